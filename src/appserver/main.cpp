@@ -1,0 +1,7 @@
+// tovrin-appserver: the stand-in application server over TCP.
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  return 0;
+}
