@@ -32,7 +32,9 @@ class ParamList {
   // Lookup ignores case; the first line with the name wins.
   bool contains(const QString& name) const;
   QString value(const QString& name, const QString& def = QString()) const;
-  // Replaces the value of an existing name in place, else appends.
+  // Replaces the value of an existing name in place, else appends. Setting
+  // an empty text removes the line, as in any name=value list (a form that
+  // collects an empty editor sends no key for it).
   void setValue(const QString& name, const QString& value);
   void setValue(const QString& name, qint64 value);
   void setValue(const QString& name, double value);  // C locale, shortest exact text

@@ -1,0 +1,45 @@
+#pragma once
+// The program folder: where the client keeps its settings and files.
+//
+//   vuro3config.ini  client settings (section "_CLIENT_")
+//   print.ini        print settings (section "PRINT")
+//   SkinCfg.dll      colour scheme, an INI file (section "SkinDefination")
+//   temp/            saved grid layouts, one INI file per page title
+//   images/          pictures
+//   log/             run-time error log, one text file per error
+//   data/            local cache of goods and partners
+//
+// Which folder: the command-line option "--home DIR" (see
+// SetAppDirFromArguments), else the environment variable TOVRIN_HOME, else
+// the per-user data folder ($XDG_DATA_HOME or ~/.local/share) + "/TovrinERP".
+#include <QString>
+#include <QStringList>
+
+namespace tovrin {
+
+class IniFile;
+
+// The program folder, absolute, with a trailing '/'.
+QString GetAppDir();
+// GetAppDir() + name ("print.ini", "temp/" + title + ".ini").
+QString AppFile(const QString& name);
+
+// Takes "--home DIR" or "--home=DIR" out of the program's arguments and uses
+// DIR as the program folder for the rest of the run; returns the arguments
+// without it. Called by main before anything reads the folder.
+QStringList SetAppDirFromArguments(const QStringList& arguments);
+// Sets the folder directly (empty: back to the environment and default).
+void SetAppDir(const QString& dir);
+
+// Creates the folder, its sub-folders and the three settings files with
+// their sections when they are missing; existing files are left alone.
+// False when the folder cannot be created.
+bool EnsureAppDirLayout();
+
+// The single INI objects on the settings files of the program folder,
+// created on first use and kept until the program ends.
+IniFile& ConfigIni();
+IniFile& PrintIni();
+IniFile& SkinIni();
+
+}  // namespace tovrin
