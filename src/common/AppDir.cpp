@@ -43,6 +43,20 @@ QString GetAppDir() {
 
 QString AppFile(const QString& name) { return GetAppDir() + name; }
 
+QString TempFile(const QString& name, const QString& extension) {
+  QString safe;
+  safe.reserve(name.size());
+  for (QChar c : name) {
+    if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c))
+      safe += QLatin1Char('_');
+    else
+      safe += c;
+  }
+  for (qsizetype i = 0; i < safe.size() && safe[i] == QLatin1Char('.'); ++i) safe[i] = QLatin1Char('_');
+  if (safe.isEmpty()) safe = QStringLiteral("_");
+  return GetAppDir() + QStringLiteral("temp/") + safe + extension;
+}
+
 QStringList SetAppDirFromArguments(const QStringList& arguments) {
   QStringList rest;
   for (qsizetype i = 0; i < arguments.size(); ++i) {

@@ -24,6 +24,12 @@ QString GetAppDir();
 // GetAppDir() + name ("print.ini", "temp/" + title + ".ini").
 QString AppFile(const QString& name);
 
+// The file temp/<name><extension> for a page's saved grid layout or
+// settings. The name is a page title; characters that cannot stand in a file
+// name ('/', '\\', ':', '*', '?', '"', '<', '>', '|', control characters) and
+// leading dots become '_', so a title never reaches outside temp/.
+QString TempFile(const QString& name, const QString& extension = QStringLiteral(".ini"));
+
 // Takes "--home DIR" or "--home=DIR" out of the program's arguments and uses
 // DIR as the program folder for the rest of the run; returns the arguments
 // without it. Called by main before anything reads the folder.

@@ -18,8 +18,8 @@ namespace {
 
 std::optional<QDateTime> parse(const QString& text, bool wantTime) {
   static const QRegularExpression re(QStringLiteral(
-      "^(\\d{4})(?:([-/.])(\\d{1,2})\\2(\\d{1,2})|(\\d{2})(\\d{2}))"
-      "(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d{1,3}))?)?)?$"));
+      "^([0-9]{4})(?:([-/.])([0-9]{1,2})\\2([0-9]{1,2})|([0-9]{2})([0-9]{2}))"
+      "(?:[ T]+([0-9]{1,2}):([0-9]{1,2})(?::([0-9]{1,2})(?:\\.([0-9]{1,3}))?)?)?$"));
   auto m = re.match(text.trimmed());
   if (!m.hasMatch()) return std::nullopt;
   int y = m.captured(1).toInt();

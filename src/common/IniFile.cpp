@@ -45,8 +45,10 @@ void IniFile::reload() {
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (const QString& raw : lines) {
     QString t = raw.trimmed();
-    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')) && t.size() >= 2) {
-      sections_.push_back(Section{t.mid(1, t.size() - 2).trimmed(), true, {}});
+    // "[name]", also with a comment after the bracket
+    qsizetype close = t.indexOf(QLatin1Char(']'));
+    if (t.startsWith(QLatin1Char('[')) && close > 0) {
+      sections_.push_back(Section{t.mid(1, close - 1).trimmed(), true, {}});
       continue;
     }
     Line line;

@@ -25,6 +25,7 @@ QString SqlNum(double value) {
   if (value == 0) return QStringLiteral("0");  // also -0
   char buf[400];
   auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  if (r.ec != std::errc()) throw Error(QStringLiteral("无效的数值"));
   return QString::fromLatin1(buf, r.ptr - buf);
 }
 

@@ -40,6 +40,9 @@ TEST(AppDir, WhichFolder) {
   qunsetenv("TOVRIN_HOME");
   EXPECT_TRUE(GetAppDir().endsWith("/TovrinERP/"));
   EXPECT_EQ(AppFile("print.ini"), GetAppDir() + "print.ini");
+  EXPECT_EQ(TempFile("商品销售统计"), GetAppDir() + "temp/商品销售统计.ini");
+  EXPECT_EQ(TempFile("../进货/退货:统计\n", ".grid"), GetAppDir() + "temp/___进货_退货_统计_.grid");
+  EXPECT_EQ(TempFile(""), GetAppDir() + "temp/_.ini");
 }
 
 TEST(AppDir, LayoutIsCreatedOnceAndKeepsExistingFiles) {

@@ -82,7 +82,7 @@ TEST(IniFile, EraseDeleteAndBatchSave) {
 }
 
 TEST(IniFile, OddAndCorruptFilesLoadWhatTheyCan) {
-  QByteArray junk = QByteArrayLiteral("key-before-section=1\n[broken\n=novalue\n[ S ]\r\n k = v \r\nno equals here\n"
+  QByteArray junk = QByteArrayLiteral("key-before-section=1\n[broken\n=novalue\n[ S ] ; note\r\n k = v \r\nno equals here\n"
                   "bad=\xFF\xFE\x81\n\x00\x01zz=1\n[S2]\rlf=only cr\r");
   QString path = writeFile("d.ini", junk);
   IniFile ini(path);
