@@ -168,4 +168,22 @@ QString FormatDateTime(const QString& pattern, const QDateTime& dateTime) {
   return out;
 }
 
+QString FormatBillNumber(qint64 sequence, const QString& format, const QDateTime& when) {
+  QString f = format;
+  f.remove(QLatin1Char('\r'));
+  f.remove(QLatin1Char('\n'));
+  QString text = FormatDateTime(f, when);
+  static const QRegularExpression mask(QStringLiteral("\\[(0+)\\]"));
+  QString out;
+  qsizetype last = 0;
+  for (auto it = mask.globalMatch(text); it.hasNext();) {
+    auto m = it.next();
+    out += QStringView(text).mid(last, m.capturedStart() - last);
+    out += QString::number(sequence).rightJustified(m.capturedLength(1), QLatin1Char('0'));
+    last = m.capturedEnd();
+  }
+  out += QStringView(text).mid(last);
+  return out;
+}
+
 }  // namespace tovrin

@@ -37,4 +37,12 @@ QDate ParseDateDef(const QString& text, const QDate& fallback);
 // (digits, '-', '/', ':', '[', ']') is copied as it is.
 QString FormatDateTime(const QString& pattern, const QDateTime& dateTime);
 
+// A document number from its number format: line breaks (the format's parts
+// are kept one per line) are removed, the rest is formatted with
+// FormatDateTime, then every sequence mask "[00000]" becomes the sequence
+// number with as many leading zeros as the mask has zeros (longer numbers are
+// written whole). ("\"JH\"\r-\rYYYY\r-\rMM\r-\rDD\r-\r[00000]", 12, 2008-04-01)
+// gives "JH-2008-04-01-00012".
+QString FormatBillNumber(qint64 sequence, const QString& format, const QDateTime& when);
+
 }  // namespace tovrin

@@ -43,13 +43,6 @@ Decimal fromChars(const char* first, const char* last) {
   return d;
 }
 
-// The shortest text that reads back as v.
-Decimal shortest(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  return fromChars(buf, r.ptr);
-}
-
 // v with at most `significant` significant digits.
 Decimal significantDigits(double v, int significant) {
   char buf[64];
@@ -99,13 +92,26 @@ std::string fracDigits(const Decimal& d, int places) {
   return s;
 }
 
+// The decimal value the user sees: 15 significant digits, the most a double
+// always carries. Any value with up to 15 digits (2.675, 1.005) comes back as
+// written, and the noise of binary arithmetic (1.15 * 3 = 3.4499999999999997)
+// is gone before rounding.
+// From 1e15 on, 15 digits would change the whole part, so such values keep
+// their shortest round-trip text.
+Decimal shown(double v) {
+  if (std::fabs(v) < 1e15) return significantDigits(v, 15);
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+  return fromChars(buf, r.ptr);
+}
+
 int clampPlaces(int n) { return std::clamp(n, 0, 10); }
 
 }  // namespace
 
 double RoundTo(double value, int places) {
   if (!std::isfinite(value)) return value;
-  Decimal d = shortest(value);
+  Decimal d = shown(value);
   roundDecimal(d, std::clamp(places, 0, 15));
   return toDouble(d);
 }
@@ -236,14 +242,14 @@ QString FormatFloat(const QString& mask, double value) {
     // a mask without placeholders: Delphi-style general text of the number
     first = analyse(QStringLiteral("0.###############"));
   }
-  Decimal d = shortest(value);
+  Decimal d = shown(value);
   roundDecimal(d, first.fracAll);
   bool isZero = d.digits.empty();
   bool negative = d.neg && !isZero;
   d.neg = false;
   if (negative && sections.size() >= 2 && !sections[1].isEmpty()) {
     MaskSection neg = analyse(sections[1]);
-    Decimal n = shortest(-value);
+    Decimal n = shown(-value);
     roundDecimal(n, neg.fracAll);
     if (!n.digits.empty()) return render(neg, n, false);
     isZero = true;

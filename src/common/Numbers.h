@@ -2,8 +2,10 @@
 // Decimal places, rounding and number text.
 //
 // Rounding works on the decimal value the user sees: the double is first
-// written as its shortest round-trip text (2.675, not 2.67499999...), that
-// text is rounded half away from zero, and the result read back. So
+// written as decimal text with 15 significant digits (2.675, not the binary
+// 2.67499999...; 3.45, not the 3.4499999999999997 that 1.15 * 3 gives; every
+// number of up to 15 digits comes back exactly as written), that text is
+// rounded half away from zero, and the result read back. So
 // RoundMoney(2.675) == 2.68, RoundMoney(1.005) == 1.01 and negative values
 // round symmetrically (-2.675 -> -2.68).
 #include <QString>

@@ -71,3 +71,20 @@ TEST(DateUtil, NumberFormatPatterns) {
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDateTime(QString::fromUtf8(c.pattern), *c.when), QString::fromUtf8(c.out)) << c.pattern;
 }
+
+TEST(DateUtil, BillNumbers) {
+  const QDateTime t(QDate(2008, 4, 1), QTime(9, 5, 7));
+  struct Case {
+    const char* format;
+    qint64 seq;
+    const char* out;
+  } cases[] = {
+      {"\"JH\"\r-\rYYYY\r-\rMM\r-\rDD\r-\r[00000]", 12, "JH-2008-04-01-00012"},
+      {"\"JH\"\r\n-\r\nYYYY\r\n\r\nMM\r\n\r\nDD\r\n-\r\n[00000]", 1, "JH-20080401-00001"},
+      {"\"PC9\"\r-\r\"JH\"\r-\rYYYY\r-\r[000]", 123456, "PC9-JH-2008-123456"},
+      {"\"XS\"hhmm[0000]", 7, "XS09050007"},
+      {"\"XS\"[00x]", 7, "XS[00x]"},
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatBillNumber(c.seq, c.format, t), c.out) << c.format;
+}
