@@ -1,0 +1,96 @@
+#include "client/common/dialogs/TfrmBaseDialog.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace tovrin {
+
+TfrmBaseDialog::TfrmBaseDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmBaseDialog");
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  panTitle_ = new QFrame(this);
+  panTitle_->setObjectName("panTitle");
+  panTitle_->setFrameShape(QFrame::StyledPanel);
+  panTitle_->setAutoFillBackground(true);
+  QPalette pal = panTitle_->palette();
+  pal.setColor(QPalette::Window, QColor(0xE8, 0xF0, 0xFA));
+  panTitle_->setPalette(pal);
+  auto* tl = new QHBoxLayout(panTitle_);
+  tl->setContentsMargins(12, 8, 12, 8);
+  lbltitle_ = new QLabel(panTitle_);
+  lbltitle_->setObjectName("lbltitle");
+  QFont f = lbltitle_->font();
+  f.setBold(true);
+  f.setPointSizeF(f.pointSizeF() * 1.25);
+  lbltitle_->setFont(f);
+  tl->addWidget(lbltitle_);
+  tl->addStretch();
+  outer->addWidget(panTitle_);
+
+  client_ = new QWidget(this);
+  client_->setObjectName("clientArea");
+  clientLayout_ = new QVBoxLayout(client_);
+  clientLayout_->setContentsMargins(12, 10, 12, 10);
+  outer->addWidget(client_, 1);
+
+  auto* panButtons = new QFrame(this);
+  panButtons->setObjectName("panButtons");
+  panButtons->setFrameShape(QFrame::StyledPanel);
+  auto* bl = new QHBoxLayout(panButtons);
+  bl->setContentsMargins(12, 6, 12, 6);
+  bl->addStretch();
+  btnOK_ = new QPushButton(QStringLiteral("确定(&O)"), panButtons);
+  btnOK_->setObjectName("btnOK");
+  btnOK_->setAutoDefault(false);
+  btnExit_ = new QPushButton(QStringLiteral("退出(&C)"), panButtons);
+  btnExit_->setObjectName("btnExit");
+  btnExit_->setAutoDefault(false);
+  bl->addWidget(btnOK_);
+  bl->addWidget(btnExit_);
+  outer->addWidget(panButtons);
+
+  connect(btnOK_, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnExit_, &QPushButton::clicked, this, [this] { btnExitClick(); });
+}
+
+void TfrmBaseDialog::SetTitle(const QString& title) {
+  setWindowTitle(title);
+  lbltitle_->setText(title);
+}
+
+void TfrmBaseDialog::btnOKClick() {
+  btnOK_->setFocus();  // editors finish their input before the dialog closes
+  closing_ = true;
+  confirmed_ = true;
+  done(QDialog::Accepted);
+}
+
+void TfrmBaseDialog::btnExitClick() {
+  closing_ = true;
+  confirmed_ = false;
+  done(QDialog::Rejected);
+}
+
+void TfrmBaseDialog::reject() {
+  confirmed_ = false;
+  QDialog::reject();
+}
+
+void TfrmBaseDialog::FormShow() {
+  confirmed_ = false;
+  closing_ = false;
+}
+
+void TfrmBaseDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!e->spontaneous()) FormShow();
+}
+
+}  // namespace tovrin

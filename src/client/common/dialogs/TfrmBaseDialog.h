@@ -1,0 +1,54 @@
+#pragma once
+// Base of the modal dialogs: a title panel with the title label `lbltitle`, a
+// client area for the dialog's own controls and a button panel with
+// "确定(&O)" (btnOK) and "退出(&C)" (btnExit). Confirmed() is true only
+// after the dialog was closed through OK; it is cleared at every show.
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace tovrin {
+
+class TfrmBaseDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmBaseDialog(QWidget* parent = nullptr);
+
+  bool Confirmed() const { return confirmed_; }
+  // Sets the window caption and the title label together.
+  void SetTitle(const QString& title);
+
+  QLabel* lbltitle() const { return lbltitle_; }
+  QFrame* panTitle() const { return panTitle_; }
+  QWidget* clientArea() const { return client_; }   // the dialog's own controls go here
+  QVBoxLayout* clientLayout() const { return clientLayout_; }
+  QPushButton* btnOK() const { return btnOK_; }
+  QPushButton* btnExit() const { return btnExit_; }
+
+  // Dialogs that check their input override btnOKClick, return without
+  // calling the base while the input is refused, and call it when it passes.
+  virtual void btnOKClick();
+  virtual void btnExitClick();
+
+ protected:
+  // FormShow: clears the result; dialogs that fill themselves on show override it and call the base first.
+  virtual void FormShow();
+  void showEvent(QShowEvent* e) override;
+  void reject() override;  // Esc and the close box: not confirmed
+
+ private:
+  bool confirmed_ = false;
+  bool closing_ = false;
+  QFrame* panTitle_ = nullptr;
+  QLabel* lbltitle_ = nullptr;
+  QWidget* client_ = nullptr;
+  QVBoxLayout* clientLayout_ = nullptr;
+  QPushButton* btnOK_ = nullptr;
+  QPushButton* btnExit_ = nullptr;
+};
+
+}  // namespace tovrin
