@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <memory>
@@ -86,25 +87,23 @@ bool EnsureAppDirLayout() {
 }
 
 namespace {
-IniFile& single(std::unique_ptr<IniFile>& slot, const char* name) {
-  if (!slot) slot = std::make_unique<IniFile>(AppFile(QLatin1String(name)));
-  return *slot;
+std::unique_ptr<IniFile>& slot(int which) {
+  static std::unique_ptr<IniFile> files[3];
+  return files[which];
+}
+IniFile& single(int which, const char* name) {
+  auto& s = slot(which);
+  if (!s) s = std::make_unique<IniFile>(AppFile(QLatin1String(name)));
+  return *s;
 }
 }  // namespace
 
-IniFile& ConfigIni() {
-  static std::unique_ptr<IniFile> ini;
-  return single(ini, "vuro3config.ini");
-}
+IniFile& ConfigIni() { return single(0, "vuro3config.ini"); }
+IniFile& PrintIni() { return single(1, "print.ini"); }
+IniFile& SkinIni() { return single(2, "SkinCfg.dll"); }
 
-IniFile& PrintIni() {
-  static std::unique_ptr<IniFile> ini;
-  return single(ini, "print.ini");
-}
-
-IniFile& SkinIni() {
-  static std::unique_ptr<IniFile> ini;
-  return single(ini, "SkinCfg.dll");
+void ResetSettingsIni() {
+  for (int i = 0; i < 3; ++i) slot(i).reset();
 }
 
 }  // namespace tovrin

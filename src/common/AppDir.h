@@ -43,9 +43,13 @@ void SetAppDir(const QString& dir);
 bool EnsureAppDirLayout();
 
 // The single INI objects on the settings files of the program folder,
-// created on first use and kept until the program ends.
-IniFile& ConfigIni();
-IniFile& PrintIni();
-IniFile& SkinIni();
+// created on first use and kept until the program ends. They live here, in
+// the lowest layer, because the print library and the pages share them.
+IniFile& ConfigIni();  // vuro3config.ini
+IniFile& PrintIni();   // print.ini
+IniFile& SkinIni();    // SkinCfg.dll
+// Drops the three objects; the next use opens the files again in the then
+// program folder (tests that switch folders, a restore of the settings).
+void ResetSettingsIni();
 
 }  // namespace tovrin

@@ -60,6 +60,19 @@ TEST(AppDir, LayoutIsCreatedOnceAndKeepsExistingFiles) {
   EXPECT_EQ(IniFile(home + "/print.ini").readString("PRINT", "PRINTNUM"), "1");
 }
 
+TEST(AppDir, SettingsIniFollowTheFolder) {
+  HomeGuard guard;
+  QString home = test::freshDir("ini");
+  SetAppDir(home);
+  ResetSettingsIni();
+  PrintIni().writeString("PRINT", "PRINTNUM", "1");
+  EXPECT_EQ(&PrintIni(), &PrintIni());  // one object
+  EXPECT_EQ(IniFile(home + "/print.ini").readString("PRINT", "PRINTNUM"), "1");
+  EXPECT_EQ(ConfigIni().path(), GetAppDir() + "vuro3config.ini");
+  EXPECT_EQ(SkinIni().path(), GetAppDir() + "SkinCfg.dll");
+  ResetSettingsIni();
+}
+
 TEST(ErrorLog, OneFilePerErrorNeverOverwritten) {
   HomeGuard guard;
   QString home = test::freshDir("log");
