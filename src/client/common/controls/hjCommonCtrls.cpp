@@ -58,6 +58,16 @@ void ThjLabeledControl::SetLabelWidth(int width) {
 
 void ThjLabeledControl::LoadValues(const QString*, const QString*) {}
 
+void ThjLabeledControl::showReadOnly(QWidget* editor, bool readOnly) {
+  if (!readOnly) {
+    editor->setPalette(QPalette());
+    return;
+  }
+  QPalette p = editor->palette();
+  p.setColor(QPalette::Base, p.color(QPalette::Window));
+  editor->setPalette(p);
+}
+
 void ThjLabeledControl::setEditor(QWidget* editor, int stretch) {
   editor_ = editor;
   row_->addWidget(editor, stretch);
@@ -141,6 +151,7 @@ bool ThjLabeledButtonEdit::PickFromBase() {
 void ThjLabeledButtonEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   edit_->setReadOnly(readOnly);  // the button still fires; the default picker refuses
+  showReadOnly(edit_, readOnly);
 }
 
 void ThjLabeledButtonEdit::LoadValues(const QString* key, const QString* display) {
@@ -229,6 +240,7 @@ QString ThjLabeledComboBox::Text() const { return combo_->currentText(); }
 void ThjLabeledComboBox::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   combo_->setReadOnly(readOnly);
+  showReadOnly(combo_, readOnly);
 }
 
 QString ThjLabeledComboBox::KeyValue() const { return QString::number(ItemIndex()); }
@@ -288,6 +300,7 @@ void ThjLabeledCurrencyEdit::Prepare() { edit_->setPlaces(PlacesOf(Kind())); }
 void ThjLabeledCurrencyEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   edit_->setReadOnly(readOnly);
+  showReadOnly(edit_, readOnly);
 }
 
 QString ThjLabeledCurrencyEdit::KeyValue() const { return FormatFloat(MaskOf(Kind()), Value()); }
@@ -310,6 +323,7 @@ void ThjLabeledTextEdit::SetText(const QString& text) { edit_->setText(text); }
 void ThjLabeledTextEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   edit_->setReadOnly(readOnly);
+  showReadOnly(edit_, readOnly);
 }
 
 QString ThjLabeledTextEdit::KeyValue() const { return edit_->text().trimmed(); }
@@ -335,6 +349,7 @@ QString ThjLabeledDateEdit::DateText() const { return edit_->date().toString(kDa
 void ThjLabeledDateEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   edit_->setReadOnly(readOnly);
+  showReadOnly(edit_, readOnly);
 }
 
 void ThjLabeledDateEdit::LoadValues(const QString* key, const QString* display) {
@@ -361,6 +376,7 @@ void ThjLabeledMemo::SetText(const QString& text) { edit_->setPlainText(text); }
 void ThjLabeledMemo::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   edit_->setReadOnly(readOnly);
+  showReadOnly(edit_, readOnly);
 }
 
 QString ThjLabeledMemo::KeyValue() const { return edit_->toPlainText().trimmed(); }
@@ -385,6 +401,7 @@ void ThjLabeledSpinEdit::SetRange(int min, int max) { edit_->setRange(min, max);
 void ThjLabeledSpinEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
   edit_->setReadOnly(readOnly);
+  showReadOnly(edit_, readOnly);
 }
 
 QString ThjLabeledSpinEdit::KeyValue() const { return QString::number(edit_->value()); }

@@ -68,6 +68,8 @@ class ThjLabeledControl : public QWidget {
  protected:
   void setEditor(QWidget* editor, int stretch = 1);
   QHBoxLayout* row() const { return row_; }
+  // Read-only editors show the window colour instead of the input colour.
+  static void showReadOnly(QWidget* editor, bool readOnly);
 
  private:
   QString fieldName_;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -368,4 +369,40 @@ TEST(Progressor, PageFunctions) {
   HideProgress(page);
   EXPECT_EQ(PageProgressor(page), nullptr);
   EXPECT_TRUE(main.isEnabled());
+}
+
+// Pictures of the boxes and small dialogs when TOVRIN_SCREEN_DIR is set (run
+// under a real X server to see the fonts).
+TEST(Screens, BoxesAndSmallDialogs) {
+  const QString dir = qEnvironmentVariable("TOVRIN_SCREEN_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREEN_DIR not set";
+  auto grabModal = [dir](const QString& name) {
+    QTimer::singleShot(150, [dir, name] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(w->grab().save(QDir(dir).filePath(name)));
+      QTest::keyClick(w, Qt::Key_Escape);
+    });
+  };
+  grabModal("askchoice.png");
+  AskChoice("提示", "当前单据已修改，是否保存？", {"保存(&S)", "不保存(&N)", "取消(&C)"}, 1);
+  grabModal("notice.png");
+  ShowNotice("", "保存成功！");
+  grabModal("getvalue.png");
+  QString v = "12.5";
+  InputValue(v, 4, "修改数量", "数量");
+  FixedDates shared;
+  grabModal("selectdate.png");
+  QString b, e;
+  SelectDateRange(b, e, "查询条件", "请选择查询日期");
+  grabModal("listtype.png");
+  SelectListType(3, "饮料");
+  QMainWindow main;
+  main.resize(500, 300);
+  main.show();
+  ShowProgress(&main, "正在加载系统配置，请稍后...", 0, 100);
+  StepProgress(&main, 40);
+  QTest::qWait(100);
+  EXPECT_TRUE(PageProgressor(&main)->grab().save(QDir(dir).filePath("progress.png")));
+  HideProgress(&main);
 }
