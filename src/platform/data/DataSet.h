@@ -120,6 +120,8 @@ class DataSet {
   Value cell(int viewRow, int fieldIndex) const;
   void setCell(int viewRow, int fieldIndex, const Value& v);  // Browse state only
   bool cellIsNull(int viewRow, int fieldIndex) const;
+  // The cell as Field::asString shows it (null "", dates "yyyy-MM-dd").
+  QString cellText(int viewRow, int fieldIndex) const;
 
   // ---- search
   // fields separated by ';'; one value per field
@@ -157,10 +159,14 @@ class DataSet {
   // leaves the dataset unchanged.
   void loadFromPacket(const QByteArray& packet);
 
+  // Bytes held by the loaded content (columns, view, definitions).
+  size_t memoryBytes() const;
+
   struct Impl;
 
  private:
   friend class Field;
+  void syncFields();
   std::unique_ptr<Impl> d_;
 };
 

@@ -53,4 +53,8 @@ class Value {
   std::variant<std::monostate, bool, int64_t, double, Money, QString, QDateTime, BytesBox> v_;
 };
 
+// Reads "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd" and a few close forms (T between
+// date and time, '/' between the parts, milliseconds); invalid when none fits.
+QDateTime parseDateTimeText(const QString& text);
+
 }  // namespace tovrin

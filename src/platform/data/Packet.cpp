@@ -1,0 +1,460 @@
+#include "platform/data/Packet.h"
+
+#include <zlib.h>
+
+#include <QHash>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+#include "common/Error.h"
+
+static_assert(std::endian::native == std::endian::little, "the packet code copies little-endian memory as is");
+
+namespace tovrin {
+
+namespace {
+
+constexpr char kMagic[4] = {'T', 'V', 'P', 'K'};
+constexpr char kValuesMagic[4] = {'T', 'V', 'V', 'L'};
+constexpr size_t kHeaderSize = 16;
+constexpr uint8_t kFlagCompressed = 1;
+constexpr uint64_t kMaxInflateRatio = 1032;  // deflate never does better
+
+[[noreturn]] void bad(const QString& why) { throw Error(QStringLiteral("数据包无效：%1").arg(why)); }
+
+// ---------------------------------------------------------------- writing
+
+class Writer {
+ public:
+  explicit Writer(size_t reserve) { buf_.reserve(qsizetype(reserve)); }
+  template <class T>
+  void put(T v) {
+    buf_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  void raw(const void* p, size_t n) { buf_.append(static_cast<const char*>(p), qsizetype(n)); }
+  // room for n bytes at the end, returned for filling
+  char* grow(size_t n) {
+    qsizetype at = buf_.size();
+    buf_.resize(at + qsizetype(n));
+    return buf_.data() + at;
+  }
+  QByteArray& bytes() { return buf_; }
+
+ private:
+  QByteArray buf_;
+};
+
+uint8_t widthFor(uint64_t range) {
+  if (range <= 0xFF) return 1;
+  if (range <= 0xFFFF) return 2;
+  if (range <= 0xFFFFFFFFull) return 4;
+  return 8;
+}
+
+template <class Rows>
+void writeNulls(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
+  bool any = false;
+  for (size_t i = 0; i < n && !any; ++i) any = c.nulls[rows(i)] != 0;
+  w.put<uint8_t>(any ? 1 : 0);
+  if (!any) return;
+  char* bits = w.grow((n + 7) / 8);
+  std::memset(bits, 0, (n + 7) / 8);
+  for (size_t i = 0; i < n; ++i)
+    if (c.nulls[rows(i)]) bits[i >> 3] = char(uint8_t(bits[i >> 3]) | (1u << (i & 7)));
+}
+
+template <class Rows>
+void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
+  writeNulls(w, c, rows, n);
+  switch (c.store) {
+    case data::Store::Ints: {
+      int64_t lo = 0, hi = 0;
+      bool first = true;
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        if (c.nulls[r]) continue;
+        int64_t v = c.ints[r];
+        if (first || v < lo) lo = v;
+        if (first || v > hi) hi = v;
+        first = false;
+      }
+      uint8_t width = widthFor(uint64_t(hi) - uint64_t(lo));
+      w.put<int64_t>(lo);
+      w.put<uint8_t>(width);
+      char* out = w.grow(n * width);
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        uint64_t delta = c.nulls[r] ? 0 : uint64_t(c.ints[r]) - uint64_t(lo);
+        std::memcpy(out + i * width, &delta, width);
+      }
+      break;
+    }
+    case data::Store::Doubles: {
+      char* out = w.grow(n * 8);
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        double d = c.nulls[r] ? 0.0 : c.dbls[r];
+        std::memcpy(out + i * 8, &d, 8);
+      }
+      break;
+    }
+    case data::Store::Text:
+    case data::Store::Bytes: {
+      const bool text = c.store == data::Store::Text;
+      uint32_t maxLen = 0;
+      uint64_t total = 0;
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        uint32_t l = c.nulls[r] ? 0 : c.len[r];
+        if (l > maxLen) maxLen = l;
+        total += l;
+      }
+      uint8_t width = maxLen <= 0xFF ? 1 : (maxLen <= 0xFFFF ? 2 : 4);
+      w.put<uint8_t>(width);
+      char* lens = w.grow(n * width);
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        uint32_t l = c.nulls[r] ? 0 : c.len[r];
+        std::memcpy(lens + i * width, &l, width);
+      }
+      const size_t unit = text ? 2 : 1;
+      char* out = w.grow(size_t(total) * unit);
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        if (c.nulls[r] || c.len[r] == 0) continue;
+        size_t bytes = size_t(c.len[r]) * unit;
+        const void* src = text ? static_cast<const void*>(c.chars.data() + c.off[r])
+                               : static_cast<const void*>(c.bytes.data() + c.off[r]);
+        std::memcpy(out, src, bytes);
+        out += bytes;
+      }
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- reading
+
+class Reader {
+ public:
+  Reader(const char* p, size_t n) : p_(reinterpret_cast<const uint8_t*>(p)), n_(n) {}
+  size_t left() const { return n_ - pos_; }
+  void need(uint64_t k) const {
+    if (k > left()) bad(QStringLiteral("内容被截断（第 %1 字节处还需 %2 字节）").arg(pos_).arg(k));
+  }
+  template <class T>
+  T get() {
+    need(sizeof(T));
+    T v;
+    std::memcpy(&v, p_ + pos_, sizeof v);
+    pos_ += sizeof v;
+    return v;
+  }
+  const uint8_t* take(uint64_t k) {
+    need(k);
+    const uint8_t* at = p_ + pos_;
+    pos_ += size_t(k);
+    return at;
+  }
+  size_t pos() const { return pos_; }
+
+ private:
+  const uint8_t* p_;
+  size_t n_;
+  size_t pos_ = 0;
+};
+
+uint64_t readUnsigned(const uint8_t* p, uint8_t width) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, width);
+  return v;
+}
+
+void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
+  const uint8_t hasNulls = rd.get<uint8_t>();
+  if (hasNulls > 1) bad(QStringLiteral("字段 %1 的空值标记无效").arg(name));
+  c.nulls.assign(n, 0);
+  if (hasNulls) {
+    const uint8_t* bits = rd.take((uint64_t(n) + 7) / 8);
+    for (uint32_t i = 0; i < n; ++i) c.nulls[i] = (bits[i >> 3] >> (i & 7)) & 1;
+  }
+  switch (c.store) {
+    case data::Store::Ints: {
+      int64_t base = rd.get<int64_t>();
+      uint8_t width = rd.get<uint8_t>();
+      if (width != 1 && width != 2 && width != 4 && width != 8) bad(QStringLiteral("字段 %1 的数值宽度无效").arg(name));
+      const uint8_t* p = rd.take(uint64_t(n) * width);
+      c.ints.resize(n);
+      const bool boolean = c.type == FieldType::Boolean;
+      for (uint32_t i = 0; i < n; ++i) {
+        int64_t v = int64_t(uint64_t(base) + readUnsigned(p + size_t(i) * width, width));
+        if (c.nulls[i]) v = 0;
+        else if (boolean) v = v != 0;
+        c.ints[i] = v;
+      }
+      break;
+    }
+    case data::Store::Doubles: {
+      const uint8_t* p = rd.take(uint64_t(n) * 8);
+      c.dbls.resize(n);
+      if (n) std::memcpy(c.dbls.data(), p, size_t(n) * 8);
+      for (uint32_t i = 0; i < n; ++i)
+        if (c.nulls[i]) c.dbls[i] = 0;
+      break;
+    }
+    case data::Store::Text:
+    case data::Store::Bytes: {
+      const bool text = c.store == data::Store::Text;
+      uint8_t width = rd.get<uint8_t>();
+      if (width != 1 && width != 2 && width != 4) bad(QStringLiteral("字段 %1 的长度宽度无效").arg(name));
+      const uint8_t* lens = rd.take(uint64_t(n) * width);
+      c.off.resize(n);
+      c.len.resize(n);
+      uint64_t total = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        uint32_t l = uint32_t(readUnsigned(lens + size_t(i) * width, width));
+        if (c.nulls[i] && l != 0) bad(QStringLiteral("字段 %1 的空值带有内容").arg(name));
+        c.off[i] = uint32_t(total);
+        c.len[i] = l;
+        total += l;
+        if (total > rd.left()) bad(QStringLiteral("字段 %1 的内容长度超出数据包").arg(name));
+      }
+      const size_t unit = text ? 2 : 1;
+      const uint8_t* p = rd.take(total * unit);
+      if (text) {
+        c.chars.resize(size_t(total));
+        if (total) std::memcpy(c.chars.data(), p, size_t(total) * 2);
+      } else {
+        c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
+      }
+      break;
+    }
+  }
+}
+
+data::Table decodeBody(const char* p, size_t n) {
+  Reader rd(p, n);
+  data::Table t;
+  uint32_t fieldCount = rd.get<uint32_t>();
+  if (uint64_t(fieldCount) * 9 > rd.left()) bad(QStringLiteral("字段个数 %1 超出数据包").arg(fieldCount));
+  t.defs.reserve(fieldCount);
+  QHash<QString, int> seen;
+  for (uint32_t i = 0; i < fieldCount; ++i) {
+    uint16_t nameLen = rd.get<uint16_t>();
+    if (nameLen == 0) bad(QStringLiteral("第 %1 个字段没有名称").arg(i + 1));
+    const uint8_t* name = rd.take(nameLen);
+    FieldDef d;
+    d.name = QString::fromUtf8(reinterpret_cast<const char*>(name), nameLen);
+    uint8_t type = rd.get<uint8_t>();
+    if (!data::validFieldType(type)) bad(QStringLiteral("字段 %1 的类型 %2 无效").arg(d.name).arg(type));
+    d.type = FieldType(type);
+    int32_t size = rd.get<int32_t>();
+    if (size < 0) bad(QStringLiteral("字段 %1 的长度无效").arg(d.name));
+    d.size = size;
+    uint8_t flags = rd.get<uint8_t>();
+    if (flags > 1) bad(QStringLiteral("字段 %1 的标志无效").arg(d.name));
+    d.required = flags & 1;
+    QString key = d.name.toLower();
+    if (d.name.trimmed().isEmpty() || seen.contains(key)) bad(QStringLiteral("字段名 %1 无效或重复").arg(d.name));
+    seen.insert(key, int(i));
+    t.defs.push_back(std::move(d));
+  }
+  uint32_t rows = rd.get<uint32_t>();
+  // every column takes at least one byte per record
+  if (rows > 0 && (fieldCount == 0 || rows > rd.left()))
+    bad(QStringLiteral("记录数 %1 超出数据包").arg(rows));
+  t.resetColumns();
+  for (size_t f = 0; f < t.defs.size(); ++f) readColumn(rd, t.cols[f], rows, t.defs[f].name);
+  t.rows = rows;
+  if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
+  return t;
+}
+
+// ---------------------------------------------------------------- values
+
+void putValue(Writer& w, const Value& v) {
+  w.put<uint8_t>(uint8_t(v.kind()));
+  switch (v.kind()) {
+    case Value::Kind::Null: break;
+    case Value::Kind::Bool: w.put<uint8_t>(v.toBool() ? 1 : 0); break;
+    case Value::Kind::Int: w.put<int64_t>(v.toInt()); break;
+    case Value::Kind::Double: w.put<double>(v.toDouble()); break;
+    case Value::Kind::Money: w.put<int64_t>(v.toMoney().raw()); break;
+    case Value::Kind::Text: {
+      QByteArray u = v.toString().toUtf8();
+      w.put<uint32_t>(uint32_t(u.size()));
+      w.raw(u.constData(), size_t(u.size()));
+      break;
+    }
+    case Value::Kind::DateTime: {
+      QDateTime t = v.toDateTime();
+      w.put<uint8_t>(t.isValid() ? 1 : 0);
+      w.put<int64_t>(data::calendarMs(t));
+      break;
+    }
+    case Value::Kind::Bytes:
+    case Value::Kind::Packet: {
+      QByteArray b = v.toBytes();
+      w.put<uint32_t>(uint32_t(b.size()));
+      w.raw(b.constData(), size_t(b.size()));
+      break;
+    }
+  }
+}
+
+Value getValue(Reader& rd) {
+  uint8_t kind = rd.get<uint8_t>();
+  switch (Value::Kind(kind)) {
+    case Value::Kind::Null: return Value();
+    case Value::Kind::Bool: {
+      uint8_t b = rd.get<uint8_t>();
+      if (b > 1) bad(QStringLiteral("逻辑值无效"));
+      return Value(b == 1);
+    }
+    case Value::Kind::Int: return Value(rd.get<int64_t>());
+    case Value::Kind::Double: return Value(rd.get<double>());
+    case Value::Kind::Money: return Value(Money::fromRaw(rd.get<int64_t>()));
+    case Value::Kind::Text: {
+      uint32_t n = rd.get<uint32_t>();
+      const uint8_t* p = rd.take(n);
+      return Value(QString::fromUtf8(reinterpret_cast<const char*>(p), qsizetype(n)));
+    }
+    case Value::Kind::DateTime: {
+      uint8_t valid = rd.get<uint8_t>();
+      int64_t ms = rd.get<int64_t>();
+      if (valid > 1) bad(QStringLiteral("日期值无效"));
+      return valid ? Value(data::fromCalendarMs(ms)) : Value(QDateTime());
+    }
+    case Value::Kind::Bytes:
+    case Value::Kind::Packet: {
+      uint32_t n = rd.get<uint32_t>();
+      const uint8_t* p = rd.take(n);
+      QByteArray b(reinterpret_cast<const char*>(p), qsizetype(n));
+      return Value::Kind(kind) == Value::Kind::Bytes ? Value::bytes(b) : Value::packet(b);
+    }
+  }
+  bad(QStringLiteral("值的类别 %1 无效").arg(kind));
+}
+
+}  // namespace
+
+bool isDataPacket(const QByteArray& bytes) {
+  return bytes.size() >= qsizetype(kHeaderSize) && std::memcmp(bytes.constData(), kMagic, 4) == 0;
+}
+
+namespace data {
+
+QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
+  const size_t n = order ? order->size() : t.rows;
+  size_t estimate = 64;
+  for (const Column& c : t.cols) estimate += 16 + n * 9 + c.chars.size() * 2 + c.bytes.size();
+  Writer w(estimate);
+  w.put<uint32_t>(uint32_t(t.defs.size()));
+  for (const FieldDef& d : t.defs) {
+    QByteArray name = d.name.toUtf8();
+    w.put<uint16_t>(uint16_t(std::min<qsizetype>(name.size(), 0xFFFF)));
+    w.raw(name.constData(), std::min<size_t>(size_t(name.size()), 0xFFFF));
+    w.put<uint8_t>(uint8_t(d.type));
+    w.put<int32_t>(d.size);
+    w.put<uint8_t>(d.required ? 1 : 0);
+  }
+  w.put<uint32_t>(t.defs.empty() ? 0 : uint32_t(n));
+  if (!t.defs.empty()) {
+    for (const Column& c : t.cols) {
+      if (order) {
+        const std::vector<uint32_t>& o = *order;
+        writeColumn(w, c, [&](size_t i) { return o[i]; }, n);
+      } else {
+        writeColumn(w, c, [](size_t i) { return uint32_t(i); }, n);
+      }
+    }
+  }
+  QByteArray& body = w.bytes();
+  Check(uint64_t(body.size()) <= 0xFFFFFFFFull, QStringLiteral("数据包超过 4 GB，不能发送"));
+  const uint32_t bodyLen = uint32_t(body.size());
+  const bool compressed = body.size() > kCompressAbove;
+  QByteArray out;
+  out.reserve(qsizetype(kHeaderSize) + (compressed ? body.size() / 3 : body.size()));
+  out.append(kMagic, 4);
+  const uint16_t ver = kPacketVersion;
+  out.append(reinterpret_cast<const char*>(&ver), 2);
+  out.append(char(compressed ? kFlagCompressed : 0));
+  out.append(char(0));
+  QByteArray payload;
+  uint32_t crc = 0;
+  if (compressed) {
+    uLongf cap = compressBound(uLong(body.size()));
+    payload.resize(qsizetype(cap));
+    if (compress2(reinterpret_cast<Bytef*>(payload.data()), &cap, reinterpret_cast<const Bytef*>(body.constData()),
+                  uLong(body.size()), Z_BEST_SPEED) != Z_OK)
+      throw Error(QStringLiteral("数据包压缩失败"));
+    payload.resize(qsizetype(cap));
+  } else {
+    crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+  }
+  out.append(reinterpret_cast<const char*>(&bodyLen), 4);
+  out.append(reinterpret_cast<const char*>(&crc), 4);
+  out.append(compressed ? payload : body);
+  return out;
+}
+
+Table decodeTable(const QByteArray& packet) {
+  if (packet.size() < qsizetype(kHeaderSize)) bad(QStringLiteral("长度只有 %1 字节").arg(packet.size()));
+  const char* p = packet.constData();
+  if (std::memcmp(p, kMagic, 4) != 0) bad(QStringLiteral("开头的标识不符"));
+  uint16_t ver;
+  std::memcpy(&ver, p + 4, 2);
+  if (ver != kPacketVersion) bad(QStringLiteral("版本 %1 不受支持").arg(ver));
+  uint8_t flags = uint8_t(p[6]);
+  if ((flags & ~kFlagCompressed) != 0 || p[7] != 0) bad(QStringLiteral("标志无效"));
+  uint32_t bodyLen, crc;
+  std::memcpy(&bodyLen, p + 8, 4);
+  std::memcpy(&crc, p + 12, 4);
+  const char* payload = p + kHeaderSize;
+  const size_t payloadLen = size_t(packet.size()) - kHeaderSize;
+  if (flags & kFlagCompressed) {
+    if (uint64_t(bodyLen) > uint64_t(payloadLen) * kMaxInflateRatio + 64)
+      bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(bodyLen));
+    std::vector<char> body(bodyLen);
+    uLongf outLen = bodyLen;
+    uLong inLen = uLong(payloadLen);
+    int rc = uncompress2(reinterpret_cast<Bytef*>(body.data()), &outLen, reinterpret_cast<const Bytef*>(payload), &inLen);
+    if (rc != Z_OK || outLen != bodyLen || inLen != payloadLen) bad(QStringLiteral("压缩内容已损坏"));
+    return decodeBody(body.data(), body.size());
+  }
+  if (payloadLen != bodyLen) bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(bodyLen).arg(payloadLen));
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  if (uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(payload), uInt(payloadLen))) != crc)
+    bad(QStringLiteral("校验不符，内容已损坏"));
+#endif
+  return decodeBody(payload, payloadLen);
+}
+
+}  // namespace data
+
+QByteArray encodeValues(const std::vector<Value>& values) {
+  Writer w(64);
+  w.raw(kValuesMagic, 4);
+  w.put<uint16_t>(kPacketVersion);
+  w.put<uint32_t>(uint32_t(values.size()));
+  for (const Value& v : values) putValue(w, v);
+  return w.bytes();
+}
+
+std::vector<Value> decodeValues(const QByteArray& bytes) {
+  Reader rd(bytes.constData(), size_t(bytes.size()));
+  const uint8_t* magic = rd.take(4);
+  if (std::memcmp(magic, kValuesMagic, 4) != 0) bad(QStringLiteral("参数列表的标识不符"));
+  uint16_t ver = rd.get<uint16_t>();
+  if (ver != kPacketVersion) bad(QStringLiteral("参数列表的版本 %1 不受支持").arg(ver));
+  uint32_t n = rd.get<uint32_t>();
+  if (n > rd.left()) bad(QStringLiteral("参数个数 %1 超出数据").arg(n));
+  std::vector<Value> out;
+  out.reserve(n);
+  for (uint32_t i = 0; i < n; ++i) out.push_back(getValue(rd));
+  if (rd.left() != 0) bad(QStringLiteral("参数列表末尾有多余的数据"));
+  return out;
+}
+
+}  // namespace tovrin

@@ -1,0 +1,48 @@
+#pragma once
+// The data packet: the binary form of a dataset's whole content, the same
+// bytes on the wire and in datasets on both sides.
+//
+// Layout (integers little-endian):
+//   header  "TVPK", u16 version (1), u8 flags (bit 0: body zlib-compressed),
+//           u8 0, u32 body length (uncompressed), u32 CRC-32 of the body
+//           (0 when compressed: zlib's own check covers it)
+//   body    u32 field count; per field u16 name length, UTF-8 name, u8 type,
+//           i32 size, u8 flags (bit 0 required);
+//           u32 record count; then per field one column:
+//           u8 has-nulls [+ null bitmap, one bit per record];
+//           integers, money, booleans, dates: i64 base, u8 width (0/1/2/4/8),
+//             record count unsigned deltas of that width;
+//           floats: record count doubles;
+//           texts: u8 width (1/2/4), record count lengths in UTF-16 units,
+//             then the UTF-16 units; blobs: the same with bytes.
+// Bodies above kCompressAbove bytes are compressed. Decoding checks every
+// length and count against the bytes at hand before it allocates or reads,
+// and refuses anything left over.
+#include <QByteArray>
+#include <cstdint>
+#include <vector>
+
+#include "platform/data/Table.h"
+#include "platform/data/Value.h"
+
+namespace tovrin {
+
+inline constexpr uint16_t kPacketVersion = 1;
+inline constexpr int kCompressAbove = 8 * 1024;
+
+// True when the bytes begin with the packet header.
+bool isDataPacket(const QByteArray& bytes);
+
+// The variant arguments of a server call as one byte string ("TVVL", u16
+// version, u32 count, then per value a kind byte and its content).
+QByteArray encodeValues(const std::vector<Value>& values);
+std::vector<Value> decodeValues(const QByteArray& bytes);  // raises Error when malformed
+
+namespace data {
+// order: the physical records to write, in order (nullptr: all, physically)
+QByteArray encodeTable(const Table& table, const std::vector<uint32_t>* order);
+// Raises Error (with a Chinese message) on any malformed packet.
+Table decodeTable(const QByteArray& packet);
+}  // namespace data
+
+}  // namespace tovrin

@@ -1,0 +1,265 @@
+#include "platform/data/Table.h"
+
+#include <cstring>
+
+#include "common/Error.h"
+
+namespace tovrin::data {
+
+bool validFieldType(int t) { return t >= int(FieldType::String) && t <= int(FieldType::Blob); }
+
+QString fieldTypeName(FieldType t) {
+  switch (t) {
+    case FieldType::String: return QStringLiteral("文本");
+    case FieldType::Integer: return QStringLiteral("整数");
+    case FieldType::Float: return QStringLiteral("浮点数");
+    case FieldType::Money: return QStringLiteral("金额");
+    case FieldType::Boolean: return QStringLiteral("逻辑");
+    case FieldType::Date: return QStringLiteral("日期");
+    case FieldType::DateTime: return QStringLiteral("日期时间");
+    case FieldType::Memo: return QStringLiteral("备注");
+    case FieldType::Blob: return QStringLiteral("二进制");
+  }
+  return QString();
+}
+
+namespace {
+constexpr int64_t kMaxJulianDay = 100000000000LL;  // keeps day * ms-per-day inside 64 bits
+
+bool toCalendarMs(const QDateTime& t, int64_t* out) {
+  if (!t.isValid()) return false;
+  int64_t jd = t.date().toJulianDay();
+  if (jd > kMaxJulianDay || jd < -kMaxJulianDay) return false;
+  *out = jd * kMsPerDay + t.time().msecsSinceStartOfDay();
+  return true;
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+[[noreturn]] void badValue(const Value& v, const FieldDef& def) {
+  throw Error(QStringLiteral("“%1”不是字段 %2（%3）的有效值").arg(v.toString(), def.name, fieldTypeName(def.type)));
+}
+
+bool blankText(const Value& v) { return v.kind() == Value::Kind::Text && v.toString().trimmed().isEmpty(); }
+}  // namespace
+
+int64_t calendarMs(const QDateTime& t) {
+  int64_t ms = 0;
+  return toCalendarMs(t, &ms) ? ms : 0;
+}
+
+QDateTime fromCalendarMs(int64_t ms) {
+  int64_t jd = floorDiv(ms, kMsPerDay);
+  int64_t rest = ms - jd * kMsPerDay;
+  return QDateTime(QDate::fromJulianDay(jd), QTime::fromMSecsSinceStartOfDay(int(rest)));
+}
+
+Value Column::value(uint32_t r) const {
+  if (nulls[r]) return Value();
+  switch (type) {
+    case FieldType::Integer: return Value(ints[r]);
+    case FieldType::Money: return Value(Money::fromRaw(ints[r]));
+    case FieldType::Boolean: return Value(ints[r] != 0);
+    case FieldType::Date:
+    case FieldType::DateTime: return Value(fromCalendarMs(ints[r]));
+    case FieldType::Float: return Value(dbls[r]);
+    case FieldType::String:
+    case FieldType::Memo: return Value(text(r).toString());
+    case FieldType::Blob: return Value::bytes(blob(r));
+  }
+  return Value();
+}
+
+QString Column::toText(uint32_t r) const {
+  if (nulls[r]) return QString();
+  switch (type) {
+    case FieldType::Integer: return QString::number(ints[r]);
+    case FieldType::Date: return fromCalendarMs(ints[r]).date().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::String:
+    case FieldType::Memo: return text(r).toString();
+    default: return value(r).toString();
+  }
+}
+
+void Column::set(uint32_t r, const Value& v, const FieldDef& def) {
+  if (v.isNull() || (store != Store::Text && store != Store::Bytes && blankText(v))) {
+    nulls[r] = 1;
+    if (store == Store::Ints) ints[r] = 0;
+    else if (store == Store::Doubles) dbls[r] = 0;
+    else if (store == Store::Text) setText(r, QStringView());
+    else setBytes(r, QByteArray());
+    return;
+  }
+  bool ok = true;
+  switch (type) {
+    case FieldType::Integer: {
+      int64_t i = v.toInt(&ok);
+      if (!ok) badValue(v, def);
+      ints[r] = i;
+      break;
+    }
+    case FieldType::Money: {
+      Money m = v.toMoney(&ok);
+      if (!ok) badValue(v, def);
+      ints[r] = m.raw();
+      break;
+    }
+    case FieldType::Boolean: ints[r] = v.toBool() ? 1 : 0; break;
+    case FieldType::Date:
+    case FieldType::DateTime: {
+      int64_t ms = 0;
+      if (!toCalendarMs(v.toDateTime(), &ms)) badValue(v, def);
+      if (type == FieldType::Date) ms = floorDiv(ms, kMsPerDay) * kMsPerDay;
+      ints[r] = ms;
+      break;
+    }
+    case FieldType::Float: {
+      double d = v.toDouble(&ok);
+      if (!ok) badValue(v, def);
+      dbls[r] = d;
+      break;
+    }
+    case FieldType::String:
+    case FieldType::Memo: {
+      QString s = v.toString();
+      QStringView sv(s);
+      if (def.size > 0 && type == FieldType::String && sv.size() > def.size) sv = sv.first(def.size);
+      setText(r, sv);
+      break;
+    }
+    case FieldType::Blob: setBytes(r, v.toBytes()); break;
+  }
+  nulls[r] = 0;
+}
+
+void Column::setText(uint32_t r, QStringView s) {
+  uint32_t n = uint32_t(s.size());
+  if (n <= len[r]) {
+    if (n) std::memcpy(chars.data() + off[r], s.utf16(), n * sizeof(char16_t));
+    garbage += len[r] - n;
+    len[r] = n;
+  } else {
+    if (chars.size() + n > 0xFFFFFFF0u) {
+      compact();
+      if (chars.size() + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
+    }
+    garbage += len[r];
+    off[r] = uint32_t(chars.size());
+    len[r] = n;
+    chars.insert(chars.end(), s.utf16(), s.utf16() + n);
+  }
+  if (garbage > (1u << 20) && garbage * 2 > chars.size()) compact();
+}
+
+void Column::setBytes(uint32_t r, const QByteArray& b) {
+  uint32_t n = uint32_t(b.size());
+  if (n <= len[r]) {
+    if (n) std::memcpy(bytes.data() + off[r], b.constData(), n);
+    garbage += len[r] - n;
+    len[r] = n;
+  } else {
+    if (bytes.size() + n > 0xFFFFFFF0u) {
+      compact();
+      if (bytes.size() + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的二进制内容超出容量"));
+    }
+    garbage += len[r];
+    off[r] = uint32_t(bytes.size());
+    len[r] = n;
+    bytes.insert(bytes.end(), b.constData(), b.constData() + n);
+  }
+  if (garbage > (1u << 20) && garbage * 2 > bytes.size()) compact();
+}
+
+void Column::compact() {
+  if (store == Store::Text) {
+    std::vector<char16_t> fresh;
+    fresh.reserve(chars.size() - garbage);
+    for (size_t r = 0; r < off.size(); ++r) {
+      uint32_t o = uint32_t(fresh.size());
+      fresh.insert(fresh.end(), chars.begin() + off[r], chars.begin() + off[r] + len[r]);
+      off[r] = o;
+    }
+    chars.swap(fresh);
+  } else if (store == Store::Bytes) {
+    std::vector<char> fresh;
+    fresh.reserve(bytes.size() - garbage);
+    for (size_t r = 0; r < off.size(); ++r) {
+      uint32_t o = uint32_t(fresh.size());
+      fresh.insert(fresh.end(), bytes.begin() + off[r], bytes.begin() + off[r] + len[r]);
+      off[r] = o;
+    }
+    bytes.swap(fresh);
+  }
+  garbage = 0;
+}
+
+void Column::appendNull() {
+  nulls.push_back(1);
+  switch (store) {
+    case Store::Ints: ints.push_back(0); break;
+    case Store::Doubles: dbls.push_back(0); break;
+    default:
+      off.push_back(0);
+      len.push_back(0);
+  }
+}
+
+void Column::insertNull(uint32_t at) {
+  nulls.insert(nulls.begin() + at, 1);
+  switch (store) {
+    case Store::Ints: ints.insert(ints.begin() + at, 0); break;
+    case Store::Doubles: dbls.insert(dbls.begin() + at, 0); break;
+    default:
+      off.insert(off.begin() + at, 0);
+      len.insert(len.begin() + at, 0);
+  }
+}
+
+void Column::erase(uint32_t at) {
+  nulls.erase(nulls.begin() + at);
+  switch (store) {
+    case Store::Ints: ints.erase(ints.begin() + at); break;
+    case Store::Doubles: dbls.erase(dbls.begin() + at); break;
+    default:
+      garbage += len[at];
+      off.erase(off.begin() + at);
+      len.erase(len.begin() + at);
+  }
+}
+
+void Column::clear() { *this = Column(type); }
+
+void Column::reserve(size_t n) {
+  nulls.reserve(n);
+  switch (store) {
+    case Store::Ints: ints.reserve(n); break;
+    case Store::Doubles: dbls.reserve(n); break;
+    default:
+      off.reserve(n);
+      len.reserve(n);
+  }
+}
+
+size_t Column::memoryBytes() const {
+  return sizeof(Column) + nulls.capacity() + ints.capacity() * sizeof(int64_t) + dbls.capacity() * sizeof(double) +
+         (off.capacity() + len.capacity()) * sizeof(uint32_t) + chars.capacity() * sizeof(char16_t) +
+         bytes.capacity();
+}
+
+void Table::resetColumns() {
+  cols.clear();
+  cols.reserve(defs.size());
+  for (const FieldDef& d : defs) cols.emplace_back(d.type);
+  rows = 0;
+}
+
+void Table::appendRecord() {
+  for (Column& c : cols) c.appendNull();
+  ++rows;
+}
+
+}  // namespace tovrin::data

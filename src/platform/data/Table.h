@@ -1,0 +1,90 @@
+#pragma once
+// Column storage of a dataset (internal to src/platform/data): one column per
+// field, with a null mark per record. Numbers, money (ten-thousandths),
+// booleans and dates live in 64-bit integers, floats in doubles, texts in one
+// UTF-16 buffer per column addressed by offset and length, blobs likewise in
+// a byte buffer. Dates and date-times are kept as "local calendar
+// milliseconds" (Julian day * 86,400,000 + milliseconds of the day), so no
+// time-zone rule changes them on the way.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <vector>
+
+#include "platform/data/DataSet.h"
+
+namespace tovrin::data {
+
+enum class Store : uint8_t { Ints, Doubles, Text, Bytes };
+
+inline Store storeOf(FieldType t) {
+  switch (t) {
+    case FieldType::Float: return Store::Doubles;
+    case FieldType::String:
+    case FieldType::Memo: return Store::Text;
+    case FieldType::Blob: return Store::Bytes;
+    default: return Store::Ints;
+  }
+}
+
+bool validFieldType(int t);
+QString fieldTypeName(FieldType t);
+
+constexpr int64_t kMsPerDay = 86400000;
+int64_t calendarMs(const QDateTime& t);  // invalid -> 0
+QDateTime fromCalendarMs(int64_t ms);
+
+struct Column {
+  FieldType type = FieldType::String;
+  Store store = Store::Text;
+  std::vector<uint8_t> nulls;  // 1 = null
+  std::vector<int64_t> ints;
+  std::vector<double> dbls;
+  std::vector<uint32_t> off, len;  // Text and Bytes
+  std::vector<char16_t> chars;
+  std::vector<char> bytes;
+  uint64_t garbage = 0;  // units of chars/bytes no longer referenced
+
+  explicit Column(FieldType t = FieldType::String) : type(t), store(storeOf(t)) {}
+
+  size_t size() const { return nulls.size(); }
+  bool isNull(uint32_t r) const { return nulls[r] != 0; }
+  QStringView text(uint32_t r) const {
+    return QStringView(chars.data() + off[r], qsizetype(len[r]));
+  }
+  QByteArray blob(uint32_t r) const { return QByteArray(bytes.data() + off[r], qsizetype(len[r])); }
+
+  // Record r's value as a Value of the field's type (Null when null).
+  Value value(uint32_t r) const;
+  // The record's value as text: what Field::asString gives.
+  QString toText(uint32_t r) const;
+
+  // Stores v (converted to the field's type) in record r / a new last record.
+  // Raises Error when v does not convert; size > 0 cuts texts to size.
+  void set(uint32_t r, const Value& v, const FieldDef& def);
+  void appendNull();
+  void insertNull(uint32_t at);
+  void erase(uint32_t at);
+  void clear();
+  void reserve(size_t n);
+  size_t memoryBytes() const;
+
+ private:
+  void setText(uint32_t r, QStringView s);
+  void setBytes(uint32_t r, const QByteArray& b);
+  void compact();
+};
+
+// The content of a dataset: definitions, columns and the record count.
+struct Table {
+  std::vector<FieldDef> defs;
+  std::vector<Column> cols;
+  uint32_t rows = 0;
+
+  void resetColumns();  // one empty column per definition
+  void appendRecord();  // a record of nulls
+};
+
+}  // namespace tovrin::data

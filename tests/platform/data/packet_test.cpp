@@ -1,0 +1,158 @@
+// Data packets: round trips of every field type, compression, and malformed
+// packets refused without touching the target dataset.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DataFixture.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Packet.h"
+
+using namespace tovrin;
+
+namespace {
+
+void expectSameContent(DataSet& a, DataSet& b) {
+  ASSERT_EQ(a.fieldCount(), b.fieldCount());
+  for (int f = 0; f < a.fieldCount(); ++f) {
+    EXPECT_EQ(a.fieldDefs()[size_t(f)].name, b.fieldDefs()[size_t(f)].name);
+    EXPECT_EQ(a.fieldDefs()[size_t(f)].type, b.fieldDefs()[size_t(f)].type);
+    EXPECT_EQ(a.fieldDefs()[size_t(f)].size, b.fieldDefs()[size_t(f)].size);
+    EXPECT_EQ(a.fieldDefs()[size_t(f)].required, b.fieldDefs()[size_t(f)].required);
+  }
+  ASSERT_EQ(a.recordCount(), b.recordCount());
+  for (int r = 0; r < a.recordCount(); ++r)
+    for (int f = 0; f < a.fieldCount(); ++f) {
+      EXPECT_EQ(a.cellIsNull(r, f), b.cellIsNull(r, f)) << r << "," << f;
+      EXPECT_EQ(a.cell(r, f), b.cell(r, f)) << r << "," << f;
+    }
+}
+
+}  // namespace
+
+TEST(Packet, RoundTripsEveryFieldTypeWithNullsAndEmptyTexts) {
+  DataSet src;
+  test::fillGoods(src);
+  QByteArray p = src.toPacket();
+  EXPECT_TRUE(isDataPacket(p));
+  EXPECT_EQ(p.left(4), "TVPK");
+  DataSet dst;
+  dst.loadFromPacket(p);
+  expectSameContent(src, dst);
+  EXPECT_TRUE(dst.active());
+  EXPECT_EQ(dst.recNo(), 1);
+  // the packet follows the view: filter and order
+  src.setFilter("id <> 3");
+  src.setFiltered(true);
+  src.setIndexFieldNames("-id");
+  dst.loadFromPacket(src.toPacket());
+  expectSameContent(src, dst);
+  EXPECT_EQ(dst.cell(0, 0), Value(int64_t(6)));
+  // structure only
+  DataSet empty;
+  empty.addFieldDef("名称", FieldType::String, 30, true);
+  empty.createDataSet();
+  dst.loadFromPacket(empty.toPacket());
+  expectSameContent(empty, dst);
+}
+
+TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
+  DataSet src;
+  src.addFieldDef("n", FieldType::Integer);
+  src.addFieldDef("t", FieldType::String);
+  src.addFieldDef("m", FieldType::Memo);
+  src.addFieldDef("d", FieldType::DateTime);
+  src.createDataSet();
+  const QString longText = QStringLiteral("长文本").repeated(30000);  // lengths above 65,535 bytes
+  for (int i = 0; i < 3000; ++i)
+    src.appendRecord({i % 7 == 0 ? Value() : Value(int64_t(i) * int64_t(1000000007) * (i % 2 ? 1 : -1)),
+                      QStringLiteral("商品%1").arg(i), i == 5 ? Value(longText) : Value("x"),
+                      QDateTime(QDate(1899, 12, 30).addDays(i * 20), QTime(23, 59, 59, 999))});
+  src.appendRecord({INT64_MAX, Value(), Value(), Value()});
+  src.appendRecord({INT64_MIN, "", "", Value()});
+  QByteArray p = src.toPacket();
+  EXPECT_EQ(p[6] & 1, 1);  // compressed
+  EXPECT_LT(p.size(), 200000);
+  DataSet dst;
+  dst.loadFromPacket(p);
+  expectSameContent(src, dst);
+}
+
+TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
+  DataSet src;
+  test::fillGoods(src);
+  const QByteArray good = src.toPacket();
+  ASSERT_LT(good.size(), kCompressAbove);  // small: plain body with CRC
+
+  DataSet big;
+  big.addFieldDef("t", FieldType::String);
+  big.createDataSet();
+  for (int i = 0; i < 2000; ++i) big.appendRecord({QStringLiteral("行%1").arg(i)});
+  const QByteArray zipped = big.toPacket();
+  ASSERT_EQ(zipped[6] & 1, 1);
+
+  auto patched = [](QByteArray b, int at, const QByteArray& bytes) {
+    b.replace(at, bytes.size(), bytes);
+    return b;
+  };
+  auto u32 = [](uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+  std::vector<std::pair<const char*, QByteArray>> cases = {
+      {"empty", QByteArray()},
+      {"header only", good.left(16)},
+      {"truncated", good.left(good.size() - 1)},
+      {"extra byte", good + "x"},
+      {"bad magic", patched(good, 0, "XVPK")},
+      {"future version", patched(good, 4, QByteArray("\x02\x00", 2))},
+      {"unknown flag", patched(good, 6, "\x04")},
+      {"body length lies", patched(good, 8, u32(uint32_t(good.size()))) },
+      {"garbled byte", patched(good, 40, QByteArray(1, char(good[40] ^ 0x5A)))},
+      {"zip truncated", zipped.left(zipped.size() - 10)},
+      {"zip garbled", patched(zipped, 30, "\xFF\xFF\xFF\xFF")},
+      {"zip huge length", patched(zipped, 8, u32(0xFFFFFFF0u))},
+      {"zip short length", patched(zipped, 8, u32(100))},
+      {"random", QByteArray("TVPK\x01\x00\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00\x00", 24)},
+  };
+  DataSet target;
+  test::fillGoods(target);
+  target.setRecNo(3);
+  const QByteArray before = target.toPacket();
+  for (const auto& [name, bytes] : cases) {
+    try {
+      target.loadFromPacket(bytes);
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().startsWith("数据包无效")) << name << ": " << e.message().toStdString();
+    }
+    EXPECT_EQ(target.toPacket(), before) << name;
+    EXPECT_EQ(target.recNo(), 3) << name;
+  }
+}
+
+TEST(Packet, EveryPrefixAndSingleByteChangeIsHandled) {
+  DataSet src;
+  test::fillGoods(src);
+  const QByteArray good = src.toPacket();
+  DataSet dst;
+  for (int n = 0; n < good.size(); ++n) EXPECT_THROW(dst.loadFromPacket(good.left(n)), Error) << n;
+  // a changed byte is caught by the CRC; the body checks are exercised by the
+  // fuzz target, which skips the CRC
+  for (int i = 0; i < good.size(); ++i) {
+    QByteArray b = good;
+    b[i] = char(b[i] ^ 0x01);
+    EXPECT_THROW(dst.loadFromPacket(b), Error) << i;
+  }
+}
+
+TEST(Packet, ValueListsRoundTrip) {
+  std::vector<Value> values = {Value(), true, int64_t(-5), 2.25, Money::fromString("-3.1416"), "中文 text",
+                               QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)), Value::bytes(QByteArray("\0\1", 2)),
+                               Value::packet("TVPK"), QDateTime()};
+  QByteArray b = encodeValues(values);
+  EXPECT_EQ(decodeValues(b), values);
+  EXPECT_THROW(decodeValues(b.left(b.size() - 1)), Error);
+  EXPECT_THROW(decodeValues(b + "x"), Error);
+  QByteArray lying = b;
+  uint32_t many = 0x7FFFFFFF;
+  std::memcpy(lying.data() + 6, &many, 4);
+  EXPECT_THROW(decodeValues(lying), Error);
+}
