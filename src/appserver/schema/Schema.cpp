@@ -2,25 +2,296 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+#include <functional>
+#include <vector>
+
 namespace tovrin::server::schema {
 
-// Placeholder until the migrations land: the operator table the login needs.
-int CurrentVersion() { return 1; }
+namespace {
 
-bool Migrate(sqlite3* db, QString* error) {
-  const char* sql =
-      "CREATE TABLE IF NOT EXISTS sysuser(id INTEGER PRIMARY KEY, password TEXT NOT NULL DEFAULT '',"
-      " yxqdate TEXT NOT NULL DEFAULT '');"
-      "PRAGMA user_version=1;";
+// Tables are written compactly as "column:type" lists:
+//   K  INTEGER PRIMARY KEY      I  integer (default 0)      R  real (default 0)
+//   T  text, ignoring case (default '')                     P  text primary key, ignoring case
+//   N  numeric setting value (default 0; numbers stay numbers, texts stay texts)
+// Amounts and quantities are REAL so that sums and quotients never fall into
+// integer arithmetic.
+struct TableDef {
+  const char* name;
+  const char* columns;
+};
+
+// Columns every tree of master data carries (classes and leaves).
+#define TREE "id:K code:T fullname:T name:T par_id:I par_jl:T leveal:I sonnum:I del:I ordercode:T comment:T pym:T "
+
+// Version 2: the account set. Frozen once released: later changes are new
+// migration steps that alter these tables.
+const TableDef kTablesV2[] = {
+    // system settings and document types
+    {"sysData", "id:K name:T sysValue:N comment:T"},
+    {"sysConf", "id:K name:T sysValue:N type:I isuse:I comment:T"},
+    {"sysdjb",
+     "id:K name:T fullname:T sonnum:I orderly:I module:T NumHead:T SNFormat:T comment:T inputnum:I "
+     "InputName1:T InputName2:T InputName3:T InputName4:T InputName5:T InputID2:T InputID3:T InputID4:T InputID5:T "
+     "inputText2:T inputText3:T inputText4:T inputText5:T DuanXinType:I DuanXinFaSongGuiZe:T printNumSum:I "
+     "printisCheck:I printPassword:T"},
+    {"baseFieldNames", "code:P name:T"},
+    {"sysColConfigure", "id:K UserId:I KeyName:T Config:T updatetime:T"},
+    {"sysMessage", "id:K msgDateTime:T userid:I msgType:I msgText:T isread:I"},
+    {"sysperiod", "rid:K id:I type:I name:T beginDate:T EndDate:T djnum:I"},
+    {"sysbillNo", "rid:K billType:I BillDate:T YearMaxNo:I MonthMaxNo:I DayMaxNo:I"},
+    {"syslog",
+     "logId:K logDateTime:T logUserName:T logUserId:I logHostName:T logMacAddr:T logIpAddr:T logMsgType:T "
+     "logMsgCont:T"},
+    {"qelbDbLog", "id:K profile:T backFileName:T backDateTime:T"},
+    {"sysFnConf", "name:P ivalue:I"},
+    // menu rights
+    {"sysMenu", "id:K code:T name:T par_id:I sonnum:I hide:I isBtn:I leveal:I ordercode:T module:T"},
+    {"syspurview", "id:K userid:I menuid:I code:T isbj:I ishide:I isbtn:I leveal:I isCYGN:I openCount:I"},
+    // rights on master data, per operator
+    {"baseGoodsPurview", "rid:K id:I czy_id:I isbj:I"},
+    {"baseWLDWPurview", "rid:K id:I czy_id:I isbj:I"},
+    {"baseCKPurview", "rid:K id:I czy_id:I isbj:I"},
+    {"baseBMPurview", "rid:K id:I czy_id:I isbj:I"},
+    {"baseZYPurview", "rid:K id:I czy_id:I isbj:I"},
+    {"baseYHZHPurview", "rid:K id:I czy_id:I isbj:I"},
+    // master data
+    {"basegoods",
+     TREE "BarCode:T gg:T xh:T cd:T sptype:I yxqNum:I jxqNum:I costmode:I unit:T lsprice:R price1:R price2:R "
+          "price3:R latestBuyPrice:R latestBuyCount:R latestSalePrice:R latestSaleCount:R lowestSalePrice:R "
+          "CostPrice:R isPici:I bz:T picture:T"},
+    {"baseGoodsUnit",
+     "id:K Goodsid:I unit:T rate:R fzdwid:I Barcode:T price:R price1:R price2:R price3:R price4:R price5:R "
+     "latestBuyPrice:R latestBuyCount:R latestSalePrice:R latestSaleCount:R lowestSalePrice:R CostPrice:R "
+     "updatetime:T"},
+    {"baseGoodsStock",
+     "id:K goodsid:I stockid:I goodspc:I ph:T outdate:T yxqdate:T Qty:R price:R Total:R picibeizhu:T"},
+    {"baseGoodsWarn", "id:K goodsid:I stockid:I qty:R warnUp:R warnDown:R"},
+    {"baseGoodsPrice",
+     "id:K wldw_id:I goodsid:I unitid:I buyprice:R saleprice:R discount:R buydate:T saledate:T"},
+    {"baseWLDW",
+     TREE "type:I ystotal:R yftotal:R yushoutotal:R yufutotal:R ys_xyd:R yf_xyd:R contact:T tel:T sjhm:T fax:T "
+          "email:T address:T bank:T taxno:T jsr_id:I dep_id:I dq_id:I zk:R"},
+    {"baseZY", TREE "candel:I tel:T sjhm:T dep_id:I ys_xyd:R yf_xyd:R ystotal:R yftotal:R yushoutotal:R yufutotal:R"},
+    {"baseCK", TREE "address:T"},
+    {"baseBM", TREE ""},
+    {"baseDQ", TREE ""},
+    {"baseKM", TREE "kmtype:I qctotal:R total:R"},
+    {"baseKMInterface", "name:P km_id:I"},
+    {"baseCuXiao",
+     "id:K name:T del:I isStop:I ismzcx:I BeginDate:T EndDate:T goodsid:I khid:I unitid:I qty:R zsgoodsid:I "
+     "zsunitid:I zsqty:R comment:T"},
+    {"baseKuCunChaXun", "id:K mokuaileixing:I name:T itype:I groupid:I ckid:I ckName:T czy_id:I"},
+    {"baseShengChanMoBan",
+     "id:K billid:I itype:I name:T goodsid:I unitid:I qty:R isselect:I zuzhuangchaifenshuliang:R comment:T"},
+    {"basePanDianIndex",
+     "id:K orderid:I name:T beizhu:T pandianDate:T caogaocishu:I cundangren_id:I xiugairen_id:I ck_id:I del:I "
+     "isselect:T"},
+    {"basePanDianList",
+     "rid:K id:I goodsid:I goodspc:I unitid:I qty:R pdqty:R price:R ph:T outdate:T yxqdate:T comment:T"},
+    {"basetcIndex", "id:K name:T itype:I del:I BeginDate:T EndDate:T comment:T"},
+    {"basehetong",
+     "id:K wldw_id:I goodsid:I unitid:I buyPrice:R salePrice:R name:T comment:T BeginDate:T EndDate:T sdatetime:T"},
+    {"baseDangAn",
+     "id:K name:T rowbeizhu:T rowbeizhu1:T rowbeizhu2:T rowbeizhu3:T rowbeizhu4:T rowbeizhu5:T updatedate:T"},
+    {"baseXianJinJiangLi",
+     "id:K wldwid:I goodsid:I unitid:I Price:R BeginDate:T EndDate:T comment:T sdatetime:T"},
+    {"baseXianJinJiangLiFF", "id:K wldwid:I czyid:I EndDate:T bqTotal:R sjTotal:R del:I"},
+    {"baseCwDZB", "rid:K itype:I id:I code:T"},
+    // documents
+    {"djindex",
+     "id:K code:T date:T djType:I djname:T dj_Caption:T dj_state:I isred:I isredword:I red_id:I isOver:I "
+     "wldw_id:I jsr_id:I dep_id:I IntoStock_id:I OutStock_id:I sfkDate:T comment:T summery:T billDiscount:R "
+     "total:R taxTotalSum:R yfTotalSum:R youhuiTotal:R yfTotal:R yfKm_id:I yfwldw_id:I sfkTotal:R sfkKm_id:I "
+     "sfkTotalLj:R YouHuiBiLv:R rec_id:I inputid2:I inputid3:I inputid4:I inputid5:I czy_id:I postid:I "
+     "postDateTime:T createDateTime:T printNum:I isbeihe:I isDuiZhang:I DuiZhangShuoMing:T zidingyi1:T "
+     "zidingyi2:T zidingyi3:T zidingyi4:T zidingyi5:T zidingyi6:T zidingyi7:T zidingyi8:T zidingyi9:T "
+     "zidingyi10:T pz_Caption:T s_id:I groupid:I"},
+    {"djList",
+     "orderid:K id:I itype:I rowno:I goodsid:I code:T fullname:T IntoStock_id:I costmode:I costprice:R "
+     "costtotal:R ph:T outdate:T yxqdate:T goodspc:I unit:I unitid:I unitName:T rate:R fzqty:T fzqty1:T "
+     "fzqty2:T jbdwqty:R qty:R BaseQty:R fdwqty:R Price:R Total:R lsPrice:R lsTotal:R tax:R taxprice:R "
+     "taxTotalSum:R discount:R discountprice:R discounttotal:R yftotal:R comment:T rowbeizhu1:T rowbeizhu2:T "
+     "rowbeizhu3:T rowbeizhu4:T rowbeizhu5:T barcode:T UnitRate:T RowTypeName:T s_id:I s_orderid:I "
+     "YuanDingDanHao:T toQty:R toBaseQty:R isOver:I dj_state:I isduizhang:I groupid:I km_id:I "
+     "XianJinJiangLi_LingYongZhuangTaiName:T"},
+    {"djKmDetail",
+     "rid:K id:I km_id:I type:I dbTotal:R LendTotal:R dj_state:I date:T wldw_id:I jsr_id:I dep_id:I czy_id:I "
+     "isduizhang:I groupid:I comment:T"},
+    // ledgers written by posting (read by the server functions)
+    {"baseGoodsFlow",
+     "id:K billid:I orderid:I djType:I date:T kind:T goodsid:I stockid:I goodspc:I wldw_id:I qty:R total:R "
+     "costtotal:R fdwqty:R"},
+    {"djArapFlow",
+     "id:K billid:I djType:I date:T wldw_id:I zy_id:I ystotal:R yftotal:R yushoutotal:R yufutotal:R"},
+    {"baseOtherStock", "id:K itype:T wldw_id:I goodsid:I qty:R total:R costtotal:R"},
+};
+#undef TREE
+
+const char* kIndexesV2 =
+    "CREATE INDEX ix_stock_goods ON baseGoodsStock(goodsid, stockid, goodspc);"
+    "CREATE INDEX ix_unit_goods ON baseGoodsUnit(Goodsid);"
+    "CREATE INDEX ix_warn_goods ON baseGoodsWarn(goodsid, stockid);"
+    "CREATE INDEX ix_price_goods ON baseGoodsPrice(goodsid, wldw_id, unitid);"
+    "CREATE INDEX ix_djindex_type ON djindex(djType, dj_state);"
+    "CREATE INDEX ix_djindex_date ON djindex(date);"
+    "CREATE INDEX ix_djlist_id ON djList(id);"
+    "CREATE INDEX ix_djlist_goods ON djList(goodsid);"
+    "CREATE INDEX ix_djlist_source ON djList(s_orderid);"
+    "CREATE INDEX ix_djkm_id ON djKmDetail(id, type);"
+    "CREATE INDEX ix_djkm_km ON djKmDetail(km_id);"
+    "CREATE INDEX ix_flow_goods ON baseGoodsFlow(goodsid, kind, date);"
+    "CREATE INDEX ix_flow_bill ON baseGoodsFlow(billid);"
+    "CREATE INDEX ix_arap_wldw ON djArapFlow(wldw_id, date);"
+    "CREATE INDEX ix_arap_zy ON djArapFlow(zy_id, date);"
+    "CREATE INDEX ix_other_goods ON baseOtherStock(itype, goodsid, wldw_id);"
+    "CREATE UNIQUE INDEX ux_period ON sysperiod(type, id);"
+    "CREATE UNIQUE INDEX ux_billno ON sysbillNo(billType, BillDate);"
+    "CREATE INDEX ix_purview_user ON syspurview(userid);"
+    "CREATE INDEX ix_kucun_group ON baseKuCunChaXun(mokuaileixing, czy_id, groupid);"
+    "CREATE INDEX ix_log_date ON syslog(logDateTime);"
+    "INSERT INTO sysFnConf(name, ivalue) VALUES('fnFloatToPrice', 4);";
+
+QString columnSql(const QString& spec) {
+  const int colon = spec.indexOf(u':');
+  const QString name = spec.left(colon);
+  const QString t = spec.mid(colon + 1);
+  if (t == "K") return name + " INTEGER PRIMARY KEY";
+  if (t == "I") return name + " INTEGER NOT NULL DEFAULT 0";
+  if (t == "R") return name + " REAL NOT NULL DEFAULT 0";
+  if (t == "T") return name + " TEXT NOT NULL DEFAULT '' COLLATE NOCASE";
+  if (t == "P") return name + " TEXT NOT NULL PRIMARY KEY COLLATE NOCASE";
+  if (t == "N") return name + " NUMERIC NOT NULL DEFAULT 0";
+  return QString();
+}
+
+QString createTableSql(const TableDef& t) {
+  QStringList cols;
+  for (const QString& c : QString::fromLatin1(t.columns).split(u' ', Qt::SkipEmptyParts)) cols << columnSql(c);
+  return QStringLiteral("CREATE TABLE %1(%2);").arg(QLatin1String(t.name), cols.join(QStringLiteral(", ")));
+}
+
+bool exec(sqlite3* db, const QString& sql, QString* error) {
   char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    if (error) *error = QString::fromUtf8(err ? err : "migrate failed");
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (error) *error = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
     sqlite3_free(err);
     return false;
   }
   return true;
 }
 
-void RegisterServerFunctions(sqlite3*) {}
+using Step = std::function<bool(sqlite3*, QString*)>;
+
+// The migration list: step i brings version i to version i + 1.
+const std::vector<Step>& steps() {
+  static const std::vector<Step> s = {
+      // 0 -> 1: the operator table the first login needed
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    "CREATE TABLE IF NOT EXISTS sysuser(id INTEGER PRIMARY KEY, password TEXT NOT NULL DEFAULT '',"
+                    " yxqdate TEXT NOT NULL DEFAULT '');",
+                    e);
+      },
+      // 1 -> 2: the whole account set
+      [](sqlite3* db, QString* e) {
+        QString sql;
+        for (const TableDef& t : kTablesV2) sql += createTableSql(t);
+        sql += QString::fromLatin1(kIndexesV2);
+        return exec(db, sql, e);
+      },
+  };
+  return s;
+}
+
+int userVersion(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  int v = -1;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+struct Catalog {
+  QHash<QString, QHash<QString, ColumnKind>> tables;  // lower-case names
+};
+
+const Catalog& catalog() {
+  static const Catalog c = [] {
+    Catalog cat;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) return cat;
+    QString err;
+    if (Migrate(db, &err)) {
+      QStringList names;
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+      for (const QString& t : names) {
+        QHash<QString, ColumnKind> cols;
+        const QByteArray q = QStringLiteral("PRAGMA table_info(%1)").arg(t).toUtf8();
+        sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
+          const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toUpper();
+          cols.insert(col, type.contains("TEXT") || type.contains("CHAR") ? ColumnKind::Text
+                           : type.contains("NUMERIC")                    ? ColumnKind::Unknown
+                                                                         : ColumnKind::Number);
+        }
+        sqlite3_finalize(st);
+        cols.insert("rowid", ColumnKind::Number);
+        cat.tables.insert(t.toLower(), cols);
+      }
+    }
+    sqlite3_close(db);
+    return cat;
+  }();
+  return c;
+}
+
+}  // namespace
+
+int CurrentVersion() { return int(steps().size()); }
+
+bool Migrate(sqlite3* db, QString* error) {
+  const int from = userVersion(db);
+  if (from < 0) {
+    if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+  }
+  if (from > CurrentVersion()) {
+    if (error) *error = QStringLiteral("账套版本(%1)高于程序支持的版本(%2)，请升级程序").arg(from).arg(CurrentVersion());
+    return false;
+  }
+  if (from == CurrentVersion()) return true;
+  if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
+  for (int v = from; v < CurrentVersion(); ++v) {
+    QString e;
+    if (!steps()[v](db, &e)) {
+      exec(db, "ROLLBACK", nullptr);
+      if (error) *error = QStringLiteral("账套升级到版本 %1 失败：%2").arg(v + 1).arg(e);
+      return false;
+    }
+  }
+  if (!exec(db, QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion()), error) ||
+      !exec(db, "COMMIT", error)) {
+    exec(db, "ROLLBACK", nullptr);
+    return false;
+  }
+  return true;
+}
+
+ColumnKind KindOfColumn(const QString& table, const QString& column) {
+  const auto t = catalog().tables.constFind(table.toLower());
+  if (t == catalog().tables.constEnd()) return ColumnKind::Unknown;
+  return t->value(column.toLower(), ColumnKind::Unknown);
+}
+
+bool HasTable(const QString& table) { return catalog().tables.contains(table.toLower()); }
+
+QStringList TableNames() { return catalog().tables.keys(); }
 
 }  // namespace tovrin::server::schema

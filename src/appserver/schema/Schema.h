@@ -2,6 +2,7 @@
 // The account-set schema: versioned migrations and the server functions
 // (fnGetStockQty, fnGetGoodsPrice, ...) registered on each connection.
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -14,5 +15,19 @@ int CurrentVersion();
 bool Migrate(sqlite3* db, QString* error);
 // Registers the server functions and collations on a connection.
 void RegisterServerFunctions(sqlite3* db);
+
+// --- catalog of the current schema (used by the SQL translator) ---
+enum class ColumnKind { Unknown, Text, Number };
+// The kind of a column (names compared ignoring case); Unknown when the table
+// or the column does not exist.
+ColumnKind KindOfColumn(const QString& table, const QString& column);
+bool HasTable(const QString& table);
+// Every table of the current schema (lower-case names).
+QStringList TableNames();
+
+// Names of the registered server functions (as the client writes them after
+// "dbo."), and whether a function returns text.
+QStringList ServerFunctionNames();
+bool ServerFunctionReturnsText(const QString& name);
 
 }  // namespace tovrin::server::schema
