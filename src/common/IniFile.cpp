@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <iterator>
 #include <utility>
 
@@ -28,7 +30,25 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 IniFile::IniFile(const QString& path) : path_(path) { reload(); }
 
+IniFile::Stamp IniFile::stampOf(const QString& path) {
+  struct stat st{};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+  return Stamp{quint64(st.st_ino), quint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void IniFile::refresh() const {
+  if (dirty_) return;
+  if (stampOf(path_) == stamp_) return;
+  const_cast<IniFile*>(this)->load();
+}
+
 void IniFile::reload() {
+  dirty_ = false;
+  load();
+}
+
+void IniFile::load() {
+  stamp_ = stampOf(path_);
   sections_.clear();
   sections_.push_back(Section{QString(), false, {}});
   QFile f(path_);
@@ -84,10 +104,14 @@ bool IniFile::save() {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  if (!f.commit()) return false;
+  dirty_ = false;
+  stamp_ = stampOf(path_);
+  return true;
 }
 
 void IniFile::changed() {
+  dirty_ = true;
   if (autoSave_) save();
 }
 
@@ -111,16 +135,19 @@ const IniFile::Line* IniFile::findLine(const QString& section, const QString& ke
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+  refresh();
   const Line* l = findLine(section, key);
   return l ? l->value : def;
 }
 
 qint64 IniFile::readInteger(const QString& section, const QString& key, qint64 def) const {
+  refresh();
   const Line* l = findLine(section, key);
   return l ? StrToIntDef(l->value, def) : def;
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool def) const {
+  refresh();
   const Line* l = findLine(section, key);
   if (!l) return def;
   if (sameName(l->value, QStringLiteral("true"))) return true;
@@ -130,11 +157,13 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 }
 
 double IniFile::readFloat(const QString& section, const QString& key, double def) const {
+  refresh();
   const Line* l = findLine(section, key);
   return l ? StrToFloatDef(l->value, def) : def;
 }
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
+  refresh();
   QString sec = oneLine(section).trimmed();
   QString k = oneLine(key).trimmed();
   k.replace(QLatin1Char('='), QLatin1Char(' '));
@@ -172,13 +201,18 @@ void IniFile::writeFloat(const QString& section, const QString& key, double valu
   writeString(section, key, FloatToStr(value));
 }
 
-bool IniFile::sectionExists(const QString& section) const { return findSection(section) != nullptr; }
+bool IniFile::sectionExists(const QString& section) const {
+  refresh();
+  return findSection(section) != nullptr;
+}
 
 bool IniFile::valueExists(const QString& section, const QString& key) const {
+  refresh();
   return findLine(section, key) != nullptr;
 }
 
 void IniFile::eraseSection(const QString& section) {
+  refresh();
   bool any = false;
   for (auto it = sections_.begin(); it != sections_.end();) {
     if (it->header && sameName(it->name, section)) {
@@ -192,6 +226,7 @@ void IniFile::eraseSection(const QString& section) {
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
+  refresh();
   Section* s = findSection(section);
   if (!s) return;
   QString k = key.trimmed();
@@ -205,6 +240,7 @@ void IniFile::deleteKey(const QString& section, const QString& key) {
 }
 
 QStringList IniFile::sectionKeys(const QString& section) const {
+  refresh();
   QStringList keys;
   const Section* s = findSection(section);
   if (!s) return keys;
@@ -218,6 +254,7 @@ QStringList IniFile::sectionKeys(const QString& section) const {
 }
 
 QStringList IniFile::sections() const {
+  refresh();
   QStringList names;
   for (const Section& s : sections_) {
     if (!s.header) continue;

@@ -12,6 +12,11 @@
 //   saves the whole file at once, atomically (temporary file + rename), so
 //   a crash never leaves half a file and the next reader sees the change.
 //   For many writes in a row, setAutoSave(false), write, then save().
+// - Several objects (and programs) may hold the same file: while an object
+//   has no unsaved changes, every read and write first takes the file's
+//   current content when it changed on disk, so one object's write-through
+//   never drops a key another one wrote. A batch (autoSave off) works on its
+//   own copy until save(), which writes that copy whole.
 // - Keys and values are kept on one line: line breaks in them are written
 //   as blanks; blanks around keys and values are not significant.
 #include <QString>
@@ -27,6 +32,8 @@ class IniFile {
   const QString& path() const { return path_; }
   // Reads the file again (changes not yet saved are dropped).
   void reload();
+  // Unsaved changes (only with autoSave off, or after a failed save).
+  bool modified() const { return dirty_; }
   // Writes the file now; false when it could not be written.
   bool save();
   void setAutoSave(bool on) { autoSave_ = on; }
@@ -71,10 +78,20 @@ class IniFile {
   Section* findSection(const QString& name);
   const Line* findLine(const QString& section, const QString& key) const;
   void changed();
+  void refresh() const;  // reload when the file changed on disk and nothing is unsaved
+  struct Stamp {
+    quint64 inode = 0, size = 0;
+    qint64 mtimeNs = -1;
+    bool operator==(const Stamp&) const = default;
+  };
+  static Stamp stampOf(const QString& path);
+  void load();
 
   QString path_;
-  std::vector<Section> sections_;
+  mutable std::vector<Section> sections_;
+  mutable Stamp stamp_;
   bool autoSave_ = true;
+  bool dirty_ = false;
 };
 
 }  // namespace tovrin

@@ -108,3 +108,22 @@ TEST(IniFile, OddAndCorruptFilesLoadWhatTheyCan) {
   dir.writeString("a", "b", "c");
   EXPECT_FALSE(dir.save());
 }
+
+TEST(IniFile, TwoObjectsOnOneFileDoNotLoseEachOthersKeys) {
+  QString path = test::freshDir("ini") + "/shared.ini";
+  IniFile a(path), b(path);
+  a.writeString("S", "k1", "1");
+  EXPECT_EQ(b.readString("S", "k1"), "1");  // b sees a's write
+  b.writeString("S", "k2", "2");
+  a.writeString("S", "k3", "3");
+  EXPECT_EQ(IniFile(path).sectionValues("S"), QStringList({"k1=1", "k2=2", "k3=3"}));
+
+  // unsaved changes of a batch are not dropped by a change on disk
+  a.setAutoSave(false);
+  a.writeString("S", "mine", "x");
+  b.writeString("S", "k1", "changed");
+  EXPECT_EQ(a.readString("S", "mine"), "x");
+  EXPECT_TRUE(a.modified());
+  EXPECT_TRUE(a.save());
+  EXPECT_FALSE(a.modified());
+}
