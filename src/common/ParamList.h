@@ -37,6 +37,7 @@ class ParamList {
   // collects an empty editor sends no key for it).
   void setValue(const QString& name, const QString& value);
   void setValue(const QString& name, qint64 value);
+  void setValue(const QString& name, int value) { setValue(name, qint64(value)); }
   void setValue(const QString& name, double value);  // C locale, shortest exact text
   void remove(const QString& name);
   void clear();

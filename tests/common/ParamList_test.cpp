@@ -37,6 +37,10 @@ TEST(ParamList, NumbersInCLocaleAndMerge) {
   p.setValue("total", 1234.5);
   p.setValue("id", qint64(-7));
   p.setValue("tiny", 0.1);
+  p.setValue("BillType", 5);
+  p.setValue("flag", true);
+  EXPECT_EQ(p.value("billtype"), "5");
+  EXPECT_EQ(p.value("flag"), "1");
   EXPECT_EQ(p.value("total"), "1234.5");
   EXPECT_EQ(p.value("id"), "-7");
   EXPECT_EQ(p.value("tiny"), "0.1");
@@ -44,7 +48,7 @@ TEST(ParamList, NumbersInCLocaleAndMerge) {
   ParamList other(QStringLiteral("ID=8\r\nx=1"));
   p.merge(other);
   EXPECT_EQ(p.value("id"), "8");
-  EXPECT_EQ(p.count(), 4);
+  EXPECT_EQ(p.count(), 6);
 }
 
 TEST(ParamList, EscapingRoundTripsAndPlainValuesTravelUnchanged) {
