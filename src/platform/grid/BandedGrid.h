@@ -1,0 +1,142 @@
+#pragma once
+// The banded grid widget of every grid page: bands above the columns, a
+// frozen first column (the leading visible columns, count adjustable), a row
+// indicator, a footer with the summaries the caption tags ask for, a filter
+// row, sorting by header click, column moving and sizing, check-box, button
+// and date editors. Two modes: data-aware (shows a client dataset) and
+// unbound (the grid holds the cells; see GridModel).
+//
+// Rows are addressed by record index: sorting and the filter row change only
+// what is shown, not the index a page writes to.
+#include <QColor>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+
+#include "platform/data/Value.h"
+#include "platform/grid/GridModel.h"
+
+namespace tovrin {
+
+class BandedHeaderView;
+class GridFooter;
+class GridDelegate;
+class DataSet;
+struct GridSkin;
+
+class BandedGrid : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Mode { DataAware = 0, Unbound = 1 };
+
+  explicit BandedGrid(QWidget* parent = nullptr);
+  ~BandedGrid() override;
+
+  GridModel* model() const { return model_; }
+  QTableView* tableView() const { return view_; }
+  QTableView* frozenView() const { return frozen_; }
+  BandedHeaderView* header() const { return header_; }
+
+  // ---- mode
+  // Data-aware shows `ds` (kept by the caller); unbound drops any dataset.
+  void setDataAware(DataSet* ds);
+  void setUnbound();
+  Mode mode() const { return model_->isUnbound() ? Mode::Unbound : Mode::DataAware; }
+  void refresh();  // data-aware: the dataset was reloaded
+
+  // ---- structure
+  // Adds a band; reset first removes all bands, columns and rows. Returns its index.
+  int addBand(const QString& caption, int width, bool reset = false);
+  // Adds a column from a tagged caption; width 0 hides it for good. Returns its index.
+  int addColumn(const QString& taggedCaption, const QString& fieldName, bool editable, int width, int band);
+  GridColumn& column(int index) { return model_->column(index); }
+  int columnCount() const { return model_->columnCount(); }
+  int columnIndex(const QString& fieldName) const { return model_->columnIndex(fieldName); }
+  QStringList fieldList() const { return model_->fieldList(); }
+  QString columnFieldName(int index) const;
+  QString columnCaption(const QString& fieldName) const;  // "" when absent
+  bool hasColumn(const QString& fieldName) const { return columnIndex(fieldName) >= 0; }
+  bool isColumnVisible(const QString& fieldName) const;
+  void setColumnVisible(int index, bool visible);
+  void setColumnWidth(int index, int width);
+  int columnWidth(int index) const;
+  // Visual order of the columns (logical indices, left to right, hidden ones included).
+  std::vector<int> visualOrder() const;
+  void setVisualOrder(const std::vector<int>& order);
+  void setBandsShown(bool on);
+  bool bandsShown() const;
+  void setFrozenCount(int n);  // leading visible columns kept in place (default 1)
+  int frozenCount() const { return frozenCount_; }
+
+  // ---- rows and cells (record index)
+  int rowCount() const { return model_->recordCount(); }
+  void setRowCount(int n);
+  // Cell by field name (ignoring case) and record index; an empty cell of a
+  // number column reads 0, of a text column "". Raises
+  // "第" + row + "/" + count + "行索引越界 " + field for a bad row and
+  // "第" + column + "/" + column count + "列索引越界 " + field for a field that is no column.
+  Value cellValue(const QString& fieldName, int row) const;
+  // Same checks; does not fire cellEdited; write errors of a valid cell are swallowed.
+  void setCellValue(const QString& fieldName, int row, const Value& v);
+  // Focused record: -1 when empty; row 0 is focused when none is.
+  int focusedRow();
+  void setFocusedRow(int row);  // ignored outside the view
+  // Focuses the column in the focused row and starts editing (never column 0).
+  void focusColumn(const QString& fieldName);
+  // Sum over all records of the cells read as numbers (0 for text that is no number).
+  double sumColumn(const QString& fieldName) const;
+  QString footerText(const QString& fieldName) const;
+
+  // ---- view
+  void setFilterRowVisible(bool on);
+  bool filterRowVisible() const;
+  void setFooterVisible(bool on);
+  bool footerVisible() const;
+  void sortByColumn(int index, Qt::SortOrder order) { model_->sortBy(index, order); }
+  void setCostVisible(bool on) { model_->setCostVisible(on); }  // false masks "Cost" columns
+  void setReadOnly(bool on) { model_->setReadOnly(on); }
+  void setRowStyle(std::function<GridRowStyle(int record)> f) { model_->setRowStyle(std::move(f)); }
+  void beginUpdate() { model_->beginUpdate(); }
+  void endUpdate();
+  void applySkin(const GridSkin& skin);
+
+  // ---- data
+  bool loadDataSet(const DataSet& ds, const GridLoadOptions& opt = {});
+  void copyToDataSet(DataSet& out, const GridCopyOptions& opt = {}) const { model_->copyToDataSet(out, opt); }
+
+  // Geometry used by the footer: x of a column's left edge in this widget's
+  // coordinates and whether it lies in the frozen part.
+  bool columnRect(int logical, int* x, int* width, bool* frozen) const;
+  int scrollLeft() const;   // x where the scrolling part begins
+  int scrollRight() const;  // x where it ends
+
+ signals:
+  void cellButtonClicked(int row, const QString& fieldName, int buttonIndex, const QString& editorText);
+  void cellEdited(int row, const QString& fieldName);  // user edits only
+  void cellDoubleClicked(int row, const QString& fieldName);
+  void focusedRowChanged(int row);
+  void layoutChanged();  // columns moved, sized, shown or hidden by the user
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  friend class GridDelegate;
+  void syncStructure();
+  void updateFrozen();
+  void checkRow(const QString& fieldName, int row) const;
+  int checkColumn(const QString& fieldName) const;
+
+  GridModel* model_;
+  QTableView* view_;
+  QTableView* frozen_;
+  BandedHeaderView* header_;
+  BandedHeaderView* frozenHeader_;
+  GridFooter* footer_;
+  GridDelegate* delegate_;
+  int frozenCount_ = 1;
+  bool syncing_ = false;
+};
+
+}  // namespace tovrin

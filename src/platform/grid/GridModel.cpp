@@ -1,0 +1,599 @@
+#include "platform/grid/GridModel.h"
+
+#include <QDateTime>
+#include <QFont>
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include "common/Error.h"
+#include "platform/data/DataSet.h"
+#include "platform/grid/NumberFormat.h"
+
+namespace tovrin {
+
+namespace {
+bool textBlank(const Value& v) {
+  if (v.isNull()) return true;
+  if (v.kind() == Value::Kind::Text) return v.toString().trimmed().isEmpty();
+  return false;
+}
+}  // namespace
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::~GridModel() = default;
+
+void GridModel::beginUpdate() {
+  if (updating_++ == 0) beginResetModel();
+}
+
+void GridModel::endUpdate() {
+  if (updating_ == 0) return;
+  if (--updating_ == 0) {
+    rebuildOrder();
+    footersDirty_ = true;
+    endResetModel();
+    emit footersChanged();
+  }
+}
+
+// ---------------------------------------------------------------- structure
+
+void GridModel::resetStructure() {
+  beginUpdate();
+  bands_.clear();
+  columns_.clear();
+  byName_.clear();
+  cells_.clear();
+  records_ = 0;
+  filters_.clear();
+  fieldOf_.clear();
+  sortCol_ = -1;
+  endUpdate();
+  emit structureChanged();
+}
+
+int GridModel::addBand(const QString& caption, int width) {
+  bands_.push_back(GridBand{caption, width, width > 0});
+  emit structureChanged();
+  return int(bands_.size()) - 1;
+}
+
+int GridModel::addColumn(const QString& taggedCaption, const QString& fieldName, bool editable, int width,
+                         int band) {
+  auto col = std::make_unique<GridColumn>();
+  col->taggedCaption = taggedCaption;
+  col->tags = ParseCaptionTags(taggedCaption);
+  col->fieldName = fieldName.isEmpty() ? col->tags.caption : fieldName;
+  col->editable = editable;
+  col->band = std::max(0, band);
+  if (width > 0) {
+    col->width = std::max(width, MinColumnWidth(col->tags.caption));
+    col->visible = !col->tags.hiddenAtStart;
+    col->tag = col->tags.hiddenAtStart ? 110 : 111;
+  } else {
+    col->width = 0;
+    col->visible = false;
+    col->tag = -1;
+  }
+  if (col->isNumber() || col->tags.caption.contains(QStringLiteral("额")) ||
+      col->tags.caption.contains(QStringLiteral("价")))
+    col->alignment = Qt::AlignRight | Qt::AlignVCenter;
+  if (col->tags.checkBox) col->alignment = Qt::AlignCenter;
+
+  beginUpdate();
+  const int index = int(columns_.size());
+  const QString key = col->fieldName.toLower();
+  if (!byName_.contains(key)) byName_.insert(key, index);
+  columns_.push_back(std::move(col));
+  cells_.emplace_back(size_t(records_));
+  filters_.emplace_back();
+  mapFields();
+  endUpdate();
+  emit structureChanged();
+  return index;
+}
+
+int GridModel::columnIndex(const QString& fieldName) const {
+  auto it = byName_.constFind(fieldName.toLower());
+  return it == byName_.constEnd() ? -1 : it.value();
+}
+
+QStringList GridModel::fieldList() const {
+  QStringList l;
+  for (const auto& c : columns_) l << c->fieldName;
+  return l;
+}
+
+void GridModel::setColumnVisible(int col, bool visible) {
+  GridColumn& c = column(col);
+  if (c.visible == visible) return;
+  c.visible = visible;
+  if (c.tag >= 100) c.tag = (c.tag / 10) * 10 + (visible ? 1 : 0);
+  footersDirty_ = true;
+  emit structureChanged();
+  emit footersChanged();
+}
+
+void GridModel::setColumnWidth(int col, int width) { column(col).width = width; }
+
+void GridModel::mapFields() {
+  fieldOf_.assign(columns_.size(), -1);
+  if (!ds_) return;
+  QHash<QString, int> names;
+  const QStringList fn = ds_->fieldNames();
+  for (int i = 0; i < fn.size(); ++i) names.insert(fn[i].toLower(), i);
+  for (size_t c = 0; c < columns_.size(); ++c) fieldOf_[c] = names.value(columns_[c]->fieldName.toLower(), -1);
+}
+
+// ---------------------------------------------------------------- rows
+
+void GridModel::setDataSet(DataSet* ds) {
+  beginUpdate();
+  ds_ = ds;
+  mapFields();
+  endUpdate();
+}
+
+void GridModel::refresh() {
+  beginUpdate();
+  mapFields();
+  endUpdate();
+}
+
+int GridModel::recordCount() const {
+  if (ds_) return ds_->active() ? ds_->recordCount() : 0;
+  return records_;
+}
+
+void GridModel::setRecordCount(int n) {
+  if (ds_) return;
+  n = std::max(0, n);
+  beginUpdate();
+  for (auto& col : cells_) {
+    col.resize(size_t(n));
+    if (n == 0) col.shrink_to_fit();
+  }
+  records_ = n;
+  endUpdate();
+}
+
+void GridModel::appendRecord() { setRecordCount(records_ + 1); }
+
+void GridModel::deleteRecord(int record) {
+  if (ds_ || record < 0 || record >= records_) return;
+  beginUpdate();
+  for (auto& col : cells_) col.erase(col.begin() + record);
+  --records_;
+  endUpdate();
+}
+
+Value GridModel::value(int record, int col) const {
+  if (ds_) {
+    const int f = fieldOf_[size_t(col)];
+    return f < 0 ? Value() : ds_->cell(record, f);
+  }
+  return cells_[size_t(col)][size_t(record)];
+}
+
+Value GridModel::storedValue(const Value& v, int col) const {
+  // the check box keeps "1"/"0"
+  if (column(col).tags.checkBox && !v.isNull()) {
+    if (v.kind() == Value::Kind::Bool) return Value(QString(v.toBool() ? QStringLiteral("1") : QStringLiteral("0")));
+  }
+  return v;
+}
+
+void GridModel::setValue(int record, int col, const Value& v) {
+  const Value s = storedValue(v, col);
+  if (ds_) {
+    const int f = fieldOf_[size_t(col)];
+    if (f < 0) return;
+    ds_->setCell(record, f, s);
+  } else {
+    cells_[size_t(col)][size_t(record)] = s;
+  }
+  footersDirty_ = true;
+  if (updating_ == 0) {
+    const int vr = viewRowOf(record);
+    if (vr >= 0) emit dataChanged(index(vr, col), index(vr, col));
+    emit footersChanged();
+  }
+}
+
+bool GridModel::isBlank(int record, int col) const { return textBlank(value(record, col)); }
+
+QString GridModel::displayText(int record, int col) const {
+  const GridColumn& c = column(col);
+  if (isMasked(col)) return QStringLiteral("***");
+  const Value v = value(record, col);
+  if (v.isNull()) return QString();
+  if (c.isNumber()) {
+    if (textBlank(v)) return QString();
+    bool ok = false;
+    const double d = CellNumber(v, &ok);
+    return ok ? FormatNumber(d, c.tags.number) : v.toString();
+  }
+  if (v.kind() == Value::Kind::DateTime) {
+    const QDateTime t = v.toDateTime();
+    if (c.tags.date || t.time() == QTime(0, 0)) return t.toString(QStringLiteral("yyyy-MM-dd"));
+    return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  }
+  if (v.kind() == Value::Kind::Bool) return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+  return v.toString();
+}
+
+QString GridModel::exportText(int record, int col) const { return displayText(record, col); }
+
+// ---------------------------------------------------------------- view order
+
+int GridModel::viewRowOf(int record) const {
+  if (identity_) return record >= 0 && record < recordCount() ? record : -1;
+  auto it = std::find(order_.begin(), order_.end(), record);
+  return it == order_.end() ? -1 : int(it - order_.begin());
+}
+
+void GridModel::setFilterText(int col, const QString& text) {
+  if (col < 0 || col >= columnCount() || filters_[size_t(col)] == text) return;
+  beginUpdate();
+  filters_[size_t(col)] = text;
+  endUpdate();
+}
+
+QString GridModel::filterText(int col) const {
+  return col >= 0 && col < int(filters_.size()) ? filters_[size_t(col)] : QString();
+}
+
+void GridModel::clearFilters() {
+  if (!filterActive()) return;
+  beginUpdate();
+  for (auto& f : filters_) f.clear();
+  endUpdate();
+}
+
+bool GridModel::filterActive() const {
+  return std::any_of(filters_.begin(), filters_.end(), [](const QString& s) { return !s.trimmed().isEmpty(); });
+}
+
+void GridModel::sortBy(int col, Qt::SortOrder order) {
+  if (col < 0 || col >= columnCount()) return clearSort();
+  beginUpdate();
+  sortCol_ = col;
+  sortOrder_ = order;
+  endUpdate();
+}
+
+void GridModel::clearSort() {
+  if (sortCol_ < 0) return;
+  beginUpdate();
+  sortCol_ = -1;
+  endUpdate();
+}
+
+void GridModel::rebuildOrder() {
+  const int n = recordCount();
+  const bool filtering = filterActive();
+  if (!filtering && sortCol_ < 0) {
+    identity_ = true;
+    order_.clear();
+    order_.shrink_to_fit();
+    return;
+  }
+  identity_ = false;
+  order_.clear();
+  order_.reserve(size_t(n));
+  if (filtering) {
+    std::vector<std::pair<int, QString>> active;
+    for (int c = 0; c < columnCount(); ++c)
+      if (!filters_[size_t(c)].trimmed().isEmpty()) active.emplace_back(c, filters_[size_t(c)].trimmed());
+    for (int r = 0; r < n; ++r) {
+      bool pass = true;
+      for (const auto& [c, text] : active) {
+        if (!displayText(r, c).contains(text, Qt::CaseInsensitive)) {
+          pass = false;
+          break;
+        }
+      }
+      if (pass) order_.push_back(r);
+    }
+  } else {
+    order_.resize(size_t(n));
+    std::iota(order_.begin(), order_.end(), 0);
+  }
+  if (sortCol_ >= 0 && sortCol_ < columnCount()) {
+    const int c = sortCol_;
+    const bool desc = sortOrder_ == Qt::DescendingOrder;
+    if (column(c).isNumber()) {
+      std::vector<double> keys(static_cast<size_t>(n));
+      for (int r : order_) {
+        const Value v = value(r, c);
+        keys[size_t(r)] = textBlank(v) ? -std::numeric_limits<double>::infinity() : CellNumber(v);
+      }
+      std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return desc ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
+      });
+    } else {
+      std::vector<QString> keys(static_cast<size_t>(n));
+      for (int r : order_) keys[size_t(r)] = value(r, c).toString();
+      std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return desc ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
+      });
+    }
+  }
+}
+
+// ---------------------------------------------------------------- summaries
+
+void GridModel::computeFooters() const {
+  footers_.assign(columns_.size(), Value());
+  const int rows = viewRowCount();
+  for (int c = 0; c < columnCount(); ++c) {
+    const FooterKind k = column(c).tags.footer;
+    if (k == FooterKind::None) continue;
+    double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -mn;
+    int count = 0, numbers = 0;
+    if (ds_ == nullptr && identity_) {  // straight over the stored column
+      for (const Value& v : cells_[size_t(c)]) {
+        if (textBlank(v)) continue;
+        ++count;
+        bool ok = false;
+        const double d = CellNumber(v, &ok);
+        if (!ok) continue;
+        ++numbers;
+        sum += d;
+        mn = std::min(mn, d);
+        mx = std::max(mx, d);
+      }
+    } else {
+      for (int vr = 0; vr < rows; ++vr) {
+        const Value v = value(recordAt(vr), c);
+        if (textBlank(v)) continue;
+        ++count;
+        bool ok = false;
+        const double d = CellNumber(v, &ok);
+        if (!ok) continue;
+        ++numbers;
+        sum += d;
+        mn = std::min(mn, d);
+        mx = std::max(mx, d);
+      }
+    }
+    switch (k) {
+      case FooterKind::Sum: footers_[size_t(c)] = Value(sum); break;
+      case FooterKind::Count: footers_[size_t(c)] = Value(count); break;
+      case FooterKind::Max: footers_[size_t(c)] = numbers ? Value(mx) : Value(); break;
+      case FooterKind::Min: footers_[size_t(c)] = numbers ? Value(mn) : Value(); break;
+      case FooterKind::Average: footers_[size_t(c)] = numbers ? Value(sum / numbers) : Value(); break;
+      case FooterKind::None: break;
+    }
+  }
+  footersDirty_ = false;
+}
+
+Value GridModel::footerValue(int col) const {
+  if (footersDirty_ || footers_.size() != columns_.size()) computeFooters();
+  return footers_[size_t(col)];
+}
+
+QString GridModel::footerText(int col) const {
+  const GridColumn& c = column(col);
+  if (c.tags.footer == FooterKind::None || isMasked(col)) return QString();
+  const Value v = footerValue(col);
+  if (c.tags.footer == FooterKind::Count) return QStringLiteral("合计:") + QString::number(v.toInt());
+  if (v.isNull()) return QString();
+  const NumberKind kind = c.isNumber() ? c.tags.number : NumberKind::Money;
+  return FormatNumber(v.toDouble(), kind);
+}
+
+double GridModel::sumColumn(int col) const {
+  double sum = 0;
+  if (!ds_) {
+    for (const Value& v : cells_[size_t(col)]) sum += CellNumber(v);
+    return sum;
+  }
+  const int n = recordCount();
+  for (int r = 0; r < n; ++r) sum += CellNumber(value(r, col));
+  return sum;
+}
+
+void GridModel::setCostVisible(bool on) {
+  if (costVisible_ == on) return;
+  beginUpdate();
+  costVisible_ = on;
+  endUpdate();
+}
+
+void GridModel::setCurrentViewRow(int viewRow) {
+  const int old = currentViewRow_;
+  currentViewRow_ = viewRow;
+  const int n = viewRowCount();
+  if (old >= 0 && old < n) emit headerDataChanged(Qt::Vertical, old, old);
+  if (viewRow >= 0 && viewRow < n) emit headerDataChanged(Qt::Vertical, viewRow, viewRow);
+}
+
+// ---------------------------------------------------------------- bulk copy
+
+bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
+  if (!ds.active() || ds.recordCount() == 0) return false;
+  if (ds_) throw Error(QStringLiteral("数据绑定的表格不能载入数据集"));
+  const int n = ds.recordCount();
+  // grid column -> dataset field
+  QHash<QString, int> names;
+  const QStringList fn = ds.fieldNames();
+  for (int i = 0; i < fn.size(); ++i) names.insert(fn[i].toLower(), i);
+  std::vector<std::pair<int, int>> map;  // (column, field)
+  for (int c = 0; c < columnCount(); ++c) {
+    const int f = names.value(column(c).fieldName.toLower(), -1);
+    if (f >= 0) map.emplace_back(c, f);
+  }
+  auto put = [&](int record, int c, int dsRow, int f) {
+    Value v = ds.cell(dsRow, f);
+    if (opt.blankZeros && column(c).visible && column(c).isNumber() && !v.isNull()) {
+      bool ok = false;
+      if (CellNumber(v, &ok) == 0.0 && ok) v = Value();
+    }
+    cells_[size_t(c)][size_t(record)] = std::move(v);
+  };
+
+  beginUpdate();
+  if (opt.clear) {
+    for (auto& col : cells_) {
+      col.clear();
+      col.resize(size_t(n));
+    }
+    records_ = n;
+    for (const auto& [c, f] : map)
+      for (int r = 0; r < n; ++r) put(r, c, r, f);
+  } else {
+    const int old = records_;
+    setRecordCount(old + n);
+    auto isFree = opt.isFree ? opt.isFree : [this](int record) {
+      for (int c = 0; c < columnCount(); ++c)
+        if (!textBlank(cells_[size_t(c)][size_t(record)])) return false;
+      return true;
+    };
+    int r = std::max(0, opt.startRecord);
+    for (int i = 0; i < n; ++i) {
+      while (r < records_ && !isFree(r)) ++r;
+      if (r >= records_) setRecordCount(records_ + 1);
+      for (const auto& [c, f] : map) put(r, c, i, f);
+      ++r;
+    }
+  }
+  endUpdate();
+  return true;
+}
+
+void GridModel::copyToDataSet(DataSet& out, const GridCopyOptions& opt) const {
+  const int rows = opt.viewRowsOnly ? viewRowCount() : recordCount();
+  if (rows == 0) throw Error(QStringLiteral("无数据"));
+  out.clear();
+  for (const auto& c : columns_) AddFieldDef(out, c->fieldName, FieldType::String, 0);
+  out.createDataSet();
+  const int cols = columnCount();
+  const int lead = std::min(opt.blankLeadingCells, cols);
+  std::vector<Value> values(static_cast<size_t>(cols));
+  for (int i = 0; i < rows; ++i) {
+    const int r = opt.viewRowsOnly ? recordAt(i) : i;
+    if (lead > 0) {
+      bool blank = true;
+      for (int c = 0; c < lead && blank; ++c) blank = isBlank(r, c);
+      if (blank) continue;
+    }
+    for (int c = 0; c < cols; ++c) {
+      const Value v = value(r, c);
+      QString s = v.isNull() ? QString() : v.toString();
+      if (v.kind() == Value::Kind::DateTime && column(c).tags.date) s = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+      if (s.trimmed().isEmpty() && opt.emptyNumberAsZero && column(c).isNumber()) s = QStringLiteral("0");
+      values[size_t(c)] = Value(s);
+    }
+    out.appendRecord(values);
+  }
+}
+
+// ---------------------------------------------------------------- Qt model
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : viewRowCount(); }
+
+int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columnCount(); }
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.column() >= columnCount() || index.row() >= viewRowCount()) return {};
+  const int record = recordAt(index.row());
+  const int col = index.column();
+  const GridColumn& c = column(col);
+  switch (role) {
+    case Qt::DisplayRole:
+      if (c.tags.checkBox && !isMasked(col)) return {};
+      return displayText(record, col);
+    case Qt::EditRole: {
+      const Value v = value(record, col);
+      if (c.tags.date && v.kind() == Value::Kind::DateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+      return v.isNull() ? QString() : v.toString();
+    }
+    case Qt::CheckStateRole:
+      if (c.tags.checkBox && !isMasked(col)) {
+        const Value v = value(record, col);
+        const bool on = v.kind() == Value::Kind::Text ? v.toString().trimmed() == QLatin1String("1") : v.toDouble() != 0;
+        return on ? Qt::Checked : Qt::Unchecked;
+      }
+      return {};
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(c.alignment);
+    case Qt::ForegroundRole:
+      if (rowStyle_) {
+        const GridRowStyle s = rowStyle_(record);
+        if (s.text.isValid()) return s.text;
+      }
+      return {};
+    case Qt::BackgroundRole:
+      if (rowStyle_) {
+        const GridRowStyle s = rowStyle_(record);
+        if (s.background.isValid()) return s.background;
+      }
+      return {};
+    case Qt::FontRole:
+      if (rowStyle_ && rowStyle_(record).bold) {
+        QFont f;
+        f.setBold(true);
+        return f;
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
+  const int record = recordAt(index.row());
+  const int col = index.column();
+  const GridColumn& c = column(col);
+  Value v;
+  if (role == Qt::CheckStateRole && c.tags.checkBox) {
+    v = Value(QString(value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0")));
+  } else if (role == Qt::EditRole) {
+    const QString text = value.toString();
+    if (c.isNumber()) {
+      bool ok = false;
+      const double d = text.trimmed().toDouble(&ok);
+      v = text.trimmed().isEmpty() ? Value() : ok ? Value(d) : Value(text);
+    } else {
+      v = Value(text);
+    }
+  } else {
+    return false;
+  }
+  try {
+    setValue(record, col, v);
+  } catch (const Error&) {
+    return false;
+  }
+  emit cellEdited(record, col);
+  return true;
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const GridColumn& c = column(index.column());
+  if (!readOnly_ && c.editable && !isMasked(index.column())) {
+    f |= Qt::ItemIsEditable;
+    if (c.tags.checkBox) f |= Qt::ItemIsUserCheckable;
+  }
+  return f;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o == Qt::Horizontal) {
+    if (section < 0 || section >= columnCount()) return {};
+    if (role == Qt::DisplayRole) return column(section).caption();
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+  }
+  if (role == Qt::DisplayRole) return section == currentViewRow_ ? QStringLiteral("▶") : QString();
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+  return {};
+}
+
+}  // namespace tovrin

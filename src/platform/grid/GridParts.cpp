@@ -1,0 +1,347 @@
+#include "platform/grid/GridParts.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <QToolButton>
+
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
+
+namespace tovrin {
+
+// ================================================================ header
+
+BandedHeaderView::BandedHeaderView(GridModel* model, QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), model_(model) {
+  setSectionsMovable(true);
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  setSortIndicatorShown(true);
+  setSortIndicator(-1, Qt::AscendingOrder);
+  setDefaultAlignment(Qt::AlignCenter);
+  setMinimumSectionSize(8);
+  connect(model_, &GridModel::structureChanged, this, [this] { rebuildEdits(); });
+  connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    if (int(edits_.size()) != model_->columnCount()) rebuildEdits();
+    placeEdits();
+  });
+  connect(this, &QHeaderView::sectionResized, this, [this] { placeEdits(); });
+  connect(this, &QHeaderView::sectionMoved, this, [this] { placeEdits(); });
+}
+
+void BandedHeaderView::setBandsShown(bool on) {
+  if (bandsShown_ == on) return;
+  bandsShown_ = on;
+  updateGeometry();
+  if (auto* v = qobject_cast<QAbstractItemView*>(parentWidget())) v->updateGeometry();
+  viewport()->update();
+  placeEdits();
+}
+
+void BandedHeaderView::setFilterShown(bool on) {
+  if (filterShown_ == on) return;
+  filterShown_ = on;
+  if (on && int(edits_.size()) != model_->columnCount()) rebuildEdits();
+  updateGeometry();
+  placeEdits();
+}
+
+QSize BandedHeaderView::sizeHint() const {
+  QSize s = QHeaderView::sizeHint();
+  s.setHeight(bandHeight() + captionHeight() + filterHeight());
+  return s;
+}
+
+QLineEdit* BandedHeaderView::filterEdit(int logical) const {
+  return logical >= 0 && logical < int(edits_.size()) ? edits_[size_t(logical)] : nullptr;
+}
+
+void BandedHeaderView::rebuildEdits() {
+  for (QLineEdit* e : edits_) e->deleteLater();
+  edits_.clear();
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    auto* e = new QLineEdit(viewport());
+    e->setFrame(false);
+    e->setPlaceholderText(QStringLiteral("过滤"));
+    e->setText(model_->filterText(c));
+    e->hide();
+    connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { emit filterEdited(c, t); });
+    edits_.push_back(e);
+  }
+  placeEdits();
+}
+
+void BandedHeaderView::syncFilterTexts() {
+  for (int c = 0; c < int(edits_.size()); ++c) {
+    const QString t = model_->filterText(c);
+    if (edits_[size_t(c)]->text() != t) edits_[size_t(c)]->setText(t);
+  }
+}
+
+void BandedHeaderView::placeEdits() {
+  const int y = bandHeight() + captionHeight();
+  for (int c = 0; c < int(edits_.size()); ++c) {
+    QLineEdit* e = edits_[size_t(c)];
+    if (!filterShown_ || c >= count() || isSectionHidden(c)) {
+      e->hide();
+      continue;
+    }
+    e->setGeometry(sectionViewportPosition(c) + 1, y + 1, sectionSize(c) - 2, filterHeight() - 2);
+    e->show();
+  }
+}
+
+void BandedHeaderView::updateGeometries() {
+  QHeaderView::updateGeometries();
+  placeEdits();
+}
+
+void BandedHeaderView::scrollContentsBy(int dx, int dy) {
+  QHeaderView::scrollContentsBy(dx, dy);
+  placeEdits();
+}
+
+void BandedHeaderView::paintSection(QPainter* p, const QRect& rect, int logical) const {
+  QStyleOptionHeader opt;
+  initStyleOption(&opt);
+  opt.rect = QRect(rect.left(), rect.top() + bandHeight(), rect.width(), captionHeight());
+  opt.section = logical;
+  opt.text = model_->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+  opt.textAlignment = Qt::AlignCenter;
+  opt.position = QStyleOptionHeader::Middle;
+  if (sortIndicatorSection() == logical && isSortIndicatorShown())
+    opt.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                     : QStyleOptionHeader::SortUp;
+  else
+    opt.sortIndicator = QStyleOptionHeader::None;
+  if (headerColor_.isValid()) opt.palette.setColor(QPalette::Button, headerColor_);
+  p->save();
+  style()->drawControl(QStyle::CE_Header, &opt, p, this);
+  p->restore();
+  if (filterShown_) {  // background of the filter cell
+    const QRect fr(rect.left(), rect.top() + bandHeight() + captionHeight(), rect.width(), filterHeight());
+    p->fillRect(fr, palette().base());
+    p->setPen(palette().color(QPalette::Mid));
+    p->drawRect(fr.adjusted(0, 0, -1, -1));
+  }
+}
+
+void BandedHeaderView::paintEvent(QPaintEvent* e) {
+  QHeaderView::paintEvent(e);
+  if (!bandsShown_ || model_->bandCount() == 0) return;
+  QPainter p(viewport());
+  const int n = count();
+  int v = 0;
+  while (v < n) {
+    const int first = logicalIndex(v);
+    if (isSectionHidden(first)) {
+      ++v;
+      continue;
+    }
+    const int band = first < model_->columnCount() ? model_->column(first).band : 0;
+    int x0 = sectionViewportPosition(first);
+    int x1 = x0 + sectionSize(first);
+    int w = v + 1;
+    for (; w < n; ++w) {
+      const int l = logicalIndex(w);
+      if (isSectionHidden(l)) continue;
+      if (l >= model_->columnCount() || model_->column(l).band != band) break;
+      x1 = sectionViewportPosition(l) + sectionSize(l);
+    }
+    const QRect r(x0, 0, x1 - x0, bandHeight());
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = r;
+    opt.section = band;
+    opt.text = band < model_->bandCount() ? model_->band(band).caption : QString();
+    opt.textAlignment = Qt::AlignCenter;
+    opt.position = QStyleOptionHeader::Middle;
+    opt.sortIndicator = QStyleOptionHeader::None;
+    if (bandColor_.isValid()) opt.palette.setColor(QPalette::Button, bandColor_);
+    style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+    v = w;
+  }
+}
+
+void BandedHeaderView::mousePressEvent(QMouseEvent* e) {
+  const int y = int(e->position().y());
+  if (y < bandHeight() || y >= bandHeight() + captionHeight()) {
+    // the band strip and the filter strip neither sort nor drag; edges still size
+    const int pos = int(e->position().x());
+    const int l = logicalIndexAt(pos);
+    const bool nearEdge = l >= 0 && (std::abs(sectionViewportPosition(l) + sectionSize(l) - pos) < 4 ||
+                                     std::abs(sectionViewportPosition(l) - pos) < 4);
+    if (!nearEdge) return;
+  }
+  QHeaderView::mousePressEvent(e);
+}
+
+// ================================================================ footer
+
+GridFooter::GridFooter(BandedGrid* grid) : QWidget(grid), grid_(grid) {
+  setFixedHeight(22);
+  connect(grid->model(), &GridModel::footersChanged, this, [this] { update(); });
+  connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { update(); });
+}
+
+void GridFooter::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QColor bg = color_.isValid() ? color_ : palette().color(QPalette::Button);
+  p.fillRect(rect(), bg);
+  p.setPen(palette().color(QPalette::Mid));
+  p.drawLine(0, 0, width(), 0);
+  GridModel* m = grid_->model();
+  const int left = grid_->scrollLeft(), right = grid_->scrollRight();
+  auto drawCell = [&](int c, int x, int w) {
+    const QString t = m->footerText(c);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(x, 2, w - 1, height() - 5);
+    if (t.isEmpty()) return;
+    p.setPen(palette().color(QPalette::ButtonText));
+    const Qt::Alignment a = m->column(c).tags.footer == FooterKind::Count ? Qt::AlignLeft | Qt::AlignVCenter
+                                                                          : Qt::AlignRight | Qt::AlignVCenter;
+    p.drawText(QRect(x + 3, 0, w - 6, height()), int(a), t);
+  };
+  // scrolling part first, then the frozen part over it
+  p.save();
+  p.setClipRect(QRect(left, 0, std::max(0, right - left), height()));
+  for (int c = 0; c < m->columnCount(); ++c) {
+    int x, w;
+    bool frozen;
+    if (grid_->columnRect(c, &x, &w, &frozen) && !frozen) drawCell(c, x, w);
+  }
+  p.restore();
+  for (int c = 0; c < m->columnCount(); ++c) {
+    int x, w;
+    bool frozen;
+    if (grid_->columnRect(c, &x, &w, &frozen) && frozen) drawCell(c, x, w);
+  }
+}
+
+// ================================================================ editors
+
+ButtonLineEdit::ButtonLineEdit(QWidget* parent) : QWidget(parent) {
+  auto* lay = new QHBoxLayout(this);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(0);
+  edit_ = new QLineEdit(this);
+  edit_->setFrame(false);
+  auto* btn = new QToolButton(this);
+  btn->setText(QStringLiteral("…"));
+  btn->setFocusPolicy(Qt::NoFocus);
+  btn->setFixedWidth(20);
+  lay->addWidget(edit_);
+  lay->addWidget(btn);
+  setFocusProxy(edit_);
+  connect(btn, &QToolButton::clicked, this, &ButtonLineEdit::buttonClicked);
+  connect(edit_, &QLineEdit::returnPressed, this, [] {});
+}
+
+GridDelegate::GridDelegate(BandedGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
+  const GridColumn& c = grid_->model()->column(index.column());
+  if (c.tags.checkBox) return nullptr;
+  if (c.tags.date) {
+    auto* e = new QDateEdit(parent);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return e;
+  }
+  if (c.tags.button) {
+    auto* e = new ButtonLineEdit(parent);
+    const int record = grid_->model()->recordAt(index.row());
+    const QString field = c.fieldName;
+    BandedGrid* grid = grid_;
+    connect(e, &ButtonLineEdit::buttonClicked, grid, [grid, e, record, field] {
+      emit grid->cellButtonClicked(record, field, 0, e->lineEdit()->text());
+    });
+    connect(e->lineEdit(), &QLineEdit::returnPressed, grid, [grid, e, record, field] {
+      emit grid->cellButtonClicked(record, field, 0, e->lineEdit()->text());
+    });
+    return e;
+  }
+  QWidget* w = QStyledItemDelegate::createEditor(parent, opt, index);
+  if (auto* le = qobject_cast<QLineEdit*>(w)) {
+    le->setFrame(false);
+    le->setAlignment(c.alignment);
+  }
+  return w;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  const QString text = index.data(Qt::EditRole).toString();
+  if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+    QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    d->setDate(date.isValid() ? date : QDate::currentDate());
+    return;
+  }
+  if (auto* b = qobject_cast<ButtonLineEdit*>(editor)) {
+    b->lineEdit()->setText(index.data(Qt::DisplayRole).toString());
+    return;
+  }
+  QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+    model->setData(index, d->date().toString(QStringLiteral("yyyy-MM-dd")), Qt::EditRole);
+    return;
+  }
+  if (auto* b = qobject_cast<ButtonLineEdit*>(editor)) {
+    if (b->lineEdit()->text() != index.data(Qt::DisplayRole).toString())
+      model->setData(index, b->lineEdit()->text(), Qt::EditRole);
+    return;
+  }
+  QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex&) const {
+  editor->setGeometry(opt.rect);
+}
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
+  const QVariant check = index.data(Qt::CheckStateRole);
+  if (!check.isValid()) {
+    QStyledItemDelegate::paint(p, opt, index);
+    return;
+  }
+  QStyleOptionViewItem o = opt;
+  initStyleOption(&o, index);
+  o.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+  o.text.clear();
+  QStyle* st = o.widget ? o.widget->style() : QApplication::style();
+  st->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+  QStyleOptionButton b;
+  const QRect ind = st->subElementRect(QStyle::SE_CheckBoxIndicator, &b, o.widget);
+  b.rect = QRect(opt.rect.center().x() - ind.width() / 2, opt.rect.center().y() - ind.height() / 2, ind.width(),
+                 ind.height());
+  b.state = QStyle::State_Enabled | (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+  st->drawPrimitive(QStyle::PE_IndicatorCheckBox, &b, p, o.widget);
+}
+
+bool GridDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
+                               const QModelIndex& index) {
+  const QVariant check = index.data(Qt::CheckStateRole);
+  if (!check.isValid()) return QStyledItemDelegate::editorEvent(e, model, opt, index);
+  if (!(index.flags() & Qt::ItemIsUserCheckable)) return false;
+  bool toggle = false;
+  if (e->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    toggle = me->button() == Qt::LeftButton && opt.rect.contains(me->position().toPoint());
+  } else if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
+    return true;  // the release toggles
+  } else if (e->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    toggle = k == Qt::Key_Space || k == Qt::Key_Select;
+  }
+  if (!toggle) return false;
+  const int next = check.toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+  return model->setData(index, next, Qt::CheckStateRole);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,97 @@
+#pragma once
+// Inner parts of the banded grid: the header that draws band captions over
+// the column captions and holds the filter row, the footer strip with the
+// summaries, and the cell delegate (check box, date and button editors).
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <vector>
+
+namespace tovrin {
+
+class BandedGrid;
+class GridModel;
+
+class BandedHeaderView : public QHeaderView {
+  Q_OBJECT
+ public:
+  BandedHeaderView(GridModel* model, QWidget* parent);
+  void setBandsShown(bool on);
+  bool bandsShown() const { return bandsShown_; }
+  void setFilterShown(bool on);
+  bool filterShown() const { return filterShown_; }
+  void setBandColor(const QColor& c) { bandColor_ = c; viewport()->update(); }
+  void setHeaderColor(const QColor& c) { headerColor_ = c; viewport()->update(); }
+  int bandHeight() const { return bandsShown_ ? 24 : 0; }
+  int captionHeight() const { return 24; }
+  int filterHeight() const { return filterShown_ ? 22 : 0; }
+  QSize sizeHint() const override;
+  void syncFilterTexts();  // edits follow the model's filter texts
+  QLineEdit* filterEdit(int logical) const;
+
+ signals:
+  void filterEdited(int logical, const QString& text);
+
+ protected:
+  void paintSection(QPainter* p, const QRect& rect, int logical) const override;
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void rebuildEdits();
+  void placeEdits();
+  GridModel* model_;
+  bool bandsShown_ = true;
+  bool filterShown_ = false;
+  QColor bandColor_, headerColor_;
+  std::vector<QLineEdit*> edits_;
+};
+
+class GridFooter : public QWidget {
+  Q_OBJECT
+ public:
+  explicit GridFooter(BandedGrid* grid);
+  QSize sizeHint() const override { return QSize(100, 22); }
+  void setColor(const QColor& c) { color_ = c; update(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  BandedGrid* grid_;
+  QColor color_;
+};
+
+// A line editor with a button at its right ("…").
+class ButtonLineEdit : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ButtonLineEdit(QWidget* parent);
+  QLineEdit* lineEdit() const { return edit_; }
+ signals:
+  void buttonClicked();
+
+ private:
+  QLineEdit* edit_;
+};
+
+class GridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit GridDelegate(BandedGrid* grid);
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+  bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
+                   const QModelIndex& index) override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+
+ private:
+  BandedGrid* grid_;
+};
+
+}  // namespace tovrin

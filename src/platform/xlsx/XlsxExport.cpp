@@ -1,0 +1,265 @@
+#include "platform/xlsx/XlsxExport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/Error.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::xlsx {
+
+namespace {
+
+int gbkWidth(const QString& s) {
+  int n = 0;
+  for (QChar c : s) n += c.unicode() < 0x80 ? 1 : 2;
+  return n;
+}
+
+// A number from a cell: numbers as they are, text parsed in the C locale.
+bool numberOf(const Value& v, double* out) {
+  switch (v.kind()) {
+    case Value::Kind::Int:
+    case Value::Kind::Double:
+    case Value::Kind::Money:
+      *out = v.toDouble();
+      return std::isfinite(*out);
+    case Value::Kind::Text: {
+      const QString t = v.toString().trimmed();
+      if (t.isEmpty()) return false;
+      bool ok = false;
+      *out = v.toDouble(&ok);
+      return ok && std::isfinite(*out);
+    }
+    default:
+      return false;
+  }
+}
+
+void check(lxw_error err, const char* what) {
+  if (err != LXW_NO_ERROR)
+    throw Error(QStringLiteral("导出Excel失败: ") + QString::fromLatin1(what) + QStringLiteral(" (") +
+                QString::fromUtf8(lxw_strerror(err)) + QLatin1Char(')'));
+}
+
+struct Book {
+  lxw_workbook* wb = nullptr;
+  ~Book() {
+    if (wb) workbook_close(wb);  // only reached on failure paths
+  }
+};
+
+}  // namespace
+
+QString ColumnName(int index) {
+  QString s;
+  ++index;
+  while (index > 0) {
+    const int r = (index - 1) % 26;
+    s.prepend(QChar('A' + r));
+    index = (index - 1) / 26;
+  }
+  return s;
+}
+
+void ExportTable(const QString& path, const std::vector<Column>& columns, const TableSource& source,
+                 const Options& options) {
+  if (path.trimmed().isEmpty()) throw Error(QStringLiteral("导出Excel失败: 没有文件名"));
+  const QString dir = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(dir)) throw Error(QStringLiteral("导出Excel失败: 不能创建目录 ") + dir);
+  // write beside the target and rename at the end, so a failed or cancelled
+  // export never leaves a half-written workbook under the chosen name
+  const QString partial = path + QStringLiteral(".part");
+  QFile::remove(partial);
+  QTemporaryDir tmp;
+
+  const QByteArray file = QFile::encodeName(partial);
+  const QByteArray tmpdir = QFile::encodeName(tmp.path());
+  lxw_workbook_options wo{};
+  wo.constant_memory = LXW_TRUE;
+  wo.tmpdir = tmp.isValid() ? const_cast<char*>(tmpdir.constData()) : nullptr;
+  Book book;
+  book.wb = workbook_new_opt(file.constData(), &wo);
+  if (!book.wb) throw Error(QStringLiteral("导出Excel失败: 不能创建文件 ") + path);
+
+  const QByteArray sheetName = options.sheetName.left(31).toUtf8();
+  lxw_worksheet* ws = workbook_add_worksheet(book.wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
+  if (!ws) throw Error(QStringLiteral("导出Excel失败: 工作表名称无效"));
+
+  lxw_format* headFmt = workbook_add_format(book.wb);
+  format_set_bold(headFmt);
+  format_set_align(headFmt, LXW_ALIGN_CENTER);
+  format_set_border(headFmt, LXW_BORDER_THIN);
+  format_set_bg_color(headFmt, 0xE8E8E8);
+  lxw_format* footFmtText = workbook_add_format(book.wb);
+  format_set_bold(footFmtText);
+  format_set_top(footFmtText, LXW_BORDER_THIN);
+
+  // one format per column (number format / alignment), and its bold footer twin
+  QHash<QString, lxw_format*> formats, footFormats;
+  std::vector<lxw_format*> colFmt(columns.size(), nullptr), footFmt(columns.size(), footFmtText);
+  std::vector<QByteArray> numFmtBytes;
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const Column& col = columns[c];
+    const QString key = col.numberFormat + (col.alignRight ? QStringLiteral("|R") : QString());
+    if (!col.number && !col.alignRight) continue;
+    if (!formats.contains(key)) {
+      numFmtBytes.push_back(col.numberFormat.toUtf8());
+      lxw_format* f = workbook_add_format(book.wb);
+      lxw_format* ff = workbook_add_format(book.wb);
+      if (!col.numberFormat.isEmpty()) {
+        format_set_num_format(f, numFmtBytes.back().constData());
+        format_set_num_format(ff, numFmtBytes.back().constData());
+      }
+      if (col.alignRight) format_set_align(f, LXW_ALIGN_RIGHT);
+      format_set_bold(ff);
+      format_set_top(ff, LXW_BORDER_THIN);
+      formats.insert(key, f);
+      footFormats.insert(key, ff);
+    }
+    colFmt[c] = formats.value(key);
+    footFmt[c] = footFormats.value(key);
+  }
+
+  lxw_row_t row = 0;
+  if (!options.title.isEmpty()) {
+    lxw_format* t = workbook_add_format(book.wb);
+    format_set_bold(t);
+    format_set_font_size(t, 14);
+    check(worksheet_write_string(ws, row, 0, options.title.toUtf8().constData(), t), "title");
+    ++row;
+  }
+  for (size_t c = 0; c < columns.size(); ++c) {
+    const Column& col = columns[c];
+    const double w = col.width > 0 ? col.width : std::max(8, gbkWidth(col.caption) + 2);
+    check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), std::min(w, 100.0), colFmt[c]), "column");
+  }
+  for (size_t c = 0; c < columns.size(); ++c)
+    check(worksheet_write_string(ws, row, lxw_col_t(c), columns[c].caption.toUtf8().constData(), headFmt),
+          "caption");
+  ++row;
+  const lxw_row_t firstData = row;
+
+  const int total = source.rowCount();
+  struct Acc { double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -std::numeric_limits<double>::infinity(); int count = 0, numbers = 0; };
+  std::vector<Acc> acc(columns.size());
+  if (options.progress && !options.progress(0, total)) throw Error(QStringLiteral("导出已取消"));
+  for (int r = 0; r < total; ++r, ++row) {
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const Value v = source.cell(r, int(c));
+      if (v.isNull()) continue;
+      double d = 0;
+      if (columns[c].number && numberOf(v, &d)) {
+        check(worksheet_write_number(ws, row, lxw_col_t(c), d, colFmt[c]), "number");
+        Acc& a = acc[c];
+        ++a.count;
+        ++a.numbers;
+        a.sum += d;
+        a.mn = std::min(a.mn, d);
+        a.mx = std::max(a.mx, d);
+        continue;
+      }
+      const QString s = v.kind() == Value::Kind::DateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"))
+                                                          : v.toString();
+      if (s.isEmpty()) continue;
+      ++acc[c].count;
+      check(worksheet_write_string(ws, row, lxw_col_t(c), s.toUtf8().constData(), colFmt[c]), "text");
+    }
+    if (options.progress && ((r + 1) % std::max(1, options.progressStep) == 0 || r + 1 == total)) {
+      if (!options.progress(r + 1, total)) {
+        workbook_close(book.wb);
+        book.wb = nullptr;
+        QFile::remove(partial);
+        throw Error(QStringLiteral("导出已取消"));
+      }
+    }
+  }
+
+  if (options.footer) {
+    bool any = false;
+    for (const Column& col : columns) any = any || col.footer != Footer::None;
+    if (any) {
+      const lxw_row_t last = row - 1;
+      for (size_t c = 0; c < columns.size(); ++c) {
+        const Column& col = columns[c];
+        const Acc& a = acc[c];
+        const QString range = ColumnName(int(c)) + QString::number(firstData + 1) + QLatin1Char(':') +
+                              ColumnName(int(c)) + QString::number(last + 1);
+        QString fn;
+        double value = 0;
+        switch (col.footer) {
+          case Footer::Sum: fn = QStringLiteral("SUM"); value = a.sum; break;
+          case Footer::Count: fn = QStringLiteral("COUNTA"); value = a.count; break;
+          case Footer::Max: fn = QStringLiteral("MAX"); value = a.numbers ? a.mx : 0; break;
+          case Footer::Min: fn = QStringLiteral("MIN"); value = a.numbers ? a.mn : 0; break;
+          case Footer::Average: fn = QStringLiteral("AVERAGE"); value = a.numbers ? a.sum / a.numbers : 0; break;
+          case Footer::None: break;
+        }
+        if (fn.isEmpty()) {
+          if (c == 0 && !options.footerCaption.isEmpty())
+            check(worksheet_write_string(ws, row, 0, options.footerCaption.toUtf8().constData(), footFmtText), "footer");
+          continue;
+        }
+        const QByteArray formula = (QLatin1Char('=') + fn + QLatin1Char('(') + (total > 0 ? range : QStringLiteral("0")) + QLatin1Char(')')).toUtf8();
+        check(worksheet_write_formula_num(ws, row, lxw_col_t(c), formula.constData(),
+                                          col.footer == Footer::Count ? footFmtText : footFmt[c], value),
+              "footer");
+      }
+    }
+  }
+  worksheet_freeze_panes(ws, firstData, 0);
+
+  lxw_workbook* wb = book.wb;
+  book.wb = nullptr;
+  const lxw_error err = workbook_close(wb);
+  if (err != LXW_NO_ERROR) {
+    QFile::remove(partial);
+    check(err, "close");
+  }
+  QFile::remove(path);
+  if (!QFile::rename(partial, path)) {
+    QFile::remove(partial);
+    throw Error(QStringLiteral("导出Excel失败: 不能写入文件 ") + path);
+  }
+}
+
+namespace {
+class DataSetSource : public TableSource {
+ public:
+  explicit DataSetSource(const DataSet& ds) : ds_(ds) {}
+  int rowCount() const override { return ds_.active() ? ds_.recordCount() : 0; }
+  Value cell(int row, int col) const override { return ds_.cell(row, col); }
+
+ private:
+  const DataSet& ds_;
+};
+}  // namespace
+
+void ExportDataSet(const QString& path, const DataSet& ds, const Options& options) {
+  std::vector<Column> cols;
+  for (const FieldDef& f : ds.fieldDefs()) {
+    Column c;
+    c.caption = f.name;
+    switch (f.type) {
+      case FieldType::Integer: c.number = true; c.numberFormat = QStringLiteral("0"); break;
+      case FieldType::Float: c.number = true; c.numberFormat = QStringLiteral("0.00"); break;
+      case FieldType::Money: c.number = true; c.numberFormat = QStringLiteral("0.0000"); break;
+      default: break;
+    }
+    c.alignRight = c.number;
+    cols.push_back(c);
+  }
+  Options o = options;
+  o.footer = false;
+  ExportTable(path, cols, DataSetSource(ds), o);
+}
+
+}  // namespace tovrin::xlsx

@@ -1,0 +1,287 @@
+// The banded grid: building columns from tags, cell access by field name and
+// record, footers, filter row and sorting over stored values, loading from
+// and copying into datasets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include "common/Error.h"
+#include "common/Numbers.h"
+#include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridParts.h"
+
+namespace tovrin {
+namespace {
+
+QString errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return QString();
+}
+
+// A document line grid as the document forms build it.
+void buildLines(BandedGrid& g) {
+  g.addBand(QStringLiteral("商品信息"), 500, true);
+  g.addBand(QStringLiteral("其他信息"), 800);
+  g.addColumn(QStringLiteral("[]行号"), QStringLiteral("rowno"), false, 40, 0);
+  g.addColumn(QStringLiteral("[]"), QStringLiteral("goodsid"), false, 0, 0);
+  g.addColumn(QStringLiteral("[%SET%CNT%F%]商品编号"), QStringLiteral("goodsCode"), true, 90, 0);
+  g.addColumn(QStringLiteral("[%SET%]商品全名"), QStringLiteral("goodsname"), true, 200, 0);
+  g.addColumn(QStringLiteral("[%NUM%SUM%Q%]数量"), QStringLiteral("Qty"), true, 120, 1);
+  g.addColumn(QStringLiteral("[%NUM%P%Cost%]单价"), QStringLiteral("Price"), true, 80, 1);
+  g.addColumn(QStringLiteral("[%NUM%SUM%M%Cost%]金额"), QStringLiteral("Total"), true, 100, 1);
+  g.addColumn(QStringLiteral("[&CHK&]选择"), QStringLiteral("isSelect"), true, 60, 1);
+  g.addColumn(QStringLiteral("[%DATA%F%]有效期至"), QStringLiteral("yxqdate"), true, 100, 1);
+  g.addColumn(QStringLiteral("[]备注"), QStringLiteral("comment"), true, 20, 1);
+}
+
+TEST(BandedGrid, ColumnsFollowTheirTags) {
+  BandedGrid g;
+  buildLines(g);
+  EXPECT_EQ(g.columnCount(), 10);
+  EXPECT_EQ(g.fieldList().at(4), QStringLiteral("Qty"));
+  // width 0: hidden and never offered; "F": hidden, offered (Tag 110)
+  EXPECT_FALSE(g.isColumnVisible(QStringLiteral("goodsid")));
+  EXPECT_EQ(g.column(1).tag, -1);
+  EXPECT_FALSE(g.isColumnVisible(QStringLiteral("goodscode")));
+  EXPECT_EQ(g.column(2).tag, 110);
+  EXPECT_TRUE(g.isColumnVisible(QStringLiteral("QTY")));
+  EXPECT_EQ(g.column(4).tag, 111);
+  // a visible column is at least 10 pixels per caption byte wide
+  EXPECT_EQ(g.columnWidth(9), 40);
+  EXPECT_EQ(g.columnWidth(4), 120);
+  // money, price and quantity columns are right-aligned; the band header follows the bands
+  EXPECT_TRUE(g.column(5).alignment & Qt::AlignRight);
+  EXPECT_FALSE(g.column(3).alignment & Qt::AlignRight);
+  EXPECT_TRUE(g.header()->isSectionHidden(1));
+  EXPECT_FALSE(g.header()->isSectionHidden(4));
+  EXPECT_EQ(g.columnCaption(QStringLiteral("total")), QStringLiteral("金额"));
+  EXPECT_EQ(g.columnCaption(QStringLiteral("nothing")), QString());
+}
+
+TEST(BandedGrid, CellAccessByFieldNameAndItsErrors) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(3);
+  g.setCellValue(QStringLiteral("qty"), 1, 2.5);
+  g.setCellValue(QStringLiteral("GOODSNAME"), 1, QStringLiteral("螺丝"));
+  EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("Qty"), 1).toDouble(), 2.5);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsName"), 1).toString(), QStringLiteral("螺丝"));
+  // empty cells: numbers read 0, text ""
+  EXPECT_EQ(g.cellValue(QStringLiteral("Qty"), 0).kind(), Value::Kind::Double);
+  EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("Qty"), 0).toDouble(), 0.0);
+  EXPECT_EQ(g.cellValue(QStringLiteral("comment"), 0).toString(), QString());
+
+  EXPECT_EQ(errorOf([&] { g.cellValue(QStringLiteral("Qty"), 3); }), QStringLiteral("第3/3行索引越界 Qty"));
+  EXPECT_EQ(errorOf([&] { g.setCellValue(QStringLiteral("qty"), -1, 1); }), QStringLiteral("第-1/3行索引越界 qty"));
+  EXPECT_EQ(errorOf([&] { g.cellValue(QStringLiteral("nosuch"), 0); }), QStringLiteral("第-1/10列索引越界 nosuch"));
+  EXPECT_EQ(errorOf([&] { g.setCellValue(QStringLiteral("nosuch"), 0, 1); }),
+            QStringLiteral("第-1/10列索引越界 nosuch"));
+
+  // SetRowCount: grows with empty rows, 0 empties
+  g.setRowCount(5);
+  EXPECT_EQ(g.rowCount(), 5);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 1).toString(), QStringLiteral("螺丝"));
+  g.setRowCount(0);
+  EXPECT_EQ(g.rowCount(), 0);
+  EXPECT_EQ(g.focusedRow(), -1);
+}
+
+TEST(BandedGrid, SumsAndFooters) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(4);
+  g.setCellValue(QStringLiteral("Qty"), 0, 1.5);
+  g.setCellValue(QStringLiteral("Qty"), 1, QStringLiteral("2.25"));  // text read as a number
+  g.setCellValue(QStringLiteral("Qty"), 2, QStringLiteral("abc"));   // counts 0
+  g.setCellValue(QStringLiteral("goodsCode"), 0, QStringLiteral("A1"));
+  g.setCellValue(QStringLiteral("goodsCode"), 3, QStringLiteral("A2"));
+  EXPECT_DOUBLE_EQ(g.sumColumn(QStringLiteral("qty")), 3.75);
+  EXPECT_DOUBLE_EQ(g.sumColumn(QStringLiteral("none")), 0.0);
+  Decimals().QtyDot = 2;
+  EXPECT_EQ(g.footerText(QStringLiteral("Qty")), QStringLiteral("3.75"));
+  EXPECT_EQ(g.footerText(QStringLiteral("goodsCode")), QStringLiteral("合计:2"));
+  EXPECT_EQ(g.footerText(QStringLiteral("goodsname")), QString());
+  // the footer follows a change of a cell
+  g.setCellValue(QStringLiteral("Qty"), 3, 10);
+  EXPECT_EQ(g.footerText(QStringLiteral("Qty")), QStringLiteral("13.75"));
+  // cells show the quantity mask
+  EXPECT_EQ(g.model()->displayText(0, 4), QStringLiteral("1.50"));
+  Decimals().QtyDot = 4;
+}
+
+TEST(BandedGrid, CostColumnsAreMaskedWithoutTheCostRight) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(1);
+  g.setCellValue(QStringLiteral("Price"), 0, 12.5);
+  g.setCellValue(QStringLiteral("Total"), 0, 25);
+  g.setCostVisible(false);
+  const QModelIndex price = g.model()->index(0, 5);
+  EXPECT_EQ(price.data().toString(), QStringLiteral("***"));
+  EXPECT_FALSE(price.flags() & Qt::ItemIsEditable);
+  EXPECT_EQ(g.footerText(QStringLiteral("Total")), QString());
+  // the page still reads the figure
+  EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("Price"), 0).toDouble(), 12.5);
+  g.setCostVisible(true);
+  EXPECT_NE(g.model()->index(0, 5).data().toString(), QStringLiteral("***"));
+}
+
+TEST(BandedGrid, FilterRowAndSortingKeepRecordIndices) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(4);
+  const char* names[] = {"螺丝", "螺母", "垫片", "螺栓"};
+  const double qty[] = {3, 1, 4, 2};
+  for (int r = 0; r < 4; ++r) {
+    g.setCellValue(QStringLiteral("goodsname"), r, QString::fromUtf8(names[r]));
+    g.setCellValue(QStringLiteral("Qty"), r, qty[r]);
+  }
+  GridModel* m = g.model();
+  g.sortByColumn(4, Qt::AscendingOrder);
+  EXPECT_EQ(m->recordAt(0), 1);
+  EXPECT_EQ(m->recordAt(3), 2);
+  EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("螺母"));
+  // cells are still addressed by record
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 0).toString(), QStringLiteral("螺丝"));
+
+  g.setFilterRowVisible(true);
+  g.header()->filterEdit(3)->setText(QStringLiteral("螺"));
+  emit g.header()->filterEdited(3, QStringLiteral("螺"));
+  EXPECT_EQ(m->viewRowCount(), 3);
+  EXPECT_EQ(m->viewRowOf(2), -1);
+  EXPECT_EQ(g.footerText(QStringLiteral("Qty")), QStringLiteral("6.0000"));  // footer over the shown rows
+  EXPECT_DOUBLE_EQ(g.sumColumn(QStringLiteral("Qty")), 10.0);               // the sum over all
+  g.sortByColumn(4, Qt::DescendingOrder);
+  EXPECT_EQ(m->recordAt(0), 0);
+  g.setFilterRowVisible(false);  // hiding the row drops its filters
+  EXPECT_EQ(m->viewRowCount(), 4);
+}
+
+TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(3);
+  EXPECT_EQ(g.focusedRow(), 0);  // row 0 is focused when none is
+  g.setFocusedRow(2);
+  EXPECT_EQ(g.focusedRow(), 2);
+  g.setFocusedRow(7);  // outside: ignored
+  EXPECT_EQ(g.focusedRow(), 2);
+
+  QStringList edited;
+  QObject::connect(&g, &BandedGrid::cellEdited, [&](int row, const QString& f) { edited << f + QString::number(row); });
+  const QModelIndex check = g.model()->index(1, 7);
+  EXPECT_EQ(check.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+  EXPECT_TRUE(g.model()->setData(check, int(Qt::Checked), Qt::CheckStateRole));
+  EXPECT_EQ(g.cellValue(QStringLiteral("isselect"), 1).toString(), QStringLiteral("1"));
+  EXPECT_EQ(edited, QStringList{QStringLiteral("isSelect1")});
+  g.setCellValue(QStringLiteral("isselect"), 2, QStringLiteral("1"));  // page writes do not report edits
+  EXPECT_EQ(edited.size(), 1);
+  g.setReadOnly(true);
+  EXPECT_FALSE(g.model()->setData(check, int(Qt::Unchecked), Qt::CheckStateRole));
+}
+
+void fillSource(DataSet& ds) {
+  ds.addFieldDef(QStringLiteral("GOODSID"), FieldType::Integer);
+  ds.addFieldDef(QStringLiteral("goodsname"), FieldType::String, 40);
+  ds.addFieldDef(QStringLiteral("qty"), FieldType::Float);
+  ds.addFieldDef(QStringLiteral("extra"), FieldType::String, 10);
+  ds.createDataSet();
+  ds.appendRecord({Value(7), Value("螺丝"), Value(2.0), Value("x")});
+  ds.appendRecord({Value(8), Value("螺母"), Value(0.0), Value("y")});
+}
+
+TEST(BandedGrid, LoadingADataSet) {
+  BandedGrid g;
+  buildLines(g);
+  DataSet ds;
+  EXPECT_FALSE(g.loadDataSet(ds));  // closed
+  fillSource(ds);
+  ASSERT_TRUE(g.loadDataSet(ds));
+  EXPECT_EQ(g.rowCount(), 2);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsid"), 1).toInt(), 8);  // hidden columns too, names ignoring case
+  EXPECT_EQ(g.model()->value(1, 4).isNull(), true);                 // a zero of a visible number column stays blank
+  EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("qty"), 1).toDouble(), 0.0);
+
+  // appending: typed rows stay, records go into the rows the page calls free
+  g.setRowCount(4);
+  g.setCellValue(QStringLiteral("comment"), 2, QStringLiteral("手工录入"));
+  GridLoadOptions add;
+  add.clear = false;
+  add.isFree = [&](int r) {
+    return g.cellValue(QStringLiteral("goodsid"), r).toDouble() <= 0 &&
+           g.cellValue(QStringLiteral("comment"), r).toString().isEmpty();
+  };
+  ASSERT_TRUE(g.loadDataSet(ds, add));
+  EXPECT_EQ(g.rowCount(), 6);
+  EXPECT_EQ(g.cellValue(QStringLiteral("comment"), 2).toString(), QStringLiteral("手工录入"));
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsid"), 2).toInt(), 0);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsid"), 3).toInt(), 7);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsid"), 4).toInt(), 8);
+}
+
+TEST(BandedGrid, CopyingTheViewIntoADataSet) {
+  BandedGrid g;
+  buildLines(g);
+  DataSet out;
+  EXPECT_EQ(errorOf([&] { g.copyToDataSet(out); }), QStringLiteral("无数据"));
+  g.setRowCount(3);
+  g.setCellValue(QStringLiteral("goodsCode"), 0, QStringLiteral("A1"));
+  g.setCellValue(QStringLiteral("goodsname"), 2, QStringLiteral("螺母"));
+  g.setCellValue(QStringLiteral("Qty"), 2, 3);
+  g.copyToDataSet(out);
+  ASSERT_EQ(out.fieldCount(), 10);
+  EXPECT_EQ(out.fieldNames().at(4), QStringLiteral("Qty"));
+  EXPECT_EQ(out.recordCount(), 2);  // row 1 has its first four cells blank
+  EXPECT_EQ(out.cell(0, 2).toString(), QStringLiteral("A1"));
+  EXPECT_EQ(out.cell(0, 4).toString(), QStringLiteral("0"));  // empty number cell
+  EXPECT_EQ(out.cell(1, 4).toString(), QStringLiteral("3"));
+  EXPECT_EQ(out.cell(1, 9).toString(), QString());
+}
+
+TEST(BandedGrid, DataAwareModeShowsTheDataSet) {
+  DataSet ds;
+  fillSource(ds);
+  BandedGrid g;
+  g.addBand(QString(), 500, true);
+  g.addColumn(QStringLiteral("[]商品"), QStringLiteral("goodsname"), false, 100, 0);
+  g.addColumn(QStringLiteral("[%SUM%Q%]数量"), QStringLiteral("qty"), false, 80, 0);
+  g.setDataAware(&ds);
+  EXPECT_EQ(g.mode(), BandedGrid::Mode::DataAware);
+  EXPECT_EQ(g.rowCount(), 2);
+  EXPECT_EQ(g.model()->index(1, 0).data().toString(), QStringLiteral("螺母"));
+  EXPECT_DOUBLE_EQ(g.sumColumn(QStringLiteral("qty")), 2.0);
+  g.sortByColumn(0, Qt::AscendingOrder);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 0).toString(), QStringLiteral("螺丝"));
+  g.setUnbound();
+  EXPECT_EQ(g.rowCount(), 0);
+}
+
+TEST(BandedGrid, FrozenFirstColumnAndBandHeader) {
+  BandedGrid g;
+  buildLines(g);
+  g.resize(800, 400);
+  g.show();
+  QApplication::processEvents();
+  QTableView* frozen = g.frozenView();
+  EXPECT_TRUE(frozen->isVisible());
+  EXPECT_FALSE(frozen->isColumnHidden(0));  // the first visible column
+  EXPECT_TRUE(frozen->isColumnHidden(3));
+  EXPECT_EQ(frozen->width(), g.columnWidth(0));
+  g.setFrozenCount(2);  // goodsid and goodsCode are hidden: goodsname is next
+  EXPECT_FALSE(frozen->isColumnHidden(3));
+  EXPECT_EQ(g.header()->sizeHint().height(), 48);
+  g.setFilterRowVisible(true);
+  EXPECT_EQ(g.header()->sizeHint().height(), 70);
+  g.setBandsShown(false);
+  EXPECT_EQ(g.header()->sizeHint().height(), 46);
+}
+
+}  // namespace
+}  // namespace tovrin
