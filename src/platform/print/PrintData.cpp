@@ -1,0 +1,78 @@
+#include "platform/print/PrintData.h"
+
+#include <QRegularExpression>
+
+#include "platform/data/DataSet.h"
+
+namespace tovrin::print {
+
+QString PrintData::variable(const QString& name) const {
+  for (const auto& v : variables)
+    if (v.first.compare(name, Qt::CaseInsensitive) == 0) return v.second;
+  return {};
+}
+
+bool PrintData::hasVariable(const QString& name) const {
+  for (const auto& v : variables)
+    if (v.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+int PrintData::fieldIndex(const QString& name) const {
+  for (int i = 0; i < fields.size(); ++i)
+    if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString PrintData::expand(const QString& text) const {
+  if (!text.contains(u'{')) return text;
+  static const QRegularExpression re(QStringLiteral("\\{([^{}]+)\\}"));
+  QString out;
+  qsizetype last = 0;
+  auto it = re.globalMatch(text);
+  while (it.hasNext()) {
+    const auto m = it.next();
+    out += text.mid(last, m.capturedStart() - last);
+    const QString name = m.captured(1);
+    out += hasVariable(name) ? variable(name) : m.captured(0);
+    last = m.capturedEnd();
+  }
+  out += text.mid(last);
+  return out;
+}
+
+static QString cellText(const Value& v) {
+  if (v.isNull()) return {};
+  if (v.kind() == Value::Kind::DateTime) {
+    const QDateTime t = v.toDateTime();
+    // a pure date prints without its midnight time
+    return t.time() == QTime(0, 0) ? t.date().toString(QStringLiteral("yyyy-MM-dd"))
+                                   : t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  }
+  return v.toString();
+}
+
+PrintData FromDataSets(const DataSet* header, const DataSet* detail) {
+  PrintData d;
+  if (header) {
+    const auto& defs = header->fieldDefs();
+    const bool hasRow = header->active() && header->recordCount() > 0;
+    for (int i = 0; i < int(defs.size()); ++i)
+      d.variables.append({defs[i].name, hasRow ? cellText(header->cell(0, i)) : QString()});
+  }
+  if (detail) {
+    const auto& defs = detail->fieldDefs();
+    for (const auto& f : defs) d.fields.append(f.name);
+    const int n = detail->active() ? detail->recordCount() : 0;
+    d.rows.reserve(n);
+    for (int r = 0; r < n; ++r) {
+      QStringList row;
+      row.reserve(d.fields.size());
+      for (int c = 0; c < d.fields.size(); ++c) row.append(cellText(detail->cell(r, c)));
+      d.rows.append(row);
+    }
+  }
+  return d;
+}
+
+}  // namespace tovrin::print

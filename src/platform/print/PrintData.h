@@ -1,0 +1,37 @@
+#pragma once
+// What a print job prints: the print variables (name=value, in the order the
+// page built them) and the detail table (field names and the rows as text).
+// Pages hand a one-record header dataset and a detail dataset; the engine
+// copies both into this plain form once, so layout and rendering never walk
+// a dataset cursor.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace tovrin {
+class DataSet;
+}
+
+namespace tovrin::print {
+
+struct PrintData {
+  QList<QPair<QString, QString>> variables;  // header: name, value
+  QStringList fields;                        // detail field names
+  QList<QStringList> rows;                   // one text per field
+
+  // The value of a print variable ("" when absent); names compare without case.
+  QString variable(const QString& name) const;
+  bool hasVariable(const QString& name) const;
+  int fieldIndex(const QString& name) const;  // -1 when absent
+  // Replaces every "{name}" in the text by that variable's value; unknown
+  // names stay as they are.
+  QString expand(const QString& text) const;
+};
+
+// The header dataset: its fields are the print variables, its first record
+// holds their values (no record: every value ""). The detail dataset: every
+// field and every record of its current view, as text. Either may be null.
+PrintData FromDataSets(const DataSet* header, const DataSet* detail);
+
+}  // namespace tovrin::print

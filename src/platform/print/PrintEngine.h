@@ -1,0 +1,74 @@
+#pragma once
+// The print engine the pages print through: print with the print dialog,
+// the preview window (or the quick print without it), the template
+// designer, the Excel export and the PDF file.
+//
+// Every entry takes the page's one-record header dataset (the print
+// variables), its detail dataset and the template name (the page title);
+// the template is <program folder>/print/<title>.json, a default when absent.
+// The limits of print.ini (section "PRINT", see PrintIni.h) are read before a
+// print and "PRINTNUM" holds afterwards the copies really printed (0 when the
+// user cancelled or the print failed).
+//
+// Failures come back in PrintResult::error. When the job carries showError,
+// the engine calls it with every failure it meets (also those inside the
+// preview and the designer, which stay open) and marks the result `shown`;
+// without it failures inside a window are shown in a plain box and those of
+// the entry itself are only returned.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tovrin {
+class DataSet;
+class IniFile;
+}
+
+namespace tovrin::print {
+
+struct PrintJob {
+  const DataSet* header = nullptr;  // one record; fields are the print variables
+  const DataSet* detail = nullptr;  // the rows to print
+  QString templateName;             // the page title
+  QString programDir;               // the program folder (print/ and print.ini); empty: GetAppDir()
+  // The page's print.ini object (the client's single PrintIni()). Pass it:
+  // the engine then reads and writes the keys through the same object the
+  // page reads "PRINTNUM" from afterwards. Null: <programDir>/print.ini is
+  // opened on its own (a cached object elsewhere does not see the change).
+  IniFile* printIni = nullptr;
+  QWidget* parent = nullptr;        // owner of the dialogs
+  std::function<void(const QString& error)> showError;  // the page's message box
+};
+
+struct PrintResult {
+  bool ok = true;          // false: failed (error says why)
+  bool cancelled = false;  // the user closed a dialog without going on
+  bool shown = false;      // the error was already shown to the user
+  int copies = 0;          // copies really printed (also left in PRINTNUM)
+  QString error;
+  QString notice;          // e.g. copies cut down to the limit, template fallback
+  QString file;            // the PDF or workbook written
+};
+
+// Print through the print dialog (print mode 0).
+PrintResult RunPrint(const PrintJob& job);
+// The preview entry: flag 1 prints one copy at once on the default printer
+// (the quick print, print mode 1); flag 0 shows the preview window with
+// print, PDF, Excel (when OUTEXCEL is YES) and design (when PRINTLIMIT is YES)
+// (print mode 2).
+PrintResult Run_PriveFrm(const PrintJob& job, int flag);
+// The template designer (print mode 3); the caller checks the right to
+// change print formats. cancelled when closed without saving.
+PrintResult Run_DesignFrm(const PrintJob& job);
+// Export of the print to a workbook (print mode 4); an empty file name asks
+// for one with a file dialog.
+PrintResult Run_ExportXLS(const PrintJob& job, const QString& file = {});
+// Prints one copy into a PDF file, without dialogs; counted like a print.
+PrintResult PrintToPdf(const PrintJob& job, const QString& file);
+
+// The page framework's print modes: 0 print, 1 quick print, 2 preview,
+// 3 design, 4 export.
+PrintResult RunPrintMode(int mode, const PrintJob& job);
+
+}  // namespace tovrin::print

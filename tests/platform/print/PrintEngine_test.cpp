@@ -1,0 +1,295 @@
+// The print engine: a document printed to PDF and read back with poppler,
+// the default template, template files, and the print.ini exchange.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include "common/IniFile.h"
+#include "platform/print/PrintEngine.h"
+#include "platform/print/PrintIni.h"
+#include "platform/print/PrintRenderer.h"
+#include "platform/print/PrintTemplate.h"
+#include "support/TestSupport.h"
+#include "PrintTestData.h"
+
+using namespace tovrin;
+using namespace tovrin::print;
+using namespace tovrin::print::test;
+
+namespace {
+
+const QString kTitle = QStringLiteral("进货单");
+
+struct PrintFixture : ::testing::Test {
+  QString dir = tovrin::test::freshDir("print");
+  std::unique_ptr<DataSet> header = MakeHeader();
+  std::unique_ptr<DataSet> detail = MakeDetail(30);
+
+  PrintJob job() const {
+    PrintJob j;
+    j.header = header.get();
+    j.detail = detail.get();
+    j.templateName = kTitle;
+    j.programDir = dir;
+    return j;
+  }
+  QString pdf(const QString& name = "out.pdf") const { return QDir(dir).filePath(name); }
+  // the text of one page without blanks (poppler places the glyphs, not the
+  // blanks between them)
+  QString pageText(const QString& file, int page) const {
+    return RunTool("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), file, "-"})
+        .remove(QRegularExpression("\\s"));
+  }
+  int pngPages(const QString& file) const {
+    const QString prefix = QDir(dir).filePath("page");
+    int rc = -1;
+    RunTool("pdftoppm", {"-r", "40", "-png", file, prefix}, &rc);
+    EXPECT_EQ(rc, 0);
+    return int(QDir(dir).entryList({"page*.png"}, QDir::Files).size());
+  }
+  void writeIni(const QList<QPair<QString, QString>>& keys) const {
+    IniFile ini(QDir(dir).filePath("print.ini"));
+    for (const auto& [k, v] : keys) ini.writeString("PRINT", k, v);
+  }
+  QString ini(const QString& key) const {
+    return IniFile(QDir(dir).filePath("print.ini")).readString("PRINT", key, "<none>");
+  }
+};
+
+TEST_F(PrintFixture, DocumentPrintsToPdfPagesWithTheText) {
+  // a larger body font spreads the 30 lines over more than one page
+  PrintTemplate t = DefaultTemplate(kTitle, FromDataSets(header.get(), detail.get()));
+  t.bodyFontPt = 14;
+  SaveTemplate(t, TemplateFile(dir, kTitle));
+
+  const PrintResult r = PrintToPdf(job(), pdf());
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.copies, 1);
+  ASSERT_TRUE(QFileInfo(pdf()).size() > 0);
+
+  const int pages = pngPages(pdf());
+  // TOVRIN_SCREENS=<folder> keeps the pages for a look
+  if (const QString keep = qEnvironmentVariable("TOVRIN_SCREENS"); !keep.isEmpty()) {
+    QFile::remove(keep + "/document.pdf");
+    QFile::copy(pdf(), keep + "/document.pdf");
+  }
+  ASSERT_GE(pages, 2);
+  const QString first = pageText(pdf(), 1), last = pageText(pdf(), pages);
+  // title, header fields, captions, first line with its masks
+  EXPECT_TRUE(first.contains("华东示范贸易有限公司"));
+  EXPECT_TRUE(first.contains("进货单"));
+  EXPECT_TRUE(first.contains("供应商：苏州精工五金厂"));
+  EXPECT_TRUE(first.contains("商品全名"));
+  EXPECT_TRUE(first.contains("不锈钢螺丝1号"));
+  EXPECT_TRUE(first.contains("13.50"));
+  EXPECT_TRUE(first.contains(QString("第1页/共%1页").arg(pages)));
+  EXPECT_FALSE(first.contains("合计"));
+  // later pages: captions again, header fields only on the first page,
+  // sums and the last line on the last page
+  EXPECT_TRUE(last.contains("商品全名"));
+  EXPECT_FALSE(last.contains("供应商："));
+  EXPECT_TRUE(last.contains("不锈钢螺丝30号"));
+  EXPECT_TRUE(last.contains("合计"));
+  EXPECT_TRUE(last.contains("15267.50")) << last.toStdString();
+  EXPECT_TRUE(last.contains(QString("第%1页/共%1页").arg(pages)));
+  // every line printed once
+  QString all;
+  for (int p = 1; p <= pages; ++p) all += pageText(pdf(), p);
+  for (int i = 1; i <= 30; ++i) EXPECT_EQ(all.count(QString("不锈钢螺丝%1号").arg(i)), 1) << i;
+}
+
+TEST_F(PrintFixture, HeaderOnEveryPageAndEmptyDetail) {
+  PrintTemplate t = DefaultTemplate(kTitle, FromDataSets(header.get(), detail.get()));
+  t.bodyFontPt = 14;
+  t.headerOnEveryPage = true;
+  SaveTemplate(t, TemplateFile(dir, kTitle));
+  ASSERT_TRUE(PrintToPdf(job(), pdf()).ok);
+  const int pages = pngPages(pdf());
+  ASSERT_GE(pages, 2);
+  EXPECT_TRUE(pageText(pdf(), pages).contains("供应商：苏州精工五金厂"));
+
+  // no lines: one page with the header, the captions and zero sums
+  auto empty = MakeDetail(0);
+  PrintJob j = job();
+  j.detail = empty.get();
+  const QString file = pdf("empty.pdf");
+  ASSERT_TRUE(PrintToPdf(j, file).ok);
+  const QString text = pageText(file, 1);
+  EXPECT_TRUE(text.contains("商品全名"));
+  EXPECT_TRUE(text.contains("第1页/共1页"));
+  EXPECT_TRUE(text.contains("0.00"));
+}
+
+TEST(PrintTemplate, DefaultFromTheDatasets) {
+  auto h = MakeHeader();
+  auto d = MakeDetail(3);
+  // a quantity column that holds text gets neither mask nor sum
+  const PrintData data = [&] {
+    PrintData x = FromDataSets(h.get(), d.get());
+    x.fields << "辅助数量";
+    for (auto& row : x.rows) row << "2箱3盒";
+    return x;
+  }();
+  NumberMasks masks{"0.0000", "0.00", "#,##0.00", "0.0", "0.000"};
+  const PrintTemplate t = DefaultTemplate(kTitle, data, masks);
+
+  EXPECT_EQ(t.title, "{公司全名}");
+  EXPECT_EQ(t.subtitle, kTitle);
+  EXPECT_EQ(data.expand(t.title), "华东示范贸易有限公司");
+  ASSERT_EQ(t.headerFields.size(), 9);  // every variable but the company name
+  EXPECT_EQ(t.headerFields[0].name, "公司地址");
+  ASSERT_EQ(t.columns.size(), 8);
+  struct Want { const char* field; const char* mask; Align align; bool sum; };
+  const Want want[] = {{"行号", "", Align::Center, false},      {"商品编号", "", Align::Left, false},
+                       {"商品全名", "", Align::Left, false},     {"单位", "", Align::Left, false},
+                       {"数量", "0.00", Align::Right, true},     {"单价", "0.0000", Align::Right, false},
+                       {"金额", "#,##0.00", Align::Right, true}, {"辅助数量", "", Align::Left, false}};
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(want[i].field);
+    EXPECT_EQ(t.columns[i].field, QString::fromUtf8(want[i].field));
+    EXPECT_EQ(t.columns[i].mask, QString::fromUtf8(want[i].mask));
+    EXPECT_EQ(t.columns[i].align, want[i].align);
+    EXPECT_EQ(t.columns[i].sum, want[i].sum);
+  }
+  EXPECT_DOUBLE_EQ(t.columns[0].widthMm, 10);
+  EXPECT_FALSE(t.landscape);
+  EXPECT_EQ(CellText(t.columns[6], "1234.5"), "1,234.50");
+  EXPECT_EQ(CellText(t.columns[6], "abc"), "abc");
+
+  // no company variable: the page title is the title
+  PrintData bare;
+  bare.fields << "数量";
+  EXPECT_EQ(DefaultTemplate(kTitle, bare).title, kTitle);
+  EXPECT_TRUE(DefaultTemplate(kTitle, bare).subtitle.isEmpty());
+}
+
+TEST(PrintTemplate, SaveLoadRoundTripAndBrokenFiles) {
+  const QString dir = tovrin::test::freshDir("tpl");
+  auto h = MakeHeader();
+  auto d = MakeDetail(2);
+  PrintTemplate t = DefaultTemplate(kTitle, FromDataSets(h.get(), d.get()));
+  t.paper = "A5";
+  t.landscape = true;
+  t.marginLeft = 7.5;
+  t.marginTop = 8;
+  t.marginRight = 9;
+  t.marginBottom = 10;
+  t.title = "{公司全名} 进货单";
+  t.fontFamily = "WenQuanYi Zen Hei";
+  t.titleFontPt = 18;
+  t.headerFontPt = 11;
+  t.bodyFontPt = 8.5;
+  t.headerColumns = 2;
+  t.headerOnEveryPage = true;
+  t.headerFields[1].visible = false;
+  t.headerFields[2].caption = "日期";
+  t.footerFields = {{"经手人", "经办", true}, {"操作员", {}, true}};
+  t.columns[2].caption = "名称";
+  t.columns[2].widthMm = 44.5;
+  t.columns[3].visible = false;
+  t.columns.move(5, 1);
+  t.footerSums = false;
+  t.sumCaption = "总计";
+  t.pageNumbers = false;
+  t.fitWidth = false;
+
+  const QString file = TemplateFile(dir, kTitle);
+  EXPECT_EQ(file, QDir(dir).filePath("print/进货单.json"));
+  SaveTemplate(t, file);
+  EXPECT_EQ(LoadTemplate(file), t);
+  EXPECT_EQ(TemplateFor(dir, kTitle, {}), t);
+
+  // a title never leads out of the template folder
+  EXPECT_EQ(TemplateFile(dir, "../a/b:c"), QDir(dir).filePath("print/.._a_b_c.json"));
+
+  // a broken file: the default, and the reason for the user
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"page\": {\"paper\": 5}}");
+  f.close();
+  QString problem;
+  const PrintTemplate fallback = TemplateFor(dir, kTitle, FromDataSets(h.get(), d.get()), &problem);
+  EXPECT_EQ(fallback, DefaultTemplate(kTitle, FromDataSets(h.get(), d.get())));
+  EXPECT_TRUE(problem.contains("paper")) << problem.toStdString();
+  EXPECT_THROW(LoadTemplate(QDir(dir).filePath("none.json")), Error);
+}
+
+// The keys a page writes before the print and what the engine leaves.
+TEST_F(PrintFixture, PrintIniAroundAPrint) {
+  struct Case {
+    const char* name;
+    QList<QPair<QString, QString>> before;
+    bool printed;
+  };
+  const Case cases[] = {
+      {"no limit", {{"PrintOnlyOnce", "NO"}, {"PRINTNUMSUM", "9999"}, {"PRINTNUM", "5"}}, true},
+      {"under the limit", {{"PrintOnlyOnce", "YES"}, {"PRINTNUMSUM", "2"}, {"PRINTNUM", "1"}}, true},
+      {"limit reached", {{"PrintOnlyOnce", "YES"}, {"PRINTNUMSUM", "0"}, {"PRINTNUM", "3"}}, false},
+      {"limit unreadable", {{"PrintOnlyOnce", "YES"}, {"PRINTNUMSUM", "x"}, {"PRINTNUM", "3"}}, false},
+      {"password given", {{"PrintOnlyOnce", "YES"}, {"PRINTNUMSUM", "99997"}, {"PRINTNUM", "2"}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(pdf());
+    writeIni(c.before);
+    writeIni({{"PRINTLIMIT", "NO"}});
+    QStringList shown;
+    PrintJob j = job();
+    j.showError = [&](const QString& e) { shown << e; };
+    const PrintResult r = PrintToPdf(j, pdf());
+    EXPECT_EQ(r.ok, c.printed);
+    EXPECT_EQ(QFileInfo::exists(pdf()), c.printed);
+    EXPECT_EQ(ini("PRINTNUM"), c.printed ? "1" : "0");
+    EXPECT_EQ(ini("PrintOnlyOnce"), "NO");
+    EXPECT_EQ(ini("PRINTNUMSUM"), "99999");
+    EXPECT_EQ(ini("PRINTLIMIT"), "YES");
+    if (c.printed) {
+      EXPECT_TRUE(shown.isEmpty());
+    } else {
+      EXPECT_EQ(r.error, LimitReachedText());
+      EXPECT_TRUE(r.shown);
+      EXPECT_EQ(shown, QStringList{LimitReachedText()});
+    }
+  }
+}
+
+TEST_F(PrintFixture, FailedPrintIsReportedAndNotCounted) {
+  writeIni({{"PRINTNUM", "4"}});
+  const PrintResult r = PrintToPdf(job(), QDir(dir).filePath("no/such/folder/\0x.pdf"));
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_FALSE(r.shown);  // no message box given: the caller shows it
+  EXPECT_EQ(r.copies, 0);
+  EXPECT_EQ(ini("PRINTNUM"), "0");
+
+  if (QPrinterInfo::defaultPrinter().isNull()) {
+    writeIni({{"PRINTNUM", "4"}});
+    const PrintResult q = Run_PriveFrm(job(), 1);
+    EXPECT_FALSE(q.ok);
+    EXPECT_EQ(q.error, "没有找到默认打印机，无法打印");
+    EXPECT_EQ(ini("PRINTNUM"), "0");
+  }
+}
+
+TEST_F(PrintFixture, ExportsAWorkbook) {
+  const QString file = QDir(dir).filePath("进货单.xlsx");
+  const PrintResult r = Run_ExportXLS(job(), file);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.copies, 0);
+  const QString strings = RunTool("unzip", {"-p", file, "xl/sharedStrings.xml"});
+  EXPECT_TRUE(strings.contains("商品全名"));
+  EXPECT_TRUE(strings.contains("不锈钢螺丝30号"));
+  EXPECT_TRUE(strings.contains("供应商：苏州精工五金厂"));
+  const QString sheet = RunTool("unzip", {"-p", file, "xl/worksheets/sheet1.xml"});
+  EXPECT_TRUE(sheet.contains("<v>15267.5</v>")) << "the amount sum is a number";
+
+  const PrintResult bad = Run_ExportXLS(job(), "/proc/no/such.xlsx");
+  EXPECT_FALSE(bad.ok);
+  EXPECT_FALSE(bad.error.isEmpty());
+}
+
+}  // namespace
