@@ -175,9 +175,10 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_) {
     if (event->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(event);
-      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-        // Enter on typed text searches through the button, then moves on.
-        if (edit_->text() != display_) ClickButton(0);
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+          (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // Enter presses the button, then moves on.
+        ClickButton(0);
         focusNextChild();
         return true;
       }

@@ -35,6 +35,12 @@ class ParamList;
 // ---------------------------------------------------------------- base
 class ThjLabeledControl : public QWidget {
   Q_OBJECT
+  // for forms built from a declarative description (setProperty by name)
+  Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
+  Q_PROPERTY(QString FieldDisplayName READ FieldDisplayName WRITE SetFieldDisplayName)
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+  Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
  public:
   explicit ThjLabeledControl(QWidget* parent = nullptr);
 
@@ -89,10 +95,19 @@ using BasePickerFn = std::function<bool(const QString& kind, TSelectInfo& info, 
 
 class ThjLabeledButtonEdit : public ThjLabeledControl {
   Q_OBJECT
+  Q_PROPERTY(QString UProperties READ UProperties WRITE SetUProperties)
+  Q_PROPERTY(bool UbtnOne READ UbtnOne WRITE SetUbtnOne)
+  Q_PROPERTY(bool UbtnClass READ UbtnClass WRITE SetUbtnClass)
+  Q_PROPERTY(bool UbtnAll READ UbtnAll WRITE SetUbtnAll)
+  Q_PROPERTY(bool UbtnAdd READ UbtnAdd WRITE SetUbtnAdd)
+  Q_PROPERTY(bool UbtnUpdate READ UbtnUpdate WRITE SetUbtnUpdate)
+  Q_PROPERTY(bool UbtnDel READ UbtnDel WRITE SetUbtnDel)
+  Q_PROPERTY(QString KeyText READ KeyText WRITE SetKeyText)
+  Q_PROPERTY(QString DisplayText READ DisplayText WRITE SetDisplayText)
  public:
   explicit ThjLabeledButtonEdit(QWidget* parent = nullptr);
 
-  static void SetBasePicker(BasePickerFn picker);  // returns nothing; empty removes it
+  static void SetBasePicker(BasePickerFn picker);  // an empty function removes it
   static bool HasBasePicker();
 
   // base-data kind of the picker ("wldw", "gys", "zhiyuan", "bumen", "cangku", "zhaiyao", "sp", ...)

@@ -17,7 +17,9 @@ struct AskedDialog {
   QString text;          // message or prompt label
   QStringList buttons;   // button or choice captions in order
   int defaultButton = 0; // 1-based; 0 when none
-  QStringList values;    // the values the dialog opens with (input text, dates, ...)
+  // What the dialog opens with: "input" {value, kind}; "daterange" {begin,
+  // end}; "salestype" {current type}; the others nothing.
+  QStringList values;
 };
 
 struct DialogAnswer {
@@ -26,7 +28,10 @@ struct DialogAnswer {
   // with their default result when no answer names them).
   QString kind;
   int button = 1;        // 1-based button or choice; 0 = Esc / cancel
-  QStringList texts;     // typed values (input text, begin and end dates, ...)
+  // Typed values: "input" {text} (a refused text is shown under "提示" and
+  // the next answer taken); "daterange" {begin, end[, "1"/"0" the keep box]};
+  // "salestype" {type} instead of a button number.
+  QStringList texts;
 };
 
 using DialogAnswerer = std::function<DialogAnswer(const AskedDialog&)>;
