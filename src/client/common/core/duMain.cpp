@@ -1,0 +1,206 @@
+#include "client/common/core/duMain.h"
+
+#include "client/common/core/fuLogin.h"
+#include "common/Error.h"
+
+namespace tovrin {
+
+namespace {
+constexpr int kConnectionInterval = 30000;
+constexpr int kExitInterval = 500;
+
+QString serverError(const server::Reply& reply, const QString& fallback) {
+  return reply.error.isEmpty() ? fallback : reply.error;
+}
+}  // namespace
+
+// Takes the one-request-at-a-time flag for one request and checks the
+// connection with an echo; the flag is cleared whatever happens.
+class TdmMain::Guard {
+ public:
+  explicit Guard(TdmMain& dm) : dm_(dm) {
+    if (dm_.busy_) throw Error(kBusyText);
+    if (!dm_.Connected()) throw Error(kDisconnectedText);
+    dm_.busy_ = true;
+    if (dm_.onRequest) dm_.onRequest(true);
+    try {
+      dm_.echo();
+    } catch (...) {
+      release();
+      throw;
+    }
+  }
+  ~Guard() { release(); }
+  Guard(const Guard&) = delete;
+  Guard& operator=(const Guard&) = delete;
+
+ private:
+  void release() {
+    if (!released_) {
+      released_ = true;
+      dm_.busy_ = false;
+      if (dm_.onRequest) dm_.onRequest(false);
+    }
+  }
+  TdmMain& dm_;
+  bool released_ = false;
+};
+
+TdmMain& TdmMain::instance() {
+  static TdmMain* dm = new TdmMain();  // lives until the program ends
+  return *dm;
+}
+
+TdmMain::TdmMain(QObject* parent) : QObject(parent) {
+  connectionTimer_.setInterval(kConnectionInterval);
+  connectionTimer_.setObjectName("tmrCheckConnetion");
+  connect(&connectionTimer_, &QTimer::timeout, this, &TdmMain::CheckConnectionTick);
+  exitTimer_.setInterval(kExitInterval);
+  exitTimer_.setObjectName("Timer1");
+  connect(&exitTimer_, &QTimer::timeout, this, [this] {
+    ExitBusy = false;
+    exitTimer_.stop();
+  });
+}
+
+TdmMain::~TdmMain() = default;
+
+void TdmMain::Connect(std::shared_ptr<server::IAppServer> server) {
+  server_ = std::move(server);
+  stamps_ = {};
+  if (server_) connectionTimer_.start();
+}
+
+void TdmMain::Disconnect() {
+  connectionTimer_.stop();
+  exitTimer_.stop();
+  server_.reset();
+}
+
+bool TdmMain::Connected() const { return server_ && server_->connected(); }
+
+QString TdmMain::ServerAddress() const { return server_ ? server_->address() : QString(); }
+
+server::IAppServer& TdmMain::AppServer() {
+  if (!Connected()) throw Error(kNoServerText);
+  return *server_;
+}
+
+QString TdmMain::operatorId() const { return CurrentUser().UserId; }
+
+server::Reply TdmMain::send(const server::Request& request) {
+  try {
+    return server_->call(request);
+  } catch (const Error& e) {
+    server::Reply r;
+    r.result = -1;
+    r.error = e.message();
+    return r;
+  } catch (const std::exception& e) {
+    server::Reply r;
+    r.result = -1;
+    r.error = QString::fromUtf8(e.what());
+    return r;
+  }
+}
+
+// The echo before every request. A failed echo raises the disconnected text,
+// so a caller never takes "nothing happened" for success.
+void TdmMain::echo() {
+  server::Reply r = send({"ConnectionVar", {}, {}, {}, {}});
+  if (!r.ok() || !server_->connected()) {
+    emit connectionLost();
+    throw Error(kDisconnectedText);
+  }
+  ParamList p(r.text);
+  if (p.contains("spUpdateDate") || p.contains("wldwUpdateDate")) {
+    stamps_.goods = p.value("spUpdateDate");
+    stamps_.partners = p.value("wldwUpdateDate");
+    if (onStamps) onStamps(stamps_);
+  }
+}
+
+void TdmMain::ExecQuery(const QString& sql, DataSet& ds) {
+  Guard guard(*this);
+  if (ds.active()) ds.emptyDataSet();
+  server::Reply r = send({"ExecQuery", sql, {}, {}, {}});
+  if (!r.ok()) throw Error(serverError(r, kEmptyPacketText));
+  if (r.packet.isEmpty()) throw Error(serverError(r, kEmptyPacketText));
+  ds.loadFromPacket(r.packet);
+  ds.first();
+}
+
+int TdmMain::ExecUpdate(const QString& sql) {
+  if (sql.trimmed().isEmpty()) throw Error(QStringLiteral("没有要执行的SQL语句"));
+  Guard guard(*this);
+  server::Reply r = send({"ExecUpdate", sql, {}, {}, {}});
+  if (!r.ok()) throw Error(serverError(r, QStringLiteral("执行失败")));
+  return r.result;
+}
+
+int TdmMain::ExecProc(const QString& proc, ParamList& params, bool raiseOnError) {
+  Guard guard(*this);
+  params.setValue("czy_id", operatorId());
+  server::Reply r = send({"ExecProc", proc, {}, params.text(), {}});
+  params.setText(r.text);
+  if (!r.ok() && raiseOnError) throw Error(serverError(r, proc));
+  return r.result;
+}
+
+int TdmMain::ExecProcQuery(const QString& proc, ParamList& params, DataSet& ds) {
+  Guard guard(*this);
+  params.setValue("czy_id", operatorId());
+  server::Reply r = send({"ExecProcQuery", proc, {}, params.text(), {}});
+  if (!r.ok()) throw Error(QString("ProcName:[%1]Error:[%2]").arg(proc, r.error));
+  params.setText(r.text);
+  if (r.packet.isEmpty()) throw Error(kEmptyPacketText);
+  try {
+    ds.loadFromPacket(r.packet);
+  } catch (const Error& e) {
+    throw Error(QString("ProcName:[%1]Error:[%2]").arg(proc, e.message()));
+  }
+  ds.first();
+  if (ds.recordCount() == 1) {
+    for (int i = 0; i < ds.fieldCount(); ++i) params.setValue(ds.field(i).name(), ds.field(i).asString());
+  }
+  return r.result;
+}
+
+int TdmMain::ExecService(const QString& service, const QString& method, ParamList& params, const Value& data1,
+                         const Value& data2, const Value& data3) {
+  if (service.trimmed().isEmpty() || method.trimmed().isEmpty())
+    throw Error(QStringLiteral("服务名称和方法名称不能为空"));
+  Guard guard(*this);
+  params.setValue("czy_id", operatorId());
+  server::Reply r = send({"ExecService", service, method, params.text(), {data1, data2, data3}});
+  params.setText(r.text);
+  if (!r.ok()) throw Error(serverError(r, method));
+  return r.result;
+}
+
+server::Reply TdmMain::Call(const server::Request& request) {
+  Guard guard(*this);
+  return send(request);
+}
+
+bool TdmMain::BeginExit() {
+  if (ExitBusy) return false;
+  ExitBusy = true;
+  exitTimer_.start();
+  return true;
+}
+
+QString TdmMain::MessageQuery(const QString&) { return QStringLiteral(" SELECT * FROM sysMessage "); }
+
+void TdmMain::CheckConnectionTick() {
+  if (busy_ || !server_) return;
+  try {
+    Guard guard(*this);
+    server::Reply r = send({"ExecQuery", MessageQuery(operatorId()), {}, {}, {}});
+    if (r.ok() && !r.packet.isEmpty()) emit messagesRead(r.packet);
+  } catch (const Error&) {
+    // a lost connection was reported through connectionLost
+  }
+}
+
+}  // namespace tovrin

@@ -1,0 +1,124 @@
+#pragma once
+// A scripted application server for the core tests: records every request
+// and answers from a script keyed by method and name (procedure, SQL text or
+// service), falling back to a handler and then to an empty success.
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "appserver/AppServer.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::test {
+
+// A packet with text columns.
+inline QByteArray Rows(const QStringList& fields, const std::vector<QStringList>& rows) {
+  DataSet ds;
+  for (const QString& f : fields) ds.addFieldDef(f, FieldType::String, 0);
+  ds.createDataSet();
+  for (const QStringList& r : rows) {
+    std::vector<Value> values;
+    for (const QString& v : r) values.emplace_back(v);
+    ds.appendRecord(values);
+  }
+  return ds.toPacket();
+}
+
+inline server::Reply Ok(const QString& text = QString(), const QByteArray& packet = QByteArray(), int result = 0) {
+  server::Reply r;
+  r.result = result;
+  r.text = text;
+  r.packet = packet;
+  return r;
+}
+
+inline server::Reply Fail(const QString& error, int result = -1) {
+  server::Reply r;
+  r.result = result;
+  r.error = error;
+  return r;
+}
+
+class FakeAppServer : public server::IAppServer {
+ public:
+  std::vector<server::Request> requests;  // every request, echoes included
+  bool up = true;
+  bool echoOk = true;
+  QString echoText;  // e.g. "spUpdateDate=...\r\nwldwUpdateDate=..."
+  std::function<server::Reply(const server::Request&)> handler;
+
+  // The answer for method + name (replaces an earlier one).
+  void script(const QString& method, const QString& name, server::Reply reply) {
+    script_[method + '|' + name] = {std::move(reply)};
+  }
+  // Answers used in turn; the last one stays.
+  void queue(const QString& method, const QString& name, server::Reply reply) {
+    script_[method + '|' + name].push_back(std::move(reply));
+  }
+
+  server::Reply call(const server::Request& r) override {
+    requests.push_back(r);
+    if (r.method == QLatin1String("ConnectionVar")) return echoOk ? Ok(echoText) : Fail("echo failed");
+    auto it = script_.find(r.method + '|' + r.name);
+    if (it != script_.end() && !it->second.empty()) {
+      server::Reply reply = it->second.front();
+      if (it->second.size() > 1) it->second.pop_front();
+      return reply;
+    }
+    if (handler) return handler(r);
+    return Ok();
+  }
+  bool connected() const override { return up; }
+  QString address() const override { return kEmbeddedServer; }
+
+  // The requests other than the echo.
+  std::vector<server::Request> calls() const {
+    std::vector<server::Request> out;
+    for (const auto& r : requests)
+      if (r.method != QLatin1String("ConnectionVar")) out.push_back(r);
+    return out;
+  }
+  QStringList callNames() const {
+    QStringList out;
+    for (const auto& r : calls()) out << r.method + ":" + r.name;
+    return out;
+  }
+  int echoCount() const {
+    int n = 0;
+    for (const auto& r : requests) n += r.method == QLatin1String("ConnectionVar");
+    return n;
+  }
+
+ private:
+  std::map<QString, std::deque<server::Reply>> script_;
+};
+
+// Connects the data module to a fresh fake and logs operator `id` in
+// (without a server login) for the length of a test.
+class FakeSession {
+ public:
+  explicit FakeSession(const QString& userId = "5", const QString& profile = "demo")
+      : server(std::make_shared<FakeAppServer>()) {
+    TdmMain::instance().Connect(server);
+    TLoginedUser& u = CurrentUser();
+    u.clear();
+    u.UserId = userId;
+    u.UserName = "tester";
+    u.ProfileName = profile;
+    u.LoggedIn = true;
+  }
+  ~FakeSession() {
+    TdmMain::instance().Disconnect();
+    TdmMain::instance().onRequest = nullptr;
+    CurrentUser().clear();
+  }
+  FakeAppServer& fake() { return *server; }
+  std::shared_ptr<FakeAppServer> server;
+};
+
+}  // namespace tovrin::test
