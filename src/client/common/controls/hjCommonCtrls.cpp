@@ -183,7 +183,9 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusOut) {
-      leaveEditor();
+      // leaving for another control; a popup or another window is no exit
+      const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+      if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason) leaveEditor();
     }
   }
   return ThjLabeledControl::eventFilter(watched, event);
@@ -495,6 +497,11 @@ void ThjRadioGroup::SetReadOnly(bool readOnly) {
 }
 
 QString ThjRadioGroup::KeyValue() const { return QString::number(ItemIndex()); }
+
+QString ThjRadioGroup::ShownText() const {
+  const int i = ItemIndex();
+  return i < 0 ? QString() : buttons_[i]->text();
+}
 
 void ThjRadioGroup::LoadValues(const QString* key, const QString* display) {
   if (const QString* v = pick(key, display)) SetItemIndex(int(StrToIntDef(*v, -1)));

@@ -66,6 +66,9 @@ class ThjLabeledControl : public QWidget {
   // The value under FieldName and the one under FieldDisplayName.
   virtual QString KeyValue() const { return QString(); }
   virtual QString DisplayValue() const { return KeyValue(); }
+  // The text the user sees (print variables "caption=text"): the display
+  // text, the combo or radio item's caption, the label's value text.
+  virtual QString ShownText() const { return DisplayValue(); }
   // Fills the editor; a null pointer means the record has no such field.
   virtual void LoadValues(const QString* key, const QString* display);
   // Styles the editor before use (number formats of the currency editor).
@@ -217,6 +220,7 @@ class ThjLabeledComboBox : public ThjLabeledControl {
 
   void SetReadOnly(bool readOnly) override;
   QString KeyValue() const override;  // the item index
+  QString ShownText() const override { return Text(); }
   void LoadValues(const QString* key, const QString* display) override;
 
  private:
@@ -381,6 +385,7 @@ class ThjRadioGroup : public ThjLabeledControl {
 
   void SetReadOnly(bool readOnly) override;
   QString KeyValue() const override;
+  QString ShownText() const override;
   void LoadValues(const QString* key, const QString* display) override;
 
  private:
@@ -398,6 +403,7 @@ class ThjLabeledLabel : public ThjLabeledControl {
   void SetText(const QString& text);
   QLabel* valueLabel() const { return value_; }
   bool Bound() const override { return false; }
+  QString ShownText() const override { return Text(); }
 
  private:
   QLabel* value_;

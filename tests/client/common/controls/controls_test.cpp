@@ -112,6 +112,13 @@ TEST(EditorBinding, CollectWritesEveryBoundEditorInOrder) {
   EXPECT_EQ(list.lines(), kFilledLines);
   EXPECT_EQ(list.escaped("comment"), "第一行\n第二行;a=b");  // trimmed, and the note cannot add keys
 
+  // what the print variables show
+  EXPECT_EQ(h.dw->ShownText(), "华东供应商");
+  EXPECT_EQ(h.kind->ShownText(), "丙");
+  EXPECT_EQ(h.mode->ShownText(), "转账");
+  EXPECT_EQ(h.total->ShownText(), "7.81");
+  EXPECT_EQ(h.shown->ShownText(), "100.00");
+
   ParamList untouched("keep=1");
   CollectEditorValues(&h.form, untouched, true);  // prepare only
   EXPECT_EQ(untouched.lines(), QStringList{"keep=1"});
