@@ -118,3 +118,8 @@ class SqlTestDb {
 };
 
 }  // namespace tovrin::server::testing
+
+// Readable QString values in test failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE

@@ -267,7 +267,10 @@ Seq cleanSeq(const Seq& in) {
       out.push_back(std::move(g));
       continue;
     }
-    if ((isWordN(n, "dbo") || isWordN(n, "master")) && i + 1 < in.size() && isOpN(in[i + 1], ".")) {
+    const bool schemaName = !n.group && (n.tok.kind == Tk::Word || n.tok.kind == Tk::QIdent) &&
+                            (n.tok.text.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 ||
+                             n.tok.text.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0);
+    if (schemaName && i + 1 < in.size() && isOpN(in[i + 1], ".")) {
       ++i;  // skip the dot as well
       continue;
     }
@@ -915,7 +918,11 @@ QString translateStatement(const std::vector<Token>& toks) {
   const Seq st = cleanSeq(buildTree(toks, i, false));
   Ctx ctx;
   collectNames(st, ctx);
-  if (isWord(first, "select")) return emitSeq(st, ctx);
+  if (isWord(first, "select")) {
+    const int into = findTop(st, "into");
+    if (into >= 0) fail(QStringLiteral("SELECT INTO"), st[into].tok.pos);
+    return emitSeq(st, ctx);
+  }
   if (isWord(first, "insert")) {
     Seq s = st;
     if (s.size() > 1 && !isWordN(s[1], "into")) s.insert(s.begin() + 1, Node{Token{Tk::Word, "INTO", s[1].tok.pos}, false, {}});

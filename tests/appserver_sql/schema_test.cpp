@@ -1,0 +1,104 @@
+// Migrations of the account set: from nothing, from the first version,
+// again, refusals and rollback; the tables and columns the client uses.
+#include "SqlTestDb.h"
+
+namespace tovrin::server::schema {
+namespace {
+
+int version(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+  sqlite3_step(st);
+  const int v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
+struct RawDb {
+  sqlite3* db = nullptr;
+  RawDb() { sqlite3_open(":memory:", &db); }
+  ~RawDb() { sqlite3_close(db); }
+  QString value(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return "<error>";
+    QString r = "<none>";
+    if (sqlite3_step(st) == SQLITE_ROW) r = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return r;
+  }
+  void exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+};
+
+TEST(Schema, MigratesFromNothingAndAgain) {
+  RawDb d;
+  QString err;
+  ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
+  EXPECT_EQ(version(d.db), CurrentVersion());
+  for (const char* t : {"sysData", "sysConf", "sysdjb", "baseFieldNames", "sysColConfigure", "sysMessage", "sysperiod",
+                        "sysbillNo", "sysuser", "syspurview", "sysMenu", "basegoods", "baseGoodsUnit", "baseGoodsStock",
+                        "baseGoodsWarn", "baseGoodsPrice", "baseWLDW", "baseZY", "baseCK", "baseBM", "baseKM",
+                        "baseCuXiao", "baseKuCunChaXun", "djindex", "djList", "djKmDetail", "baseGoodsFlow"}) {
+    EXPECT_TRUE(HasTable(t)) << t;
+    EXPECT_EQ(d.value(QStringLiteral("SELECT count(*) FROM %1").arg(t).toUtf8().constData()), "0") << t;
+  }
+  // columns the documents and procedures work with
+  for (const char* c : {"dj_state", "djType", "isred", "isOver", "wldw_id", "IntoStock_id", "rec_id", "inputid5"})
+    EXPECT_EQ(KindOfColumn("DJINDEX", c), ColumnKind::Number) << c;
+  for (const char* c : {"toQty", "toBaseQty", "s_id", "s_orderid", "BaseQty", "goodspc", "unitid"})
+    EXPECT_EQ(KindOfColumn("djList", c), ColumnKind::Number) << c;
+  EXPECT_EQ(KindOfColumn("djList", "YuanDingDanHao"), ColumnKind::Text);
+  EXPECT_EQ(KindOfColumn("sysuser", "password"), ColumnKind::Text);
+  EXPECT_EQ(KindOfColumn("djList", "nosuch"), ColumnKind::Unknown);
+  EXPECT_EQ(KindOfColumn("nosuch", "id"), ColumnKind::Unknown);
+
+  // running it again changes nothing
+  d.exec("INSERT INTO basegoods(id, code) VALUES(7, 'A7')");
+  ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
+  EXPECT_EQ(d.value("SELECT code FROM basegoods WHERE id = 7"), "A7");
+  EXPECT_EQ(version(d.db), CurrentVersion());
+}
+
+TEST(Schema, UpgradesAFirstVersionSetKeepingItsOperators) {
+  RawDb d;
+  d.exec("CREATE TABLE sysuser(id INTEGER PRIMARY KEY, password TEXT NOT NULL DEFAULT '', yxqdate TEXT NOT NULL DEFAULT '');"
+         "INSERT INTO sysuser(id, password) VALUES(1, 'hash-1'); PRAGMA user_version = 1;");
+  QString err;
+  ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
+  EXPECT_EQ(version(d.db), CurrentVersion());
+  EXPECT_EQ(d.value("SELECT password FROM sysuser WHERE id = 1"), "hash-1");
+  EXPECT_EQ(d.value("SELECT count(*) FROM djindex"), "0");
+}
+
+TEST(Schema, AFailedStepLeavesTheSetAsItWas) {
+  RawDb d;
+  // a version-1 set that already holds a table the next step creates
+  d.exec("CREATE TABLE sysuser(id INTEGER PRIMARY KEY, password TEXT, yxqdate TEXT); CREATE TABLE djindex(x);"
+         "PRAGMA user_version = 1;");
+  QString err;
+  EXPECT_FALSE(Migrate(d.db, &err));
+  EXPECT_TRUE(err.contains("djindex")) << err.toStdString();
+  EXPECT_EQ(version(d.db), 1);
+  EXPECT_EQ(d.value("SELECT count(*) FROM sqlite_master WHERE name = 'sysData'"), "0");
+}
+
+TEST(Schema, RefusesASetOfANewerProgram) {
+  RawDb d;
+  d.exec("PRAGMA user_version = 99");
+  QString err;
+  EXPECT_FALSE(Migrate(d.db, &err));
+  EXPECT_TRUE(err.contains("99")) << err.toStdString();
+  EXPECT_EQ(version(d.db), 99);
+}
+
+TEST(Schema, CodesAndNamesCompareIgnoringCase) {
+  testing::SqlTestDb db;
+  db.fixture();
+  EXPECT_EQ(db.value("SELECT id FROM basegoods WHERE code = 'sp001'"), "1");
+  ASSERT_EQ(db.exec("INSERT INTO baseFieldNames(code, name) VALUES('sp_spbh', '商品编号')"), QString());
+  EXPECT_EQ(db.value("SELECT name FROM baseFieldNames WHERE code = 'SP_SPBH'"), "商品编号");
+  EXPECT_FALSE(db.exec("INSERT INTO baseFieldNames(code, name) VALUES('SP_SPBH', '重复')").isEmpty());
+  EXPECT_EQ(db.value("SELECT count(*) FROM basegoods WHERE code LIKE 'sp%'"), "3");
+}
+
+}  // namespace
+}  // namespace tovrin::server::schema

@@ -1,0 +1,157 @@
+// The dialect translator: one table of input -> SQLite text, one of inputs
+// that must be refused with the construct named.
+#include <gtest/gtest.h>
+
+#include "appserver/sql/Translator.h"
+#include "SqlTestDb.h"
+
+namespace tovrin::server::sql {
+namespace {
+
+struct Rewrite {
+  const char* in;
+  const char* out;  // the statements joined by " ;; "
+};
+
+const Rewrite kRewrites[] = {
+    // functions, prefixes, names, strings, hints
+    {"select dbo.fnGetStockQty(1,2,0) as q", "SELECT fnGetStockQty(1, 2, 0) AS q"},
+    {"select isnull(a.qty,0) from [baseGoodsStock] as a with(nolock)", "SELECT ifnull(a.qty, 0) FROM \"baseGoodsStock\" AS a"},
+    {"select * from master.dbo.qelbDbLog (nolock) where backFileName = N'备份'",
+     "SELECT * FROM qelbDbLog WHERE backFileName = '备份'"},
+    {"select len(code), substring(code,2,3), left(code,2), right(code,2), charindex('-',code) from basegoods",
+     "SELECT length(rtrim(code)), substr(code, 2, 3), substr(code, 1, 2), ts_right(code, 2), ts_charindex('-', code) "
+     "FROM basegoods"},
+    {"select 'it''s'", "SELECT 'it''s'"},
+    // TOP n at its own level
+    {"SELECT TOP 1 a.id FROM djIndex AS a ORDER BY a.id desc", "SELECT a.id FROM djIndex AS a ORDER BY a.id DESC LIMIT 1"},
+    {"select * from djindex where id = (select top 1 id from djList order by orderid desc) and dj_state = 2",
+     "SELECT * FROM djindex WHERE id = (SELECT id FROM djList ORDER BY orderid DESC LIMIT 1) AND dj_state = 2"},
+    {"select distinct top (5) goodsid from djList", "SELECT DISTINCT goodsid FROM djList LIMIT 5"},
+    // + on texts: decided by the kinds of the chain's terms
+    {"select code + '-' + fullname from basegoods", "SELECT code || '-' || fullname FROM basegoods"},
+    {"select a.par_jl + '%' from baseWLDW as a", "SELECT a.par_jl || '%' FROM baseWLDW AS a"},
+    {"select qty + 1, qty + Total from baseGoodsStock", "SELECT qty + 1, qty + Total FROM baseGoodsStock"},
+    {"select '1' + 2", "SELECT '1' + 2"},
+    {"select cast(id as varchar(10)) + code from basegoods", "SELECT substr(CAST(id AS TEXT), 1, 10) || code FROM basegoods"},
+    {"select (code + 'x') + char(13) from basegoods", "SELECT (code || 'x') || char(13) FROM basegoods"},
+    {"select a.qty * 2 + b.code from baseGoodsStock as a, basegoods as b",
+     "SELECT a.qty * 2 + b.code FROM baseGoodsStock AS a, basegoods AS b"},
+    // dates: CONVERT/CAST, day arithmetic, getdate, datediff/dateadd
+    {"select convert(varchar(10), convert(datetime, outdate) + 30, 120) from baseGoodsStock",
+     "SELECT substr(ts_dttext(ts_dtnum(outdate) + 30, 120), 1, 10) FROM baseGoodsStock"},
+    {"select convert(int, getdate()), convert(varchar(20), getdate(), 20)",
+     "SELECT CAST(ts_floor(ts_dtnum(datetime('now', 'localtime'))) AS INTEGER), "
+     "substr(ts_dttext(datetime('now', 'localtime'), 20), 1, 20)"},
+    {"select convert(numeric(18,2), qty), cast(qty as int) from djList",
+     "SELECT round(CAST(qty AS REAL), 2), CAST(qty AS INTEGER) FROM djList"},
+    {"select datediff(day, '2026-01-01', date), dateadd(mm, 1, date) from djindex",
+     "SELECT ts_datediff('day', '2026-01-01', date), ts_dateadd('month', 1, date) FROM djindex"},
+    // UPDATE ... FROM and DELETE with a join
+    {"Update b set b.total = -b.total FROM djList AS b WHERE b.id = 3",
+     "UPDATE djList AS b SET total = - b.total WHERE b.id = 3"},
+    {"UPDATE b SET b.name = a.Name FROM baseFieldNames AS a,sysMenu AS b WHERE a.code = b.code",
+     "UPDATE sysMenu AS b SET name = a.Name FROM baseFieldNames AS a WHERE a.code = b.code"},
+    {"update djindex set printNum = printNum + 1 from djindex, djList where djindex.id = djList.id",
+     "UPDATE djindex SET printNum = printNum + 1 FROM djList WHERE djindex.id = djList.id"},
+    {"DELETE b FROM djList AS b, djindex AS a WHERE a.id = b.id AND a.dj_state = 0",
+     "DELETE FROM djList WHERE rowid IN (SELECT b.rowid FROM djList AS b, djindex AS a WHERE a.id = b.id AND a.dj_state = 0)"},
+    {"delete basexianjinjiangli where id = 4", "DELETE FROM basexianjinjiangli WHERE id = 4"},
+    {"insert baseCwDZB(itype, id, code) values(1, 2, 'x')", "INSERT INTO baseCwDZB (itype, id, code) VALUES (1, 2, 'x')"},
+    // batches: split only at statement boundaries
+    {"Update djindex set isbeihe = 1 where id in (1,2)\r\nUPDATE sysbillno SET YearMaxNo = YearMaxNo+1",
+     "UPDATE djindex SET isbeihe = 1 WHERE id IN (1, 2) ;; UPDATE sysbillno SET YearMaxNo = YearMaxNo + 1"},
+    {"update baseGoodsWarn set qty = 0 where id = 1INSERT INTO baseGoodsWarn(goodsid, qty) values(2,3)",
+     "UPDATE baseGoodsWarn SET qty = 0 WHERE id = 1 ;; INSERT INTO baseGoodsWarn (goodsid, qty) VALUES (2, 3)"},
+    {"select 1 as a\r\n union all\r\n select 2 as a", "SELECT 1 AS a UNION ALL SELECT 2 AS a"},
+    {"insert into baseGoodsPrice(goodsid) select id from basegoods union all select 0",
+     "INSERT INTO baseGoodsPrice (goodsid) SELECT id FROM basegoods UNION ALL SELECT 0"},
+    {"select 1; select 2", "SELECT 1 ;; SELECT 2"},
+    {"update djindex set summery = 'a\r\nupdate b' where id = 1", "UPDATE djindex SET summery = 'a\r\nupdate b' WHERE id = 1"},
+    {"select 1 -- update x\r\n", "SELECT 1"},
+    // the price decimals of fnFloatToPrice
+    {"ALTER    FUNCTION fnFloatToPrice(@float numeric(24,10))\r\nRETURNS numeric(24,10)\r\nAS \r\nBEGIN\r\n   SELECT @float "
+     "= round(@float,2)\r\n   RETURN @float\r\nEND",
+     "UPDATE sysFnConf SET ivalue = 2 WHERE name = 'fnFloatToPrice'"},
+};
+
+TEST(Translator, RewritesTheDialect) {
+  for (const Rewrite& r : kRewrites) {
+    const Translation t = Translate(QString::fromUtf8(r.in));
+    EXPECT_TRUE(t.ok) << r.in << "\n  " << t.error.toStdString();
+    EXPECT_EQ(t.statements.join(" ;; ").toStdString(), std::string(r.out)) << "input: " << r.in;
+  }
+}
+
+struct Refusal {
+  const char* in;
+  const char* names;  // the error names this
+  int position;       // 1-based position of the construct
+};
+
+const Refusal kRefusals[] = {
+    {"select dbo.fnNoSuch(1)", "fnNoSuch", 12},
+    {"exec P_JXC_Get_Base 1", "exec", 1},
+    {"select 1\r\ndeclare @x int", "declare", 11},
+    {"select @x", "@x", 8},
+    {"select * from #tmp", "临时表", 15},
+    {"select top 10 percent * from djindex", "percent", 15},
+    {"select * from djindex cross apply djList", "apply", 29},
+    {"select convert(varchar(10), date, 101) from djindex", "101", 8},
+    {"select convert(xml, code) from djindex", "xml", 8},
+    {"select id into newtable from djindex", "SELECT INTO", 11},
+    {"select top 1 id from djindex union all select 2", "TOP", 8},
+    {"with k as (select 1) select * from k", "WITH", 1},
+    {"select 'abc", "字符串", 8},
+    {"select (1", "括号", 9},
+    {"ALTER FUNCTION fnOther(@a int) RETURNS int AS BEGIN RETURN @a END", "fnOther", 16},
+    {"select a ~ b", "~", 10},
+};
+
+TEST(Translator, RefusesWhatItDoesNotKnow) {
+  for (const Refusal& r : kRefusals) {
+    const Translation t = Translate(QString::fromUtf8(r.in));
+    EXPECT_FALSE(t.ok) << r.in;
+    EXPECT_TRUE(t.statements.isEmpty()) << r.in;
+    EXPECT_TRUE(t.error.contains(QString::fromUtf8(r.names), Qt::CaseInsensitive))
+        << r.in << " -> " << t.error.toStdString();
+    EXPECT_TRUE(t.error.contains(QStringLiteral("位置 %1）").arg(r.position))) << r.in << " -> " << t.error.toStdString();
+  }
+}
+
+// The rewritten forms do what the original server did on data.
+TEST(Translator, RewrittenStatementsActOnData) {
+  testing::SqlTestDb db;
+  db.fixture();
+  // UPDATE .. FROM with an alias touches only the joined rows
+  EXPECT_EQ(db.runDialect("INSERT INTO djList(id, goodsid, km_id, Total) VALUES(2, 0, 0, 5), (3, 0, 0, 7)"), QString());
+  EXPECT_EQ(db.runDialect("Update b set b.total = -b.total FROM djList AS b WHERE km_id = 0 AND b.id = 2"), QString());
+  EXPECT_EQ(db.value("SELECT Total FROM djList WHERE id = 2"), "-5.0");
+  EXPECT_EQ(db.value("SELECT Total FROM djList WHERE id = 3"), "7.0");
+  // DELETE with a join deletes the target rows only
+  EXPECT_EQ(db.runDialect("DELETE b FROM djList AS b, djindex AS a WHERE a.id = b.id AND a.code = 'JH-1'"), QString());
+  EXPECT_EQ(db.value("SELECT count(*) FROM djList WHERE id = 1"), "0");
+  EXPECT_EQ(db.value("SELECT count(*) FROM djindex WHERE id = 1"), "1");
+  // + on a text column concatenates; codes compare ignoring case
+  int rows = 0;
+  EXPECT_EQ(db.runDialect("select code + '/' + fullname as x from basegoods where code = 'sp001'", &rows), QString());
+  EXPECT_EQ(rows, 1);
+  EXPECT_EQ(db.value(Translate("select code + '/' + fullname from basegoods where id = 1").statements.value(0)),
+            "SP001/可乐");
+  // days are added to dates
+  EXPECT_EQ(db.value(Translate("select convert(varchar(10), convert(datetime, '2026-02-27') + 3, 120)").statements.value(0)),
+            "2026-03-02");
+  // the week of the original server starts on Monday (2026-12-27 is a Sunday)
+  EXPECT_EQ(db.value("SELECT ts_dateadd('week', ts_datediff('week', 0, ts_dtnum('2026-12-27') - 1), 0)"),
+            "2026-12-21 00:00:00");
+  EXPECT_EQ(db.value("SELECT ts_dateadd('week', ts_datediff('week', 0, ts_dtnum('2026-12-28') - 1), 0)"),
+            "2026-12-28 00:00:00");
+  // the price decimals follow ALTER FUNCTION
+  EXPECT_EQ(db.runDialect("ALTER FUNCTION fnFloatToPrice(@float numeric(24,10)) RETURNS numeric(24,10) AS BEGIN "
+                          "SELECT @float = round(@float,2) RETURN @float END"),
+            QString());
+  EXPECT_EQ(db.value("SELECT fnFloatToPrice(2.34567)"), "2.35");
+}
+
+}  // namespace
+}  // namespace tovrin::server::sql
