@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 
@@ -16,33 +17,24 @@ namespace {
 
 const QString kFmt = QStringLiteral("yyyy-MM-dd");
 
-struct MemoryRange {
-  QString begin = QDate::currentDate().addDays(-30).toString(kFmt);
-  QString end = QDate::currentDate().toString(kFmt);
-  bool keep = true;
-};
-
-MemoryRange& memory() {
-  static MemoryRange m;
-  return m;
-}
-
-QueryDateStore memoryStore() {
+// The shared settings of the session (DefaultBeginDate, DefaultEndDate,
+// LoginDate, KeepQueryDates).
+QueryDateStore sessionStore() {
   QueryDateStore s;
-  s.defaultBegin = [] { return memory().begin; };
-  s.defaultEnd = [] { return memory().end; };
-  s.loginDate = [] { return QDate::currentDate(); };
-  s.keepDates = [] { return memory().keep; };
+  s.defaultBegin = [] { return Sys().DefaultBeginDate; };
+  s.defaultEnd = [] { return Sys().DefaultEndDate; };
+  s.loginDate = [] { return Sys().LoginDate; };
+  s.keepDates = [] { return Sys().KeepQueryDates; };
   s.storeDates = [](const QString& b, const QString& e) {
-    memory().begin = b;
-    memory().end = e;
+    Sys().DefaultBeginDate = b;
+    Sys().DefaultEndDate = e;
   };
-  s.storeKeep = [](bool k) { memory().keep = k; };
+  s.storeKeep = [](bool k) { Sys().KeepQueryDates = k; };
   return s;
 }
 
 QueryDateStore& storeSlot() {
-  static QueryDateStore s = memoryStore();
+  static QueryDateStore s = sessionStore();
   return s;
 }
 
@@ -61,7 +53,7 @@ void storeConfirmed(const QDate& b, const QDate& e, bool keep) {
 }  // namespace
 
 void SetQueryDateStore(QueryDateStore store) {
-  QueryDateStore m = memoryStore();
+  QueryDateStore m = sessionStore();
   if (!store.defaultBegin) store.defaultBegin = m.defaultBegin;
   if (!store.defaultEnd) store.defaultEnd = m.defaultEnd;
   if (!store.loginDate) store.loginDate = m.loginDate;

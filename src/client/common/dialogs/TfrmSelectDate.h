@@ -17,9 +17,8 @@ class QLabel;
 
 namespace tovrin {
 
-// Where the dialog reads and writes the shared query range. The session
-// layer installs its settings here after login; until then an in-memory
-// range (today minus 30 days to today, keep on) serves.
+// Where the dialog reads and writes the shared query range: the session's
+// settings (Sys()) unless another store is installed (tests).
 struct QueryDateStore {
   std::function<QString()> defaultBegin;       // DefaultBeginDate
   std::function<QString()> defaultEnd;         // DefaultEndDate
@@ -28,7 +27,7 @@ struct QueryDateStore {
   std::function<void(const QString& begin, const QString& end)> storeDates;
   std::function<void(bool keep)> storeKeep;
 };
-void SetQueryDateStore(QueryDateStore store);  // an empty member keeps the in-memory one
+void SetQueryDateStore(QueryDateStore store);  // an empty member reads the session settings
 const QueryDateStore& CurrentQueryDateStore();
 
 class TfrmSelectDate : public TfrmBaseDialog {

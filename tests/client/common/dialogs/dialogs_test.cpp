@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "client/common/controls/NumberEdit.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmBaseDialog.h"
@@ -302,6 +303,20 @@ TEST(DateRange, OkRefusesReversedRangeThenStores) {
   EXPECT_EQ(b, "2026-10-01");
   EXPECT_EQ(shared.begin, "2026-12-01");  // box off: defaults stay
   EXPECT_FALSE(shared.keep);
+}
+
+TEST(DateRange, SessionSettingsByDefault) {
+  TSysSettings saved = Sys();
+  Sys().setLoginDate(QDate(2026, 6, 30));
+  Sys().KeepQueryDates = true;
+  ScriptedDialogs d;
+  d.answerTexts({"2026-06-10", "2026-06-20"});
+  QString b, e;
+  EXPECT_TRUE(SelectDateRange(b, e, "查询条件", "选择日期"));
+  EXPECT_EQ(d.last()->values, (QStringList{"2026-05-31", "2026-06-30"}));
+  EXPECT_EQ(Sys().DefaultBeginDate, "2026-06-10");
+  EXPECT_EQ(Sys().DefaultEndDate, "2026-06-20");
+  Sys() = saved;
 }
 
 TEST(DateRange, RealDialogOpensOnDefaultsAndFallsBackToLoginDate) {
