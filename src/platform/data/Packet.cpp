@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "common/Error.h"
 
@@ -46,10 +47,18 @@ class Writer {
 };
 
 uint8_t widthFor(uint64_t range) {
-  if (range <= 0xFF) return 1;
-  if (range <= 0xFFFF) return 2;
-  if (range <= 0xFFFFFFFFull) return 4;
-  return 8;
+  uint8_t w = 1;
+  while (w < 8 && (range >> (8 * w)) != 0) ++w;
+  return w;
+}
+
+uint64_t gcd64(uint64_t a, uint64_t b) {
+  while (b) {
+    uint64_t t = a % b;
+    a = b;
+    b = t;
+  }
+  return a;
 }
 
 template <class Rows>
@@ -69,6 +78,7 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
   writeNulls(w, c, rows, n);
   switch (c.store) {
     case data::Store::Ints: {
+      // base + delta * step, each delta in the fewest bytes
       int64_t lo = 0, hi = 0;
       bool first = true;
       for (size_t i = 0; i < n; ++i) {
@@ -79,13 +89,20 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
         if (first || v > hi) hi = v;
         first = false;
       }
-      uint8_t width = widthFor(uint64_t(hi) - uint64_t(lo));
+      uint64_t step = 0;
+      for (size_t i = 0; i < n && step != 1; ++i) {
+        uint32_t r = rows(i);
+        if (!c.nulls[r]) step = gcd64(step, uint64_t(c.ints[r]) - uint64_t(lo));
+      }
+      if (step == 0) step = 1;
+      uint8_t width = widthFor((uint64_t(hi) - uint64_t(lo)) / step);
       w.put<int64_t>(lo);
+      w.put<uint64_t>(step);
       w.put<uint8_t>(width);
       char* out = w.grow(n * width);
       for (size_t i = 0; i < n; ++i) {
         uint32_t r = rows(i);
-        uint64_t delta = c.nulls[r] ? 0 : uint64_t(c.ints[r]) - uint64_t(lo);
+        uint64_t delta = c.nulls[r] ? 0 : (uint64_t(c.ints[r]) - uint64_t(lo)) / step;
         std::memcpy(out + i * width, &delta, width);
       }
       break;
@@ -104,12 +121,18 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
       const bool text = c.store == data::Store::Text;
       uint32_t maxLen = 0;
       uint64_t total = 0;
+      bool latin1 = text;
       for (size_t i = 0; i < n; ++i) {
         uint32_t r = rows(i);
         uint32_t l = c.nulls[r] ? 0 : c.len[r];
         if (l > maxLen) maxLen = l;
         total += l;
+        if (latin1) {
+          const char16_t* s = c.chars.data() + c.off[r];
+          for (uint32_t k = 0; k < l && latin1; ++k) latin1 = s[k] < 0x100;
+        }
       }
+      if (text) w.put<uint8_t>(latin1 ? 1 : 0);
       uint8_t width = maxLen <= 0xFF ? 1 : (maxLen <= 0xFFFF ? 2 : 4);
       w.put<uint8_t>(width);
       char* lens = w.grow(n * width);
@@ -118,16 +141,22 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
         uint32_t l = c.nulls[r] ? 0 : c.len[r];
         std::memcpy(lens + i * width, &l, width);
       }
-      const size_t unit = text ? 2 : 1;
+      const size_t unit = text && !latin1 ? 2 : 1;
       char* out = w.grow(size_t(total) * unit);
       for (size_t i = 0; i < n; ++i) {
         uint32_t r = rows(i);
         if (c.nulls[r] || c.len[r] == 0) continue;
-        size_t bytes = size_t(c.len[r]) * unit;
-        const void* src = text ? static_cast<const void*>(c.chars.data() + c.off[r])
-                               : static_cast<const void*>(c.bytes.data() + c.off[r]);
-        std::memcpy(out, src, bytes);
-        out += bytes;
+        const uint32_t l = c.len[r];
+        if (!text) {
+          std::memcpy(out, c.bytes.data() + c.off[r], l);
+          out += l;
+        } else if (latin1) {
+          const char16_t* s = c.chars.data() + c.off[r];
+          for (uint32_t k = 0; k < l; ++k) *out++ = char(uint8_t(s[k]));
+        } else {
+          std::memcpy(out, c.chars.data() + c.off[r], size_t(l) * 2);
+          out += size_t(l) * 2;
+        }
       }
       break;
     }
@@ -165,10 +194,28 @@ class Reader {
   size_t pos_ = 0;
 };
 
-uint64_t readUnsigned(const uint8_t* p, uint8_t width) {
-  uint64_t v = 0;
-  std::memcpy(&v, p, width);
-  return v;
+// Unsigned little-endian numbers of W bytes, one per record.
+template <int W>
+void readDeltas(const uint8_t* p, uint32_t n, int64_t base, uint64_t step, std::vector<int64_t>& out) {
+  for (uint32_t i = 0; i < n; ++i) {
+    uint64_t d = 0;
+    std::memcpy(&d, p + size_t(i) * W, W);
+    out[i] = int64_t(uint64_t(base) + d * step);
+  }
+}
+
+template <int W>
+bool readLengths(const uint8_t* p, uint32_t n, uint64_t limit, data::Column& c, uint64_t* totalOut) {
+  uint64_t total = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t l = 0;
+    std::memcpy(&l, p + size_t(i) * W, W);
+    c.off[i] = uint32_t(total);
+    c.len[i] = l;
+    total += l;
+  }
+  *totalOut = total;
+  return total <= limit;
 }
 
 void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
@@ -182,51 +229,68 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
   switch (c.store) {
     case data::Store::Ints: {
       int64_t base = rd.get<int64_t>();
+      uint64_t step = rd.get<uint64_t>();
       uint8_t width = rd.get<uint8_t>();
-      if (width != 1 && width != 2 && width != 4 && width != 8) bad(QStringLiteral("字段 %1 的数值宽度无效").arg(name));
+      if (step == 0 || width < 1 || width > 8) bad(QStringLiteral("字段 %1 的数值编码无效").arg(name));
       const uint8_t* p = rd.take(uint64_t(n) * width);
       c.ints.resize(n);
-      const bool boolean = c.type == FieldType::Boolean;
-      for (uint32_t i = 0; i < n; ++i) {
-        int64_t v = int64_t(uint64_t(base) + readUnsigned(p + size_t(i) * width, width));
-        if (c.nulls[i]) v = 0;
-        else if (boolean) v = v != 0;
-        c.ints[i] = v;
+      switch (width) {
+        case 1: readDeltas<1>(p, n, base, step, c.ints); break;
+        case 2: readDeltas<2>(p, n, base, step, c.ints); break;
+        case 3: readDeltas<3>(p, n, base, step, c.ints); break;
+        case 4: readDeltas<4>(p, n, base, step, c.ints); break;
+        case 5: readDeltas<5>(p, n, base, step, c.ints); break;
+        case 6: readDeltas<6>(p, n, base, step, c.ints); break;
+        case 7: readDeltas<7>(p, n, base, step, c.ints); break;
+        default: readDeltas<8>(p, n, base, step, c.ints); break;
       }
+      const bool boolean = c.type == FieldType::Boolean;
+      if (hasNulls || boolean)
+        for (uint32_t i = 0; i < n; ++i) {
+          if (c.nulls[i]) c.ints[i] = 0;
+          else if (boolean) c.ints[i] = c.ints[i] != 0;
+        }
       break;
     }
     case data::Store::Doubles: {
       const uint8_t* p = rd.take(uint64_t(n) * 8);
       c.dbls.resize(n);
       if (n) std::memcpy(c.dbls.data(), p, size_t(n) * 8);
-      for (uint32_t i = 0; i < n; ++i)
-        if (c.nulls[i]) c.dbls[i] = 0;
+      if (hasNulls)
+        for (uint32_t i = 0; i < n; ++i)
+          if (c.nulls[i]) c.dbls[i] = 0;
       break;
     }
     case data::Store::Text:
     case data::Store::Bytes: {
       const bool text = c.store == data::Store::Text;
+      uint8_t latin1 = text ? rd.get<uint8_t>() : 0;
+      if (latin1 > 1) bad(QStringLiteral("字段 %1 的文本编码无效").arg(name));
       uint8_t width = rd.get<uint8_t>();
       if (width != 1 && width != 2 && width != 4) bad(QStringLiteral("字段 %1 的长度宽度无效").arg(name));
       const uint8_t* lens = rd.take(uint64_t(n) * width);
       c.off.resize(n);
       c.len.resize(n);
+      const size_t unit = text && !latin1 ? 2 : 1;
+      const uint64_t limit = rd.left() / unit;
       uint64_t total = 0;
-      for (uint32_t i = 0; i < n; ++i) {
-        uint32_t l = uint32_t(readUnsigned(lens + size_t(i) * width, width));
-        if (c.nulls[i] && l != 0) bad(QStringLiteral("字段 %1 的空值带有内容").arg(name));
-        c.off[i] = uint32_t(total);
-        c.len[i] = l;
-        total += l;
-        if (total > rd.left()) bad(QStringLiteral("字段 %1 的内容长度超出数据包").arg(name));
-      }
-      const size_t unit = text ? 2 : 1;
+      bool fits = width == 1   ? readLengths<1>(lens, n, limit, c, &total)
+                  : width == 2 ? readLengths<2>(lens, n, limit, c, &total)
+                               : readLengths<4>(lens, n, limit, c, &total);
+      if (!fits) bad(QStringLiteral("字段 %1 的内容长度超出数据包").arg(name));
+      if (hasNulls)
+        for (uint32_t i = 0; i < n; ++i)
+          if (c.nulls[i] && c.len[i] != 0) bad(QStringLiteral("字段 %1 的空值带有内容").arg(name));
       const uint8_t* p = rd.take(total * unit);
-      if (text) {
+      if (!text) {
+        c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
+      } else if (latin1) {
+        c.chars.resize(size_t(total));
+        char16_t* out = c.chars.data();
+        for (uint64_t k = 0; k < total; ++k) out[k] = char16_t(p[k]);
+      } else {
         c.chars.resize(size_t(total));
         if (total) std::memcpy(c.chars.data(), p, size_t(total) * 2);
-      } else {
-        c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
       }
       break;
     }
@@ -416,12 +480,12 @@ Table decodeTable(const QByteArray& packet) {
   if (flags & kFlagCompressed) {
     if (uint64_t(bodyLen) > uint64_t(payloadLen) * kMaxInflateRatio + 64)
       bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(bodyLen));
-    std::vector<char> body(bodyLen);
+    std::unique_ptr<char[]> body(new char[bodyLen ? bodyLen : 1]);  // filled by zlib, not zeroed first
     uLongf outLen = bodyLen;
     uLong inLen = uLong(payloadLen);
-    int rc = uncompress2(reinterpret_cast<Bytef*>(body.data()), &outLen, reinterpret_cast<const Bytef*>(payload), &inLen);
+    int rc = uncompress2(reinterpret_cast<Bytef*>(body.get()), &outLen, reinterpret_cast<const Bytef*>(payload), &inLen);
     if (rc != Z_OK || outLen != bodyLen || inLen != payloadLen) bad(QStringLiteral("压缩内容已损坏"));
-    return decodeBody(body.data(), body.size());
+    return decodeBody(body.get(), bodyLen);
   }
   if (payloadLen != bodyLen) bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(bodyLen).arg(payloadLen));
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION

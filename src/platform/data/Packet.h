@@ -10,11 +10,14 @@
 //           i32 size, u8 flags (bit 0 required);
 //           u32 record count; then per field one column:
 //           u8 has-nulls [+ null bitmap, one bit per record];
-//           integers, money, booleans, dates: i64 base, u8 width (0/1/2/4/8),
-//             record count unsigned deltas of that width;
+//           integers, money, booleans, dates: i64 base, u64 step (>= 1),
+//             u8 width (1..8), record count unsigned deltas of that width
+//             (value = base + delta * step; dates thus take two bytes);
 //           floats: record count doubles;
-//           texts: u8 width (1/2/4), record count lengths in UTF-16 units,
-//             then the UTF-16 units; blobs: the same with bytes.
+//           texts: u8 encoding (0 UTF-16, 1 Latin-1 when every unit is below
+//             256), u8 width (1/2/4), record count lengths in UTF-16 units,
+//             then the units (two bytes or one each);
+//           blobs: u8 width, lengths, bytes.
 // Bodies above kCompressAbove bytes are compressed. Decoding checks every
 // length and count against the bytes at hand before it allocates or reads,
 // and refuses anything left over.
