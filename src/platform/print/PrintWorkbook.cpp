@@ -1,104 +1,59 @@
-// The print's workbook export, written straight through libxlsxwriter.
-#include <xlsxwriter.h>
+// The print's workbook export through the shared table export: the title
+// line with the print variables, the captions, the rows (numbers as numbers
+// with the column masks) and the sums.
+#include <QStringList>
+#include <vector>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QHash>
-#include <cmath>
-
-#include "common/Error.h"
-#include "common/Numbers.h"
-#include "platform/print/PrintRenderer.h"
 #include "platform/print/PrintSession.h"
+#include "platform/xlsx/XlsxExport.h"
 
 namespace tovrin::print {
 
+namespace {
+
+class PrintRows : public xlsx::TableSource {
+ public:
+  PrintRows(const PrintData& d, QList<int> fieldIndex) : d_(d), fi_(std::move(fieldIndex)) {}
+  int rowCount() const override { return int(d_.rows.size()); }
+  Value cell(int row, int col) const override {
+    const int fi = fi_[col];
+    const QStringList& r = d_.rows[row];
+    return fi >= 0 && fi < r.size() ? Value(r[fi]) : Value();
+  }
+
+ private:
+  const PrintData& d_;
+  QList<int> fi_;
+};
+
+}  // namespace
+
 void WriteWorkbook(const PrintTemplate& t, const PrintData& d, const QString& file) {
-  QDir().mkpath(QFileInfo(file).absolutePath());
-  const QByteArray path = QFile::encodeName(file);
-  lxw_workbook* wb = workbook_new(path.constData());
-  if (!wb) throw Error(QStringLiteral("无法创建 Excel 文件 %1").arg(file));
-  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-
-  lxw_format* titleFmt = workbook_add_format(wb);
-  format_set_bold(titleFmt);
-  format_set_font_size(titleFmt, t.titleFontPt);
-  lxw_format* boldFmt = workbook_add_format(wb);
-  format_set_bold(boldFmt);
-  format_set_border(boldFmt, LXW_BORDER_THIN);
-  format_set_align(boldFmt, LXW_ALIGN_CENTER);
-  lxw_format* textFmt = workbook_add_format(wb);
-  format_set_border(textFmt, LXW_BORDER_THIN);
-  QHash<QString, lxw_format*> numFmts;  // one format per mask
-  auto numFmt = [&](const QString& mask, bool bold) {
-    const QString key = mask + (bold ? QStringLiteral("|b") : QString());
-    if (!numFmts.contains(key)) {
-      lxw_format* f = workbook_add_format(wb);
-      format_set_num_format(f, mask.toUtf8().constData());
-      format_set_border(f, LXW_BORDER_THIN);
-      if (bold) format_set_bold(f);
-      numFmts.insert(key, f);
-    }
-    return numFmts.value(key);
-  };
-  auto text = [&](int r, int c, const QString& s, lxw_format* f) {
-    worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), s.toUtf8().constData(), f);
-  };
-
-  QList<int> cols;
-  for (int i = 0; i < t.columns.size(); ++i)
-    if (t.columns[i].visible) cols.append(i);
-
-  int row = 0;
+  std::vector<xlsx::Column> cols;
+  QList<int> fieldIndex;
+  for (const auto& c : t.columns) {
+    if (!c.visible) continue;
+    xlsx::Column x;
+    x.caption = c.caption.isEmpty() ? c.field : c.caption;
+    x.number = !c.mask.isEmpty();
+    x.numberFormat = c.mask;
+    x.width = std::max(4.0, c.widthMm / 2.0);
+    x.footer = c.sum ? xlsx::Footer::Sum : xlsx::Footer::None;
+    x.alignRight = c.align == Align::Right;
+    cols.push_back(x);
+    fieldIndex.append(d.fieldIndex(c.field));
+  }
+  // the title row carries the title and every printed variable
+  QStringList title;
   for (const QString& s : {d.expand(t.title), d.expand(t.subtitle)})
-    if (!s.isEmpty()) text(row++, 0, s, titleFmt);
-  for (const auto& f : t.headerFields)
-    if (f.visible) text(row++, 0, (f.caption.isEmpty() ? f.name : f.caption) + QStringLiteral("：") + d.variable(f.name), nullptr);
-  if (row > 0) ++row;
-
-  for (int k = 0; k < cols.size(); ++k) {
-    const auto& c = t.columns[cols[k]];
-    text(row, k, c.caption.isEmpty() ? c.field : c.caption, boldFmt);
-    worksheet_set_column(ws, lxw_col_t(k), lxw_col_t(k), std::max(4.0, c.widthMm / 2.0), nullptr);
-  }
-  ++row;
-  for (const auto& r : d.rows) {
-    for (int k = 0; k < cols.size(); ++k) {
-      const auto& c = t.columns[cols[k]];
-      const int fi = d.fieldIndex(c.field);
-      const QString v = fi >= 0 && fi < r.size() ? r[fi] : QString();
-      const double nan = std::nan("");
-      const double x = c.mask.isEmpty() ? nan : StrToFloatDef(v, nan);
-      if (!std::isnan(x))
-        worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(k), x, numFmt(c.mask, false));
-      else
-        text(row, k, v, textFmt);
-    }
-    ++row;
-  }
-  if (t.footerSums) {
-    PrintRenderer sums(t, d);
-    bool any = false;
-    for (int k = 0; k < cols.size(); ++k) any = any || t.columns[cols[k]].sum;
-    if (any) {
-      for (int k = 0; k < cols.size(); ++k) {
-        const auto& c = t.columns[cols[k]];
-        const QString s = sums.sumText(cols[k]);
-        if (c.sum && !c.mask.isEmpty())
-          worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(k),
-                                 sums.sumValue(cols[k]), numFmt(c.mask, true));
-        else
-          text(row, k, k == 0 && !c.sum ? t.sumCaption : s, boldFmt);
-      }
-      ++row;
-    }
-  }
-  for (const auto& f : t.footerFields)
-    if (f.visible) text(++row, 0, (f.caption.isEmpty() ? f.name : f.caption) + QStringLiteral("：") + d.variable(f.name), nullptr);
-
-  const lxw_error err = workbook_close(wb);
-  if (err != LXW_NO_ERROR)
-    throw Error(QStringLiteral("无法写入 Excel 文件 %1: %2").arg(file, QString::fromUtf8(lxw_strerror(err))));
+    if (!s.isEmpty()) title << s;
+  for (const auto& f : t.headerFields + t.footerFields)
+    if (f.visible) title << (f.caption.isEmpty() ? f.name : f.caption) + QStringLiteral("：") + d.variable(f.name);
+  xlsx::Options o;
+  o.title = title.join(QStringLiteral("  "));
+  o.footer = t.footerSums;
+  o.footerCaption = t.sumCaption;
+  xlsx::ExportTable(file, cols, PrintRows(d, fieldIndex), o);
 }
 
 }  // namespace tovrin::print

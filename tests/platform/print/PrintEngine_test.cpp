@@ -280,11 +280,11 @@ TEST_F(PrintFixture, ExportsAWorkbook) {
   const PrintResult r = Run_ExportXLS(job(), file);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   EXPECT_EQ(r.copies, 0);
-  const QString strings = RunTool("unzip", {"-p", file, "xl/sharedStrings.xml"});
-  EXPECT_TRUE(strings.contains("商品全名"));
-  EXPECT_TRUE(strings.contains("不锈钢螺丝30号"));
-  EXPECT_TRUE(strings.contains("供应商：苏州精工五金厂"));
-  const QString sheet = RunTool("unzip", {"-p", file, "xl/worksheets/sheet1.xml"});
+  const QString sheet = RunTool("unzip", {"-p", file, "xl/worksheets/sheet1.xml"}) +
+                        RunTool("unzip", {"-p", file, "xl/sharedStrings.xml"});
+  EXPECT_TRUE(sheet.contains("商品全名"));
+  EXPECT_TRUE(sheet.contains("不锈钢螺丝30号"));
+  EXPECT_TRUE(sheet.contains("供应商：苏州精工五金厂"));
   EXPECT_TRUE(sheet.contains("<v>15267.5</v>")) << "the amount sum is a number";
 
   const PrintResult bad = Run_ExportXLS(job(), "/proc/no/such.xlsx");

@@ -1,0 +1,125 @@
+// The preview window and the template designer.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "common/IniFile.h"
+#include "platform/print/PrintDesignerDialog.h"
+#include "platform/print/PrintPreviewDialog.h"
+#include "platform/print/PrintRenderer.h"
+#include "platform/print/PrintSession.h"
+#include "PrintTestData.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::print;
+using namespace tovrin::print::test;
+
+namespace {
+
+struct DialogFixture : ::testing::Test {
+  QString dir = tovrin::test::freshDir("printdlg");
+  std::unique_ptr<DataSet> header = MakeHeader();
+  std::unique_ptr<DataSet> detail = MakeDetail(60);
+
+  PrintJob job() const {
+    PrintJob j;
+    j.header = header.get();
+    j.detail = detail.get();
+    j.templateName = QStringLiteral("进货单");
+    j.programDir = dir;
+    return j;
+  }
+  void keys(const QString& outExcel, const QString& mayDesign) const {
+    IniFile ini(QDir(dir).filePath("print.ini"));
+    ini.writeString("PRINT", "OUTEXCEL", outExcel);
+    ini.writeString("PRINT", "PRINTLIMIT", mayDesign);
+  }
+  // TOVRIN_SCREENS=<folder> keeps a picture of the window
+  static void keep(QWidget& w, const QString& name) {
+    const QString folder = qEnvironmentVariable("TOVRIN_SCREENS");
+    if (folder.isEmpty()) return;
+    w.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    w.grab().save(folder + "/" + name);
+  }
+  static int rowOf(QTableWidget* t, int column, const QString& text) {
+    for (int r = 0; r < t->rowCount(); ++r)
+      if (t->item(r, column)->text() == text) return r;
+    return -1;
+  }
+};
+
+TEST_F(DialogFixture, PreviewShowsThePagesAndTheRightsOfThePrintIni) {
+  keys("NO", "YES");
+  {
+    PrintSession s(job());
+    PrintPreviewDialog dlg(s);
+    dlg.resize(1100, 760);
+    keep(dlg, "preview.png");
+    // the pages of the print itself
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageLayout(PageLayoutOf(s.tpl()));
+    PrintRenderer r(s.tpl(), s.data());
+    const int pages = r.paginate(&printer, printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    EXPECT_GE(pages, 2);
+    EXPECT_EQ(dlg.pageCount(), pages);
+    EXPECT_FALSE(dlg.excelAction()->isVisible());
+    EXPECT_TRUE(dlg.designAction()->isVisible());
+    EXPECT_TRUE(dlg.printAction()->isVisible());
+  }
+  keys("YES", "NO");
+  PrintSession s(job());
+  PrintPreviewDialog dlg(s);
+  EXPECT_TRUE(dlg.excelAction()->isVisible());
+  EXPECT_FALSE(dlg.designAction()->isVisible());
+}
+
+TEST_F(DialogFixture, DesignerEditsAndSavesTheTemplate) {
+  PrintSession s(job());
+  PrintDesignerDialog dlg(s);
+  keep(dlg, "designer.png");
+  QTableWidget* cols = dlg.columnTable();
+  QTableWidget* fields = dlg.fieldTable();
+  const int unit = rowOf(cols, 1, "单位"), name = rowOf(cols, 1, "商品全名");
+  const int clerk = rowOf(fields, 1, "经手人");
+  ASSERT_GE(unit, 0);
+  ASSERT_GE(name, 0);
+  ASSERT_GE(clerk, 0);
+  cols->item(unit, 0)->setCheckState(Qt::Unchecked);
+  cols->item(name, 2)->setText("名称");
+  cols->item(name, 3)->setText("50");
+  static_cast<QComboBox*>(fields->cellWidget(clerk, 0))->setCurrentIndex(1);  // 表尾
+  dlg.refreshPreview();
+  if (auto* tabs = dlg.findChild<QTabWidget*>()) {
+    tabs->setCurrentIndex(2);
+    keep(dlg, "designer-columns.png");
+    tabs->setCurrentIndex(1);
+    keep(dlg, "designer-fields.png");
+  }
+
+  ASSERT_TRUE(dlg.save());
+  const PrintTemplate t = LoadTemplate(s.templateFile());
+  EXPECT_EQ(t, s.tpl());
+  EXPECT_FALSE(t.columns[unit].visible);
+  EXPECT_EQ(t.columns[name].caption, "名称");
+  EXPECT_DOUBLE_EQ(t.columns[name].widthMm, 50);
+  ASSERT_EQ(t.footerFields.size(), 1);
+  EXPECT_EQ(t.footerFields[0].name, "经手人");
+  for (const auto& f : t.headerFields) EXPECT_NE(f.name, "经手人");
+
+  // a new designer on the saved template shows the same draft
+  PrintSession again(job());
+  PrintDesignerDialog dlg2(again);
+  EXPECT_EQ(dlg2.draft(), t);
+}
+
+}  // namespace
