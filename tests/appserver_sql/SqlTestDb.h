@@ -14,10 +14,26 @@ namespace tovrin::server::testing {
 
 class SqlTestDb {
  public:
-  SqlTestDb() {
+  // fresh: migrate this database itself; otherwise copy a migrated one
+  // (faster for the tests that need many sets).
+  explicit SqlTestDb(bool fresh = false) {
     sqlite3_open(":memory:", &db_);
     QString err;
-    migrated_ = schema::Migrate(db_, &err);
+    if (fresh) {
+      migrated_ = schema::Migrate(db_, &err);
+    } else {
+      static sqlite3* migrated = [] {
+        sqlite3* t = nullptr;
+        sqlite3_open(":memory:", &t);
+        QString e;
+        schema::Migrate(t, &e);
+        return t;
+      }();
+      sqlite3_backup* b = sqlite3_backup_init(db_, "main", migrated, "main");
+      sqlite3_backup_step(b, -1);
+      sqlite3_backup_finish(b);
+      migrated_ = schema::Migrate(db_, &err);  // a no-op on the copy: it is current
+    }
     migrateError_ = err;
     schema::RegisterServerFunctions(db_);
   }

@@ -48,6 +48,8 @@ TEST(Schema, MigratesFromNothingAndAgain) {
     EXPECT_EQ(KindOfColumn("djList", c), ColumnKind::Number) << c;
   EXPECT_EQ(KindOfColumn("djList", "YuanDingDanHao"), ColumnKind::Text);
   EXPECT_EQ(KindOfColumn("sysuser", "password"), ColumnKind::Text);
+  EXPECT_EQ(KindOfColumn("baseZY", "YouHuiTotalUp"), ColumnKind::Number);  // added by a later step
+  EXPECT_EQ(KindOfColumn("baseWLDW", "bz10"), ColumnKind::Text);
   EXPECT_EQ(KindOfColumn("djList", "nosuch"), ColumnKind::Unknown);
   EXPECT_EQ(KindOfColumn("nosuch", "id"), ColumnKind::Unknown);
 

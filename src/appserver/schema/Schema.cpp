@@ -128,6 +128,16 @@ const TableDef kTablesV2[] = {
 };
 #undef TREE
 
+// Version 3: master-data fields the lists and pickers show (search code,
+// approval number, ten free note fields, the partner's contact data).
+const TableDef kColumnsV3[] = {
+    {"basegoods", "jm:T pizhunwenhao:T pizhunwenhaoyouxiaoqizhi:T bz1:T bz2:T bz3:T bz4:T bz5:T bz6:T bz7:T bz8:T bz9:T bz10:T"},
+    {"baseWLDW", "jm:T bz:T bz1:T bz2:T bz3:T bz4:T bz5:T bz6:T bz7:T bz8:T bz9:T bz10:T"},
+    {"baseCK", "jm:T bz:T bz1:T bz2:T bz3:T bz4:T bz5:T bz6:T bz7:T bz8:T bz9:T bz10:T"},
+    {"baseZY", "jm:T YouHuiTotalUp:R bz:T bz1:T bz2:T bz3:T bz4:T bz5:T bz6:T bz7:T bz8:T bz9:T bz10:T"},
+    {"baseBM", "jm:T bz:T bz1:T bz2:T bz3:T bz4:T bz5:T bz6:T bz7:T bz8:T bz9:T bz10:T"},
+};
+
 const char* kIndexesV2 =
     "CREATE INDEX ix_stock_goods ON baseGoodsStock(goodsid, stockid, goodspc);"
     "CREATE INDEX ix_unit_goods ON baseGoodsUnit(Goodsid);"
@@ -165,6 +175,13 @@ QString columnSql(const QString& spec) {
   return QString();
 }
 
+QString addColumnsSql(const TableDef& t) {
+  QString sql;
+  for (const QString& c : QString::fromLatin1(t.columns).split(u' ', Qt::SkipEmptyParts))
+    sql += QStringLiteral("ALTER TABLE %1 ADD COLUMN %2;").arg(QLatin1String(t.name), columnSql(c));
+  return sql;
+}
+
 QString createTableSql(const TableDef& t) {
   QStringList cols;
   for (const QString& c : QString::fromLatin1(t.columns).split(u' ', Qt::SkipEmptyParts)) cols << columnSql(c);
@@ -198,6 +215,12 @@ const std::vector<Step>& steps() {
         QString sql;
         for (const TableDef& t : kTablesV2) sql += createTableSql(t);
         sql += QString::fromLatin1(kIndexesV2);
+        return exec(db, sql, e);
+      },
+      // 2 -> 3: more master-data fields
+      [](sqlite3* db, QString* e) {
+        QString sql;
+        for (const TableDef& t : kColumnsV3) sql += addColumnsSql(t);
         return exec(db, sql, e);
       },
   };
