@@ -331,29 +331,34 @@ void PrintDesignerDialog::readTables() {
 
 void PrintDesignerDialog::moveRow(QTableWidget* t, int delta) {
   const int r = t->currentRow();
-  readTables();
   const int to = r + delta;
   if (r < 0 || to < 0 || to >= t->rowCount()) return;
+  const int nameColumn = t == cols_ ? int(CField) : int(FName);
+  const QString name = t->item(r, nameColumn)->text();
   if (t == cols_) {
+    readTables();
     work_.columns.swapItemsAt(r, to);
   } else {
-    // the field table shows the header fields, then the footer fields
-    QList<QPair<TemplateField, bool>> all;  // field, in footer
-    for (const auto& f : work_.headerFields) all.append({f, false});
-    for (const auto& f : work_.footerFields) all.append({f, true});
-    all.swapItemsAt(r, to);
-    work_.headerFields.clear();
-    work_.footerFields.clear();
-    for (const auto& [f, footer] : all) (footer ? work_.footerFields : work_.headerFields).append(f);
+    // swap the two rows as shown (a row whose place just changed may stand
+    // among the others), then read the lists in the table's order
+    auto* a = static_cast<QComboBox*>(fields_->cellWidget(r, FPlace));
+    auto* b = static_cast<QComboBox*>(fields_->cellWidget(to, FPlace));
+    const int pa = a->currentIndex(), pb = b->currentIndex();
+    filling_ = true;
+    a->setCurrentIndex(pb);
+    b->setCurrentIndex(pa);
+    for (int c : {int(FName), int(FCaption)}) {
+      QTableWidgetItem* x = fields_->takeItem(r, c);
+      QTableWidgetItem* y = fields_->takeItem(to, c);
+      fields_->setItem(r, c, y);
+      fields_->setItem(to, c, x);
+    }
+    filling_ = false;
+    readTables();
   }
   fillTables();
-  // footer rows always follow header rows; find the moved row again by name
-  const QString name = t == cols_ ? work_.columns[to].field : QString();
-  int sel = to;
-  if (!name.isEmpty())
-    for (int i = 0; i < t->rowCount(); ++i)
-      if (t->item(i, CField)->text() == name) sel = i;
-  t->selectRow(sel);
+  for (int i = 0; i < t->rowCount(); ++i)
+    if (t->item(i, nameColumn)->text() == name) t->selectRow(i);
   changed();
 }
 

@@ -40,12 +40,13 @@ class PrintDesignerDialog : public QDialog {
   bool save();
   // Applies the editors to the preview at once (normally after a short pause).
   void refreshPreview();
+  // Moves the current row of the field or the column table (上移 / 下移).
+  void moveRow(QTableWidget* table, int delta);
 
  private:
   void changed();
   void fillTables();
   void readTables();
-  void moveRow(QTableWidget* table, int delta);
   QWidget* pageTab();
   QWidget* fieldsTab();
   QWidget* columnsTab();

@@ -98,6 +98,14 @@ TEST_F(DialogFixture, DesignerEditsAndSavesTheTemplate) {
   cols->item(name, 2)->setText("名称");
   cols->item(name, 3)->setText("50");
   static_cast<QComboBox*>(fields->cellWidget(clerk, 0))->setCurrentIndex(1);  // 表尾
+  // 上移 on the operator, who stands below the clerk, and on the amount column
+  fields->setCurrentCell(rowOf(fields, 1, "操作员"), 1);
+  dlg.moveRow(fields, -1);
+  const int amount = rowOf(cols, 1, "金额");
+  cols->setCurrentCell(amount, 1);
+  dlg.moveRow(cols, -1);
+  EXPECT_EQ(rowOf(cols, 1, "金额"), amount - 1);
+  EXPECT_EQ(cols->currentRow(), amount - 1);
   dlg.refreshPreview();
   if (auto* tabs = dlg.findChild<QTabWidget*>()) {
     tabs->setCurrentIndex(2);
@@ -112,9 +120,14 @@ TEST_F(DialogFixture, DesignerEditsAndSavesTheTemplate) {
   EXPECT_FALSE(t.columns[unit].visible);
   EXPECT_EQ(t.columns[name].caption, "名称");
   EXPECT_DOUBLE_EQ(t.columns[name].widthMm, 50);
+  EXPECT_EQ(t.columns[amount - 1].field, "金额");
   ASSERT_EQ(t.footerFields.size(), 1);
   EXPECT_EQ(t.footerFields[0].name, "经手人");
-  for (const auto& f : t.headerFields) EXPECT_NE(f.name, "经手人");
+  QStringList header;
+  for (const auto& f : t.headerFields) header << f.name;
+  EXPECT_FALSE(header.contains("经手人"));
+  // the operator took the clerk's place among the header fields
+  EXPECT_EQ(header.indexOf("操作员"), header.indexOf("仓库") + 1);
 
   // a new designer on the saved template shows the same draft
   PrintSession again(job());
