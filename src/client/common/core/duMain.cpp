@@ -2,6 +2,7 @@
 
 #include "client/common/core/fuLogin.h"
 #include "common/Error.h"
+#include "common/SqlText.h"
 
 namespace tovrin {
 
@@ -113,7 +114,8 @@ void TdmMain::echo() {
     throw Error(kDisconnectedText);
   }
   ParamList p(r.text);
-  if (p.contains("spUpdateDate") || p.contains("wldwUpdateDate")) {
+  echoStamps_ = p.contains("spUpdateDate") || p.contains("wldwUpdateDate");
+  if (echoStamps_) {
     stamps_.goods = p.value("spUpdateDate");
     stamps_.partners = p.value("wldwUpdateDate");
     if (onStamps) onStamps(stamps_);
@@ -190,7 +192,14 @@ bool TdmMain::BeginExit() {
   return true;
 }
 
-QString TdmMain::MessageQuery(const QString&) { return QStringLiteral(" SELECT * FROM sysMessage "); }
+QString TdmMain::MessageQuery(const QString& operatorId) {
+  return " SELECT * FROM sysMessage WHERE isread = 0 AND (userid = 0 OR userid = " +
+         SqlNum(operatorId.trimmed().toLongLong()) + ") ORDER BY id ";
+}
+
+QString TdmMain::StampQuery() {
+  return QStringLiteral(" SELECT name, sysValue FROM sysData WHERE name IN ('spUpdateDate','wldwUpdateDate') ");
+}
 
 void TdmMain::CheckConnectionTick() {
   if (busy_ || !server_) return;
@@ -198,6 +207,26 @@ void TdmMain::CheckConnectionTick() {
     Guard guard(*this);
     server::Reply r = send({"ExecQuery", MessageQuery(operatorId()), {}, {}, {}});
     if (r.ok() && !r.packet.isEmpty()) emit messagesRead(r.packet);
+    if (!echoStamps_) {
+      r = send({"ExecQuery", StampQuery(), {}, {}, {}});
+      if (r.ok() && !r.packet.isEmpty()) {
+        DataSet ds;
+        ds.loadFromPacket(r.packet);
+        Field* name = ds.findField("name");
+        Field* value = ds.findField("sysValue");
+        if (name && value) {
+          ChangeStamps s = stamps_;
+          for (ds.first(); !ds.eof(); ds.next()) {
+            if (name->asString().trimmed().compare("spUpdateDate", Qt::CaseInsensitive) == 0)
+              s.goods = value->asString().trimmed();
+            else if (name->asString().trimmed().compare("wldwUpdateDate", Qt::CaseInsensitive) == 0)
+              s.partners = value->asString().trimmed();
+          }
+          stamps_ = s;
+          if (onStamps && (!s.goods.isEmpty() || !s.partners.isEmpty())) onStamps(stamps_);
+        }
+      }
+    }
   } catch (const Error&) {
     // a lost connection was reported through connectionLost
   }

@@ -91,8 +91,11 @@ class TdmMain : public QObject {
   // One tick of the connection timer (public for tests): skipped while a
   // request runs or when not connected.
   void CheckConnectionTick();
-  // The SQL the connection timer reads the messages with.
+  // The SQL the connection timer reads the operator's unread messages with.
   static QString MessageQuery(const QString& operatorId);
+  // The SQL the connection timer reads the change stamps with when the echo
+  // carries none: sysData rows "spUpdateDate" and "wldwUpdateDate".
+  static QString StampQuery();
 
   // ---- hooks the page framework fills
   // Called with true before and false after each request (progress window).
@@ -110,7 +113,7 @@ class TdmMain : public QObject {
 
   std::shared_ptr<server::IAppServer> server_;
   bool busy_ = false;
-  bool lost_ = false;
+  bool echoStamps_ = false;  // the last echo carried the stamps
   ChangeStamps stamps_;
   QTimer connectionTimer_;
   QTimer exitTimer_;

@@ -108,26 +108,36 @@ bool TSysLogin::IsValidHostPort(const QString& text) {
   return port >= 1 && port <= 65535;
 }
 
-QStringList TSysLogin::ProfileList() {
+std::vector<std::pair<QString, QString>> TSysLogin::Profiles() {
   server::Reply r = TdmMain::instance().Call({"GetProfileList", {}, {}, {}, {}});
   if (!r.ok()) throw Error(r.error.isEmpty() ? QStringLiteral("读取账套列表失败") : r.error);
-  QStringList out;
+  std::vector<std::pair<QString, QString>> out;
   if (!r.packet.isEmpty()) {
     DataSet ds;
     ds.loadFromPacket(r.packet);
-    Field* f = ds.findField("name");
-    if (!f) f = ds.findField("ProfileName");
-    if (!f && ds.fieldCount() > 0) f = &ds.field(0);
-    if (f)
-      for (ds.first(); !ds.eof(); ds.next())
-        if (!f->asString().trimmed().isEmpty()) out << f->asString().trimmed();
+    Field* name = ds.findField("profileName");
+    if (!name) name = ds.findField("name");
+    if (!name && ds.fieldCount() > 0) name = &ds.field(0);
+    Field* text = ds.findField("profileText");
+    if (name)
+      for (ds.first(); !ds.eof(); ds.next()) {
+        const QString n = name->asString().trimmed();
+        const QString t = text ? text->asString().trimmed() : QString();
+        if (!n.isEmpty()) out.emplace_back(n, t.isEmpty() ? n : t);
+      }
   } else {
     for (const QString& line : r.text.split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts)) {
       const int eq = line.indexOf('=');
-      const QString name = (eq >= 0 ? line.mid(eq + 1) : line).trimmed();
-      if (!name.isEmpty()) out << name;
+      const QString n = (eq >= 0 ? line.mid(eq + 1) : line).trimmed();
+      if (!n.isEmpty()) out.emplace_back(n, n);
     }
   }
+  return out;
+}
+
+QStringList TSysLogin::ProfileList() {
+  QStringList out;
+  for (const auto& p : Profiles()) out << p.first;
   return out;
 }
 
@@ -187,7 +197,7 @@ bool TSysLogin::Login(const TLoginInput& input) {
   p.setEscaped("Profile", input.Profile);
   p.setValue("UserId", input.UserId.trimmed());
   p.setEscaped("UserName", input.UserName.trimmed());
-  p.setEscaped("Password", input.Password);
+  p.setValue("Password", input.Password);  // as typed: the server compares it with the stored hash
   p.setValue("LoginDate", FormatDate(date));
   p.setEscaped("ComputerName", user.ComputerName);
   p.setValue("IP", user.IP);
@@ -200,8 +210,11 @@ bool TSysLogin::Login(const TLoginInput& input) {
   if (user.UserId.isEmpty()) throw Error(QStringLiteral("应用服务器没有返回操作员编号"));
   user.UserName = back.contains("UserName") ? back.escaped("UserName") : input.UserName.trimmed();
   user.Password = input.Password;
-  user.ProfileName = back.contains("ProfileName") ? back.escaped("ProfileName") : input.Profile;
-  user.ProfileDbName = back.value("DbName", input.Profile);
+  // the account set's name is its database name; the text is what users see
+  user.ProfileDbName = back.value("DbName", back.value("ProfileName", input.Profile));
+  user.ProfileName = back.contains("ProfileText") && !back.escaped("ProfileText").isEmpty()
+                         ? back.escaped("ProfileText")
+                         : input.Profile;
   user.DbUserName = back.value("DbUserName");
   user.LoggedIn = true;
   CurrentUser() = user;
@@ -209,10 +222,11 @@ bool TSysLogin::Login(const TLoginInput& input) {
   TSysSettings& s = Sys();
   s.resetToDefaults();
   s.setLoginDate(date);
-  s.BillDateEditable = back.value("NoBillDateEdit", "0").trimmed() == QLatin1String("0") ||
-                       back.value("NoBillDateEdit").trimmed().isEmpty();
+  s.BillDateEditable = back.value("NoBillDateEdit").trimmed().toInt() == 0;
   RememberLast(input);
-  return back.value("AdminPasswordEmpty").trimmed() == QLatin1String("1");
+  const bool emptyPassword = back.value("AdminPasswordEmpty").trimmed() == QLatin1String("1") ||
+                             back.value("PasswordEmpty").trimmed() == QLatin1String("1");
+  return emptyPassword && user.IsAdmin();
 }
 
 void TSysLogin::SetAdminPassword(const QString& password) {
@@ -325,8 +339,8 @@ void TfrmLogin::RefreshProfiles() {
     TdmMain& dm = TdmMain::instance();
     const QString address = cbServer_->currentText();
     if (!dm.Connected() || dm.ServerAddress() != address) dm.Connect(MakeServer(address));
-    cbProfile_->addItems(TSysLogin::ProfileList());
-    const int last = cbProfile_->findText(ConfigIni().readString(kClientSection, "LastProfile"));
+    for (const auto& [name, text] : TSysLogin::Profiles()) cbProfile_->addItem(text, name);
+    const int last = cbProfile_->findData(ConfigIni().readString(kClientSection, "LastProfile"));
     if (last >= 0) cbProfile_->setCurrentIndex(last);
   } catch (const Error& e) {
     lbStatus_->setText(e.message());
@@ -334,13 +348,18 @@ void TfrmLogin::RefreshProfiles() {
   profileChanged();
 }
 
+QString TfrmLogin::profileName() const {
+  const QString name = cbProfile_->currentData().toString();
+  return name.isEmpty() ? cbProfile_->currentText() : name;
+}
+
 void TfrmLogin::profileChanged() {
   const QString typed = cbUser_->currentText();
   QSignalBlocker block(cbUser_);
   cbUser_->clear();
-  if (!cbProfile_->currentText().isEmpty() && TdmMain::instance().Connected()) {
+  if (!profileName().isEmpty() && TdmMain::instance().Connected()) {
     try {
-      for (const auto& [id, name] : TSysLogin::ProfileUsers(cbProfile_->currentText())) cbUser_->addItem(name, id);
+      for (const auto& [id, name] : TSysLogin::ProfileUsers(profileName())) cbUser_->addItem(name, id);
     } catch (const Error&) {
     }
   }
@@ -350,10 +369,17 @@ void TfrmLogin::profileChanged() {
 void TfrmLogin::btnOKClick() {
   TLoginInput in;
   in.ServerAddress = cbServer_->currentText();
-  in.Profile = cbProfile_->currentText();
+  in.Profile = profileName();
   in.UserName = cbUser_->currentText().trimmed();
   const int idx = cbUser_->findText(in.UserName);
-  if (idx >= 0) in.UserId = cbUser_->itemData(idx).toString();
+  if (idx >= 0) {
+    in.UserId = cbUser_->itemData(idx).toString();
+  } else {
+    // an operator typed by number
+    bool numeric = false;
+    in.UserName.toLongLong(&numeric);
+    if (numeric) in.UserId = in.UserName;
+  }
   in.Password = edPassword_->text();
   in.LoginDate = edDate_->date();
   bool adminEmpty = false;

@@ -3,12 +3,13 @@
 // login sequence (TSysLogin) and the login window (TfrmLogin).
 //
 // Login request (server method "Login", name=value text):
-//   Profile, UserId (when the operator was picked from the list), UserName,
-//   Password, LoginDate ("yyyy-MM-dd"), ComputerName, IP, MAC.
+//   Profile, UserId (picked from the list or typed as a number), UserName,
+//   Password (as typed), LoginDate ("yyyy-MM-dd"), ComputerName, IP, MAC.
 // Login reply text (result >= 0 on success, else error = the refusal):
-//   UserId, UserName, DbName (database of the account set), DbUserName,
-//   ProfileName (optional), AdminPasswordEmpty ("1" when the administrator
-//   has no password yet), NoBillDateEdit ("1" = 客户端不允许修改制单日期).
+//   UserId, UserName (escaped), ProfileName (the account set's database
+//   name), ProfileText (escaped, its display name), DbName (optional, else
+//   ProfileName), DbUserName, PasswordEmpty or AdminPasswordEmpty ("1" when
+//   the password is empty), NoBillDateEdit ("1" = 客户端不允许修改制单日期).
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -81,8 +82,9 @@ class TSysLogin {
   static bool IsValidHostPort(const QString& text);
 
   // The account sets of the connected server (GetProfileList: a packet with
-  // a name column, or name lines in the text).
-  static QStringList ProfileList();
+  // profileName and profileText, or name lines in the text): (name, text).
+  static std::vector<std::pair<QString, QString>> Profiles();
+  static QStringList ProfileList();  // the names
   // The operators of an account set (GetProfileUserInfo), "id" and "name".
   static std::vector<std::pair<QString, QString>> ProfileUsers(const QString& profile);
 
@@ -124,6 +126,7 @@ class TfrmLogin : public QDialog {
  private:
   void profileChanged();
   void addServerClick();
+  QString profileName() const;
   QComboBox* cbServer_;
   QComboBox* cbProfile_;
   QComboBox* cbUser_;

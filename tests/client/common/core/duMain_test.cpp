@@ -213,3 +213,19 @@ TEST(DataModule, ConnectionTickReadsMessagesAndStamps) {
   s.fake().echoOk = false;
   EXPECT_NO_THROW(dmMain().CheckConnectionTick());
 }
+
+TEST(DataModule, ConnectionTickReadsStampsFromSysDataWhenTheEchoHasNone) {
+  FakeSession s("5");
+  EXPECT_EQ(TdmMain::MessageQuery("5"),
+            " SELECT * FROM sysMessage WHERE isread = 0 AND (userid = 0 OR userid = 5) ORDER BY id ");
+  s.fake().script("ExecQuery", TdmMain::StampQuery(),
+                  Ok({}, Rows({"name", "sysValue"}, {{"spUpdateDate", "g7"}, {"wldwUpdateDate", "p3"}})));
+  ChangeStamps seen;
+  auto previous = dmMain().onStamps;
+  dmMain().onStamps = [&](const ChangeStamps& st) { seen = st; };
+  dmMain().CheckConnectionTick();
+  dmMain().onStamps = previous;
+  EXPECT_EQ(seen.goods, "g7");
+  EXPECT_EQ(seen.partners, "p3");
+  EXPECT_TRUE(s.fake().callNames().contains("ExecQuery:" + TdmMain::StampQuery()));
+}

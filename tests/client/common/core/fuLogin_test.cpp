@@ -26,15 +26,17 @@ struct LoginFixture : ::testing::Test {
     QFile::remove(GetAppDir() + "vuro3config.ini");
     CurrentUser().clear();
     SetServerFactory([this](const QString&) { return fake; });
-    fake->script("GetProfileList", "", Ok({}, Rows({"name"}, {{"demo"}, {"shop2"}})));
-    fake->script("GetProfileUserInfo", "demo", Ok({}, Rows({"id", "name"}, {{"1", "管理员"}, {"5", "张三"}})));
+    fake->script("GetProfileList", "",
+                 Ok({}, Rows({"profileName", "profileText"}, {{"demo", "示范账套"}, {"shop2", ""}})));
+    fake->script("GetProfileUserInfo", "demo", Ok({}, Rows({"UserId", "UserName"}, {{"1", "管理员"}, {"5", "张三"}})));
     fake->handler = [](const server::Request& r) {
       if (r.method != "Login") return Ok();
       ParamList p(r.params);
-      if (p.escaped("UserName") == "张三" && p.escaped("Password") == "a;b=c")
-        return Ok("UserId=5\r\nUserName=张三\r\nDbName=tovrin_demo\r\nDbUserName=sa\r\nNoBillDateEdit=1");
-      if (p.value("UserId") == "1" && p.escaped("Password").isEmpty())
-        return Ok("UserId=1\r\nUserName=管理员\r\nDbName=tovrin_demo\r\nAdminPasswordEmpty=1");
+      if (p.value("UserId") == "5" && p.value("Password") == "a;b=c")
+        return Ok("UserId=5\r\nUserName=张三\r\nProfileName=tovrin_demo\r\nProfileText=示范账套\r\n"
+                  "DbUserName=sa\r\nNoBillDateEdit=1\r\nPasswordEmpty=0");
+      if (p.value("UserId") == "1" && p.value("Password").isEmpty())
+        return Ok("UserId=1\r\nUserName=管理员\r\nProfileName=tovrin_demo\r\nPasswordEmpty=1");
       return Fail("操作员或密码错误");
     };
   }
@@ -48,6 +50,7 @@ struct LoginFixture : ::testing::Test {
     in.ServerAddress = kEmbeddedServer;
     in.Profile = "demo";
     in.UserName = user;
+    in.UserId = user == "张三" ? "5" : user == "管理员" ? "1" : "";
     in.Password = password;
     in.LoginDate = QDate(2026, 3, 31);
     return in;
@@ -62,7 +65,7 @@ TEST_F(LoginFixture, RightPasswordFillsTheOperator) {
   EXPECT_TRUE(u.LoggedIn);
   EXPECT_EQ(u.UserId, "5");
   EXPECT_EQ(u.UserName, "张三");
-  EXPECT_EQ(u.ProfileName, "demo");
+  EXPECT_EQ(u.ProfileName, "示范账套");
   EXPECT_EQ(u.ProfileDbName, "tovrin_demo");
   EXPECT_EQ(u.DbUserName, "sa");
   EXPECT_FALSE(u.ComputerName.isEmpty());
@@ -101,6 +104,8 @@ TEST_F(LoginFixture, WindowLogsInAndOffersTheAdministratorPassword) {
   TfrmLogin dlg;
   EXPECT_EQ(dlg.cbServer()->itemText(0), kEmbeddedServer);
   EXPECT_EQ(dlg.cbProfile()->count(), 2);
+  EXPECT_EQ(dlg.cbProfile()->itemText(0), "示范账套");  // the text shows, the name is sent
+  EXPECT_EQ(dlg.cbProfile()->itemText(1), "shop2");
   EXPECT_EQ(dlg.edPassword()->echoMode(), QLineEdit::Password);
   dlg.cbUser()->setEditText("管理员");
   dlg.edPassword()->clear();
@@ -163,6 +168,7 @@ TEST_F(LoginFixture, OperationLogRow) {
   EXPECT_EQ(r.name, "p_sys_Up_Log");
   ParamList p(r.params);
   EXPECT_EQ(p.escaped("logMsgCont"), "打开窗口[进货单]");
+  EXPECT_EQ(p.escaped("logUserName"), "张三");
   EXPECT_EQ(p.value("logMsgType"), "1");
   EXPECT_EQ(p.value("logUserId"), "5");
   SetApplicationEnding(true);
