@@ -17,6 +17,7 @@
 
 #include "client/common/controls/NumberEdit.h"
 #include "common/Numbers.h"
+#include "platform/grid/NumberFormat.h"
 
 namespace tovrin {
 
@@ -262,21 +263,6 @@ NumberKind NumberKindOfCaption(const QString& caption) {
   return NumberKind::Money;
 }
 
-int PlacesOf(NumberKind kind) {
-  const DecimalSettings& d = Decimals();
-  int n = d.TotalDot;
-  switch (kind) {
-    case NumberKind::Quantity: n = d.QtyDot; break;
-    case NumberKind::Price: n = d.PriceDot; break;
-    case NumberKind::Discount: n = d.DiscountDot; break;
-    case NumberKind::Tax: n = d.TaxDot; break;
-    case NumberKind::Money: n = d.TotalDot; break;
-  }
-  return std::clamp(n, 0, 10);
-}
-
-QString MaskOf(NumberKind kind) { return DecimalMask(PlacesOf(kind)); }
-
 ThjLabeledCurrencyEdit::ThjLabeledCurrencyEdit(QWidget* parent) : ThjLabeledControl(parent) {
   edit_ = new NumberEdit(this);
   edit_->setObjectName("edValue");
@@ -298,7 +284,7 @@ void ThjLabeledCurrencyEdit::SetCaption(const QString& caption) {
   Prepare();
 }
 
-void ThjLabeledCurrencyEdit::Prepare() { edit_->setPlaces(PlacesOf(Kind())); }
+void ThjLabeledCurrencyEdit::Prepare() { edit_->setPlaces(DecimalsOf(Kind())); }
 
 void ThjLabeledCurrencyEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
@@ -306,7 +292,7 @@ void ThjLabeledCurrencyEdit::SetReadOnly(bool readOnly) {
   showReadOnly(edit_, readOnly);
 }
 
-QString ThjLabeledCurrencyEdit::KeyValue() const { return FormatFloat(MaskOf(Kind()), Value()); }
+QString ThjLabeledCurrencyEdit::KeyValue() const { return FormatNumber(Value(), Kind()); }
 
 void ThjLabeledCurrencyEdit::LoadValues(const QString* key, const QString* display) {
   if (const QString* v = pick(key, display)) SetValue(StrToFloatDef(*v, 0));

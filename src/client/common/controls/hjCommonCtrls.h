@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "client/common/dialogs/SelectInfo.h"
+#include "platform/grid/CaptionTags.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -228,11 +229,10 @@ class ThjLabeledComboBox : public ThjLabeledControl {
 };
 
 // ---------------------------------------------------------------- currency edit
-enum class NumberKind { Quantity, Price, Discount, Tax, Money };
-// The kind a caption names: 数 quantity, 价 price, 折 discount, 税 tax, else money (tested in that order).
+// The number kind a caption names: 数 quantity, 价 price, 折 discount, 税 tax,
+// else money (tested in that order). Decimals and masks of the kinds are
+// those of the grid columns (DecimalsOf, MaskOf in platform/grid/NumberFormat.h).
 NumberKind NumberKindOfCaption(const QString& caption);
-int PlacesOf(NumberKind kind);        // from the decimal settings
-QString MaskOf(NumberKind kind);      // "0.00", "0.0000", ...
 
 class ThjLabeledCurrencyEdit : public ThjLabeledControl {
   Q_OBJECT

@@ -17,6 +17,7 @@
 #include "common/Numbers.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/NumberFormat.h"
 
 using namespace tovrin;
 
@@ -186,7 +187,7 @@ TEST(CurrencyEdit, DecimalsByTheKindItsCaptionNames) {
     e.SetValue(1.23456789);
     EXPECT_EQ(e.Kind(), c.kind) << c.caption;
     EXPECT_EQ(e.KeyValue(), c.text) << c.caption;
-    EXPECT_EQ(e.numberEdit()->decimals(), PlacesOf(c.kind)) << c.caption;
+    EXPECT_EQ(e.numberEdit()->decimals(), DecimalsOf(c.kind)) << c.caption;
   }
   Decimals() = saved;
 }
