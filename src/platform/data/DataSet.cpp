@@ -1,7 +1,9 @@
 #include "platform/data/DataSet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <numeric>
 
 #include "platform/data/Filter.h"
@@ -23,6 +25,13 @@ QString formatValue(const Value& v, FieldType t) {
 }
 
 [[noreturn]] void noField(const QString& name) { throw Error(QStringLiteral("字段 %1 不存在").arg(name)); }
+
+// NaN sorts after every number, so the order stays a strict weak order.
+int compareDoubles(double a, double b) {
+  bool na = std::isnan(a), nb = std::isnan(b);
+  if (na || nb) return na == nb ? 0 : (na ? 1 : -1);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 struct ResolvedKey {
   int field;
@@ -101,7 +110,7 @@ struct DataSet::Impl final : data::RowSource {
     } else {
       switch (c.store) {
         case Store::Ints: r = c.ints[a] < c.ints[b] ? -1 : (c.ints[a] > c.ints[b] ? 1 : 0); break;
-        case Store::Doubles: r = c.dbls[a] < c.dbls[b] ? -1 : (c.dbls[a] > c.dbls[b] ? 1 : 0); break;
+        case Store::Doubles: r = compareDoubles(c.dbls[a], c.dbls[b]); break;
         case Store::Text: r = data::compareText(c.text(a), c.text(b)); break;
         case Store::Bytes: {
           QByteArray x = c.blob(a), y = c.blob(b);
@@ -727,7 +736,7 @@ double DataSet::sum(const QString& field) const {
   if (col.type == FieldType::Money) {
     return sumMoney(field).toDouble();
   } else if (col.store == Store::Ints) {
-    int64_t si = 0;
+    __int128 si = 0;  // wide: a sum of 64-bit values does not overflow
     forEachValue(*d_, f, [&](const Column& c, uint32_t r) { si += c.ints[r]; });
     s = double(si);
   } else if (col.store == Store::Doubles) {
@@ -742,13 +751,15 @@ Money DataSet::sumMoney(const QString& field) const {
   int f = d_->requireField(field);
   if (!d_->active) return Money();
   const Column& col = d_->t.cols[size_t(f)];
-  int64_t raw = 0;
+  __int128 raw = 0;
   if (col.type == FieldType::Money) {
     forEachValue(*d_, f, [&](const Column& c, uint32_t r) { raw += c.ints[r]; });
   } else {
     forEachValue(*d_, f, [&](const Column& c, uint32_t r) { raw += c.value(r).toMoney().raw(); });
   }
-  return Money::fromRaw(raw);
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  Check(raw <= kMax && raw >= -kMax, QStringLiteral("字段 %1 的合计超出金额的范围").arg(field));
+  return Money::fromRaw(int64_t(raw));
 }
 
 int DataSet::count(const QString& field) const {

@@ -319,7 +319,7 @@ data::Table decodeBody(const char* p, size_t n) {
     uint8_t flags = rd.get<uint8_t>();
     if (flags > 1) bad(QStringLiteral("字段 %1 的标志无效").arg(d.name));
     d.required = flags & 1;
-    QString key = d.name.toLower();
+    QString key = d.name.toCaseFolded();
     if (d.name.trimmed().isEmpty() || seen.contains(key)) bad(QStringLiteral("字段名 %1 无效或重复").arg(d.name));
     seen.insert(key, int(i));
     t.defs.push_back(std::move(d));
@@ -388,7 +388,10 @@ Value getValue(Reader& rd) {
       uint8_t valid = rd.get<uint8_t>();
       int64_t ms = rd.get<int64_t>();
       if (valid > 1) bad(QStringLiteral("日期值无效"));
-      return valid ? Value(data::fromCalendarMs(ms)) : Value(QDateTime());
+      if (!valid) return Value(QDateTime());
+      QDateTime t = data::fromCalendarMs(ms);
+      if (!t.isValid() || data::calendarMs(t) != ms) bad(QStringLiteral("日期值超出范围"));
+      return Value(t);
     }
     case Value::Kind::Bytes:
     case Value::Kind::Packet: {

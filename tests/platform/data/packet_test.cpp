@@ -155,4 +155,9 @@ TEST(Packet, ValueListsRoundTrip) {
   uint32_t many = 0x7FFFFFFF;
   std::memcpy(lying.data() + 6, &many, 4);
   EXPECT_THROW(decodeValues(lying), Error);
+  // a date-time beyond the calendar is refused, not turned into another date
+  QByteArray far = encodeValues({QDateTime(QDate(2026, 1, 1), QTime(0, 0))});
+  int64_t huge = INT64_MAX;
+  std::memcpy(far.data() + far.size() - 8, &huge, 8);
+  EXPECT_THROW(decodeValues(far), Error);
 }
