@@ -7,6 +7,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "platform/grid/GridSkin.h"
+
 namespace tovrin {
 
 TfrmBaseDialog::TfrmBaseDialog(QWidget* parent) : QDialog(parent) {
@@ -19,8 +21,10 @@ TfrmBaseDialog::TfrmBaseDialog(QWidget* parent) : QDialog(parent) {
   panTitle_->setObjectName("panTitle");
   panTitle_->setFrameShape(QFrame::StyledPanel);
   panTitle_->setAutoFillBackground(true);
+  // colours of the title panel and label from the colour scheme, when it sets them
+  const GridSkin& skin = CurrentGridSkin();
   QPalette pal = panTitle_->palette();
-  pal.setColor(QPalette::Window, QColor(0xE8, 0xF0, 0xFA));
+  pal.setColor(QPalette::Window, skin.queryHeader.isValid() ? skin.queryHeader : QColor(0xE8, 0xF0, 0xFA));
   panTitle_->setPalette(pal);
   auto* tl = new QHBoxLayout(panTitle_);
   tl->setContentsMargins(12, 8, 12, 8);
@@ -30,6 +34,11 @@ TfrmBaseDialog::TfrmBaseDialog(QWidget* parent) : QDialog(parent) {
   f.setBold(true);
   f.setPointSizeF(f.pointSizeF() * 1.25);
   lbltitle_->setFont(f);
+  if (skin.queryTitle.isValid()) {
+    QPalette lp = lbltitle_->palette();
+    lp.setColor(QPalette::WindowText, skin.queryTitle);
+    lbltitle_->setPalette(lp);
+  }
   tl->addWidget(lbltitle_);
   tl->addStretch();
   outer->addWidget(panTitle_);
