@@ -349,6 +349,6 @@ TEST(Screens, LabeledEditorsDialog) {
   dlg.resize(640, 420);
   dlg.show();
   QTest::qWait(100);
-  const QString file = QDir(dir).filePath("labeled_editors.png");
+  const QString file = QDir(dir).filePath("dialog-labeled-editors.png");
   ASSERT_TRUE(dlg.grab().save(file));
 }

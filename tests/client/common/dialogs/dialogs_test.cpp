@@ -399,18 +399,18 @@ TEST(Screens, BoxesAndSmallDialogs) {
       QTest::keyClick(w, Qt::Key_Escape);
     });
   };
-  grabModal("askchoice.png");
+  grabModal("dialog-askchoice.png");
   AskChoice("提示", "当前单据已修改，是否保存？", {"保存(&S)", "不保存(&N)", "取消(&C)"}, 1);
-  grabModal("notice.png");
+  grabModal("dialog-notice.png");
   ShowNotice("", "保存成功！");
-  grabModal("getvalue.png");
+  grabModal("dialog-getvalue.png");
   QString v = "12.5";
   InputValue(v, 4, "修改数量", "数量");
   FixedDates shared;
-  grabModal("selectdate.png");
+  grabModal("dialog-selectdate.png");
   QString b, e;
   SelectDateRange(b, e, "查询条件", "请选择查询日期");
-  grabModal("listtype.png");
+  grabModal("dialog-listtype.png");
   SelectListType(3, "饮料");
   QMainWindow main;
   main.resize(500, 300);
@@ -418,6 +418,6 @@ TEST(Screens, BoxesAndSmallDialogs) {
   ShowProgress(&main, "正在加载系统配置，请稍后...", 0, 100);
   StepProgress(&main, 40);
   QTest::qWait(100);
-  EXPECT_TRUE(PageProgressor(&main)->grab().save(QDir(dir).filePath("progress.png")));
+  EXPECT_TRUE(PageProgressor(&main)->grab().save(QDir(dir).filePath("dialog-progress.png")));
   HideProgress(&main);
 }
