@@ -75,4 +75,21 @@ PrintData FromDataSets(const DataSet* header, const DataSet* detail) {
   return d;
 }
 
+void FillHeader(DataSet& header, const QStringList& lines) {
+  header.clear();
+  QStringList values;
+  for (const QString& line : lines) {
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0) continue;
+    const QString name = line.left(eq).trimmed();
+    if (name.isEmpty() || header.fieldIndex(name) >= 0) continue;
+    header.addFieldDef(name, FieldType::String, 0);
+    values << line.mid(eq + 1);
+  }
+  header.createDataSet();
+  header.append();
+  for (int i = 0; i < values.size(); ++i) header.field(i).setValue(values[i]);
+  header.post();
+}
+
 }  // namespace tovrin::print

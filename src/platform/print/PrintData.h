@@ -34,4 +34,10 @@ struct PrintData {
 // field and every record of its current view, as text. Either may be null.
 PrintData FromDataSets(const DataSet* header, const DataSet* detail);
 
+// Builds the header dataset from "name=value" lines (the print variables as a
+// page collects them): one text field per name, in order, and one record.
+// A name given twice keeps its first value; lines without "=" are skipped.
+// The dataset is cleared first.
+void FillHeader(DataSet& header, const QStringList& lines);
+
 }  // namespace tovrin::print

@@ -285,12 +285,16 @@ void PrintRenderer::paintPage(QPainter& p, int page) const {
   p.restore();
 }
 
-void PrintRenderer::paintAll(QPainter& p, QPagedPaintDevice& device, int copies) {
+void PrintRenderer::paintAll(QPainter& p, QPagedPaintDevice& device, int copies, int from, int to) {
   const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
   paginate(&device, area.size());
+  const int first = std::clamp(from < 1 ? 1 : from, 1, pageCount());
+  const int last = std::clamp(to < 1 ? pageCount() : to, first, pageCount());
+  bool started = false;
   for (int c = 0; c < std::max(1, copies); ++c) {
-    for (int i = 0; i < pageCount(); ++i) {
-      if (c > 0 || i > 0) device.newPage();
+    for (int i = first - 1; i < last; ++i) {
+      if (started) device.newPage();
+      started = true;
       paintPage(p, i);
     }
   }

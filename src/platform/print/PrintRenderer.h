@@ -44,9 +44,10 @@ class PrintRenderer {
   // at the top-left of the paint area.
   void paintPage(QPainter& p, int page) const;
 
-  // Lays out and paints the whole print `copies` times on an open painter of
-  // a paged device (a new page between pages). The painter must be active.
-  void paintAll(QPainter& p, QPagedPaintDevice& device, int copies = 1);
+  // Lays out and paints the print `copies` times on an open painter of a
+  // paged device (a new page between pages); pages `from` to `to` (1-based,
+  // 0 = all, clamped to the pages there are). The painter must be active.
+  void paintAll(QPainter& p, QPagedPaintDevice& device, int copies = 1, int from = 0, int to = 0);
 
   // The footer sum of a column ("" when the column is not summed).
   QString sumText(int column) const;

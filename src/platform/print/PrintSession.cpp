@@ -54,7 +54,8 @@ bool PrintSession::paint(QPrinter& printer, int copies, QString* error, const Pr
     return false;
   }
   PrintRenderer r(other ? *other : tpl_, data_);
-  r.paintAll(p, printer, copies);
+  const bool range = printer.printRange() == QPrinter::PageRange;
+  r.paintAll(p, printer, copies, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
   const bool ended = p.end();
   if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
     *error = pdf ? QStringLiteral("写入文件 %1 失败").arg(printer.outputFileName())
@@ -97,6 +98,8 @@ PrintResult PrintSession::printWithDialog(QWidget* parent) {
   if (allowance_.limited && allowance_.remaining - copies_ <= 0) return failed(LimitReachedText());
   QPrintDialog dlg(&printer, parent);
   dlg.setWindowTitle(QStringLiteral("打印 - %1").arg(job_.templateName));
+  dlg.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
   if (dlg.exec() != QDialog::Accepted) {
     PrintResult r;
     r.cancelled = true;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
@@ -12,6 +13,7 @@
 #include "platform/print/PrintEngine.h"
 #include "platform/print/PrintIni.h"
 #include "platform/print/PrintRenderer.h"
+#include "platform/print/PrintSession.h"
 #include "platform/print/PrintTemplate.h"
 #include "support/TestSupport.h"
 #include "PrintTestData.h"
@@ -124,6 +126,24 @@ TEST_F(PrintFixture, HeaderOnEveryPageAndEmptyDetail) {
   EXPECT_TRUE(text.contains("0.00"));
 }
 
+TEST_F(PrintFixture, PageRangeOfThePrintDialog) {
+  auto many = MakeDetail(120);
+  PrintJob j = job();
+  j.detail = many.get();
+  PrintSession s(j);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf());
+  printer.setPageLayout(PageLayoutOf(s.tpl()));
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setFromTo(2, 3);
+  QString error;
+  ASSERT_TRUE(s.paint(printer, 1, &error)) << error.toStdString();
+  EXPECT_EQ(pngPages(pdf()), 2);
+  EXPECT_TRUE(pageText(pdf(), 1).contains("第2页/共4页"));
+  EXPECT_TRUE(pageText(pdf(), 2).contains("第3页/共4页"));
+}
+
 TEST(PrintTemplate, DefaultFromTheDatasets) {
   auto h = MakeHeader();
   auto d = MakeDetail(3);
@@ -165,6 +185,19 @@ TEST(PrintTemplate, DefaultFromTheDatasets) {
   bare.fields << "数量";
   EXPECT_EQ(DefaultTemplate(kTitle, bare).title, kTitle);
   EXPECT_TRUE(DefaultTemplate(kTitle, bare).subtitle.isEmpty());
+}
+
+TEST(PrintData, HeaderFromVariableLines) {
+  DataSet h;
+  FillHeader(h, {"公司全名=华东示范贸易有限公司", "备注=a=b", "没有等号", "操作员=张三", "操作员=李四", "=空"});
+  auto d = MakeDetail(2);
+  const PrintData data = FromDataSets(&h, d.get());
+  ASSERT_EQ(data.variables.size(), 3);
+  EXPECT_EQ(data.variable("备注"), "a=b");
+  EXPECT_EQ(data.variable("操作员"), "张三");
+  EXPECT_EQ(data.expand("{公司全名}/{操作员}/{无此变量}"), "华东示范贸易有限公司/张三/{无此变量}");
+  ASSERT_EQ(data.rows.size(), 2);
+  EXPECT_EQ(data.rows[1][2], "不锈钢螺丝2号");
 }
 
 TEST(PrintTemplate, SaveLoadRoundTripAndBrokenFiles) {
