@@ -51,9 +51,11 @@ void buildColumns(BandedGrid& g) {
     g.addColumn(QStringLiteral("[%NUM%SUM%M%]金额%1").arg(i), QStringLiteral("m%1").arg(i), true, 90, 1);
 }
 
+// Kept for the whole run (a widget must not outlive the application object,
+// so it is never destroyed).
 BandedGrid& loadedGrid() {
-  static std::unique_ptr<BandedGrid> g = [] {
-    auto grid = std::make_unique<BandedGrid>();
+  static BandedGrid* g = [] {
+    auto* grid = new BandedGrid;
     buildColumns(*grid);
     grid->loadDataSet(source());
     return grid;

@@ -332,31 +332,24 @@ void GridModel::computeFooters() const {
     if (k == FooterKind::None) continue;
     double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -mn;
     int count = 0, numbers = 0;
+    auto take = [&](const Value& v) {
+      if (v.isNull()) return;
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      if (!ok) {
+        if (!textBlank(v)) ++count;  // text that is no number: counted, not summed
+        return;
+      }
+      ++count;
+      ++numbers;
+      sum += d;
+      mn = std::min(mn, d);
+      mx = std::max(mx, d);
+    };
     if (ds_ == nullptr && identity_) {  // straight over the stored column
-      for (const Value& v : cells_[size_t(c)]) {
-        if (textBlank(v)) continue;
-        ++count;
-        bool ok = false;
-        const double d = CellNumber(v, &ok);
-        if (!ok) continue;
-        ++numbers;
-        sum += d;
-        mn = std::min(mn, d);
-        mx = std::max(mx, d);
-      }
+      for (const Value& v : cells_[size_t(c)]) take(v);
     } else {
-      for (int vr = 0; vr < rows; ++vr) {
-        const Value v = value(recordAt(vr), c);
-        if (textBlank(v)) continue;
-        ++count;
-        bool ok = false;
-        const double d = CellNumber(v, &ok);
-        if (!ok) continue;
-        ++numbers;
-        sum += d;
-        mn = std::min(mn, d);
-        mx = std::max(mx, d);
-      }
+      for (int vr = 0; vr < rows; ++vr) take(value(recordAt(vr), c));
     }
     switch (k) {
       case FooterKind::Sum: footers_[size_t(c)] = Value(sum); break;
@@ -426,8 +419,7 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
     const int f = names.value(column(c).fieldName.toLower(), -1);
     if (f >= 0) map.emplace_back(c, f);
   }
-  auto put = [&](int record, int c, int dsRow, int f) {
-    Value v = ds.cell(dsRow, f);
+  auto put = [&](int record, int c, Value v) {
     if (opt.blankZeros && column(c).visible && column(c).isNumber() && !v.isNull()) {
       bool ok = false;
       if (CellNumber(v, &ok) == 0.0 && ok) v = Value();
@@ -435,15 +427,45 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
     cells_[size_t(c)][size_t(record)] = std::move(v);
   };
 
+  // Rows are read through the dataset's cursor and field objects, the
+  // quick way through 100,000 records; the cursor is put back afterwards.
+  DataSet& cur = const_cast<DataSet&>(ds);
+  const bool browse = cur.state() == DataSetState::Browse;
+  const int savedRecNo = cur.recNo();
+  std::vector<Field*> fields;
+  for (const auto& cf : map) fields.push_back(&cur.field(cf.second));
+  auto readRecord = [&](int dsRow, auto&& write) {
+    if (browse) {
+      for (size_t k = 0; k < map.size(); ++k) write(map[k].first, fields[k]->value());
+    } else {
+      for (const auto& [c, f] : map) write(c, ds.cell(dsRow, f));
+    }
+  };
+  if (browse) cur.first();
+
   beginUpdate();
   if (opt.clear) {
-    for (auto& col : cells_) {
-      col.clear();
-      col.resize(size_t(n));
+    std::vector<bool> mapped(cells_.size(), false);
+    for (const auto& cf : map) mapped[size_t(cf.first)] = true;
+    for (size_t c = 0; c < cells_.size(); ++c) {
+      cells_[c].clear();
+      if (mapped[c]) cells_[c].reserve(size_t(n));
+      else cells_[c].resize(size_t(n));
     }
     records_ = n;
-    for (const auto& [c, f] : map)
-      for (int r = 0; r < n; ++r) put(r, c, r, f);
+    std::vector<char> blank(cells_.size());
+    for (size_t c = 0; c < cells_.size(); ++c)
+      blank[c] = opt.blankZeros && column(int(c)).visible && column(int(c)).isNumber();
+    for (int r = 0; r < n; ++r) {
+      readRecord(r, [&](int c, Value v) {
+        if (blank[size_t(c)] && !v.isNull()) {
+          bool ok = false;
+          if (v.toDouble(&ok) == 0.0 && ok) v = Value();
+        }
+        cells_[size_t(c)].push_back(std::move(v));
+      });
+      if (browse) cur.next();
+    }
   } else {
     const int old = records_;
     setRecordCount(old + n);
@@ -456,10 +478,12 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
     for (int i = 0; i < n; ++i) {
       while (r < records_ && !isFree(r)) ++r;
       if (r >= records_) setRecordCount(records_ + 1);
-      for (const auto& [c, f] : map) put(r, c, i, f);
+      readRecord(i, [&](int c, Value v) { put(r, c, std::move(v)); });
+      if (browse) cur.next();
       ++r;
     }
   }
+  if (browse) cur.setRecNo(savedRecNo);
   endUpdate();
   return true;
 }

@@ -42,23 +42,14 @@ QString FormatNumber(double v, NumberKind kind) {
 }
 
 double CellNumber(const Value& v, bool* ok) {
-  switch (v.kind()) {
-    case Value::Kind::Int:
-    case Value::Kind::Double:
-    case Value::Kind::Money:
-    case Value::Kind::Bool:
-      if (ok) *ok = true;
-      return v.toDouble();
-    case Value::Kind::Text: {
-      bool good = false;
-      double d = v.toDouble(&good);
-      if (ok) *ok = good;
-      return good ? d : 0.0;
-    }
-    default:
-      if (ok) *ok = false;
-      return 0.0;
+  if (v.isNull()) {
+    if (ok) *ok = false;
+    return 0.0;
   }
+  bool good = false;
+  const double d = v.toDouble(&good);  // numbers as they are, text parsed, other kinds refused
+  if (ok) *ok = good;
+  return good ? d : 0.0;
 }
 
 }  // namespace tovrin

@@ -1,0 +1,110 @@
+// The .xlsx export read back: the workbook is unzipped and its sheet XML
+// checked for captions, number formats, values and the footer formulas.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/Error.h"
+#include "platform/data/DataSet.h"
+#include "platform/xlsx/XlsxExport.h"
+
+namespace tovrin::xlsx {
+namespace {
+
+QString unzipPart(const QString& file, const QString& part) {
+  QProcess p;
+  p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, part});
+  p.waitForFinished(20000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class Rows : public TableSource {
+ public:
+  std::vector<std::vector<Value>> rows;
+  int rowCount() const override { return int(rows.size()); }
+  Value cell(int r, int c) const override { return rows[size_t(r)][size_t(c)]; }
+};
+
+std::vector<Column> columns() {
+  Column name{QStringLiteral("商品全名")};
+  Column qty{QStringLiteral("数量"), true, QStringLiteral("0.0000"), 0, Footer::Sum, true};
+  Column price{QStringLiteral("单价"), true, QStringLiteral("0.00"), 0, Footer::None, true};
+  Column code{QStringLiteral("编号"), false, QString(), 0, Footer::Count};
+  return {name, qty, price, code};
+}
+
+TEST(XlsxExport, SmallTableReadBack) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
+  Rows rows;
+  rows.rows = {{Value("螺丝"), Value(1.5), Value(2.0), Value("A1")},
+               {Value("螺母"), Value("2.5"), Value("***"), Value()},
+               {Value("垫片 <&>"), Value(), Value(0.25), Value("A3")}};
+  std::vector<std::pair<int, int>> progress;
+  Options o;
+  o.progress = [&](int done, int total) {
+    progress.emplace_back(done, total);
+    return true;
+  };
+  o.progressStep = 2;
+  ExportTable(path, columns(), rows, o);
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 3}, {2, 3}, {3, 3}}));
+
+  const QString sheet = unzipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  ASSERT_FALSE(sheet.isEmpty());
+  for (const char* text : {"商品全名", "数量", "单价", "编号", "螺丝", "垫片 &lt;&amp;&gt;", "***", "合计"})
+    EXPECT_TRUE(sheet.contains(QString::fromUtf8(text))) << text;
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B2\" s=\"")));  // numbers as numbers, formatted
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1.5</v>")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<v>2.5</v>")));  // number text becomes a number
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<f>SUM(B2:B4)</f><v>4</v>")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<f>COUNTA(D2:D4)</f><v>2</v>")));
+  const QString styles = unzipPart(path, QStringLiteral("xl/styles.xml"));
+  EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.0000\"")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+}
+
+TEST(XlsxExport, CancelledOrImpossibleExportLeavesNoFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cancel.xlsx"));
+  Rows rows;
+  for (int i = 0; i < 50; ++i) rows.rows.push_back({Value("x"), Value(i), Value(1), Value("c")});
+  Options o;
+  o.progressStep = 10;
+  o.progress = [](int done, int) { return done < 20; };
+  try {
+    ExportTable(path, columns(), rows, o);
+    ADD_FAILURE() << "not cancelled";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("导出已取消"));
+  }
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral(".part")));
+  EXPECT_THROW(ExportTable(QStringLiteral("/proc/no/such/dir/x.xlsx"), columns(), rows), Error);
+}
+
+TEST(XlsxExport, DataSetWithItsFieldTypes) {
+  DataSet ds;
+  ds.addFieldDef(QStringLiteral("code"), FieldType::String, 10);
+  ds.addFieldDef(QStringLiteral("qty"), FieldType::Float);
+  ds.createDataSet();
+  ds.appendRecord({Value("A1"), Value(3.5)});
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ds.xlsx"));
+  ExportDataSet(path, ds);
+  const QString sheet = unzipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("code")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<v>3.5</v>")));
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<f>")));
+  EXPECT_EQ(ColumnName(0), QStringLiteral("A"));
+  EXPECT_EQ(ColumnName(25), QStringLiteral("Z"));
+  EXPECT_EQ(ColumnName(26), QStringLiteral("AA"));
+  EXPECT_EQ(ColumnName(701), QStringLiteral("ZZ"));
+}
+
+}  // namespace
+}  // namespace tovrin::xlsx
