@@ -123,7 +123,8 @@ class SqlTestDb {
         "INSERT INTO djList(orderid, id, goodsid, unit, unitid, qty, BaseQty, Price, Total, s_id)"
         " VALUES(1, 1, 1, 1, 1, 100, 100, 2, 200, 0);"
         "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date) VALUES(1, 2, 1, 0, 30, 2, '2026-11-20');"
-        "INSERT INTO basePanDianIndex(id, orderid, name) VALUES(1, 1, '盘点一'), (2, 0, '');"));
+        "INSERT INTO basePanDianIndex(id, orderid, name) VALUES(1, 1, '盘点一'), (2, 0, '');"
+        "INSERT INTO baseGoodsWarn(id, goodsid, stockid, warnUp) VALUES(1, 1, 1, 100);"));
     EXPECT_TRUE(e.isEmpty()) << e.toStdString();
   }
 

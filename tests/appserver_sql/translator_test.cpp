@@ -56,6 +56,9 @@ const Rewrite kRewrites[] = {
      "UPDATE djindex SET printNum = printNum + 1 FROM djList WHERE djindex.id = djList.id"},
     {"DELETE b FROM djList AS b, djindex AS a WHERE a.id = b.id AND a.dj_state = 0",
      "DELETE FROM djList WHERE rowid IN (SELECT b.rowid FROM djList AS b, djindex AS a WHERE a.id = b.id AND a.dj_state = 0)"},
+    {"delete b from djList b join djindex a on a.id = b.id where a.isred = 1",
+     "DELETE FROM djList WHERE rowid IN (SELECT b.rowid FROM djList b JOIN djindex a ON a.id = b.id WHERE a.isred = 1)"},
+    {"update a set a.qty = 0 from baseGoodsWarn a where a.stockid = 0", "UPDATE baseGoodsWarn AS a SET qty = 0 WHERE a.stockid = 0"},
     {"delete basexianjinjiangli where id = 4", "DELETE FROM basexianjinjiangli WHERE id = 4"},
     {"insert baseCwDZB(itype, id, code) values(1, 2, 'x')", "INSERT INTO baseCwDZB (itype, id, code) VALUES (1, 2, 'x')"},
     // batches: split only at statement boundaries
@@ -106,6 +109,7 @@ const Refusal kRefusals[] = {
     {"select (1", "括号", 9},
     {"ALTER FUNCTION fnOther(@a int) RETURNS int AS BEGIN RETURN @a END", "fnOther", 16},
     {"select a ~ b", "~", 10},
+    {"update b set b.x = 1 from djindex a join djList b on a.id = b.id", "JOIN", 8},
 };
 
 TEST(Translator, RefusesWhatItDoesNotKnow) {
@@ -151,6 +155,39 @@ TEST(Translator, RewrittenStatementsActOnData) {
                           "SELECT @float = round(@float,2) RETURN @float END"),
             QString());
   EXPECT_EQ(db.value("SELECT fnFloatToPrice(2.34567)"), "2.35");
+}
+
+// A few client texts whose figures depend on the rewrites.
+TEST(Translator, ClientQueriesGiveTheirFigures) {
+  testing::SqlTestDb db;
+  db.fixture();
+  auto first = [&](const char* text) {
+    const Translation t = Translate(QString::fromUtf8(text));
+    EXPECT_TRUE(t.ok) << t.error.toStdString();
+    return db.value(t.statements.value(0));
+  };
+  // stock 120 + 10 + 45.5 received against an upper limit of 100
+  EXPECT_EQ(first("  SELECT sum(k.Qty) + 0 * min(k.row), dbo.fnGetStockQty(k.goodsid,k.stockid,0) - k.warnUp + sum(k.Qty) AS Qty"
+                  "  FROM (  SELECT a.goodsid,a.stockid,a.warnUp ,1 row ,10 as Qty FROM baseGoodsWarn AS a WHERE a.stockid = 1"
+                  " and a.goodsid = 1 union all  SELECT a.goodsid,a.stockid,a.warnUp ,2 row ,45.5 as Qty FROM baseGoodsWarn AS a"
+                  " WHERE a.stockid = 1 and a.goodsid = 1 \t) AS k GROUP BY k.goodsid,k.stockid,k.warnUp"),
+            "55.5");
+  // shelf life: made 2026-01-10, 365 days -> due 2027-01-10
+  EXPECT_EQ(first("SELECT CONVERT(varchar(10),CONVERT(datetime,b.outdate)+a.yxqNum,20) AS daoqiriqi FROM baseGoods AS a,"
+                  "baseGoodsStock AS b WHERE a.ID = b.goodsid AND b.outdate <> '' AND CONVERT(varchar(10),"
+                  "CONVERT(datetime,b.outdate) + a.yxqNum - 30 ,20) <= '2026-12-27'"),
+            "2027-01-10");
+  EXPECT_EQ(first("SELECT count(*) FROM baseGoods AS a,baseGoodsStock AS b WHERE a.ID = b.goodsid AND b.outdate <> ''"
+                  " AND CONVERT(varchar(10),CONVERT(datetime,b.outdate) + a.yxqNum - 30 ,20) <= '2026-12-10'"),
+            "0");
+  // the supplier's latest discount rate
+  EXPECT_EQ(first("SELECT TOP 1 a.YouHuiBiLv   FROM djIndex AS a  WHERE a.dj_state <> 0 AND a.isred = 0 AND a.wldw_id = 1"
+                  " AND a.djType = 5 ORDER BY a.id desc"),
+            "0.95");
+  // partners below a class through "par_jl + '%'"
+  EXPECT_EQ(first(" SELECT count(*) FROM baseWLDW AS a,baseWLDW AS b WHERE a.par_jl LIKE b.par_jl + '%' AND ((b.id = 10)"
+                  " OR (10 = 0))"),
+            "2");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "appserver/sql/Translator.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QSet>
 #include <optional>
@@ -842,6 +844,9 @@ QString translateUpdate(const Seq& st, Ctx& ctx) {
   QString fromSql;
   if (from >= 0) {
     std::vector<Seq> items = splitCommas(slice(st, from + 1, where >= 0 ? size_t(where) : st.size()));
+    const bool named = std::any_of(items.begin(), items.end(), [&](const Seq& it) { return itemNames(it, targetName); });
+    if (!named && ctx.aliases.contains(targetName.toLower()))  // an alias inside a JOIN chain
+      fail(QStringLiteral("UPDATE 的目标在 JOIN 中"), st[1].tok.pos);
     for (size_t i = 0; i < items.size(); ++i) {
       if (!itemNames(items[i], targetName)) continue;
       QString t, al;
