@@ -1,7 +1,109 @@
 // tovrin-appserver: the stand-in application server over TCP.
-#include <QCoreApplication>
+//
+//   tovrin-appserver [--listen ADDR] [--port N] [--data DIR]
+//
+// Serves the account sets of DIR to the clients that connect; ends cleanly
+// on SIGTERM or SIGINT (running requests finish or roll back).
+#include <signal.h>
+
+#include <QDir>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "appserver/ServerCore.h"
+#include "appserver/net/TcpServer.h"
+
+namespace {
+
+void Usage(FILE* out) {
+  std::fputs(
+      "用法: tovrin-appserver [选项]\n"
+      "  --listen ADDR   监听的地址 (默认 127.0.0.1; 0.0.0.0 为所有地址)\n"
+      "  --port N        监听的端口 (默认 211; 小于 1024 的端口需要管理员权限)\n"
+      "  --data DIR      服务器的数据文件夹, 存放账套 (默认 ./data)\n"
+      "  --max-connections N  同时连接的客户端上限 (默认 256)\n"
+      "  --help          显示本说明\n"
+      "环境变量 TOVRIN_INITIAL_ADMIN_PASSWORD: 新建账套时系统管理员(操作员 1)的初始密码 (默认为空)\n",
+      out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  using namespace tovrin::server;
+  net::TcpServerOptions opt;
+  QString dataDir = QStringLiteral("data");
+  for (int i = 1; i < argc; ++i) {
+    const QString a = QString::fromLocal8Bit(argv[i]);
+    auto next = [&](QString* out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "选项 %s 缺少参数\n", argv[i]);
+        std::exit(2);
+      }
+      *out = QString::fromLocal8Bit(argv[++i]);
+    };
+    QString v;
+    if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+      Usage(stdout);
+      return 0;
+    } else if (a == QLatin1String("--listen")) {
+      next(&opt.address);
+    } else if (a == QLatin1String("--port")) {
+      next(&v);
+      bool ok = false;
+      const uint n = v.toUInt(&ok);
+      if (!ok || n == 0 || n > 65535) {
+        std::fprintf(stderr, "端口号无效: %s\n", qPrintable(v));
+        return 2;
+      }
+      opt.port = uint16_t(n);
+    } else if (a == QLatin1String("--data")) {
+      next(&dataDir);
+    } else if (a == QLatin1String("--max-connections")) {
+      next(&v);
+      bool ok = false;
+      opt.maxConnections = v.toInt(&ok);
+      if (!ok || opt.maxConnections < 1) {
+        std::fprintf(stderr, "连接数上限无效: %s\n", qPrintable(v));
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "未知的选项: %s\n", argv[i]);
+      Usage(stderr);
+      return 2;
+    }
+  }
+
+  // the signals are taken by sigwait below; every thread inherits the mask
+  sigset_t sigs;
+  sigemptyset(&sigs);
+  sigaddset(&sigs, SIGTERM);
+  sigaddset(&sigs, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  ServerSettings settings;
+  if (const char* pw = std::getenv("TOVRIN_INITIAL_ADMIN_PASSWORD")) settings.initialAdminPassword = QString::fromLocal8Bit(pw);
+  if (!QDir().mkpath(dataDir)) {
+    std::fprintf(stderr, "无法创建数据文件夹: %s\n", qPrintable(dataDir));
+    return 1;
+  }
+  auto core = std::make_shared<ServerCore>(dataDir, settings);
+  net::TcpServer server(core, opt);
+  QString error;
+  if (!server.start(&error)) {
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("tovrin-appserver 正在 %s:%u 上服务, 数据文件夹 %s\n", qPrintable(opt.address), unsigned(server.port()),
+              qPrintable(core->dataDir()));
+  std::fflush(stdout);
+  int sig = 0;
+  sigwait(&sigs, &sig);
+  std::printf("收到停止信号, 正在关闭...\n");
+  std::fflush(stdout);
+  server.stop();
   return 0;
 }

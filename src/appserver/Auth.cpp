@@ -1,0 +1,40 @@
+#include "appserver/Auth.h"
+
+#include <sodium.h>
+
+#include "common/Error.h"
+
+namespace tovrin::server::auth {
+
+namespace {
+void InitSodium() {
+  static const bool ok = sodium_init() >= 0;
+  if (!ok) throw Error(QStringLiteral("服务器加密组件初始化失败"));
+}
+}  // namespace
+
+QString HashPassword(const QString& password, const ServerSettings& settings) {
+  InitSodium();
+  QByteArray pw = password.toUtf8();
+  char out[crypto_pwhash_STRBYTES];
+  unsigned long long ops = settings.pwhashOpsLimit ? settings.pwhashOpsLimit : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+  size_t mem = settings.pwhashMemLimit ? settings.pwhashMemLimit : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+  if (ops < crypto_pwhash_OPSLIMIT_MIN) ops = crypto_pwhash_OPSLIMIT_MIN;
+  if (mem < crypto_pwhash_MEMLIMIT_MIN) mem = crypto_pwhash_MEMLIMIT_MIN;
+  const int rc = crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), ops, mem);
+  sodium_memzero(pw.data(), size_t(pw.size()));
+  if (rc != 0) throw Error(QStringLiteral("生成密码摘要失败"));
+  return QString::fromLatin1(out);
+}
+
+bool VerifyPassword(const QString& hash, const QString& password) {
+  InitSodium();
+  QByteArray h = hash.toLatin1();
+  if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES) return false;
+  QByteArray pw = password.toUtf8();
+  const bool ok = crypto_pwhash_str_verify(h.constData(), pw.constData(), size_t(pw.size())) == 0;
+  sodium_memzero(pw.data(), size_t(pw.size()));
+  return ok;
+}
+
+}  // namespace tovrin::server::auth

@@ -1,0 +1,371 @@
+// The dispatcher of the server methods: one request of one session in, one
+// reply out. Both the in-process server and the TCP connections call Handle.
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include "appserver/Auth.h"
+#include "appserver/Backup.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/ServerCore.h"
+#include "appserver/ServerNames.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/schema/Schema.h"
+#include "appserver/sql/Translator.h"
+#include "common/Error.h"
+#include "common/ParamList.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::server {
+
+namespace {
+
+Reply Fail(const QString& message, int result = -1) {
+  Reply r;
+  r.result = result < 0 ? result : -1;
+  r.error = message;
+  return r;
+}
+
+QString FirstOf(const ParamList& p, std::initializer_list<const char*> keys) {
+  for (const char* k : keys)
+    if (p.contains(QLatin1String(k))) return p.value(QLatin1String(k)).trimmed();
+  return {};
+}
+
+// Runs fn inside the request's transaction: committed when the reply is a
+// success and the client is still there, rolled back otherwise.
+template <typename Fn>
+Reply InTransaction(Session& s, Fn&& fn) {
+  Transaction tr(s.db());
+  Reply r = fn();
+  if (!r.ok()) return r;  // rolled back by the destructor
+  if (s.abandoned && s.abandoned()) {
+    tr.rollback();
+    return Fail(QStringLiteral("客户端已断开连接，本次操作已撤销"));
+  }
+  tr.commit();
+  return r;
+}
+
+// Runs every statement of a text (a translated entry may hold several);
+// adds the rows changed to *changes.
+void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
+  QByteArray u = sql.toUtf8();
+  const char* p = u.constData();
+  const char* end = p + u.size();
+  while (p < end) {
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, p, int(end - p), &st, &tail) != SQLITE_OK)
+      throw Error(QStringLiteral("SQL 语句错误: %1").arg(LastError(db)));
+    p = tail;
+    if (!st) continue;  // blank or comment
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    const bool readOnly = sqlite3_stmt_readonly(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) throw Error(QStringLiteral("执行 SQL 出错: %1").arg(LastError(db)));
+    if (changes && !readOnly) *changes += sqlite3_changes(db);
+  }
+}
+
+sql::Translation TranslateOrThrow(const QString& text) {
+  sql::Translation t = sql::Translate(text);
+  if (!t.ok) throw Error(QStringLiteral("SQL 语句无法执行: %1").arg(t.error));
+  if (t.statements.isEmpty()) throw Error(QStringLiteral("SQL 语句为空"));
+  return t;
+}
+
+// ------------------------------------------------------------ methods
+
+Reply ExecQuery(Session& s, const Request& r) {
+  const sql::Translation t = TranslateOrThrow(r.name);
+  return InTransaction(s, [&] {
+    for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
+    Statement st(s.db(), t.statements.last());
+    DataSet ds;
+    ReadResult(st, ds);
+    Reply rep;
+    rep.packet = ds.toPacket();
+    rep.result = ds.recordCount();
+    return rep;
+  });
+}
+
+Reply ExecUpdate(Session& s, const Request& r) {
+  const sql::Translation t = TranslateOrThrow(r.name);
+  return InTransaction(s, [&] {
+    qint64 changes = 0;
+    for (const QString& stmt : t.statements) RunStatements(s.db(), stmt, &changes);
+    Reply rep;
+    rep.result = int(std::min<qint64>(changes, INT32_MAX));
+    return rep;
+  });
+}
+
+Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind) {
+  ProcHandler h = ProcRegistry::instance().find(key);
+  if (!h) return Fail(QStringLiteral("应用服务器上不存在%1[%2]").arg(kind, key));
+  return InTransaction(s, [&] {
+    ProcContext c(s.db(), s, r);
+    h(c);
+    Reply rep;
+    rep.result = c.result();
+    rep.error = c.error();
+    rep.text = c.returnedText();
+    rep.packet = c.packet();
+    if (rep.result < 0 && rep.error.isEmpty()) rep.error = QStringLiteral("%1[%2]执行失败").arg(kind, key);
+    return rep;
+  });
+}
+
+Reply GetProfileList(Session& s) {
+  DataSet ds;
+  ds.addFieldDef(QStringLiteral("profileName"), FieldType::String, names::kMaxProfileName);
+  ds.addFieldDef(QStringLiteral("profileText"), FieldType::String, names::kMaxProfileText);
+  ds.addFieldDef(QStringLiteral("createDate"), FieldType::String, 20);
+  ds.createDataSet();
+  for (const ProfileInfo& p : s.core().profiles()) ds.appendRecord({p.name, p.text, p.created});
+  Reply rep;
+  rep.packet = ds.toPacket();
+  rep.result = ds.recordCount();
+  return rep;
+}
+
+Reply CreateProfile(Session& s, const Request& r) {
+  ParamList p(r.params);
+  QString name = FirstOf(p, {"profileName", "ProfileDbName", "dbName", "name"});
+  if (name.isEmpty()) name = r.name.trimmed();
+  const QString text = FirstOf(p, {"profileText", "ProfileText", "text"});
+  const QString demo = FirstOf(p, {"demo", "isDemo", "demoData"});
+  QString e;
+  if (!s.core().createProfile(name, text, demo == QLatin1String("1") || demo.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0, &e))
+    return Fail(e);
+  ProfileInfo info;
+  s.core().findProfile(name, &info);
+  ParamList out;
+  out.setValue(QStringLiteral("ProfileName"), info.name);
+  out.setValue(QStringLiteral("ProfileText"), info.text);
+  Reply rep;
+  rep.text = out.text();
+  return rep;
+}
+
+// Reads the stored hash of an operator from an account-set file without
+// opening it for the session.
+bool ReadOperator(const QString& path, const QString& id, QString* hash, QString* expiry) {
+  sqlite3* db = OpenDatabase(path, false, nullptr);
+  if (!db) return false;
+  bool found = false;
+  try {
+    Statement st(db, QStringLiteral("SELECT password, yxqdate FROM sysuser WHERE id = ?1"));
+    st.bind(1, Value(int64_t(id.toLongLong())));
+    if (st.step()) {
+      found = true;
+      if (hash) *hash = st.text(0);
+      if (expiry) *expiry = st.text(1);
+    }
+  } catch (const Error&) {
+  }
+  sqlite3_close(db);
+  return found;
+}
+
+Reply DeleteProfile(Session& s, const Request& r) {
+  ParamList p(r.params);
+  QString name = r.name.trimmed();
+  if (name.isEmpty()) name = FirstOf(p, {"profileName", "ProfileDbName"});
+  ProfileInfo info;
+  if (!s.core().findProfile(name, &info)) return Fail(QStringLiteral("账套[%1]不存在").arg(name));
+  // removing a set takes its administrator's password
+  QString hash;
+  if (!ReadOperator(s.core().profilePath(info), QStringLiteral("1"), &hash, nullptr) ||
+      !auth::VerifyPassword(hash, p.value(QStringLiteral("Password"))))
+    return Fail(QStringLiteral("系统管理员密码不正确，不能删除账套[%1]").arg(info.text));
+  if (s.hasProfile() && s.profile().name == info.name) s.close();
+  QString e;
+  if (!s.core().deleteProfile(info.name, &s, &e)) return Fail(e);
+  return {};
+}
+
+QString OperatorName(sqlite3* db, const QString& id) {
+  if (TableExists(db, QStringLiteral("baseZY"))) {
+    try {
+      Statement st(db, QStringLiteral("SELECT name FROM baseZY WHERE id = ?1"));
+      st.bind(1, Value(int64_t(id.toLongLong())));
+      if (st.step() && !st.text(0).trimmed().isEmpty()) return st.text(0).trimmed();
+    } catch (const Error&) {
+    }
+  }
+  return id == QLatin1String("1") ? QStringLiteral("系统管理员") : QStringLiteral("操作员%1").arg(id);
+}
+
+Reply GetProfileUserInfo(Session& s, const Request& r) {
+  ProfileInfo info;
+  if (!s.core().findProfile(r.name, &info)) return Fail(QStringLiteral("账套[%1]不存在").arg(r.name.trimmed()));
+  QString e;
+  sqlite3* db = OpenDatabase(s.core().profilePath(info), false, &e);
+  if (!db) return Fail(e);
+  Reply rep;
+  try {
+    DataSet ds;
+    ds.addFieldDef(QStringLiteral("UserId"), FieldType::String, 20);
+    ds.addFieldDef(QStringLiteral("UserName"), FieldType::String, 50);
+    ds.addFieldDef(QStringLiteral("yxqdate"), FieldType::String, 10);
+    ds.createDataSet();
+    Statement st(db, QStringLiteral("SELECT id, yxqdate FROM sysuser ORDER BY id"));
+    while (st.step()) {
+      const QString id = QString::number(st.integer(0));
+      ds.appendRecord({id, OperatorName(db, id), st.text(1)});
+    }
+    rep.packet = ds.toPacket();
+    rep.result = ds.recordCount();
+  } catch (const Error& x) {
+    rep = Fail(x.message());
+  }
+  sqlite3_close(db);
+  return rep;
+}
+
+Reply InitDataBase(Session& s, const Request& r) {
+  ParamList p(r.params);
+  QString name = r.name.trimmed();
+  if (name.isEmpty()) name = FirstOf(p, {"profileName", "ProfileDbName"});
+  ProfileInfo info;
+  if (!s.core().findProfile(name, &info)) return Fail(QStringLiteral("账套[%1]不存在").arg(name));
+  QString e;
+  if (!s.open(info, &e)) return Fail(e);
+  ParamList out;
+  out.setValue(QStringLiteral("ProfileName"), info.name);
+  out.setValue(QStringLiteral("ProfileText"), info.text);
+  out.setValue(QStringLiteral("DbVersion"), qint64(schema::CurrentVersion()));
+  Reply rep;
+  rep.text = out.text();
+  return rep;
+}
+
+Reply Login(Session& s, const Request& r) {
+  s.setOperator({}, {});
+  if (!s.hasProfile()) return Fail(QStringLiteral("请先选择要登录的账套"));
+  ParamList p(r.params);
+  const QString id = FirstOf(p, {"UserId", "czy_id", "userid", "id"});
+  const QString password = p.value(QStringLiteral("Password"));
+  bool numeric = false;
+  const qint64 n = id.toLongLong(&numeric);
+  QString hash, expiry;
+  bool found = false;
+  if (numeric && n > 0) {
+    Statement st(s.db(), QStringLiteral("SELECT password, yxqdate FROM sysuser WHERE id = ?1"));
+    st.bind(1, Value(int64_t(n)));
+    if (st.step()) {
+      found = true;
+      hash = st.text(0);
+      expiry = st.text(1).trimmed();
+    }
+  }
+  if (!found) return Fail(QStringLiteral("操作员[%1]不存在，请检查操作员编号").arg(id));
+  if (!auth::VerifyPassword(hash, password)) return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(id));
+  if (!expiry.isEmpty()) {
+    const QDate until = QDate::fromString(expiry.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (until.isValid() && until < QDate::currentDate())
+      return Fail(QStringLiteral("操作员[%1]的有效期已于%2截止，不能登录").arg(id, until.toString(QStringLiteral("yyyy-MM-dd"))));
+  }
+  const QString userId = QString::number(n);
+  const QString name = OperatorName(s.db(), userId);
+  s.setOperator(userId, name);
+  ParamList out;
+  out.setValue(QStringLiteral("UserId"), userId);
+  out.setEscaped(QStringLiteral("UserName"), name);
+  out.setValue(QStringLiteral("ProfileName"), s.profile().name);
+  out.setEscaped(QStringLiteral("ProfileText"), s.profile().text);
+  out.setValue(QStringLiteral("DbUserName"), userId);
+  out.setValue(QStringLiteral("LoginDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  out.setValue(QStringLiteral("PasswordEmpty"), password.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+  Reply rep;
+  rep.text = out.text();
+  return rep;
+}
+
+Reply GetServerConf(Session& s) {
+  ParamList out;
+  out.setValue(QStringLiteral("ServerName"), QStringLiteral("tovrin-appserver"));
+  out.setValue(QStringLiteral("ServerVersion"), QStringLiteral("11.0.150818"));
+  out.setValue(QStringLiteral("SchemaVersion"), qint64(schema::CurrentVersion()));
+  out.setValue(QStringLiteral("ServerDateTime"),
+               QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+  out.setValue(QStringLiteral("ProfileCount"), qint64(s.core().profiles().size()));
+  out.setValue(QStringLiteral("DemoData"), HasDemoDataBuilder() ? QStringLiteral("1") : QStringLiteral("0"));
+  Reply rep;
+  rep.text = out.text();
+  return rep;
+}
+
+
+Reply Dispatch(Session& s, const Request& r) {
+  const QString& m = r.method;
+  auto is = [&](const char* name) { return m.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+
+  // methods of the login window: no operator needed
+  if (is("ConnectionVar")) {
+    Reply rep;
+    rep.text = r.params;
+    return rep;
+  }
+  if (is("GetServerConf")) return GetServerConf(s);
+  if (is("GetProfileList")) return GetProfileList(s);
+  if (is("CreateProfile")) return CreateProfile(s, r);
+  if (is("DeleteProfile")) return DeleteProfile(s, r);
+  if (is("GetProfileUserInfo")) return GetProfileUserInfo(s, r);
+  if (is("InitDataBase")) return InitDataBase(s, r);
+  if (is("Login")) return Login(s, r);
+
+  static const char* const kSession[] = {"ExecQuery",     "ExecUpdate",    "ExecProc",          "ExecProcQuery",
+                                         "ExecService",   "ExecCommand",   "BackupProfile",     "RestoreProfile",
+                                         "GetProfileBackups", "ExecUpgradeFile"};
+  bool known = false;
+  for (const char* k : kSession) known = known || is(k);
+  if (!known) return Fail(QStringLiteral("应用服务器不支持方法[%1]").arg(m));
+
+  if (!s.hasProfile() || !s.loggedIn()) return Fail(QStringLiteral("请先登录账套"));
+  ParamList p(r.params);
+  if (p.contains(QStringLiteral("czy_id"))) {
+    const QString czy = p.value(QStringLiteral("czy_id")).trimmed();
+    if (czy != s.operatorId())
+      return Fail(QStringLiteral("请求中的操作员[%1]不是当前登录的操作员，服务器拒绝执行").arg(czy));
+  }
+
+  if (is("ExecQuery")) return ExecQuery(s, r);
+  if (is("ExecUpdate")) return ExecUpdate(s, r);
+  if (is("ExecProc")) return ExecRegistered(s, r, r.name.trimmed(), QStringLiteral("存储过程"));
+  if (is("ExecProcQuery")) return ExecRegistered(s, r, r.name.trimmed(), QStringLiteral("存储过程"));
+  if (is("ExecService"))
+    return ExecRegistered(s, r, r.name.trimmed() + QLatin1Char('.') + r.sub.trimmed(), QStringLiteral("服务"));
+  if (is("ExecCommand"))
+    return ExecRegistered(s, r, QStringLiteral("Command.") + r.name.trimmed(), QStringLiteral("命令"));
+  if (is("BackupProfile")) return backup::BackupProfile(s, r);
+  if (is("GetProfileBackups")) return backup::GetProfileBackups(s, r);
+  if (is("RestoreProfile")) return backup::RestoreProfile(s, r);
+  // ExecUpgradeFile: the stand-in has no program files to hand out
+  return Fail(QStringLiteral("本应用服务器不提供在线升级"));
+}
+
+}  // namespace
+
+Reply Handle(Session& session, const Request& request) {
+  try {
+    return Dispatch(session, request);
+  } catch (const Error& e) {
+    return Fail(e.message());
+  } catch (const std::bad_alloc&) {
+    return Fail(QStringLiteral("应用服务器内存不足"));
+  } catch (const std::exception& e) {
+    return Fail(QStringLiteral("应用服务器内部错误: %1").arg(QString::fromUtf8(e.what())));
+  } catch (...) {
+    return Fail(QStringLiteral("应用服务器内部错误"));
+  }
+}
+
+}  // namespace tovrin::server

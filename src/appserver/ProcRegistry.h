@@ -1,0 +1,115 @@
+#pragma once
+// The registry of stored procedures and business services of the stand-in
+// server. ExecProc, ExecProcQuery, ExecService and ExecCommand look their
+// handler up here by name, ignoring case; services are registered as
+// "Service.Method" ("THJService.SaveToDB"), commands as "Command.<name>".
+//
+// Handlers register themselves from static initialisers:
+//
+//   TOVRIN_REGISTER_PROC("P_JXC_Get_Base", [](ProcContext& c) { ... });
+//
+// A handler runs inside the request's transaction: throwing tovrin::Error
+// (or any exception) rolls everything back and gives the client a negative
+// result with the message; setting a negative result with fail() does the
+// same.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "common/ParamList.h"
+#include "platform/data/Value.h"
+
+struct sqlite3;
+
+namespace tovrin {
+class DataSet;
+}
+
+namespace tovrin::server {
+
+class Session;
+struct Request;
+
+class ProcContext {
+ public:
+  ProcContext(sqlite3* db, Session& session, const Request& request);
+
+  sqlite3* db() const { return db_; }
+  Session& session() const { return session_; }
+  const Request& request() const { return request_; }
+  // The parameter list the client sent (name=value lines).
+  const ParamList& input() const { return input_; }
+  // Value of an input key ("" when absent); required() raises Error naming
+  // the key when it is absent.
+  QString param(const QString& name, const QString& def = QString()) const { return input_.value(name, def); }
+  QString required(const QString& name) const;
+  // The operator id of the session ("" when nobody logged in).
+  QString operatorId() const;
+  // Variant arguments (data packets of a service call, ...).
+  const std::vector<Value>& data() const;
+
+  // ---- results
+  void setResult(int result) { result_ = result; }
+  int result() const { return result_; }
+  // A refusal: negative result with the server's text; the transaction is
+  // rolled back.
+  void fail(const QString& message, int result = -1);
+  // Output parameters: the returned text is the input list with these set.
+  void setOutput(const QString& name, const QString& value) { outputs_.setValue(name, value); }
+  void setOutput(const QString& name, qint64 value) { outputs_.setValue(name, value); }
+  const ParamList& outputs() const { return outputs_; }
+  // The result packet (ExecProcQuery, reading procedures).
+  void setPacket(const QByteArray& packet) { packet_ = packet; }
+  void setDataSet(const DataSet& ds);
+  const QByteArray& packet() const { return packet_; }
+  const QString& error() const { return error_; }
+
+  // The returned text: input + outputs.
+  QString returnedText() const;
+
+ private:
+  sqlite3* db_;
+  Session& session_;
+  const Request& request_;
+  ParamList input_;
+  ParamList outputs_;
+  int result_ = 0;
+  QByteArray packet_;
+  QString error_;
+};
+
+using ProcHandler = std::function<void(ProcContext&)>;
+
+class ProcRegistry {
+ public:
+  static ProcRegistry& instance();
+
+  // Registers (or replaces) a handler; the name is compared ignoring case.
+  void add(const QString& name, ProcHandler handler);
+  // An empty function when no handler has the name.
+  ProcHandler find(const QString& name) const;
+  bool contains(const QString& name) const { return bool(find(name)); }
+  QStringList names() const;
+
+ private:
+  ProcRegistry() = default;
+  struct Impl;
+  Impl& impl() const;
+};
+
+// Static-initialiser helper behind TOVRIN_REGISTER_PROC.
+struct ProcRegistration {
+  ProcRegistration(const char* name, ProcHandler handler) {
+    ProcRegistry::instance().add(QString::fromUtf8(name), std::move(handler));
+  }
+};
+
+}  // namespace tovrin::server
+
+#define TOVRIN_PROC_CAT2(a, b) a##b
+#define TOVRIN_PROC_CAT(a, b) TOVRIN_PROC_CAT2(a, b)
+// TOVRIN_REGISTER_PROC("name", handler) at namespace scope in a .cpp file.
+#define TOVRIN_REGISTER_PROC(name, ...)                                                           \
+  static const ::tovrin::server::ProcRegistration TOVRIN_PROC_CAT(tovrinProcReg_, __COUNTER__)( \
+      name, __VA_ARGS__)

@@ -1,0 +1,301 @@
+#include "appserver/ServerCore.h"
+
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include "appserver/Auth.h"
+#include "appserver/ServerNames.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/schema/Schema.h"
+#include "common/Error.h"
+
+namespace tovrin::server {
+
+namespace {
+std::mutex g_demoMutex;
+DemoDataBuilder g_demo;
+
+void RemoveDbFiles(const QString& path) {
+  QFile::remove(path);
+  QFile::remove(path + QStringLiteral("-wal"));
+  QFile::remove(path + QStringLiteral("-shm"));
+  QFile::remove(path + QStringLiteral("-journal"));
+}
+}  // namespace
+
+void SetDemoDataBuilder(DemoDataBuilder builder) {
+  std::lock_guard<std::mutex> lock(g_demoMutex);
+  g_demo = std::move(builder);
+}
+
+bool HasDemoDataBuilder() {
+  std::lock_guard<std::mutex> lock(g_demoMutex);
+  return bool(g_demo);
+}
+
+static DemoDataBuilder CurrentDemoBuilder() {
+  std::lock_guard<std::mutex> lock(g_demoMutex);
+  return g_demo;
+}
+
+sqlite3* OpenDatabase(const QString& path, bool create, QString* error) {
+  sqlite3* db = nullptr;
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+    if (error) *error = QStringLiteral("无法打开账套数据库: %1").arg(db ? LastError(db) : QStringLiteral("内存不足"));
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 10000);
+  sqlite3_extended_result_codes(db, 1);
+  QString e;
+  if (!Exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"), &e)) {
+    if (error) *error = QStringLiteral("无法打开账套数据库: %1").arg(e);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  schema::RegisterServerFunctions(db);
+  return db;
+}
+
+// ---------------------------------------------------------------- ServerCore
+
+ServerCore::ServerCore(const QString& dataDir, ServerSettings settings) : settings_(std::move(settings)) {
+  QDir d(dataDir);
+  d.mkpath(QStringLiteral("."));
+  dataDir_ = QDir::cleanPath(d.absolutePath()) + QLatin1Char('/');
+  loadCatalog();
+}
+
+ServerCore::~ServerCore() = default;
+
+void ServerCore::loadCatalog() {
+  catalog_.clear();
+  QFile f(dataDir_ + QStringLiteral("profiles.json"));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QJsonArray arr = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("profiles")).toArray();
+  for (const QJsonValue& v : arr) {
+    ProfileInfo p;
+    p.name = v.toObject().value(QStringLiteral("name")).toString();
+    p.text = v.toObject().value(QStringLiteral("text")).toString();
+    p.created = v.toObject().value(QStringLiteral("created")).toString();
+    // an entry that does not follow the naming rule is ignored: its name
+    // would not be safe as a file name
+    if (!names::IsValidProfileName(p.name)) continue;
+    if (p.text.isEmpty()) p.text = p.name;
+    catalog_.push_back(p);
+  }
+}
+
+bool ServerCore::saveCatalog(QString* error) const {
+  QJsonArray arr;
+  for (const ProfileInfo& p : catalog_)
+    arr.append(QJsonObject{{QStringLiteral("name"), p.name}, {QStringLiteral("text"), p.text},
+                           {QStringLiteral("created"), p.created}});
+  QSaveFile f(dataDir_ + QStringLiteral("profiles.json"));
+  if (!f.open(QIODevice::WriteOnly) ||
+      f.write(QJsonDocument(QJsonObject{{QStringLiteral("profiles"), arr}}).toJson()) < 0 || !f.commit()) {
+    if (error) *error = QStringLiteral("无法保存账套列表: %1").arg(f.errorString());
+    return false;
+  }
+  return true;
+}
+
+std::vector<ProfileInfo> ServerCore::profiles() const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return catalog_;
+}
+
+bool ServerCore::findProfile(const QString& name, ProfileInfo* info) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const QString n = name.trimmed();
+  for (const ProfileInfo& p : catalog_)
+    if (p.name.compare(n, Qt::CaseInsensitive) == 0) {
+      if (info) *info = p;
+      return true;
+    }
+  return false;
+}
+
+QString ServerCore::backupDir(const ProfileInfo& p) const {
+  return dataDir_ + QStringLiteral("backups/") + p.name + QLatin1Char('/');
+}
+
+bool ServerCore::createProfile(const QString& name, const QString& text, bool demo, QString* error) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return false;
+  };
+  const QString n = name.trimmed();
+  if (!names::IsValidProfileName(n))
+    return fail(QStringLiteral("账套数据库名称[%1]不合法：只能由字母开头的字母、数字和下划线组成，最长 %2 个字符")
+                    .arg(n)
+                    .arg(names::kMaxProfileName));
+  const QString t = text.trimmed().isEmpty() ? n : text.trimmed();
+  if (!names::IsValidProfileText(t)) return fail(QStringLiteral("账套名称[%1]不合法").arg(t));
+  DemoDataBuilder builder;
+  if (demo) {
+    builder = CurrentDemoBuilder();
+    if (!builder) return fail(QStringLiteral("本服务器没有提供演示数据"));
+  }
+  // hashed before the lock: Argon2id takes its time
+  QString adminHash;
+  try {
+    adminHash = auth::HashPassword(settings_.initialAdminPassword, settings_);
+  } catch (const Error& e) {
+    return fail(e.message());
+  }
+
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (findProfile(n, nullptr)) return fail(QStringLiteral("账套[%1]已经存在").arg(n));
+  ProfileInfo p{n, t, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))};
+  const QString path = profilePath(p);
+  if (QFileInfo::exists(path)) return fail(QStringLiteral("账套文件[%1.db]已经存在，请换一个账套数据库名称").arg(n));
+
+  QString e;
+  sqlite3* db = OpenDatabase(path, true, &e);
+  if (!db) {
+    RemoveDbFiles(path);
+    return fail(e);
+  }
+  bool ok = schema::Migrate(db, &e);
+  if (ok) {
+    try {
+      Transaction tr(db);
+      Statement st(db, QStringLiteral("INSERT INTO sysuser(id, password) VALUES(1, ?1) "
+                                      "ON CONFLICT(id) DO UPDATE SET password = excluded.password"));
+      st.bind(1, adminHash);
+      st.step();
+      if (builder && !builder(db, &e)) throw Error(QStringLiteral("生成演示数据失败: %1").arg(e));
+      tr.commit();
+    } catch (const Error& x) {
+      e = x.message();
+      ok = false;
+    }
+  } else {
+    e = QStringLiteral("创建账套结构失败: %1").arg(e);
+  }
+  sqlite3_close(db);
+  if (ok) {
+    catalog_.push_back(p);
+    if (!saveCatalog(&e)) {
+      catalog_.pop_back();
+      ok = false;
+    }
+  }
+  if (!ok) {
+    RemoveDbFiles(path);
+    return fail(e);
+  }
+  return true;
+}
+
+bool ServerCore::deleteProfile(const QString& name, const Session* except, QString* error) {
+  auto fail = [&](const QString& m) {
+    if (error) *error = m;
+    return false;
+  };
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  ProfileInfo p;
+  if (!findProfile(name, &p)) return fail(QStringLiteral("账套[%1]不存在").arg(name));
+  int users = openCount(p.name);
+  if (except && except->hasProfile() && except->profile().name == p.name) --users;
+  if (users > 0) return fail(QStringLiteral("账套[%1]正在使用中，不能删除").arg(p.text));
+  const QString path = profilePath(p);
+  // fold the write-ahead log into the file so one file carries the whole set
+  if (sqlite3* db = OpenDatabase(path, false, nullptr)) {
+    Exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;"));
+    sqlite3_close(db);
+  }
+  QDir(dataDir_).mkpath(QStringLiteral("deleted"));
+  const QString target = dataDir_ + QStringLiteral("deleted/") + p.name + QLatin1Char('.') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd.hhmmss.zzz")) +
+                         QStringLiteral(".db");
+  if (QFileInfo::exists(path) && !QFile::rename(path, target))
+    return fail(QStringLiteral("无法删除账套文件[%1.db]").arg(p.name));
+  QFile::remove(path + QStringLiteral("-wal"));
+  QFile::remove(path + QStringLiteral("-shm"));
+  auto it = std::find_if(catalog_.begin(), catalog_.end(), [&](const ProfileInfo& x) { return x.name == p.name; });
+  catalog_.erase(it);
+  QString e;
+  if (!saveCatalog(&e)) {
+    catalog_.push_back(p);
+    QFile::rename(target, path);
+    return fail(e);
+  }
+  return true;
+}
+
+void ServerCore::noteOpened(const QString& name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  for (auto& [n, c] : open_)
+    if (n == name) {
+      ++c;
+      return;
+    }
+  open_.emplace_back(name, 1);
+}
+
+void ServerCore::noteClosed(const QString& name) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  for (auto& [n, c] : open_)
+    if (n == name && c > 0) --c;
+}
+
+int ServerCore::openCount(const QString& name) const {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  for (auto& [n, c] : open_)
+    if (n == name) return c;
+  return 0;
+}
+
+// ---------------------------------------------------------------- Session
+
+Session::Session(ServerCore& core) : core_(core) {}
+
+Session::~Session() { close(); }
+
+bool Session::open(const ProfileInfo& p, QString* error) {
+  close();
+  std::lock_guard<std::recursive_mutex> lock(core_.catalogMutex());
+  ProfileInfo current;
+  // the list may have changed since the caller looked
+  if (!core_.findProfile(p.name, &current)) {
+    if (error) *error = QStringLiteral("账套[%1]不存在").arg(p.name);
+    return false;
+  }
+  sqlite3* db = OpenDatabase(core_.profilePath(current), false, error);
+  if (!db) return false;
+  QString e;
+  if (!schema::Migrate(db, &e)) {
+    sqlite3_close(db);
+    if (error) *error = QStringLiteral("升级账套结构失败: %1").arg(e);
+    return false;
+  }
+  db_ = db;
+  profile_ = current;
+  core_.noteOpened(current.name);
+  return true;
+}
+
+void Session::close() {
+  operatorId_.clear();
+  operatorName_.clear();
+  if (db_) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    core_.noteClosed(profile_.name);
+    profile_ = {};
+  }
+}
+
+}  // namespace tovrin::server

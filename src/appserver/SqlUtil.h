@@ -1,0 +1,74 @@
+#pragma once
+// Small helpers over the SQLite C interface used by the server core and the
+// procedures: statements with automatic finalisation, running a text,
+// reading a result set into a dataset, and the request transaction.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "platform/data/Value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tovrin {
+class DataSet;
+}
+
+namespace tovrin::server {
+
+// A prepared statement, finalised on destruction.
+class Statement {
+ public:
+  Statement(sqlite3* db, const QString& sql);  // raises Error on a prepare failure
+  ~Statement();
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  Statement& bind(int index, const Value& v);  // 1-based
+  Statement& bind(int index, const QString& text);
+  // Steps once: true while a row is there; raises Error on failure.
+  bool step();
+  void reset();
+  int columnCount() const;
+  QString text(int col) const;
+  qint64 integer(int col) const;
+  double real(int col) const;
+  bool isNull(int col) const;
+  sqlite3_stmt* handle() const { return stmt_; }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Runs one or more statements without results; false with the error text.
+bool Exec(sqlite3* db, const QString& sql, QString* error = nullptr);
+// Runs one or more statements; raises Error on failure.
+void ExecOrThrow(sqlite3* db, const QString& sql);
+bool TableExists(sqlite3* db, const QString& table);
+QString LastError(sqlite3* db);
+
+// Runs the prepared statement to its end and fills the dataset (field types
+// from the values the columns hold: whole numbers -> Integer, any real ->
+// Float, any text -> String, bytes -> Blob; a column of nulls only takes its
+// declared type, else String).
+void ReadResult(Statement& st, DataSet& ds);
+// The same as a packet.
+QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
+
+// The transaction of one request: BEGIN IMMEDIATE in the constructor,
+// ROLLBACK in the destructor unless commit() succeeded.
+class Transaction {
+ public:
+  explicit Transaction(sqlite3* db);  // raises Error when it cannot begin
+  ~Transaction();
+  void commit();  // raises Error when the commit fails (then rolled back)
+  void rollback();
+
+ private:
+  sqlite3* db_;
+  bool open_ = false;
+};
+
+}  // namespace tovrin::server

@@ -1,0 +1,280 @@
+#include "appserver/net/Frame.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <chrono>
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "common/Error.h"
+#include "platform/data/Packet.h"
+
+namespace tovrin::server::net {
+
+namespace {
+
+class Writer {
+ public:
+  void u8(uint8_t v) { b_.append(char(v)); }
+  void u16(uint16_t v) { raw(&v, 2); }
+  void u32(uint32_t v) { raw(&v, 4); }
+  void i32(int32_t v) { raw(&v, 4); }
+  void bytes(const QByteArray& b) {
+    u32(uint32_t(b.size()));
+    b_.append(b);
+  }
+  void text(const QString& s) { bytes(s.toUtf8()); }
+  void raw(const void* p, int n) {
+    // little-endian hosts only (x86-64, arm64); the format is little-endian
+    static_assert(std::endian::native == std::endian::little);
+    b_.append(static_cast<const char*>(p), n);
+  }
+  QByteArray take() { return std::move(b_); }
+
+ private:
+  QByteArray b_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const QByteArray& b) : p_(b.constData()), left_(size_t(b.size())) {}
+  bool u16(uint16_t* v) { return raw(v, 2); }
+  bool u32(uint32_t* v) { return raw(v, 4); }
+  bool i32(int32_t* v) { return raw(v, 4); }
+  bool bytes(QByteArray* out) {
+    uint32_t n = 0;
+    if (!u32(&n) || n > left_) return false;
+    *out = QByteArray(p_, qsizetype(n));
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
+  bool text(QString* out) {
+    QByteArray b;
+    if (!bytes(&b)) return false;
+    *out = QString::fromUtf8(b);
+    return true;
+  }
+  bool raw(void* dst, size_t n) {
+    if (n > left_) return false;
+    std::memcpy(dst, p_, n);
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
+  bool atEnd() const { return left_ == 0; }
+
+ private:
+  const char* p_;
+  size_t left_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+int RemainingMs(Clock::time_point deadline) {
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return ms < 0 ? 0 : int(ms);
+}
+
+// Waits for the descriptor; Ok, Timeout or Error.
+IoStatus Wait(int fd, short events, int timeoutMs) {
+  pollfd p{fd, events, 0};
+  for (;;) {
+    int rc = ::poll(&p, 1, timeoutMs);
+    if (rc > 0) return IoStatus::Ok;
+    if (rc == 0) return IoStatus::Timeout;
+    if (errno != EINTR) return IoStatus::Error;
+  }
+}
+
+// Reads exactly n bytes before the deadline (no deadline when idle < 0 for
+// the first byte only is handled by the caller).
+IoStatus ReadFull(int fd, char* dst, size_t n, Clock::time_point deadline) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::recv(fd, dst + got, n - got, MSG_DONTWAIT);
+    if (r > 0) {
+      got += size_t(r);
+      continue;
+    }
+    if (r == 0) return IoStatus::Closed;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return IoStatus::Error;
+    IoStatus w = Wait(fd, POLLIN, RemainingMs(deadline));
+    if (w != IoStatus::Ok) return w;
+  }
+  return IoStatus::Ok;
+}
+
+}  // namespace
+
+QByteArray EncodeFrame(FrameType type, uint32_t id, const QByteArray& payload) {
+  Writer w;
+  w.u32(uint32_t(payload.size() + 5));
+  w.u8(uint8_t(type));
+  w.u32(id);
+  QByteArray b = w.take();
+  b.append(payload);
+  return b;
+}
+
+QByteArray EncodeHello() {
+  Writer w;
+  w.raw(kMagic, 4);
+  w.u16(kProtocolVersion);
+  return w.take();
+}
+
+bool DecodeHello(const QByteArray& payload, uint16_t* version) {
+  Reader r(payload);
+  char magic[4];
+  return r.raw(magic, 4) && std::memcmp(magic, kMagic, 4) == 0 && r.u16(version) && r.atEnd();
+}
+
+QByteArray EncodeWelcome(const QString& serverName) {
+  Writer w;
+  w.u16(kProtocolVersion);
+  w.text(serverName);
+  return w.take();
+}
+
+bool DecodeWelcome(const QByteArray& payload, uint16_t* version, QString* serverName) {
+  Reader r(payload);
+  return r.u16(version) && r.text(serverName) && r.atEnd();
+}
+
+QByteArray EncodeText(const QString& text) {
+  Writer w;
+  w.text(text);
+  return w.take();
+}
+
+bool DecodeText(const QByteArray& payload, QString* text) {
+  Reader r(payload);
+  return r.text(text) && r.atEnd();
+}
+
+QByteArray EncodeRequest(const Request& q) {
+  Writer w;
+  w.text(q.method);
+  w.text(q.name);
+  w.text(q.sub);
+  w.text(q.params);
+  w.bytes(q.data.empty() ? QByteArray() : encodeValues(q.data));
+  return w.take();
+}
+
+bool DecodeRequest(const QByteArray& payload, Request* q, QString* error) {
+  Reader r(payload);
+  QByteArray values;
+  if (!r.text(&q->method) || !r.text(&q->name) || !r.text(&q->sub) || !r.text(&q->params) || !r.bytes(&values) ||
+      !r.atEnd()) {
+    *error = QStringLiteral("请求报文格式错误");
+    return false;
+  }
+  q->data.clear();
+  if (!values.isEmpty()) {
+    try {
+      q->data = decodeValues(values);
+    } catch (const Error& e) {
+      *error = QStringLiteral("请求报文的参数格式错误: %1").arg(e.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+QByteArray EncodeReply(const Reply& p) {
+  Writer w;
+  w.i32(p.result);
+  w.text(p.text);
+  w.bytes(p.packet);
+  w.text(p.error);
+  return w.take();
+}
+
+bool DecodeReply(const QByteArray& payload, Reply* p, QString* error) {
+  Reader r(payload);
+  int32_t result = 0;
+  if (!r.i32(&result) || !r.text(&p->text) || !r.bytes(&p->packet) || !r.text(&p->error) || !r.atEnd()) {
+    *error = QStringLiteral("应答报文格式错误");
+    return false;
+  }
+  p->result = result;
+  return true;
+}
+
+IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  const char* p = bytes.constData();
+  size_t left = size_t(bytes.size());
+  while (left > 0) {
+    ssize_t w = ::send(fd, p, left, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (w > 0) {
+      p += w;
+      left -= size_t(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno == EPIPE || errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+    IoStatus s = Wait(fd, POLLOUT, RemainingMs(deadline));
+    if (s != IoStatus::Ok) return s;
+  }
+  return IoStatus::Ok;
+}
+
+IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame) {
+  char header[kHeaderSize];
+  // the first byte may take as long as the peer idles
+  for (;;) {
+    ssize_t r = ::recv(fd, header, 1, MSG_DONTWAIT);
+    if (r == 1) break;
+    if (r == 0) return IoStatus::Closed;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+    IoStatus w = Wait(fd, POLLIN, idleTimeoutMs);
+    if (w != IoStatus::Ok) return w;
+  }
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  IoStatus s = ReadFull(fd, header + 1, 3, deadline);
+  if (s != IoStatus::Ok) return s;
+  uint32_t length;
+  std::memcpy(&length, header, 4);
+  if (length > maxFrame) return IoStatus::TooLarge;
+  if (length < 5) return IoStatus::Garbled;
+  s = ReadFull(fd, header + 4, 5, deadline);
+  if (s != IoStatus::Ok) return s;
+  const uint8_t type = uint8_t(header[4]);
+  if (type < uint8_t(FrameType::Hello) || type > uint8_t(FrameType::Error)) return IoStatus::Garbled;
+  frame->type = FrameType(type);
+  std::memcpy(&frame->id, header + 5, 4);
+  // grown as the bytes arrive, so a length alone allocates little
+  frame->payload.clear();
+  size_t want = length - 5;
+  while (want > 0) {
+    const size_t chunk = std::min<size_t>(want, 1u << 20);
+    const qsizetype at = frame->payload.size();
+    frame->payload.resize(at + qsizetype(chunk));
+    s = ReadFull(fd, frame->payload.data() + at, chunk, deadline);
+    if (s != IoStatus::Ok) return s;
+    want -= chunk;
+  }
+  return IoStatus::Ok;
+}
+
+QString IoStatusText(IoStatus s) {
+  switch (s) {
+    case IoStatus::Ok: return {};
+    case IoStatus::Closed: return QStringLiteral("连接已被对方关闭");
+    case IoStatus::Timeout: return QStringLiteral("网络通讯超时");
+    case IoStatus::Error: return QStringLiteral("网络通讯出错");
+    case IoStatus::TooLarge: return QStringLiteral("报文长度超过上限");
+    case IoStatus::Garbled: return QStringLiteral("报文格式错误");
+  }
+  return {};
+}
+
+}  // namespace tovrin::server::net

@@ -1,0 +1,305 @@
+// The stand-in server through its interface: the same tests run in-process
+// and over loopback TCP.
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "appserver/Auth.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "common/Error.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+void EnsureTable(sqlite3* db) { ExecOrThrow(db, QStringLiteral("CREATE TABLE IF NOT EXISTS test_kv(k TEXT PRIMARY KEY, v INTEGER)")); }
+
+void PutKv(ProcContext& c) {
+  EnsureTable(c.db());
+  Statement st(c.db(), QStringLiteral("INSERT OR REPLACE INTO test_kv(k, v) VALUES(?1, ?2)"));
+  st.bind(1, c.required(QStringLiteral("k"))).bind(2, Value(int64_t(c.required(QStringLiteral("v")).toLongLong())));
+  st.step();
+  c.setOutput(QStringLiteral("done"), QStringLiteral("1"));
+}
+
+TOVRIN_REGISTER_PROC("test.put", PutKv);
+TOVRIN_REGISTER_PROC("test.get", [](ProcContext& c) {
+  EnsureTable(c.db());
+  c.setPacket(QueryPacket(c.db(), QStringLiteral("SELECT v FROM test_kv WHERE k = ?1"), {c.param(QStringLiteral("k"))}));
+});
+TOVRIN_REGISTER_PROC("test.slowput", [](ProcContext& c) {
+  PutKv(c);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+});
+TOVRIN_REGISTER_PROC("test.putfail", [](ProcContext& c) {
+  PutKv(c);
+  c.fail(QStringLiteral("库存不足，不能保存"));
+});
+TOVRIN_REGISTER_PROC("test.putthrow", [](ProcContext& c) {
+  PutKv(c);
+  throw Error(QStringLiteral("单据已经过账"));
+});
+TOVRIN_REGISTER_PROC("test.adduser", [](ProcContext& c) {
+  Statement st(c.db(), QStringLiteral("INSERT OR REPLACE INTO sysuser(id, password, yxqdate) VALUES(?1, ?2, ?3)"));
+  st.bind(1, Value(int64_t(c.required(QStringLiteral("id")).toLongLong())))
+      .bind(2, auth::HashPassword(c.param(QStringLiteral("pw")), c.session().core().settings()))
+      .bind(3, c.param(QStringLiteral("until")));
+  st.step();
+});
+TOVRIN_REGISTER_PROC("TestService.Echo", [](ProcContext& c) {
+  c.setOutput(QStringLiteral("sub"), c.request().sub);
+  c.setOutput(QStringLiteral("values"), qint64(c.data().size()));
+  c.setResult(7);
+});
+
+QString Key(const QString& text, const QString& key) { return ParamList(text).value(key); }
+
+}  // namespace
+
+TEST_P(ServerTest, ProfilesCreateListDelete) {
+  auto c = newClient();
+  AppServerApi api(*c);
+  DataSet ds;
+  Reply r = api.getProfileList();
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ds.loadFromPacket(r.packet);
+  EXPECT_EQ(ds.recordCount(), 0);
+
+  r = api.createProfile(QStringLiteral("profileName=shop1\r\nprofileText=门店一"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dataDir_ + "/shop1.db"));
+  // the same name again, names that would leave the folder, a demo without a builder
+  for (const char* bad : {"profileName=SHOP1", "profileName=../evil", "profileName=a/b", "profileName=",
+                          "profileName=x.db"}) {
+    r = api.createProfile(QString::fromUtf8(bad));
+    EXPECT_FALSE(r.ok()) << bad;
+    EXPECT_FALSE(r.error.isEmpty()) << bad;
+  }
+  EXPECT_FALSE(QFileInfo::exists(dataDir_ + "/../evil.db"));
+  if (!HasDemoDataBuilder()) {
+    EXPECT_FALSE(api.createProfile("profileName=good\r\ndemo=1").ok());
+    EXPECT_FALSE(QFileInfo::exists(dataDir_ + "/good.db"));
+  }
+
+  ds.loadFromPacket(api.getProfileList().packet);
+  ASSERT_EQ(ds.recordCount(), 1);
+  EXPECT_EQ(ds.fieldByName("profileName").asString(), "shop1");
+  EXPECT_EQ(ds.fieldByName("profileText").asString(), "门店一");
+
+  r = api.getProfileUserInfo("shop1");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ds.loadFromPacket(r.packet);
+  ASSERT_EQ(ds.recordCount(), 1);
+  EXPECT_EQ(ds.fieldByName("UserId").asString(), "1");
+  EXPECT_EQ(ds.findField("password"), nullptr);
+
+  // in use by another session: refused
+  auto other = newClient();
+  ASSERT_TRUE(AppServerApi(*other).initDataBase("shop1").ok());
+  r = api.deleteProfile("shop1");
+  EXPECT_FALSE(r.ok());
+  other.reset();
+  // a removed client's session goes with its connection
+  for (int i = 0; i < 100 && core_->openCount("shop1") > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+
+  EXPECT_FALSE(api.deleteProfile("nosuch").ok());
+  r = api.deleteProfile("shop1");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ds.loadFromPacket(api.getProfileList().packet);
+  EXPECT_EQ(ds.recordCount(), 0);
+  EXPECT_FALSE(QFileInfo::exists(dataDir_ + "/shop1.db"));
+  EXPECT_EQ(QDir(dataDir_ + "/deleted").entryList({"shop1.*.db"}, QDir::Files).size(), 1);
+  EXPECT_FALSE(api.initDataBase("shop1").ok());
+}
+
+TEST_P(ServerTest, LoginRightWrongUnknownExpired) {
+  auto c = newClient();
+  AppServerApi api(*c);
+  // nothing but the login window's methods before a login
+  ASSERT_TRUE(api.createProfile("profileName=acc").ok());
+  EXPECT_FALSE(api.login("UserId=1\r\nPassword=").ok());  // no account set open yet
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  Reply r = api.execQuery("select id from sysuser");
+  EXPECT_FALSE(r.ok());
+  EXPECT_FALSE(api.execProc("test.put", "k=a\r\nv=1").ok());
+
+  r = api.login("UserId=1\r\nPassword=");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Key(r.text, "UserId"), "1");
+  EXPECT_EQ(Key(r.text, "PasswordEmpty"), "1");
+  EXPECT_FALSE(r.text.contains("$argon2"));
+
+  ASSERT_TRUE(api.execProc("test.adduser", "czy_id=1\r\nid=2\r\npw=秘密123").ok());
+  ASSERT_TRUE(api.execProc("test.adduser", "czy_id=1\r\nid=3\r\npw=x\r\nuntil=2001-05-01").ok());
+
+  struct Case {
+    const char* params;
+    bool ok;
+    const char* errorPart;
+  } cases[] = {
+      {"UserId=2\r\nPassword=秘密123", true, ""},
+      {"UserId=2\r\nPassword=秘密12", false, "密码不正确"},
+      {"UserId=2\r\nPassword=", false, "密码不正确"},
+      {"UserId=9\r\nPassword=", false, "不存在"},
+      {"UserId=abc\r\nPassword=", false, "不存在"},
+      {"UserId=3\r\nPassword=x", false, "有效期"},
+  };
+  for (const Case& k : cases) {
+    r = api.login(QString::fromUtf8(k.params));
+    EXPECT_EQ(r.ok(), k.ok) << k.params << " " << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(k.errorPart))) << k.params << " " << r.error.toStdString();
+    EXPECT_FALSE(r.error.contains("$argon2"));
+  }
+  // a failed login leaves the session logged out
+  EXPECT_FALSE(api.execProcQuery("test.get", "k=a").ok());
+  r = api.login("UserId=2\r\nPassword=秘密123");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(Key(r.text, "PasswordEmpty"), "0");
+  EXPECT_TRUE(api.execProcQuery("test.get", "k=a\r\nczy_id=2").ok());
+}
+
+TEST_P(ServerTest, CzyIdOfAnotherOperatorRefused) {
+  auto c = newClient();
+  LoginAdmin(*c);
+  AppServerApi api(*c);
+  Reply r = api.execProc("test.put", "czy_id=2\r\nk=a\r\nv=5");
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains("操作员")) << r.error.toStdString();
+  EXPECT_EQ(Stored(*c, "a"), -1);
+  r = api.execProc("test.put", "czy_id=1\r\nk=a\r\nv=5");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  // the returned text is the input list plus the outputs
+  EXPECT_EQ(Key(r.text, "k"), "a");
+  EXPECT_EQ(Key(r.text, "done"), "1");
+  EXPECT_EQ(Stored(*c, "a"), 5);
+}
+
+TEST_P(ServerTest, RegistryDispatchAndRollback) {
+  auto c = newClient();
+  LoginAdmin(*c);
+  AppServerApi api(*c);
+  Reply r = api.execProc("P_No_Such_Proc", "czy_id=1");
+  EXPECT_LT(r.result, 0);
+  EXPECT_TRUE(r.error.contains("P_No_Such_Proc"));
+  // names ignore case; services are "Service.Method"
+  EXPECT_TRUE(api.execProc("TEST.PUT", "k=b\r\nv=3").ok());
+  r = api.execService("testservice", "echo", "czy_id=1", {Value(1), Value::packet(QByteArray("x"))});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, 7);
+  EXPECT_EQ(Key(r.text, "sub"), "echo");
+  EXPECT_EQ(Key(r.text, "values"), "2");
+  EXPECT_FALSE(api.execService("THJService", "NoMethod", "", {}).ok());
+  // a refusal or an exception leaves nothing written
+  r = api.execProc("test.putfail", "k=b\r\nv=4");
+  EXPECT_LT(r.result, 0);
+  EXPECT_EQ(r.error, "库存不足，不能保存");
+  r = api.execProc("test.putthrow", "k=b\r\nv=5");
+  EXPECT_LT(r.result, 0);
+  EXPECT_EQ(r.error, "单据已经过账");
+  EXPECT_EQ(Stored(*c, "b"), 3);
+  EXPECT_TRUE(api.connectionVar().ok());
+}
+
+TEST_P(ServerTest, QueryAndUpdate) {
+  auto c = newClient();
+  LoginAdmin(*c);
+  AppServerApi api(*c);
+  ASSERT_TRUE(api.execProc("test.adduser", "id=2\r\npw=a").ok());
+  Reply r = api.execUpdate("update sysuser set yxqdate = '2099-12-31' where id >= 1");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, 2);
+  r = api.execQuery("select id, yxqdate from sysuser order by id");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  DataSet ds;
+  ds.loadFromPacket(r.packet);
+  ASSERT_EQ(ds.recordCount(), 2);
+  EXPECT_EQ(ds.fieldByName("id").type(), FieldType::Integer);
+  EXPECT_EQ(ds.fieldByName("yxqdate").type(), FieldType::String);
+  ds.last();
+  EXPECT_EQ(ds.fieldByName("id").asInteger(), 2);
+  EXPECT_EQ(ds.fieldByName("yxqdate").asString(), "2099-12-31");
+  r = api.execUpdate("update no_such_table set x = 1");
+  EXPECT_LT(r.result, 0);
+  EXPECT_FALSE(r.error.isEmpty());
+}
+
+TEST_P(ServerTest, BackupChangeRestore) {
+  auto c = newClient();
+  LoginAdmin(*c);
+  AppServerApi api(*c);
+  ASSERT_TRUE(Put(*c, "stock", 10).ok());
+  Reply r = c->call({"BackupProfile", "acc", {}, "backFileName=测试账套.20260101.0900.db", {}});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dataDir_ + "/backups/acc/测试账套.20260101.0900.db"));
+  // the same name again, and names that would leave the backup folder
+  for (const char* bad : {"测试账套.20260101.0900.db", "../acc.db", "..", "/tmp/x.db", "a\\b.db", "x.txt"}) {
+    r = c->call({"BackupProfile", "acc", {}, QString("backFileName=") + QString::fromUtf8(bad), {}});
+    EXPECT_FALSE(r.ok()) << bad;
+  }
+  r = api.backupProfile("acc");  // a name of the server's choosing
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+
+  r = api.getProfileBackups("acc");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  DataSet ds;
+  ds.loadFromPacket(r.packet);
+  EXPECT_EQ(ds.recordCount(), 2);
+  EXPECT_TRUE(ds.locate("backFileName", {Value("测试账套.20260101.0900.db")}));
+
+  ASSERT_TRUE(Put(*c, "stock", 99).ok());
+  ASSERT_TRUE(Put(*c, "later", 1).ok());
+  EXPECT_FALSE(api.restoreProfile("acc", "../../acc.db").ok());
+  EXPECT_FALSE(api.restoreProfile("acc", "missing.db").ok());
+  EXPECT_FALSE(api.restoreProfile("other", "测试账套.20260101.0900.db").ok());
+  // a damaged upload is refused before anything changes
+  r = c->call({"RestoreProfile", "acc", {}, "kind=1", {Value::bytes(QByteArray("SQLite format 3\0garbage", 24))}});
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(Stored(*c, "stock"), 99);
+
+  r = api.restoreProfile("acc", "测试账套.20260101.0900.db");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Stored(*c, "stock"), 10);
+  EXPECT_EQ(Stored(*c, "later"), -1);
+  // the safety copy of the replaced data is gone after success
+  EXPECT_TRUE(QDir(dataDir_ + "/backups/acc").entryList({"restore-safety.*"}, QDir::Files).isEmpty());
+
+  // a backup handed to the client and restored from its bytes
+  r = c->call({"BackupProfile", "acc", {}, "backFileName=local.db\r\nkind=1", {}});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  const QByteArray file = r.packet;
+  EXPECT_TRUE(file.startsWith("SQLite format 3"));
+  ASSERT_TRUE(Put(*c, "stock", 7).ok());
+  r = c->call({"RestoreProfile", "acc", {}, "kind=1", {Value::bytes(file)}});
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Stored(*c, "stock"), 10);
+}
+
+TEST_P(ServerTest, TwoClientsAtOnce) {
+  auto a = newClient();
+  auto b = newClient();
+  LoginAdmin(*a);
+  LoginAdmin(*b);
+  std::atomic<int> failures{0};
+  auto work = [&](IAppServer* s, const QString& prefix) {
+    for (int i = 0; i < 40; ++i)
+      if (!Put(*s, prefix + QString::number(i), i).ok()) ++failures;
+  };
+  std::thread ta(work, a.get(), QStringLiteral("a"));
+  std::thread tb(work, b.get(), QStringLiteral("b"));
+  ta.join();
+  tb.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(Stored(*a, "b39"), 39);
+  EXPECT_EQ(Stored(*b, "a39"), 39);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, ServerTest, ::testing::Values(Mode::InProcess, Mode::Tcp),
+                         [](const auto& info) { return info.param == Mode::Tcp ? "Tcp" : "InProcess"; });
+
+}  // namespace tovrin::server::test
