@@ -79,11 +79,11 @@ struct DataSet::Impl final : data::RowSource {
 
   void checkActive() const { Check(active, QStringLiteral("数据集未打开")); }
   int checkField(int index) const {
-    Check(index >= 0 && size_t(index) < t.defs.size(), QStringLiteral("字段序号 %1 超出范围").arg(index));
+    if (!(index >= 0 && size_t(index) < t.defs.size())) throw Error(QStringLiteral("字段序号 %1 超出范围").arg(index));
     return index;
   }
   uint32_t physOfView(int viewRow) const {
-    Check(active && viewRow >= 0 && size_t(viewRow) < view.size(), QStringLiteral("记录 %1 超出范围").arg(viewRow + 1));
+    if (!(active && viewRow >= 0 && size_t(viewRow) < view.size())) throw Error(QStringLiteral("记录 %1 超出范围").arg(viewRow + 1));
     return view[size_t(viewRow)];
   }
   int requireField(const QString& name) const {
@@ -93,12 +93,7 @@ struct DataSet::Impl final : data::RowSource {
   }
 
   // Normalises v to what field f stores (raises when it does not convert).
-  Value normalise(int f, const Value& v) const {
-    Column scratch(t.defs[size_t(f)].type);
-    scratch.appendNull();
-    scratch.set(0, v, t.defs[size_t(f)]);
-    return scratch.value(0);
-  }
+  Value normalise(int f, const Value& v) const { return Column::convert(v, t.defs[size_t(f)]); }
 
   // ---- ordering
   int compareRows(const ResolvedKey& k, uint32_t a, uint32_t b) const {
@@ -371,7 +366,7 @@ QDateTime Field::asDateTime() const { return value().toDateTime(); }
 
 void Field::setValue(const Value& v) {
   DataSet::Impl& d = *ds_->d_;
-  Check(d.editing(), QStringLiteral("数据集不在编辑或插入状态，不能修改字段 %1").arg(name()));
+  if (!d.editing()) throw Error(QStringLiteral("数据集不在编辑或插入状态，不能修改字段 %1").arg(name()));
   d.buf[size_t(index_)] = d.normalise(index_, v);
 }
 
@@ -390,10 +385,10 @@ void DataSet::syncFields() {
 const std::vector<FieldDef>& DataSet::fieldDefs() const { return d_->t.defs; }
 
 void DataSet::addFieldDef(const QString& name, FieldType type, int size, bool required) {
-  Check(!d_->active, QStringLiteral("数据集已打开，不能增加字段 %1").arg(name));
+  if (d_->active) throw Error(QStringLiteral("数据集已打开，不能增加字段 %1").arg(name));
   Check(!name.trimmed().isEmpty(), QStringLiteral("字段名不能为空"));
-  Check(data::validFieldType(int(type)), QStringLiteral("字段 %1 的类型无效").arg(name));
-  Check(d_->fieldIndex(name) < 0, QStringLiteral("字段 %1 已存在").arg(name));
+  if (!(data::validFieldType(int(type)))) throw Error(QStringLiteral("字段 %1 的类型无效").arg(name));
+  if (!(d_->fieldIndex(name) < 0)) throw Error(QStringLiteral("字段 %1 已存在").arg(name));
   d_->t.defs.push_back(FieldDef{name, type, size < 0 ? 0 : size, required});
   syncFields();
 }
@@ -548,7 +543,7 @@ void DataSet::post() {
   Impl& d = *d_;
   if (!d.editing()) return;
   for (size_t f = 0; f < d.t.defs.size(); ++f)
-    Check(!d.t.defs[f].required || !d.buf[f].isNull(), QStringLiteral("字段 %1 必须有值").arg(d.t.defs[f].name));
+    if (d.t.defs[f].required && d.buf[f].isNull()) throw Error(QStringLiteral("字段 %1 必须有值").arg(d.t.defs[f].name));
   if (d.state == DataSetState::Insert) {
     uint32_t phys;
     size_t pos;
@@ -758,7 +753,7 @@ Money DataSet::sumMoney(const QString& field) const {
     forEachValue(*d_, f, [&](const Column& c, uint32_t r) { raw += c.value(r).toMoney().raw(); });
   }
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  Check(raw <= kMax && raw >= -kMax, QStringLiteral("字段 %1 的合计超出金额的范围").arg(field));
+  if (!(raw <= kMax && raw >= -kMax)) throw Error(QStringLiteral("字段 %1 的合计超出金额的范围").arg(field));
   return Money::fromRaw(int64_t(raw));
 }
 

@@ -136,6 +136,48 @@ void Column::set(uint32_t r, const Value& v, const FieldDef& def) {
   nulls[r] = 0;
 }
 
+Value Column::convert(const Value& v, const FieldDef& def) {
+  const Store st = storeOf(def.type);
+  if (v.isNull() || (st != Store::Text && st != Store::Bytes && blankText(v))) return Value();
+  bool ok = true;
+  switch (def.type) {
+    case FieldType::Integer: {
+      if (v.kind() == Value::Kind::Int) return v;
+      int64_t i = v.toInt(&ok);
+      if (!ok) badValue(v, def);
+      return Value(i);
+    }
+    case FieldType::Money: {
+      if (v.kind() == Value::Kind::Money) return v;
+      Money m = v.toMoney(&ok);
+      if (!ok) badValue(v, def);
+      return Value(m);
+    }
+    case FieldType::Boolean: return Value(v.toBool());
+    case FieldType::Date:
+    case FieldType::DateTime: {
+      int64_t ms = 0;
+      if (!toCalendarMs(v.toDateTime(), &ms)) badValue(v, def);
+      if (def.type == FieldType::Date) ms = floorDiv(ms, kMsPerDay) * kMsPerDay;
+      return Value(fromCalendarMs(ms));
+    }
+    case FieldType::Float: {
+      if (v.kind() == Value::Kind::Double) return v;
+      double d = v.toDouble(&ok);
+      if (!ok) badValue(v, def);
+      return Value(d);
+    }
+    case FieldType::String:
+    case FieldType::Memo: {
+      QString s = v.toString();
+      if (def.size > 0 && def.type == FieldType::String && s.size() > def.size) s.truncate(def.size);
+      return Value(s);
+    }
+    case FieldType::Blob: return Value::bytes(v.toBytes());
+  }
+  return Value();
+}
+
 void Column::setText(uint32_t r, QStringView s) {
   uint32_t n = uint32_t(s.size());
   if (n <= len[r]) {

@@ -64,6 +64,8 @@ struct Column {
   // Stores v (converted to the field's type) in record r / a new last record.
   // Raises Error when v does not convert; size > 0 cuts texts to size.
   void set(uint32_t r, const Value& v, const FieldDef& def);
+  // v as field `def` would hold it (Null, or the kind of the field's type).
+  static Value convert(const Value& v, const FieldDef& def);
   void appendNull();
   void insertNull(uint32_t at);
   void erase(uint32_t at);
