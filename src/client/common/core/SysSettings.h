@@ -70,6 +70,12 @@ struct TSysSettings {
 
   // ---- operator rights by key ("6003", ...), loaded once after login
   QHash<QString, bool> RightFlags;
+  // The cost right ("6003"): cost columns and amounts are shown.
+  bool CostRight() const { return RightFlag(QStringLiteral("6003")); }
+
+  // ---- counters of the document forms
+  int SavedBillCount = 0;    // +1 per post or save; list pages re-query when not 0
+  int DraftChangeState = 0;  // 0 drafts queried, 1 a draft opened, 2 a draft saved or posted
 
   // ---- captions of base-data fields by code (kind + field code, "100122")
   QHash<QString, QString> BaseFieldCaptions;
