@@ -287,6 +287,11 @@ void PrintDesignerDialog::fillTables() {
     cols_->insertRow(r);
     cols_->setItem(r, CShow, check(c.visible));
     cols_->setItem(r, CField, readOnly(c.field));
+    if (s_.data().fieldIndex(c.field) < 0) {
+      // kept from the template, but this page's detail has no such field
+      cols_->item(r, CField)->setForeground(Qt::gray);
+      cols_->item(r, CField)->setToolTip(QStringLiteral("明细数据中没有此字段，打印为空"));
+    }
     cols_->setItem(r, CCaption, new QTableWidgetItem(c.caption.isEmpty() ? c.field : c.caption));
     cols_->setItem(r, CWidth, new QTableWidgetItem(QString::number(c.widthMm, 'f', 1)));
     cols_->setItem(r, CMask, new QTableWidgetItem(c.mask));
