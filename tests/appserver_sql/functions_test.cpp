@@ -111,7 +111,7 @@ TEST_F(Functions, AccountsAndSettings) {
   ASSERT_EQ(db.exec("INSERT INTO baseYHZHPurview(id, czy_id, isbj) VALUES(2, 5, 0)"), QString());
   EXPECT_DOUBLE_EQ(db.number("SELECT fnGetKMTotal00(1, '2026-12-01', 0, 0, 0, 5)"), 100);  // account 2 barred
   EXPECT_EQ(db.value("SELECT fnGetSysData('JxcPeriodNow', 1)"), "3");
-  EXPECT_EQ(db.value("SELECT fnFloatToPrice(1.23456)"), "1.2346");
+  EXPECT_EQ(db.value("SELECT fnFloatToPrice(1.23456789)"), "1.234568");  // the default six price decimals
   EXPECT_EQ(db.value("SELECT fnGetFirstDayOfMonth('2026-02-14') || ' ' || fnGetLastDayOfMonth('2026-02-14')"),
             "2026-02-01 2026-02-28");
 }

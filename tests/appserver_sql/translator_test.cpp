@@ -23,6 +23,8 @@ const Rewrite kRewrites[] = {
      "SELECT length(rtrim(code)), substr(code, 2, 3), substr(code, 1, 2), ts_right(code, 2), ts_charindex('-', code) "
      "FROM basegoods"},
     {"select 'it''s'", "SELECT 'it''s'"},
+    {"select 5 - - 2, -(1), 3*-qty from djList", "SELECT 5 - -2, -(1), 3 * -qty FROM djList"},
+    {"select - -2", "SELECT - -2"},
     // TOP n at its own level
     {"SELECT TOP 1 a.id FROM djIndex AS a ORDER BY a.id desc", "SELECT a.id FROM djIndex AS a ORDER BY a.id DESC LIMIT 1"},
     {"select * from djindex where id = (select top 1 id from djList order by orderid desc) and dj_state = 2",
@@ -49,7 +51,7 @@ const Rewrite kRewrites[] = {
      "SELECT ts_datediff('day', '2026-01-01', date), ts_dateadd('month', 1, date) FROM djindex"},
     // UPDATE ... FROM and DELETE with a join
     {"Update b set b.total = -b.total FROM djList AS b WHERE b.id = 3",
-     "UPDATE djList AS b SET total = - b.total WHERE b.id = 3"},
+     "UPDATE djList AS b SET total = -b.total WHERE b.id = 3"},
     {"UPDATE b SET b.name = a.Name FROM baseFieldNames AS a,sysMenu AS b WHERE a.code = b.code",
      "UPDATE sysMenu AS b SET name = a.Name FROM baseFieldNames AS a WHERE a.code = b.code"},
     {"update djindex set printNum = printNum + 1 from djindex, djList where djindex.id = djList.id",

@@ -160,7 +160,7 @@ const char* kIndexesV2 =
     "CREATE INDEX ix_purview_user ON syspurview(userid);"
     "CREATE INDEX ix_kucun_group ON baseKuCunChaXun(mokuaileixing, czy_id, groupid);"
     "CREATE INDEX ix_log_date ON syslog(logDateTime);"
-    "INSERT INTO sysFnConf(name, ivalue) VALUES('fnFloatToPrice', 4);";
+    "INSERT INTO sysFnConf(name, ivalue) VALUES('fnFloatToPrice', 6);";
 
 QString columnSql(const QString& spec) {
   const int colon = spec.indexOf(u':');

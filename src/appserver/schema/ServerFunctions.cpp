@@ -35,7 +35,7 @@
 //   mode -1 the base quantity (a number); mode 0 the base quantity in the
 //   goods' units, largest first ("2箱3个"); modes 1 and 2 the quantity in the
 //   first/second auxiliary unit ("2.25箱", empty without that unit).
-// - fnFloatToPrice(x): x rounded to the price decimals (sysFnConf, 4 until
+// - fnFloatToPrice(x): x rounded to the price decimals (sysFnConf, 6 until
 //   the system settings set them).
 // Accounts and balances:
 // - fnGetInterfaceKMID(name): the account bound to an interface name
@@ -540,7 +540,7 @@ void fnGetBaseGoodsFZQty(sqlite3_context* c, int, sqlite3_value** a) {
 
 void fnFloatToPrice(sqlite3_context* c, int, sqlite3_value** a) {
   if (isNull(a[0])) return sqlite3_result_null(c);
-  const int dec = int(value(queries(c), "SELECT ivalue FROM sysFnConf WHERE name = 'fnFloatToPrice'", {}, 4));
+  const int dec = int(value(queries(c), "SELECT ivalue FROM sysFnConf WHERE name = 'fnFloatToPrice'", {}, 6));
   const double f = std::pow(10.0, std::clamp(dec, 0, 10));
   sqlite3_result_double(c, std::round(argNum(a[0]) * f) / f);
 }

@@ -551,6 +551,7 @@ struct Unit {
   QString sql;
   Kind kind = Kind::Unknown;
   QString op;  // for non-primaries: the operator text ("+", "-", "*", ...) or empty
+  bool unary = false;  // a sign written straight before its operand
 };
 
 bool isCallName(const Seq& seq, size_t i) {
@@ -645,6 +646,7 @@ bool isMul(const Unit& u) { return !u.primary && (u.op == "*" || u.op == "/" || 
 Emitted joinUnits(const std::vector<Unit>& in) {
   std::vector<Unit> u = in;
   std::vector<QString> out;
+  std::vector<bool> glued;  // no blank after this piece
   Kind whole = Kind::Unknown;
   int chains = 0;
   size_t i = 0;
@@ -653,12 +655,14 @@ Emitted joinUnits(const std::vector<Unit>& in) {
     size_t s = j;
     while (s < n && isAdd(u[s])) ++s;
     if (s >= n || !u[s].primary) return false;
+    for (size_t x = j; x < s; ++x) u[x].unary = true;
     k = u[s].kind;
     size_t e = s + 1;
     while (e + 1 < n && isMul(u[e])) {
       size_t p = e + 1;
       while (p < n && isAdd(u[p])) ++p;
       if (p >= n || !u[p].primary) break;
+      for (size_t x = e + 1; x < p; ++x) u[x].unary = true;
       k = Kind::Number;
       e = p + 1;
     }
@@ -671,6 +675,7 @@ Emitted joinUnits(const std::vector<Unit>& in) {
     Kind k0;
     if (!term(j, k0)) {
       out.push_back(u[i].sql);
+      glued.push_back(false);
       ++i;
       continue;
     }
@@ -709,14 +714,20 @@ Emitted joinUnits(const std::vector<Unit>& in) {
         chainKind = Kind::Number;
       }
     }
-    for (size_t x = i; x < j; ++x) out.push_back(u[x].sql);
+    for (size_t x = i; x < j; ++x) {
+      out.push_back(u[x].sql);
+      glued.push_back(u[x].unary);
+    }
     whole = chainKind;
     ++chains;
     i = j;
   }
   QString sql;
-  for (const QString& s : out) {
-    if (!sql.isEmpty() && s != QLatin1String(",") && s != QLatin1String(".") && !sql.endsWith(u'.')) sql += u' ';
+  for (size_t x = 0; x < out.size(); ++x) {
+    const QString& s = out[x];
+    const bool glue = x > 0 && glued[x - 1] && !(sql.endsWith(u'-') && s.startsWith(u'-'));  // never "--"
+    if (!sql.isEmpty() && s != QLatin1String(",") && s != QLatin1String(".") && !sql.endsWith(u'.') && !glue)
+      sql += u' ';
     sql += s;
   }
   return {sql, chains == 1 && out.size() == n ? whole : Kind::Unknown};
