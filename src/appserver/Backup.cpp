@@ -62,9 +62,13 @@ bool OnlineCopy(const QString& from, const QString& to, bool intoLive, QString* 
   sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
   if (!b) return done(false, LastError(dst));
   int rc;
+  int waits = 0;  // a writer of another session holds the file: up to 30 s
   do {
     rc = sqlite3_backup_step(b, -1);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(50);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      if (++waits > 600) break;
+      sqlite3_sleep(50);
+    }
   } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
   sqlite3_backup_finish(b);
   if (rc != SQLITE_DONE) return done(false, QString::fromUtf8(sqlite3_errstr(rc)));
