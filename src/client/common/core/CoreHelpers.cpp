@@ -67,7 +67,7 @@ QString GetInterfaceAccountQuery(const QString& name, bool withRights) {
   if (withRights) {
     return " SELECT a.* ,isnull(b.isbj,1) AS bj FROM basekm AS a LEFT JOIN baseYHZHPurview AS b ON a.id = b.id AND "
            "b.czy_id = " +
-           QuotedStr(CurrentUser().UserId) + " WHERE a.id = dbo.fnGetInterfaceKMID(" + QuotedStr(name) + ")";
+           SqlNum(CurrentUser().UserId.trimmed().toLongLong()) + " WHERE a.id = dbo.fnGetInterfaceKMID(" + QuotedStr(name) + ")";
   }
   return "select * from basekm where id = dbo.fnGetInterfaceKMID(" + QuotedStr(name) + ")";
 }

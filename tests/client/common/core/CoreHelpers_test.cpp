@@ -47,7 +47,7 @@ TEST(CoreHelpers, InterfaceAccount) {
   EXPECT_FALSE(GetInterfaceAccount("银行", id, name));  // the operator may not use it
   EXPECT_EQ(s.fake().calls().back().name,
             " SELECT a.* ,isnull(b.isbj,1) AS bj FROM basekm AS a LEFT JOIN baseYHZHPurview AS b ON a.id = b.id AND "
-            "b.czy_id = '4' WHERE a.id = dbo.fnGetInterfaceKMID('银行')");
+            "b.czy_id = 4 WHERE a.id = dbo.fnGetInterfaceKMID('银行')");
   s.fake().handler = [](const server::Request&) { return Ok({}, Rows({"id", "fullname"}, {})); };
   EXPECT_FALSE(GetInterfaceAccount("无", id, name));
   EXPECT_EQ(id, 0);

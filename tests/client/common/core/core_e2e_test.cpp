@@ -1,0 +1,76 @@
+// The login and the data module against the embedded stand-in server.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "appserver/InProcessServer.h"
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "common/Error.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+
+namespace {
+
+struct StandInFixture : ::testing::Test {
+  std::shared_ptr<server::ServerCore> core;
+  void SetUp() override {
+    server::ServerSettings settings;
+    settings.pwhashOpsLimit = 1;
+    settings.pwhashMemLimit = 8192;
+    core = std::make_shared<server::ServerCore>(test::freshDir("standin"), settings);
+    QString error;
+    ASSERT_TRUE(core->createProfile("e2e", "测试账套", false, &error)) << error.toStdString();
+    SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
+    CurrentUser().clear();
+  }
+  void TearDown() override {
+    dmMain().Disconnect();
+    SetServerFactory(nullptr);
+    CurrentUser().clear();
+  }
+  static TLoginInput input(const QString& id, const QString& password) {
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "e2e";
+    in.UserId = id;
+    in.UserName = id;
+    in.Password = password;
+    in.LoginDate = QDate(2026, 6, 1);
+    return in;
+  }
+};
+
+}  // namespace
+
+TEST_F(StandInFixture, ProfilesAndOperatorsOfTheServer) {
+  dmMain().Connect(std::make_shared<server::InProcessServer>(core));
+  EXPECT_TRUE(TSysLogin::ProfileList().contains("e2e"));
+  const auto users = TSysLogin::ProfileUsers("e2e");
+  ASSERT_FALSE(users.empty());
+  EXPECT_EQ(users.front().first, "1");
+}
+
+TEST_F(StandInFixture, AdministratorWithEmptyPasswordLogsIn) {
+  EXPECT_TRUE(TSysLogin::Login(input("1", "")));  // the server says the password is empty
+  EXPECT_TRUE(CurrentUser().IsAdmin());
+  EXPECT_EQ(CurrentUser().ProfileDbName, "e2e");
+  EXPECT_EQ(CurrentUser().ProfileName, "测试账套");
+  EXPECT_EQ(Sys().DefaultBeginDate, "2026-05-02");
+}
+
+TEST_F(StandInFixture, WrongPasswordAndUnknownOperatorAreRefused) {
+  EXPECT_THROW(TSysLogin::Login(input("1", "wrong")), Error);
+  EXPECT_FALSE(CurrentUser().LoggedIn);
+  EXPECT_THROW(TSysLogin::Login(input("999", "")), Error);
+}
+
+TEST_F(StandInFixture, RequestsAfterLoginCarryTheOperator) {
+  TSysLogin::Login(input("1", ""));
+  DataSet ds;
+  dmMain().ExecQuery(" SELECT * FROM sysData ", ds);
+  EXPECT_TRUE(ds.active());
+}
