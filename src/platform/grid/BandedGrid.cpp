@@ -48,6 +48,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   frozen_ = new QTableView(view_);
   frozenHeader_ = new BandedHeaderView(model_, frozen_);
   frozenHeader_->setSectionsMovable(false);
+  frozenHeader_->setPartial(true);
   frozen_->setHorizontalHeader(frozenHeader_);
   frozen_->setModel(model_);
   frozen_->setSelectionModel(view_->selectionModel());
@@ -59,6 +60,9 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozen_->setFocusPolicy(Qt::NoFocus);
   frozen_->viewport()->installEventFilter(this);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  view_->verticalHeader()->installEventFilter(this);
   view_->viewport()->stackUnder(frozen_);
 
   footer_ = new GridFooter(this);
@@ -296,6 +300,9 @@ void BandedGrid::resizeEvent(QResizeEvent* e) {
 }
 
 bool BandedGrid::eventFilter(QObject* o, QEvent* e) {
+  if ((o == view_ || o == view_->viewport() || o == view_->verticalHeader()) &&
+      (e->type() == QEvent::Resize || e->type() == QEvent::Show || e->type() == QEvent::Hide))
+    updateFrozen();
   if (o == frozen_->viewport() && e->type() == QEvent::Wheel) {
     // the wheel over the frozen part scrolls the grid
     QCoreApplication::sendEvent(view_->viewport(), e);

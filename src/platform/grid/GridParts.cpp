@@ -158,6 +158,15 @@ void BandedHeaderView::paintEvent(QPaintEvent* e) {
     opt.rect = r;
     opt.section = band;
     opt.text = band < model_->bandCount() ? model_->band(band).caption : QString();
+    if (partial_) {
+      int inBand = 0, shown = 0;
+      for (int c = 0; c < model_->columnCount(); ++c) {
+        if (model_->column(c).band != band || !model_->column(c).visible) continue;
+        ++inBand;
+        if (c < n && !isSectionHidden(c)) ++shown;
+      }
+      if (shown < inBand) opt.text.clear();
+    }
     opt.textAlignment = Qt::AlignCenter;
     opt.position = QStyleOptionHeader::Middle;
     opt.sortIndicator = QStyleOptionHeader::None;

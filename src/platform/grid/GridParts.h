@@ -23,6 +23,9 @@ class BandedHeaderView : public QHeaderView {
   bool filterShown() const { return filterShown_; }
   void setBandColor(const QColor& c) { bandColor_ = c; viewport()->update(); }
   void setHeaderColor(const QColor& c) { headerColor_ = c; viewport()->update(); }
+  // A header that shows only part of the columns (the frozen part) writes a
+  // band's caption only when it shows all of the band's visible columns.
+  void setPartial(bool on) { partial_ = on; }
   int bandHeight() const { return bandsShown_ ? 24 : 0; }
   int captionHeight() const { return 24; }
   int filterHeight() const { return filterShown_ ? 22 : 0; }
@@ -46,6 +49,7 @@ class BandedHeaderView : public QHeaderView {
   GridModel* model_;
   bool bandsShown_ = true;
   bool filterShown_ = false;
+  bool partial_ = false;
   QColor bandColor_, headerColor_;
   std::vector<QLineEdit*> edits_;
 };
