@@ -235,6 +235,10 @@ void DataSet_Summary(benchmark::State& state) {
   for (auto _ : state) {
   }
   auto line = [](const char* what, double v, const char* unit, const char* limit, bool ok) {
+    if (v == 0) {
+      std::printf("  %-44s %14s  %-24s\n", what, "(not run)", limit);
+      return;
+    }
     std::printf("  %-44s %10.2f %-3s  %-24s %s\n", what, v, unit, limit, ok ? "ok" : "OVER");
   };
   const double mb = 1024.0 * 1024.0;

@@ -5,6 +5,19 @@
 //
 // Storage is by column; filtering and ordering only change the view (a list
 // of physical record numbers), so both stay fast on 100,000 records.
+//
+// Behaviour worth knowing:
+// - Moving the cursor, append/insert, locate, filter and order changes post a
+//   pending edit first; toPacket and copyFrom take the posted records only.
+// - Texts order and compare in GBK byte order (platform/data/TextOrder.h),
+//   case-sensitively; nulls sort first (last when descending).
+// - In filters and locate a null text counts as an empty text (so
+//   "pz_caption = ''" finds both); "is null" still tells them apart.
+// - A posted record takes its place in the active order and leaves the view
+//   when the filter no longer passes it; setCell changes neither.
+// - When a new packet or copy lacks a field the filter or the order names,
+//   that filter (filtered() becomes false) or order is switched off.
+// - Date fields hold the day only; date-times are local calendar times.
 #include <QString>
 #include <QStringList>
 #include <memory>

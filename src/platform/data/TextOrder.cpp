@@ -26,6 +26,8 @@ std::vector<uint16_t> buildWeights() {
     if (U_SUCCESS(err) && n == 2 && uint8_t(out[0]) >= 0x81) {
       w[c] = uint16_t((uint8_t(out[0]) << 8) | uint8_t(out[1]));
       if (w[c] == 0xFFFF) w[c] = 0xFFFE;
+    } else if (U_SUCCESS(err) && n == 1 && uint8_t(out[0]) >= 0x80) {
+      w[c] = uint16_t(uint8_t(out[0]) << 8);  // the euro sign's single byte 0x80
     }
   }
   ucnv_close(cnv);

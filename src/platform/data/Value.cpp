@@ -178,7 +178,8 @@ QString Value::toString() const {
     case Kind::Double: {
       double d = std::get<double>(v_);
       if (!std::isfinite(d)) return QString::number(d);
-      if (d != 0 && (std::fabs(d) >= 1e21 || std::fabs(d) < 1e-12)) return QString::number(d, 'g', 17);
+      if (d != 0 && (std::fabs(d) >= 1e21 || std::fabs(d) < 1e-12))
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
       return QString::number(d, 'f', QLocale::FloatingPointShortest);
     }
     case Kind::Money: {

@@ -77,3 +77,20 @@ TEST(Value, ConvertsAsADatabaseWould) {
   EXPECT_NE(Value::bytes("ab"), Value::packet("ab"));
   EXPECT_EQ(Value::packet("ab").toBytes(), "ab");
 }
+
+#include "platform/data/TextOrder.h"
+
+TEST(TextOrder, FollowsGbkBytes) {
+  using data::compareText;
+  // ASCII by byte, the euro sign (0x80), Chinese in GBK order (啊 B0A1, 阿 B0A2, 张 D5C5),
+  // then characters GBK does not hold
+  const char* ordered[] = {"", "A", "AB", "B", "a", "€", "啊", "阿", "张", "张三", "\xF0\x9F\x98\x80"};
+  const int n = int(sizeof ordered / sizeof *ordered);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      QString a = QString::fromUtf8(ordered[i]), b = QString::fromUtf8(ordered[j]);
+      int c = compareText(a, b);
+      EXPECT_EQ(c < 0, i < j) << ordered[i] << " vs " << ordered[j];
+      EXPECT_EQ(c == 0, i == j) << ordered[i] << " vs " << ordered[j];
+    }
+}
