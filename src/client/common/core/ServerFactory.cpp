@@ -13,7 +13,14 @@ std::shared_ptr<server::IAppServer> DefaultServerFactory(const QString& address)
   if (a.isEmpty() || a == kEmbeddedServer) {
     // one core for the whole run, so a second connect sees the same sets
     static std::shared_ptr<server::ServerCore> core;
-    if (!core) core = std::make_shared<server::ServerCore>(AppSubDir("data"));
+    if (!core) {
+      core = std::make_shared<server::ServerCore>(AppSubDir("data"));
+      // the first start gets the demonstration account set to log in to
+      if (core->profiles().empty()) {
+        QString error;
+        core->createProfile(QStringLiteral("demo"), QStringLiteral("演示账套"), server::HasDemoDataBuilder(), &error);
+      }
+    }
     return std::make_shared<server::InProcessServer>(core);
   }
   if (!TSysLogin::IsValidHostPort(a)) throw Error(QStringLiteral("服务器地址格式应为 主机:端口"));

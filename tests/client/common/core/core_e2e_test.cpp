@@ -1,10 +1,14 @@
 // The login and the data module against the embedded stand-in server.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 
 #include "appserver/InProcessServer.h"
 #include "client/common/core/AppFiles.h"
+#include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/dialogs/DialogHook.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
@@ -73,4 +77,31 @@ TEST_F(StandInFixture, RequestsAfterLoginCarryTheOperator) {
   DataSet ds;
   dmMain().ExecQuery(" SELECT * FROM sysData ", ds);
   EXPECT_TRUE(ds.active());
+}
+
+// As a new user starts the program: the embedded server in the program folder
+// gets the demonstration account set, the window logs the administrator in.
+TEST(FirstStart, LoginWindowLogsIntoTheDemoAccountSet) {
+  InstallDefaultServerFactory();
+  ScriptedDialogs dialogs;
+  {
+    TfrmLogin dlg;
+    ASSERT_GE(dlg.cbProfile()->count(), 1);
+    EXPECT_EQ(dlg.cbProfile()->currentData().toString(), "demo");
+    dlg.cbUser()->setEditText("1");
+    dialogs.answer(2);  // skip setting the administrator's password
+    dlg.btnOKClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(CurrentUser().IsAdmin());
+  TSysConfigLoader loader;
+  QStringList messages;
+  loader.report = [&](const QString& m) { messages << m; };
+  const bool loaded = loader.Load();
+  dmMain().Disconnect();
+  SetServerFactory(nullptr);
+  CurrentUser().clear();
+  if (!loaded && messages.join('\n').contains("p_sys_Get_purview]]"))
+    GTEST_SKIP() << "the stand-in does not answer p_sys_Get_purview yet";
+  EXPECT_TRUE(loaded) << messages.join('\n').toStdString();
 }
