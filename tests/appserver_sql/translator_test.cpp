@@ -1,6 +1,7 @@
 // The dialect translator: one table of input -> SQLite text, one of inputs
 // that must be refused with the construct named.
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include "appserver/sql/Translator.h"
 #include "SqlTestDb.h"
@@ -74,6 +75,13 @@ const Rewrite kRewrites[] = {
     {"select 1; select 2", "SELECT 1 ;; SELECT 2"},
     {"update djindex set summery = 'a\r\nupdate b' where id = 1", "UPDATE djindex SET summery = 'a\r\nupdate b' WHERE id = 1"},
     {"select 1 -- update x\r\n", "SELECT 1"},
+    // operator passwords: stored hashed, never read back
+    {"UPDATE sysuser SET password = 'abc' ,yxqdate = '2027-01-01'  WHERE id = 2",
+     "UPDATE sysuser SET password = ts_pwhash('abc'), yxqdate = '2027-01-01' WHERE id = 2"},
+    {"select * from sysuser where id = 1", "SELECT * FROM (SELECT id, '' AS password, yxqdate FROM sysuser) AS sysuser WHERE id = 1"},
+    {"SELECT a.*,b.code FROM sysuser AS a,baseZY AS b WHERE a.id = b.id",
+     "SELECT a.*, b.code FROM (SELECT id, '' AS password, yxqdate FROM sysuser) AS a, baseZY AS b WHERE a.id = b.id"},
+    {"delete from sysuser where id = 3", "DELETE FROM sysuser WHERE id = 3"},
     // the price decimals of fnFloatToPrice
     {"ALTER    FUNCTION fnFloatToPrice(@float numeric(24,10))\r\nRETURNS numeric(24,10)\r\nAS \r\nBEGIN\r\n   SELECT @float "
      "= round(@float,2)\r\n   RETURN @float\r\nEND",
@@ -111,6 +119,7 @@ const Refusal kRefusals[] = {
     {"select (1", "括号", 9},
     {"ALTER FUNCTION fnOther(@a int) RETURNS int AS BEGIN RETURN @a END", "fnOther", 16},
     {"select a ~ b", "~", 10},
+    {"insert into sysuser(id, password) values(3, 'x')", "密码", 25},
     {"update b set b.x = 1 from djindex a join djList b on a.id = b.id", "JOIN", 8},
 };
 
@@ -157,6 +166,22 @@ TEST(Translator, RewrittenStatementsActOnData) {
                           "SELECT @float = round(@float,2) RETURN @float END"),
             QString());
   EXPECT_EQ(db.value("SELECT fnFloatToPrice(2.34567)"), "2.35");
+}
+
+// A password the client sets is kept as its Argon2id hash and is never sent
+// back through client SQL.
+TEST(Translator, OperatorPasswordsStayOnTheServer) {
+  testing::SqlTestDb db;
+  db.fixture();
+  ASSERT_EQ(db.runDialect("Update sysuser set password = 'geheim' where id = 2"), QString());
+  const QString stored = db.value("SELECT password FROM sysuser WHERE id = 2");
+  EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+  EXPECT_FALSE(stored.contains("geheim"));
+  EXPECT_EQ(crypto_pwhash_str_verify(stored.toUtf8().constData(), "geheim", 6), 0);
+  EXPECT_EQ(db.value(Translate("select password from sysuser where id = 2").statements.value(0)), "");
+  EXPECT_EQ(db.value(Translate("SELECT b.password FROM baseZY AS a LEFT JOIN sysUser AS b ON a.id = b.id WHERE a.id = 1")
+                         .statements.value(0)),
+            "");
 }
 
 // A few client texts whose figures depend on the rewrites.

@@ -52,6 +52,9 @@
 // - fnGetSysData(name, asNumber): the sysData value of that name.
 // - fnGetFirstDayOfMonth(date) / fnGetLastDayOfMonth(date): "yyyy-mm-dd".
 // Dates in arithmetic are day numbers counted from 1900-01-01 (ts_dtnum).
+// ts_pwhash(password) gives the Argon2id hash string the operator table keeps
+// (the translator wraps every password the client writes in it).
+#include <sodium.h>
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -600,6 +603,21 @@ void fnGetSysData(sqlite3_context* c, int n, sqlite3_value** a) {
   resultText(c, v);
 }
 
+// ---------------------------------------------------------------- passwords
+
+// ts_pwhash(password): the salted Argon2id hash string of an operator
+// password (libsodium crypto_pwhash_str, interactive limits), the form the
+// operator table stores; the login verifies against it.
+void fnPwhash(sqlite3_context* c, int, sqlite3_value** a) {
+  if (sodium_init() < 0) return resultError(c, QStringLiteral("密码加密模块初始化失败"));
+  const QByteArray pw = argText(a[0]).toUtf8();
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    return resultError(c, QStringLiteral("密码加密失败"));
+  sqlite3_result_text(c, out, -1, SQLITE_TRANSIENT);
+}
+
 // ---------------------------------------------------------------- registry
 
 using Fn = void (*)(sqlite3_context*, int, sqlite3_value**);
@@ -643,6 +661,7 @@ const FnDef kFunctions[] = {
     {"ts_space", 1, fnSpace, true, false, true},
     {"ts_replicate", 2, fnReplicate, true, false, true},
     {"ts_reverse", 1, fnReverse, true, false, true},
+    {"ts_pwhash", 1, fnPwhash, true, false, false},
 };
 
 }  // namespace

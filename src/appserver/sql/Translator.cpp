@@ -293,7 +293,12 @@ struct Emitted {
 struct Ctx {
   QHash<QString, QString> aliases;  // alias (lower) -> table (lower)
   QSet<QString> tables;             // tables named in the statement (lower)
+  bool itemStart = false;           // the sequence being emitted is one FROM item
 };
+
+// Operator passwords never leave the server: a read of the operator table
+// sees an empty password column.
+const char* kOperatorsView = "(SELECT id, '' AS password, yxqdate FROM sysuser)";
 
 QString quoteIdent(const QString& s) {
   QString q = s;
@@ -631,6 +636,17 @@ std::vector<Unit> makeUnits(const Seq& seq, Ctx& ctx) {
           i += 2;
         }
         const Kind k = name == QLatin1String("*") ? Kind::Unknown : columnKind(ctx, qualifier, name);
+        const bool fromItem = (i == 0 && ctx.itemStart) ||
+                              (i > 0 && (isWordN(seq[i - 1], "from") || isWordN(seq[i - 1], "join") || isOpN(seq[i - 1], ",")) &&
+                               !(i >= 2 && isWordN(seq[i - 2], "delete")));
+        if (fromItem && qualifier.isEmpty() && name.compare(QLatin1String("sysuser"), Qt::CaseInsensitive) == 0) {
+          sql = QString::fromLatin1(kOperatorsView);
+          const bool aliased = i + 1 < seq.size() && !seq[i + 1].group &&
+                               (seq[i + 1].tok.kind == Tk::QIdent ||
+                                (seq[i + 1].tok.kind == Tk::Word &&
+                                 (isWord(seq[i + 1].tok, "as") || !keywords().contains(seq[i + 1].tok.text.toLower()))));
+          if (!aliased) sql += QStringLiteral(" AS sysuser");
+        }
         units.push_back({true, sql, k, {}});
         break;
       }
@@ -828,9 +844,15 @@ bool itemNames(const Seq& item, const QString& name) {
   return alias.compare(name, Qt::CaseInsensitive) == 0 || (alias.isEmpty() && table.compare(name, Qt::CaseInsensitive) == 0);
 }
 
-QString joinItems(const std::vector<Seq>& items, Ctx& ctx) {
+// The FROM items of a statement; reads (asRead) see the operator table
+// without its passwords, the row set of a DELETE names the table itself.
+QString joinItems(const std::vector<Seq>& items, Ctx& ctx, bool asRead = true) {
   QStringList l;
-  for (const Seq& s : items) l << emitSeq(s, ctx);
+  for (const Seq& s : items) {
+    ctx.itemStart = asRead;
+    l << emitSeq(s, ctx);
+    ctx.itemStart = false;
+  }
   return l.join(QStringLiteral(", "));
 }
 
@@ -844,12 +866,12 @@ QString translateUpdate(const Seq& st, Ctx& ctx) {
   if (!simpleItem(target, &targetName, &targetAlias)) fail(QStringLiteral("UPDATE 的目标"), st[1].tok.pos);
   const size_t setEnd = from >= 0 ? size_t(from) : where >= 0 ? size_t(where) : st.size();
   // assignments: qualifiers on the left go
-  QStringList assigns;
+  std::vector<std::pair<QString, QString>> assigns;  // column, value
   for (Seq a : splitCommas(slice(st, set + 1, setEnd))) {
     if (a.size() >= 3 && isOpN(a[1], ".") && !a[0].group && !a[2].group) a.erase(a.begin(), a.begin() + 2);
     if (a.size() < 3 || !isOpN(a[1], "=")) fail(QStringLiteral("SET 的写法"), a.empty() ? st[set].tok.pos : a[0].tok.pos);
     const QString col = a[0].tok.kind == Tk::QIdent ? quoteIdent(a[0].tok.text) : a[0].tok.text;
-    assigns << col + QStringLiteral(" = ") + emitExpr(slice(a, 2, a.size()), ctx).sql;
+    assigns.push_back({col, emitExpr(slice(a, 2, a.size()), ctx).sql});
   }
   QString table = targetName, alias = targetAlias;
   QString fromSql;
@@ -869,9 +891,16 @@ QString translateUpdate(const Seq& st, Ctx& ctx) {
     }
     if (!items.empty()) fromSql = QStringLiteral(" FROM ") + joinItems(items, ctx);
   }
+  // an operator's password is stored as its hash, never as typed
+  const bool operators = table.compare(QLatin1String("sysuser"), Qt::CaseInsensitive) == 0;
+  QStringList sets;
+  for (const auto& [col, value] : assigns) {
+    const bool password = operators && QString(col).remove(u'"').compare(QLatin1String("password"), Qt::CaseInsensitive) == 0;
+    sets << col + QStringLiteral(" = ") + (password ? QStringLiteral("ts_pwhash(%1)").arg(value) : value);
+  }
   QString sql = QStringLiteral("UPDATE ") + table;
   if (!alias.isEmpty() && alias.compare(table, Qt::CaseInsensitive) != 0) sql += QStringLiteral(" AS ") + alias;
-  sql += QStringLiteral(" SET ") + assigns.join(QStringLiteral(", ")) + fromSql;
+  sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + fromSql;
   if (where >= 0) sql += u' ' + emitSeq(slice(st, where, st.size()), ctx);
   return sql;
 }
@@ -899,7 +928,7 @@ QString translateDelete(const Seq& st, Ctx& ctx) {
     break;
   }
   if (table.isEmpty()) fail(QStringLiteral("DELETE 的目标 %1").arg(target), st[1].tok.pos);
-  QString inner = QStringLiteral("SELECT ") + target + QStringLiteral(".rowid FROM ") + joinItems(items, ctx);
+  QString inner = QStringLiteral("SELECT ") + target + QStringLiteral(".rowid FROM ") + joinItems(items, ctx, false);
   if (where >= 0) inner += u' ' + emitSeq(slice(st, where, st.size()), ctx);
   return QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE rowid IN (") + inner + u')';
 }
@@ -942,6 +971,10 @@ QString translateStatement(const std::vector<Token>& toks) {
   if (isWord(first, "insert")) {
     Seq s = st;
     if (s.size() > 1 && !isWordN(s[1], "into")) s.insert(s.begin() + 1, Node{Token{Tk::Word, "INTO", s[1].tok.pos}, false, {}});
+    // operators and their password hashes are made by the server alone
+    if (s.size() > 3 && isWordN(s[2], "sysuser") && s[3].group)
+      for (const Node& c : s[3].kids)
+        if (isWordN(c, "password")) fail(QStringLiteral("写入操作员密码"), c.tok.pos);
     return emitSeq(s, ctx);
   }
   if (isWord(first, "update")) return translateUpdate(st, ctx);

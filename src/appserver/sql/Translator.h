@@ -38,6 +38,10 @@
 //   DELETE t WHERE ..  ->  DELETE FROM t WHERE ..
 // - ALTER FUNCTION fnFloatToPrice(..) .. round(@float, n) ..  ->  the price
 //   decimals of fnFloatToPrice are set to n (table sysFnConf).
+// - Operator passwords: a password the client writes into sysuser (UPDATE
+//   .. SET password = x) is stored as ts_pwhash(x), its Argon2id hash; a
+//   read of sysuser in a FROM/JOIN sees an empty password column; an INSERT
+//   of a password is refused (operators are made by the server).
 // - Functions must be known (the list above, the SQLite built-ins the client
 //   uses, and the server functions); anything else, variables (@x), temporary
 //   tables (#x) and statement kinds other than SELECT/INSERT/UPDATE/DELETE
