@@ -59,7 +59,7 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, p, int(end - p), &st, &tail) != SQLITE_OK)
-      throw Error(QStringLiteral("SQL 语句错误: %1").arg(LastError(db)));
+      throw Error(QStringLiteral("SQL 语句错误: %1").arg(SqlErrorText(db)));
     p = tail;
     if (!st) continue;  // blank or comment
     int rc;
@@ -71,6 +71,35 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
     if (changes && !readOnly) *changes += sqlite3_changes(db);
   }
 }
+
+// While the client's own SQL is prepared: stored password hashes read as
+// null and cannot be written (the SetPassword command does that), and the
+// statements that would reach files or the request's transaction (ATTACH,
+// DETACH, PRAGMA, BEGIN/COMMIT, SAVEPOINT) are refused.
+int ClientSqlAuthorizer(void*, int action, const char* a, const char* b, const char*, const char*) {
+  auto isPassword = [&] {
+    return a && b && sqlite3_stricmp(a, "sysuser") == 0 && sqlite3_stricmp(b, "password") == 0;
+  };
+  switch (action) {
+    case SQLITE_READ: return isPassword() ? SQLITE_IGNORE : SQLITE_OK;
+    case SQLITE_UPDATE: return isPassword() ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_PRAGMA:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return SQLITE_DENY;
+    default: return SQLITE_OK;
+  }
+}
+
+class ClientSqlGuard {
+ public:
+  explicit ClientSqlGuard(sqlite3* db) : db_(db) { sqlite3_set_authorizer(db_, ClientSqlAuthorizer, nullptr); }
+  ~ClientSqlGuard() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+
+ private:
+  sqlite3* db_;
+};
 
 sql::Translation TranslateOrThrow(const QString& text) {
   sql::Translation t = sql::Translate(text);
@@ -84,6 +113,7 @@ sql::Translation TranslateOrThrow(const QString& text) {
 Reply ExecQuery(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
   return InTransaction(s, [&] {
+    ClientSqlGuard guard(s.db());
     for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
     Statement st(s.db(), t.statements.last());
     DataSet ds;
@@ -98,6 +128,7 @@ Reply ExecQuery(Session& s, const Request& r) {
 Reply ExecUpdate(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
   return InTransaction(s, [&] {
+    ClientSqlGuard guard(s.db());
     qint64 changes = 0;
     for (const QString& stmt : t.statements) RunStatements(s.db(), stmt, &changes);
     Reply rep;

@@ -29,6 +29,7 @@ void ProcContext::fail(const QString& message, int result) {
 void ProcContext::setDataSet(const DataSet& ds) { packet_ = ds.toPacket(); }
 
 QString ProcContext::returnedText() const {
+  if (!echoInput_) return outputs_.text();
   ParamList out = input_;
   out.merge(outputs_);
   return out.text();

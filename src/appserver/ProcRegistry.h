@@ -65,8 +65,10 @@ class ProcContext {
   const QByteArray& packet() const { return packet_; }
   const QString& error() const { return error_; }
 
-  // The returned text: input + outputs.
+  // The returned text: input + outputs (only the outputs after
+  // setEchoInput(false), for inputs that carry secrets).
   QString returnedText() const;
+  void setEchoInput(bool on) { echoInput_ = on; }
 
  private:
   sqlite3* db_;
@@ -77,6 +79,7 @@ class ProcContext {
   int result_ = 0;
   QByteArray packet_;
   QString error_;
+  bool echoInput_ = true;
 };
 
 using ProcHandler = std::function<void(ProcContext&)>;

@@ -9,10 +9,15 @@ namespace tovrin::server {
 
 QString LastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+QString SqlErrorText(sqlite3* db) {
+  if ((sqlite3_errcode(db) & 0xff) == SQLITE_AUTH) return QStringLiteral("服务器不允许该操作 (%1)").arg(LastError(db));
+  return LastError(db);
+}
+
 Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
   QByteArray u = sql.toUtf8();
   if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &stmt_, nullptr) != SQLITE_OK) {
-    QString e = LastError(db);
+    QString e = SqlErrorText(db);
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     throw Error(QStringLiteral("SQL 语句错误: %1").arg(e));

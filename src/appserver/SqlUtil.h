@@ -48,6 +48,9 @@ bool Exec(sqlite3* db, const QString& sql, QString* error = nullptr);
 void ExecOrThrow(sqlite3* db, const QString& sql);
 bool TableExists(sqlite3* db, const QString& table);
 QString LastError(sqlite3* db);
+// The text of a failed prepare or step (a refusal of the server's guard
+// says so).
+QString SqlErrorText(sqlite3* db);
 
 // Runs the prepared statement to its end and fills the dataset (field types
 // from the values the columns hold: whole numbers -> Integer, any real ->

@@ -229,6 +229,49 @@ TEST_P(ServerTest, QueryAndUpdate) {
   EXPECT_FALSE(r.error.isEmpty());
 }
 
+TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
+  auto c = newClient();
+  LoginAdmin(*c);
+  AppServerApi api(*c);
+  ASSERT_TRUE(api.execProc("test.adduser", "id=2\r\npw=old2").ok());
+  // client SQL sees no hash and cannot write one
+  Reply r = api.execQuery("select id, password from sysuser order by id");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  DataSet ds;
+  ds.loadFromPacket(r.packet);
+  for (ds.first(); !ds.eof(); ds.next()) EXPECT_TRUE(ds.fieldByName("password").asString().isEmpty());
+  r = api.execUpdate("update sysuser set password = 'abc' where id = 1");
+  EXPECT_LT(r.result, 0);
+  EXPECT_TRUE(api.login("UserId=1\r\nPassword=").ok());
+
+  struct Case {
+    const char* who;  // operator logged in ("1" or "2", password of the row before)
+    const char* params;
+    bool ok;
+  } cases[] = {
+      {"1", "UserId=1\r\nOldPassword=wrong\r\nPassword=新密码", false},
+      {"1", "UserId=1\r\nOldPassword=\r\nPassword=新密码", true},
+      {"1", "UserId=2\r\nPassword=p2", true},  // the administrator sets another's
+      {"1", "UserId=77\r\nPassword=p2", false},
+      {"2", "UserId=1\r\nPassword=hijack", false},  // an operator may not
+      {"2", "OldPassword=p2\r\nPassword=p2b", true},
+  };
+  for (const Case& k : cases) {
+    const QString pw = QString::fromUtf8(k.who) == "1" ? QStringLiteral("新密码") : QStringLiteral("p2");
+    if (!api.login(QStringLiteral("UserId=%1\r\nPassword=%2").arg(k.who, pw)).ok()) {
+      ASSERT_TRUE(api.login(QStringLiteral("UserId=%1\r\nPassword=").arg(k.who)).ok()) << k.params;
+    }
+    r = api.execCommand("SetPassword", QString::fromUtf8(k.params));
+    EXPECT_EQ(r.ok(), k.ok) << k.params << " " << r.error.toStdString();
+    EXPECT_FALSE(r.text.contains("Password")) << k.params;
+  }
+  EXPECT_FALSE(api.login("UserId=1\r\nPassword=").ok());
+  r = api.login("UserId=1\r\nPassword=新密码");
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(Key(r.text, "PasswordEmpty"), "0");
+  EXPECT_TRUE(api.login("UserId=2\r\nPassword=p2b").ok());
+}
+
 TEST_P(ServerTest, BackupChangeRestore) {
   auto c = newClient();
   LoginAdmin(*c);

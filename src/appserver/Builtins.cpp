@@ -1,0 +1,50 @@
+// Commands the server itself provides (ExecCommand "<name>").
+#include <sqlite3.h>
+
+#include "appserver/Auth.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
+#include "common/Error.h"
+
+namespace tovrin::server {
+
+namespace {
+
+// SetPassword: UserId (default: the session's operator), Password (the new
+// one), OldPassword (needed when operators change their own). The
+// administrator (operator 1) sets the passwords of others without it. Only
+// the Argon2id hash is stored; nothing of it comes back.
+void SetPassword(ProcContext& c) {
+  c.setEchoInput(false);
+  const QString me = c.operatorId();
+  QString target = c.param(QStringLiteral("UserId")).trimmed();
+  if (target.isEmpty()) target = me;
+  bool numeric = false;
+  const qint64 id = target.toLongLong(&numeric);
+  QString stored;
+  bool found = false;
+  if (numeric) {
+    Statement st(c.db(), QStringLiteral("SELECT password FROM sysuser WHERE id = ?1"));
+    st.bind(1, Value(int64_t(id)));
+    if ((found = st.step())) stored = st.text(0);
+  }
+  if (!found) return c.fail(QStringLiteral("操作员[%1]不存在").arg(target));
+  if (QString::number(id) == me) {
+    if (!auth::VerifyPassword(stored, c.param(QStringLiteral("OldPassword"))))
+      return c.fail(QStringLiteral("原密码不正确，密码没有修改"));
+  } else if (me != QLatin1String("1")) {
+    return c.fail(QStringLiteral("只有系统管理员可以设置其他操作员的密码"));
+  }
+  Statement up(c.db(), QStringLiteral("UPDATE sysuser SET password = ?1 WHERE id = ?2"));
+  up.bind(1, auth::HashPassword(c.param(QStringLiteral("Password")), c.session().core().settings()))
+      .bind(2, Value(int64_t(id)));
+  up.step();
+  c.setOutput(QStringLiteral("UserId"), QString::number(id));
+}
+
+}  // namespace
+
+TOVRIN_REGISTER_PROC("Command.SetPassword", SetPassword);
+
+}  // namespace tovrin::server
