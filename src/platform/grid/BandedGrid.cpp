@@ -255,6 +255,11 @@ void BandedGrid::syncStructure() {
       if (from != v && from >= 0) header_->moveSection(from, v);
     }
   }
+  for (BandedHeaderView* h : {header_, frozenHeader_}) {
+    const int sc = model_->sortColumn();
+    if (h->sortIndicatorSection() != sc || (sc >= 0 && h->sortIndicatorOrder() != model_->sortOrder()))
+      h->setSortIndicator(sc, model_->sortOrder());
+  }
   syncing_ = false;
   updateFrozen();
   header_->viewport()->update();

@@ -8,6 +8,7 @@
 
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/TextOrder.h"
 #include "platform/grid/NumberFormat.h"
 
 namespace tovrin {
@@ -228,9 +229,9 @@ QString GridModel::exportText(int record, int col) const { return displayText(re
 // ---------------------------------------------------------------- view order
 
 int GridModel::viewRowOf(int record) const {
-  if (identity_) return record >= 0 && record < recordCount() ? record : -1;
-  auto it = std::find(order_.begin(), order_.end(), record);
-  return it == order_.end() ? -1 : int(it - order_.begin());
+  if (record < 0 || record >= recordCount()) return -1;
+  if (identity_) return record;
+  return size_t(record) < rowOf_.size() ? rowOf_[size_t(record)] : -1;
 }
 
 void GridModel::setFilterText(int col, const QString& text) {
@@ -277,6 +278,8 @@ void GridModel::rebuildOrder() {
     identity_ = true;
     order_.clear();
     order_.shrink_to_fit();
+    rowOf_.clear();
+    rowOf_.shrink_to_fit();
     return;
   }
   identity_ = false;
@@ -313,13 +316,22 @@ void GridModel::rebuildOrder() {
         return desc ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
       });
     } else {
-      std::vector<QString> keys(static_cast<size_t>(n));
-      for (int r : order_) keys[size_t(r)] = value(r, c).toString();
+      // texts sort as the datasets sort them (GBK order: pinyin for the
+      // common characters), through precomputed weight strings
+      std::vector<std::u16string> keys(static_cast<size_t>(n));
+      for (int r : order_) {
+        const QString t = value(r, c).toString();
+        std::u16string& k = keys[size_t(r)];
+        k.resize(size_t(t.size()));
+        for (qsizetype i = 0; i < t.size(); ++i) k[size_t(i)] = char16_t(data::textWeight(t[i].unicode()));
+      }
       std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
         return desc ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
       });
     }
   }
+  rowOf_.assign(size_t(n), -1);
+  for (size_t v = 0; v < order_.size(); ++v) rowOf_[size_t(order_[v])] = int(v);
 }
 
 // ---------------------------------------------------------------- summaries

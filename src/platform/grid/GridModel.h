@@ -181,6 +181,7 @@ class GridModel : public QAbstractTableModel {
 
   bool identity_ = true;
   std::vector<int> order_;
+  std::vector<int> rowOf_;  // record -> view row (-1 filtered out), when not identity
   std::vector<QString> filters_;
   int sortCol_ = -1;
   Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

@@ -151,6 +151,16 @@ TEST(BandedGrid, FilterRowAndSortingKeepRecordIndices) {
   // cells are still addressed by record
   EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 0).toString(), QStringLiteral("螺丝"));
 
+  // a header click sorts, a second one reverses; texts in pinyin (GBK) order
+  emit g.header()->sectionClicked(3);
+  EXPECT_EQ(m->index(0, 3).data().toString(), QStringLiteral("垫片"));  // dian < luo
+  EXPECT_EQ(m->recordAt(0), 2);
+  emit g.header()->sectionClicked(3);
+  EXPECT_EQ(m->recordAt(3), 2);
+  EXPECT_EQ(g.header()->sortIndicatorSection(), 3);
+  EXPECT_EQ(g.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  g.sortByColumn(4, Qt::AscendingOrder);
+
   g.setFilterRowVisible(true);
   g.header()->filterEdit(3)->setText(QStringLiteral("螺"));
   emit g.header()->filterEdited(3, QStringLiteral("螺"));
