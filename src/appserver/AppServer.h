@@ -69,6 +69,20 @@ class AppServerApi {
   Reply restoreProfile(const QString& profile, const QString& backup) {
     return s_.call({"RestoreProfile", profile, backup, {}, {}});
   }
+  // Forms with a parameter list: DeleteProfile takes "Password" (the
+  // administrator's); BackupProfile "backFileName" and "kind" (1: the file's
+  // bytes come back in the reply's packet); RestoreProfile "kind" (1: the
+  // file's bytes in data[0]).
+  Reply deleteProfile(const QString& profile, const QString& params) {
+    return s_.call({"DeleteProfile", profile, {}, params, {}});
+  }
+  Reply backupProfile(const QString& profile, const QString& params) {
+    return s_.call({"BackupProfile", profile, {}, params, {}});
+  }
+  Reply restoreProfile(const QString& profile, const QString& backup, const QString& params,
+                       std::vector<Value> data) {
+    return s_.call({"RestoreProfile", profile, backup, params, std::move(data)});
+  }
   Reply execUpgradeFile(const QString& params, const QByteArray& file) {
     return s_.call({"ExecUpgradeFile", {}, {}, params, {Value::bytes(file)}});
   }

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <semaphore>
+
 #include "common/Error.h"
 
 namespace tovrin::server::auth {
@@ -11,6 +13,17 @@ void InitSodium() {
   static const bool ok = sodium_init() >= 0;
   if (!ok) throw Error(QStringLiteral("服务器加密组件初始化失败"));
 }
+// Each hash takes its memory limit (64 MiB at the interactive level): a
+// burst of logins waits here instead of exhausting the server's memory.
+std::counting_semaphore<64>& HashSlots() {
+  static std::counting_semaphore<64> hashSlots(4);
+  return hashSlots;
+}
+
+struct SlotGuard {
+  SlotGuard() { HashSlots().acquire(); }
+  ~SlotGuard() { HashSlots().release(); }
+};
 }  // namespace
 
 QString HashPassword(const QString& password, const ServerSettings& settings) {
@@ -21,6 +34,7 @@ QString HashPassword(const QString& password, const ServerSettings& settings) {
   size_t mem = settings.pwhashMemLimit ? settings.pwhashMemLimit : crypto_pwhash_MEMLIMIT_INTERACTIVE;
   if (ops < crypto_pwhash_OPSLIMIT_MIN) ops = crypto_pwhash_OPSLIMIT_MIN;
   if (mem < crypto_pwhash_MEMLIMIT_MIN) mem = crypto_pwhash_MEMLIMIT_MIN;
+  SlotGuard slot;
   const int rc = crypto_pwhash_str(out, pw.constData(), size_t(pw.size()), ops, mem);
   sodium_memzero(pw.data(), size_t(pw.size()));
   if (rc != 0) throw Error(QStringLiteral("生成密码摘要失败"));
@@ -32,6 +46,7 @@ bool VerifyPassword(const QString& hash, const QString& password) {
   QByteArray h = hash.toLatin1();
   if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES) return false;
   QByteArray pw = password.toUtf8();
+  SlotGuard slot;
   const bool ok = crypto_pwhash_str_verify(h.constData(), pw.constData(), size_t(pw.size())) == 0;
   sodium_memzero(pw.data(), size_t(pw.size()));
   return ok;
