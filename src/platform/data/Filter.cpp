@@ -13,6 +13,7 @@ namespace tovrin::data {
 namespace {
 
 constexpr int kMaxDepth = 100;
+constexpr int kMaxTerms = 2000;  // and/or terms: keeps evaluation depth bounded
 
 [[noreturn]] void fail(qsizetype pos, const QString& what) {
   throw Error(QStringLiteral("过滤条件有误（第 %1 个字符）：%2").arg(pos + 1).arg(what));
@@ -211,12 +212,16 @@ class Parser {
     if (++depth_ > kMaxDepth) fail(peek().pos, QStringLiteral("条件嵌套过深"));
   }
   void leave() { --depth_; }
+  void term() {
+    if (++terms_ > kMaxTerms) fail(peek().pos, QStringLiteral("条件过长（超过 %1 项）").arg(kMaxTerms));
+  }
 
   std::unique_ptr<FilterNode> parseOr() {
     enter();
     auto left = parseAnd();
     while (isKeyword(peek(), "or")) {
       take();
+      term();
       auto n = std::make_unique<FilterNode>();
       n->kind = FilterNode::Or;
       n->a = std::move(left);
@@ -231,6 +236,7 @@ class Parser {
     auto left = parseNot();
     while (isKeyword(peek(), "and")) {
       take();
+      term();
       auto n = std::make_unique<FilterNode>();
       n->kind = FilterNode::And;
       n->a = std::move(left);
@@ -379,6 +385,7 @@ class Parser {
   std::vector<Token> toks_;
   size_t i_ = 0;
   int depth_ = 0;
+  int terms_ = 0;
 };
 
 // A literal next to a number or date field is read as that field's kind.

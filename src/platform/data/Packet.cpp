@@ -5,6 +5,7 @@
 #include <QHash>
 #include <bit>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -21,6 +22,7 @@ constexpr char kValuesMagic[4] = {'T', 'V', 'V', 'L'};
 constexpr size_t kHeaderSize = 16;
 constexpr uint8_t kFlagCompressed = 1;
 constexpr uint64_t kMaxInflateRatio = 1032;  // deflate never does better
+constexpr uint32_t kMaxBody = 1u << 30;       // 1 GiB: no real result set comes near
 
 [[noreturn]] void bad(const QString& why) { throw Error(QStringLiteral("数据包无效：%1").arg(why)); }
 
@@ -404,6 +406,50 @@ Value getValue(Reader& rd) {
   bad(QStringLiteral("值的类别 %1 无效").arg(kind));
 }
 
+// Inflates exactly `bodyLen` bytes from the payload. The buffer grows with
+// the output zlib really produces (never more than the declared length), so a
+// packet that only claims a large body cannot make us allocate it.
+std::unique_ptr<char[]> inflateBody(const char* payload, size_t payloadLen, uint32_t bodyLen) {
+  z_stream zs{};
+  if (inflateInit(&zs) != Z_OK) bad(QStringLiteral("无法解压"));
+  struct End {
+    z_stream* z;
+    ~End() { inflateEnd(z); }
+  } end{&zs};
+  size_t cap = std::min<uint64_t>(bodyLen, uint64_t(payloadLen) * 8 + 65536);
+  std::unique_ptr<char[]> buf(new char[cap ? cap : 1]);
+  size_t have = 0;
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(payload));
+  zs.avail_in = uInt(payloadLen);
+  while (true) {
+    if (have == cap && cap >= bodyLen) {
+      // full: only the end of the stream may follow
+      Bytef probe;
+      zs.next_out = &probe;
+      zs.avail_out = 1;
+      int rc = inflate(&zs, Z_NO_FLUSH);
+      if (rc != Z_STREAM_END || zs.avail_out != 1) bad(QStringLiteral("解压后的内容与声明的长度不符"));
+      break;
+    }
+    if (have == cap) {
+      size_t grown = std::min<uint64_t>(bodyLen, uint64_t(cap) * 2);
+      std::unique_ptr<char[]> bigger(new char[grown]);
+      std::memcpy(bigger.get(), buf.get(), have);
+      buf.swap(bigger);
+      cap = grown;
+    }
+    zs.next_out = reinterpret_cast<Bytef*>(buf.get() + have);
+    zs.avail_out = uInt(cap - have);
+    int rc = inflate(&zs, Z_NO_FLUSH);
+    have = cap - zs.avail_out;
+    if (rc == Z_STREAM_END) break;
+    if (rc != Z_OK) bad(QStringLiteral("压缩内容已损坏"));
+    if (zs.avail_in == 0 && have < cap) bad(QStringLiteral("压缩内容被截断"));
+  }
+  if (have != bodyLen || zs.avail_in != 0) bad(QStringLiteral("解压后的长度与声明的不符"));
+  return buf;
+}
+
 }  // namespace
 
 bool isDataPacket(const QByteArray& bytes) {
@@ -483,11 +529,8 @@ Table decodeTable(const QByteArray& packet) {
   if (flags & kFlagCompressed) {
     if (uint64_t(bodyLen) > uint64_t(payloadLen) * kMaxInflateRatio + 64)
       bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(bodyLen));
-    std::unique_ptr<char[]> body(new char[bodyLen ? bodyLen : 1]);  // filled by zlib, not zeroed first
-    uLongf outLen = bodyLen;
-    uLong inLen = uLong(payloadLen);
-    int rc = uncompress2(reinterpret_cast<Bytef*>(body.get()), &outLen, reinterpret_cast<const Bytef*>(payload), &inLen);
-    if (rc != Z_OK || outLen != bodyLen || inLen != payloadLen) bad(QStringLiteral("压缩内容已损坏"));
+    if (bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(bodyLen));
+    std::unique_ptr<char[]> body = inflateBody(payload, payloadLen, bodyLen);
     return decodeBody(body.get(), bodyLen);
   }
   if (payloadLen != bodyLen) bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(bodyLen).arg(payloadLen));

@@ -113,6 +113,9 @@ TEST(Filter, BadExpressionsNameThePositionAndKeepThePreviousFilter) {
   // deep nesting is refused, not a stack overflow
   EXPECT_THROW(ds.setFilter(QString(5000, '(') + "id = 1" + QString(5000, ')')), Error);
   EXPECT_THROW(ds.setFilter(QString(5000, '-')), Error);
+  QString longChain = "id = 1";
+  for (int i = 0; i < 3000; ++i) longChain += " or id = 1";
+  EXPECT_THROW(ds.setFilter(longChain), Error);
   ds.setFilter("");
   EXPECT_EQ(ds.recordCount(), 6);
 }

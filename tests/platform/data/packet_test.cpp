@@ -76,6 +76,17 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
   DataSet dst;
   dst.loadFromPacket(p);
   expectSameContent(src, dst);
+
+  // a body that compresses far better than usual (the inflate buffer grows)
+  DataSet same;
+  same.addFieldDef("t", FieldType::String);
+  same.createDataSet();
+  for (int i = 0; i < 50000; ++i) same.appendRecord({"同一个值"});
+  QByteArray q = same.toPacket();
+  EXPECT_LT(q.size() * 50, *reinterpret_cast<const uint32_t*>(q.constData() + 8));
+  dst.loadFromPacket(q);
+  EXPECT_EQ(dst.recordCount(), 50000);
+  EXPECT_EQ(dst.cell(49999, 0), Value("同一个值"));
 }
 
 TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
@@ -110,6 +121,7 @@ TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
       {"zip garbled", patched(zipped, 30, "\xFF\xFF\xFF\xFF")},
       {"zip huge length", patched(zipped, 8, u32(0xFFFFFFF0u))},
       {"zip short length", patched(zipped, 8, u32(100))},
+      {"zip long length", patched(zipped, 8, u32(*reinterpret_cast<const uint32_t*>(zipped.constData() + 8) + 10))},
       {"random", QByteArray("TVPK\x01\x00\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\xff\x00\x00\x00\x00", 24)},
   };
   DataSet target;
