@@ -71,6 +71,20 @@ TEST(Schema, UpgradesAFirstVersionSetKeepingItsOperators) {
   EXPECT_EQ(d.value("SELECT count(*) FROM djindex"), "0");
 }
 
+TEST(Schema, StockTakingLinesSurviveTheirRebuild) {
+  RawDb d;
+  QString err;
+  ASSERT_TRUE(MigrateTo(d.db, 3, &err)) << err.toStdString();
+  d.exec("INSERT INTO basePanDianList(id, goodsid, unitid, qty, pdqty, price, goodspc) VALUES(4, 1, 2, 10, 9, 2.5, 7)");
+  ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
+  EXPECT_EQ(d.value("SELECT id || '/' || goodsid || '/' || unitid || '/' || kcqty || '/' || pdqty || '/' || price || '/' ||"
+                    " goodspc FROM basePanDianList"),
+            "4/1/2/10.0/9.0/2.5/7");
+  // the client writes the lines by position
+  d.exec("INSERT INTO basePanDianList VALUES(5,1,1,'','','',1,2,2,1,0,'','个','','','','',0,'SP001','可乐','SP001','可乐','0')");
+  EXPECT_EQ(d.value("SELECT goodsname FROM basePanDianList WHERE id = 5"), "可乐");
+}
+
 TEST(Schema, AFailedStepLeavesTheSetAsItWas) {
   RawDb d;
   // a version-1 set that already holds a table the next step creates

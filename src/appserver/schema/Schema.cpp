@@ -138,6 +138,14 @@ const TableDef kColumnsV3[] = {
     {"baseBM", "jm:T bz:T bz1:T bz2:T bz3:T bz4:T bz5:T bz6:T bz7:T bz8:T bz9:T bz10:T"},
 };
 
+// Version 4: the stock-taking lines, column for column as the client writes
+// them (no key column of their own: rows are kept by rowid).
+const TableDef kPanDianListV4 = {
+    "basePanDianList_v4",
+    "id:I goodsid:I unitid:I ph:T outDate:T yxqdate:T kcqty:R price:R kcTotal:R pdqty:R ykqty:R pandianDate:T "
+    "unitName:T UnitRate:T fzkcqty:T fzpdqty:T fzykqty:T ykTotal:R code:T fullname:T goodsCode:T goodsname:T "
+    "goodspc:I"};
+
 const char* kIndexesV2 =
     "CREATE INDEX ix_stock_goods ON baseGoodsStock(goodsid, stockid, goodspc);"
     "CREATE INDEX ix_unit_goods ON baseGoodsUnit(Goodsid);"
@@ -223,6 +231,19 @@ const std::vector<Step>& steps() {
         for (const TableDef& t : kColumnsV3) sql += addColumnsSql(t);
         return exec(db, sql, e);
       },
+      // 3 -> 4: stock-taking lines in the client's field order (the client
+      // writes them by position), the sheet's change date
+      [](sqlite3* db, QString* e) {
+        QString sql = createTableSql(kPanDianListV4);
+        sql += QStringLiteral(
+            "INSERT INTO basePanDianList_v4(id, goodsid, unitid, ph, outDate, yxqdate, kcqty, price, pdqty, goodspc)"
+            " SELECT id, goodsid, unitid, ph, outdate, yxqdate, qty, price, pdqty, goodspc FROM basePanDianList;"
+            "DROP TABLE basePanDianList;"
+            "ALTER TABLE basePanDianList_v4 RENAME TO basePanDianList;"
+            "CREATE INDEX ix_pandian_list ON basePanDianList(id);");
+        sql += addColumnsSql({"basePanDianIndex", "updateDate:T"});
+        return exec(db, sql, e);
+      },
   };
   return s;
 }
@@ -279,7 +300,13 @@ const Catalog& catalog() {
 
 int CurrentVersion() { return int(steps().size()); }
 
-bool Migrate(sqlite3* db, QString* error) {
+bool Migrate(sqlite3* db, QString* error) { return MigrateTo(db, CurrentVersion(), error); }
+
+bool MigrateTo(sqlite3* db, int target, QString* error) {
+  if (target < 0 || target > CurrentVersion()) {
+    if (error) *error = QStringLiteral("没有账套版本 %1").arg(target);
+    return false;
+  }
   const int from = userVersion(db);
   if (from < 0) {
     if (error) *error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -289,9 +316,9 @@ bool Migrate(sqlite3* db, QString* error) {
     if (error) *error = QStringLiteral("账套版本(%1)高于程序支持的版本(%2)，请升级程序").arg(from).arg(CurrentVersion());
     return false;
   }
-  if (from == CurrentVersion()) return true;
+  if (from >= target) return true;
   if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
-  for (int v = from; v < CurrentVersion(); ++v) {
+  for (int v = from; v < target; ++v) {
     QString e;
     if (!steps()[v](db, &e)) {
       exec(db, "ROLLBACK", nullptr);
@@ -299,7 +326,7 @@ bool Migrate(sqlite3* db, QString* error) {
       return false;
     }
   }
-  if (!exec(db, QStringLiteral("PRAGMA user_version = %1").arg(CurrentVersion()), error) ||
+  if (!exec(db, QStringLiteral("PRAGMA user_version = %1").arg(target), error) ||
       !exec(db, "COMMIT", error)) {
     exec(db, "ROLLBACK", nullptr);
     return false;

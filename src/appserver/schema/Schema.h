@@ -13,6 +13,8 @@ int CurrentVersion();
 // Brings the database up to CurrentVersion() inside one transaction; returns
 // false with the error text on failure (the database is left as it was).
 bool Migrate(sqlite3* db, QString* error);
+// The same up to an earlier version (tests of the later steps start there).
+bool MigrateTo(sqlite3* db, int version, QString* error);
 // Registers the server functions and collations on a connection.
 void RegisterServerFunctions(sqlite3* db);
 
