@@ -203,7 +203,14 @@ TEST_P(ServerTest, RegistryDispatchAndRollback) {
   EXPECT_LT(r.result, 0);
   EXPECT_EQ(r.error, "单据已经过账");
   EXPECT_EQ(Stored(*c, "b"), 3);
-  EXPECT_TRUE(api.connectionVar().ok());
+  r = api.connectionVar();
+  EXPECT_TRUE(r.ok());
+  r = c->call({"NoSuchMethod", {}, {}, {}, {}});
+  EXPECT_LT(r.result, 0);
+  EXPECT_TRUE(r.error.contains("NoSuchMethod"));
+  r = api.getServerConf();
+  ASSERT_TRUE(r.ok());
+  EXPECT_FALSE(Key(r.text, "SchemaVersion").isEmpty());
 }
 
 TEST_P(ServerTest, QueryAndUpdate) {
@@ -305,10 +312,14 @@ TEST_P(ServerTest, BackupChangeRestore) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(Stored(*c, "stock"), 99);
 
+  auto other = newClient();  // another session on the same set sees the restored data
+  LoginAdmin(*other);
+  ASSERT_EQ(Stored(*other, "stock"), 99);
   r = api.restoreProfile("acc", "测试账套.20260101.0900.db");
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(Stored(*c, "stock"), 10);
   EXPECT_EQ(Stored(*c, "later"), -1);
+  EXPECT_EQ(Stored(*other, "stock"), 10);
   // the safety copy of the replaced data is gone after success
   EXPECT_TRUE(QDir(dataDir_ + "/backups/acc").entryList({"restore-safety.*"}, QDir::Files).isEmpty());
 
