@@ -132,6 +132,11 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur, const QModelIndex& prev) {
             model_->setCurrentViewRow(cur.isValid() ? cur.row() : -1);
+            DataSet* ds = model_->dataSet();
+            if (ds && cur.isValid() && ds->active() && ds->state() == DataSetState::Browse) {
+              const int record = model_->recordAt(cur.row());
+              if (ds->recNo() != record + 1) ds->setRecNo(record + 1);
+            }
             if (cur.row() != prev.row() && cur.isValid()) emit focusedRowChanged(model_->recordAt(cur.row()));
           });
   auto dbl = [this](const QModelIndex& i) {
@@ -234,6 +239,11 @@ void BandedGrid::setBandsShown(bool on) {
 
 bool BandedGrid::bandsShown() const { return header_->bandsShown(); }
 
+void BandedGrid::setFirstBandFrozen(bool on) {
+  firstBandFrozen_ = on;
+  updateFrozen();
+}
+
 void BandedGrid::setFrozenCount(int n) {
   frozenCount_ = std::max(0, n);
   updateFrozen();
@@ -272,9 +282,10 @@ void BandedGrid::updateFrozen() {
   const int n = std::min(model_->columnCount(), frozenHeader_->count());
   std::vector<bool> in(size_t(n), false);
   int taken = 0, width = 0;
-  for (int v = 0; v < header_->count() && taken < frozenCount_; ++v) {
+  for (int v = 0; v < header_->count() && (firstBandFrozen_ || taken < frozenCount_); ++v) {
     const int l = header_->logicalIndex(v);
     if (l >= n || header_->isSectionHidden(l)) continue;
+    if (firstBandFrozen_ && model_->column(l).band != 0) break;
     in[size_t(l)] = true;
     ++taken;
     width += header_->sectionSize(l);

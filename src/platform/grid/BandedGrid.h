@@ -38,7 +38,8 @@ class BandedGrid : public QWidget {
   BandedHeaderView* header() const { return header_; }
 
   // ---- mode
-  // Data-aware shows `ds` (kept by the caller); unbound drops any dataset.
+  // Data-aware shows `ds` (kept by the caller) and moves its cursor to the
+  // focused row; unbound drops any dataset.
   void setDataAware(DataSet* ds);
   void setUnbound();
   Mode mode() const { return model_->isUnbound() ? Mode::Unbound : Mode::DataAware; }
@@ -67,6 +68,10 @@ class BandedGrid : public QWidget {
   bool bandsShown() const;
   void setFrozenCount(int n);  // leading visible columns kept in place (default 1)
   int frozenCount() const { return frozenCount_; }
+  // Keeps the leading visible columns of the first band in place instead
+  // (the fixed first band of the document and picker grids).
+  void setFirstBandFrozen(bool on);
+  bool firstBandFrozen() const { return firstBandFrozen_; }
 
   // ---- rows and cells (record index)
   int rowCount() const { return model_->recordCount(); }
@@ -136,6 +141,7 @@ class BandedGrid : public QWidget {
   GridFooter* footer_;
   GridDelegate* delegate_;
   int frozenCount_ = 1;
+  bool firstBandFrozen_ = false;
   bool syncing_ = false;
 };
 

@@ -1,7 +1,16 @@
 #include "platform/grid/GridExport.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QProgressDialog>
+
+#include "common/Error.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/NumberFormat.h"
+
+#include <memory>
 
 namespace tovrin {
 
@@ -55,6 +64,39 @@ void ExportGridToXlsx(const BandedGrid& grid, const QString& path, const xlsx::O
     out.push_back(x);
   }
   xlsx::ExportTable(path, out, GridSource(m, cols), options);
+}
+
+QString ExportGridToExcel(const BandedGrid& grid, QWidget* parent, const QString& fileNamePrefix) {
+  const QString suggested = QDir::home().filePath(fileNamePrefix + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                                  QStringLiteral(".xlsx"));
+  QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("转成Excel"), suggested,
+                                              QStringLiteral("Excel 工作簿 (*.xlsx)"));
+  if (path.isEmpty()) return QString();
+  if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) path += QStringLiteral(".xlsx");
+  const int rows = grid.model()->viewRowCount();
+  xlsx::Options o;
+  o.sheetName = fileNamePrefix.isEmpty() ? QStringLiteral("Sheet1") : fileNamePrefix;
+  std::unique_ptr<QProgressDialog> progress;
+  if (rows > 1000) {
+    progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出数据，请稍等......"), QStringLiteral("取消"), 0,
+                                                 rows, parent);
+    progress->setWindowTitle(QStringLiteral("转成Excel"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    o.progressStep = std::max(100, rows / 100);
+    o.progress = [&](int done, int) {
+      progress->setValue(done);
+      QApplication::processEvents();
+      return !progress->wasCanceled();
+    };
+  }
+  try {
+    ExportGridToXlsx(grid, path, o);
+  } catch (const Error& e) {
+    if (progress && progress->wasCanceled()) return QString();
+    throw;
+  }
+  return path;
 }
 
 }  // namespace tovrin

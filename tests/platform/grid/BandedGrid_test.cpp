@@ -269,6 +269,12 @@ TEST(BandedGrid, DataAwareModeShowsTheDataSet) {
   EXPECT_DOUBLE_EQ(g.sumColumn(QStringLiteral("qty")), 2.0);
   g.sortByColumn(0, Qt::AscendingOrder);
   EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 0).toString(), QStringLiteral("螺丝"));
+  // the focused row moves the dataset's cursor (螺母 sorts first: luo mu < luo si)
+  g.setFocusedRow(0);
+  EXPECT_EQ(ds.recNo(), 1);
+  g.tableView()->setCurrentIndex(g.model()->index(0, 0));
+  EXPECT_EQ(ds.recNo(), 2);
+  EXPECT_EQ(ds.fieldByName(QStringLiteral("goodsname")).asString(), QStringLiteral("螺母"));
   g.setUnbound();
   EXPECT_EQ(g.rowCount(), 0);
 }
@@ -286,6 +292,13 @@ TEST(BandedGrid, FrozenFirstColumnAndBandHeader) {
   EXPECT_EQ(frozen->width(), g.columnWidth(0));
   g.setFrozenCount(2);  // goodsid and goodsCode are hidden: goodsname is next
   EXPECT_FALSE(frozen->isColumnHidden(3));
+  EXPECT_TRUE(frozen->isColumnHidden(4));
+  g.setFirstBandFrozen(true);  // rowno, goodsname (band 0), not qty (band 1)
+  EXPECT_FALSE(frozen->isColumnHidden(3));
+  EXPECT_TRUE(frozen->isColumnHidden(4));
+  EXPECT_EQ(frozen->width(), g.columnWidth(0) + g.columnWidth(3));
+  g.setFirstBandFrozen(false);
+  g.setFrozenCount(1);
   EXPECT_EQ(g.header()->sizeHint().height(), 48);
   g.setFilterRowVisible(true);
   EXPECT_EQ(g.header()->sizeHint().height(), 70);
