@@ -24,6 +24,7 @@ const Rewrite kRewrites[] = {
      "SELECT length(rtrim(code)), substr(code, 2, 3), substr(code, 1, 2), ts_right(code, 2), ts_charindex('-', code) "
      "FROM basegoods"},
     {"select 'it''s'", "SELECT 'it''s'"},
+    {"select id from basegoods where sonnum = 0AND del = 0", "SELECT id FROM basegoods WHERE sonnum = 0 AND del = 0"},
     {"select 5 - - 2, -(1), 3*-qty from djList", "SELECT 5 - -2, -(1), 3 * -qty FROM djList"},
     {"select - -2", "SELECT - -2"},
     // TOP n at its own level
@@ -119,6 +120,7 @@ const Refusal kRefusals[] = {
     {"select (1", "括号", 9},
     {"ALTER FUNCTION fnOther(@a int) RETURNS int AS BEGIN RETURN @a END", "fnOther", 16},
     {"select a ~ b", "~", 10},
+    {"select 0x1F", "十六进制", 8},
     {"insert into sysuser(id, password) values(3, 'x')", "密码", 25},
     {"update b set b.x = 1 from djindex a join djList b on a.id = b.id", "JOIN", 8},
 };

@@ -232,7 +232,7 @@ const std::vector<Step>& steps() {
         return exec(db, sql, e);
       },
       // 3 -> 4: stock-taking lines in the client's field order (the client
-      // writes them by position), the sheet's change date
+      // writes them by position), the sheet's change date, invoiced totals
       [](sqlite3* db, QString* e) {
         QString sql = createTableSql(kPanDianListV4);
         sql += QStringLiteral(
@@ -242,6 +242,7 @@ const std::vector<Step>& steps() {
             "ALTER TABLE basePanDianList_v4 RENAME TO basePanDianList;"
             "CREATE INDEX ix_pandian_list ON basePanDianList(id);");
         sql += addColumnsSql({"basePanDianIndex", "updateDate:T"});
+        sql += addColumnsSql({"djindex", "kptotal:R"});
         return exec(db, sql, e);
       },
   };

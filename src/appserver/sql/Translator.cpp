@@ -1,6 +1,7 @@
 #include "appserver/sql/Translator.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include <QHash>
 #include <QSet>
@@ -84,6 +85,8 @@ std::vector<Token> tokenize(const QString& s) {
       i = end + 1;
       continue;
     }
+    if (c == u'0' && i + 2 < n && (s[i + 1] == u'x' || s[i + 1] == u'X') && isxdigit(s[i + 2].toLatin1()))
+      fail(QStringLiteral("十六进制数"), start);
     if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
       while (i < n && s[i].isDigit()) ++i;
       if (i < n && s[i] == u'.') {
@@ -626,8 +629,7 @@ std::vector<Unit> makeUnits(const Seq& seq, Ctx& ctx) {
         QString qualifier;
         QString name = t.text;
         QString sql = t.kind == Tk::QIdent ? quoteIdent(t.text) : t.text;
-        while (i + 2 < seq.size() + 1 && i + 1 < seq.size() && isOpN(seq[i + 1], ".") && i + 2 < seq.size() &&
-               !seq[i + 2].group &&
+        while (i + 2 < seq.size() && isOpN(seq[i + 1], ".") && !seq[i + 2].group &&
                (seq[i + 2].tok.kind == Tk::Word || seq[i + 2].tok.kind == Tk::QIdent || isOp(seq[i + 2].tok, "*"))) {
           const Token& nx = seq[i + 2].tok;
           qualifier = name;
