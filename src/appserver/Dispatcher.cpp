@@ -234,6 +234,19 @@ QString OperatorName(sqlite3* db, const QString& id) {
   return id == QLatin1String("1") ? QStringLiteral("系统管理员") : QStringLiteral("操作员%1").arg(id);
 }
 
+// The operator whose name is given (the login window may send only the
+// name); "" when none or several carry it.
+QString OperatorIdByName(sqlite3* db, const QString& name) {
+  if (name.isEmpty()) return {};
+  QStringList ids;
+  Statement st(db, QStringLiteral("SELECT id FROM sysuser ORDER BY id"));
+  while (st.step()) {
+    const QString id = QString::number(st.integer(0));
+    if (OperatorName(db, id) == name) ids << id;
+  }
+  return ids.size() == 1 ? ids.front() : name;
+}
+
 Reply GetProfileUserInfo(Session& s, const Request& r) {
   ProfileInfo info;
   if (!s.core().findProfile(r.name, &info)) return Fail(QStringLiteral("账套[%1]不存在").arg(r.name.trimmed()));
@@ -282,8 +295,9 @@ Reply Login(Session& s, const Request& r) {
   s.setOperator({}, {});
   if (!s.hasProfile()) return Fail(QStringLiteral("请先选择要登录的账套"));
   ParamList p(r.params);
-  const QString id = FirstOf(p, {"UserId", "czy_id", "userid", "id"});
+  QString id = FirstOf(p, {"UserId", "czy_id", "userid", "id"});
   const QString password = p.value(QStringLiteral("Password"));
+  if (id.isEmpty()) id = OperatorIdByName(s.db(), p.escaped(QStringLiteral("UserName")).trimmed());
   bool numeric = false;
   const qint64 n = id.toLongLong(&numeric);
   QString hash, expiry;

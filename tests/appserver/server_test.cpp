@@ -149,6 +149,8 @@ TEST_P(ServerTest, LoginRightWrongUnknownExpired) {
       {"UserId=9\r\nPassword=", false, "不存在"},
       {"UserId=abc\r\nPassword=", false, "不存在"},
       {"UserId=3\r\nPassword=x", false, "有效期"},
+      {"UserName=系统管理员\r\nPassword=", true, ""},  // by name when no id is sent
+      {"UserName=无此人\r\nPassword=", false, "不存在"},
   };
   for (const Case& k : cases) {
     r = api.login(QString::fromUtf8(k.params));
