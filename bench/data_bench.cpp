@@ -23,7 +23,7 @@ namespace {
 constexpr int kRecords = 100000;
 
 struct Figures {
-  double loadMs = 0, modelMs = 0, sortTextMs = 0, sortNumberMs = 0, filterMs = 0, sumMs = 0;
+  double loadMs = 0, encodeMs = 0, modelMs = 0, sortTextMs = 0, sortNumberMs = 0, filterMs = 0, sumMs = 0;
   int filterCount = 0;
   size_t datasetBytes = 0, heapBytes = 0, rawUtf8 = 0, rawUtf16 = 0, packetBytes = 0;
 };
@@ -163,6 +163,17 @@ void DataSet_DecodeLoad(benchmark::State& state) {
 }
 BENCHMARK(DataSet_DecodeLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void DataSet_Encode(benchmark::State& state) {
+  DataSet ds;
+  ds.loadFromPacket(packet());
+  for (auto _ : state) {
+    QByteArray out;
+    keepMin(g.encodeMs, timeMs([&] { out = ds.toPacket(); }));
+    benchmark::DoNotOptimize(out.size());
+  }
+}
+BENCHMARK(DataSet_Encode)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void DataSet_QStandardItemModelFill(benchmark::State& state) {
   // the same cells as display texts, ready before the clock starts
   DataSet ds;
@@ -244,6 +255,7 @@ void DataSet_Summary(benchmark::State& state) {
   const double mb = 1024.0 * 1024.0;
   std::printf("\nClient dataset, %d records x 30 fields (packet %.1f MB)\n", kRecords, double(g.packetBytes) / mb);
   line("decode + load", g.loadMs, "ms", "<= 150 ms", g.loadMs <= 150);
+  line("encode (toPacket, zlib level 1)", g.encodeMs, "ms", "(no limit)", true);
   line("fill QStandardItemModel, same cells", g.modelMs, "ms", "(comparison)", true);
   double ratio = g.loadMs > 0 ? g.modelMs / g.loadMs : 0;
   line("  model fill / dataset load", ratio, "x", ">= 5x", ratio >= 5);
