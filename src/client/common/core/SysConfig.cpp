@@ -171,7 +171,14 @@ bool TSysConfigLoader::Load() {
   TdmMain& dm = TdmMain::instance();
   TSysSettings& s = Sys();
   try {
-    MenuRights().Load();
+    try {
+      MenuRights().Load();
+    } catch (const Error&) {
+      // the administrator passes every check without the rights rows; any
+      // other operator cannot work without them
+      if (!CurrentUser().IsAdmin()) throw;
+      MenuRights().Clear();
+    }
     LoadRightFlags();
     DataSet data;
     dm.ExecQuery(SysDataQuery(), data);

@@ -161,3 +161,15 @@ TEST_F(ConfigFixture, FailureOfTheSystemTablesFailsTheLoad) {
   EXPECT_FALSE(loader.Load());
   EXPECT_EQ(messages, (QStringList{"读取系统配置信息失败:表不存在"}));
 }
+
+TEST_F(ConfigFixture, RightsFailureStopsOnlyOperatorsOtherThanTheAdministrator) {
+  fake.script("ExecProcQuery", "p_sys_Get_purview", Fail("存储过程不存在"));
+  EXPECT_FALSE(loader.Load());
+  EXPECT_EQ(messages, (QStringList{"读取系统配置信息失败:ProcName:[p_sys_Get_purview]Error:[存储过程不存在]"}));
+  messages.clear();
+  CurrentUser().UserId = "1";
+  EXPECT_TRUE(loader.Load());
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_TRUE(Sys().RightFlag("6003"));   // the administrator holds every right
+  EXPECT_FALSE(Sys().RightFlag("6016"));  // and so is not fixed as the handler
+}

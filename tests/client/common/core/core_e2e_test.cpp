@@ -98,10 +98,16 @@ TEST(FirstStart, LoginWindowLogsIntoTheDemoAccountSet) {
   QStringList messages;
   loader.report = [&](const QString& m) { messages << m; };
   const bool loaded = loader.Load();
+  // the connection check's own queries are understood by the server
+  DataSet ds;
+  EXPECT_NO_THROW(dmMain().ExecQuery(TdmMain::MessageQuery("1"), ds));
+  EXPECT_NO_THROW(dmMain().ExecQuery(TdmMain::StampQuery(), ds));
+  for (const QString& q : {TSysConfigLoader::AdvancePaymentQuery(), TSysConfigLoader::PromotionsQuery(),
+                           TSysConfigLoader::GiftContractsQuery(), TSysConfigLoader::BillAuditQuery(),
+                           TSysConfigLoader::FieldNamesQuery(), TSysConfigLoader::SysConfQuery()})
+    EXPECT_NO_THROW(dmMain().ExecQuery(q, ds)) << q.toStdString();
   dmMain().Disconnect();
   SetServerFactory(nullptr);
   CurrentUser().clear();
-  if (!loaded && messages.join('\n').contains("p_sys_Get_purview]]"))
-    GTEST_SKIP() << "the stand-in does not answer p_sys_Get_purview yet";
   EXPECT_TRUE(loaded) << messages.join('\n').toStdString();
 }
