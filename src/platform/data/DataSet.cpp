@@ -387,6 +387,7 @@ const std::vector<FieldDef>& DataSet::fieldDefs() const { return d_->t.defs; }
 void DataSet::addFieldDef(const QString& name, FieldType type, int size, bool required) {
   if (d_->active) throw Error(QStringLiteral("数据集已打开，不能增加字段 %1").arg(name));
   Check(!name.trimmed().isEmpty(), QStringLiteral("字段名不能为空"));
+  if (name.toUtf8().size() > 0xFFFF) throw Error(QStringLiteral("字段名过长（%1 个字符）").arg(name.size()));
   if (!(data::validFieldType(int(type)))) throw Error(QStringLiteral("字段 %1 的类型无效").arg(name));
   if (!(d_->fieldIndex(name) < 0)) throw Error(QStringLiteral("字段 %1 已存在").arg(name));
   d_->t.defs.push_back(FieldDef{name, type, size < 0 ? 0 : size, required});
