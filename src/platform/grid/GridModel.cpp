@@ -431,11 +431,13 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
     const int f = names.value(column(c).fieldName.toLower(), -1);
     if (f >= 0) map.emplace_back(c, f);
   }
+  // a numeric zero in a visible column is stored as an empty cell
+  auto blankZero = [](Value& v) {
+    const Value::Kind k = v.kind();
+    if ((k == Value::Kind::Int || k == Value::Kind::Double || k == Value::Kind::Money) && v.toDouble() == 0.0) v = Value();
+  };
   auto put = [&](int record, int c, Value v) {
-    if (opt.blankZeros && column(c).visible && column(c).isNumber() && !v.isNull()) {
-      bool ok = false;
-      if (CellNumber(v, &ok) == 0.0 && ok) v = Value();
-    }
+    if (opt.blankZeros && column(c).visible) blankZero(v);
     cells_[size_t(c)][size_t(record)] = std::move(v);
   };
 
@@ -467,13 +469,10 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
     records_ = n;
     std::vector<char> blank(cells_.size());
     for (size_t c = 0; c < cells_.size(); ++c)
-      blank[c] = opt.blankZeros && column(int(c)).visible && column(int(c)).isNumber();
+      blank[c] = opt.blankZeros && column(int(c)).visible;
     for (int r = 0; r < n; ++r) {
       readRecord(r, [&](int c, Value v) {
-        if (blank[size_t(c)] && !v.isNull()) {
-          bool ok = false;
-          if (v.toDouble(&ok) == 0.0 && ok) v = Value();
-        }
+        if (blank[size_t(c)]) blankZero(v);
         cells_[size_t(c)].push_back(std::move(v));
       });
       if (browse) cur.next();

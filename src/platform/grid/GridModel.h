@@ -57,7 +57,7 @@ struct GridRowStyle {
 struct GridLoadOptions {
   bool clear = true;        // empty the rows first and fill from record 0
   int startRecord = 0;      // without clear: first record that may take data
-  bool blankZeros = true;   // a zero of a visible number column is stored empty
+  bool blankZeros = true;   // a numeric zero (not the text "0") of a visible column is stored empty
   // Without clear: whether a record is free to take a dataset record
   // (default: all its cells are blank). The grid first grows by the
   // dataset's record count; records run out -> rows are appended.

@@ -202,9 +202,11 @@ void fillSource(DataSet& ds) {
   ds.addFieldDef(QStringLiteral("goodsname"), FieldType::String, 40);
   ds.addFieldDef(QStringLiteral("qty"), FieldType::Float);
   ds.addFieldDef(QStringLiteral("extra"), FieldType::String, 10);
+  ds.addFieldDef(QStringLiteral("comment"), FieldType::Integer);
+  ds.addFieldDef(QStringLiteral("rowno"), FieldType::String, 10);
   ds.createDataSet();
-  ds.appendRecord({Value(7), Value("螺丝"), Value(2.0), Value("x")});
-  ds.appendRecord({Value(8), Value("螺母"), Value(0.0), Value("y")});
+  ds.appendRecord({Value(7), Value("螺丝"), Value(2.0), Value("x"), Value(0), Value("0")});
+  ds.appendRecord({Value(8), Value("螺母"), Value(0.0), Value("y"), Value(5), Value("1")});
 }
 
 TEST(BandedGrid, LoadingADataSet) {
@@ -218,6 +220,12 @@ TEST(BandedGrid, LoadingADataSet) {
   EXPECT_EQ(g.cellValue(QStringLiteral("goodsid"), 1).toInt(), 8);  // hidden columns too, names ignoring case
   EXPECT_EQ(g.model()->value(1, 4).isNull(), true);                 // a zero of a visible number column stays blank
   EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("qty"), 1).toDouble(), 0.0);
+  EXPECT_EQ(g.cellValue(QStringLiteral("comment"), 0).toString(), QString());  // a numeric 0 in a text column too
+  EXPECT_EQ(g.cellValue(QStringLiteral("comment"), 1).toInt(), 5);
+  EXPECT_EQ(g.cellValue(QStringLiteral("rowno"), 0).toString(), QStringLiteral("0"));  // the text "0" stays
+  g.setRowCount(2);
+  g.setCellValue(QStringLiteral("comment"), 0, QString());
+  g.setCellValue(QStringLiteral("comment"), 1, QString());
 
   // appending: typed rows stay, records go into the rows the page calls free
   g.setRowCount(4);
