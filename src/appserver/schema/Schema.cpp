@@ -118,7 +118,19 @@ const TableDef kTablesV2[] = {
     {"djKmDetail",
      "rid:K id:I km_id:I type:I dbTotal:R LendTotal:R dj_state:I date:T wldw_id:I jsr_id:I dep_id:I czy_id:I "
      "isduizhang:I groupid:I comment:T"},
-    // ledgers written by posting (read by the server functions)
+    // Ledgers written by posting and read by the server functions:
+    // - baseGoodsFlow: one row per stock movement of a posted line (qty and
+    //   total signed: + in, - out; kind '' real stock, 'swck' warehouse
+    //   documents, 'st' consigned in, 'wt' consigned out, 'ww' outsourced;
+    //   wldw_id the partner for the partner kinds); opening stock is a row
+    //   dated before the books open. baseGoodsStock holds the current totals.
+    // - djArapFlow: one row per change of a partner's (wldw_id) or
+    //   employee's (zy_id) receivable, payable and advances (signed);
+    //   baseWLDW/baseZY hold the current totals.
+    // - baseOtherStock: current goods held for or at partners, itype as the
+    //   kind names of fnGetCostTotalOther ("受托", "借进", "借出", "委外").
+    // - djKmDetail rows carry the document's date and partner, handler and
+    //   department so that account balances need no join.
     {"baseGoodsFlow",
      "id:K billid:I orderid:I djType:I date:T kind:T goodsid:I stockid:I goodspc:I wldw_id:I qty:R total:R "
      "costtotal:R fdwqty:R"},
