@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 #include "common/Money.h"
@@ -20,11 +21,17 @@ class Value {
   Value(bool b) : v_(b) {}
   Value(int i) : v_(int64_t(i)) {}
   Value(int64_t i) : v_(i) {}
+  // other integer types (qint64 is long long, not int64_t's long; unsigned counts)
+  template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
+                                          !std::is_same_v<T, int> && !std::is_same_v<T, int64_t>,
+                                      int> = 0>
+  Value(T i) : v_(int64_t(i)) {}
   Value(double d) : v_(d) {}
   Value(Money m) : v_(m) {}
   Value(const QString& s) : v_(s) {}
   Value(const char* s) : v_(QString::fromUtf8(s)) {}
   Value(const QDateTime& t) : v_(t) {}
+  Value(const QDate& d) : v_(d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime()) {}  // the day at 00:00
   static Value bytes(const QByteArray& b) { Value v; v.v_ = BytesBox{b, false}; return v; }
   static Value packet(const QByteArray& b) { Value v; v.v_ = BytesBox{b, true}; return v; }
 

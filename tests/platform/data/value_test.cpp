@@ -94,3 +94,13 @@ TEST(TextOrder, FollowsGbkBytes) {
       EXPECT_EQ(c == 0, i == j) << ordered[i] << " vs " << ordered[j];
     }
 }
+
+TEST(Value, TakesEveryIntegerTypeAndDates) {
+  EXPECT_EQ(Value(qint64(5)).kind(), Value::Kind::Int);
+  EXPECT_EQ(Value(5u).toInt(), 5);
+  EXPECT_EQ(Value(size_t(7)).toInt(), 7);
+  EXPECT_EQ(Value(short(-2)).toInt(), -2);
+  EXPECT_EQ(Value(QDate(2026, 3, 4)).toString(), "2026-03-04 00:00:00");
+  EXPECT_TRUE(Value(true).toBool());
+  EXPECT_EQ(Value(true).kind(), Value::Kind::Bool);
+}
