@@ -25,6 +25,8 @@ TMenuRights& MenuRights() {
   return rights;
 }
 
+TMenuRights& TLoginedUser::Rights() const { return MenuRights(); }
+
 void TMenuRights::Load() {
   ParamList p;
   p.setValue("userid", CurrentUser().UserId);

@@ -76,7 +76,8 @@ class TdmMain : public QObject {
   // ---- change stamps and the local caches
   // The stamps the server reported with the last echo.
   const ChangeStamps& ServerStamps() const { return stamps_; }
-  // Called after every echo that carried stamps (the caches compare them).
+  // Called whenever the server reported stamps; the local cache installs it
+  // (LocalCache() on first use) and compares them with its own.
   std::function<void(const ChangeStamps&)> onStamps;
 
   // ---- timers

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "client/common/core/AppFiles.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/Rights.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
@@ -218,6 +220,9 @@ bool TSysLogin::Login(const TLoginInput& input) {
   user.DbUserName = back.value("DbUserName");
   user.LoggedIn = true;
   CurrentUser() = user;
+  // nothing of a previous operator or account set stays in memory
+  MenuRights().Clear();
+  LocalCache().Reset();
 
   TSysSettings& s = Sys();
   s.resetToDefaults();

@@ -26,6 +26,8 @@ class QLabel;
 
 namespace tovrin {
 
+class TMenuRights;
+
 class TLoginedUser {
  public:
   QString ServerAddress;
@@ -41,6 +43,8 @@ class TLoginedUser {
   bool LoggedIn = false;
 
   bool IsAdmin() const { return UserId == QLatin1String("1"); }
+  // The operator's rights data (the menu-rights dataset, loaded after login).
+  TMenuRights& Rights() const;
   void clear() { *this = TLoginedUser(); }
   // One row of the operation log through p_sys_Up_Log: type 0 "执行菜单[%s]",
   // 1 "打开窗口[%s]", 2 "关闭窗口[%s]". Skipped while the program ends, when
