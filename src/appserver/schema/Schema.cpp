@@ -244,7 +244,8 @@ const std::vector<Step>& steps() {
         return exec(db, sql, e);
       },
       // 3 -> 4: stock-taking lines in the client's field order (the client
-      // writes them by position), the sheet's change date, invoiced totals
+      // writes them by position), the sheet's change date, invoiced totals,
+      // template kinds (assembly/disassembly) and rows
       [](sqlite3* db, QString* e) {
         QString sql = createTableSql(kPanDianListV4);
         sql += QStringLiteral(
@@ -255,6 +256,8 @@ const std::vector<Step>& steps() {
             "CREATE INDEX ix_pandian_list ON basePanDianList(id);");
         sql += addColumnsSql({"basePanDianIndex", "updateDate:T"});
         sql += addColumnsSql({"djindex", "kptotal:R"});
+        sql += addColumnsSql({"baseShengChanMoBan", "mobanleixing:T isbiaotou:I rate:R"});
+        sql += addColumnsSql({"basegoods", "UnitRate:T"});
         return exec(db, sql, e);
       },
   };
