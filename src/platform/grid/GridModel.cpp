@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QFont>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <limits>
 #include <numeric>
 
@@ -339,9 +341,12 @@ void GridModel::rebuildOrder() {
 void GridModel::computeFooters() const {
   footers_.assign(columns_.size(), Value());
   const int rows = viewRowCount();
-  for (int c = 0; c < columnCount(); ++c) {
+  std::vector<int> work;
+  for (int c = 0; c < columnCount(); ++c)
+    if (column(c).tags.footer != FooterKind::None) work.push_back(c);
+
+  auto computeOne = [this, rows](int c) {
     const FooterKind k = column(c).tags.footer;
-    if (k == FooterKind::None) continue;
     double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -mn;
     int count = 0, numbers = 0;
     auto take = [&](const Value& v) {
@@ -363,14 +368,32 @@ void GridModel::computeFooters() const {
     } else {
       for (int vr = 0; vr < rows; ++vr) take(value(recordAt(vr), c));
     }
+    Value& out = footers_[size_t(c)];
     switch (k) {
-      case FooterKind::Sum: footers_[size_t(c)] = Value(sum); break;
-      case FooterKind::Count: footers_[size_t(c)] = Value(count); break;
-      case FooterKind::Max: footers_[size_t(c)] = numbers ? Value(mx) : Value(); break;
-      case FooterKind::Min: footers_[size_t(c)] = numbers ? Value(mn) : Value(); break;
-      case FooterKind::Average: footers_[size_t(c)] = numbers ? Value(sum / numbers) : Value(); break;
+      case FooterKind::Sum: out = Value(sum); break;
+      case FooterKind::Count: out = Value(count); break;
+      case FooterKind::Max: out = numbers ? Value(mx) : Value(); break;
+      case FooterKind::Min: out = numbers ? Value(mn) : Value(); break;
+      case FooterKind::Average: out = numbers ? Value(sum / numbers) : Value(); break;
       case FooterKind::None: break;
     }
+  };
+
+  // Large grids share the columns out among a few threads; each writes only
+  // its own footer entries and reads the cells.
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min<size_t>({work.size(), size_t(hw), 8});
+  if (threads > 1 && size_t(rows) * work.size() >= 400000) {
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+      for (size_t i = next++; i < work.size(); i = next++) computeOne(work[i]);
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(run);
+    run();
+    for (std::thread& t : pool) t.join();
+  } else {
+    for (int c : work) computeOne(c);
   }
   footersDirty_ = false;
 }
