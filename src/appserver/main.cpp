@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +25,9 @@ void Usage(FILE* out) {
       "  --port N        监听的端口 (默认 211; 小于 1024 的端口需要管理员权限)\n"
       "  --data DIR      服务器的数据文件夹, 存放账套 (默认 ./data)\n"
       "  --max-connections N  同时连接的客户端上限 (默认 256)\n"
+      "  --initial-password-file FILE  新建账套时系统管理员(操作员 1)的初始密码, 取文件的第一行\n"
       "  --help          显示本说明\n"
-      "环境变量 TOVRIN_INITIAL_ADMIN_PASSWORD: 新建账套时系统管理员(操作员 1)的初始密码 (默认为空)\n",
+      "  (也可用环境变量 TOVRIN_INITIAL_ADMIN_PASSWORD; 默认为空, 登录时客户端会提示设置密码)\n",
       out);
 }
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
   using namespace tovrin::server;
   net::TcpServerOptions opt;
   QString dataDir = QStringLiteral("data");
+  QString passwordFile;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
     auto next = [&](QString* out) {
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
       opt.port = uint16_t(n);
     } else if (a == QLatin1String("--data")) {
       next(&dataDir);
+    } else if (a == QLatin1String("--initial-password-file")) {
+      next(&passwordFile);
     } else if (a == QLatin1String("--max-connections")) {
       next(&v);
       bool ok = false;
@@ -86,6 +91,14 @@ int main(int argc, char** argv) {
 
   ServerSettings settings;
   if (const char* pw = std::getenv("TOVRIN_INITIAL_ADMIN_PASSWORD")) settings.initialAdminPassword = QString::fromLocal8Bit(pw);
+  if (!passwordFile.isEmpty()) {
+    QFile f(passwordFile);
+    if (!f.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "无法读取初始密码文件: %s\n", qPrintable(passwordFile));
+      return 1;
+    }
+    settings.initialAdminPassword = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  }
   if (!QDir().mkpath(dataDir)) {
     std::fprintf(stderr, "无法创建数据文件夹: %s\n", qPrintable(dataDir));
     return 1;

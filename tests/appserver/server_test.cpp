@@ -355,6 +355,22 @@ TEST_P(ServerTest, TwoClientsAtOnce) {
   EXPECT_EQ(Stored(*b, "a39"), 39);
 }
 
+TEST(ServerSettingsTest, InitialAdministratorPasswordFromTheSetting) {
+  ServerSettings settings = CheapSettings();
+  settings.initialAdminPassword = QStringLiteral("起始密码");
+  InProcessServer s(tovrin::test::freshDir("appserver_pw"), settings);
+  AppServerApi api(s);
+  ASSERT_TRUE(api.createProfile("profileName=acc").ok());
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  EXPECT_FALSE(api.login("UserId=1\r\nPassword=").ok());
+  Reply r = api.login("UserId=1\r\nPassword=起始密码");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Key(r.text, "PasswordEmpty"), "0");
+  // removing the set takes that password
+  EXPECT_FALSE(api.deleteProfile("acc").ok());
+  EXPECT_TRUE(api.deleteProfile("acc", "Password=起始密码").ok());
+}
+
 INSTANTIATE_TEST_SUITE_P(Both, ServerTest, ::testing::Values(Mode::InProcess, Mode::Tcp),
                          [](const auto& info) { return info.param == Mode::Tcp ? "Tcp" : "InProcess"; });
 
