@@ -160,6 +160,7 @@ void BandedGrid::refresh() { model_->refresh(); }
 
 int BandedGrid::addBand(const QString& caption, int width, bool reset) {
   if (reset) {
+    order_.clear();
     model_->resetStructure();
     header_->setSortIndicator(-1, Qt::AscendingOrder);
   }
@@ -215,19 +216,15 @@ int BandedGrid::columnWidth(int index) const { return model_->column(index).widt
 std::vector<int> BandedGrid::visualOrder() const {
   std::vector<int> order;
   const int n = model_->columnCount();
-  const QVariant stored = property("tovrinVisualOrder");
-  for (const QVariant& v : stored.toList())
-    if (v.toInt() >= 0 && v.toInt() < n && std::find(order.begin(), order.end(), v.toInt()) == order.end())
-      order.push_back(v.toInt());
+  for (int c : order_)
+    if (c >= 0 && c < n && std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
   for (int c = 0; c < n; ++c)
     if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
   return order;
 }
 
 void BandedGrid::setVisualOrder(const std::vector<int>& order) {
-  QVariantList l;
-  for (int c : order) l << c;
-  setProperty("tovrinVisualOrder", l);
+  order_ = order;
   syncStructure();
 }
 

@@ -142,6 +142,7 @@ class BandedGrid : public QWidget {
   GridDelegate* delegate_;
   int frozenCount_ = 1;
   bool firstBandFrozen_ = false;
+  std::vector<int> order_;  // visual order of the columns (logical indices)
   bool syncing_ = false;
 };
 

@@ -65,6 +65,22 @@ TEST(BandedGrid, ColumnsFollowTheirTags) {
   EXPECT_EQ(g.columnCaption(QStringLiteral("nothing")), QString());
 }
 
+TEST(BandedGrid, ResetStartsAfreshAndColumnsJoinTheirBand) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(5);
+  g.setVisualOrder({9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+  g.addBand(QStringLiteral("基本信息"), 300, true);
+  g.addBand(QStringLiteral("扩展信息"), 300);
+  g.addColumn(QStringLiteral("[]编号"), QStringLiteral("code"), false, 80, 1);
+  g.addColumn(QStringLiteral("[]名称"), QStringLiteral("name"), false, 80, 0);  // goes before band 1
+  EXPECT_EQ(g.columnCount(), 2);
+  EXPECT_EQ(g.rowCount(), 0);
+  EXPECT_FALSE(g.hasColumn(QStringLiteral("qty")));
+  EXPECT_EQ(g.visualOrder(), (std::vector<int>{1, 0}));
+  EXPECT_EQ(g.fieldList(), (QStringList{QStringLiteral("code"), QStringLiteral("name")}));
+}
+
 TEST(BandedGrid, CellAccessByFieldNameAndItsErrors) {
   BandedGrid g;
   buildLines(g);
