@@ -180,6 +180,16 @@ int TdmMain::ExecService(const QString& service, const QString& method, ParamLis
   return r.result;
 }
 
+int TdmMain::ExecCommand(const QString& command, ParamList& params) {
+  if (command.trimmed().isEmpty()) throw Error(QStringLiteral("服务名称和方法名称不能为空"));
+  Guard guard(*this);
+  params.setValue("czy_id", operatorId());
+  server::Reply r = send({"ExecCommand", command, {}, params.text(), {}});
+  params.setText(r.text);
+  if (!r.ok()) throw Error(serverError(r, command));
+  return r.result;
+}
+
 server::Reply TdmMain::Call(const server::Request& request) {
   Guard guard(*this);
   return send(request);

@@ -66,6 +66,9 @@ class TdmMain : public QObject {
   // the list's text replaced by the returned text; negative raises.
   int ExecService(const QString& service, const QString& method, ParamList& params, const Value& data1 = Value(),
                   const Value& data2 = Value(), const Value& data3 = Value());
+  // A command of the server itself (ExecCommand: "SetPassword", ...): czy_id
+  // set, the list's text replaced by the returned text, negative raises.
+  int ExecCommand(const QString& command, ParamList& params);
   // Any other server method (GetProfileList, InitDataBase, Login, ...) under
   // the same guard; the reply is returned as it came (no raise on result).
   server::Reply Call(const server::Request& request);

@@ -27,7 +27,6 @@
 #include "common/Error.h"
 #include "common/IniFile.h"
 #include "common/ParamList.h"
-#include "common/SqlText.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin {
@@ -236,8 +235,12 @@ bool TSysLogin::Login(const TLoginInput& input) {
 
 void TSysLogin::SetAdminPassword(const QString& password) {
   if (password.isEmpty()) throw Error(QStringLiteral("密码不能为空"));
-  TdmMain::instance().ExecUpdate("UPDATE sysuser SET password = " + QuotedStr(password) + "  WHERE id = " +
-                                 SqlNum(1));
+  // the server stores only a hash; the old password is the empty one
+  ParamList p;
+  p.setValue("UserId", "1");
+  p.setValue("Password", password);
+  p.setValue("OldPassword", QString());
+  TdmMain::instance().ExecCommand("SetPassword", p);
 }
 
 QString TSysLogin::ReadClientId() {

@@ -96,7 +96,8 @@ class TSysLogin {
   // CurrentUser(), sets the login date. Raises the server's refusal.
   // Returns true when the administrator's password is still empty.
   static bool Login(const TLoginInput& input);
-  // Sets the administrator's password (after a login that said it is empty).
+  // Sets the administrator's password (after a login that said it is empty):
+  // ExecCommand "SetPassword" with UserId 1, Password and an empty OldPassword.
   static void SetAdminPassword(const QString& password);
 
   // This workstation's client id ("ClientID", "Client_ID" of "_CLIENT_").

@@ -111,3 +111,10 @@ TEST(FirstStart, LoginWindowLogsIntoTheDemoAccountSet) {
   CurrentUser().clear();
   EXPECT_TRUE(loaded) << messages.join('\n').toStdString();
 }
+
+TEST_F(StandInFixture, AdministratorPasswordSetAtLoginIsTheNextLoginsPassword) {
+  ASSERT_TRUE(TSysLogin::Login(input("1", "")));
+  TSysLogin::SetAdminPassword("Neu-2026");
+  EXPECT_FALSE(TSysLogin::Login(input("1", "Neu-2026")));
+  EXPECT_THROW(TSysLogin::Login(input("1", "")), Error);
+}

@@ -115,8 +115,11 @@ TEST_F(LoginFixture, WindowLogsInAndOffersTheAdministratorPassword) {
   EXPECT_TRUE(CurrentUser().IsAdmin());
   const auto calls = fake->calls();
   ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().method, "ExecUpdate");
-  EXPECT_EQ(calls.back().name, "UPDATE sysuser SET password = 's3cret'  WHERE id = 1");
+  EXPECT_EQ(calls.back().method, "ExecCommand");
+  EXPECT_EQ(calls.back().name, "SetPassword");
+  const ParamList sent(calls.back().params);
+  EXPECT_EQ(sent.value("UserId"), "1");
+  EXPECT_EQ(sent.value("Password"), "s3cret");
   EXPECT_TRUE(dlg.edPassword()->text().isEmpty());
 }
 
