@@ -53,8 +53,12 @@ int64_t calendarMs(const QDateTime& t) {
 }
 
 QDateTime fromCalendarMs(int64_t ms) {
-  int64_t jd = floorDiv(ms, kMsPerDay);
-  int64_t rest = ms - jd * kMsPerDay;
+  int64_t jd = ms / kMsPerDay;  // floor division without overflow at the ends of the range
+  int64_t rest = ms % kMsPerDay;
+  if (rest < 0) {
+    rest += kMsPerDay;
+    --jd;
+  }
   return QDateTime(QDate::fromJulianDay(jd), QTime::fromMSecsSinceStartOfDay(int(rest)));
 }
 

@@ -169,7 +169,8 @@ TEST(Packet, ValueListsRoundTrip) {
   EXPECT_THROW(decodeValues(lying), Error);
   // a date-time beyond the calendar is refused, not turned into another date
   QByteArray far = encodeValues({QDateTime(QDate(2026, 1, 1), QTime(0, 0))});
-  int64_t huge = INT64_MAX;
-  std::memcpy(far.data() + far.size() - 8, &huge, 8);
-  EXPECT_THROW(decodeValues(far), Error);
+  for (int64_t huge : {INT64_MAX, INT64_MIN, INT64_MIN + 1}) {
+    std::memcpy(far.data() + far.size() - 8, &huge, 8);
+    EXPECT_THROW(decodeValues(far), Error);
+  }
 }
