@@ -1,0 +1,77 @@
+// The tovrin-appserver executable: options, serving a client, shutting
+// down on SIGTERM.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "appserver/AppServer.h"
+#include "appserver/net/RemoteServer.h"
+#include "common/ParamList.h"
+#include "support/TestSupport.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+QString ServerProgram() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/../tovrin-appserver");
+}
+
+uint16_t FreePort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return ntohs(a.sin_port);
+}
+
+int RunToEnd(const QStringList& args) {
+  QProcess p;
+  p.start(ServerProgram(), args);
+  p.waitForFinished(10000);
+  return p.exitCode();
+}
+
+}  // namespace
+
+TEST(AppServerProgram, OptionsServeAndStopOnSigterm) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  EXPECT_EQ(RunToEnd({"--help"}), 0);
+  EXPECT_EQ(RunToEnd({"--port", "abc"}), 2);
+  EXPECT_EQ(RunToEnd({"--port", "70000"}), 2);
+  EXPECT_EQ(RunToEnd({"--bogus"}), 2);
+
+  const QString data = tovrin::test::freshDir("appserver_exe") + "/data";
+  const uint16_t port = FreePort();
+  QProcess server;
+  server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data});
+  ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+
+  net::RemoteServer client;
+  ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
+  AppServerApi api(client);
+  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店").ok());
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  Reply r = api.login("UserId=1\r\nPassword=");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(ParamList(r.text).value("PasswordEmpty"), "1");
+  EXPECT_TRUE(QFileInfo::exists(data + "/acc.db"));
+
+  server.terminate();  // SIGTERM
+  ASSERT_TRUE(server.waitForFinished(10000));
+  EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(server.exitCode(), 0);
+  EXPECT_FALSE(api.connectionVar().ok());
+  EXPECT_FALSE(client.connected());
+}
+
+}  // namespace tovrin::server::test
