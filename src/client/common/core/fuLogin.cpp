@@ -423,12 +423,16 @@ void TfrmLogin::btnOKClick() {
   accept();
 }
 
-bool RunLogin(QWidget* parent) {
+bool RunLogin(QWidget* parent, bool force) {
+  static bool done = false;
+  if (done && !force && CurrentUser().LoggedIn && TdmMain::instance().Connected()) return true;
+  done = false;
   TfrmLogin dlg(parent);
   if (dlg.exec() != QDialog::Accepted) return false;
   ShowProgress(nullptr, kLoadingConfigText);
   const bool ok = LoadSysConfig();
   HideProgress(nullptr);
+  done = ok;
   return ok;
 }
 

@@ -142,7 +142,10 @@ class TfrmLogin : public QDialog {
 
 // Shows the login window and, after a login, loads the configuration under
 // the progress text "正在加载系统配置，请稍后...". False when cancelled or
-// when the configuration could not be loaded.
-bool RunLogin(QWidget* parent = nullptr);
+// when the configuration could not be loaded. When an earlier RunLogin of
+// this run succeeded and the operator is still logged in, it returns true at
+// once unless force is set (so the start-up and the main window's first
+// activation do not ask twice).
+bool RunLogin(QWidget* parent = nullptr, bool force = false);
 
 }  // namespace tovrin
