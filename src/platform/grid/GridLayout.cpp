@@ -143,7 +143,8 @@ void SaveAutoColWidth(BandedGrid* grid, const QString& key) {
     for (const QString& sec : file.sections()) file.eraseSection(sec);  // no columns of an older layout stay
     CopyToIniFile(ini, file);
     file.save();
-    if (store().save) store().save(key, text);
+    // the store (the server copy) hears only of a layout that changed
+    if (store().save && !(store().load && store().load(key) == text)) store().save(key, text);
   } catch (const std::exception&) {
     // a layout that cannot be stored is simply not kept
   }

@@ -31,7 +31,8 @@ void SaveAutoColWidth(BandedGrid* grid, const QString& key);
 
 // Optional store behind the files (e.g. the operator's cached column
 // configurations, sent to the server by the page framework). The loader asks
-// `load` first and falls back to the file; the saver writes both.
+// `load` first and falls back to the file; the saver writes the file and
+// calls `save` when the text differs from what `load` gives for the key.
 struct GridLayoutStore {
   std::function<QString(const QString& key)> load;
   std::function<void(const QString& key, const QString& text)> save;

@@ -114,8 +114,12 @@ TEST(GridLayout, DamagedOrForeignLayoutsKeepTheBuiltInOne) {
 
 TEST(GridLayout, TextFormAndStoreHook) {
   QString stored;
+  int saves = 0;
   SetGridLayoutStore({[&](const QString& key) { return key == QStringLiteral("服务器") ? stored : QString(); },
-                      [&](const QString&, const QString& text) { stored = text; }});
+                      [&](const QString&, const QString& text) {
+                        stored = text;
+                        ++saves;
+                      }});
   Shape saved;
   {
     BandedGrid g;
@@ -123,7 +127,9 @@ TEST(GridLayout, TextFormAndStoreHook) {
     userChanges(g);
     saved = shapeOf(g);
     SaveAutoColWidth(&g, QStringLiteral("服务器"));
+    SaveAutoColWidth(&g, QStringLiteral("服务器"));  // unchanged: not sent again
   }
+  EXPECT_EQ(saves, 1);
   EXPECT_TRUE(stored.contains(QStringLiteral("[GridLayout]")));
   QFile::remove(GridLayoutFile(QStringLiteral("服务器")));  // the store alone brings it back
   BandedGrid g;
