@@ -381,6 +381,12 @@ void BandedGrid::setCellValue(const QString& fieldName, int row, const Value& v)
 
 void BandedGrid::setRowCount(int n) { model_->setRecordCount(n); }
 
+void BandedGrid::moveRow(int from, int to) {
+  if (from < 0 || to < 0 || from >= rowCount() || to >= rowCount()) return;
+  model_->moveRecord(from, to);
+  setFocusedRow(to);
+}
+
 int BandedGrid::focusedRow() {
   if (model_->viewRowCount() == 0) return -1;
   QModelIndex cur = view_->currentIndex();

@@ -76,6 +76,10 @@ class BandedGrid : public QWidget {
   // ---- rows and cells (record index)
   int rowCount() const { return model_->recordCount(); }
   void setRowCount(int n);
+  // Unbound rows: insert an empty one, delete one, move one (the focus follows a moved row).
+  void insertRow(int row) { model_->insertRecord(row); }
+  void deleteRow(int row) { model_->deleteRecord(row); }
+  void moveRow(int from, int to);
   // Cell by field name (ignoring case) and record index; an empty cell of a
   // number column reads 0, of a text column "". Raises
   // "第" + row + "/" + count + "行索引越界 " + field for a bad row and

@@ -163,6 +163,24 @@ void GridModel::setRecordCount(int n) {
 
 void GridModel::appendRecord() { setRecordCount(records_ + 1); }
 
+void GridModel::insertRecord(int record) {
+  if (ds_ || record < 0 || record > records_) return;
+  beginUpdate();
+  for (auto& col : cells_) col.insert(col.begin() + record, Value());
+  ++records_;
+  endUpdate();
+}
+
+void GridModel::moveRecord(int from, int to) {
+  if (ds_ || from < 0 || to < 0 || from >= records_ || to >= records_ || from == to) return;
+  beginUpdate();
+  for (auto& col : cells_) {
+    if (from < to) std::rotate(col.begin() + from, col.begin() + from + 1, col.begin() + to + 1);
+    else std::rotate(col.begin() + to, col.begin() + from, col.begin() + from + 1);
+  }
+  endUpdate();
+}
+
 void GridModel::deleteRecord(int record) {
   if (ds_ || record < 0 || record >= records_) return;
   beginUpdate();

@@ -101,7 +101,9 @@ class GridModel : public QAbstractTableModel {
   int recordCount() const;
   void setRecordCount(int n);  // unbound: grows with empty records or cuts; 0 empties
   void appendRecord();
+  void insertRecord(int record);            // an empty record before `record` (at the end when == count)
   void deleteRecord(int record);
+  void moveRecord(int from, int to);        // the record at `from` ends up at index `to`
   Value value(int record, int col) const;
   void setValue(int record, int col, const Value& v);
   bool isBlank(int record, int col) const;

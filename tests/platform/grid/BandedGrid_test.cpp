@@ -100,6 +100,21 @@ TEST(BandedGrid, CellAccessByFieldNameAndItsErrors) {
   EXPECT_EQ(errorOf([&] { g.setCellValue(QStringLiteral("nosuch"), 0, 1); }),
             QStringLiteral("第-1/10列索引越界 nosuch"));
 
+  // inserting, moving and deleting rows
+  g.insertRow(0);
+  EXPECT_EQ(g.rowCount(), 4);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 2).toString(), QStringLiteral("螺丝"));
+  g.moveRow(2, 0);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 0).toString(), QStringLiteral("螺丝"));
+  EXPECT_EQ(g.focusedRow(), 0);
+  g.moveRow(0, 3);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 3).toString(), QStringLiteral("螺丝"));
+  EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("qty"), 3).toDouble(), 2.5);
+  g.deleteRow(0);
+  EXPECT_EQ(g.rowCount(), 3);
+  g.moveRow(2, 1);
+  EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 1).toString(), QStringLiteral("螺丝"));
+
   // SetRowCount: grows with empty rows, 0 empties
   g.setRowCount(5);
   EXPECT_EQ(g.rowCount(), 5);
