@@ -1,0 +1,98 @@
+#pragma once
+// TfrmBase: the root of every page. It keeps the page's parameter list, the
+// module number the dispatcher set, the read-only and first-activation flags
+// and a scratch dataset, and offers the operator helpers, document numbers,
+// the editor binding, the print variables and the page's progress window.
+//
+// Life cycle: FormCreate runs from the constructor of the concrete page
+// (pages call it at the end of their own constructor through Create()), the
+// first activation (first show or window activation) runs FormActivate once
+// and sets Activated(); closing runs FormCloseQuery (false keeps the page
+// open) and FormClose; an MDI page is freed when closed (WA_DeleteOnClose).
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "common/ParamList.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin {
+
+class TfrmBase : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmBase(QWidget* parent = nullptr);
+  ~TfrmBase() override;
+
+  // ---- state
+  // The page's name=value parameter list (names ignore case; an empty value removes the line).
+  ParamList& Params() { return params_; }
+  // The module number as text, set by the dispatcher before the page shows; empty on drill-down pages.
+  QString ModuleCode() const { return moduleCode_; }
+  void SetModuleCode(const QString& code) { moduleCode_ = code; }
+  // True from the end of the page's first activation.
+  bool Activated() const { return activated_; }
+  bool IsReadOnly() const { return readOnly_; }
+  // Free for a page's own queries.
+  DataSet& cdsBaseTemp() { return cdsBaseTemp_; }
+
+  // ---- operator
+  static QString GetOperatorId();
+  static QString GetOperatorName();
+  static bool IsAdmin();
+
+  // ---- document numbers
+  // The next number of the document type for the date "yyyy-mm-dd": the
+  // procedure p_sys_Get_BillAutoCode (BillType, BillDate, jiqiid = this
+  // workstation's client id) returns the number format (SNFormat) and the
+  // sequence number (MaxNo), formatted by FormatBillCode. Without a sequence
+  // number the highest number of the same prefix in djIndex plus one is
+  // taken. Empty while automatic numbering is off or no format is set.
+  // Server failures are raised.
+  QString GetNextBillCode(int billType, const QString& date);
+  static QString FormatBillCode(qint64 sequence, const QString& format, const QDate& date);
+  static inline const QString kBillCodeProc = QStringLiteral("p_sys_Get_BillAutoCode");
+
+  // ---- editor binding (controls/EditorBinding.h over this page)
+  void CollectEditorValues(ParamList& list, bool prepare = false);
+  void LoadEditorsFromDataset(DataSet& dataset);
+  // Read-only on every labeled editor of the page; keeps IsReadOnly().
+  // Document forms extend it and call the base first.
+  virtual void SetReadOnly(bool readOnly);
+
+  // ---- print variables
+  // The one-record print header: company data, the operator and the print
+  // date, "caption=shown text" of every labeled control below headerControl
+  // (none when null), then the lines of AddPrintVariables.
+  QStringList PrintVariableLines(QWidget* headerControl);
+  void BuildPrintVariables(QWidget* headerControl, DataSet& header);
+  // Hook for the page's own "name=value" lines; empty in the base.
+  virtual void AddPrintVariables(QStringList& lines);
+
+  // ---- progress window (dialogs/TfrmProgressor.h over this page)
+  void ShowProgress(const QString& message, int mode = 0, double max = 100);
+  void StepProgress(double position);
+  virtual void HideProgress();
+
+  // ---- life cycle hooks
+  virtual void FormCreate() {}
+  virtual void FormActivate();
+  virtual bool FormCloseQuery() { return true; }
+  virtual void FormClose() {}
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void firstActivation();
+
+  bool readOnly_ = false;
+
+ private:
+  ParamList params_;
+  QString moduleCode_;
+  bool activated_ = false;
+  DataSet cdsBaseTemp_;
+};
+
+}  // namespace tovrin
