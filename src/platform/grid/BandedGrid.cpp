@@ -37,7 +37,7 @@ void setupView(QTableView* v) {
 }  // namespace
 
 BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(this)) {
-  view_ = new QTableView(this);
+  view_ = new GridTableView(this);
   header_ = new BandedHeaderView(model_, view_);
   view_->setHorizontalHeader(header_);
   view_->setModel(model_);
@@ -451,6 +451,10 @@ void BandedGrid::setFilterRowVisible(bool on) {
 }
 
 bool BandedGrid::filterRowVisible() const { return header_->filterShown(); }
+
+void BandedGrid::setEnterMovesToNextCell(bool on) { static_cast<GridTableView*>(view_)->enterMovesToNextCell = on; }
+
+bool BandedGrid::enterMovesToNextCell() const { return static_cast<GridTableView*>(view_)->enterMovesToNextCell; }
 
 void BandedGrid::setFooterVisible(bool on) { footer_->setVisible(on); }
 bool BandedGrid::footerVisible() const { return !footer_->isHidden(); }

@@ -99,6 +99,9 @@ class BandedGrid : public QWidget {
   // ---- view
   void setFilterRowVisible(bool on);
   bool filterRowVisible() const;
+  // Enter (and Enter ending an edit) moves to the next visible, editable cell.
+  void setEnterMovesToNextCell(bool on);
+  bool enterMovesToNextCell() const;
   void setFooterVisible(bool on);
   bool footerVisible() const;
   void sortByColumn(int index, Qt::SortOrder order) { model_->sortBy(index, order); }

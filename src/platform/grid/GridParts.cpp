@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -12,6 +13,48 @@
 #include "platform/grid/GridModel.h"
 
 namespace tovrin {
+
+// ================================================================ table
+
+QModelIndex GridTableView::nextEditable(const QModelIndex& from) const {
+  if (!from.isValid() || !model()) return {};
+  QHeaderView* h = horizontalHeader();
+  const int cols = h->count();
+  int row = from.row();
+  int v = h->visualIndex(from.column()) + 1;
+  for (; row < model()->rowCount(); ++row, v = 0) {
+    for (; v < cols; ++v) {
+      const int l = h->logicalIndex(v);
+      if (l <= 0 || h->isSectionHidden(l)) continue;  // the first column never takes the focus
+      const QModelIndex i = model()->index(row, l);
+      if (i.flags() & Qt::ItemIsEditable) return i;
+    }
+  }
+  return {};
+}
+
+void GridTableView::keyPressEvent(QKeyEvent* e) {
+  if (enterMovesToNextCell && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+      state() != QAbstractItemView::EditingState) {
+    const QModelIndex next = nextEditable(currentIndex());
+    if (next.isValid()) {
+      setCurrentIndex(next);
+      e->accept();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(e);
+}
+
+void GridTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (enterMovesToNextCell && hint == QAbstractItemDelegate::SubmitModelCache) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex next = nextEditable(currentIndex());
+    if (next.isValid()) setCurrentIndex(next);
+    return;
+  }
+  QTableView::closeEditor(editor, hint);
+}
 
 // ================================================================ header
 

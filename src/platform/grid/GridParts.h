@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QWidget>
 #include <vector>
 
@@ -12,6 +13,21 @@ namespace tovrin {
 
 class BandedGrid;
 class GridModel;
+
+// The table of the grid: Enter may move on to the next editable cell.
+class GridTableView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit GridTableView(QWidget* parent) : QTableView(parent) {}
+  bool enterMovesToNextCell = false;
+  // The next visible, editable cell after `from` in the shown column order,
+  // wrapping to the next row; invalid when there is none.
+  QModelIndex nextEditable(const QModelIndex& from) const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+};
 
 class BandedHeaderView : public QHeaderView {
   Q_OBJECT

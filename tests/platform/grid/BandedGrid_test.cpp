@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QTest>
 
 #include "common/Error.h"
 #include "common/Numbers.h"
@@ -224,6 +225,17 @@ TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   EXPECT_EQ(edited, QStringList{QStringLiteral("isSelect1")});
   g.setCellValue(QStringLiteral("isselect"), 2, QStringLiteral("1"));  // page writes do not report edits
   EXPECT_EQ(edited.size(), 1);
+  // Enter moves on to the next editable, shown cell (goodsCode is hidden, goodsname editable)
+  g.setEnterMovesToNextCell(true);
+  g.show();
+  g.tableView()->setFocus();
+  g.tableView()->setCurrentIndex(g.model()->index(0, 0));
+  QTest::keyClick(g.tableView(), Qt::Key_Return);
+  EXPECT_EQ(g.tableView()->currentIndex().column(), 3);
+  g.tableView()->setCurrentIndex(g.model()->index(0, 9));  // the last column: on to the next row
+  QTest::keyClick(g.tableView(), Qt::Key_Return);
+  EXPECT_EQ(g.tableView()->currentIndex(), g.model()->index(1, 3));
+
   g.setReadOnly(true);
   EXPECT_FALSE(g.model()->setData(check, int(Qt::Unchecked), Qt::CheckStateRole));
 }
