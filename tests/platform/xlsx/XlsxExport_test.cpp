@@ -28,10 +28,10 @@ class Rows : public TableSource {
 };
 
 std::vector<Column> columns() {
-  Column name{QStringLiteral("商品全名")};
+  Column name{QStringLiteral("商品全名"), false, QString(), 0, Footer::None, false};
   Column qty{QStringLiteral("数量"), true, QStringLiteral("0.0000"), 0, Footer::Sum, true};
   Column price{QStringLiteral("单价"), true, QStringLiteral("0.00"), 0, Footer::None, true};
-  Column code{QStringLiteral("编号"), false, QString(), 0, Footer::Count};
+  Column code{QStringLiteral("编号"), false, QString(), 0, Footer::Count, false};
   return {name, qty, price, code};
 }
 
