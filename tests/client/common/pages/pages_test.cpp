@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QToolButton>
@@ -653,6 +654,34 @@ TEST(PageSmartFilter, RestoredAtFirstActivationAndKeptPerTitle) {
   EXPECT_FALSE(page.CurrentGrid()->filterRowVisible());
   EXPECT_EQ(ConfigIni().readString(title, kSmartFilterKey), QStringLiteral("0"));
   page.hide();
+}
+
+// ---------------------------------------------------------------- hot keys and the saved-documents counter
+
+TEST(PageKeys, HotKeysRunOnlyShownEnabledToolsAndSavesCount) {
+  using namespace PageFeature;
+  Sys().SavedBillCount = 0;
+  Sys().DraftChangeState = 1;
+  TestPage page(QStringLiteral("热键"), MakeFeatures({BillSave, BillSaveToDraft}));
+  int refreshed = 0;
+  QObject::connect(page.Tool("btnRefurbish"), &QAction::triggered, [&] { ++refreshed; });
+  auto release = [&](int key) {
+    QKeyEvent e(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&page, &e);
+  };
+  release(Qt::Key_F8);  // post
+  EXPECT_EQ(Sys().SavedBillCount, 1);
+  EXPECT_EQ(Sys().DraftChangeState, 2);
+  release(Qt::Key_F6);  // save to draft
+  EXPECT_EQ(Sys().SavedBillCount, 2);
+  page.Tool("btnBillSave")->setEnabled(false);
+  release(Qt::Key_F8);
+  EXPECT_EQ(Sys().SavedBillCount, 2);
+  release(Qt::Key_F5);  // refresh is not a tool of this page
+  EXPECT_EQ(refreshed, 0);
+  EXPECT_TRUE(page.Tool("btnBillSave")->toolTip().contains(QLatin1String("F8")));
+  Sys().SavedBillCount = 0;
+  Sys().DraftChangeState = 0;
 }
 
 // ---------------------------------------------------------------- screenshot
