@@ -363,8 +363,29 @@ void GridModel::computeFooters() const {
   for (int c = 0; c < columnCount(); ++c)
     if (column(c).tags.footer != FooterKind::None) work.push_back(c);
 
-  auto computeOne = [this, rows](int c) {
+  const bool wholeDataSet = ds_ != nullptr && !filterActive();
+  auto computeOne = [this, rows, wholeDataSet](int c) {
     const FooterKind k = column(c).tags.footer;
+    // a data-aware grid without a filter of its own shows all the dataset's
+    // records: its number fields are summed by the dataset, straight over its columns
+    const int f = ds_ ? fieldOf_[size_t(c)] : -1;
+    if (wholeDataSet && f >= 0) {
+      const FieldType t = ds_->fieldDefs()[size_t(f)].type;
+      if (t == FieldType::Integer || t == FieldType::Float || t == FieldType::Money) {
+        const QString name = ds_->fieldDefs()[size_t(f)].name;
+        Value& out = footers_[size_t(c)];
+        const int n = ds_->count(name);
+        switch (k) {
+          case FooterKind::Sum: out = Value(ds_->sum(name)); break;
+          case FooterKind::Count: out = Value(n); break;
+          case FooterKind::Max: out = n ? Value(ds_->max(name).toDouble()) : Value(); break;
+          case FooterKind::Min: out = n ? Value(ds_->min(name).toDouble()) : Value(); break;
+          case FooterKind::Average: out = n ? Value(ds_->average(name)) : Value(); break;
+          case FooterKind::None: break;
+        }
+        return;
+      }
+    }
     double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -mn;
     int count = 0, numbers = 0;
     auto take = [&](const Value& v) {
@@ -397,10 +418,11 @@ void GridModel::computeFooters() const {
     }
   };
 
-  // Large grids share the columns out among a few threads; each writes only
-  // its own footer entries and reads the cells.
+  // Large unbound grids share the columns out among a few threads; each
+  // writes only its own footer entries and reads the cells. (A dataset is
+  // read on this thread only.)
   const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::min<size_t>({work.size(), size_t(hw), 8});
+  const size_t threads = ds_ ? 1 : std::min<size_t>({work.size(), size_t(hw), 8});
   if (threads > 1 && size_t(rows) * work.size() >= 400000) {
     std::atomic<size_t> next{0};
     auto run = [&] {

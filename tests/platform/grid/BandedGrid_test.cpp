@@ -318,6 +318,11 @@ TEST(BandedGrid, DataAwareModeShowsTheDataSet) {
   EXPECT_EQ(g.rowCount(), 2);
   EXPECT_EQ(g.model()->index(1, 0).data().toString(), QStringLiteral("螺母"));
   EXPECT_DOUBLE_EQ(g.sumColumn(QStringLiteral("qty")), 2.0);
+  EXPECT_EQ(g.footerText(QStringLiteral("qty")), QStringLiteral("2.0000"));
+  g.setFilterRowVisible(true);
+  g.model()->setFilterText(0, QStringLiteral("母"));
+  EXPECT_EQ(g.footerText(QStringLiteral("qty")), QStringLiteral("0.0000"));  // over the rows shown
+  g.setFilterRowVisible(false);
   g.sortByColumn(0, Qt::AscendingOrder);
   EXPECT_EQ(g.cellValue(QStringLiteral("goodsname"), 0).toString(), QStringLiteral("螺丝"));
   // the focused row moves the dataset's cursor (螺母 sorts first: luo mu < luo si)
