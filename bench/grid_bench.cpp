@@ -84,6 +84,21 @@ void BM_GridFooterSums(benchmark::State& state) {
 }
 BENCHMARK(BM_GridFooterSums)->Unit(benchmark::kMillisecond);
 
+// A report page's data-aware grid over the same records.
+void BM_GridDataAwareFooters(benchmark::State& state) {
+  static BandedGrid* g = [] {
+    auto* grid = new BandedGrid;
+    buildColumns(*grid);
+    grid->setDataAware(const_cast<DataSet*>(&source()));
+    return grid;
+  }();
+  for (auto _ : state) {
+    g->model()->computeFooters();
+    benchmark::DoNotOptimize(g->model()->footerValue(10));
+  }
+}
+BENCHMARK(BM_GridDataAwareFooters)->Unit(benchmark::kMillisecond);
+
 void BM_GridSortNumber(benchmark::State& state) {
   BandedGrid& g = loadedGrid();
   bool desc = false;
