@@ -231,6 +231,8 @@ void BandedGrid::setVisualOrder(const std::vector<int>& order) {
 void BandedGrid::setBandsShown(bool on) {
   header_->setBandsShown(on);
   frozenHeader_->setBandsShown(on);
+  view_->doItemsLayout();  // the header takes its new height
+  frozen_->doItemsLayout();
   updateFrozen();
 }
 

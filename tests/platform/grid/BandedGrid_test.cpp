@@ -360,6 +360,9 @@ TEST(BandedGrid, FrozenFirstColumnAndBandHeader) {
   EXPECT_EQ(g.header()->sizeHint().height(), 70);
   g.setBandsShown(false);
   EXPECT_EQ(g.header()->sizeHint().height(), 46);
+  QApplication::processEvents();
+  EXPECT_EQ(g.header()->height(), 46);
+  EXPECT_EQ(frozen->horizontalHeader()->height(), 46);
 }
 
 }  // namespace
