@@ -143,7 +143,8 @@ class GridModel : public QAbstractTableModel {
   // ---- bulk copy
   // Copies the dataset's records (its filtered, ordered view) into the unbound
   // rows, cells matched by field name ignoring case. False when the dataset is
-  // closed or empty (nothing changes then).
+  // closed or empty (nothing changes then). The dataset's records are walked
+  // with its cursor, which is put back on its record afterwards.
   bool loadDataSet(const DataSet& ds, const GridLoadOptions& opt = {});
   // One text field per column named by its field name, in column order.
   // Raises "无数据" when the view has no rows.
