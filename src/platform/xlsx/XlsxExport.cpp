@@ -90,7 +90,12 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
   book.wb = workbook_new_opt(file.constData(), &wo);
   if (!book.wb) throw Error(QStringLiteral("导出Excel失败: 不能创建文件 ") + path);
 
-  const QByteArray sheetName = options.sheetName.left(31).toUtf8();
+  // Excel refuses these characters in sheet names and names above 31 characters
+  QString sheet = options.sheetName.trimmed();
+  for (QChar& ch : sheet)
+    if (QStringLiteral("[]:*?/\\").contains(ch)) ch = QLatin1Char('_');
+  if (sheet.startsWith(QLatin1Char('\''))) sheet[0] = QLatin1Char('_');
+  const QByteArray sheetName = sheet.left(31).toUtf8();
   lxw_worksheet* ws = workbook_add_worksheet(book.wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
   if (!ws) throw Error(QStringLiteral("导出Excel失败: 工作表名称无效"));
 

@@ -44,6 +44,7 @@ TEST(XlsxExport, SmallTableReadBack) {
                {Value("垫片 <&>"), Value(), Value(0.25), Value("A3")}};
   std::vector<std::pair<int, int>> progress;
   Options o;
+  o.sheetName = QStringLiteral("进货单[2027/03]");  // characters Excel refuses in sheet names
   o.progress = [&](int done, int total) {
     progress.emplace_back(done, total);
     return true;
@@ -63,6 +64,7 @@ TEST(XlsxExport, SmallTableReadBack) {
   EXPECT_TRUE(sheet.contains(QStringLiteral("<v>2.5</v>")));  // number text becomes a number
   EXPECT_TRUE(sheet.contains(QStringLiteral("<f>SUM(B2:B4)</f><v>4</v>")));
   EXPECT_TRUE(sheet.contains(QStringLiteral("<f>COUNTA(D2:D4)</f><v>2</v>")));
+  EXPECT_TRUE(unzipPart(path, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("进货单_2027_03_")));
   const QString styles = unzipPart(path, QStringLiteral("xl/styles.xml"));
   EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.0000\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
