@@ -1,0 +1,584 @@
+#include "appserver/demo/DemoData.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <vector>
+
+#include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/service/BillService.h"
+#include "common/Error.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::server::demo {
+
+namespace {
+
+Value V(qint64 v) { return Value(int64_t(v)); }
+
+// A small deterministic generator (the same numbers on every run).
+class Rng {
+ public:
+  explicit Rng(quint64 seed) : s_(seed) {}
+  quint64 next() {
+    s_ = s_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return s_ >> 33;
+  }
+  int range(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); }
+
+ private:
+  quint64 s_;
+};
+
+QString Ean13(qint64 n) {
+  QString d = QStringLiteral("690") + QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
+  int sum = 0;
+  for (int i = 0; i < 12; ++i) sum += (d[i].unicode() - '0') * (i % 2 ? 3 : 1);
+  return d + QString::number((10 - sum % 10) % 10);
+}
+
+// Rows of a tree table; sonnum, leveal and par_jl are worked out at the end.
+class Tree {
+ public:
+  Tree(sqlite3* db, const char* table, const QString& extraCols = {}) : db_(db), table_(QLatin1String(table)) {
+    QString cols = QStringLiteral("id, code, fullname, name, par_id, ordercode, pym");
+    QString marks = QStringLiteral("?1, ?2, ?3, ?4, ?5, ?2, ?6");
+    int n = 6;
+    for (const QString& c : extraCols.split(u',', Qt::SkipEmptyParts)) {
+      cols += QStringLiteral(", ") + c.trimmed();
+      marks += QStringLiteral(", ?%1").arg(++n);
+    }
+    extra_ = n - 6;
+    st_ = std::make_unique<Statement>(db, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table_, cols, marks));
+  }
+  void add(qint64 id, const QString& code, const QString& name, qint64 parent, const std::vector<Value>& extra = {}) {
+    st_->reset();
+    st_->bind(1, V(id)).bind(2, code).bind(3, name).bind(4, name).bind(5, V(parent)).bind(6, code.toLower());
+    for (int i = 0; i < extra_; ++i) st_->bind(7 + i, i < int(extra.size()) ? extra[i] : Value(int64_t(0)));
+    st_->step();
+  }
+  // par_jl: the ids of the ancestors, "0," for the top level ("0,1,5,").
+  void finish() {
+    ExecOrThrow(db_, QStringLiteral("UPDATE %1 SET sonnum = (SELECT count(*) FROM %1 AS c WHERE c.par_id = %1.id)").arg(table_));
+    ExecOrThrow(db_, QStringLiteral("WITH RECURSIVE p(id, jl, lv) AS (SELECT id, '0,', 1 FROM %1 WHERE par_id = 0 UNION ALL "
+                                    "SELECT c.id, p.jl || p.id || ',', p.lv + 1 FROM %1 AS c JOIN p ON c.par_id = p.id) "
+                                    "UPDATE %1 SET par_jl = (SELECT jl FROM p WHERE p.id = %1.id), "
+                                    "leveal = (SELECT lv FROM p WHERE p.id = %1.id)")
+                         .arg(table_));
+  }
+
+ private:
+  sqlite3* db_;
+  QString table_;
+  int extra_ = 0;
+  std::unique_ptr<Statement> st_;
+};
+
+void SysSettings(sqlite3* db) {
+  struct D {
+    qint64 id;
+    const char* name;
+    const char* value;
+  };
+  const D data[] = {
+      {1, "单位全名", "演示商贸有限公司"}, {2, "单位简名", "演示商贸"}, {3, "单位地址", "杭州市西湖区文三路100号"},
+      {4, "电话号码", "0571-88880000"}, {5, "传真号码", "0571-88880001"}, {6, "开户银行及账号", "工商银行 1202000000000000000"},
+      {7, "税务登记号", "330100000000000"}, {8, "法人代表", "王建国"}, {9, "单位邮编", "310000"},
+      {10, "默认单据行数", "50"}, {11, "系统使用负库存", "0"}, {12, "AutoSN", "1"}, {13, "isOpen", "1"},
+      {14, "成本算法", "0"}, {15, "pricedot", "2"}, {16, "taxdot", "2"}, {17, "totaldot", "2"}, {18, "qtydot", "2"},
+      {19, "discountdot", "2"}, {20, "密码有效期天数", "0"}, {21, "保质期提前报警天数", "30"},
+      {22, "近效期提前报警天数", "60"}, {23, "JxcPeriodNow", "1"},
+      {208042001, "单据编号规则一", "1"}, {208042002, "单据编号规则二", "0"}, {208042003, "单据编号规则三", "2"},
+      {208042004, "单据编号规则四", "0"},
+  };
+  Statement st(db, QStringLiteral("INSERT INTO sysData(id, name, sysValue) VALUES(?1, ?2, ?3)"));
+  for (const D& d : data) {
+    st.reset();
+    st.bind(1, V(d.id)).bind(2, QString::fromUtf8(d.name)).bind(3, QString::fromUtf8(d.value));
+    st.step();
+  }
+  const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+  Statement stamp(db, QStringLiteral("INSERT INTO sysData(id, name, sysValue) VALUES(?1, ?2, ?3)"));
+  stamp.bind(1, V(100)).bind(2, QStringLiteral("spUpdateDate")).bind(3, now);
+  stamp.step();
+  stamp.reset();
+  stamp.bind(1, V(101)).bind(2, QStringLiteral("wldwUpdateDate")).bind(3, now);
+  stamp.step();
+  // system options: off unless listed
+  Statement conf(db, QStringLiteral("INSERT INTO sysConf(id, name, sysValue, type, isuse) VALUES(?1, ?2, ?3, 0, 1)"));
+  for (int id = 2001; id <= 2070; ++id) {
+    conf.reset();
+    const bool on = id == 2019 || id == 2032 || id == 2034;
+    conf.bind(1, V(id)).bind(2, QStringLiteral("选项%1").arg(id)).bind(3, V(on ? 1 : 0));
+    conf.step();
+  }
+  // the document types with their number prefixes
+  Statement djb(db, QStringLiteral("INSERT INTO sysdjb(id, name, fullname, module, NumHead, SNFormat, inputnum, orderly) "
+                                   "VALUES(?1, ?2, ?2, ?3, ?4, '', 1, ?1)"));
+  for (int t : bills::AllTypes()) {
+    djb.reset();
+    djb.bind(1, V(t)).bind(2, bills::CaptionOfType(t)).bind(3, QString::number(bills::ModuleOfType(t)));
+    djb.bind(4, QStringLiteral("DJ%1-").arg(t, 2, 10, QLatin1Char('0')));
+    djb.step();
+  }
+  for (auto [t, head] : std::vector<std::pair<int, const char*>>{{1, "XS-"}, {2, "XT-"}, {4, "XD-"}, {5, "JH-"}, {6, "JT-"},
+                                                                   {8, "JD-"}, {15, "DB-"}, {21, "SK-"}, {22, "FK-"}}) {
+    Statement up(db, QStringLiteral("UPDATE sysdjb SET NumHead = ?2 WHERE id = ?1"));
+    up.bind(1, V(t)).bind(2, QString::fromLatin1(head));
+    up.step();
+  }
+  Statement fn(db, QStringLiteral("INSERT INTO baseFieldNames(code, name) VALUES(?1, ?2)"));
+  for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
+           {"goodsCode", "商品编号"}, {"goodsName", "商品全名"}, {"stockCode", "仓库编号"}, {"stockName", "仓库全名"},
+           {"weight", "重量"}}) {
+    fn.reset();
+    fn.bind(1, QString::fromLatin1(code)).bind(2, QString::fromUtf8(name));
+    fn.step();
+  }
+}
+
+void Organisation(sqlite3* db) {
+  Tree bm(db, "baseBM");
+  const char* deps[] = {"总经办", "采购部", "销售部", "仓储部"};
+  for (int i = 0; i < kDepartmentCount; ++i)
+    bm.add(i + 1, QStringLiteral("BM%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromUtf8(deps[i]), 0);
+  bm.finish();
+
+  Tree zy(db, "baseZY", QStringLiteral("dep_id, tel, YouHuiTotalUp"));
+  const char* names[] = {"系统管理员", "张丽", "李强", "王芳", "赵军", "刘洋", "陈静", "杨帆", "黄磊", "周敏"};
+  const int dep[] = {1, 3, 2, 3, 4, 3, 2, 4, 3, 1};
+  for (int i = 0; i < kEmployeeCount; ++i)
+    zy.add(i + 1, QStringLiteral("ZY%1").arg(i + 1, 3, 10, QLatin1Char('0')), QString::fromUtf8(names[i]), 0,
+           {V(dep[i]), Value(QStringLiteral("1380000%1").arg(1000 + i)), Value(i == 1 ? 200.0 : 0.0)});
+  zy.finish();
+
+  Tree ck(db, "baseCK", QStringLiteral("address"));
+  const char* stocks[] = {"总仓", "门店仓", "退货仓"};
+  for (int i = 0; i < kWarehouseCount; ++i)
+    ck.add(i + 1, QStringLiteral("CK%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromUtf8(stocks[i]), 0,
+           {Value(QStringLiteral("杭州市仓储路%1号").arg(i + 1))});
+  ck.finish();
+
+  Tree dq(db, "baseDQ");
+  const char* areas[] = {"华东", "华南", "华北"};
+  for (int i = 0; i < 3; ++i) dq.add(i + 1, QStringLiteral("DQ%1").arg(i + 1), QString::fromUtf8(areas[i]), 0);
+  dq.finish();
+
+  // accounts: 1 cash and bank, 2 income, 3 expense, 4 advances
+  Tree km(db, "baseKM", QStringLiteral("kmtype, qctotal"));
+  km.add(1, QStringLiteral("101"), QStringLiteral("现金银行"), 0, {V(1), Value(0.0)});
+  km.add(2, QStringLiteral("10101"), QStringLiteral("现金"), 1, {V(1), Value(20000.0)});
+  km.add(3, QStringLiteral("10102"), QStringLiteral("工商银行"), 1, {V(1), Value(300000.0)});
+  km.add(4, QStringLiteral("10103"), QStringLiteral("建设银行"), 1, {V(1), Value(150000.0)});
+  km.add(5, QStringLiteral("501"), QStringLiteral("收入类"), 0, {V(2), Value(0.0)});
+  km.add(6, QStringLiteral("50101"), QStringLiteral("利息收入"), 5, {V(2), Value(0.0)});
+  km.add(7, QStringLiteral("50102"), QStringLiteral("其它收入"), 5, {V(2), Value(0.0)});
+  km.add(8, QStringLiteral("601"), QStringLiteral("费用类"), 0, {V(3), Value(0.0)});
+  const char* costs[] = {"房租", "水电费", "运输费", "办公费"};
+  for (int i = 0; i < 4; ++i)
+    km.add(9 + i, QStringLiteral("6010%1").arg(i + 1), QString::fromUtf8(costs[i]), 8, {V(3), Value(0.0)});
+  km.add(13, QStringLiteral("113"), QStringLiteral("预收账款"), 0, {V(4), Value(0.0)});
+  km.add(14, QStringLiteral("114"), QStringLiteral("预付账款"), 0, {V(4), Value(0.0)});
+  km.finish();
+  Statement ki(db, QStringLiteral("INSERT INTO baseKMInterface(name, km_id) VALUES(?1, ?2)"));
+  for (auto [name, id] : std::vector<std::pair<const char*, int>>{
+           {"现金", 2}, {"银行存款", 3}, {"预收账款", 13}, {"预付账款", 14}, {"运输费", 11}}) {
+    ki.reset();
+    ki.bind(1, QString::fromUtf8(name)).bind(2, V(id));
+    ki.step();
+  }
+}
+
+struct GoodsClass {
+  const char* name;
+  std::vector<const char*> items;
+  std::vector<const char*> specs;
+  const char* unit;
+  const char* bigUnit;  // nullptr: no carton unit
+  int rate;
+  double basePrice;
+  bool batch;  // kept in batches with a shelf life
+};
+
+void Goods(sqlite3* db) {
+  const char* tops[] = {"食品饮料", "日用百货", "文具办公", "家用电器", "五金工具"};
+  const GoodsClass subs[] = {
+      {"饮料", {"矿泉水", "绿茶", "红茶", "橙汁", "可乐"}, {"330ml", "500ml", "1L", "1.5L"}, "瓶", "箱", 24, 2.5, true},
+      {"休闲食品", {"薯片", "饼干", "坚果", "巧克力", "牛肉干"}, {"50g", "100g", "200g", "500g"}, "袋", "箱", 20, 6, true},
+      {"洗护用品", {"洗发水", "沐浴露", "洗衣液", "牙膏", "洗手液"}, {"200ml", "400ml", "750ml", "1L"}, "瓶", "箱", 12, 15, false},
+      {"家居清洁", {"抽纸", "卷纸", "湿巾", "垃圾袋", "清洁剂"}, {"小号", "中号", "大号", "家庭装"}, "包", "箱", 10, 8, false},
+      {"书写工具", {"中性笔", "圆珠笔", "铅笔", "记号笔", "荧光笔"}, {"黑色", "蓝色", "红色", "彩色"}, "支", "盒", 12, 2, false},
+      {"纸品本册", {"笔记本", "便签纸", "复印纸", "文件夹", "信封"}, {"A4", "A5", "B5", "小号"}, "本", "包", 10, 5, false},
+      {"厨房电器", {"电饭煲", "电水壶", "微波炉", "豆浆机", "电磁炉"}, {"经典款", "升级款", "豪华款", "迷你款"}, "台", nullptr, 1, 199, false},
+      {"生活电器", {"电风扇", "吹风机", "加湿器", "电熨斗", "吸尘器"}, {"经典款", "升级款", "豪华款", "迷你款"}, "台", nullptr, 1, 159, false},
+      {"手动工具", {"螺丝刀", "扳手", "钳子", "锤子", "卷尺"}, {"小号", "中号", "大号", "套装"}, "把", "盒", 10, 18, false},
+      {"电动工具", {"电钻", "角磨机", "电锯", "热风枪", "电动螺丝刀"}, {"标准版", "专业版", "锂电版", "套装"}, "台", nullptr, 1, 299, false},
+  };
+  Tree g(db, "basegoods",
+         QStringLiteral("BarCode, gg, unit, lsprice, price1, price2, price3, latestBuyPrice, CostPrice, isPici, costmode, "
+                        "yxqNum, sptype, jm, lowestSalePrice"));
+  for (int t = 0; t < 5; ++t) g.add(t + 1, QStringLiteral("%1").arg(t + 1, 2, 10, QLatin1Char('0')), QString::fromUtf8(tops[t]), 0);
+  for (int s = 0; s < 10; ++s)
+    g.add(6 + s, QStringLiteral("%1%2").arg(s / 2 + 1, 2, 10, QLatin1Char('0')).arg(s % 2 + 1, 2, 10, QLatin1Char('0')),
+          QString::fromUtf8(subs[s].name), s / 2 + 1);
+  Statement unit(db, QStringLiteral("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode, price, price1, price2, "
+                                    "price3, latestBuyPrice, CostPrice, lowestSalePrice) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?6, "
+                                    "?7, ?8, ?9, ?9, ?10)"));
+  qint64 id = 100;
+  for (int s = 0; s < 10; ++s) {
+    const GoodsClass& k = subs[s];
+    int n = 0;
+    for (const char* item : k.items) {
+      for (const char* spec : k.specs) {
+        ++id;
+        ++n;
+        const double factor = 1.0 + 0.35 * double(&spec - k.specs.data());
+        const double buy = std::round(k.basePrice * factor * 100) / 100;
+        const double sale = std::round(buy * 1.35 * 100) / 100;
+        const QString code = QStringLiteral("SP%1").arg(id, 4, 10, QLatin1Char('0'));
+        const QString name = QString::fromUtf8(item) + QStringLiteral(" ") + QString::fromUtf8(spec);
+        const QString barcode = Ean13(id);
+        g.add(id, code, name, 6 + s,
+              {Value(barcode), Value(QString::fromUtf8(spec)), Value(QString::fromUtf8(k.unit)), Value(sale), Value(sale),
+               Value(std::round(sale * 0.95 * 100) / 100), Value(std::round(sale * 0.9 * 100) / 100), Value(buy), Value(buy),
+               V(k.batch ? 1 : 0), V(k.batch ? 1 : 0), V(k.batch ? 365 : 0), V(0), Value(code.toLower()),
+               Value(std::round(buy * 1.05 * 100) / 100)});
+        unit.reset();
+        unit.bind(1, V(id)).bind(2, QString::fromUtf8(k.unit)).bind(3, Value(1.0)).bind(4, V(0)).bind(5, barcode);
+        unit.bind(6, Value(sale)).bind(7, Value(std::round(sale * 0.95 * 100) / 100));
+        unit.bind(8, Value(std::round(sale * 0.9 * 100) / 100)).bind(9, Value(buy)).bind(10, Value(std::round(buy * 1.05 * 100) / 100));
+        unit.step();
+        if (k.bigUnit) {
+          unit.reset();
+          unit.bind(1, V(id)).bind(2, QString::fromUtf8(k.bigUnit)).bind(3, Value(double(k.rate))).bind(4, V(1));
+          unit.bind(5, Ean13(id + 500000)).bind(6, Value(sale * k.rate)).bind(7, Value(std::round(sale * 0.95 * k.rate * 100) / 100));
+          unit.bind(8, Value(std::round(sale * 0.9 * k.rate * 100) / 100)).bind(9, Value(buy * k.rate));
+          unit.bind(10, Value(std::round(buy * 1.05 * k.rate * 100) / 100));
+          unit.step();
+        }
+      }
+    }
+  }
+  g.finish();
+}
+
+void Partners(sqlite3* db) {
+  Tree w(db, "baseWLDW", QStringLiteral("type, contact, tel, address, dq_id, bank, taxno, jsr_id, zk"));
+  w.add(1, QStringLiteral("01"), QStringLiteral("供应商"), 0, {V(1)});
+  w.add(2, QStringLiteral("02"), QStringLiteral("客户"), 0, {V(2)});
+  w.add(3, QStringLiteral("0101"), QStringLiteral("华东供应商"), 1, {V(1)});
+  w.add(4, QStringLiteral("0102"), QStringLiteral("华南供应商"), 1, {V(1)});
+  w.add(5, QStringLiteral("0201"), QStringLiteral("批发客户"), 2, {V(2)});
+  w.add(6, QStringLiteral("0202"), QStringLiteral("零售客户"), 2, {V(2)});
+  const char* cities[] = {"杭州", "宁波", "上海", "苏州", "广州", "深圳", "南京", "无锡", "温州", "厦门"};
+  const char* words[] = {"恒通", "华盛", "永利", "鑫源", "宏达", "佳美", "瑞丰", "天成", "金诚", "新亚"};
+  const char* people[] = {"陈先生", "林女士", "王经理", "吴先生", "郑女士"};
+  for (int i = 0; i < kPartnerCount; ++i) {
+    const bool supplier = i < 20;
+    const qint64 id = 101 + i;
+    const QString name = QString::fromUtf8(cities[i % 10]) + QString::fromUtf8(words[(i * 3 + i / 10) % 10]) +
+                         (supplier ? QStringLiteral("贸易有限公司") : (i % 2 ? QStringLiteral("商行") : QStringLiteral("超市")));
+    w.add(id, QStringLiteral("DW%1").arg(id, 4, 10, QLatin1Char('0')), name,
+          supplier ? (i % 2 ? 4 : 3) : (i % 3 ? 5 : 6),
+          {V(supplier ? 1 : 2), Value(QString::fromUtf8(people[i % 5])), Value(QStringLiteral("0571-8600%1").arg(1000 + i)),
+           Value(QString::fromUtf8(cities[i % 10]) + QStringLiteral("市商贸路%1号").arg(i + 1)), V(i % 3 + 1),
+           Value(QStringLiteral("工商银行")), Value(QStringLiteral("3301%1").arg(100000 + i)), V(2 + i % 9), Value(1.0)});
+  }
+  w.finish();
+}
+
+void Operators(sqlite3* db) {
+  // the clerk starts with the administrator's initial password (the
+  // server's setting); only the hash is copied
+  ExecOrThrow(db, QStringLiteral("INSERT INTO sysuser(id, password, yxqdate) SELECT 2, password, '' FROM sysuser WHERE id = 1"));
+  // the menu: every document type's module with its post, draft and print actions
+  Statement menu(db, QStringLiteral("INSERT INTO sysMenu(id, code, name, par_id, sonnum, hide, isBtn, leveal, ordercode, module) "
+                                    "VALUES(?1, ?2, ?3, ?4, 0, 0, ?5, ?6, ?2, ?7)"));
+  qint64 id = 0;
+  QHash<QString, qint64> ids;
+  auto add = [&](const QString& code, const QString& name, qint64 parent, bool button, const QString& module) {
+    menu.reset();
+    menu.bind(1, V(++id)).bind(2, code).bind(3, name).bind(4, V(parent)).bind(5, V(button ? 1 : 0)).bind(6, V(button ? 2 : 1));
+    menu.bind(7, module);
+    menu.step();
+    ids.insert(code, id);
+    return id;
+  };
+  for (int t : bills::AllTypes()) {
+    const QString m = QString::number(bills::ModuleOfType(t));
+    if (ids.contains(m)) continue;
+    const qint64 p = add(m, bills::CaptionOfType(t), 0, false, QStringLiteral("2"));
+    add(m + QStringLiteral("01"), QStringLiteral("过账"), p, true, QStringLiteral("2"));
+    add(m + QStringLiteral("02"), QStringLiteral("存为草稿"), p, true, QStringLiteral("2"));
+    add(m + QStringLiteral("03"), QStringLiteral("打印"), p, true, QStringLiteral("2"));
+  }
+  for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
+           {"1001", "商品信息"}, {"1002", "往来单位"}, {"1003", "职员信息"}, {"3001", "库存状况"}, {"6005", "查看往来余额"},
+           {"200201", "红冲作废"}, {"500402", "操作员授权"}})
+    if (!ids.contains(QLatin1String(code))) add(QLatin1String(code), QString::fromUtf8(name), 0, false, QStringLiteral("1"));
+  ExecOrThrow(db, QStringLiteral("UPDATE sysMenu SET sonnum = (SELECT count(*) FROM sysMenu AS c WHERE c.par_id = sysMenu.id)"));
+  // the clerk: sales (post and draft), purchase receipts as drafts only,
+  // the goods and partner lists, the stock report
+  Statement pv(db, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj, ishide, isbtn, leveal) "
+                                  "VALUES(?1, ?2, ?3, 1, 0, ?4, ?5)"));
+  for (const char* code : {"2009", "200901", "200902", "200903", "2008", "200801", "200802", "2004", "200402", "1001", "1002",
+                           "3001", "6005"}) {
+    const QString c = QLatin1String(code);
+    pv.reset();
+    pv.bind(1, V(kClerkId)).bind(2, V(ids.value(c))).bind(3, c).bind(4, V(c.size() > 4 ? 1 : 0)).bind(5, V(c.size() > 4 ? 2 : 1));
+    pv.step();
+  }
+  // the clerk does not see the returns warehouse
+  ExecOrThrow(db, QStringLiteral("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(3, 2, 0)"));
+}
+
+// ------------------------------------------------------------ stock and documents
+
+struct GoodsRow {
+  qint64 id;
+  double buy, sale;
+  bool batch;
+  int yxq;
+  qint64 unit;  // base unit id
+};
+
+std::vector<GoodsRow> LoadGoods(sqlite3* db) {
+  std::vector<GoodsRow> out;
+  Statement st(db, QStringLiteral("SELECT g.id, g.latestBuyPrice, g.price1, g.isPici, g.yxqNum, u.id FROM basegoods AS g JOIN "
+                                  "baseGoodsUnit AS u ON u.Goodsid = g.id AND u.fzdwid = 0 WHERE g.sonnum = 0 ORDER BY g.id"));
+  while (st.step())
+    out.push_back({st.integer(0), st.real(1), st.real(2), st.integer(3) != 0, int(st.integer(4)), st.integer(5)});
+  return out;
+}
+
+void OpeningStock(sqlite3* db, const std::vector<GoodsRow>& goods, const QDate& day) {
+  Statement ins(db, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, Total) "
+                                   "VALUES(?1, ?2, 0, ?3, ?4, ?5, ?6, ?7, ?8)"));
+  Statement pc(db, QStringLiteral("UPDATE baseGoodsStock SET goodspc = id WHERE id = ?1"));
+  Statement flow(db, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                                    "wldw_id, qty, total, costtotal, fdwqty) VALUES(0, 0, 0, ?1, '', ?2, ?3, ?4, 0, ?5, ?6, ?6, 0)"));
+  Rng r(20150818);
+  const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
+  for (const GoodsRow& g : goods) {
+    for (int stock = 1; stock <= 2; ++stock) {
+      if (stock == 2 && g.id % 3 != 0) continue;
+      const double qty = stock == 1 ? r.range(60, 300) : r.range(10, 60);
+      QString ph, made, until;
+      if (g.batch) {
+        const QDate m = day.addDays(-r.range(10, 90));
+        ph = QStringLiteral("P") + m.toString(QStringLiteral("yyyyMMdd"));
+        made = m.toString(QStringLiteral("yyyy-MM-dd"));
+        until = m.addDays(g.yxq).toString(QStringLiteral("yyyy-MM-dd"));
+      }
+      const double total = std::round(qty * g.buy * 100) / 100;
+      ins.reset();
+      ins.bind(1, V(g.id)).bind(2, V(stock)).bind(3, ph).bind(4, made).bind(5, until).bind(6, Value(qty));
+      ins.bind(7, Value(g.buy)).bind(8, Value(total));
+      ins.step();
+      const qint64 row = sqlite3_last_insert_rowid(db);
+      qint64 batch = 0;
+      if (g.batch) {
+        pc.reset();
+        pc.bind(1, V(row));
+        pc.step();
+        batch = row;
+      }
+      flow.reset();
+      flow.bind(1, date).bind(2, V(g.id)).bind(3, V(stock)).bind(4, V(batch)).bind(5, Value(qty)).bind(6, Value(total));
+      flow.step();
+    }
+  }
+}
+
+// One line of a generated document.
+struct L {
+  qint64 goods, unit;
+  double qty, price;
+  qint64 sourceLine = 0;
+  qint64 stock = 0;
+};
+
+class Documents {
+ public:
+  Documents(sqlite3* db, const std::vector<GoodsRow>& goods) : db_(db), goods_(goods), r_(11081508) {}
+
+  qint64 save(int type, const QDate& day, qint64 partner, qint64 into, qint64 out, const std::vector<L>& lines, double paid,
+              qint64 account, bool post = true, const QString& summary = {}) {
+    DataSet ds;
+    for (const char* f : {"goodsid", "unitid", "rate", "qty", "Price", "Total", "discount", "discountprice", "discounttotal",
+                          "tax", "taxprice", "taxTotalSum", "IntoStock_id", "s_orderid", "km_id"})
+      ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
+    ds.createDataSet();
+    double total = 0;
+    for (const L& l : lines) {
+      const double amount = std::round(l.qty * l.price * 100) / 100;
+      total += amount;
+      const QString q = QString::number(l.qty), p = QString::number(l.price), a = QString::number(amount);
+      ds.appendRecord({QString::number(l.goods), QString::number(l.unit), QStringLiteral("1"), q, p, a, QStringLiteral("1"), p, a,
+                       QStringLiteral("0"), p, a, QString::number(l.stock), QString::number(l.sourceLine),
+                       QStringLiteral("0")});
+    }
+    DataSet acc;
+    for (const char* f : {"km_id", "type", "dbtotal", "Lendtotal"}) acc.addFieldDef(QLatin1String(f), FieldType::String, 20);
+    acc.createDataSet();
+    const bool receives = type == 1 || type == 6 || type == 4;
+    if (paid > 0 && account > 0)
+      acc.appendRecord({QString::number(account), QStringLiteral("1"), receives ? QString::number(paid) : QStringLiteral("0"),
+                        receives ? QStringLiteral("0") : QString::number(paid)});
+    bills::SaveRequest rq;
+    rq.header.setValue(QStringLiteral("date"), day.toString(QStringLiteral("yyyy-MM-dd")));
+    rq.header.setValue(QStringLiteral("djType"), qint64(type));
+    rq.header.setValue(QStringLiteral("wldw_id"), partner);
+    rq.header.setValue(QStringLiteral("jsr_id"), qint64(2 + r_.range(0, 8)));
+    rq.header.setValue(QStringLiteral("dep_id"), qint64(type == 5 || type == 6 || type == 8 ? 2 : 3));
+    if (into > 0) rq.header.setValue(QStringLiteral("IntoStock_id"), into);
+    if (out > 0) rq.header.setValue(QStringLiteral("OutStock_id"), out);
+    rq.header.setValue(QStringLiteral("total"), std::round(total * 100) / 100);
+    if (paid > 0) {
+      rq.header.setValue(QStringLiteral("sfkTotal"), paid);
+      rq.header.setValue(QStringLiteral("sfkKm_id"), account);
+    }
+    if (!summary.isEmpty()) rq.header.setEscaped(QStringLiteral("summery"), summary);
+    rq.header.setValue(QStringLiteral("billDiscount"), QStringLiteral("1"));
+    rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
+    rq.lines = &ds;
+    rq.accounts = &acc;
+    rq.post = post;
+    rq.operatorId = QStringLiteral("1");
+    rq.checkRights = false;
+    return bills::SaveBill(db_, rq);
+  }
+
+  // n goods lines; the shop's warehouse (2) keeps only every third goods
+  std::vector<L> pick(int n, bool buying, double lo, double hi, qint64 fromStock = 1) {
+    std::vector<L> out;
+    for (int i = 0; i < n; ++i) {
+      const GoodsRow& g = goods_[size_t(r_.range(0, int(goods_.size()) - 1))];
+      if (fromStock == 2 && g.id % 3 != 0) {
+        --i;
+        continue;
+      }
+      bool dup = false;
+      for (const L& l : out) dup = dup || l.goods == g.id;
+      if (dup) continue;
+      out.push_back({g.id, g.unit, double(r_.range(int(lo), int(hi))), buying ? g.buy : g.sale});
+    }
+    return out;
+  }
+
+  qint64 supplier() { return 101 + r_.range(0, 19); }
+  qint64 customer() { return 121 + r_.range(0, 29); }
+  Rng& rng() { return r_; }
+
+  std::vector<std::pair<qint64, double>> orderLines(qint64 bill) {
+    std::vector<std::pair<qint64, double>> out;
+    Statement st(db_, QStringLiteral("SELECT orderid, qty FROM djList WHERE id = ?1 ORDER BY rowno"));
+    st.bind(1, V(bill));
+    while (st.step()) out.emplace_back(st.integer(0), st.real(1));
+    return out;
+  }
+
+ private:
+  sqlite3* db_;
+  const std::vector<GoodsRow>& goods_;
+  Rng r_;
+};
+
+void Business(sqlite3* db) {
+  const std::vector<GoodsRow> goods = LoadGoods(db);
+  const QDate today = QDate::currentDate();
+  const QDate opening = today.addDays(-100);
+  OpeningStock(db, goods, opening);
+  Documents d(db, goods);
+  // a purchase order of which one receipt takes part
+  const qint64 order = d.save(8, today.addDays(-80), 101, 1, 0, d.pick(4, true, 20, 40), 0, 0);
+  // three months of business, day by day
+  for (int back = 90; back >= 3; back -= 3) {
+    const QDate day = today.addDays(-back);
+    const int slot = back / 3;
+    if (slot % 3 == 0) {
+      const double paidShare = slot % 2 ? 0.5 : 1.0;
+      std::vector<L> lines = d.pick(d.rng().range(3, 7), true, 10, 60);
+      double sum = 0;
+      for (const L& l : lines) sum += std::round(l.qty * l.price * 100) / 100;
+      d.save(5, day, d.supplier(), 1 + slot % 2, 0, lines, std::round(sum * paidShare * 100) / 100, 3);
+    }
+    const qint64 shop = slot % 4 == 0 ? 2 : 1;
+    std::vector<L> sale = d.pick(d.rng().range(2, 5), false, 1, 8, shop);
+    double sum = 0;
+    for (const L& l : sale) sum += std::round(l.qty * l.price * 100) / 100;
+    d.save(1, day, d.customer(), 0, shop, sale, slot % 2 ? std::round(sum * 100) / 100 : 0, 2);
+    if (slot == 20) d.save(6, day, 103, 0, 1, d.pick(2, true, 2, 5), 0, 0, true, QStringLiteral("质量问题退货"));
+    if (slot == 15) d.save(2, day, 125, 1, 0, d.pick(2, false, 1, 2), 0, 0, true, QStringLiteral("客户退货"));
+    if (slot == 12) d.save(15, day, 0, 2, 1, d.pick(3, false, 5, 10), 0, 0, true, QStringLiteral("门店补货"));
+    if (slot == 25) {
+      // receive part of the order
+      std::vector<L> pulled;
+      const auto ol = d.orderLines(order);
+      for (size_t i = 0; i < ol.size(); ++i) {
+        Statement st(db, QStringLiteral("SELECT goodsid, unitid, Price FROM djList WHERE orderid = ?1"));
+        st.bind(1, V(ol[i].first));
+        st.step();
+        pulled.push_back({st.integer(0), st.integer(1), i == 0 ? ol[i].second : std::floor(ol[i].second / 2), st.real(2),
+                          ol[i].first});
+      }
+      d.save(5, day, 101, 1, 0, pulled, 0, 0, true, QStringLiteral("按订单到货"));
+    }
+  }
+  // receipts and payments against the balances
+  for (int i = 0; i < 3; ++i) {
+    const qint64 c = 121 + i * 7;
+    const qint64 s = 101 + i * 5;
+    for (auto [type, partner] : std::vector<std::pair<int, qint64>>{{21, c}, {22, s}}) {
+      DataSet ds;
+      for (const char* f : {"km_id", "Total", "comment"}) ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
+      ds.createDataSet();
+      const double amount = 200.0 * (i + 1);
+      ds.appendRecord({QStringLiteral("3"), QString::number(amount), QStringLiteral("")});
+      bills::SaveRequest rq;
+      rq.header.setValue(QStringLiteral("date"), today.addDays(-10 + i).toString(QStringLiteral("yyyy-MM-dd")));
+      rq.header.setValue(QStringLiteral("djType"), qint64(type));
+      rq.header.setValue(QStringLiteral("wldw_id"), partner);
+      rq.header.setValue(QStringLiteral("jsr_id"), qint64(3));
+      rq.header.setValue(QStringLiteral("total"), amount);
+      rq.lines = &ds;
+      rq.post = true;
+      rq.operatorId = QStringLiteral("1");
+      rq.checkRights = false;
+      bills::SaveBill(db, rq);
+    }
+  }
+  // open work: a sales order and two drafts
+  d.save(4, today.addDays(-2), 130, 0, 1, d.pick(3, false, 5, 20), 0, 0);
+  d.save(5, today.addDays(-1), 104, 1, 0, d.pick(3, true, 10, 20), 0, 0, false, QStringLiteral("待确认到货"));
+  d.save(1, today, 140, 0, 1, d.pick(2, false, 1, 3), 0, 0, false);
+}
+
+}  // namespace
+
+bool BuildDemoData(sqlite3* db, QString* error) {
+  try {
+    SysSettings(db);
+    Organisation(db);
+    Goods(db);
+    Partners(db);
+    Operators(db);
+    Business(db);
+    return true;
+  } catch (const Error& e) {
+    if (error) *error = e.message();
+    return false;
+  }
+}
+
+namespace {
+const bool kRegistered = [] {
+  SetDemoDataBuilder(&BuildDemoData);
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::server::demo

@@ -1,0 +1,329 @@
+// Master-data reads: the cached lists of the client (P_JXC_Get_Base), class
+// trees, the goods picker, accounts, partners and the small side queries.
+#include <QDate>
+
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/procs/ProcSupport.h"
+#include "common/Error.h"
+
+namespace tovrin::server::procs {
+
+namespace {
+
+QString QueryType(const ProcContext& c) { return c.param(QStringLiteral("QueryType")).trimmed(); }
+
+[[noreturn]] void UnknownQuery(const QString& proc, const QString& q) {
+  throw Error(QStringLiteral("%1不支持查询类型[%2]").arg(proc, q));
+}
+
+// The operator's restriction of a kind of master data.
+void Restrict(Where& w, const ProcContext& c, const QString& purview, const QString& idExpr) {
+  const QString a = AllowedBy(purview, idExpr, c.operatorId());
+  if (!a.isEmpty()) w.add(a);
+}
+
+// ------------------------------------------------------------ P_JXC_Get_Base
+
+void GetBase(ProcContext& c) {
+  const QString q = QueryType(c);
+  Where w;
+  if (q.compare(QLatin1String("SP_"), Qt::CaseInsensitive) == 0) {
+    const FilterString f = Sub(c, QStringLiteral("GoodsStr"));
+    w.add(QStringLiteral("a.del = 0"));
+    Restrict(w, c, QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"));
+    Answer(c,
+           QStringLiteral("SELECT a.id AS sp_id, a.code AS sp_spbh, a.fullname AS sp_spqm, a.name AS sp_spjm, a.pym AS sp_pym, "
+                          "a.gg AS sp_gg, a.xh AS sp_xh, a.cd AS sp_cd, a.sptype AS sp_sptype, "
+                          "CASE a.sptype WHEN 1 THEN '服务' ELSE '商品' END AS sp_sptypeName, a.yxqNum AS sp_yxq, "
+                          "a.costmode AS sp_cbsf, a.unit AS sp_unit, a.BarCode AS sp_barcode, a.lsprice AS sp_lsj, "
+                          "a.price1 AS sp_lsj1, a.price2 AS sp_lsj2, a.price3 AS sp_lsj3, "
+                          "(SELECT u.price4 FROM baseGoodsUnit AS u WHERE u.Goodsid = a.id AND u.fzdwid = 0) AS sp_lsj4, "
+                          "(SELECT u.price5 FROM baseGoodsUnit AS u WHERE u.Goodsid = a.id AND u.fzdwid = 0) AS sp_lsj5, "
+                          "a.bz AS sp_bz, a.bz1 AS sp_bz1, a.bz2 AS sp_bz2, a.bz3 AS sp_bz3, a.bz4 AS sp_bz4, a.bz5 AS sp_bz5, "
+                          "a.bz6 AS sp_bz6, a.bz7 AS sp_bz7, a.bz8 AS sp_bz8, a.bz9 AS sp_bz9, a.bz10 AS sp_bz10, "
+                          "a.pizhunwenhao AS sp_pizhunwenhao, a.pizhunwenhaoyouxiaoqizhi AS sp_pizhunwenhaoyouxiaoqizhi, "
+                          "a.isPici AS sp_isPici, a.par_id AS sp_par_id, a.sonnum AS sp_sonnum, a.CostPrice AS sp_cbj "
+                          "FROM basegoods AS a") +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+           w.binds());
+    (void)f;
+    return;
+  }
+  if (q.compare(QLatin1String("DW_"), Qt::CaseInsensitive) == 0) {
+    w.add(QStringLiteral("a.del = 0"));
+    Restrict(w, c, QStringLiteral("baseWLDWPurview"), QStringLiteral("a.id"));
+    Answer(c,
+           QStringLiteral("SELECT a.id AS dw_id, a.code AS dw_dwbh, a.fullname AS dw_dwqm, a.name AS dw_dwjm, a.pym AS dw_pym, "
+                          "a.type AS dw_type, a.contact AS dw_lxr, a.tel AS dw_dhhm, a.sjhm AS dw_sjhm, a.fax AS dw_cz, "
+                          "a.address AS dw_dwdz, a.bank AS dw_khyh, a.taxno AS dw_sh, a.email AS dw_email, "
+                          "q.code AS dw_dqbh, q.fullname AS dw_dqqm, a.zk AS dw_zk, a.par_id AS dw_par_id, "
+                          "a.sonnum AS dw_sonnum, a.ystotal AS dw_ystotal, a.yftotal AS dw_yftotal "
+                          "FROM baseWLDW AS a LEFT JOIN baseDQ AS q ON q.id = a.dq_id") +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+           w.binds());
+    return;
+  }
+  if (q.compare(QLatin1String("CK_"), Qt::CaseInsensitive) == 0) {
+    w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0"));
+    Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("a.id"));
+    Answer(c,
+           QStringLiteral("SELECT a.id AS ck_id, a.code AS ck_ckbh, a.fullname AS ck_ckqm, a.name AS ck_name, a.pym AS ck_pym, "
+                          "a.bz AS ck_bz, a.bz1 AS ck_bz1, a.address AS ck_dz FROM baseCK AS a") +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+           w.binds());
+    return;
+  }
+  if (q.compare(QLatin1String("ZY_"), Qt::CaseInsensitive) == 0) {
+    w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0"));
+    Restrict(w, c, QStringLiteral("baseZYPurview"), QStringLiteral("a.id"));
+    Answer(c,
+           QStringLiteral("SELECT a.id AS zy_id, a.code AS zy_zybh, a.fullname AS zy_zyqm, a.dep_id AS zy_zybmid, "
+                          "ifnull(b.fullname, '') AS zy_zybm, a.YouHuiTotalUp AS zy_YouHuiTotalUp, a.tel AS zy_dh "
+                          "FROM baseZY AS a LEFT JOIN baseBM AS b ON b.id = a.dep_id") +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+           w.binds());
+    return;
+  }
+  if (q.compare(QLatin1String("BM_"), Qt::CaseInsensitive) == 0) {
+    w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0"));
+    Restrict(w, c, QStringLiteral("baseBMPurview"), QStringLiteral("a.id"));
+    Answer(c,
+           QStringLiteral("SELECT a.id AS bm_id, a.code AS bm_bmbh, a.fullname AS bm_bmqm, a.code AS bm_Code, "
+                          "a.fullname AS bm_Name FROM baseBM AS a") +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+           w.binds());
+    return;
+  }
+  if (q.compare(QLatin1String("SPCKFB"), Qt::CaseInsensitive) == 0) {
+    // the goods' stock per warehouse
+    const FilterString f = Sub(c, QStringLiteral("Filter"));
+    const FilterString ck = Sub(c, QStringLiteral("ckStr"));
+    w.add(QStringLiteral("k.del = 0 AND k.sonnum = 0"));
+    Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("k.id"));
+    if (ToInt(ck.value(QStringLiteral("par_id"))) > 0) w.add(QStringLiteral("k.par_id = ?"), {V(ToInt(ck.value("par_id")))});
+    const qint64 goods = ToInt(f.value(QStringLiteral("spid")));
+    Answer(c,
+           QStringLiteral("SELECT k.id AS ck_id, k.code AS ck_ckbh, k.fullname AS ck_ckqm, ifnull(sum(s.Qty), 0) AS Qty, "
+                          "CASE WHEN ifnull(sum(s.Qty), 0) <> 0 THEN round(sum(s.Total) / sum(s.Qty), 6) ELSE 0 END AS price, "
+                          "ifnull(sum(s.Total), 0) AS Total FROM baseCK AS k LEFT JOIN baseGoodsStock AS s ON s.stockid = k.id "
+                          "AND s.goodsid = ") +
+               QString::number(goods) + w.sql() + QStringLiteral(" GROUP BY k.id ORDER BY k.ordercode, k.code"),
+           w.binds());
+    return;
+  }
+  UnknownQuery(QStringLiteral("P_JXC_Get_Base"), q);
+}
+
+// ------------------------------------------------------------ PX_Get_TreeView
+
+void GetTreeView(ProcContext& c) {
+  const QString q = QueryType(c).toUpper();
+  QString table;
+  if (q == QLatin1String("SP") || q == QLatin1String("GOODS")) table = QStringLiteral("basegoods");
+  else if (q == QLatin1String("WLDW") || q == QLatin1String("DW")) table = QStringLiteral("baseWLDW");
+  else if (q == QLatin1String("ZY")) table = QStringLiteral("baseZY");
+  else if (q == QLatin1String("CK")) table = QStringLiteral("baseCK");
+  else if (q == QLatin1String("BM")) table = QStringLiteral("baseBM");
+  else if (q == QLatin1String("KM")) table = QStringLiteral("baseKM");
+  else if (q == QLatin1String("DQ")) table = QStringLiteral("baseDQ");
+  else UnknownQuery(QStringLiteral("PX_Get_TreeView"), QueryType(c));
+  Answer(c, QStringLiteral("SELECT a.id, a.par_id, a.code, a.fullname, a.name, a.leveal, a.par_jl, a.sonnum FROM %1 AS a "
+                           "WHERE a.del = 0 AND a.sonnum > 0 ORDER BY a.leveal, a.ordercode, a.code, a.id")
+                .arg(table));
+}
+
+// ------------------------------------------------------------ PX_Get_Goods
+
+// The columns of a goods row of the picker (the base unit unless another
+// unit is named).
+QString GoodsColumns(const QString& stockExpr) {
+  return QStringLiteral(
+             "a.id AS goodsid, a.id, a.code, a.fullname, a.name, a.par_id, a.par_jl, a.sonnum, a.leveal, a.sptype, "
+             "a.BarCode AS barcode, a.gg, a.xh, a.cd, a.jm, a.pym, a.costmode, a.isPici, a.yxqNum, a.unit, "
+             "ifnull(u.id, 0) AS unitid, ifnull(u.unit, a.unit) AS unitName, ifnull(u.rate, 1) AS rate, "
+             "ifnull(u.price1, a.price1) AS price1, ifnull(u.price2, a.price2) AS price2, ifnull(u.price3, a.price3) AS price3, "
+             "a.lsprice AS lsPrice, ifnull(u.latestBuyPrice, a.latestBuyPrice) AS latestBuyPrice, "
+             "ifnull(u.latestSalePrice, a.latestSalePrice) AS latestSalePrice, a.lowestSalePrice, a.CostPrice, "
+             "a.pizhunwenhao, a.pizhunwenhaoyouxiaoqizhi, "
+             "CASE WHEN a.pizhunwenhaoyouxiaoqizhi <> '' THEN 1 ELSE 0 END AS ispizhunwenhaoyouxiaoqi, "
+             "a.bz, a.bz1, a.bz2, a.bz3, %1 AS stockQty ")
+      .arg(stockExpr);
+}
+
+void GetGoods(ProcContext& c) {
+  const QString q = QueryType(c).toUpper();
+  const FilterString goods = Sub(c, QStringLiteral("goodsStr"));
+  const FilterString filter = Sub(c, QStringLiteral("Filter"));
+  const FilterString ck = Sub(c, QStringLiteral("ckStr"));
+  const qint64 stock = ToInt(ck.value(QStringLiteral("id")));
+  Where w;
+  Restrict(w, c, QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"));
+  if (goods.contains(QStringLiteral("sptype"))) w.add(QStringLiteral("(a.sptype = ? OR a.sonnum > 0)"), {V(ToInt(goods.value("sptype")))});
+  if (goods.contains(QStringLiteral("costmode")))
+    w.add(QStringLiteral("(a.costmode = ? OR a.sonnum > 0)"), {V(ToInt(goods.value("costmode")))});
+  const QString stockExpr = stock > 0 ? QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id "
+                                                       "AND s.stockid = %1), 0) / ifnull(u.rate, 1)")
+                                            .arg(stock)
+                                      : QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id), 0) "
+                                                       "/ ifnull(u.rate, 1)");
+  const QString barcode = goods.value(QStringLiteral("barcode")).trimmed();
+  const QString unitJoin =
+      QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.Goodsid = a.id AND u.fzdwid = 0");
+
+  if (q == QLatin1String("XZSPALL") || q == QLatin1String("SP") || q == QLatin1String("SWCK") || q == QLatin1String("QTKC")) {
+    if (!barcode.isEmpty()) {
+      // a barcode of any unit finds its goods
+      w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0 AND (a.BarCode = ? OR a.code = ? OR EXISTS(SELECT 1 FROM baseGoodsUnit AS b "
+                           "WHERE b.Goodsid = a.id AND b.Barcode = ?))"),
+            {Value(barcode), Value(barcode), Value(barcode)});
+    } else {
+      TreeFilter(w, goods, QStringLiteral("a"), QStringLiteral("basegoods"), q == QLatin1String("SP"));
+    }
+    if (q == QLatin1String("SP")) w.add(QStringLiteral("a.sonnum = 0"));
+    if (q == QLatin1String("QTKC")) {
+      // goods held at a partner (borrowed, lent, consigned)
+      const FilterString dw = Sub(c, QStringLiteral("wldwStr"));
+      const qint64 partner = ToInt(dw.value(QStringLiteral("id")));
+      Answer(c,
+             QStringLiteral("SELECT ") +
+                 GoodsColumns(QStringLiteral("ifnull((SELECT sum(o.qty) FROM baseOtherStock AS o WHERE o.goodsid = a.id AND "
+                                             "o.wldw_id = %1), 0)")
+                                  .arg(partner)) +
+                 QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
+                 QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
+             w.binds());
+      return;
+    }
+    Answer(c,
+           QStringLiteral("SELECT ") + GoodsColumns(stockExpr) + QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
+               QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
+           w.binds());
+    return;
+  }
+  if (q == QLatin1String("XZSP")) {
+    // one goods with the unit its barcode names (else the base unit)
+    const qint64 id = ToInt(goods.value(QStringLiteral("id")));
+    const QString code = filter.value(QStringLiteral("Barcode")).trimmed();
+    qint64 unit = 0;
+    if (!code.isEmpty()) {
+      Statement st(c.db(), QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND Barcode = ?2 LIMIT 1"));
+      st.bind(1, V(id)).bind(2, code);
+      if (st.step()) unit = st.integer(0);
+    }
+    w.add(QStringLiteral("a.id = ? AND a.del = 0"), {V(id)});
+    const QString join = unit > 0 ? QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.id = %1").arg(unit) : unitJoin;
+    Answer(c,
+           QStringLiteral("SELECT ") + GoodsColumns(stockExpr) +
+               QStringLiteral(", %1 AS IntoStock_id, ifnull(u.price1, a.price1) AS Price, 1 AS discount, 0 AS tax "
+                              "FROM basegoods AS a")
+                   .arg(stock) +
+               join + w.sql(),
+           w.binds());
+    return;
+  }
+  if (q == QLatin1String("XZSPPC")) {
+    // the batches of a goods (of one warehouse, or of all)
+    const qint64 id = ToInt(goods.value(QStringLiteral("id")));
+    Where b;
+    b.add(QStringLiteral("s.goodsid = ? AND s.goodspc > 0 AND abs(s.Qty) > 1e-9"), {V(id)});
+    if (stock > 0) b.add(QStringLiteral("s.stockid = ?"), {V(stock)});
+    Restrict(b, c, QStringLiteral("baseCKPurview"), QStringLiteral("s.stockid"));
+    Answer(c,
+           QStringLiteral("SELECT s.goodsid, s.stockid AS IntoStock_id, k.code AS IntoStockCode, k.fullname AS IntoStockname, "
+                          "s.ph, s.outdate, s.yxqdate, s.goodspc, s.Qty AS stockQty, "
+                          "CASE WHEN abs(s.Qty) > 1e-9 THEN round(s.Total / s.Qty, 6) ELSE s.price END AS stockPrice, "
+                          "s.Total AS stocktotal, s.picibeizhu, 0 AS sonnum FROM baseGoodsStock AS s "
+                          "JOIN baseCK AS k ON k.id = s.stockid") +
+               b.sql() + QStringLiteral(" ORDER BY CASE WHEN s.yxqdate = '' THEN 1 ELSE 0 END, s.yxqdate, s.id"),
+           b.binds());
+    return;
+  }
+  UnknownQuery(QStringLiteral("PX_Get_Goods"), QueryType(c));
+}
+
+// ------------------------------------------------------------ PX_Get_KM
+
+void GetKM(ProcContext& c) {
+  const QString q = QueryType(c);
+  const FilterString km = Sub(c, QStringLiteral("kmStr"));
+  Where w;
+  w.add(QStringLiteral("a.del = 0"));
+  Restrict(w, c, QStringLiteral("baseYHZHPurview"), QStringLiteral("a.id"));
+  // kmtype: 1 cash and bank, 2 income, 3 expense, 4 other
+  int kind = 1;
+  if (q.contains(QStringLiteral("收入"))) kind = 2;
+  else if (q.contains(QStringLiteral("费用")) || q.contains(QStringLiteral("支出"))) kind = 3;
+  else if (q.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0 || q.contains(QStringLiteral("全部"))) kind = 0;
+  if (kind > 0) w.add(QStringLiteral("a.kmtype = ?"), {V(kind)});
+  const QString all = km.value(QStringLiteral("allfilter")).trimmed();
+  if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
+  w.add(QStringLiteral("a.sonnum = 0"));
+  Answer(c,
+         QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.kmtype, a.par_id, a.sonnum, a.qctotal + ifnull((SELECT "
+                        "sum(d.dbTotal - d.LendTotal) FROM djKmDetail AS d WHERE d.km_id = a.id AND d.dj_state = 2), 0) AS "
+                        "Total, 0 AS qty FROM baseKM AS a") +
+             w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+         w.binds());
+}
+
+// ------------------------------------------------------------ PX_Get_WLDW
+
+void GetWLDW(ProcContext& c) {
+  const FilterString dw = Sub(c, QStringLiteral("wldwStr"));
+  Where w;
+  TreeFilter(w, dw, QStringLiteral("a"), QStringLiteral("baseWLDW"), true);
+  Restrict(w, c, QStringLiteral("baseWLDWPurview"), QStringLiteral("a.id"));
+  if (dw.contains(QStringLiteral("type"))) w.add(QStringLiteral("(a.type = ? OR a.type = 0)"), {V(ToInt(dw.value("type")))});
+  Answer(c,
+         QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.par_id, a.sonnum, a.type, a.contact, a.tel, a.sjhm, a.fax, "
+                        "a.address, a.bank, a.taxno, a.email, a.zk, a.ystotal, a.yftotal, a.yushoutotal, a.yufutotal, "
+                        "a.ys_xyd, a.yf_xyd, a.jsr_id, ifnull(z.fullname, '') AS jsr_Name FROM baseWLDW AS a "
+                        "LEFT JOIN baseZY AS z ON z.id = a.jsr_id") +
+             w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+         w.binds());
+}
+
+// ------------------------------------------------------------ P_JXC_Get_Other
+
+void GetOther(ProcContext& c) {
+  const QString q = QueryType(c).toUpper();
+  const FilterString f = Sub(c, QStringLiteral("Filter"));
+  if (q == QLatin1String("SPCKFBLIST")) {
+    // totals of one goods over the warehouses the operator may use
+    const FilterString g = Sub(c, QStringLiteral("GoodsStr"));
+    Where w;
+    w.add(QStringLiteral("s.goodsid = ?"), {V(ToInt(g.value(QStringLiteral("id"))))});
+    Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("s.stockid"));
+    Answer(c,
+           QStringLiteral("SELECT ifnull(sum(s.Qty), 0) AS Qty, ifnull(sum(s.Total), 0) AS Total, CASE WHEN "
+                          "ifnull(sum(s.Qty), 0) <> 0 THEN round(sum(s.Total) / sum(s.Qty), 6) ELSE 0 END AS price, "
+                          "count(DISTINCT s.stockid) AS ckCount FROM baseGoodsStock AS s") +
+               w.sql(),
+           w.binds());
+    return;
+  }
+  if (q == QLatin1String("SFKGC")) {
+    // the receipts and payments that settled a document
+    const qint64 bill = ToInt(f.value(QStringLiteral("djid")));
+    Answer(c,
+           QStringLiteral("SELECT d.id, d.code, d.date, d.djType, d.djname, l.Total AS total, d.comment, "
+                          "ifnull(z.fullname, '') AS jsr_Name FROM djList AS l JOIN djindex AS d ON d.id = l.id "
+                          "LEFT JOIN baseZY AS z ON z.id = d.jsr_id WHERE l.s_id = ?1 AND d.dj_state = 2 AND "
+                          "d.djType IN (21, 22) ORDER BY d.date, d.id"),
+           {V(bill)});
+    return;
+  }
+  UnknownQuery(QStringLiteral("P_JXC_Get_Other"), QueryType(c));
+}
+
+}  // namespace
+
+TOVRIN_REGISTER_PROC("P_JXC_Get_Base", GetBase);
+TOVRIN_REGISTER_PROC("PX_Get_TreeView", GetTreeView);
+TOVRIN_REGISTER_PROC("PX_Get_Goods", GetGoods);
+TOVRIN_REGISTER_PROC("PX_Get_KM", GetKM);
+TOVRIN_REGISTER_PROC("PX_Get_WLDW", GetWLDW);
+TOVRIN_REGISTER_PROC("P_JXC_Get_Other", GetOther);
+
+}  // namespace tovrin::server::procs

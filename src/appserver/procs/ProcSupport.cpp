@@ -1,0 +1,105 @@
+#include "appserver/procs/ProcSupport.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "appserver/SqlUtil.h"
+
+namespace tovrin::server::procs {
+
+FilterString Sub(const ProcContext& c, const QString& key) { return FilterString(c.param(key)); }
+
+qint64 ToInt(const QString& text) {
+  bool ok = false;
+  const double d = text.trimmed().toDouble(&ok);
+  return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
+}
+
+std::vector<qint64> IdList(const QString& text) {
+  std::vector<qint64> out;
+  for (const QString& part : QString(text).remove(u'(').remove(u')').split(u',', Qt::SkipEmptyParts)) {
+    const qint64 v = ToInt(part);
+    if (v > 0) out.push_back(v);
+  }
+  return out;
+}
+
+Where& Where::add(const QString& condition, const std::vector<Value>& values) {
+  QString c;
+  size_t next = 0;
+  for (QChar ch : condition) {
+    if (ch == u'?' && next < values.size()) {
+      binds_.push_back(values[next++]);
+      c += QStringLiteral("?%1").arg(binds_.size());
+    } else {
+      c += ch;
+    }
+  }
+  parts_ << QStringLiteral("(%1)").arg(c);
+  return *this;
+}
+
+Where& Where::like(const QStringList& columns, const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return *this;
+  QStringList ors;
+  std::vector<Value> vals;
+  for (const QString& col : columns) {
+    ors << QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(col);
+    vals.push_back(Value(t));
+  }
+  return add(ors.join(QStringLiteral(" OR ")), vals);
+}
+
+Where& Where::in(const QString& column, const std::vector<qint64>& ids) {
+  if (ids.empty()) return add(QStringLiteral("0"));
+  QStringList l;
+  for (qint64 id : ids) l << QString::number(id);  // numbers only
+  return add(QStringLiteral("%1 IN (%2)").arg(column, l.join(u',')));
+}
+
+QString Where::sql() const {
+  return parts_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts_.join(QStringLiteral(" AND "));
+}
+
+QString AllowedBy(const QString& purviewTable, const QString& idExpr, const QString& operatorId) {
+  const qint64 op = ToInt(operatorId);
+  if (op == 1) return {};
+  return QStringLiteral("NOT EXISTS(SELECT 1 FROM %1 AS pv WHERE pv.id = %2 AND pv.czy_id = %3 AND pv.isbj = 0)")
+      .arg(purviewTable, idExpr)
+      .arg(op);
+}
+
+void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds) {
+  c.setPacket(QueryPacket(c.db(), sql, binds));
+}
+
+void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString& table, bool leavesOnly) {
+  w.add(a + QStringLiteral(".del = 0"));  // deleted records never show
+  const bool list = f.value(QStringLiteral("isList")) == QLatin1String("1");
+  const qint64 par = ToInt(f.value(QStringLiteral("par_id")));
+  const qint64 id = ToInt(f.value(QStringLiteral("id")));
+  const bool sub = f.value(QStringLiteral("issub")) == QLatin1String("1");
+  const QString all = f.value(QStringLiteral("allfilter")).trimmed();
+  if (id > 0) {
+    if (sub)
+      w.add(QStringLiteral("%1.id = ? OR %1.par_jl LIKE (SELECT par_jl || id || ',%' FROM %2 WHERE id = ?)")
+                .arg(a, table),
+            {V(id), V(id)});
+    else
+      w.add(a + QStringLiteral(".id = ?"), {V(id)});
+  } else if (!all.isEmpty()) {
+    w.like({a + ".code", a + ".fullname", a + ".name", a + ".pym"}, all);
+    if (leavesOnly) w.add(a + QStringLiteral(".sonnum = 0"));
+  } else if (list) {
+    w.add(a + QStringLiteral(".sonnum = 0"));
+    if (par > 0)
+      w.add(QStringLiteral("%1.par_jl LIKE (SELECT par_jl || id || ',%' FROM %2 WHERE id = ?)").arg(a, table), {V(par)});
+  } else if (f.contains(QStringLiteral("par_id"))) {
+    w.add(a + QStringLiteral(".par_id = ?"), {V(par)});
+  } else if (leavesOnly) {
+    w.add(a + QStringLiteral(".sonnum = 0"));
+  }
+}
+
+}  // namespace tovrin::server::procs

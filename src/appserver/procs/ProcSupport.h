@@ -1,0 +1,53 @@
+#pragma once
+// Helpers of the stored procedures: ";k=v" sub-lists of the input, id
+// lists, WHERE clauses built with bound values (no client text ever becomes
+// SQL), and the operator's master-data restrictions.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "appserver/ProcRegistry.h"
+#include "common/ParamList.h"
+#include "platform/data/Value.h"
+
+namespace tovrin::server::procs {
+
+inline Value V(qint64 v) { return Value(int64_t(v)); }
+
+// The sub-list of an input key (";czy_id=1;id=5"); values come back
+// unescaped.
+FilterString Sub(const ProcContext& c, const QString& key);
+// A whole number of a text (0 when it is none).
+qint64 ToInt(const QString& text);
+// "(5,1)", "5,1", " (12, 13, 0)" -> the positive numbers in it.
+std::vector<qint64> IdList(const QString& text);
+
+// A WHERE clause under construction with its bound values.
+class Where {
+ public:
+  // Adds a condition; "?" in it takes the next bound value.
+  Where& add(const QString& condition, const std::vector<Value>& values = {});
+  Where& like(const QStringList& columns, const QString& text);  // any column contains the text
+  Where& in(const QString& column, const std::vector<qint64>& ids);
+  QString sql() const;  // "" or " WHERE ..."
+  const std::vector<Value>& binds() const { return binds_; }
+
+ private:
+  QStringList parts_;
+  std::vector<Value> binds_;
+};
+
+// The condition that hides master data barred for the operator (a
+// purview row with isbj = 0); empty for the administrator.
+QString AllowedBy(const QString& purviewTable, const QString& idExpr, const QString& operatorId);
+
+// Runs the query and puts the result packet into the reply.
+void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds = {});
+
+// The tree filter of a ";k=v" list over a master-data table aliased a:
+// par_id (direct children, or with isList=1 every leaf below), id (with
+// issub=1 also the members below), allfilter (code, name, search codes
+// contain the text), isstop=0 (not deleted).
+void TreeFilter(Where& w, const FilterString& f, const QString& alias, const QString& table, bool leavesOnly);
+
+}  // namespace tovrin::server::procs

@@ -1,0 +1,95 @@
+// System procedures: the operator's rights, the operation log, the grid
+// layouts kept on the server and the document numbers.
+#include <QDate>
+#include <QDateTime>
+
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/procs/ProcSupport.h"
+#include "appserver/service/BillService.h"
+#include "common/Error.h"
+
+namespace tovrin::server::procs {
+
+namespace {
+
+// p_sys_Get_purview: userid (whose rights), optional type (a right group:
+// its menu module). Rows: id, code, name, isbj, hide, isbtn, leveal.
+// Reading another operator's rights takes the rights dialog's module.
+void GetPurview(ProcContext& c) {
+  QString user = c.param(QStringLiteral("userid")).trimmed();
+  if (user.isEmpty()) user = c.operatorId();
+  if (ToInt(user) != ToInt(c.operatorId()) && !bills::HasRight(c.db(), c.operatorId(), QStringLiteral("500402")))
+    throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  Where w;
+  w.add(QStringLiteral("p.userid = ?"), {V(ToInt(user))});
+  const QString type = c.param(QStringLiteral("type")).trimmed();
+  if (!type.isEmpty() && ToInt(type) != 1) w.add(QStringLiteral("m.module = ?"), {Value(type)});
+  Answer(c,
+         QStringLiteral("SELECT p.id, p.code, ifnull(m.name, '') AS name, p.isbj, p.ishide AS hide, p.isbtn, p.leveal, "
+                        "p.isCYGN, p.menuid FROM syspurview AS p LEFT JOIN sysMenu AS m ON m.id = p.menuid") +
+             w.sql() + QStringLiteral(" ORDER BY p.code"),
+         w.binds());
+}
+
+// p_sys_Up_Log: one line of the operation log. The operator is the
+// session's, whatever the text claims.
+void UpLog(ProcContext& c) {
+  Statement st(c.db(), QStringLiteral("INSERT INTO syslog(logDateTime, logUserName, logUserId, logHostName, logMacAddr, "
+                                      "logIpAddr, logMsgType, logMsgCont) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"));
+  st.bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+  st.bind(2, unescapeValue(c.param(QStringLiteral("logUserName"))).left(50));
+  st.bind(3, V(ToInt(c.operatorId())));
+  st.bind(4, unescapeValue(c.param(QStringLiteral("logHostName"))).left(100));
+  st.bind(5, unescapeValue(c.param(QStringLiteral("logMacAddr"))).left(50));
+  st.bind(6, unescapeValue(c.param(QStringLiteral("logIpAddr"))).left(50));
+  st.bind(7, unescapeValue(c.param(QStringLiteral("logMsgType"))).left(20));
+  st.bind(8, unescapeValue(c.param(QStringLiteral("logMsgCont"))).left(1000));
+  st.step();
+}
+
+// PX_Up_ColConfigure: UserId, KeyName, Config (escaped texts): the grid
+// layout of one page for one operator, replaced.
+void UpColConfigure(ProcContext& c) {
+  const qint64 user = ToInt(c.param(QStringLiteral("UserId"), c.operatorId()));
+  if (user != ToInt(c.operatorId()) && ToInt(c.operatorId()) != 1)
+    throw Error(QStringLiteral("不能保存其他操作员的表格布局"));
+  const QString key = unescapeValue(c.required(QStringLiteral("KeyName"))).trimmed();
+  if (key.isEmpty()) throw Error(QStringLiteral("缺少参数[KeyName]"));
+  const QString config = unescapeValue(c.param(QStringLiteral("Config")));
+  Statement del(c.db(), QStringLiteral("DELETE FROM sysColConfigure WHERE UserId = ?1 AND KeyName = ?2"));
+  del.bind(1, V(user)).bind(2, key);
+  del.step();
+  Statement ins(c.db(), QStringLiteral("INSERT INTO sysColConfigure(UserId, KeyName, Config, updatetime) VALUES(?1, ?2, ?3, ?4)"));
+  ins.bind(1, V(user)).bind(2, key).bind(3, config);
+  ins.bind(4, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+  ins.step();
+}
+
+// p_sys_Get_BillAutoCode: BillType, BillDate, jiqiid. Outputs SNFormat (the
+// type's number format), BillNo (the sequence number) and BillCode (the
+// number formatted as the client's FormatBillCode does).
+void GetBillAutoCode(ProcContext& c) {
+  const int type = int(ToInt(c.required(QStringLiteral("BillType"))));
+  if (bills::CaptionOfType(type).isEmpty()) throw Error(QStringLiteral("单据类型[%1]不正确").arg(type));
+  QString date = c.param(QStringLiteral("BillDate")).trimmed().left(10);
+  if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
+    date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  // rule two 0: a drawn number is used up at once; otherwise at saving or posting
+  Statement st(c.db(), QStringLiteral("SELECT sysValue FROM sysData WHERE id = 208042002"));
+  const bool consume = !st.step() || st.integer(0) == 0;
+  const bills::BillCode bc = bills::NextBillCode(c.db(), type, date, c.param(QStringLiteral("jiqiid")), consume);
+  c.setOutput(QStringLiteral("SNFormat"), escapeValue(bc.format));
+  c.setOutput(QStringLiteral("BillNo"), bc.number);
+  c.setOutput(QStringLiteral("BillCode"), escapeValue(bc.code));
+  c.setResult(int(bc.number));
+}
+
+}  // namespace
+
+TOVRIN_REGISTER_PROC("p_sys_Get_purview", GetPurview);
+TOVRIN_REGISTER_PROC("p_sys_Up_Log", UpLog);
+TOVRIN_REGISTER_PROC("PX_Up_ColConfigure", UpColConfigure);
+TOVRIN_REGISTER_PROC("p_sys_Get_BillAutoCode", GetBillAutoCode);
+
+}  // namespace tovrin::server::procs

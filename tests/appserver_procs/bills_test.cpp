@@ -1,0 +1,228 @@
+// The document service in-process: drafts, replacement, posting with stock,
+// moving-average cost, partner balances, source orders, refusals that change
+// nothing, idempotent retries, rights, red reversal, and the reads back.
+#include "ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+}  // namespace
+
+TEST_F(ProcsTest, DraftIsReplacedThenPostedAndReadBack) {
+  // a draft of two lines: no stock moves
+  Reply r = Save(*admin_, false, Header(5, 10, 1), Lines({{100, 1000, 10, 5}, {100, 1001, 2, 40}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  const qint64 id = r.result;
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(Number(QStringLiteral("SELECT dj_state FROM djindex WHERE id = %1").arg(id)), 1);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseGoodsStock")), 0);
+  EXPECT_FALSE(Query(QStringLiteral("SELECT code FROM djindex WHERE id = %1").arg(id))->field(0).asString().isEmpty());
+
+  // the saved line ids come back; replacing the draft keeps the id of a line that carries it
+  auto lines = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1").arg(id));
+  ASSERT_EQ(lines->recordCount(), 2);
+  const qint64 kept = lines->fieldByName(QStringLiteral("orderid")).asInteger();
+  EXPECT_EQ(lines->fieldByName(QStringLiteral("goodsname")).asString(), Q("测试商品"));
+  r = Save(*admin_, false, Header(5, 10, 1, id, QStringLiteral("summery=%1").arg(escapeValue(Q("改;过=的")))),
+           Lines({{100, 1000, 10, 5, 0, kept}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, id);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), 1);
+  lines = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1").arg(id));
+  ASSERT_EQ(lines->recordCount(), 1);
+  EXPECT_EQ(lines->fieldByName(QStringLiteral("orderid")).asInteger(), kept);
+
+  // posting the draft: stock and cost of the warehouse
+  r = Save(*admin_, true, Header(5, 10, 1, id, QStringLiteral("summery=%1").arg(escapeValue(Q("改;过=的")))),
+           Lines({{100, 1000, 10, 5, 0, kept}, {100, 1001, 2, 40}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, id);
+  EXPECT_EQ(Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100 AND stockid = 1")), 30);
+  EXPECT_EQ(Number(QStringLiteral("SELECT sum(Total) FROM baseGoodsStock WHERE goodsid = 100 AND stockid = 1")), 130);
+  EXPECT_EQ(Number(QStringLiteral("SELECT dbo.fnGetStockQty(100, 1, 0)")), 30);
+
+  auto head = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJIndex"),
+                      QStringLiteral("id=%1\r\nzyStr=;czy_id=1;candel=0").arg(id));
+  ASSERT_EQ(head->recordCount(), 1);
+  EXPECT_EQ(head->fieldByName(QStringLiteral("dj_state")).asInteger(), 2);
+  EXPECT_EQ(head->fieldByName(QStringLiteral("wldw_Name")).asString(), Q("供应商甲"));
+  EXPECT_EQ(head->fieldByName(QStringLiteral("IntoStock_Name")).asString(), Q("总仓"));
+  EXPECT_EQ(head->fieldByName(QStringLiteral("summery")).asString(), Q("改;过=的"));
+  EXPECT_EQ(head->fieldByName(QStringLiteral("total")).asFloat(), 130);
+  EXPECT_EQ(head->fieldByName(QStringLiteral("rec_Name")).asString(), Q("系统管理员"));
+  lines = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1").arg(id));
+  ASSERT_EQ(lines->recordCount(), 2);
+  lines->last();
+  EXPECT_EQ(lines->fieldByName(QStringLiteral("BaseQty")).asFloat(), 20);  // 2 cartons of 10
+  EXPECT_EQ(lines->fieldByName(QStringLiteral("costtotal")).asFloat(), 80);
+
+  // a posted receipt is not saved again
+  r = Save(*admin_, true, Header(5, 10, 1, id), Lines({{100, 1000, 1, 5}}));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(Q("已经过账"))) << r.error.toStdString();
+}
+
+TEST_F(ProcsTest, MovingAverageCostAndPartnerBalances) {
+  // 10 at 5 and 10 at 7: the average is 6
+  QByteArray pay = LinesPacket({"km_id", "type", "dbtotal", "Lendtotal"}, {{"3", "1", "0", "20"}});
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1, 0, QStringLiteral("sfkTotal=20")), Lines({{100, 1000, 10, 5}}), pay).ok());
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 7}})).ok());
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetCostPrice(100, 1, 0, 0)")), 6);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT yftotal FROM baseWLDW WHERE id = 10")), 100);  // 120 less 20 paid
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(LendTotal) FROM djKmDetail WHERE dj_state = 2")), 20);
+
+  // selling 5 takes 30 of cost; selling the other 15 takes exactly what is left
+  Reply r = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 5, 9}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(r.result)), 30);
+  r = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 15, 9}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(r.result)), 90);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE goodsid = 100 AND stockid = 1")), 0);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Total FROM baseGoodsStock WHERE goodsid = 100 AND stockid = 1")), 0);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT ystotal FROM baseWLDW WHERE id = 11")), 180);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetWldwTotal00('ystotal', '2099-01-01', 11)")), 180);
+  // the stock ledger agrees with the stock
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(qty) FROM baseGoodsFlow WHERE goodsid = 100")), 0);
+}
+
+TEST_F(ProcsTest, RefusedSavesChangeNothing) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 3, 5}})).ok());
+  const double docs = Number(QStringLiteral("SELECT count(*) FROM djindex"));
+  const double lines = Number(QStringLiteral("SELECT count(*) FROM djList"));
+  const double counter = Number(QStringLiteral("SELECT count(*) FROM sysbillNo"));
+  struct Case {
+    const char* what;
+    int type;
+    qint64 partner, stock;
+    std::vector<Line> lines;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"more than the stock", 1, 11, 1, {{100, 1000, 1, 9}, {100, 1000, 4, 9}}, "库存数量不足"},
+      {"no partner", 5, 0, 1, {{100, 1000, 1, 5}}, "往来单位"},
+      {"unknown partner", 5, 99, 1, {{100, 1000, 1, 5}}, "往来单位[99]不存在"},
+      {"unknown warehouse", 5, 10, 9, {{100, 1000, 1, 5}}, "仓库[9]不存在"},
+      {"no warehouse", 5, 10, 0, {{100, 1000, 1, 5}}, "仓库"},
+      {"unknown goods", 5, 10, 1, {{555, 0, 1, 5}}, "商品[555]不存在"},
+      {"no lines", 5, 10, 1, {}, "没有明细"},
+  };
+  for (const Case& c : cases) {
+    Reply r = Save(*admin_, true, Header(c.type, c.partner, c.stock), Lines(c.lines));
+    EXPECT_FALSE(r.ok()) << c.what;
+    EXPECT_TRUE(r.error.contains(Q(c.text))) << c.what << ": " << r.error.toStdString();
+  }
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), docs);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djList")), lines);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM sysbillNo")), counter);
+  EXPECT_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE goodsid = 100")), 3);
+  EXPECT_EQ(Number(QStringLiteral("SELECT ystotal FROM baseWLDW WHERE id = 11")), 0);
+}
+
+TEST_F(ProcsTest, RetriedSaveWithTheSameRequestKeyGivesTheFirstDocument) {
+  const QString header = Header(5, 10, 1, 0, QStringLiteral("RequestKey=7f3a-001"));
+  Reply a = Save(*admin_, true, header, Lines({{100, 1000, 4, 5}}));
+  Reply b = Save(*admin_, true, header, Lines({{100, 1000, 4, 5}}));
+  ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
+  EXPECT_EQ(a.result, b.result);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), 1);
+  EXPECT_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE goodsid = 100")), 4);
+  // another key is another document
+  Reply c = Save(*admin_, true, Header(5, 10, 1, 0, QStringLiteral("RequestKey=7f3a-002")), Lines({{100, 1000, 4, 5}}));
+  ASSERT_TRUE(c.ok());
+  EXPECT_NE(c.result, a.result);
+}
+
+TEST_F(ProcsTest, OperatorNeedsTheRightOfTheDocumentType) {
+  auto clerk = login(QStringLiteral("2"));
+  Reply r = Save(*clerk, true, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error, Q("您没有执行该操作的权限!"));
+  r = Save(*clerk, false, Header(1, 11, 1), Lines({{100, 1000, 1, 5}}));
+  EXPECT_FALSE(r.ok());
+  r = Save(*clerk, false, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Number(QStringLiteral("SELECT rec_id FROM djindex WHERE id = %1").arg(r.result)), 2);
+}
+
+TEST_F(ProcsTest, ReceiptsFillTheSourceOrderAndIgnoreForeignLineIds) {
+  Reply o = Save(*admin_, true, Header(8, 10, 1), Lines({{100, 1000, 10, 5}, {100, 1001, 1, 45}}));
+  ASSERT_TRUE(o.ok()) << o.error.toStdString();
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseGoodsStock")), 0);  // an order moves no stock
+  auto src = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1").arg(o.result));
+  const qint64 l1 = src->fieldByName(QStringLiteral("orderid")).asInteger();
+  src->next();
+  const qint64 l2 = src->fieldByName(QStringLiteral("orderid")).asInteger();
+
+  // the picker lists the open lines
+  auto open = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"),
+                      QStringLiteral("QueryType=xuandan\r\ndjStr= (%1, 0)").arg(o.result));
+  ASSERT_EQ(open->recordCount(), 2);
+  EXPECT_EQ(open->fieldByName(QStringLiteral("s_orderid")).asInteger(), l1);
+
+  // a pulled line carries its source line in orderid as well: a new document ignores it
+  Reply a = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 4, 5, l1, l1}}));
+  ASSERT_TRUE(a.ok()) << a.error.toStdString();
+  EXPECT_NE(Number(QStringLiteral("SELECT orderid FROM djList WHERE id = %1").arg(a.result)), l1);
+  EXPECT_EQ(Number(QStringLiteral("SELECT toQty FROM djList WHERE orderid = %1").arg(l1)), 4);
+  EXPECT_EQ(Number(QStringLiteral("SELECT qty FROM djList WHERE orderid = %1").arg(l1)), 10);
+  EXPECT_EQ(Number(QStringLiteral("SELECT isOver FROM djindex WHERE id = %1").arg(o.result)), 0);
+  open = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("QueryType=xuandan\r\ndjStr=(%1)").arg(o.result));
+  ASSERT_EQ(open->recordCount(), 2);
+  EXPECT_DOUBLE_EQ(open->fieldByName(QStringLiteral("qty")).asFloat(), 6);
+
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 6, 5, l1}, {100, 1001, 1, 45, l2}})).ok());
+  EXPECT_EQ(Number(QStringLiteral("SELECT isOver FROM djindex WHERE id = %1").arg(o.result)), 1);
+  EXPECT_EQ(Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJIndex"),
+                 QStringLiteral("dj_state=2\r\ndjStr=(8)\r\nfilter=;isred=1;isOver=0\r\nBeginDate=2000-01-01\r\nEndDate=2099-01-01"))
+                ->recordCount(),
+            0);
+  EXPECT_EQ(Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100")), 20);
+}
+
+TEST_F(ProcsTest, RedReversalTakesTheEffectsBack) {
+  Reply a = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 5}}));
+  Reply b = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 7}}));
+  ASSERT_TRUE(a.ok() && b.ok());
+  Reply r = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                           QStringLiteral("isRed=-1\r\nbillid=%1\r\nczy_id=1\r\ndj_state=2").arg(a.result));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Number(QStringLiteral("SELECT isred FROM djindex WHERE id = %1").arg(a.result)), 1);
+  EXPECT_EQ(Number(QStringLiteral("SELECT isredword FROM djindex WHERE id = %1").arg(r.result)), 1);
+  EXPECT_EQ(Number(QStringLiteral("SELECT qty FROM djList WHERE id = %1").arg(r.result)), -10);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE goodsid = 100")), 10);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Total FROM baseGoodsStock WHERE goodsid = 100")), 70);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT yftotal FROM baseWLDW WHERE id = 10")), 70);
+  r = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                     QStringLiteral("isRed=-1\r\nbillid=%1\r\nczy_id=1\r\ndj_state=2").arg(a.result));
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error, Q("不能对已红冲单据再次红冲操作！"));
+  // a copy into a draft
+  r = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                     QStringLiteral("isRed=1\r\nbillid=%1\r\ndj_type=8\r\nbillCode=JD-COPY\r\ndj_state=2").arg(b.result));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  auto h = Query(QStringLiteral("SELECT djType, dj_state, code FROM djindex WHERE id = %1").arg(r.result));
+  EXPECT_EQ(h->field(0).asInteger(), 8);
+  EXPECT_EQ(h->field(1).asInteger(), 1);
+  EXPECT_EQ(h->field(2).asString(), QStringLiteral("JD-COPY"));
+}
+
+TEST_F(ProcsTest, BatchGoodsKeepTheirBatches) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1),
+                   Lines({{101, 1010, 5, 2, 0, 0, "A1", "2027-01-01"}, {101, 1010, 5, 3, 0, 0, "A2", "2026-06-01"}}))
+                  .ok());
+  auto b = Proc(*admin_, QStringLiteral("PX_Get_Goods"),
+                   QStringLiteral("QueryType=XZSPPC\r\ngoodsStr=;id=101\r\nckStr=;id=1;czy_id=1"));
+  ASSERT_EQ(b->recordCount(), 2);
+  EXPECT_EQ(b->fieldByName(QStringLiteral("ph")).asString(), QStringLiteral("A2"));  // the earliest expiry first
+  // a sale without a batch takes the earliest expiry first
+  Reply r = Save(*admin_, true, Header(1, 11, 1), Lines({{101, 1010, 7, 9}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(r.result)), 5 * 3 + 2 * 2);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE ph = 'A1'")), 3);
+}
+
+}  // namespace tovrin::server::test

@@ -1,0 +1,184 @@
+// The procedure registry and the reading and system procedures in-process,
+// and the demonstration account set.
+#include "ProcsFixture.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/demo/DemoData.h"
+
+namespace tovrin::server::test {
+
+namespace {
+QString Q(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+TEST_F(ProcsTest, RegistryKnowsTheMainRoadAndNamesWhatIsMissing) {
+  for (const char* name : {"P_JXC_Get_Base", "PX_Get_TreeView", "PX_Get_Goods", "PX_Get_KM", "PX_Get_WLDW", "P_JXC_Get_Other",
+                           "p_sys_Get_BillAutoCode", "p_sys_Up_Log", "PX_Up_ColConfigure", "P_JXC_DJ_GetDJIndex",
+                           "P_JXC_DJ_GetDJList", "PX_Get_JYLC", "P_JXC_DJ_CopyRed", "p_sys_Get_purview",
+                           "THJService.SaveToDB", "THJService.SaveToDraft"})
+    EXPECT_TRUE(ProcRegistry::instance().contains(QString::fromLatin1(name).toUpper())) << name;
+  Reply r = AppServerApi(*admin_).execProcQuery(QStringLiteral("P_JXC_Get_Nothing"), {});
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("P_JXC_Get_Nothing")));
+  r = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"), QStringLiteral("isRed=-1"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("billid"))) << r.error.toStdString();
+  r = AppServerApi(*admin_).execProcQuery(QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=XX_"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("XX_")));
+}
+
+TEST_F(ProcsTest, BaseListsFollowTheOperatorsRestrictions) {
+  AppServerApi(*admin_).execUpdate(QStringLiteral("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(2, 2, 0)"));
+  auto clerk = login(QStringLiteral("2"));
+  auto ck = Proc(*clerk, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=CK_\r\nckStr=;czy_id=2"));
+  ASSERT_EQ(ck->recordCount(), 1);
+  EXPECT_EQ(ck->fieldByName(QStringLiteral("ck_ckqm")).asString(), Q("总仓"));
+  EXPECT_EQ(Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=CK_"))->recordCount(), 2);
+  auto zy = Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=ZY_"));
+  EXPECT_EQ(zy->recordCount(), 2);
+  EXPECT_GE(zy->fieldIndex(QStringLiteral("zy_zybmid")), 0);
+  auto sp = Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=SP_\r\nGoodsStr=;czy_id=1"));
+  ASSERT_EQ(sp->recordCount(), 2);
+  EXPECT_EQ(sp->fieldByName(QStringLiteral("sp_spqm")).asString(), Q("测试商品"));
+  auto dw = Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=DW_"));
+  EXPECT_EQ(dw->recordCount(), 2);
+}
+
+TEST_F(ProcsTest, GoodsPickerFindsByTextAndBarcode) {
+  // typed text travels escaped and matches as text, never as SQL
+  auto all = Proc(*admin_, QStringLiteral("PX_Get_Goods"),
+                     QStringLiteral("QueryType=XZSPALL\r\nFilter=;djtype=5\r\ngoodsStr=;isstop=0;czy_id=1;allfilter=%1\r\nckStr=;id=1")
+                         .arg(escapeValue(Q("批次"))));
+  ASSERT_EQ(all->recordCount(), 1);
+  EXPECT_EQ(all->fieldByName(QStringLiteral("goodsid")).asInteger(), 101);
+  EXPECT_EQ(Proc(*admin_, QStringLiteral("PX_Get_Goods"),
+                 QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;allfilter=%1").arg(escapeValue(QStringLiteral("x' OR 1=1 --;"))))
+                ->recordCount(),
+            0);
+  // the carton's barcode finds the goods; the detail record takes the carton
+  auto byCode = Proc(*admin_, QStringLiteral("PX_Get_Goods"), QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;barcode=BOX100"));
+  ASSERT_EQ(byCode->recordCount(), 1);
+  auto detail = Proc(*admin_, QStringLiteral("PX_Get_Goods"),
+                        QStringLiteral("QueryType=XZSP\r\nFilter=;djtype=5;Barcode=BOX100\r\ngoodsStr=;id=100\r\nckStr=;id=1"));
+  ASSERT_EQ(detail->recordCount(), 1);
+  EXPECT_EQ(detail->fieldByName(QStringLiteral("unitid")).asInteger(), 1001);
+  EXPECT_DOUBLE_EQ(detail->fieldByName(QStringLiteral("rate")).asFloat(), 10);
+}
+
+TEST_F(ProcsTest, BillNumbersCountPerTypeAndDay) {
+  Reply a = AppServerApi(*admin_).execProc(QStringLiteral("p_sys_Get_BillAutoCode"),
+                                           QStringLiteral("BillType=5\r\nBillDate=2026-03-04\r\njiqiid=7"));
+  Reply b = AppServerApi(*admin_).execProc(QStringLiteral("p_sys_Get_BillAutoCode"),
+                                           QStringLiteral("BillType=5\r\nBillDate=2026-03-04\r\njiqiid=7"));
+  Reply c = AppServerApi(*admin_).execProc(QStringLiteral("p_sys_Get_BillAutoCode"),
+                                           QStringLiteral("BillType=5\r\nBillDate=2026-03-05"));
+  ASSERT_TRUE(a.ok() && b.ok() && c.ok()) << a.error.toStdString();
+  EXPECT_EQ(ParamList(a.text).value(QStringLiteral("BillNo")), QStringLiteral("1"));
+  EXPECT_EQ(ParamList(b.text).value(QStringLiteral("BillNo")), QStringLiteral("2"));
+  EXPECT_EQ(ParamList(c.text).value(QStringLiteral("BillNo")), QStringLiteral("1"));
+  EXPECT_EQ(ParamList(b.text).escaped(QStringLiteral("BillCode")), QStringLiteral("JH-20260304-0002"));
+  EXPECT_EQ(ParamList(b.text).value(QStringLiteral("BillType")), QStringLiteral("5"));  // the input comes back too
+}
+
+TEST_F(ProcsTest, LogLayoutsAndRights) {
+  auto clerk = login(QStringLiteral("2"));
+  ParamList log;
+  log.setEscaped(QStringLiteral("logUserName"), Q("张丽"));
+  log.setValue(QStringLiteral("logUserId"), QStringLiteral("1"));  // claimed: the session's operator is written
+  log.setValue(QStringLiteral("logMsgType"), QStringLiteral("1"));
+  log.setEscaped(QStringLiteral("logMsgCont"), Q("打开窗口[进货单;=]"));
+  ASSERT_TRUE(AppServerApi(*clerk).execProc(QStringLiteral("p_sys_Up_Log"), log.text()).ok());
+  auto l = Query(QStringLiteral("SELECT logUserId, logMsgCont FROM syslog"));
+  ASSERT_EQ(l->recordCount(), 1);
+  EXPECT_EQ(l->field(0).asInteger(), 2);
+  EXPECT_EQ(l->field(1).asString(), Q("打开窗口[进货单;=]"));
+
+  ParamList col;
+  col.setValue(QStringLiteral("UserId"), QStringLiteral("2"));
+  col.setEscaped(QStringLiteral("KeyName"), Q("进货单"));
+  col.setEscaped(QStringLiteral("Config"), QStringLiteral("[a]\r\nw=1"));
+  ASSERT_TRUE(AppServerApi(*clerk).execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
+  col.setEscaped(QStringLiteral("Config"), QStringLiteral("[a]\r\nw=2"));
+  ASSERT_TRUE(AppServerApi(*clerk).execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
+  auto cc = Query(QStringLiteral("SELECT Config FROM sysColConfigure WHERE UserId = 2"));
+  ASSERT_EQ(cc->recordCount(), 1);
+  EXPECT_EQ(cc->field(0).asString(), QStringLiteral("[a]\r\nw=2"));
+  col.setValue(QStringLiteral("UserId"), QStringLiteral("1"));
+  EXPECT_FALSE(AppServerApi(*clerk).execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
+
+  auto pv = Proc(*clerk, QStringLiteral("p_sys_Get_purview"), QStringLiteral("userid=2\r\nczyid=2"));
+  EXPECT_EQ(pv->recordCount(), 2);
+  EXPECT_GE(pv->fieldIndex(QStringLiteral("hide")), 0);
+  Reply other;
+  Proc(*clerk, QStringLiteral("p_sys_Get_purview"), QStringLiteral("userid=1"), &other);
+  EXPECT_FALSE(other.ok());
+}
+
+TEST_F(ProcsTest, NavigationAndHistory) {
+  std::vector<qint64> ids;
+  for (int i = 0; i < 3; ++i) {
+    Reply r = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
+    ASSERT_TRUE(r.ok());
+    ids.push_back(r.result);
+  }
+  auto step = [&](const char* q, qint64 from) {
+    auto ds = Proc(*admin_, QStringLiteral("PX_Get_JYLC"),
+                      QStringLiteral("dj_state=2\r\nQueryType=%1\r\nfilter=;billid=%2\r\nwldwStr=;czy_id=1\r\ndjStr=(5)\r\n"
+                                     "BeginDate=1999-01-01\r\nEndDate=9999-01-01")
+                          .arg(QLatin1String(q))
+                          .arg(from));
+    return ds->recordCount() == 1 ? ds->fieldByName(QStringLiteral("id")).asInteger() : -1;
+  };
+  EXPECT_EQ(step("LastBill", 0), ids[2]);
+  EXPECT_EQ(step("NextBill", ids[0]), ids[1]);
+  EXPECT_EQ(step("PriorBill", 99999999), ids[2]);
+  EXPECT_EQ(step("PriorBill", ids[0]), -1);
+  auto h = Proc(*admin_, QStringLiteral("PX_Get_JYLC"),
+                   QStringLiteral("QueryType=\r\nwldwStr=;czy_id=1;id=10\r\nBeginDate=1999-01-01\r\nEndDate=9999-01-01"));
+  EXPECT_EQ(h->recordCount(), 3);
+}
+
+// The demonstration set: generated through the document service, consistent.
+TEST(DemoData, BuildsAConsistentAccountSetToLogInTo) {
+  const QString dir = tovrin::test::freshDir(QStringLiteral("demo"));
+  auto core = std::make_shared<ServerCore>(dir, ProcsCheapSettings());
+  ASSERT_TRUE(HasDemoDataBuilder());
+  QString e;
+  ASSERT_TRUE(core->createProfile(QStringLiteral("demo"), Q("演示账套"), true, &e)) << e.toStdString();
+  InProcessServer s(core);
+  AppServerApi api(s);
+  ASSERT_TRUE(api.initDataBase(QStringLiteral("demo")).ok());
+  Reply r = api.login(QStringLiteral("UserId=2\r\nPassword="));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  auto count = [&](const QString& sql) {
+    Reply q = api.execQuery(sql);
+    EXPECT_TRUE(q.ok()) << q.error.toStdString() << sql.toStdString();
+    DataSet ds;
+    ds.loadFromPacket(q.packet);
+    return ds.field(0).asFloat();
+  };
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM basegoods WHERE sonnum = 0")), demo::kGoodsCount);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseWLDW WHERE sonnum = 0")), demo::kPartnerCount);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseCK")), demo::kWarehouseCount);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseBM")), demo::kDepartmentCount);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseZY")), demo::kEmployeeCount);
+  EXPECT_GT(count(QStringLiteral("SELECT count(*) FROM basegoods WHERE isPici = 1")), 0);
+  EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM djindex WHERE dj_state = 2")), 36);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM djindex WHERE dj_state = 1")), 2);
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sysdjb")), 73);
+  // the stock is what the ledger says it is
+  EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseGoodsStock AS s WHERE abs(s.Qty - (SELECT sum(f.qty) FROM "
+                                 "baseGoodsFlow AS f WHERE f.goodsid = s.goodsid AND f.stockid = s.stockid AND "
+                                 "f.goodspc = s.goodspc)) > 1e-6")),
+            0);
+  // the clerk's lists leave the returns warehouse out; the clerk may post sales but not receipts
+  DataSet ck;
+  ck.loadFromPacket(api.execProcQuery(QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=CK_")).packet);
+  EXPECT_EQ(ck.recordCount(), 2);
+  DataSet pv;
+  pv.loadFromPacket(api.execProcQuery(QStringLiteral("p_sys_Get_purview"), QStringLiteral("userid=2")).packet);
+  EXPECT_TRUE(pv.locate(QStringLiteral("code"), {Value(QStringLiteral("200901"))}));
+  EXPECT_FALSE(pv.locate(QStringLiteral("code"), {Value(QStringLiteral("200401"))}));
+}
+
+}  // namespace tovrin::server::test
