@@ -123,6 +123,8 @@ class BandedGrid : public QWidget {
   int scrollRight() const;  // x where it ends
 
  signals:
+  // The button of a "SET" cell editor (buttonIndex 0), or Enter in that
+  // editor (buttonIndex -1); editorText is what the editor holds.
   void cellButtonClicked(int row, const QString& fieldName, int buttonIndex, const QString& editorText);
   void cellEdited(int row, const QString& fieldName);  // user edits only
   void cellDoubleClicked(int row, const QString& fieldName);

@@ -290,7 +290,6 @@ ButtonLineEdit::ButtonLineEdit(QWidget* parent) : QWidget(parent) {
   lay->addWidget(btn);
   setFocusProxy(edit_);
   connect(btn, &QToolButton::clicked, this, &ButtonLineEdit::buttonClicked);
-  connect(edit_, &QLineEdit::returnPressed, this, [] {});
 }
 
 GridDelegate::GridDelegate(BandedGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -313,7 +312,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       emit grid->cellButtonClicked(record, field, 0, e->lineEdit()->text());
     });
     connect(e->lineEdit(), &QLineEdit::returnPressed, grid, [grid, e, record, field] {
-      emit grid->cellButtonClicked(record, field, 0, e->lineEdit()->text());
+      emit grid->cellButtonClicked(record, field, -1, e->lineEdit()->text());
     });
     return e;
   }

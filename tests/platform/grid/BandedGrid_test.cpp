@@ -236,6 +236,23 @@ TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   QTest::keyClick(g.tableView(), Qt::Key_Return);
   EXPECT_EQ(g.tableView()->currentIndex(), g.model()->index(1, 3));
 
+  // the button editor of a "SET" column reports its button with the typed text
+  g.setEnterMovesToNextCell(false);
+  QStringList clicks;
+  QObject::connect(&g, &BandedGrid::cellButtonClicked, [&](int row, const QString& f, int button, const QString& text) {
+    clicks << QStringLiteral("%1/%2/%3/%4").arg(row).arg(f).arg(button).arg(text);
+  });
+  const QModelIndex name = g.model()->index(1, 3);
+  g.tableView()->setCurrentIndex(name);
+  g.tableView()->edit(name);
+  QApplication::processEvents();
+  auto* editor = g.tableView()->findChild<ButtonLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->lineEdit()->setText(QStringLiteral("螺"));
+  emit editor->buttonClicked();
+  QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(clicks, (QStringList{QStringLiteral("1/goodsname/0/螺"), QStringLiteral("1/goodsname/-1/螺")}));
+
   g.setReadOnly(true);
   EXPECT_FALSE(g.model()->setData(check, int(Qt::Unchecked), Qt::CheckStateRole));
 }
