@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -252,6 +253,18 @@ TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   emit editor->buttonClicked();
   QTest::keyClick(editor->lineEdit(), Qt::Key_Return);
   EXPECT_EQ(clicks, (QStringList{QStringLiteral("1/goodsname/0/螺"), QStringLiteral("1/goodsname/-1/螺")}));
+
+  // the date editor writes "yyyy-mm-dd"; a typed number lands as a number
+  QAbstractItemDelegate* d = g.tableView()->itemDelegate();
+  const QModelIndex date = g.model()->index(2, 8);
+  std::unique_ptr<QWidget> w(d->createEditor(g.tableView()->viewport(), QStyleOptionViewItem(), date));
+  auto* de = qobject_cast<QDateEdit*>(w.get());
+  ASSERT_NE(de, nullptr);
+  de->setDate(QDate(2027, 5, 1));
+  d->setModelData(de, g.model(), date);
+  EXPECT_EQ(g.cellValue(QStringLiteral("yxqdate"), 2).toString(), QStringLiteral("2027-05-01"));
+  EXPECT_TRUE(g.model()->setData(g.model()->index(2, 4), QStringLiteral("12.5"), Qt::EditRole));
+  EXPECT_EQ(g.cellValue(QStringLiteral("qty"), 2).kind(), Value::Kind::Double);
 
   g.setReadOnly(true);
   EXPECT_FALSE(g.model()->setData(check, int(Qt::Unchecked), Qt::CheckStateRole));
