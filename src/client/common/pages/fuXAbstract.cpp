@@ -22,6 +22,7 @@
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/pages/ColumnConfigs.h"
@@ -397,9 +398,9 @@ void TfrmXAbstract::FocusColumn(const QString& fieldName) { CurrentGrid()->focus
 
 void TfrmXAbstract::addBaseColumn(const QString& kind, const QString& code, const QString& field,
                                   const QString& tags, int width, int band, bool secondary, bool showAll,
-                                  bool rightChecked) {
+                                  bool rightChecked, const QString& fallback) {
   QString caption = code.isEmpty() ? QString() : Sys().BaseFieldCaption(kind + code);
-  if (caption.isEmpty()) caption = field;
+  if (caption.isEmpty()) caption = fallback.isEmpty() ? field : fallback;
   if (rightChecked && !code.isEmpty() && !HasRight(kind, code)) width = 0;
   QStringList tokens;
   if (!tags.isEmpty()) tokens << tags.split(QLatin1Char('%'), Qt::SkipEmptyParts);
@@ -411,6 +412,13 @@ void TfrmXAbstract::addBaseColumn(const QString& kind, const QString& code, cons
 }
 
 namespace {
+
+// Holds the grid's view updates while a column set is built.
+struct UpdateGuard {
+  explicit UpdateGuard(BandedGrid* g) : grid(g) { grid->beginUpdate(); }
+  ~UpdateGuard() { grid->endUpdate(); }
+  BandedGrid* grid;
+};
 
 struct BaseCol {
   const char* field;
@@ -425,22 +433,23 @@ struct BaseCol {
 }  // namespace
 
 void TfrmXAbstract::AddGoodsExtraColumns(int band) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Goods;
   const BaseCol cols[] = {
       {"sp_spjm", "23", "", "", 100, true, true},      {"sp_pym", "24", "", "", 80, true, true},
       {"sp_gg", "25", "", "", 80, true, true},         {"sp_xh", "26", "", "", 80, true, true},
       {"sp_cd", "27", "", "", 80, true, true},         {"sp_cbsf", "", "成本算法", "", 70, true, false},
-      {"sp_yxq", "29", "", "%NUM%", 70, true, true},   {"sp_bz", "32", "", "", 100, true, true},
+      {"sp_yxq", "29", "", "", 70, true, true},   {"sp_bz", "32", "", "", 100, true, true},
       {"sp_sptypeName", "", "商品类型", "", 80, true, false},
   };
   // the goods type itself is data for the forms, never shown
   AddColumn(QStringLiteral("[]商品类型编码"), QStringLiteral("sp_sptype"), false, 0, band);
   for (const BaseCol& c : cols)
     addBaseColumn(kind, QString::fromLatin1(c.code), QString::fromLatin1(c.field), QString::fromLatin1(c.tags),
-                  c.width, band, true, false, c.rights);
+                  c.width, band, true, false, c.rights, QString::fromUtf8(c.caption));
   for (int i = 1; i <= 10; ++i)
     addBaseColumn(kind, QString::number(40 + i), QStringLiteral("sp_bz") + QString::number(i), QString(), 80, band,
-                  true, false, true);
+                  true, false, true, QStringLiteral("自定义") + QString::number(i));
   if (Sys().SysOption(2046)) {
     addBaseColumn(kind, QStringLiteral("55"), QStringLiteral("sp_pizhunwenhao"), QString(), 100, band, true, false,
                   true);
@@ -452,21 +461,22 @@ void TfrmXAbstract::AddGoodsExtraColumns(int band) {
 }
 
 void TfrmXAbstract::AddGoodsColumns(int band, bool showAll) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Goods;
   const BaseCol cols[] = {
       {"sp_spbh", "22", "", "", 100, false, true},     {"sp_spqm", "21", "", "", 160, false, false},
       {"sp_spjm", "23", "", "", 100, true, true},      {"sp_pym", "24", "", "", 80, true, true},
       {"sp_gg", "25", "", "", 80, false, true},        {"sp_xh", "26", "", "", 80, false, true},
       {"sp_cd", "27", "", "", 80, true, true},         {"sp_jldw", "30", "", "", 60, true, true},
-      {"sp_tm", "31", "", "", 100, true, true},        {"sp_yxq", "29", "", "%NUM%", 70, true, true},
+      {"sp_tm", "31", "", "", 100, true, true},        {"sp_yxq", "29", "", "", 70, true, true},
       {"sp_bz", "32", "", "", 100, true, true},        {"sp_sptypeName", "", "商品类型", "", 80, true, false},
   };
   for (const BaseCol& c : cols)
     addBaseColumn(kind, QString::fromLatin1(c.code), QString::fromLatin1(c.field), QString::fromLatin1(c.tags),
-                  c.width, band, c.secondary, showAll, c.rights);
+                  c.width, band, c.secondary, showAll, c.rights, QString::fromUtf8(c.caption));
   for (int i = 1; i <= 10; ++i)
     addBaseColumn(kind, QString::number(40 + i), QStringLiteral("sp_bz") + QString::number(i), QString(), 80, band,
-                  true, showAll, true);
+                  true, showAll, true, QStringLiteral("自定义") + QString::number(i));
   if (Sys().SysOption(2046)) {
     addBaseColumn(kind, QStringLiteral("55"), QStringLiteral("sp_pizhunwenhao"), QString(), 100, band, true, showAll,
                   true);
@@ -476,6 +486,7 @@ void TfrmXAbstract::AddGoodsColumns(int band, bool showAll) {
 }
 
 void TfrmXAbstract::AddWarehouseColumns(int band, bool showAll) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Warehouse;
   addBaseColumn(kind, QStringLiteral("22"), QStringLiteral("ck_ckbh"), QString(), 100, band, true, showAll, true);
   addBaseColumn(kind, QStringLiteral("21"), QStringLiteral("ck_ckqm"), QString(), 100, band, false, showAll, false);
@@ -483,10 +494,11 @@ void TfrmXAbstract::AddWarehouseColumns(int band, bool showAll) {
   addBaseColumn(kind, QStringLiteral("25"), QStringLiteral("ck_bz"), QString(), 100, band, true, showAll, true);
   for (int i = 1; i <= 10; ++i)
     addBaseColumn(kind, QString::number(40 + i), QStringLiteral("ck_bz") + QString::number(i), QString(), 80, band,
-                  true, showAll, true);
+                  true, showAll, true, QStringLiteral("自定义") + QString::number(i));
 }
 
 void TfrmXAbstract::AddPartnerColumns(int band, bool showAll) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Partner;
   const BaseCol cols[] = {
       {"dw_dwbh", "21", "", "", 100, false, true},  {"dw_dwqm", "22", "", "", 160, false, false},
@@ -496,17 +508,18 @@ void TfrmXAbstract::AddPartnerColumns(int band, bool showAll) {
   };
   for (const BaseCol& c : cols)
     addBaseColumn(kind, QString::fromLatin1(c.code), QString::fromLatin1(c.field), QString::fromLatin1(c.tags),
-                  c.width, band, c.secondary, showAll, c.rights);
+                  c.width, band, c.secondary, showAll, c.rights, QString::fromUtf8(c.caption));
   addBaseColumn(FieldKind::Area, QStringLiteral("22"), QStringLiteral("dw_dqbh"), QString(), 80, band, true, showAll,
                 true);
   addBaseColumn(FieldKind::Area, QStringLiteral("21"), QStringLiteral("dw_dqqm"), QString(), 100, band, true,
                 showAll, true);
   for (int i = 1; i <= 10; ++i)
     addBaseColumn(kind, QString::number(40 + i), QStringLiteral("dw_bz") + QString::number(i), QString(), 80, band,
-                  true, showAll, true);
+                  true, showAll, true, QStringLiteral("自定义") + QString::number(i));
 }
 
 void TfrmXAbstract::AddDepartmentColumns(int band, bool showAll) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Department;
   addBaseColumn(kind, QStringLiteral("22"), QStringLiteral("bm_bmbh"), QString(), 100, band, false, showAll, true);
   addBaseColumn(kind, QStringLiteral("21"), QStringLiteral("bm_bmqm"), QString(), 120, band, false, showAll, false);
@@ -514,10 +527,11 @@ void TfrmXAbstract::AddDepartmentColumns(int band, bool showAll) {
   addBaseColumn(kind, QStringLiteral("25"), QStringLiteral("bm_bz"), QString(), 100, band, true, showAll, true);
   for (int i = 1; i <= 10; ++i)
     addBaseColumn(kind, QString::number(40 + i), QStringLiteral("bm_bz") + QString::number(i), QString(), 80, band,
-                  true, showAll, true);
+                  true, showAll, true, QStringLiteral("自定义") + QString::number(i));
 }
 
 void TfrmXAbstract::AddEmployeeColumns(int band, bool showAll) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Employee;
   const BaseCol cols[] = {
       {"zy_zybh", "22", "", "", 100, false, true}, {"zy_zyqm", "21", "", "", 100, false, false},
@@ -527,13 +541,14 @@ void TfrmXAbstract::AddEmployeeColumns(int band, bool showAll) {
   };
   for (const BaseCol& c : cols)
     addBaseColumn(kind, QString::fromLatin1(c.code), QString::fromLatin1(c.field), QString::fromLatin1(c.tags),
-                  c.width, band, c.secondary, showAll, c.rights);
+                  c.width, band, c.secondary, showAll, c.rights, QString::fromUtf8(c.caption));
   for (int i = 1; i <= 10; ++i)
     addBaseColumn(kind, QString::number(40 + i), QStringLiteral("zy_bz") + QString::number(i), QString(), 80, band,
-                  true, showAll, true);
+                  true, showAll, true, QStringLiteral("自定义") + QString::number(i));
 }
 
 void TfrmXAbstract::AddAccountColumns(int band, bool showAll) {
+  const UpdateGuard hold(CurrentGrid());
   const QString kind = FieldKind::Account;
   addBaseColumn(kind, QStringLiteral("22"), QStringLiteral("km_kmbh"), QString(), 100, band, false, showAll, true);
   addBaseColumn(kind, QStringLiteral("21"), QStringLiteral("km_kmqm"), QString(), 160, band, false, showAll, false);
@@ -730,7 +745,10 @@ void TfrmXAbstract::showPopup(const QPoint& globalPos) {
   if (!pmBill_->isEmpty()) pmBill_->popup(globalPos);
 }
 
-void TfrmXAbstract::btnExitClick() { close(); }
+void TfrmXAbstract::btnExitClick() {
+  if (!dmMain().BeginExit()) return;  // a second click while the page is closing is ignored
+  close();
+}
 
 void TfrmXAbstract::btnPrintClick(QAction* sender) {
   if (sender && !shownAndEnabled(sender)) return;

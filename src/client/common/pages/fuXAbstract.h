@@ -182,6 +182,7 @@ class TfrmXAbstract : public TfrmBase {
   QAction* ExportAction() const { return exportAction_; }
 
   // ---- handlers of the base
+  // Closes the page (Esc too); ignored while the data module's exit debounce runs.
   virtual void btnExitClick();
   // Prints with the page's print mode when the sender is a shown, enabled tool (or none).
   virtual void btnPrintClick(QAction* sender = nullptr);
@@ -264,7 +265,8 @@ class TfrmXAbstract : public TfrmBase {
   bool loadRows(DataSet& ds, bool clear, int startRow, bool nameMissing);
   void fillCached(BandedGrid* grid, DataSet& ds, const std::vector<int>& records, bool nameMissing);
   void addBaseColumn(const QString& kind, const QString& code, const QString& field, const QString& tags,
-                     int width, int band, bool secondary, bool showAll, bool rightChecked);
+                     int width, int band, bool secondary, bool showAll, bool rightChecked,
+                     const QString& fallback = QString());
   QByteArray gridData(int index);
 
   BandedGrid* grids_[2] = {nullptr, nullptr};

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -32,6 +34,7 @@
 #include "common/IniFile.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridColumnConfig.h"
 #include "platform/grid/GridLayout.h"
 
 namespace tovrin {
@@ -654,6 +657,117 @@ TEST(PageSmartFilter, RestoredAtFirstActivationAndKeptPerTitle) {
   EXPECT_FALSE(page.CurrentGrid()->filterRowVisible());
   EXPECT_EQ(ConfigIni().readString(title, kSmartFilterKey), QStringLiteral("0"));
   page.hide();
+}
+
+// ---------------------------------------------------------------- column sets and the column dialog
+
+TEST(PageColumns, StandardSetsFollowFieldRightsAndShowAll) {
+  struct Case {
+    const char* field;
+    int width;    // 0: never shown
+    bool visible;
+    int tag;
+  };
+  auto check = [](TestPage& page, const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      const QString f = QString::fromLatin1(c.field);
+      ASSERT_TRUE(page.HasColumn(f)) << c.field;
+      GridColumn& col = page.CurrentGrid()->column(page.CurrentGrid()->columnIndex(f));
+      EXPECT_EQ(col.width > 0, c.width > 0) << c.field;
+      EXPECT_EQ(col.visible, c.visible) << c.field;
+      EXPECT_EQ(col.tag, c.tag) << c.field;
+    }
+  };
+  {
+    PagesSession admin("1");
+    TestPage page(QStringLiteral("列集合"), 0, [](TestPage& p) {
+      p.AddBand(QStringLiteral("商品"), 500, true);
+      p.AddGoodsColumns(0, false);
+      p.AddWarehouseColumns(0, false);
+    });
+    check(page, {{"sp_spbh", 100, true, 111}, {"sp_spqm", 160, true, 111}, {"sp_gg", 80, true, 111},
+                 {"sp_cd", 80, false, 110}, {"sp_bz3", 80, false, 110}, {"ck_ckbh", 100, false, 110},
+                 {"ck_ckqm", 100, true, 111}, {"ck_bz", 100, false, 110}});
+    EXPECT_EQ(page.GetColumnCaption("sp_spbh"), QStringLiteral("商品编号"));
+    EXPECT_EQ(page.GetColumnCaption("ck_bz2"), QStringLiteral("自定义2"));
+    EXPECT_FALSE(page.HasColumn("sp_pizhunwenhao"));  // approval numbers only with option 2046
+
+    TestPage all(QStringLiteral("列集合"), 0, [](TestPage& p) {
+      p.AddPartnerColumns(0, true);
+      p.AddGoodsExtraColumns(0);
+    });
+    check(all, {{"dw_dwbh", 100, true, 111}, {"dw_lxr", 80, true, 111}, {"sp_sptype", 0, false, -1},
+                {"sp_yxq", 70, false, 110}});
+  }
+  {
+    PagesSession clerk("5");
+    MenuRights().Clear();
+    TestPage page(QStringLiteral("列集合"), 0, [](TestPage& p) { p.AddGoodsColumns(0, true); });
+    check(page, {{"sp_spbh", 0, false, -1}, {"sp_spqm", 160, true, 111}, {"sp_gg", 0, false, -1}});
+  }
+}
+
+TEST(PageColumns, ColumnDialogChoiceIsSavedUnderTheTitle) {
+  const QString title = QStringLiteral("列配置页");
+  QFile::remove(GridLayoutFile(title));
+  ColumnConfigs().Clear();
+  TestPage page(title, MakeFeatures({PageFeature::ColConfigure}), lineColumns);
+  QTimer::singleShot(0, [] {
+    auto* dlg = qobject_cast<GridColumnConfigDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    QTableWidget* t = dlg->table();
+    for (int r = 0; r < t->rowCount(); ++r)
+      if (t->item(r, 1)->text() == QStringLiteral("备注")) t->item(r, 0)->setCheckState(Qt::Unchecked);
+    dlg->applyToGrid();
+    dlg->accept();
+  });
+  page.Tool("btnColConfigure")->trigger();
+  EXPECT_FALSE(page.IsColumnVisible("comment"));
+  EXPECT_TRUE(QFile::exists(GridLayoutFile(title)));
+  TestPage again(title, 0, lineColumns);
+  EXPECT_FALSE(again.IsColumnVisible("comment"));
+  EXPECT_TRUE(again.IsColumnVisible("qty"));
+  QFile::remove(GridLayoutFile(title));
+}
+
+TEST(PageGrids, DataAwareModeShowsThePageDataset) {
+  TestPage page(QStringLiteral("列表页"), 0, [](TestPage& p) {
+    p.AddBand(QString(), 400, true);
+    p.AddColumn(QStringLiteral("[]下级数"), QStringLiteral("sonnum"), false, 60, 0);
+    p.AddColumn(QStringLiteral("[]名称"), QStringLiteral("fullname"), false, 120, 0);
+    p.AddColumn(QStringLiteral("[%NUM%SUM%M%]余额"), QStringLiteral("total"), false, 80, 0);
+  });
+  DataSet& ds = page.cdsx();
+  ds.addFieldDef("sonnum", FieldType::Integer);
+  ds.addFieldDef("fullname", FieldType::String, 40);
+  ds.addFieldDef("total", FieldType::Float);
+  ds.createDataSet();
+  ds.appendRecord({Value(2), Value("华东区"), Value(10.0)});
+  ds.appendRecord({Value(0), Value("上海分店"), Value(4.5)});
+  page.SetGridMode(0);
+  page.CurrentGrid()->refresh();
+  EXPECT_EQ(page.CurrentGrid()->mode(), BandedGrid::Mode::DataAware);
+  EXPECT_EQ(page.RowCount(), 2);
+  EXPECT_EQ(page.GetCellValue("FULLNAME", 1).toString(), QStringLiteral("上海分店"));
+  EXPECT_DOUBLE_EQ(page.SumColumn("total"), 14.5);
+  page.SetGridMode(1);
+  EXPECT_EQ(page.CurrentGrid()->mode(), BandedGrid::Mode::Unbound);
+}
+
+class FailingDetailPage : public TestPage {
+ public:
+  FailingDetailPage() : TestPage(QStringLiteral("明细失败"), 0, lineColumns) {}
+  void BuildPrintDetail(DataSet&) override { throw Error(QStringLiteral("没有可打印的明细")); }
+};
+
+TEST(PagePrint, AFailingDetailEndsThePrintWithItsMessage) {
+  FailingDetailPage page;
+  ScriptedDialogs dialogs;
+  const print::PrintResult r = page.PrintPage(0);
+  EXPECT_FALSE(r.ok);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->title, QStringLiteral("提示"));
+  EXPECT_EQ(dialogs.last("info")->text, QStringLiteral("没有可打印的明细"));
 }
 
 // ---------------------------------------------------------------- hot keys and the saved-documents counter
