@@ -146,6 +146,13 @@ TEST_F(ProcsTest, OperatorNeedsTheRightOfTheDocumentType) {
   r = Save(*clerk, false, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(Number(QStringLiteral("SELECT rec_id FROM djindex WHERE id = %1").arg(r.result)), 2);
+  // the administrator's draft is not the clerk's to change
+  Reply mine = Save(*admin_, false, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
+  ASSERT_TRUE(mine.ok());
+  r = Save(*clerk, false, Header(5, 10, 1, mine.result), Lines({{100, 1000, 9, 5}}));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(Q("其他操作员"))) << r.error.toStdString();
+  EXPECT_EQ(Number(QStringLiteral("SELECT qty FROM djList WHERE id = %1").arg(mine.result)), 1);
 }
 
 TEST_F(ProcsTest, ReceiptsFillTheSourceOrderAndIgnoreForeignLineIds) {

@@ -166,6 +166,16 @@ TEST(DemoData, BuildsAConsistentAccountSetToLogInTo) {
   EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM djindex WHERE dj_state = 2")), 36);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM djindex WHERE dj_state = 1")), 2);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sysdjb")), 73);
+  // the configuration reads of the client's loader after login
+  const QString advance = Q("SELECT dbo.fnGetInterfaceKMID('预付账款') as yufukm_id ");
+  for (const QString& sql : {QStringLiteral(" SELECT * FROM sysData "), QStringLiteral(" SELECT * FROM sysConf "),
+                             QStringLiteral("SELECT * FROM baseFieldNames"), QStringLiteral("SELECT * FROM sysdjb"), advance,
+                             QStringLiteral("SELECT TOP 1 id  FROM baseCuXiao WHERE isStop = 0"),
+                             QStringLiteral("SELECT TOP 1 a.id FROM djIndex AS a WHERE a.dj_state = 2 AND a.djType = 71")}) {
+    Reply q = api.execQuery(sql);
+    EXPECT_TRUE(q.ok()) << sql.toStdString() << ": " << q.error.toStdString();
+  }
+  EXPECT_EQ(count(advance), 14);
   // the stock is what the ledger says it is
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseGoodsStock AS s WHERE abs(s.Qty - (SELECT sum(f.qty) FROM "
                                  "baseGoodsFlow AS f WHERE f.goodsid = s.goodsid AND f.stockid = s.stockid AND "

@@ -130,14 +130,7 @@ void SysSettings(sqlite3* db) {
     up.bind(1, V(t)).bind(2, QString::fromLatin1(head));
     up.step();
   }
-  Statement fn(db, QStringLiteral("INSERT INTO baseFieldNames(code, name) VALUES(?1, ?2)"));
-  for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
-           {"goodsCode", "商品编号"}, {"goodsName", "商品全名"}, {"stockCode", "仓库编号"}, {"stockName", "仓库全名"},
-           {"weight", "重量"}}) {
-    fn.reset();
-    fn.bind(1, QString::fromLatin1(code)).bind(2, QString::fromUtf8(name));
-    fn.step();
-  }
+  // baseFieldNames stays empty: the client keeps its default captions
 }
 
 void Organisation(sqlite3* db) {

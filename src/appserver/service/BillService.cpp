@@ -796,7 +796,18 @@ qint64 SaveBill(sqlite3* db, const SaveRequest& rq) {
     const int state = int(st.integer(0));
     if (int(st.integer(1)) != type) throw Error(QStringLiteral("要保存的单据不是%1，不能保存").arg(caption));
     recId = st.integer(2) > 0 ? st.integer(2) : recId;
-    for (int i = 0; i < 4; ++i) approvals[i] = int(st.integer(3 + i));
+    bool approved = false;
+    for (int i = 0; i < 4; ++i) {
+      approvals[i] = int(st.integer(3 + i));
+      approved = approved || approvals[i] > 0;
+    }
+    // another operator's draft takes the right to change drafts of others;
+    // an approved draft is only posted, not changed
+    if (state == 1 && recId != Int(rq.operatorId) && rq.checkRights &&
+        !HasRight(db, rq.operatorId, QStringLiteral("6004")))
+      throw Error(QStringLiteral("这张草稿是其他操作员制作的，您没有修改他人草稿的权限！"));
+    if (state == 1 && approved && !rq.post)
+      throw Error(QStringLiteral("这张草稿已经开始审核，不能再修改，只能过账！"));
     if (state == 2) {
       oldPosted = true;
       Statement moved(db, QStringLiteral("SELECT 1 FROM djList WHERE id = ?1 AND abs(toQty) > 1e-9 LIMIT 1"));
