@@ -1,0 +1,191 @@
+#include "client/common/shell/Dispatcher.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <memory>
+
+#include "client/common/core/BillTypes.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/shell/IBillForm.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/common/shell/TfrmMain.h"
+#include "common/AppDir.h"
+
+namespace tovrin {
+
+namespace {
+
+const QString kHint = QStringLiteral("提示");
+
+// Quits its loop when the watched widget is hidden or destroyed.
+class ModalWatcher : public QObject {
+ public:
+  ModalWatcher(QWidget* w, QEventLoop& loop) : loop_(loop) {
+    w->installEventFilter(this);
+    connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) loop_.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& loop_;
+};
+
+// Shows a widget modally and frees it afterwards.
+void runModal(QWidget* w) {
+  QPointer<QWidget> guard(w);
+  if (auto* d = qobject_cast<QDialog*>(w)) {
+    d->exec();
+  } else {
+    w->setParent(TfrmMain::instance(), Qt::Dialog);
+    w->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    ModalWatcher watcher(w, loop);
+    w->show();
+    if (guard && w->isVisible()) loop.exec();
+  }
+  delete guard.data();
+}
+
+QString moduleText(int n) { return QString::number(n); }
+
+void prepare(QWidget* w, int moduleNo) { w->setProperty("ModuleCode", moduleText(moduleNo)); }
+
+QString titleOf(QWidget* page, const ModuleInfo& m) {
+  return page->windowTitle().isEmpty() ? m.caption : page->windowTitle();
+}
+
+// Shows a page: as a page of the main window, or on its own without one.
+QMdiSubWindow* showPage(QWidget* page, int moduleNo, const QString& title) {
+  if (TfrmMain* main = TfrmMain::instance()) return main->AddPage(page, moduleNo, title);
+  page->setAttribute(Qt::WA_DeleteOnClose);
+  page->show();
+  return nullptr;
+}
+
+void closePage(QWidget* page, QMdiSubWindow* sub) {
+  if (sub) sub->close();
+  else page->close();
+}
+
+}  // namespace
+
+bool OpenModule(int moduleNo) {
+  const auto found = FindModule(moduleNo);
+  if (!found || !found->available()) return false;
+  const ModuleInfo& m = *found;
+  if (!m.noRightCheck && !CheckModuleRight(moduleText(moduleNo))) {
+    ShowInfo(kHint, kNoRightText);
+    return false;
+  }
+  CurrentUser().WriteOperationLog(0, m.caption);
+  TfrmMain* main = TfrmMain::instance();
+
+  switch (m.kind) {
+    case ModuleKind::Page: {
+      if (main)
+        if (QMdiSubWindow* open = main->FindModulePage(moduleNo)) {
+          main->ActivatePage(open);
+          return true;
+        }
+      QWidget* page = m.create();
+      if (!page) return false;
+      prepare(page, moduleNo);
+      showPage(page, moduleNo, titleOf(page, m));
+      return true;
+    }
+    case ModuleKind::Dialog: {
+      QWidget* dialog = m.create();
+      if (!dialog) return false;
+      prepare(dialog, moduleNo);
+      dialog->setProperty("Tag", moduleNo);
+      runModal(dialog);
+      return true;
+    }
+    case ModuleKind::Bill:
+      return OpenBill(m.billType, 0) == 0;
+    case ModuleKind::Report: {
+      std::unique_ptr<QWidget> page(m.create());
+      if (!page) return false;
+      prepare(page.get(), moduleNo);
+      if (m.order == ReportOrder::QueryFirst) {
+        // the filter dialog is cancelled: the page is freed unseen
+        if (!m.runQuery(page.get())) return false;
+        const QString title = titleOf(page.get(), m);
+        showPage(page.release(), 0, title);
+        return true;
+      }
+      QWidget* p = page.release();
+      QPointer<QMdiSubWindow> sub = showPage(p, 0, titleOf(p, m));
+      QPointer<QWidget> alive(p);
+      bool ok = false;
+      try {
+        ok = m.runQuery(p);
+      } catch (...) {
+        if (alive) closePage(alive, sub);
+        throw;
+      }
+      if (!ok && alive) closePage(alive, sub);
+      return ok;
+    }
+    case ModuleKind::Action:
+      m.action();
+      return true;
+  }
+  return false;
+}
+
+int OpenBill(int billType, qint64 billId, bool modal, bool postOnOpen, bool editable, bool printOnOpen,
+             bool exportOnly) {
+  const BillFormFactory factory = FindBillForm(billType);
+  const TBillTypeInfo* type = BillTypes().find(billType);
+  if (!factory || !type) return -1;  // a type that names no document opens nothing
+  const QString module = type->ModuleText();
+  if (type->ModuleNo != 5012 && !CheckModuleRight(module)) {
+    ShowInfo(kHint, kNoBillRightText);
+    return -1;
+  }
+  IBillForm* form = factory();
+  if (!form) return -1;
+  QWidget* w = form->widget();
+  std::unique_ptr<QWidget> guard(w);
+  form->SetBillType(billType);
+  form->SetBillId(billId);
+  form->SetModuleNo(module);
+  w->setProperty("ModuleCode", module);
+  form->ApplyHeaderLayout(!QFile::exists(TempFile(form->Title())));
+
+  if (modal) {
+    form->SetAutoPost(false);
+    form->SetAutoPrint(false);
+    form->SetCloseAfterSave(false);
+    runModal(guard.release());
+    return 0;
+  }
+  form->SetAutoPost(postOnOpen);
+  form->SetAutoPrint(printOnOpen);
+  form->SetCloseAfterSave(billId > 0 || !Sys().ContinuousEntry());
+  QPointer<QMdiSubWindow> sub = showPage(guard.release(), 0, form->Title());
+  QPointer<QWidget> alive(w);
+  if (editable && form->SaveButtonVisible()) {
+    form->SetReadOnly(false);
+    form->SetSaveButtonEnabled(true);
+  }
+  if (exportOnly) {
+    if (HasRight(module, QStringLiteral("89"), QStringLiteral("转成Excel"))) form->PrintPage(4);
+    else ShowNotice(kHint, kNoExportRightText);
+    if (alive) closePage(alive, sub);
+  }
+  return 0;
+}
+
+}  // namespace tovrin

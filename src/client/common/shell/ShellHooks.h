@@ -1,0 +1,20 @@
+#pragma once
+// Hooks of the start-up that later modules fill: each is empty until the
+// module that provides it registers it from a static initialiser.
+#include <functional>
+
+namespace tovrin {
+
+struct TShellHooks {
+  // Called after the login, the settings load and the menu rights, in the
+  // same guarded block: raises (tovrin::Error) to refuse the login, e.g.
+  // "密码已过期，必须修改密码后才能继续登录".
+  std::function<void()> checkPasswordExpiry;
+  // The opening-balance wizard, opened after login while the books are not
+  // opened and "qichuxiangdao" of "_CLIENT_" is "1".
+  std::function<void()> openingWizard;
+};
+
+TShellHooks& ShellHooks();
+
+}  // namespace tovrin

@@ -1,0 +1,460 @@
+#include "client/common/shell/TfrmMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/common/shell/NewsStrip.h"
+#include "client/common/shell/ShellHooks.h"
+#include "client/common/shell/TfrmNavigator.h"
+#include "common/Error.h"
+#include "common/IniFile.h"
+#include "common/ParamList.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin {
+
+namespace {
+
+TfrmMain* g_main = nullptr;
+
+const QStringList kYesNo = {QStringLiteral("确定"), QStringLiteral("取消")};
+
+// The system's own menu holds these families; the others get menus of their own.
+bool isSystemFamily(int family) {
+  const auto& fams = ModuleFamilies();
+  for (const ModuleFamily& f : fams)
+    if (f.id == family)
+      return f.caption == QStringLiteral("系统维护") || f.caption == QStringLiteral("系统管理");
+  return false;
+}
+
+bool visibleToOperator(const ModuleInfo& m) {
+  return m.available() && (m.noRightCheck || CheckModuleRight(QString::number(m.number)));
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
+    : QMainWindow(parent), loginOnActivate_(loginOnActivate) {
+  g_main = this;
+  SetApplicationEnding(false);
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(MainTitle(QString()));
+  loginRunner = [](QWidget* w) { return RunLogin(w); };
+
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName(QStringLiteral("mdiArea"));
+  mdi_->setViewMode(QMdiArea::TabbedView);
+  mdi_->setTabsClosable(true);
+  mdi_->setDocumentMode(true);
+  setCentralWidget(mdi_);
+
+  toolBar_ = addToolBar(QStringLiteral("常用功能"));
+  toolBar_->setObjectName(QStringLiteral("tbMain"));
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  QToolBar* search = addToolBar(QStringLiteral("功能搜索"));
+  search->setObjectName(QStringLiteral("tbSearch"));
+  search->addWidget(new QLabel(QStringLiteral(" 功能搜索："), search));
+  edquery_ = new QLineEdit(search);
+  edquery_->setObjectName(QStringLiteral("edquery"));
+  edquery_->setPlaceholderText(QStringLiteral("名称或拼音首字母"));
+  edquery_->setClearButtonEnabled(true);
+  edquery_->setMaximumWidth(220);
+  search->addWidget(edquery_);
+  connect(edquery_, &QLineEdit::returnPressed, this, [this] { QuickSearch(edquery_->text()); });
+
+  buildStatusBar();
+  news_ = new TNewsStrip(this);
+  connect(news_, &TNewsStrip::textChanged, this, [this](const QString& t) { status_.value("news")->setText(t); });
+  news_->Start();
+
+  BuildMenus();
+  resize(1100, 720);
+}
+
+TfrmMain::~TfrmMain() {
+  ending_ = true;
+  // the pages go while the window's own members still exist
+  delete mdi_;
+  mdi_ = nullptr;
+  navigator_ = nullptr;
+  if (g_main == this) g_main = nullptr;
+}
+
+TfrmMain* TfrmMain::instance() { return g_main; }
+
+QString TfrmMain::MainTitle(const QString& profileName) {
+  QString t = kProductTitle + QLatin1Char(' ') + kProductVersion;
+  if (!profileName.isEmpty()) t += QStringLiteral(" [%1]").arg(profileName);
+  return t;
+}
+
+// ---------------------------------------------------------------- navigator and pages
+
+void TfrmMain::SetNavigator(TfrmNavigator* navigator) {
+  navigator_ = navigator;
+  navigatorSub_ = mdi_->addSubWindow(navigator);
+  navigatorSub_->setWindowTitle(navigator->windowTitle());
+  navigatorSub_->installEventFilter(this);
+  navigatorSub_->showMaximized();
+  // the navigator's tab has no close button
+  if (auto* bar = mdi_->findChild<QTabBar*>())
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == navigatorSub_->windowTitle()) bar->setTabButton(i, QTabBar::RightSide, nullptr);
+}
+
+QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& title) {
+  if (moduleNo > 0)
+    if (QMdiSubWindow* open = FindModulePage(moduleNo)) {
+      ActivatePage(open);
+      return open;
+    }
+  const QString caption = title.isEmpty() ? page->windowTitle() : title;
+  QMdiSubWindow* sub = mdi_->addSubWindow(page);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(caption);
+  if (moduleNo > 0) modulePages_[moduleNo] = sub;
+  connect(sub, &QObject::destroyed, this, [this, moduleNo, caption] { pageClosed(moduleNo, caption); });
+  // a page that frees itself takes its sub-window with it (queued: the page
+  // also goes when the sub-window itself is being deleted)
+  connect(page, &QObject::destroyed, this, [s = QPointer<QMdiSubWindow>(sub)] {
+    if (s) QMetaObject::invokeMethod(s, [s] { if (s && !s->widget()) s->close(); }, Qt::QueuedConnection);
+  });
+  page->installEventFilter(this);
+  sub->show();
+  ActivatePage(sub);
+  CurrentUser().WriteOperationLog(1, caption);
+  return sub;
+}
+
+void TfrmMain::pageClosed(int moduleNo, const QString& title) {
+  if (moduleNo > 0 && modulePages_.value(moduleNo).isNull()) modulePages_.remove(moduleNo);
+  if (!ending_) CurrentUser().WriteOperationLog(2, title);
+}
+
+QMdiSubWindow* TfrmMain::FindModulePage(int moduleNo) const {
+  QMdiSubWindow* sub = modulePages_.value(moduleNo).data();
+  // a closed page is hidden until its deferred deletion
+  return (sub && !sub->isHidden()) ? sub : nullptr;
+}
+
+void TfrmMain::ActivatePage(QMdiSubWindow* sub) {
+  if (!sub) return;
+  mdi_->setActiveSubWindow(sub);
+  sub->raise();
+  if (QWidget* w = sub->widget()) w->setFocus();
+}
+
+int TfrmMain::PageCount() const {
+  int n = 0;
+  for (QMdiSubWindow* s : mdi_->subWindowList())
+    if (!s->isHidden()) ++n;
+  return n;
+}
+
+bool TfrmMain::CloseAllPages(bool force) {
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (sub == navigatorSub_ || sub->isHidden()) continue;
+    try {
+      if (force) delete sub;
+      else if (!sub->close()) return false;
+    } catch (...) {
+      // a page that fails while closing does not stop the others
+    }
+  }
+  return true;
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == navigatorSub_ && event->type() == QEvent::Close && !ending_) {
+    event->ignore();  // the navigator stays
+    return true;
+  }
+  // a page that closes itself (its exit button) closes its sub-window
+  if (event->type() == QEvent::Hide) {
+    auto* page = qobject_cast<QWidget*>(watched);
+    if (page && page != navigator_)
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget()))
+        if (sub->widget() == page && !sub->isHidden() && !page->isVisibleTo(sub))
+          QTimer::singleShot(0, sub, [sub] {
+            if (sub->widget() && !sub->widget()->isVisibleTo(sub)) sub->close();
+          });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- menus
+
+void TfrmMain::addModuleAction(QMenu* menu, const ModuleInfo& m) {
+  QAction* a = menu->addAction(m.caption);
+  a->setObjectName(QStringLiteral("mi%1").arg(m.number));
+  a->setData(m.number);
+  const int number = m.number;
+  connect(a, &QAction::triggered, this, [number] { OpenModule(number); });
+}
+
+void TfrmMain::BuildMenus() {
+  menuBar()->clear();
+  toolBar_->clear();
+  const std::vector<ModuleInfo> all = AllModules();
+
+  systemMenu_ = menuBar()->addMenu(QStringLiteral("系统(&S)"));
+  systemMenu_->setObjectName(QStringLiteral("mnuSystem"));
+  bool any = false;
+  for (const ModuleInfo& m : all)
+    if (isSystemFamily(FamilyOf(m.number)) && visibleToOperator(m)) {
+      addModuleAction(systemMenu_, m);
+      any = true;
+    }
+  if (any) systemMenu_->addSeparator();
+  QAction* closeAll = systemMenu_->addAction(QStringLiteral("关闭所有窗口"));
+  closeAll->setObjectName(QStringLiteral("miCloseAll"));
+  connect(closeAll, &QAction::triggered, this, [this] { CloseAllPages(false); });
+  systemMenu_->addSeparator();
+  QAction* exit = systemMenu_->addAction(QStringLiteral("退出系统(&X)"));
+  exit->setObjectName(QStringLiteral("miExit"));
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  QAction* exitNoBackup = systemMenu_->addAction(QStringLiteral("直接退出(不备份)"));
+  exitNoBackup->setObjectName(QStringLiteral("miExitNoBackup"));
+  connect(exitNoBackup, &QAction::triggered, this, &TfrmMain::ExitWithoutBackup);
+
+  for (const ModuleFamily& f : ModuleFamilies()) {
+    if (isSystemFamily(f.id)) continue;
+    QMenu* menu = nullptr;
+    for (const ModuleInfo& m : all) {
+      if (FamilyOf(m.number) != f.id || !visibleToOperator(m)) continue;
+      if (!menu) {
+        menu = menuBar()->addMenu(f.caption);
+        menu->setObjectName(QStringLiteral("mnuFamily%1").arg(f.id));
+      }
+      addModuleAction(menu, m);
+    }
+  }
+  QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+  window->setObjectName(QStringLiteral("mnuWindow"));
+  window->addAction(QStringLiteral("层叠"), mdi_, &QMdiArea::cascadeSubWindows);
+  window->addAction(QStringLiteral("平铺"), mdi_, &QMdiArea::tileSubWindows);
+  window->addAction(QStringLiteral("关闭所有窗口"), this, [this] { CloseAllPages(false); });
+
+  for (const ModuleInfo& m : all)
+    if (m.toolbar && visibleToOperator(m)) {
+      QAction* a = toolBar_->addAction(m.caption);
+      a->setObjectName(QStringLiteral("tb%1").arg(m.number));
+      a->setData(m.number);
+      const int number = m.number;
+      connect(a, &QAction::triggered, this, [number] { OpenModule(number); });
+    }
+  if (!toolBar_->actions().isEmpty()) toolBar_->addSeparator();
+  QAction* tbClose = toolBar_->addAction(QStringLiteral("关闭窗口"));
+  tbClose->setObjectName(QStringLiteral("tbCloseAll"));
+  connect(tbClose, &QAction::triggered, this, [this] { CloseAllPages(false); });
+  QAction* tbExit = toolBar_->addAction(QStringLiteral("退出"));
+  tbExit->setObjectName(QStringLiteral("tbExit"));
+  connect(tbExit, &QAction::triggered, this, &QWidget::close);
+
+  if (navigator_) navigator_->Refresh();
+}
+
+void TfrmMain::LoadMenuRights() {
+  MenuRights().Load();
+  BuildMenus();
+}
+
+QMenu* TfrmMain::FamilyMenu(const QString& caption) const {
+  for (QAction* a : menuBar()->actions())
+    if (a->menu() && a->text() == caption) return a->menu();
+  return nullptr;
+}
+
+int TfrmMain::QuickSearch(const QString& text) {
+  std::vector<ModuleInfo> found;
+  for (const ModuleInfo& m : FindModulesByText(text))
+    if (visibleToOperator(m)) found.push_back(m);
+  if (found.size() == 1) {
+    OpenModule(found.front().number);
+  } else if (found.size() > 1) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("pmQuickSearch"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const ModuleInfo& m : found) addModuleAction(menu, m);
+    menu->popup(edquery_->mapToGlobal(QPoint(0, edquery_->height())));
+  }
+  return int(found.size());
+}
+
+// ---------------------------------------------------------------- status bar and login
+
+void TfrmMain::buildStatusBar() {
+  const char* names[] = {"operator", "profile", "date", "server", "news"};
+  for (const char* n : names) {
+    auto* l = new QLabel(this);
+    l->setObjectName(QStringLiteral("sb_") + QLatin1String(n));
+    status_[QLatin1String(n)] = l;
+    if (QLatin1String(n) == QLatin1String("news")) statusBar()->addWidget(l, 1);
+    else statusBar()->addWidget(l);
+  }
+  UpdateStatus();
+}
+
+QLabel* TfrmMain::StatusLabel(const QString& name) const { return status_.value(name); }
+
+void TfrmMain::UpdateStatus() {
+  const TLoginedUser& u = CurrentUser();
+  status_["operator"]->setText(QStringLiteral("操作员：") + u.UserName);
+  status_["profile"]->setText(QStringLiteral("账套：") + u.ProfileName);
+  status_["date"]->setText(QStringLiteral("工作日期：") +
+                           (u.LoggedIn ? Sys().LoginDate.toString(QStringLiteral("yyyy-MM-dd")) : QString()));
+  status_["server"]->setText(QStringLiteral("服务器：") + u.ServerAddress);
+}
+
+void TfrmMain::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (loginOnActivate_ && !activated_) {
+    activated_ = true;
+    QTimer::singleShot(0, this, [this] { FirstActivation(); });
+  }
+}
+
+bool TfrmMain::FirstActivation() {
+  activated_ = true;
+  bool ok = false;
+  try {
+    ok = loginRunner && loginRunner(this);
+    if (ok) {
+      LoadMenuRights();
+      if (ShellHooks().checkPasswordExpiry) ShellHooks().checkPasswordExpiry();
+    }
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+    ok = false;
+  }
+  if (!ok) {
+    EndProgram();
+    return false;
+  }
+  setWindowTitle(MainTitle(CurrentUser().ProfileName));
+  UpdateStatus();
+  if (navigator_) navigator_->ShowStartPage();
+  if (!Sys().BooksOpened &&
+      ConfigIni().readString(kClientSection, QStringLiteral("qichuxiangdao")).trimmed() == QLatin1String("1") &&
+      ShellHooks().openingWizard)
+    ShellHooks().openingWizard();
+  // the alarm book opens by itself when the option asks for it
+  if (Sys().SysOption(2017) && FindModule(3029) && CheckModuleRight(QStringLiteral("3029"))) OpenModule(3029);
+  return true;
+}
+
+// ---------------------------------------------------------------- shut-down
+
+bool TfrmMain::BackupDue(const QDate& last, int days, const QDate& today) {
+  if (days < 0) return false;
+  if (days == 0 || !last.isValid()) return true;
+  return last.addDays(days) <= today;
+}
+
+QString TfrmMain::BackupFileName(const QString& profile, const QDateTime& when) {
+  QString name = profile.trimmed();
+  // characters that cannot stand in a file name
+  for (QChar& c : name)
+    if (c < QChar(0x20) || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char('_');
+  while (name.startsWith(QLatin1Char('.'))) name[0] = QLatin1Char('_');
+  return QStringLiteral("%1.%2.db").arg(name, when.toString(QStringLiteral("yyyyMMdd.hhmm")));
+}
+
+bool TfrmMain::RunAutoBackup() {
+  const TLoginedUser& u = CurrentUser();
+  TdmMain& dm = dmMain();
+  if (!u.LoggedIn || !dm.Connected()) return false;
+  QDate last;
+  try {
+    DataSet ds;
+    dm.ExecQuery(QStringLiteral(" SELECT * FROM sysData "), ds);
+    Field* name = ds.findField(QStringLiteral("name"));
+    Field* value = ds.findField(QStringLiteral("sysvalue"));
+    if (name && value)
+      for (ds.first(); !ds.eof(); ds.next())
+        if (name->asString().trimmed().compare(kAutoBackupDateName, Qt::CaseInsensitive) == 0) {
+          last = QDate::fromString(value->asString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+          break;
+        }
+  } catch (const Error&) {
+    return false;  // the settings cannot be read: no backup question now
+  }
+  const QDate today = QDate::currentDate();
+  if (!BackupDue(last, Sys().AutoBackupDays, today)) return false;
+
+  ParamList p;
+  p.setValue(QStringLiteral("backFileName"), BackupFileName(u.ProfileName, QDateTime::currentDateTime()));
+  p.setValue(QStringLiteral("kind"), qint64(0));
+  bool ok = false;
+  try {
+    ok = dm.Call(server::Request{QStringLiteral("BackupProfile"), u.ProfileDbName, {}, p.text(), {}}).ok();
+  } catch (const Error&) {
+    ok = false;
+  }
+  ShowNotice(QStringLiteral("提示"), ok ? QStringLiteral("备份成功") : QStringLiteral("备份失败，请手动备份！"), this);
+  // only a backup that was made moves the date on, so a failed one is tried
+  // again at the next exit
+  if (ok) {
+    ParamList row;
+    row.setValue(QStringLiteral("Name"), kAutoBackupDateName);
+    row.setValue(QStringLiteral("DefValue"), today.toString(QStringLiteral("yyyy-MM-dd")));
+    try {
+      dm.ExecProc(QStringLiteral("P_SYS_Up_DataRow"), row, false);
+    } catch (const Error&) {
+    }
+  }
+  return ok;
+}
+
+void TfrmMain::shutdown() {
+  ending_ = true;
+  SetApplicationEnding(true);
+  CloseAllPages(true);
+  dmMain().Disconnect();
+}
+
+void TfrmMain::EndProgram() {
+  shutdown();
+  close();
+}
+
+void TfrmMain::ExitWithoutBackup() {
+  if (AskChoice(QStringLiteral("提示"), kExitNoBackupQuestion, kYesNo, 1, this) != 1) return;
+  EndProgram();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* e) {
+  if (ending_ || !CurrentUser().LoggedIn) {
+    if (!ending_) shutdown();
+    e->accept();
+    return;
+  }
+  if (AskChoice(QStringLiteral("提示"), kExitQuestion, kYesNo, 1, this) != 1 || !CloseAllPages(false)) {
+    e->ignore();
+    return;
+  }
+  RunAutoBackup();
+  shutdown();
+  e->accept();
+}
+
+}  // namespace tovrin

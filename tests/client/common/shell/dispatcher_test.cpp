@@ -1,0 +1,272 @@
+// The module dispatcher, the document factory and the pages of the main window.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "common/AppDir.h"
+#include "support/TestSupport.h"
+#include "ShellTestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+// Module numbers of the tests (base information and query families).
+constexpr int kPage = 1011, kDialog = 1012, kReportFirst = 300998, kReportShown = 300999, kAction = 4088;
+constexpr int kBillType = 5;  // 进货单, module 2004
+
+class ModalProbe : public QDialog {
+ public:
+  static inline QString moduleCode;
+  static inline int tag = 0;
+  static inline int alive = 0;
+  ModalProbe() { ++alive; }
+  ~ModalProbe() override { --alive; }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    moduleCode = property("ModuleCode").toString();
+    tag = property("Tag").toInt();
+    QTimer::singleShot(0, this, &QDialog::accept);
+  }
+};
+
+struct DispatcherTest : ::testing::Test {
+  std::unique_ptr<FakeSession> session;
+  std::unique_ptr<TfrmMain> main;
+  ScriptedDialogs dialogs;
+  bool reportAnswer = false;
+  int actions = 0;
+  QWidget* queried = nullptr;
+  bool queriedShown = false;
+
+  void SetUp() override {
+    session = std::make_unique<FakeSession>("5");
+    GrantRights({"1011", "1012", "300998", "300999", "4088", "2004"});
+    RegisterModule(kPage, "测试页面", ModuleKind::Page, [] { return new TestPage; });
+    RegisterModule(kDialog, "测试对话框", ModuleKind::Dialog, [] { return new ModalProbe; });
+    auto run = [this](QWidget* p) {
+      queried = p;
+      queriedShown = p->parentWidget() != nullptr;
+      return reportAnswer;
+    };
+    RegisterReport(kReportFirst, "测试报表一", ReportOrder::QueryFirst, [] { return new TestPage("报表一"); }, run);
+    RegisterReport(kReportShown, "测试报表二", ReportOrder::ShowFirst, [] { return new TestPage("报表二"); }, run);
+    RegisterAction(kAction, "测试功能", [this] { ++actions; });
+    RegisterBillForm(kBillType, [] { return new FakeBillForm; });
+    main = std::make_unique<TfrmMain>(false);
+    main->SetNavigator(new TfrmNavigator);
+    main->show();
+    TestPage::alive = TestPage::created = 0;
+  }
+  void TearDown() override {
+    main.reset();
+    FlushDeletes();
+    for (int n : {kPage, kDialog, kReportFirst, kReportShown, kAction}) UnregisterModule(n);
+    UnregisterBillForm(kBillType);
+    MenuRights().Clear();
+    Sys().SysOptions.clear();
+    session.reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(DispatcherTest, ModuleWithoutTheRightIsRefused) {
+  GrantRights({"1012"});
+  EXPECT_FALSE(OpenModule(kPage));
+  EXPECT_EQ(TestPage::created, 0);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "您没有执行该操作的权限!");
+  EXPECT_TRUE(OperationLog(session->fake()).isEmpty());
+  // unknown modules open nothing and say nothing
+  dialogs.clear();
+  EXPECT_FALSE(OpenModule(1099));
+  EXPECT_TRUE(dialogs.asked().empty());
+}
+
+TEST_F(DispatcherTest, PageOpensOnceAndIsBroughtToTheFront) {
+  ASSERT_TRUE(OpenModule(kPage));
+  QMdiSubWindow* first = main->FindModulePage(kPage);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->widget()->property("ModuleCode").toString(), "1011");
+  main->ActivatePage(nullptr);
+  EXPECT_TRUE(OpenModule(kPage));
+  EXPECT_EQ(TestPage::created, 1);
+  EXPECT_EQ(main->FindModulePage(kPage), first);
+  EXPECT_EQ(main->mdiArea()->activeSubWindow(), first);
+  EXPECT_EQ(OpenPages(*main), 1);
+
+  first->close();
+  EXPECT_EQ(OpenPages(*main), 0);
+  EXPECT_EQ(TestPage::alive, 0);
+  EXPECT_EQ(main->FindModulePage(kPage), nullptr);
+  EXPECT_EQ(OperationLog(session->fake()),
+            QStringList({"执行菜单[测试页面]", "打开窗口[测试页面]", "执行菜单[测试页面]", "关闭窗口[测试页面]"}));
+}
+
+TEST_F(DispatcherTest, PageThatClosesItselfLeavesNoEmptyTab) {
+  ASSERT_TRUE(OpenModule(kPage));
+  main->FindModulePage(kPage)->widget()->close();  // its own exit button
+  EXPECT_EQ(OpenPages(*main), 0);
+  EXPECT_TRUE(OpenModule(kPage));
+  EXPECT_EQ(TestPage::created, 2);
+}
+
+TEST_F(DispatcherTest, ReportPagesCloseWhenTheirFilterIsCancelled) {
+  struct Case {
+    int module;
+    bool answer;
+    bool shownBeforeQuery;
+    int pagesAfter;
+  };
+  const Case cases[] = {
+      {kReportFirst, false, false, 0},
+      {kReportFirst, true, false, 1},
+      {kReportShown, false, true, 0},
+      {kReportShown, true, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module * 10 + c.answer);
+    reportAnswer = c.answer;
+    queried = nullptr;
+    EXPECT_EQ(OpenModule(c.module), c.answer);
+    ASSERT_NE(queried, nullptr);
+    EXPECT_EQ(queriedShown, c.shownBeforeQuery);
+    EXPECT_EQ(OpenPages(*main), c.pagesAfter);
+    EXPECT_EQ(TestPage::alive, c.pagesAfter);
+    main->CloseAllPages(true);
+    FlushDeletes();
+  }
+}
+
+TEST_F(DispatcherTest, DialogsRunModallyAndActionsRun) {
+  EXPECT_TRUE(OpenModule(kDialog));
+  EXPECT_EQ(ModalProbe::moduleCode, "1012");
+  EXPECT_EQ(ModalProbe::tag, kDialog);
+  FlushDeletes();
+  EXPECT_EQ(ModalProbe::alive, 0);
+  EXPECT_EQ(OpenPages(*main), 0);
+  EXPECT_TRUE(OpenModule(kAction));
+  EXPECT_EQ(actions, 1);
+}
+
+TEST_F(DispatcherTest, CloseAllPagesStopsAtTheFirstRefusal) {
+  ASSERT_TRUE(OpenModule(kPage));
+  static_cast<TestPage*>(main->FindModulePage(kPage)->widget())->refuseClose = true;
+  reportAnswer = true;
+  ASSERT_TRUE(OpenModule(kReportFirst));
+  EXPECT_FALSE(main->CloseAllPages(false));
+  EXPECT_GE(OpenPages(*main), 1);
+  EXPECT_EQ(main->PageCount(), OpenPages(*main) + 1);  // the navigator stays
+  EXPECT_TRUE(main->CloseAllPages(true));
+  EXPECT_EQ(OpenPages(*main), 0);
+  EXPECT_EQ(TestPage::alive, 0);
+  EXPECT_NE(main->Navigator(), nullptr);
+}
+
+// ---------------------------------------------------------------- OpenBill
+
+TEST_F(DispatcherTest, OpenBillHandsTheFormItsFlags) {
+  struct Case {
+    const char* name;
+    qint64 id;
+    bool modal, post, edit, print, exportOnly;
+    bool continuous;  // sysConf 2034
+    bool saveVisible;
+    bool expectPost, expectPrint, expectCloseAfterSave, expectReadOnly, expectOpen;
+  };
+  const Case cases[] = {
+      {"new, continuous entry off", 0, false, false, false, false, false, false, true, false, false, true, true, true},
+      {"new, continuous entry on", 0, false, false, false, false, false, true, true, false, false, false, true, true},
+      {"existing, continuous entry on", 12, false, false, false, false, false, true, true, false, false, true, true, true},
+      {"post and print on open", 12, false, true, false, true, false, false, true, true, true, true, true, true},
+      {"editable", 12, false, false, true, false, false, false, true, false, false, true, false, true},
+      {"editable without save button", 12, false, false, true, false, false, false, false, false, false, true, true, true},
+      {"modal keeps the flags off", 12, true, true, true, true, false, false, true, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sys().SysOptions[2034] = c.continuous;
+    FakeBillForm::saveVisible = c.saveVisible;
+    EXPECT_EQ(OpenBill(kBillType, c.id, c.modal, c.post, c.edit, c.print, c.exportOnly), 0);
+    const BillFormLog& log = FakeBillForm::log;
+    EXPECT_EQ(log.billType, kBillType);
+    EXPECT_EQ(log.billId, c.id);
+    EXPECT_EQ(log.module, "2004");
+    EXPECT_EQ(log.autoPost, c.expectPost);
+    EXPECT_EQ(log.autoPrint, c.expectPrint);
+    EXPECT_EQ(log.closeAfterSave, c.expectCloseAfterSave);
+    EXPECT_EQ(log.readOnly, c.expectReadOnly);
+    EXPECT_EQ(log.saveEnabled, !c.expectReadOnly);
+    EXPECT_EQ(log.shownModal, c.modal);
+    FlushDeletes();
+    EXPECT_EQ(OpenPages(*main), c.expectOpen ? 1 : 0);
+    EXPECT_EQ(log.destroyed, !c.expectOpen);
+    main->CloseAllPages(true);
+    FlushDeletes();
+  }
+  FakeBillForm::saveVisible = true;
+}
+
+TEST_F(DispatcherTest, OpenBillRefusesWithoutTheModuleRight) {
+  GrantRights({"1011"});
+  FakeBillForm::log = BillFormLog();
+  EXPECT_EQ(OpenBill(kBillType, 7), -1);
+  EXPECT_EQ(FakeBillForm::log.billType, -1);  // no form was made
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "你没有打开这张单据的权限！");
+  EXPECT_EQ(OpenPages(*main), 0);
+  // a type without a form opens nothing
+  EXPECT_EQ(OpenBill(6, 7), -1);
+}
+
+TEST_F(DispatcherTest, OpenBillExportOnlyNeedsSubRight89AndCloses) {
+  EXPECT_EQ(OpenBill(kBillType, 3, false, false, false, false, true), 0);
+  EXPECT_TRUE(FakeBillForm::log.prints.isEmpty());
+  ASSERT_NE(dialogs.last("notice"), nullptr);
+  EXPECT_EQ(dialogs.last("notice")->text, "没有导出EXCEL的权限");
+  EXPECT_EQ(OpenPages(*main), 0);
+
+  GrantRights({"2004", "200489"});
+  EXPECT_EQ(OpenBill(kBillType, 3, false, false, false, false, true), 0);
+  EXPECT_EQ(FakeBillForm::log.prints, QList<int>({4}));
+  EXPECT_EQ(OpenPages(*main), 0);
+  EXPECT_TRUE(FakeBillForm::log.destroyed);
+}
+
+TEST_F(DispatcherTest, HeaderLayoutIsCreatedOnlyWithoutItsFile) {
+  const QString file = TempFile("测试单据");
+  QDir().mkpath(QFileInfo(file).path());
+  QFile::remove(file);
+  OpenBill(kBillType, 1);
+  EXPECT_EQ(FakeBillForm::log.layoutCreate, 1);
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  OpenBill(kBillType, 1);
+  EXPECT_EQ(FakeBillForm::log.layoutCreate, 0);
+  QFile::remove(file);
+}
+
+TEST_F(DispatcherTest, DocumentModulesOpenThroughTheFactory) {
+  // the registered form brings the module of its type (2004 进货单)
+  const auto m = FindModule(2004);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->kind, ModuleKind::Bill);
+  EXPECT_EQ(m->caption, "进货单");
+  EXPECT_TRUE(OpenModule(2004));
+  EXPECT_EQ(FakeBillForm::log.billId, 0);
+  EXPECT_EQ(OpenPages(*main), 1);
+  EXPECT_TRUE(OpenModule(2004));  // documents are not kept to one page
+  EXPECT_EQ(OpenPages(*main), 2);
+}

@@ -1,0 +1,359 @@
+// The module registry and the menus built from it, the navigator, the news
+// strip, the error handler and the exit with its automatic backup.
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUrl>
+
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/NewsStrip.h"
+#include "client/common/shell/Startup.h"
+#include "client/common/shell/TfrmSysErrorMessage.h"
+#include "common/AppDir.h"
+#include "common/Error.h"
+#include "common/IniFile.h"
+#include "support/TestSupport.h"
+#include "ShellTestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+QStringList actionTexts(QMenu* menu) {
+  QStringList out;
+  if (!menu) return out;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) out << a->text();
+  return out;
+}
+
+struct RegistryFixture : ::testing::Test {
+  void SetUp() override {
+    RegisterModule(1001, "商品信息", ModuleKind::Page, [] { return new TestPage; });
+    RegisterModule(1003, "往来单位", ModuleKind::Page, [] { return new TestPage; });
+    RegisterReport(300301, "商品进货统计", ReportOrder::QueryFirst, [] { return new TestPage; },
+                   [](QWidget*) { return true; });
+    RegisterAction(5005, "数据备份", [] {});
+    RegisterModule(4010, "没有工厂", ModuleKind::Page, nullptr);  // not available
+  }
+  void TearDown() override {
+    for (int n : {1001, 1003, 300301, 5005, 4010}) UnregisterModule(n);
+    MenuRights().Clear();
+    CurrentUser().clear();
+  }
+};
+
+}  // namespace
+
+TEST(ModuleFamilies, NumbersFallIntoTheirFamilies) {
+  const std::pair<int, const char*> cases[] = {
+      {1000, "基本信息"},  {1014, "基本信息"},   {2001, "业务单据"}, {2035, "业务单据"},
+      {201701, "库存管理"}, {201808, "委托代销"}, {201905, "财务管理"}, {20190501, "财务管理"},
+      {20190706, "财务管理"}, {202003, "借进借出"}, {202103, "委外加工"}, {202202, "仓库管理"},
+      {202305, "配置与导出"}, {3029, "查询报表"}, {300301, "查询报表"}, {301503, "查询报表"},
+      {4001, "辅助功能"},  {401101, "辅助功能"},  {4305, "发票管理"}, {4404, "赠品合同"},
+      {4504, "配送管理"},  {5012, "系统维护"},    {101305, "期初建账"}, {500403, "系统管理"},
+  };
+  for (const auto& [number, caption] : cases) {
+    QString got;
+    for (const ModuleFamily& f : ModuleFamilies())
+      if (f.id == FamilyOf(number)) got = f.caption;
+    EXPECT_EQ(got, QString::fromUtf8(caption)) << number;
+  }
+  EXPECT_EQ(FamilyOf(999), 0);
+  EXPECT_EQ(FamilyOf(2036), 0);
+}
+
+TEST_F(RegistryFixture, QuickSearchFindsByCaptionAndPinyinInitials) {
+  auto numbers = [](const std::vector<ModuleInfo>& list) {
+    std::vector<int> out;
+    for (const ModuleInfo& m : list) out.push_back(m.number);
+    return out;
+  };
+  EXPECT_EQ(numbers(FindModulesByText("商品")), (std::vector<int>{1001, 300301}));
+  EXPECT_EQ(numbers(FindModulesByText("wldw")), (std::vector<int>{1003}));  // 往来单位
+  EXPECT_EQ(numbers(FindModulesByText("SPJH")), (std::vector<int>{300301}));
+  EXPECT_TRUE(FindModulesByText("  ").empty());
+  EXPECT_TRUE(FindModulesByText("没有工厂").empty());  // never offered
+}
+
+TEST_F(RegistryFixture, MenuShowsOnlyRegisteredModulesTheOperatorMayOpen) {
+  FakeSession session("5");
+  GrantRights({"1001", "300301", "5005"});
+  TfrmMain main(false);
+  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"商品信息"}));  // 往来单位 not granted
+  EXPECT_EQ(actionTexts(main.FamilyMenu("查询报表")), QStringList({"商品进货统计"}));
+  EXPECT_EQ(main.FamilyMenu("辅助功能"), nullptr);  // its only module has no factory
+  EXPECT_EQ(main.FamilyMenu("业务单据"), nullptr);  // nothing built there
+  const QStringList system = actionTexts(main.SystemMenu());
+  EXPECT_EQ(system.first(), "数据备份");
+  EXPECT_TRUE(system.contains("直接退出(不备份)"));
+
+  // the administrator sees every registered module
+  CurrentUser().UserId = "1";
+  main.BuildMenus();
+  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"商品信息", "往来单位"}));
+
+  // the menu item opens its module
+  QAction* item = main.findChild<QAction*>("mi1003");
+  ASSERT_NE(item, nullptr);
+  item->trigger();
+  EXPECT_NE(main.FindModulePage(1003), nullptr);
+}
+
+TEST_F(RegistryFixture, LoadMenuRightsReadsTheOperatorsRightsAndRebuilds) {
+  FakeSession session("5");
+  session.fake().script("ExecProcQuery", "p_sys_Get_purview",
+                        Ok({}, Rows({"code", "isbj", "hide"}, {{"1003", "0", "1"}, {"1001", "0", "0"}})));
+  TfrmMain main(false);
+  EXPECT_EQ(main.FamilyMenu("基本信息"), nullptr);
+  main.LoadMenuRights();
+  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"往来单位"}));
+  const server::Request& r = session.fake().calls().back();
+  EXPECT_EQ(ParamList(r.params).value("userid"), "5");
+  EXPECT_EQ(ParamList(r.params).value("czyid"), "5");
+}
+
+TEST_F(RegistryFixture, QuickSearchBoxOpensTheOneModuleFound) {
+  FakeSession session("1");
+  TfrmMain main(false);
+  EXPECT_EQ(main.QuickSearch("wldw"), 1);
+  EXPECT_NE(main.FindModulePage(1003), nullptr);
+  EXPECT_EQ(main.QuickSearch("商品"), 2);  // offered in a menu
+  EXPECT_EQ(main.FindModulePage(1001), nullptr);
+  EXPECT_EQ(main.QuickSearch("xyz"), 0);
+}
+
+// ---------------------------------------------------------------- navigator
+
+TEST(Navigator, StartPageComesFromTheSettingsOfTheOperator) {
+  const QString key = "CYGNPAGE7";
+  const std::pair<QString, int> cases[] = {{"", 2}, {"1", 1}, {"4", 4}, {"0", 2}, {"5", 2}, {"abc", 2}};
+  for (const auto& [stored, expected] : cases) {
+    if (stored.isEmpty()) ConfigIni().deleteKey(kClientSection, key);
+    else ConfigIni().writeString(kClientSection, key, stored);
+    EXPECT_EQ(TfrmNavigator::StartPage("7"), expected) << stored.toStdString();
+  }
+  CurrentUser().UserId = "7";
+  TfrmNavigator nav;
+  nav.ShowPage(3);
+  EXPECT_EQ(nav.CurrentPage(), 3);
+  EXPECT_EQ(ConfigIni().readString(kClientSection, key), "3");
+  nav.pages()->setCurrentIndex(1);  // the user's choice is kept too
+  EXPECT_EQ(ConfigIni().readString(kClientSection, key), "1");
+  CurrentUser().clear();
+}
+
+TEST(Navigator, TilesOpenOnlyBuiltModules) {
+  FakeSession session("1");
+  RegisterBillForm(5, [] { return new FakeBillForm; });
+  TfrmNavigator nav;
+  bool found = false;
+  for (QToolButton* b : nav.Tiles(1)) {
+    const int module = b->property("moduleNo").toInt();
+    EXPECT_EQ(b->isEnabled(), module == 2004) << module;  // 进货单 has a form
+    found |= module == 2004;
+  }
+  EXPECT_TRUE(found);
+  UnregisterBillForm(5);
+}
+
+// ---------------------------------------------------------------- news strip
+
+TEST(NewsStrip, ShowsNothingWithoutAnAddressAndRotatesTheLines) {
+  ConfigIni().deleteKey(kClientSection, "NewsUrl");
+  TNewsStrip news;
+  QSignalSpy spy(&news, &TNewsStrip::textChanged);
+  news.Start();
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_FALSE(news.timer().isActive());
+
+  EXPECT_EQ(TNewsStrip::LinesOf("<html><body><p>第一条 新闻</p>\n<p>  </p><div>第二条</div></body></html>"),
+            QStringList({"第一条 新闻", "第二条"}));
+  news.SetLines({"一", "二", "三"});
+  EXPECT_EQ(news.timer().interval(), 60000);
+  EXPECT_TRUE(news.timer().isActive());
+  EXPECT_EQ(news.Current(), "一");
+  news.Rotate();
+  news.Rotate();
+  EXPECT_EQ(news.Current(), "三");
+  news.Rotate();
+  EXPECT_EQ(news.Current(), "一");
+}
+
+TEST(NewsStrip, ReadsTheConfiguredPageAndIgnoresAMissingOne) {
+  const QString dir = freshDir("news");
+  QFile f(dir + "news.html");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QStringLiteral("<p>春节放假通知</p><p>新版本发布</p>").toUtf8());
+  f.close();
+  TNewsStrip news;
+  QSignalSpy spy(&news, &TNewsStrip::textChanged);
+  news.Fetch(QUrl::fromLocalFile(dir + "missing.html").toString());
+  news.Fetch(QUrl::fromLocalFile(dir + "news.html").toString());
+  ASSERT_TRUE(spy.wait(5000));
+  EXPECT_EQ(news.Lines(), QStringList({"春节放假通知", "新版本发布"}));
+  EXPECT_EQ(spy.count(), 1);
+}
+
+// ---------------------------------------------------------------- errors
+
+TEST(ErrorHandler, EveryErrorGetsItsOwnLogFileAndTheErrorWindow) {
+  ScriptedDialogs dialogs;
+  CurrentUser().UserName = "张三";
+  const QString logDir = GetAppDir() + "log/";
+  QDir(logDir).removeRecursively();
+  EXPECT_FALSE(DeliverGuarded([]() -> bool { throw Error("库存数量不足"); }));
+  EXPECT_FALSE(DeliverGuarded([]() -> bool { throw std::runtime_error("bad_alloc"); }));
+  EXPECT_TRUE(DeliverGuarded([] { return true; }));
+  const QStringList files = QDir(logDir).entryList({"*.txt"}, QDir::Files, QDir::Name);
+  ASSERT_EQ(files.size(), 2);
+  QFile first(logDir + files.first());
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(first.readAll());
+  EXPECT_TRUE(text.contains("张三"));
+  EXPECT_TRUE(text.contains("库存数量不足"));
+  ASSERT_EQ(dialogs.asked().size(), 2u);
+  EXPECT_EQ(dialogs.asked()[0].title, "系统发生运行时错误");
+  EXPECT_EQ(dialogs.asked()[0].text, "库存数量不足");
+  EXPECT_EQ(dialogs.asked()[1].text, "bad_alloc");
+  CurrentUser().clear();
+}
+
+TEST(ErrorHandler, ErrorWindowShowsTheMessageUnderItsHeading) {
+  TfrmSysErrorMessage w("连接中断");
+  EXPECT_EQ(w.Message(), "连接中断");
+  EXPECT_EQ(w.findChild<QLabel*>("lbTitle")->text(), "系统发生运行时错误");
+}
+
+// ---------------------------------------------------------------- start-up helpers
+
+TEST(Startup, TitleSplashAndDateFormat) {
+  EXPECT_EQ(TfrmMain::MainTitle(""), "TovrinERP V3 V11.0.150818");
+  EXPECT_TRUE(TfrmMain::MainTitle("演示账套").startsWith("TovrinERP V3 V11.0.150818"));
+  EXPECT_TRUE(TfrmMain::MainTitle("演示账套").contains("演示账套"));
+  EXPECT_EQ(SplashMessages().size(), 5);
+  EXPECT_EQ(SplashMessages().front(), "正在初始化系统运行环境");
+  EXPECT_EQ(SplashMessages().back(), "系统初始化完毕，准备开始运行");
+
+  const QLocale before;
+  InstallDateFormats();
+  QDateEdit edit(QDate(2026, 3, 9));
+  QDateEdit custom(QDate(2026, 3, 9));
+  custom.setDisplayFormat("yyyy/MM");
+  edit.show();
+  custom.show();
+  EXPECT_EQ(edit.text(), "2026-03-09");
+  EXPECT_EQ(custom.text(), "2026/03");  // a page's own format stays
+  QLocale::setDefault(before);
+}
+
+// ---------------------------------------------------------------- shut-down
+
+TEST(Shutdown, BackupIsDueAsTheSettingsSay) {
+  const QDate today(2026, 6, 10);
+  struct Case {
+    QDate last;
+    int days;
+    bool due;
+  };
+  const Case cases[] = {
+      {QDate(2026, 6, 10), 0, true},  {QDate(), 3, true},           {QDate(2026, 6, 7), 3, true},
+      {QDate(2026, 6, 8), 3, false},  {QDate(2026, 6, 1), -1, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TfrmMain::BackupDue(c.last, c.days, today), c.due) << c.last.toString().toStdString() << c.days;
+  EXPECT_EQ(TfrmMain::BackupFileName("演示/账套", QDateTime(QDate(2026, 6, 10), QTime(9, 5))),
+            "演示_账套.20260610.0905.db");
+}
+
+namespace {
+
+struct ExitFixture : ::testing::Test {
+  std::unique_ptr<FakeSession> session;
+  ScriptedDialogs dialogs;
+  void SetUp() override {
+    session = std::make_unique<FakeSession>("1", "演示账套");
+    CurrentUser().ProfileDbName = "demo";
+    Sys().AutoBackupDays = 3;
+  }
+  void TearDown() override {
+    Sys().AutoBackupDays = 0;
+    session.reset();
+  }
+  void lastBackup(const QString& date) {
+    session->fake().script("ExecQuery", " SELECT * FROM sysData ",
+                           Ok({}, Rows({"name", "sysvalue"}, {{"自动备份天数", "3"}, {"自动备份日期", date}})));
+  }
+  QStringList calls() const { return session->fake().callNames(); }
+};
+
+}  // namespace
+
+TEST_F(ExitFixture, ClosingAsksThenBacksUpWhenDueAndStoresTheDate) {
+  lastBackup("2000-01-01");
+  TfrmMain main(false);
+  main.show();
+  dialogs.answer(1);  // 您确定要退出系统吗？
+  EXPECT_TRUE(main.close());
+  EXPECT_EQ(dialogs.asked().front().text, "您确定要退出系统吗？");
+  ASSERT_TRUE(calls().contains("BackupProfile:demo"));
+  server::Request backup;
+  server::Request row;
+  for (const auto& r : session->fake().calls()) {
+    if (r.method == "BackupProfile") backup = r;
+    if (r.name == "P_SYS_Up_DataRow") row = r;
+  }
+  EXPECT_TRUE(ParamList(backup.params).value("backFileName").startsWith("演示账套."));
+  EXPECT_EQ(ParamList(backup.params).value("kind"), "0");
+  EXPECT_EQ(ParamList(row.params).value("Name"), "自动备份日期");
+  EXPECT_EQ(ParamList(row.params).value("DefValue"), QDate::currentDate().toString("yyyy-MM-dd"));
+  EXPECT_EQ(dialogs.last("notice")->text, "备份成功");
+  EXPECT_TRUE(main.Ending());
+  EXPECT_FALSE(dmMain().Connected());
+}
+
+TEST_F(ExitFixture, FailedBackupKeepsTheOldDateAndRecentBackupIsNotRepeated) {
+  lastBackup("2000-01-01");
+  session->fake().script("BackupProfile", "demo", Fail("磁盘已满"));
+  {
+    TfrmMain main(false);
+    EXPECT_FALSE(main.RunAutoBackup());
+  }
+  EXPECT_EQ(dialogs.last("notice")->text, "备份失败，请手动备份！");
+  EXPECT_FALSE(calls().join(',').contains("P_SYS_Up_DataRow"));
+
+  session = std::make_unique<FakeSession>("1", "演示账套");
+  lastBackup(QDate::currentDate().addDays(-1).toString("yyyy-MM-dd"));
+  TfrmMain main(false);
+  EXPECT_FALSE(main.RunAutoBackup());
+  EXPECT_FALSE(calls().join(',').contains("BackupProfile"));
+}
+
+TEST_F(ExitFixture, AnsweringNoKeepsTheWindowAndExitWithoutBackupEndsAtOnce) {
+  lastBackup("2000-01-01");
+  TfrmMain main(false);
+  main.show();
+  dialogs.answer(2);
+  EXPECT_FALSE(main.close());
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_TRUE(dmMain().Connected());
+
+  dialogs.clear();
+  dialogs.answer(1);
+  main.ExitWithoutBackup();
+  EXPECT_EQ(dialogs.asked().front().text, "您确定要直接退出系统吗？(不备份)");
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_FALSE(calls().join(',').contains("BackupProfile"));
+  EXPECT_FALSE(dmMain().Connected());
+}
