@@ -1,0 +1,151 @@
+#pragma once
+// The line rules of every document form, without widgets: the line table
+// the rules work on, the row calculation (CalcRow), the grid's editing
+// rules, the clean-up of an abandoned line and the gift toggle.
+//
+// The forms hand the rules their line grid through GridLineTable
+// (fuBillAbstract.h); tests use MemoryLineTable. Field names ignore case.
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/data/Value.h"
+
+namespace tovrin::bills {
+
+inline const QString kGiftName = QStringLiteral("赠品");
+
+// The lines of a document as the rules see them.
+class ILineTable {
+ public:
+  virtual ~ILineTable() = default;
+  virtual int RowCount() const = 0;
+  virtual bool HasField(const QString& field) const = 0;
+  virtual bool IsFieldVisible(const QString& field) const = 0;
+  // A field that is not a column reads as null; writing it does nothing.
+  virtual Value Cell(const QString& field, int row) const = 0;
+  virtual void SetCell(const QString& field, int row, const Value& value) = 0;
+  virtual void DeleteRow(int row) = 0;
+
+  // Number of a cell: empty cells and text that is no number read 0.
+  double Number(const QString& field, int row) const;
+  QString Text(const QString& field, int row) const;
+  qint64 Id(const QString& field, int row) const;
+  // A row holds goods when its goodsid is above 0.
+  bool HasGoods(int row) const { return Id(QStringLiteral("goodsid"), row) > 0; }
+  bool IsGift(int row) const { return !Text(QStringLiteral("RowTypeName"), row).trimmed().isEmpty(); }
+  // Rows that hold goods, in order.
+  std::vector<int> GoodsRows() const;
+  double Sum(const QString& field) const;
+};
+
+// An in-memory line table (tests, the rules' own scratch work).
+class MemoryLineTable : public ILineTable {
+ public:
+  MemoryLineTable() = default;
+  MemoryLineTable(const QStringList& fields, int rows);
+  void AddField(const QString& field, bool visible = true);
+  void SetVisible(const QString& field, bool visible);
+  void SetRowCount(int rows);
+  const QStringList& Fields() const { return fields_; }
+
+  int RowCount() const override { return int(rows_.size()); }
+  bool HasField(const QString& field) const override;
+  bool IsFieldVisible(const QString& field) const override;
+  Value Cell(const QString& field, int row) const override;
+  void SetCell(const QString& field, int row, const Value& value) override;
+  void DeleteRow(int row) override;
+
+ private:
+  QStringList fields_;
+  QSet<QString> known_;   // lower case
+  QSet<QString> hidden_;  // lower case
+  std::vector<QHash<QString, Value>> rows_;
+};
+
+// The header warehouse (id 0 when none is chosen).
+struct WarehouseRef {
+  qint64 id = 0;
+  QString code;
+  QString name;
+};
+
+// Which variant of the row calculation a form carries.
+enum class CalcFamily {
+  // The purchase receipt's reference copy: amounts, tax, freight share and
+  // receiving cost.
+  FreightAndCost,
+  // The forms without freight: the freight share and the receiving cost are
+  // neither computed nor written.
+  NoFreight,
+};
+
+struct CalcContext {
+  bool readOnly = false;
+  int option2001 = 0;      // 1: a quantity of 0 is taken as 1
+  bool option2048 = false; // the first four line texts are quantity factors
+  WarehouseRef headerWarehouse;
+  CalcFamily family = CalcFamily::FreightAndCost;
+  QDate today = QDate::currentDate();  // the date arithmetic's fallback
+};
+
+struct CalcOutcome {
+  bool modified = false;  // the form's Modified flag is to be set
+  bool computed = false;  // the row was computed and written back
+};
+
+// The refusal of a tax rate of -100 % or below (it would divide by zero).
+QString TaxRateRefusal(int lineNumber);
+
+// Recalculates one line after a change of `field` (any case). Stops without
+// writing when read-only, when the row holds no goods or when the quantity
+// is 0. Raises Error (TaxRateRefusal) before anything is written when the
+// tax rate is -100 or below. The caller then runs the auxiliary-quantity
+// query (AuxQtySql) and refreshes the totals.
+CalcOutcome CalcRow(ILineTable& lines, const QString& field, int row, const CalcContext& ctx);
+
+// The auxiliary quantities of a computed row ("" when the row holds no
+// goods): select dbo.fnGetBaseGoodsFZQty(g,u,q,kind) for kinds 0, 1, 2, -1
+// as fzQty, fzQty1, fzQty2 and jbdwqty.
+QString AuxQtySql(const ILineTable& lines, int row);
+
+// ---- editing rules
+
+struct EditContext {
+  QString column;        // field name of the edited column (any case)
+  bool rowHasGoods = false;
+  bool rowIsGift = false;
+  bool readOnly = false;
+  int pageMode = 0;      // 0 new, 1 draft, 2 posted
+  bool right6006 = false;  // may edit the line note of a read-only draft
+  bool right6009 = false;  // may edit prices and amounts
+};
+// Whether the cell may be edited (the column's own editing flag applies besides).
+bool EditAllowed(const EditContext& c);
+
+// ---- abandoned line clean-up
+
+struct CleanUpOutcome {
+  bool rowDeleted = false;  // the form refreshes its discount amount then
+};
+// For the row that loses the focus: a half-typed warehouse reverts or, when
+// one warehouse cell was emptied, the line loses its own warehouse; a
+// half-typed goods text reverts or, when the goods code or name was emptied,
+// the row is deleted.
+CleanUpOutcome CleanUpRow(ILineTable& lines, int row);
+
+// ---- gift toggle
+
+// An ordinary line becomes a gift (price 0, "赠品", the former price kept in
+// RowType) and a gift line returns to its former price. The price 0 of a
+// line made a gift is kept as RowType -1, so it returns as 0. True when the
+// line was toggled; the caller then runs CalcRow("price").
+bool ToggleGift(ILineTable& lines, int row);
+
+// "yyyy-MM-dd" text of a date.
+QString FormatDate(const QDate& date);
+
+}  // namespace tovrin::bills
