@@ -232,4 +232,25 @@ TEST_F(ProcsTest, BatchGoodsKeepTheirBatches) {
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE ph = 'A1'")), 3);
 }
 
+TEST_F(ProcsTest, ReceiptsSettleOpenSales) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 5}})).ok());
+  Reply sale = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 10, 10}}));
+  ASSERT_TRUE(sale.ok()) << sale.error.toStdString();
+  const QString open = QStringLiteral("QueryType=WSKDJ\r\nid=0\r\nwldwStr=;czy_id=1;id=11\r\nBeginDate=1988-01-01\r\nEndDate=2030-01-01");
+  auto before = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), open);
+  ASSERT_EQ(before->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(before->fieldByName(QStringLiteral("weiTotal")).asFloat(), 100);
+  // a receipt of 60 against the sale
+  QByteArray lines = LinesPacket({"s_id", "Total"}, {{QString::number(sale.result), "60"}});
+  Reply rec = Save(*admin_, true, Header(21, 11, 0, 0, QStringLiteral("total=60")), lines);
+  ASSERT_TRUE(rec.ok()) << rec.error.toStdString();
+  auto after = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), open);
+  ASSERT_EQ(after->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(after->fieldByName(QStringLiteral("weiTotal")).asFloat(), 40);
+  auto settled = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("QueryType=SKD_DJ\r\nid=%1").arg(rec.result));
+  ASSERT_EQ(settled->recordCount(), 1);
+  EXPECT_EQ(settled->fieldByName(QStringLiteral("s_id")).asInteger(), sale.result);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT ystotal FROM baseWLDW WHERE id = 11")), 40);
+}
+
 }  // namespace tovrin::server::test

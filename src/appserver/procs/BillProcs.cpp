@@ -137,6 +137,44 @@ void GetDJList(ProcContext& c) {
            {V(id)});
     return;
   }
+  if (u == QLatin1String("SKD_DJ") || u == QLatin1String("FKD_DJ")) {
+    // the documents this receipt or payment settled, with the amounts
+    Answer(c,
+           QStringLiteral("SELECT l.orderid, l.id, l.s_id, d.code, d.date, d.djType, d.djname, d.total AS djTotal, l.Total, "
+                          "l.comment FROM djList AS l JOIN djindex AS d ON d.id = l.s_id WHERE l.id = ?1 AND l.s_id > 0 "
+                          "ORDER BY l.rowno, l.orderid"),
+           {V(id)});
+    return;
+  }
+  if (u == QLatin1String("WSKDJ") || u == QLatin1String("WFKDJ")) {
+    // the partner's posted documents still open for settlement: the amount
+    // less discount and what was paid at once, less what posted receipts or
+    // payments settled; with the amount this document (a draft) settles
+    const bool sales = u == QLatin1String("WSKDJ");
+    const qint64 partner = ToInt(Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
+    Where w;
+    w.add(QStringLiteral("d.dj_state = 2 AND d.isred = 0 AND d.isredword = 0 AND d.wldw_id = ?"), {V(partner)});
+    w.in(QStringLiteral("d.djType"), sales ? std::vector<qint64>{1, 3, 51, 29} : std::vector<qint64>{5, 7, 30});
+    const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
+    const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
+    if (!begin.isEmpty()) w.add(QStringLiteral("d.date >= ?"), {Value(begin)});
+    if (!end.isEmpty()) w.add(QStringLiteral("substr(d.date, 1, 10) <= ?"), {Value(end)});
+    const QString settled = QStringLiteral(
+        "ifnull((SELECT sum(s.Total) FROM djList AS s JOIN djindex AS p ON p.id = s.id WHERE s.s_id = d.id AND "
+        "p.dj_state = 2 AND p.djType IN (21, 22) AND p.id <> %1), 0)")
+                                .arg(id);
+    Answer(c,
+           QStringLiteral("SELECT * FROM (SELECT d.id AS s_id, d.code, d.date, d.djType, d.djname, d.total AS djTotal, "
+                          "round(d.total - d.youhuiTotal - d.sfkTotal, 4) AS yingTotal, %1 AS yiTotal, "
+                          "round(d.total - d.youhuiTotal - d.sfkTotal - %1, 4) AS weiTotal, ifnull((SELECT sum(m.Total) FROM "
+                          "djList AS m WHERE m.id = %2 AND m.s_id = d.id), 0) AS Total, d.summery, d.comment "
+                          "FROM djindex AS d")
+                   .arg(settled)
+                   .arg(id) +
+               w.sql() + QStringLiteral(") AS k WHERE k.weiTotal > 1e-6 OR k.Total <> 0 ORDER BY k.date, k.s_id"),
+           w.binds());
+    return;
+  }
   if (u == QLatin1String("XUANDAN")) {
     // lines of the chosen posted documents to take over: what is still open
     // (orders: ordered less received), each naming its source line

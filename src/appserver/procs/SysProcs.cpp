@@ -67,8 +67,8 @@ void UpColConfigure(ProcContext& c) {
 }
 
 // p_sys_Get_BillAutoCode: BillType, BillDate, jiqiid. Outputs SNFormat (the
-// type's number format), BillNo (the sequence number) and BillCode (the
-// number formatted as the client's FormatBillCode does).
+// type's number format, escaped), MaxNo and BillNo (the sequence number) and
+// BillCode (the number formatted, escaped).
 void GetBillAutoCode(ProcContext& c) {
   const int type = int(ToInt(c.required(QStringLiteral("BillType"))));
   if (bills::CaptionOfType(type).isEmpty()) throw Error(QStringLiteral("单据类型[%1]不正确").arg(type));
@@ -80,6 +80,7 @@ void GetBillAutoCode(ProcContext& c) {
   const bool consume = !st.step() || st.integer(0) == 0;
   const bills::BillCode bc = bills::NextBillCode(c.db(), type, date, c.param(QStringLiteral("jiqiid")), consume);
   c.setOutput(QStringLiteral("SNFormat"), escapeValue(bc.format));
+  c.setOutput(QStringLiteral("MaxNo"), bc.number);
   c.setOutput(QStringLiteral("BillNo"), bc.number);
   c.setOutput(QStringLiteral("BillCode"), escapeValue(bc.code));
   c.setResult(int(bc.number));

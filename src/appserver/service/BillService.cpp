@@ -570,8 +570,8 @@ struct LineSet {
   std::vector<Row> rows;
 };
 
-// Reads a packet's rows into djList rows; rows without goods and account
-// are left out.
+// Reads a packet's rows into djList rows; rows without goods, account and
+// settled document are left out.
 LineSet ReadLines(const Catalog& cat, const DataSet* ds, int itype, bool keepOrderIds) {
   LineSet out;
   if (!ds || !ds->active()) return out;
@@ -580,10 +580,12 @@ LineSet ReadLines(const Catalog& cat, const DataSet* ds, int itype, bool keepOrd
   for (size_t i = 0; i < cat.lines.size(); ++i) map[i] = d.fieldIndex(cat.lines[i].name);
   const int goodsIx = d.fieldIndex(QStringLiteral("goodsid"));
   const int kmIx = d.fieldIndex(QStringLiteral("km_id"));
+  const int sIx = d.fieldIndex(QStringLiteral("s_id"));
   for (int r = 0; r < d.recordCount(); ++r) {
     const qint64 goods = goodsIx >= 0 ? Int(d.cellText(r, goodsIx)) : 0;
     const qint64 km = kmIx >= 0 ? Int(d.cellText(r, kmIx)) : 0;
-    if (goods <= 0 && km <= 0) continue;
+    const qint64 settled = sIx >= 0 ? Int(d.cellText(r, sIx)) : 0;  // a settlement line names its document
+    if (goods <= 0 && km <= 0 && settled <= 0) continue;
     Row row(cat.lines.size());
     for (size_t i = 0; i < cat.lines.size(); ++i) {
       const Column& c = cat.lines[i];
