@@ -2,6 +2,8 @@
 // moving-average cost, partner balances, source orders, refusals that change
 // nothing, idempotent retries, rights, red reversal, and the reads back.
 #include "ProcsFixture.h"
+#include "appserver/net/RemoteServer.h"
+#include "appserver/net/TcpServer.h"
 
 namespace tovrin::server::test {
 
@@ -251,6 +253,27 @@ TEST_F(ProcsTest, ReceiptsSettleOpenSales) {
   ASSERT_EQ(settled->recordCount(), 1);
   EXPECT_EQ(settled->fieldByName(QStringLiteral("s_id")).asInteger(), sale.result);
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT ystotal FROM baseWLDW WHERE id = 11")), 40);
+}
+
+// The same save and read over the TCP transport: the packets travel as data
+// arguments and come back whole.
+TEST_F(ProcsTest, SaveAndReadOverTcp) {
+  net::TcpServerOptions o;
+  o.port = 0;
+  net::TcpServer tcp(core_, o);
+  QString e;
+  ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
+  net::RemoteServer remote;
+  ASSERT_TRUE(remote.connect(QStringLiteral("127.0.0.1"), tcp.port())) << remote.lastError().toStdString();
+  AppServerApi api(remote);
+  ASSERT_TRUE(api.initDataBase(QStringLiteral("acc")).ok());
+  ASSERT_TRUE(api.login(QStringLiteral("UserId=1\r\nPassword=")).ok());
+  Reply r = Save(remote, true, Header(5, 10, 1, 0, QStringLiteral("RequestKey=tcp-1")), Lines({{100, 1000, 6, 5}, {101, 1010, 2, 3}}));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  auto lines = Proc(remote, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1").arg(r.result));
+  EXPECT_EQ(lines->recordCount(), 2);
+  EXPECT_EQ(Save(remote, true, Header(5, 10, 1, 0, QStringLiteral("RequestKey=tcp-1")), Lines({{100, 1000, 6, 5}})).result, r.result);
+  tcp.stop();
 }
 
 }  // namespace tovrin::server::test
