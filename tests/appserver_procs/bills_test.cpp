@@ -276,4 +276,23 @@ TEST_F(ProcsTest, SaveAndReadOverTcp) {
   tcp.stop();
 }
 
+// The purchase exchange: the first line set goes back to the supplier with
+// negated quantities, the third argument's lines come in.
+TEST_F(ProcsTest, ExchangeMovesBothLineSets) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 5}})).ok());
+  std::vector<Value> data{Value::packet(Lines({{100, 1000, -2, 5}})), Value(), Value::packet(Lines({{101, 1010, 3, 4}}))};
+  Reply r = AppServerApi(*admin_).execService(QStringLiteral("THJService"), QStringLiteral("SaveToDB"),
+                                              Header(7, 10, 1, 0, QStringLiteral("total=2")), data);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100")), 8);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 101")), 3);
+  auto out = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1\r\nQueryType=JHHHD_ChuKu").arg(r.result));
+  auto in = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1\r\nQueryType=JHHHD_RuKu").arg(r.result));
+  ASSERT_EQ(out->recordCount(), 1);
+  ASSERT_EQ(in->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(out->fieldByName(QStringLiteral("qty")).asFloat(), -2);
+  EXPECT_EQ(in->fieldByName(QStringLiteral("goodsid")).asInteger(), 101);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT yftotal FROM baseWLDW WHERE id = 10")), 52);
+}
+
 }  // namespace tovrin::server::test

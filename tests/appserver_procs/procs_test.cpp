@@ -181,6 +181,25 @@ TEST(DemoData, BuildsAConsistentAccountSetToLogInTo) {
                                  "baseGoodsFlow AS f WHERE f.goodsid = s.goodsid AND f.stockid = s.stockid AND "
                                  "f.goodspc = s.goodspc)) > 1e-6")),
             0);
+  // class trees, accounts, partners and the stock side panel over the generated data
+  auto rows = [&](const QString& proc, const QString& params) {
+    Reply q = api.execProcQuery(proc, params);
+    EXPECT_TRUE(q.ok()) << proc.toStdString() << ": " << q.error.toStdString();
+    auto ds = std::make_unique<DataSet>();
+    if (q.ok()) ds->loadFromPacket(q.packet);
+    return ds;
+  };
+  auto tree = rows(QStringLiteral("PX_Get_TreeView"), QStringLiteral("QueryType=SP"));
+  EXPECT_EQ(tree->recordCount(), 15);
+  for (const char* f : {"fullname", "leveal", "id", "par_jl"}) EXPECT_GE(tree->fieldIndex(QLatin1String(f)), 0) << f;
+  EXPECT_EQ(rows(QStringLiteral("PX_Get_KM"), Q("QueryType=付款账户\r\nkmStr=;czy_id=2"))->recordCount(), 3);
+  EXPECT_EQ(rows(QStringLiteral("PX_Get_WLDW"), QStringLiteral("QueryType=WLDWselect\r\nwldwStr=;isstop=0;czy_id=2"))->recordCount(),
+            demo::kPartnerCount);
+  auto side = rows(QStringLiteral("P_JXC_Get_Other"), QStringLiteral("QueryType=SPCKFBLIST\r\nGoodsStr=;czy_id=2;id=102;issub=1"));
+  ASSERT_EQ(side->recordCount(), 1);
+  EXPECT_GT(side->fieldByName(QStringLiteral("Qty")).asFloat(), 0);
+  auto classGoods = rows(QStringLiteral("PX_Get_Goods"), QStringLiteral("QueryType=SP\r\ngoodsStr=;czy_id=2;isstop=0;isList=1;par_id=1"));
+  EXPECT_EQ(classGoods->recordCount(), 40);  // two sub-classes of 20 below the first class
   // the clerk's lists leave the returns warehouse out; the clerk may post sales but not receipts
   DataSet ck;
   ck.loadFromPacket(api.execProcQuery(QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=CK_")).packet);
