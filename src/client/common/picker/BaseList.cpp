@@ -19,14 +19,16 @@ using G = PickerGroup;
 
 // The kinds of the picker. Partners, goods and accounts are listed by their
 // own procedures; the account kinds send their list name as QueryType.
+// Partner types: 1 suppliers, 2 customers (the server adds those of both
+// kinds).
 const std::vector<PickerKind>& kinds() {
   static const std::vector<PickerKind> k = [] {
     const QString wldw = QStringLiteral("PX_Get_WLDW"), km = QStringLiteral("PX_Get_KM");
     const QString stop = QStringLiteral(";isstop=0");
     std::vector<PickerKind> v = {
         {"wldw", "单位", wldw, "WLDWselect", "wldwStr", stop, "WLDW", "1003", "wldw", G::Partner, 0},
-        {"gys", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=0", "WLDW", "1003", "wldw", G::Partner, 0},
-        {"client", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=1", "WLDW", "1003", "wldw", G::Partner, 0},
+        {"gys", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=1", "WLDW", "1003", "wldw", G::Partner, 0},
+        {"client", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=2", "WLDW", "1003", "wldw", G::Partner, 0},
         {"zhiyuan", "职员", "PX_Get_ZY", "ZYSelect", "zyStr", stop, "ZY", "1002", "zhiyuan", G::Employee, 0},
         {"caozuoyuan", "操作员", "PX_Get_ZY", "CZY", "zyStr", stop, QString(), QString(), QString(), G::Employee, 0},
         {"bumen", "部门", "PX_Get_BM", "BMSelect", "bmStr", stop, "BM", "1005", "bumen", G::Plain, 0},
@@ -38,12 +40,12 @@ const std::vector<PickerKind>& kinds() {
         {"费用类型", "费用类型", km, "会计科目", "kmStr", QString(), "KM", QString(), "km", G::Account, 38},
         {"收入类型", "收入类型", km, "会计科目", "kmStr", QString(), "KM", QString(), "km", G::Account, 25},
         {"固定资产", "固定资产", km, "会计科目", "kmStr", QString(), "KM", QString(), "km", G::Account, 7},
-        {"现金银行明细", "账户", km, "现金银行明细", "kmStr", QString(), QString(), QString(), QString(), G::Account, 0},
-        {"现金明细", "现金账户", km, "现金明细", "kmStr", QString(), QString(), QString(), QString(), G::Account, 0},
-        {"fkkm", "付款账户", km, "付款账户", "kmStr", QString(), QString(), QString(), QString(), G::Account, 0},
-        {"skkm", "收款账户", km, "收款账户", "kmStr", QString(), QString(), QString(), QString(), G::Account, 0},
-        {"商品收入", "科目", km, "商品收入", "kmStr", QString(), QString(), QString(), QString(), G::Account, 0},
-        {"商品支出", "科目", km, "商品支出", "kmStr", QString(), QString(), QString(), QString(), G::Account, 0},
+        {"现金银行明细", "账户", km, "现金银行明细", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
+        {"现金明细", "现金账户", km, "现金明细", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
+        {"fkkm", "付款账户", km, "付款账户", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
+        {"skkm", "收款账户", km, "收款账户", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
+        {"商品收入", "科目", km, "商品收入", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
+        {"商品支出", "科目", km, "商品支出", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
     };
     return v;
   }();
@@ -118,7 +120,10 @@ TBaseList::TBaseList(const PickerKind& kind, const SelectBaseFlags& flags) : kin
 
 ParamList TBaseList::ListParams(const QString& filter) const {
   ParamList p;
-  p.setValue(QStringLiteral("QueryType"), kind_.queryType);
+  // An account subset is cut from the whole chart below its class; a chart
+  // without that class is asked for the subset by its own name.
+  const bool subsetByName = kind_.underAccount > 0 && treeLoaded_ && !scoped();
+  p.setValue(QStringLiteral("QueryType"), subsetByName ? kind_.kind : kind_.queryType);
   const QString op = QStringLiteral(";czy_id=") + operatorId();
   for (const QString& key : kRightKeys) p.setValue(key, op);
   FilterString f;
@@ -167,9 +172,10 @@ void TBaseList::LoadTree() {
     if (e.message() != kEmptyPacketText) throw;
     tree_.clear();
   }
+  indexTree();
 }
 
-void TBaseList::index() {
+void TBaseList::indexTree() {
   parentOf_.clear();
   classRecord_.clear();
   if (tree_.active()) {
@@ -179,6 +185,9 @@ void TBaseList::index() {
       classRecord_.insert(id, r);
     }
   }
+}
+
+void TBaseList::index() {
   initials_.clear();
   const int n = rows_.active() ? rows_.recordCount() : 0;
   initials_.reserve(n);
@@ -208,7 +217,7 @@ bool TBaseList::IsBelow(qint64 parentId, qint64 classId) const {
 }
 
 bool TBaseList::inScope(int record) const {
-  if (kind_.underAccount <= 0) return true;
+  if (!scoped()) return true;
   if (IsBelow(cellInt(rows_, record, {"par_id"}), kind_.underAccount)) return true;
   // without the tree the class path tells it
   const QString path = QStringLiteral(",") + cellText(rows_, record, {"par_jl"});
@@ -274,10 +283,12 @@ std::vector<std::pair<int, int>> TBaseList::TreeOrder() const {
       walk(ClassId(r), depth + 1);
     }
   };
-  walk(kind_.underAccount, 0);
+  walk(scoped() ? kind_.underAccount : 0, 0);
   return out;
 }
 
+// The class path of a record below parentId: "0," and the ids of the
+// classes above it ("0,1,5,").
 QString TBaseList::pathOf(qint64 parentId) const {
   QString path;
   qint64 p = parentId;
@@ -285,8 +296,10 @@ QString TBaseList::pathOf(qint64 parentId) const {
     path.prepend(QString::number(p) + u',');
     p = parentOf_.value(p, 0);
   }
-  return path;
+  return QStringLiteral("0,") + path;
 }
+
+bool TBaseList::scoped() const { return kind_.underAccount > 0 && classRecord_.contains(kind_.underAccount); }
 
 QString TBaseList::pathNameOf(qint64 parentId) const {
   QStringList names;

@@ -28,7 +28,7 @@ struct PickerKind {
   QString module;       // list module whose sub rights 01/02/03 allow add/edit/delete; empty: none needed
   QString editor;       // group of the master-data editors (BaseEditors.h)
   PickerGroup group = PickerGroup::Plain;
-  qint64 underAccount = 0;  // accounts: only the accounts below this one
+  qint64 underAccount = 0;  // accounts: only the accounts below this one (when the chart has it)
 };
 
 // The kind's description; nullptr for a kind the picker does not know.
@@ -80,6 +80,7 @@ class TBaseList {
 
   // Tree helpers: the class id of a tree record, whether an id lies below a class.
   qint64 ClassId(int treeRecord) const;
+  int ClassRecord(qint64 classId) const { return classRecord_.value(classId, -1); }
   bool IsBelow(qint64 parentId, qint64 classId) const;
   // The classes of the tree as (tree record, depth) in tree order, only
   // those below underAccount for the account subsets.
@@ -93,6 +94,8 @@ class TBaseList {
   QString pathOf(qint64 parentId) const;       // class path of a record below parentId
   QString pathNameOf(qint64 parentId) const;   // names of the classes above
   bool inScope(int record) const;              // the account subset
+  bool scoped() const;                         // the chart has the subset's class
+  void indexTree();
   void index();
 
   PickerKind kind_;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
@@ -156,9 +157,24 @@ void TfrmSelectBase::buildTree() {
   DataSet& t = list_->tree();
   const int nameField = t.active() ? t.fieldIndex(QStringLiteral("fullname")) : -1;
   const int parField = t.active() ? t.fieldIndex(QStringLiteral("par_id")) : -1;
+  // the account lists show only the classes that hold some of their accounts
+  QSet<qint64> used;
+  const bool pruned = list_->kind().group == PickerGroup::Account;
+  if (pruned && list_->rows().active()) {
+    const int parF = list_->rows().fieldIndex(QStringLiteral("par_id"));
+    for (int r : list_->Members(QString())) {
+      qint64 p = parF >= 0 ? list_->rows().cell(r, parF).toInt() : 0;
+      for (int depth = 0; p > 0 && depth < 32 && !used.contains(p); ++depth) {
+        used.insert(p);
+        const int tr = list_->ClassRecord(p);
+        p = tr >= 0 && parField >= 0 ? t.cell(tr, parField).toInt() : 0;
+      }
+    }
+  }
   for (const auto& [record, depth] : list_->TreeOrder()) {
     (void)depth;
     const qint64 id = list_->ClassId(record);
+    if (pruned && !used.contains(id)) continue;
     const qint64 par = parField >= 0 ? t.cell(record, parField).toInt() : 0;
     QTreeWidgetItem* parent = items.value(par, root);
     auto* item = new QTreeWidgetItem(parent, {nameField >= 0 ? t.cellText(record, nameField).trimmed() : QString()});

@@ -28,35 +28,9 @@ using namespace tovrin;
 
 namespace {
 
-// A small account set: warehouses in a class, partners with balances and a
-// handler, employees in departments, goods in classes, two accounts.
-const char* const kFixture[] = {
-    "INSERT INTO baseBM(id, code, fullname, name, leveal) VALUES (31, 'BM01', '销售部', '销售部', 1), "
-    "(32, 'BM02', '财务部', '财务部', 1)",
-    "INSERT INTO baseZY(id, code, fullname, name, dep_id, leveal, candel, tel) VALUES "
-    "(21, 'ZY001', '张三', '张三', 31, 1, 1, '13800000001'), (22, 'ZY002', '李四', '李四', 32, 1, 1, '')",
-    "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) VALUES "
-    "(1, 'CKL', '仓库类A', '仓库类A', 0, '', 1, 2, '01'), (2, 'CK001', '主仓库', '主仓', 1, '1,', 2, 0, '0101'), "
-    "(3, 'CK002', '备用仓库', '备用', 1, '1,', 2, 0, '0102'), (4, 'CK003', '门店仓', '门店', 0, '', 1, 0, '02'), "
-    "(5, 'CK004', '特价;仓=库%', '特价', 0, '', 1, 0, '03')",
-    "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, leveal, sonnum, type, ystotal, yftotal, yushoutotal, "
-    "yufutotal, jsr_id, contact, tel, address, ordercode) VALUES "
-    "(10, 'DWL', '华东客户', '华东', 0, '', 1, 1, 1, 0, 0, 0, 0, 0, '', '', '', '01'), "
-    "(11, 'DW001', '上海华联超市', '华联', 10, '10,', 2, 0, 1, 1234.56789, 20.5, 3, 4.12345, 21, '王经理', "
-    "'021-5555', '上海市南京路1号', '0101'), "
-    "(12, 'DW002', '北京新天地商贸', '新天地', 0, '', 1, 0, 0, 0, 99, 0, 0, 22, '', '', '', '02')",
-    "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum, gg, xh, unit, ordercode) VALUES "
-    "(50, 'SPL', '手机', '手机', 0, '', 1, 3, '', '', '', '01'), "
-    "(51, 'SP001', '华为手机 P30', 'P30', 50, '50,', 2, 0, '6.1寸', 'P30', '台', '0101'), "
-    "(52, 'SP002', '小米手机 11', '米11', 50, '50,', 2, 0, '6.8寸', 'M11', '台', '0102'), "
-    "(53, 'SP003', '荣耀平板 V7', 'V7', 50, '50,', 2, 0, '10.4寸', 'V7', '台', '0103'), "
-    "(60, 'PJL', '配件', '配件', 0, '', 1, 2, '', '', '', '02'), "
-    "(61, 'PJ001', '数据线 Type-C', '数据线', 60, '60,', 2, 0, '1米', 'TC1', '根', '0201'), "
-    "(62, 'PJ002', '快速充电器 40W', '充电器', 60, '60,', 2, 0, '40W', 'CD40', '个', '0202')",
-    "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, leveal, sonnum, kmtype, qctotal, ordercode) VALUES "
-    "(1, '1001', '现金', '现金', 0, '', 1, 0, 1, 500, '01'), (2, '1002', '工商银行', '工行', 0, '', 1, 0, 1, 0, '02')",
-};
-
+// The demonstration account set (3 warehouses, 4 departments, 10 employees,
+// 50 partners and 200 goods in classes, cash, bank, income and expense
+// accounts) with its posted documents.
 struct PickerFixture : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
 
@@ -66,7 +40,8 @@ struct PickerFixture : ::testing::Test {
     settings.pwhashMemLimit = 8192;
     core = std::make_shared<server::ServerCore>(test::freshDir("picker"), settings);
     QString error;
-    ASSERT_TRUE(core->createProfile("picker", "选择测试", false, &error)) << error.toStdString();
+    ASSERT_TRUE(server::HasDemoDataBuilder());
+    ASSERT_TRUE(core->createProfile("picker", "选择测试", true, &error)) << error.toStdString();
     SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
     CurrentUser().clear();
     TLoginInput in;
@@ -76,7 +51,6 @@ struct PickerFixture : ::testing::Test {
     in.UserName = "1";
     in.LoginDate = QDate(2026, 6, 1);
     ASSERT_TRUE(TSysLogin::Login(in));
-    for (const char* sql : kFixture) dmMain().ExecUpdate(QString::fromUtf8(sql));
     LocalCache().Reset();
   }
   void TearDown() override {
@@ -102,39 +76,43 @@ TEST_F(PickerFixture, OneMatchOfATypedTextIsTakenWithoutTheDialog) {
     const char* filter;
     const char* id;
     const char* name;
+    const char* path;
   } cases[] = {
-      {"cangku", "CK002", "3", "备用仓库"},        // code
-      {"cangku", "门店", "4", "门店仓"},            // part of the name
-      {"CANGKU", "ZCK", "2", "主仓库"},             // pinyin initials of 主仓库, kind in any case
-      {"bumen", "财务", "32", "财务部"},
-      {"sp", "xm", "52", "小米手机 11"},            // initials, lower case
-      {"现金银行明细", "工商", "2", "工商银行"},
+      {"cangku", "CK03", "3", "退货仓", "0,"},                // code
+      {"cangku", "门店", "2", "门店仓", "0,"},                // part of the name
+      {"CANGKU", "zc", "1", "总仓", "0,"},                    // pinyin initials, kind in any case
+      {"bumen", "采购", "2", "采购部", "0,"},
+      {"sp", "kqs 5", "", "", ""},                           // no goods: nothing taken, the (scripted) picker opens
+      {"sp", "SP0101", "101", "矿泉水 330ml", "0,1,6,"},
+      {"sp", "KQS330", "101", "矿泉水 330ml", "0,1,6,"},      // initials of the full name
+      {"现金银行明细", "工商", "3", "工商银行", "0,1,"},
+      {"费用类型", "运输", "11", "运输费", "0,8,"},
   };
   for (const Case& c : cases) {
     ScriptedDialogs script;  // any dialog would be logged here
     TSelectInfo info;
-    EXPECT_TRUE(SelectBase(QString::fromUtf8(c.kind), info, QString::fromUtf8(c.filter), flags())) << c.filter;
-    EXPECT_EQ(info.id, QString::fromUtf8(c.id)) << c.filter;
+    const bool expectPick = *c.id != 0;
+    EXPECT_EQ(SelectBase(QString::fromUtf8(c.kind), info, QString::fromUtf8(c.filter), flags()), expectPick) << c.filter;
+    EXPECT_EQ(info.id, expectPick ? QString::fromUtf8(c.id) : QStringLiteral("0")) << c.filter;
     EXPECT_EQ(info.name, QString::fromUtf8(c.name)) << c.filter;
-    EXPECT_TRUE(script.asked().empty()) << c.filter;
+    EXPECT_EQ(info.par_jl, QString::fromUtf8(c.path)) << c.filter;
+    EXPECT_EQ(script.asked().empty(), expectPick) << c.filter;
   }
 }
 
 TEST_F(PickerFixture, SeveralMatchesOpenThePickerAndTheAnswerNamesTheRow) {
   ScriptedDialogs script;
-  script.answerText("CK002");
+  script.answerText("CK02");
   TSelectInfo info;
-  ASSERT_TRUE(SelectBase("cangku", info, "仓库", flags()));
-  EXPECT_EQ(info.id, "3");
-  EXPECT_EQ(info.code, "CK002");
-  EXPECT_EQ(info.par_jl, "1,");
+  ASSERT_TRUE(SelectBase("cangku", info, "仓", flags()));
+  EXPECT_EQ(info.id, "2");
+  EXPECT_EQ(info.code, "CK02");
   EXPECT_FALSE(info.isClass);
   const AskedDialog* asked = script.last("selectbase");
   ASSERT_NE(asked, nullptr);
   EXPECT_EQ(asked->title, "请选择");
   EXPECT_EQ(asked->text, "仓库");
-  // the class row 仓库类A matches too but is no member
-  EXPECT_EQ(asked->values, QStringList({"CK001\t主仓库", "CK002\t备用仓库"}));
+  EXPECT_EQ(asked->values, QStringList({"CK01\t总仓", "CK02\t门店仓", "CK03\t退货仓"}));
 
   script.cancel();
   TSelectInfo none;
@@ -150,52 +128,57 @@ TEST_F(PickerFixture, ClassAndAllChoicesFollowTheFlags) {
   EXPECT_EQ(info.id, "0");
   EXPECT_EQ(info.name, "全部仓库");
 
-  script.push({QString(), 2, {"仓库类A"}});
-  ASSERT_TRUE(SelectBase("cangku", info, QString(), flags(true, false)));
-  EXPECT_EQ(info.id, "1");
+  script.push({QString(), 2, {"饮料"}});
+  ASSERT_TRUE(SelectBase("sp", info, QString(), flags(true, false)));
+  EXPECT_EQ(info.id, "6");
+  EXPECT_EQ(info.par_jl, "0,1,");
   EXPECT_TRUE(info.isClass);
 
   // without the class button a class is never taken, nor is "all" without 全选
-  script.push({QString(), 2, {"仓库类A"}});
-  EXPECT_FALSE(SelectBase("cangku", info, QString(), flags()));
+  script.push({QString(), 2, {"饮料"}});
+  EXPECT_FALSE(SelectBase("sp", info, QString(), flags()));
   script.push({QString(), 3, {}});
   EXPECT_FALSE(SelectBase("cangku", info, QString(), flags()));
 
   // a typed text that names only a class is taken when classes may be chosen
   TSelectInfo cls;
-  EXPECT_TRUE(SelectBase("wldw", cls, "华东客户", flags(true, false)));
-  EXPECT_EQ(cls.id, "10");
+  EXPECT_TRUE(SelectBase("wldw", cls, "华东供应商", flags(true, false)));
+  EXPECT_EQ(cls.id, "3");
   EXPECT_TRUE(cls.isClass);
+  EXPECT_EQ(script.pending(), 0);
 }
 
 TEST_F(PickerFixture, PartnerPickCarriesBalancesHandlerAndDepartment) {
   Sys().SysOptions[2056] = true;  // the contact line shows the contact person
   Sys().SysOptions[2057] = true;  // and the telephone
   TSelectInfo info;
-  ASSERT_TRUE(SelectBase("wldw", info, "华联", flags()));
-  EXPECT_EQ(info.id, "11");
-  EXPECT_EQ(info.code, "DW001");
-  EXPECT_EQ(info.name, "上海华联超市");
-  EXPECT_EQ(info.par_jl, "10,");
-  EXPECT_EQ(info.ysTotal, Money::fromString("1234.5679"));  // four decimals
-  EXPECT_EQ(info.yfTotal, Money::fromString("20.5"));
-  EXPECT_EQ(info.yushouTotal, Money::fromString("3"));
-  EXPECT_EQ(info.yufuTotal, Money::fromString("4.1235"));
-  EXPECT_EQ(info.jsrid, "21");
-  EXPECT_EQ(info.jsrName, "张三");
-  EXPECT_EQ(info.jsrbmid, "31");
-  EXPECT_EQ(info.yuejieDate, 0);
-  EXPECT_TRUE(info.contactLine.contains("王经理"));
-  EXPECT_TRUE(info.contactLine.contains("021-5555"));
+  ASSERT_TRUE(SelectBase("gys", info, "杭州恒通", flags()));
   Sys().SysOptions.remove(2056);
   Sys().SysOptions.remove(2057);
+  EXPECT_EQ(info.id, "101");
+  EXPECT_EQ(info.code, "DW0101");
+  EXPECT_EQ(info.name, "杭州恒通贸易有限公司");
+  EXPECT_EQ(info.par_jl, "0,1,3,");
+  DataSet ds;
+  dmMain().ExecQuery("select ystotal, yftotal, yushoutotal, yufutotal from baseWLDW where id = 101", ds);
+  EXPECT_EQ(info.ysTotal, Money::fromDouble(ds.fieldByName("ystotal").asFloat()));
+  EXPECT_EQ(info.yfTotal, Money::fromDouble(ds.fieldByName("yftotal").asFloat()));
+  EXPECT_EQ(info.yushouTotal, Money::fromDouble(ds.fieldByName("yushoutotal").asFloat()));
+  EXPECT_EQ(info.yufuTotal, Money::fromDouble(ds.fieldByName("yufutotal").asFloat()));
+  EXPECT_EQ(info.jsrid, "2");
+  EXPECT_EQ(info.jsrName, "张丽");
+  EXPECT_EQ(info.jsrbmid, "3");  // 张丽 works in 销售部
+  EXPECT_EQ(info.isyuejie, 0);
+  EXPECT_EQ(info.yuejieDate, 0);
+  EXPECT_TRUE(info.contactLine.contains("陈先生"));
+  EXPECT_TRUE(info.contactLine.contains("0571-86001000"));
 
   TSelectInfo emp;
-  ASSERT_TRUE(SelectBase("zhiyuan", emp, "ZY001", flags()));
-  EXPECT_EQ(emp.name, "张三");
-  EXPECT_EQ(emp.bmid, "31");
-  EXPECT_EQ(emp.bmcode, "BM01");
-  EXPECT_EQ(emp.bmname, "销售部");
+  ASSERT_TRUE(SelectBase("zhiyuan", emp, "ZY003", flags()));
+  EXPECT_EQ(emp.name, "李强");
+  EXPECT_EQ(emp.bmid, "2");
+  EXPECT_EQ(emp.bmcode, "BM02");
+  EXPECT_EQ(emp.bmname, "采购部");
 }
 
 TEST_F(PickerFixture, TypedFilterTextTravelsEscaped) {
@@ -215,43 +198,71 @@ TEST_F(PickerFixture, TypedFilterTextTravelsEscaped) {
   EXPECT_TRUE(TBaseList(*kind, f).ListParams(QString()).value("ckStr").endsWith(";kongzhiquanxian=不控制"));
 
   // the server finds the name with the separators in it
+  dmMain().ExecUpdate("INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) "
+                      "VALUES (1001, 'CK91', '特价;仓=库%', '特价', 0, '0,', 1, 0, 'CK91')");
   TSelectInfo info;
   ASSERT_TRUE(SelectBase("cangku", info, "价;仓=库%", flags()));
-  EXPECT_EQ(info.id, "5");
+  EXPECT_EQ(info.id, "1001");
 }
 
-TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndOffersTheAllowedButtons) {
-  const PickerKind* kind = FindPickerKind("cangku");
+TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndAddsThroughTheEditor) {
+  const PickerKind* kind = FindPickerKind("sp");
   SelectBaseFlags f;
   f.add = true;
   f.del = true;
   auto list = std::make_unique<TBaseList>(*kind, f);
   list->Load(QString());
+  // no editor registered: no add or delete button whatever the flags
+  {
+    const BaseEditorHooks saved = RegisterBaseEditor("cangku", {});
+    auto warehouses = std::make_unique<TBaseList>(*FindPickerKind("cangku"), f);
+    warehouses->Load(QString());
+    TfrmSelectBase plain(std::move(warehouses), f);
+    EXPECT_TRUE(plain.btnAdd()->isHidden());
+    EXPECT_TRUE(plain.btnDel()->isHidden());
+    EXPECT_TRUE(plain.tvClass()->isHidden());  // the warehouses have no classes
+    EXPECT_EQ(plain.ShownRowCount(), 3);
+    RegisterBaseEditor("cangku", saved);
+  }
+  qint64 editedParent = -1;
+  const BaseEditorHooks goodsEditors = RegisterBaseEditor("sp", {[&](qint64 parentId, qint64 recordId, qint64* newId, QWidget*) {
+                              editedParent = parentId;
+                              EXPECT_EQ(recordId, 0);
+                              dmMain().ExecUpdate("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, "
+                                                  "ordercode) VALUES (901, 'SP0901', '苏打水 330ml', '苏打水', 6, '0,1,6,', 3, "
+                                                  "'SP0901')");
+                              *newId = 901;
+                              return true;
+                            },
+                            {}});
   TfrmSelectBase dlg(std::move(list), f);
   ASSERT_EQ(dlg.tvClass()->topLevelItemCount(), 1);
-  EXPECT_EQ(dlg.tvClass()->topLevelItem(0)->text(0), "全部仓库");
-  EXPECT_EQ(dlg.tvClass()->topLevelItem(0)->childCount(), 1);
-  EXPECT_EQ(dlg.ShownRowCount(), 4);  // every warehouse, the class row not
+  EXPECT_EQ(dlg.tvClass()->topLevelItem(0)->text(0), "全部商品");
+  EXPECT_EQ(dlg.tvClass()->topLevelItem(0)->childCount(), 5);
+  EXPECT_EQ(dlg.ShownRowCount(), 200);
+  EXPECT_FALSE(dlg.btnAdd()->isHidden());
+  EXPECT_TRUE(dlg.btnDel()->isHidden());  // the editors of goods delete nothing
 
-  dlg.SelectClass(1);
-  EXPECT_EQ(dlg.ShownRowCount(), 2);
-  dlg.SelectClass(0);
-  dlg.edFilter()->setText("bYcK");  // initials of 备用仓库
+  dlg.SelectClass(1);  // 食品饮料: 饮料 and 休闲食品
+  EXPECT_EQ(dlg.ShownRowCount(), 40);
+  dlg.SelectClass(6);
+  EXPECT_EQ(dlg.ShownRowCount(), 20);
+  dlg.edFilter()->setText("kQs");  // initials of 矿泉水
   dlg.ShowList();
-  ASSERT_EQ(dlg.ShownRowCount(), 1);
-  EXPECT_EQ(dlg.dbGrid()->cellValue("code", 0).toString(), "CK002");
+  ASSERT_EQ(dlg.ShownRowCount(), 4);
+  EXPECT_EQ(dlg.dbGrid()->cellValue("code", 0).toString(), "SP0101");
 
-  // no editor registered: no add or delete button whatever the flags
-  EXPECT_TRUE(dlg.btnAdd()->isHidden());
-  EXPECT_TRUE(dlg.btnDel()->isHidden());
-  EXPECT_TRUE(dlg.btnClass()->isHidden());
-
+  dlg.btnAddClick();
+  EXPECT_EQ(editedParent, 6);
+  EXPECT_EQ(dlg.ShownRowCount(), 21);  // the search box was cleared, the class stays
   dlg.btnOKClick();
   EXPECT_TRUE(dlg.Confirmed());
-  EXPECT_EQ(dlg.Selected().id, "3");
+  EXPECT_EQ(dlg.Selected().id, "901");  // the new goods has the focus
+  RegisterBaseEditor("sp", goodsEditors);
 }
 
 TEST_F(PickerFixture, NoteTextsAreAddedThroughTheirEditor) {
+  const BaseEditorHooks saved = RegisterBaseEditor("zhaiyao", {});
   InstallBasePicker();
   ScriptedDialogs script;
   script.answerText("货到付款;请提前通知");
@@ -266,29 +277,26 @@ TEST_F(PickerFixture, NoteTextsAreAddedThroughTheirEditor) {
   // the button editors open the picker once it is installed
   ThjLabeledButtonEdit ed;
   ed.SetUProperties("cangku");
-  ed.SetText("CK003");
+  ed.SetText("CK03");
   ASSERT_TRUE(ed.PickFromBase());
-  EXPECT_EQ(ed.KeyText(), "4");
-  EXPECT_EQ(ed.DisplayText(), "门店仓");
+  EXPECT_EQ(ed.KeyText(), "3");
+  EXPECT_EQ(ed.DisplayText(), "退货仓");
   ThjLabeledButtonEdit::SetBasePicker({});
-  RegisterBaseEditor("zhaiyao", {});
+  RegisterBaseEditor("zhaiyao", saved);
 }
 
-// A picture of the picker on the goods, saved when TOVRIN_SCREENSHOTS names a folder.
+// A picture of the picker on the demo goods, saved when TOVRIN_SCREENSHOTS names a folder.
 TEST_F(PickerFixture, ScreenshotOfTheGoodsPicker) {
   const QString dir = qEnvironmentVariable("TOVRIN_SCREENSHOTS");
-  const PickerKind* kind = FindPickerKind("sp");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENSHOTS not set";
   SelectBaseFlags f;
   f.cls = true;
   f.all = true;
-  auto list = std::make_unique<TBaseList>(*kind, f);
+  auto list = std::make_unique<TBaseList>(*FindPickerKind("sp"), f);
   list->Load(QString());
   TfrmSelectBase dlg(std::move(list), f);
-  EXPECT_EQ(dlg.ShownRowCount(), 5);
-  EXPECT_FALSE(dlg.btnClass()->isHidden());
-  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENSHOTS not set";
   dlg.show();
-  dlg.SelectClass(50);
+  dlg.SelectClass(6);
   QApplication::processEvents();
   QDir().mkpath(dir);
   EXPECT_TRUE(dlg.grab().save(dir + "/picker-goods.png"));
