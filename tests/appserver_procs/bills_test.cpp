@@ -253,6 +253,29 @@ TEST_F(ProcsTest, ReceiptsSettleOpenSales) {
   ASSERT_EQ(settled->recordCount(), 1);
   EXPECT_EQ(settled->fieldByName(QStringLiteral("s_id")).asInteger(), sale.result);
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT ystotal FROM baseWLDW WHERE id = 11")), 40);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sfkTotalLj FROM djindex WHERE id = %1").arg(sale.result)), 60);
+  auto history = Proc(*admin_, QStringLiteral("P_JXC_Get_Other"),
+                      QStringLiteral("QueryType=SFKGC\r\nFilter=;itype=1;djid=%1").arg(sale.result));
+  ASSERT_EQ(history->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(history->fieldByName(QStringLiteral("sfkTotal")).asFloat(), 60);
+  EXPECT_EQ(history->fieldByName(QStringLiteral("id")).asInteger(), rec.result);
+
+  // the price history and the distribution of the goods
+  auto prices = Proc(*admin_, QStringLiteral("P_JXC_Get_Other"),
+                     QStringLiteral("QueryType=LISHIJIAGE\r\nFilter=;itype=1\r\nwldwStr=;czy_id=1;id=11;issub=1\r\n"
+                                    "GoodsStr=;czy_id=1;id=100;issub=1"));
+  ASSERT_EQ(prices->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(prices->fieldByName(QStringLiteral("price")).asFloat(), 10);
+  EXPECT_EQ(prices->fieldByName(QStringLiteral("fullName")).asString(), Q("客户乙"));
+  auto dist = Proc(*admin_, QStringLiteral("P_JXC_Get_Base"),
+                   QStringLiteral("QueryType=SPCKFB\r\nFilter=;spid=100;ckType=1\r\nckStr=;czy_id=1;isList=1\r\n"
+                                  "GoodsStr=;czy_id=1;id=100;issub=1"));
+  ASSERT_EQ(dist->recordCount(), 2);
+  EXPECT_DOUBLE_EQ(dist->sum(QStringLiteral("stockQty")), 0);  // 10 in, 10 sold
+  auto panel = Proc(*admin_, QStringLiteral("P_JXC_Get_Other"),
+                    QStringLiteral("QueryType=SPCKFBLIST\r\nFilter=;ckType=1\r\nGoodsStr=;czy_id=1;id=100;issub=1"));
+  ASSERT_EQ(panel->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(panel->fieldByName(QStringLiteral("zjzhjj")).asFloat(), 5);
 }
 
 // The same save and read over the TCP transport: the packets travel as data

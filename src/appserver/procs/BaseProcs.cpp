@@ -96,19 +96,24 @@ void GetBase(ProcContext& c) {
     return;
   }
   if (q.compare(QLatin1String("SPCKFB"), Qt::CaseInsensitive) == 0) {
-    // the goods' stock per warehouse
+    // the goods' stock per warehouse (classes sum their members); virtual
+    // stock adds the open remainder of orders (fnGetXNKCQty)
     const FilterString f = Sub(c, QStringLiteral("Filter"));
     const FilterString ck = Sub(c, QStringLiteral("ckStr"));
-    w.add(QStringLiteral("k.del = 0 AND k.sonnum = 0"));
-    Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("k.id"));
-    if (ToInt(ck.value(QStringLiteral("par_id"))) > 0) w.add(QStringLiteral("k.par_id = ?"), {V(ToInt(ck.value("par_id")))});
+    TreeFilter(w, ck, QStringLiteral("a"), QStringLiteral("baseCK"), false);
+    Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("a.id"));
     const qint64 goods = ToInt(f.value(QStringLiteral("spid")));
+    const QString members = QStringLiteral("(s.stockid = a.id OR s.stockid IN (SELECT m.id FROM baseCK AS m WHERE m.par_jl LIKE "
+                                           "a.par_jl || a.id || ',%'))");
     Answer(c,
-           QStringLiteral("SELECT k.id AS ck_id, k.code AS ck_ckbh, k.fullname AS ck_ckqm, ifnull(sum(s.Qty), 0) AS Qty, "
-                          "CASE WHEN ifnull(sum(s.Qty), 0) <> 0 THEN round(sum(s.Total) / sum(s.Qty), 6) ELSE 0 END AS price, "
-                          "ifnull(sum(s.Total), 0) AS Total FROM baseCK AS k LEFT JOIN baseGoodsStock AS s ON s.stockid = k.id "
-                          "AND s.goodsid = ") +
-               QString::number(goods) + w.sql() + QStringLiteral(" GROUP BY k.id ORDER BY k.ordercode, k.code"),
+           QStringLiteral("SELECT a.id, a.par_id, a.par_jl, a.sonnum, a.code, a.fullname AS fullName, "
+                          "ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = %1 AND %2), 0) AS stockQty, "
+                          "ifnull((SELECT sum(s.Total) FROM baseGoodsStock AS s WHERE s.goodsid = %1 AND %2), 0) AS stockTotal, "
+                          "CASE WHEN a.sonnum = 0 THEN fnGetXNKCQty(%1, a.id) ELSE ifnull((SELECT sum(s.Qty) FROM "
+                          "baseGoodsStock AS s WHERE s.goodsid = %1 AND %2), 0) END AS xnkcQty FROM baseCK AS a")
+                   .arg(goods)
+                   .arg(members) +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
            w.binds());
     return;
   }
@@ -290,28 +295,62 @@ void GetOther(ProcContext& c) {
   const QString q = QueryType(c).toUpper();
   const FilterString f = Sub(c, QStringLiteral("Filter"));
   if (q == QLatin1String("SPCKFBLIST")) {
-    // totals of one goods over the warehouses the operator may use
+    // the side panel of the goods distribution: sales of this week, month
+    // and year, the latest discounted purchase and sales prices, and the
+    // stock of the warehouses the operator may use
     const FilterString g = Sub(c, QStringLiteral("GoodsStr"));
-    Where w;
-    w.add(QStringLiteral("s.goodsid = ?"), {V(ToInt(g.value(QStringLiteral("id"))))});
-    Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("s.stockid"));
+    const qint64 goods = ToInt(g.value(QStringLiteral("id")));
+    const QDate today = QDate::currentDate();
+    const QString week = today.addDays(1 - today.dayOfWeek()).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString month = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString year = QDate(today.year(), 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString sales = QStringLiteral("FROM djList AS l JOIN djindex AS d ON d.id = l.id WHERE l.goodsid = ?1 AND "
+                                         "d.dj_state = 2 AND d.djType IN (1, 51) AND d.date >= ");
+    QString allowed = AllowedBy(QStringLiteral("baseCKPurview"), QStringLiteral("s.stockid"), c.operatorId());
+    if (!allowed.isEmpty()) allowed = QStringLiteral(" AND ") + allowed;
     Answer(c,
-           QStringLiteral("SELECT ifnull(sum(s.Qty), 0) AS Qty, ifnull(sum(s.Total), 0) AS Total, CASE WHEN "
-                          "ifnull(sum(s.Qty), 0) <> 0 THEN round(sum(s.Total) / sum(s.Qty), 6) ELSE 0 END AS price, "
-                          "count(DISTINCT s.stockid) AS ckCount FROM baseGoodsStock AS s") +
-               w.sql(),
+           QStringLiteral("SELECT ifnull((SELECT sum(l.BaseQty) %1?2), 0) AS bzQty, ifnull((SELECT sum(l.taxTotalSum) %1?2), 0) "
+                          "AS bzTotal, ifnull((SELECT sum(l.BaseQty) %1?3), 0) AS byQty, ifnull((SELECT sum(l.taxTotalSum) "
+                          "%1?3), 0) AS byTotal, ifnull((SELECT sum(l.BaseQty) %1?4), 0) AS bnQty, ifnull((SELECT "
+                          "sum(l.taxTotalSum) %1?4), 0) AS bnTotal, ifnull((SELECT l.discountprice FROM djList AS l JOIN "
+                          "djindex AS d ON d.id = l.id WHERE l.goodsid = ?1 AND d.dj_state = 2 AND d.djType = 5 ORDER BY "
+                          "d.date DESC, d.id DESC LIMIT 1), 0) AS zjzhjj, ifnull((SELECT l.discountprice FROM djList AS l "
+                          "JOIN djindex AS d ON d.id = l.id WHERE l.goodsid = ?1 AND d.dj_state = 2 AND d.djType IN (1, 51) "
+                          "ORDER BY d.date DESC, d.id DESC LIMIT 1), 0) AS zjzhsj, ifnull((SELECT sum(s.Qty) FROM "
+                          "baseGoodsStock AS s WHERE s.goodsid = ?1%2), 0) AS QtySum, ifnull((SELECT sum(s.Total) FROM "
+                          "baseGoodsStock AS s WHERE s.goodsid = ?1%2), 0) AS TotalSum, ifnull((SELECT sum(s.Qty) FROM "
+                          "baseGoodsStock AS s WHERE s.goodsid = ?1%2), 0) AS Qty")
+               .arg(sales, allowed),
+           {V(goods), Value(week), Value(month), Value(year)});
+    return;
+  }
+  if (q == QLatin1String("LISHIJIAGE")) {
+    // the earlier prices of a goods: purchases (itype 0) or sales (1), of one partner or all
+    const bool buying = ToInt(f.value(QStringLiteral("itype"))) == 0;
+    const qint64 goods = ToInt(Sub(c, QStringLiteral("GoodsStr")).value(QStringLiteral("id")));
+    const qint64 partner = ToInt(Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
+    Where w;
+    w.add(QStringLiteral("l.goodsid = ? AND d.dj_state = 2 AND d.isredword = 0"), {V(goods)});
+    w.in(QStringLiteral("d.djType"), buying ? std::vector<qint64>{5, 7, 8} : std::vector<qint64>{1, 3, 4, 51});
+    if (partner > 0) w.add(QStringLiteral("d.wldw_id = ?"), {V(partner)});
+    Answer(c,
+           QStringLiteral("SELECT ifnull(w.code, '') AS code, ifnull(w.fullname, '') AS fullName, d.date, l.Price AS price, "
+                          "l.discountprice, l.unitName, d.code AS billCode FROM djList AS l JOIN djindex AS d ON d.id = l.id "
+                          "LEFT JOIN baseWLDW AS w ON w.id = d.wldw_id") +
+               w.sql() + QStringLiteral(" ORDER BY d.date DESC, d.id DESC"),
            w.binds());
     return;
   }
   if (q == QLatin1String("SFKGC")) {
-    // the receipts and payments that settled a document
+    // the receipts (itype 1) or payments (0) that settled a document
     const qint64 bill = ToInt(f.value(QStringLiteral("djid")));
+    const qint64 type = ToInt(f.value(QStringLiteral("itype"))) == 0 ? 22 : 21;
     Answer(c,
-           QStringLiteral("SELECT d.id, d.code, d.date, d.djType, d.djname, l.Total AS total, d.comment, "
+           QStringLiteral("SELECT d.djType, d.id, d.code, d.date, d.total, l.Total AS sfkTotal, d.comment, "
                           "ifnull(z.fullname, '') AS jsr_Name FROM djList AS l JOIN djindex AS d ON d.id = l.id "
                           "LEFT JOIN baseZY AS z ON z.id = d.jsr_id WHERE l.s_id = ?1 AND d.dj_state = 2 AND "
-                          "d.djType IN (21, 22) ORDER BY d.date, d.id"),
-           {V(bill)});
+                          "d.djType = ?2 ORDER BY d.date, d.id"),
+           {V(bill), V(type)});
     return;
   }
   UnknownQuery(QStringLiteral("P_JXC_Get_Other"), QueryType(c));

@@ -200,9 +200,9 @@ struct StoredHeader {
 struct StoredLine {
   qint64 orderid = 0;
   int itype = 0;
-  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0;
+  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0;
   QString ph, outdate, yxqdate;
-  double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0;
+  double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0, total = 0;
 };
 
 class Poster {
@@ -220,7 +220,11 @@ class Poster {
     if (!t) throw Error(QStringLiteral("未知的单据类型[%1]").arg(h.type));
     std::vector<StoredLine> lines = readLines(id);
     for (StoredLine& l : lines) {
-      if (l.goodsid <= 0) continue;
+      if (l.goodsid <= 0) {
+        // a receipt or payment line settles the document it names
+        if (l.sId > 0 && (h.type == 21 || h.type == 22)) settle(l, sign);
+        continue;
+      }
       stockEffects(h, *t, l, sign, ledgerId);
       if (l.sOrderid > 0) sourceOrder(l, sign);
     }
@@ -254,7 +258,7 @@ class Poster {
   std::vector<StoredLine> readLines(qint64 id) {
     Statement st(db_, QStringLiteral(
                           "SELECT orderid, itype, goodsid, IntoStock_id, goodspc, s_orderid, unitid, ph, outdate, "
-                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty "
+                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id "
                           "FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
     st.bind(1, V(id));
     std::vector<StoredLine> out;
@@ -276,6 +280,8 @@ class Poster {
       l.amount = (std::fabs(disc) > kEps ? disc : st.real(13)) + st.real(14);
       l.costtotal = st.real(15);
       l.fdwqty = st.real(16);
+      l.total = st.real(13);
+      l.sId = st.integer(17);
       out.push_back(l);
     }
     return out;
@@ -514,6 +520,12 @@ class Poster {
                             "WHERE id = (SELECT id FROM djList WHERE orderid = ?1)"));
     head.bind(1, V(l.sOrderid));
     head.step();
+  }
+
+  void settle(const StoredLine& l, int sign) {
+    Statement up(db_, QStringLiteral("UPDATE djindex SET sfkTotalLj = sfkTotalLj + ?1 WHERE id = ?2"));
+    up.bind(1, D(R4(l.total * sign))).bind(2, V(l.sId));
+    up.step();
   }
 
   void arap(const StoredHeader& h, qint64 ledgerId, qint64 partner, double ys, double yf, double yushou, double yufu) {
@@ -876,7 +888,9 @@ qint64 SaveBill(sqlite3* db, const SaveRequest& rq) {
             ixUnit = Ix(cat, "unitid"), ixStock = Ix(cat, "IntoStock_id"), ixOrder = Ix(cat, "orderid"),
             ixJb = Ix(cat, "jbdwqty"), ixTax = Ix(cat, "taxTotalSum"), ixDjState = Ix(cat, "dj_state"),
             ixRowNo = Ix(cat, "rowno"), ixId = Ix(cat, "id"), ixSId = Ix(cat, "s_id"), ixSOrder = Ix(cat, "s_orderid"),
-            ixCode2 = Ix(cat, "code"), ixName = Ix(cat, "fullname"), ixCostMode = Ix(cat, "costmode");
+            ixCode2 = Ix(cat, "code"), ixName = Ix(cat, "fullname"), ixCostMode = Ix(cat, "costmode"),
+            ixDisc = Ix(cat, "discount"), ixDiscPrice = Ix(cat, "discountprice"), ixDiscTotal = Ix(cat, "discounttotal"),
+            ixTaxPrice = Ix(cat, "taxprice"), ixPrice = Ix(cat, "Price"), ixLineTotal = Ix(cat, "Total");
   const int dir = ti->dir;
   Statement goodsSt(db, QStringLiteral("SELECT code, fullname, costmode, sonnum FROM basegoods WHERE id = ?1 AND del = 0"));
   Statement unitSt(db, QStringLiteral("SELECT rate FROM baseGoodsUnit WHERE id = ?1 AND Goodsid = ?2"));
@@ -914,6 +928,14 @@ qint64 SaveBill(sqlite3* db, const SaveRequest& rq) {
         }
         const double qty = RowNum(r, ixQty);
         if (ixBase >= 0 && RowNum(r, ixBase) == 0) r[ixBase] = D(qty * rate);
+        // figures a packet leaves out follow from the ones it has (no discount, no tax)
+        auto missing = [&](int ix) { return ix >= 0 && r[ix].isNull(); };
+        if (missing(ixDisc)) r[ixDisc] = D(1);
+        const double disc = RowNum(r, ixDisc);
+        if (missing(ixDiscPrice)) r[ixDiscPrice] = D(R4(RowNum(r, ixPrice) * disc));
+        if (missing(ixDiscTotal)) r[ixDiscTotal] = D(R4(RowNum(r, ixLineTotal) * disc));
+        if (missing(ixTaxPrice)) r[ixTaxPrice] = r[ixDiscPrice];
+        if (missing(ixTax)) r[ixTax] = r[ixDiscTotal];
         if (ixJb >= 0 && RowNum(r, ixJb) == 0) r[ixJb] = D(qty * rate);
         if (dir != 0 && dir != 2) {
           const qint64 stock = RowInt(r, ixStock);
