@@ -78,6 +78,27 @@ TEST_F(ProcsTest, BillNumbersCountPerTypeAndDay) {
   EXPECT_EQ(ParamList(c.text).value(QStringLiteral("BillNo")), QStringLiteral("1"));
   EXPECT_EQ(ParamList(b.text).escaped(QStringLiteral("BillCode")), QStringLiteral("JH-20260304-0002"));
   EXPECT_EQ(ParamList(b.text).value(QStringLiteral("BillType")), QStringLiteral("5"));  // the input comes back too
+  EXPECT_EQ(ParamList(b.text).value(QStringLiteral("MaxNo")), QStringLiteral("2"));
+
+  // numbers taken at saving: two workstations drawing the same number get two numbers
+  AppServerApi(*admin_).execUpdate(QStringLiteral("UPDATE sysData SET sysValue = 2 WHERE id = 208042002"));
+  auto draw = [&] {
+    Reply d = AppServerApi(*admin_).execProc(QStringLiteral("p_sys_Get_BillAutoCode"),
+                                             QStringLiteral("BillType=5\r\nBillDate=2026-01-10"));
+    return ParamList(d.text).escaped(QStringLiteral("BillCode"));
+  };
+  const QString first = draw(), second = draw();
+  EXPECT_EQ(first, second);
+  Reply x = Save(*admin_, false, Header(5, 10, 1, 0, QStringLiteral("code=") + first), Lines({{100, 1000, 1, 5}}));
+  Reply y = Save(*admin_, false, Header(5, 10, 1, 0, QStringLiteral("code=") + second), Lines({{100, 1000, 1, 5}}));
+  ASSERT_TRUE(x.ok() && y.ok());
+  auto codes = Query(QStringLiteral("SELECT code FROM djindex ORDER BY id"));
+  ASSERT_EQ(codes->recordCount(), 2);
+  const QString c1 = codes->field(0).asString();
+  codes->next();
+  EXPECT_EQ(c1, first);
+  EXPECT_NE(codes->field(0).asString(), first);
+  EXPECT_EQ(draw(), QStringLiteral("JH-20260110-0003"));
 }
 
 TEST_F(ProcsTest, LogLayoutsAndRights) {

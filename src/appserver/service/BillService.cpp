@@ -974,7 +974,12 @@ qint64 SaveBill(sqlite3* db, const SaveRequest& rq) {
   if (code.isEmpty()) {
     head[ixCode] = Value(NextBillCode(db, type, date, h.value(QStringLiteral("jiqiid")), true).code);
   } else if ((rule2 == 2 && oldId <= 0) || (rule2 == 1 && rq.post && !oldPosted)) {
-    NextBillCode(db, type, date, h.value(QStringLiteral("jiqiid")), true);
+    // the number becomes the document's now; one that another document
+    // took meanwhile (two workstations drew the same) gives way to the next
+    const BillCode next = NextBillCode(db, type, date, h.value(QStringLiteral("jiqiid")), true);
+    Statement used(db, QStringLiteral("SELECT 1 FROM djindex WHERE djType = ?1 AND code = ?2 AND id <> ?3 LIMIT 1"));
+    used.bind(1, V(type)).bind(2, code).bind(3, V(oldId));
+    if (used.step()) head[ixCode] = Value(next.code);
   }
 
   // the header row
