@@ -87,6 +87,7 @@ TEST_F(PickerFixture, OneMatchOfATypedTextIsTakenWithoutTheDialog) {
       {"sp", "KQS330", "101", "矿泉水 330ml", "0,1,6,"},      // initials of the full name
       {"现金银行明细", "工商", "3", "工商银行", "0,1,"},
       {"费用类型", "运输", "11", "运输费", "0,8,"},
+      {"gys", "超市", "", "", ""},                           // customers are no suppliers
   };
   for (const Case& c : cases) {
     ScriptedDialogs script;  // any dialog would be logged here
@@ -203,6 +204,29 @@ TEST_F(PickerFixture, TypedFilterTextTravelsEscaped) {
   TSelectInfo info;
   ASSERT_TRUE(SelectBase("cangku", info, "价;仓=库%", flags()));
   EXPECT_EQ(info.id, "1001");
+}
+
+TEST_F(PickerFixture, TheOperatorsWarehouseRightsLimitTheListUnlessLifted) {
+  // the clerk of the demonstration set may not use the returns warehouse
+  dmMain().Disconnect();
+  TLoginInput in;
+  in.ServerAddress = kEmbeddedServer;
+  in.Profile = "picker";
+  in.UserId = "2";
+  in.UserName = "2";
+  in.LoginDate = QDate(2026, 6, 1);
+  TSysLogin::Login(in);  // true only asks the administrator for a password
+  ASSERT_TRUE(CurrentUser().LoggedIn);
+  ASSERT_EQ(CurrentUser().UserId, "2");
+  ScriptedDialogs script;
+  TSelectInfo info;
+  EXPECT_FALSE(SelectBase("cangku", info, "退货", flags()));
+  ASSERT_NE(script.last("selectbase"), nullptr);
+  EXPECT_TRUE(script.last("selectbase")->values.isEmpty());
+  SelectBaseFlags all = flags();
+  all.rightsLimited = false;
+  ASSERT_TRUE(SelectBase("cangku", info, "退货", all));
+  EXPECT_EQ(info.id, "3");
 }
 
 TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndAddsThroughTheEditor) {
