@@ -144,6 +144,7 @@ bool SelectBase(const QString& kind, TSelectInfo& info, const QString& filter, c
   if (HasDialogAnswerer()) return answerPick(*list, typed, flags, info);
 
   TfrmSelectBase dlg(std::move(list), flags, parent);
+  dlg.SetFilterText(typed);  // also when the whole list had to be loaded for it
   dlg.exec();
   if (!dlg.Confirmed()) return false;
   info = dlg.Selected();

@@ -234,8 +234,9 @@ void TfrmSelectBase::ShowList() {
   if (!shown_.empty()) grid_->setFocusedRow(0);
 }
 
-bool TfrmSelectBase::reload(const QString& filter) {
+bool TfrmSelectBase::reload(const QString& filter, bool withTree) {
   try {
+    if (withTree) list_->LoadTree();
     list_->Load(filter);
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
@@ -311,7 +312,7 @@ void TfrmSelectBase::btnAddClick() {
   if (!saved) return;
   // the new record shows whatever the search box holds
   edFilter_->clear();
-  if (reload(QString()) && newId > 0) FocusRecordId(newId);
+  if (reload(QString(), true) && newId > 0) FocusRecordId(newId);
 }
 
 void TfrmSelectBase::btnUpdateClick() {
@@ -330,7 +331,7 @@ void TfrmSelectBase::btnUpdateClick() {
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
   }
-  if (saved && reload(list_->loadedFilter())) FocusRecordId(id);
+  if (saved && reload(list_->loadedFilter(), true)) FocusRecordId(id);
 }
 
 void TfrmSelectBase::btnDelClick() {
@@ -354,7 +355,7 @@ void TfrmSelectBase::btnDelClick() {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return;
   }
-  reload(list_->loadedFilter());
+  reload(list_->loadedFilter(), true);
 }
 
 bool TfrmSelectBase::eventFilter(QObject* watched, QEvent* event) {

@@ -72,7 +72,7 @@ class TfrmSelectBase : public TfrmBaseDialog {
   void buildColumns();
   void buildTree();
   void updateButtons();
-  bool reload(const QString& filter);
+  bool reload(const QString& filter, bool withTree = false);
   int focusedRecord();
   bool allowed(const QString& sub, const QString& caption) const;
 

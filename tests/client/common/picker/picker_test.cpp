@@ -21,6 +21,7 @@
 #include "client/common/picker/BaseList.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/picker/TfrmSelectBase.h"
+#include "common/Error.h"
 #include "platform/grid/BandedGrid.h"
 #include "support/TestSupport.h"
 
@@ -283,6 +284,35 @@ TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndAddsThroughTheEditor) {
   EXPECT_TRUE(dlg.Confirmed());
   EXPECT_EQ(dlg.Selected().id, "901");  // the new goods has the focus
   RegisterBaseEditor("sp", goodsEditors);
+}
+
+TEST_F(PickerFixture, DeletingAsksFirstAndGoesThroughTheEditor) {
+  std::vector<qint64> removed;
+  const BaseEditorHooks saved =
+      RegisterBaseEditor("cangku", {{}, [&](qint64 id) {
+                                      removed.push_back(id);
+                                      if (id == 2) throw Error("仓库[门店仓]有库存，不能删除");
+                                    }});
+  SelectBaseFlags f;
+  f.del = true;
+  auto list = std::make_unique<TBaseList>(*FindPickerKind("cangku"), f);
+  list->Load(QString());
+  TfrmSelectBase dlg(std::move(list), f);
+  EXPECT_FALSE(dlg.btnDel()->isHidden());
+  EXPECT_TRUE(dlg.btnAdd()->isHidden());  // no editor to add with
+  ScriptedDialogs script;
+  script.answer(2);  // 取消(&C)
+  dlg.btnDelClick();
+  EXPECT_TRUE(removed.empty());
+  EXPECT_EQ(script.last("choice")->text, "您确定要删除选中的数据吗？");
+  script.answer(1);
+  dlg.btnDelClick();
+  EXPECT_EQ(removed, std::vector<qint64>({1}));
+  dlg.dbGrid()->setFocusedRow(1);
+  script.answer(1);
+  dlg.btnDelClick();  // the server's refusal is shown
+  EXPECT_EQ(script.last("info")->text, "仓库[门店仓]有库存，不能删除");
+  RegisterBaseEditor("cangku", saved);
 }
 
 TEST_F(PickerFixture, NoteTextsAreAddedThroughTheirEditor) {
