@@ -73,6 +73,8 @@ TEST_F(ProcsTest, MovingAverageCostAndPartnerBalances) {
   ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1, 0, QStringLiteral("sfkTotal=20")), Lines({{100, 1000, 10, 5}}), pay).ok());
   ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 7}})).ok());
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetCostPrice(100, 1, 0, 0)")), 6);
+  // the next purchase from the supplier is offered at the last price
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetGoodsPrice(0, 5, 100, 10, 1000, '2026-02-01')")), 7);
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT yftotal FROM baseWLDW WHERE id = 10")), 100);  // 120 less 20 paid
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(LendTotal) FROM djKmDetail WHERE dj_state = 2")), 20);
 

@@ -202,7 +202,7 @@ struct StoredLine {
   int itype = 0;
   qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0;
   QString ph, outdate, yxqdate;
-  double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0, total = 0;
+  double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0, total = 0, price = 0, discount = 1;
 };
 
 class Poster {
@@ -227,6 +227,7 @@ class Poster {
       }
       stockEffects(h, *t, l, sign, ledgerId);
       if (l.sOrderid > 0) sourceOrder(l, sign);
+      if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
     partnerEffects(h, *t, sign, ledgerId);
   }
@@ -258,7 +259,7 @@ class Poster {
   std::vector<StoredLine> readLines(qint64 id) {
     Statement st(db_, QStringLiteral(
                           "SELECT orderid, itype, goodsid, IntoStock_id, goodspc, s_orderid, unitid, ph, outdate, "
-                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id "
+                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id, Price, discount "
                           "FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
     st.bind(1, V(id));
     std::vector<StoredLine> out;
@@ -282,6 +283,8 @@ class Poster {
       l.fdwqty = st.real(16);
       l.total = st.real(13);
       l.sId = st.integer(17);
+      l.price = st.real(18);
+      l.discount = st.real(19);
       out.push_back(l);
     }
     return out;
@@ -522,6 +525,34 @@ class Poster {
     head.step();
   }
 
+  // The latest purchase or sales price of the unit, and the price and
+  // discount tracked per partner (what fnGetGoodsPrice offers next time).
+  void trackPrice(const StoredHeader& h, const StoredLine& l, bool buy) {
+    if (l.unitid <= 0 || l.qty <= 0 || l.price <= 0) return;
+    Statement& u = stmt(unitPrice_, buy ? "UPDATE baseGoodsUnit SET latestBuyPrice = ?1, latestBuyCount = ?2 WHERE id = ?3"
+                                        : "UPDATE baseGoodsUnit SET latestSalePrice = ?1, latestSaleCount = ?2 WHERE id = ?3");
+    u.reset();
+    u.bind(1, D(l.price)).bind(2, D(l.qty)).bind(3, V(l.unitid));
+    u.step();
+    if (h.wldw <= 0) return;
+    Statement& up = stmt(partnerPrice_, buy ? "UPDATE baseGoodsPrice SET buyprice = ?4, discount = ?5, buydate = ?6 "
+                                              "WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid = ?3"
+                                            : "UPDATE baseGoodsPrice SET saleprice = ?4, discount = ?5, saledate = ?6 "
+                                              "WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid = ?3");
+    up.reset();
+    up.bind(1, V(h.wldw)).bind(2, V(l.goodsid)).bind(3, V(l.unitid)).bind(4, D(l.price));
+    up.bind(5, D(l.discount > 0 ? l.discount : 1)).bind(6, h.date);
+    up.step();
+    if (sqlite3_changes(db_) > 0) return;
+    Statement ins(db_, buy ? QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, buyprice, discount, buydate) "
+                                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+                           : QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, saleprice, discount, saledate) "
+                                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
+    ins.bind(1, V(h.wldw)).bind(2, V(l.goodsid)).bind(3, V(l.unitid)).bind(4, D(l.price));
+    ins.bind(5, D(l.discount > 0 ? l.discount : 1)).bind(6, h.date);
+    ins.step();
+  }
+
   void settle(const StoredLine& l, int sign) {
     Statement up(db_, QStringLiteral("UPDATE djindex SET sfkTotalLj = sfkTotalLj + ?1 WHERE id = ?2"));
     up.bind(1, D(R4(l.total * sign))).bind(2, V(l.sId));
@@ -563,7 +594,7 @@ class Poster {
   sqlite3* db_;
   bool allowNegative_ = false;
   QHash<qint64, bool> batch_;
-  std::unique_ptr<Statement> findRow_, updRow_, insRow_, flow_, lineCost_;
+  std::unique_ptr<Statement> findRow_, updRow_, insRow_, flow_, lineCost_, unitPrice_, partnerPrice_;
 };
 
 // ------------------------------------------------------------ request keys
