@@ -262,7 +262,7 @@ std::vector<int> TBaseList::MatchingClasses(const QString& text) const {
 TBaseList::Single TBaseList::SingleMatch(const QString& text) const {
   Single s;
   if (text.trimmed().isEmpty()) return s;
-  const std::vector<int> members = Members(text);
+  const std::vector<int> members = flags_.one ? Members(text) : std::vector<int>();
   const std::vector<int> classes = flags_.cls ? MatchingClasses(text) : std::vector<int>();
   if (members.size() + classes.size() != 1) return s;
   if (!members.empty()) s.record = members.front();

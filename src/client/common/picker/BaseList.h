@@ -63,9 +63,9 @@ class TBaseList {
   std::vector<int> MatchingClasses(const QString& text) const;
   bool Matches(const QString& text, int record) const;
 
-  // The single row a non-empty filter names: exactly one member matches
-  // (with the class button also the matching classes count) and it is not
-  // a class the flags refuse. -1/-1 when there is none.
+  // The single row a non-empty filter names: exactly one row matches, the
+  // members counting with the select button, the classes with the class
+  // button. -1/-1 when there is none.
   struct Single {
     int record = -1;     // rows() record
     int treeRecord = -1; // tree() record (a class)
