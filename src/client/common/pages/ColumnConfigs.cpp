@@ -20,6 +20,7 @@ void TColumnConfigs::Load() {
   DataSet ds;
   dmMain().ExecQuery(LoadQuery(user), ds);
   texts_.clear();
+  unsent_.clear();
   Field* key = ds.findField(QStringLiteral("KeyName"));
   Field* config = ds.findField(QStringLiteral("Config"));
   if (key && config)
@@ -31,6 +32,7 @@ void TColumnConfigs::ensureLoaded() {
   const QString user = CurrentUser().UserId;
   if (!loadedFor_.isEmpty() && loadedFor_ == (user.isEmpty() ? QStringLiteral("-") : user)) return;
   texts_.clear();
+  unsent_.clear();
   loadedFor_.clear();
   if (!dmMain().Connected() || user.isEmpty()) return;
   try {
@@ -51,19 +53,22 @@ bool TColumnConfigs::Store(const QString& key, const QString& text) {
   ensureLoaded();
   const QString k = key.trimmed().toLower();
   auto it = texts_.constFind(k);
-  if (it != texts_.constEnd() && it.value() == text) return false;
-  texts_.insert(k, text);
+  if (it != texts_.constEnd() && it.value() == text && !unsent_.contains(k)) return false;
+  texts_.insert(k, text);  // the newest layout serves this session even when the server misses it
+  unsent_.insert(k);
   if (!dmMain().Connected() || CurrentUser().UserId.isEmpty()) return false;
   ParamList p;
   p.setValue(QStringLiteral("UserId"), CurrentUser().UserId);
   p.setEscaped(QStringLiteral("KeyName"), key.trimmed());
-  p.setEscaped(QStringLiteral("Config"), text);  // the layout's line breaks stay inside the value
+  p.setEscaped(QStringLiteral("Config"), text);  // the layout's line breaks and '=' stay inside the value
   dmMain().ExecProc(kSaveProc, p);
+  unsent_.remove(k);
   return true;
 }
 
 void TColumnConfigs::Clear() {
   texts_.clear();
+  unsent_.clear();
   loadedFor_.clear();
 }
 

@@ -9,6 +9,7 @@
 // which the grid page installs (InstallColumnConfigStore); the files under
 // temp/ stay the fallback when the server has no copy.
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace tovrin {
@@ -22,7 +23,8 @@ class TColumnConfigs {
   // it belongs to another operator or was never read (a failure leaves it empty).
   QString Text(const QString& key);
   // Stores a layout: the cache takes it; when it differs from the cached text
-  // and the data module is connected it goes to the server. True when sent.
+  // (or an earlier send failed) and the data module is connected it goes to
+  // the server. True when sent; a refused send raises the server's text.
   bool Store(const QString& key, const QString& text);
   void Clear();
   bool Loaded() const { return !loadedFor_.isEmpty(); }
@@ -33,6 +35,7 @@ class TColumnConfigs {
  private:
   void ensureLoaded();
   QHash<QString, QString> texts_;  // lower-case key -> layout text
+  QSet<QString> unsent_;           // keys whose newest text the server does not have yet
   QString loadedFor_;              // operator id the cache holds
 };
 

@@ -69,7 +69,7 @@ void TfrmBase::SetReadOnly(bool readOnly) {
 
 // ---------------------------------------------------------------- print variables
 
-QStringList TfrmBase::PrintVariableLines(QWidget* headerControl) {
+QStringList BasePrintVariableLines(QWidget* headerControl) {
   const TCompanyInfo& c = Sys().CompanyInfo;
   QStringList lines = {
       QStringLiteral("公司全名=") + c.FullName,     QStringLiteral("公司简名=") + c.ShortName,
@@ -77,13 +77,19 @@ QStringList TfrmBase::PrintVariableLines(QWidget* headerControl) {
       QStringLiteral("公司传真=") + c.Fax,          QStringLiteral("开户银行及账号=") + c.BankAccount,
       QStringLiteral("税务登记号=") + c.TaxNo,      QStringLiteral("法人代表=") + c.LegalMan,
       QStringLiteral("公司邮编=") + c.PostCode,     QStringLiteral("公司备注=") + c.Memo,
-      QStringLiteral("操作员=") + GetOperatorName(), QStringLiteral("打印日期=") + FormatDate(QDate::currentDate()),
+      QStringLiteral("操作员=") + CurrentUser().UserName,
+      QStringLiteral("打印日期=") + FormatDate(QDate::currentDate()),
   };
   if (headerControl)
     for (ThjLabeledControl* ctl : LabeledControls(headerControl)) {
       const QString caption = ctl->Caption().trimmed().remove(QLatin1Char(':')).remove(QChar(0xFF1A));
       if (!caption.isEmpty()) lines << caption + QLatin1Char('=') + ctl->ShownText();
     }
+  return lines;
+}
+
+QStringList TfrmBase::PrintVariableLines(QWidget* headerControl) {
+  QStringList lines = BasePrintVariableLines(headerControl);
   AddPrintVariables(lines);
   return lines;
 }

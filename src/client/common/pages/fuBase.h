@@ -18,6 +18,12 @@
 
 namespace tovrin {
 
+// The print variables every page and dialog starts with: company data, the
+// operator and the print date, then "caption=shown text" of every labeled
+// control below headerControl (none when null). Dialogs (TfrmBaseDialog)
+// print with these lines directly.
+QStringList BasePrintVariableLines(QWidget* headerControl);
+
 class TfrmBase : public QWidget {
   Q_OBJECT
  public:
@@ -61,9 +67,7 @@ class TfrmBase : public QWidget {
   virtual void SetReadOnly(bool readOnly);
 
   // ---- print variables
-  // The one-record print header: company data, the operator and the print
-  // date, "caption=shown text" of every labeled control below headerControl
-  // (none when null), then the lines of AddPrintVariables.
+  // The one-record print header: BasePrintVariableLines, then the lines of AddPrintVariables.
   QStringList PrintVariableLines(QWidget* headerControl);
   void BuildPrintVariables(QWidget* headerControl, DataSet& header);
   // Hook for the page's own "name=value" lines; empty in the base.

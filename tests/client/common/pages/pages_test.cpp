@@ -413,6 +413,28 @@ TEST(PageLayout, ClosingSavesAndTheNextPageComesBackTheSameWithOneServerCopy) {
   ColumnConfigs().Clear();
 }
 
+TEST(PageLayout, AServerCopyThatFailedIsSentAgainWithTheSameLayout) {
+  ColumnConfigs().Clear();
+  PagesSession session("5");
+  int refusals = 1;
+  session.fake().handler = [&](const server::Request& r) {
+    if (r.method == QLatin1String("ExecQuery")) return Reply({}, TextRows({"KeyName", "Config"}, {}));
+    if (r.name == TColumnConfigs::kSaveProc && refusals-- > 0) {
+      server::Reply fail;
+      fail.result = -1;
+      fail.error = QStringLiteral("保存失败");
+      return fail;
+    }
+    return Reply();
+  };
+  EXPECT_EQ(raised([] { ColumnConfigs().Store("某页", "[Main]\r\nVersion=1"); }), QStringLiteral("保存失败"));
+  EXPECT_EQ(ColumnConfigs().Text("某页"), QStringLiteral("[Main]\r\nVersion=1"));  // kept for this session
+  EXPECT_TRUE(ColumnConfigs().Store("某页", "[Main]\r\nVersion=1"));
+  EXPECT_FALSE(ColumnConfigs().Store("某页", "[Main]\r\nVersion=1"));
+  EXPECT_EQ(session.fake().named(TColumnConfigs::kSaveProc).size(), 2u);
+  ColumnConfigs().Clear();
+}
+
 // ---------------------------------------------------------------- printing
 
 TEST(PagePrint, DetailHasRowNumberAndThePrintedColumns) {
