@@ -29,7 +29,7 @@ void GetBase(ProcContext& c) {
   const QString q = QueryType(c);
   Where w;
   if (q.compare(QLatin1String("SP_"), Qt::CaseInsensitive) == 0) {
-    const FilterString f = Sub(c, QStringLiteral("GoodsStr"));
+    // the whole goods tree the operator may see (the client caches it)
     w.add(QStringLiteral("a.del = 0"));
     Restrict(w, c, QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"));
     Answer(c,
@@ -47,7 +47,6 @@ void GetBase(ProcContext& c) {
                           "FROM basegoods AS a") +
                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
            w.binds());
-    (void)f;
     return;
   }
   if (q.compare(QLatin1String("DW_"), Qt::CaseInsensitive) == 0) {

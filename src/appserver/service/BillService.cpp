@@ -351,14 +351,12 @@ class Poster {
     if (delta > 0) {
       qint64 pc = l.goodspc, rowId = 0;
       double q = 0, tot = 0;
-      bool found = false;
       if (batch && pc <= 0) {
         // a batch is known by its number and dates
         Statement st(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
                                          "stockid = ?2 AND goodspc > 0 AND ph = ?3 AND yxqdate = ?4 ORDER BY id LIMIT 1"));
         st.bind(1, V(l.goodsid)).bind(2, V(stock)).bind(3, l.ph).bind(4, l.yxqdate);
         if (st.step()) {
-          found = true;
           rowId = st.integer(0);
           pc = st.integer(1);
           q = st.real(2);
@@ -369,12 +367,10 @@ class Poster {
           up.bind(1, V(rowId));
           up.step();
           pc = rowId;
-          found = true;
         }
       } else {
         if (!batch) pc = 0;
-        found = rowOf(pc, &rowId, &q, &tot);
-        if (!found) rowId = newRow(pc);
+        if (!rowOf(pc, &rowId, &q, &tot)) rowId = newRow(pc);
       }
       double cost;
       if (fixedCost) cost = *fixedCost;
