@@ -847,6 +847,30 @@ TEST(PageScreenshot, GridPage) {
   page.SetFocusedRow(2);
   QApplication::processEvents();
   ASSERT_TRUE(page.grab().save(QString::fromLocal8Bit(file)));
+
+  // the same page split, with the settlement accounts in the lower grid and the tree shown
+  page.SelectGrid(1);
+  page.AddBand(QStringLiteral("结算账户"), 300, true);
+  page.AddColumn(QStringLiteral("[]账户名称"), QStringLiteral("km_kmqm"), false, 160, 0);
+  page.AddColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), true, 100, 0);
+  page.SetRowCount(2);
+  page.SetCellValue("km_kmqm", 0, QStringLiteral("现金"));
+  page.SetCellValue("total", 0, 500);
+  page.SetCellValue("km_kmqm", 1, QStringLiteral("工商银行"));
+  page.SetCellValue("total", 1, 475);
+  DataSet& tv = page.cdsTV();
+  tv.addFieldDef("id", FieldType::Integer);
+  tv.addFieldDef("fullname", FieldType::String, 40);
+  tv.addFieldDef("leveal", FieldType::Integer);
+  tv.createDataSet();
+  tv.appendRecord({Value(1), Value("全部商品"), Value(0)});
+  tv.appendRecord({Value(2), Value("水果"), Value(1)});
+  tv.appendRecord({Value(3), Value("蔬菜"), Value(1)});
+  page.ShowTree(true);
+  QApplication::processEvents();
+  QString split = QString::fromLocal8Bit(file);
+  split.insert(split.lastIndexOf(QLatin1Char('.')), QStringLiteral("_split"));
+  ASSERT_TRUE(page.grab().save(split));
 }
 
 }  // namespace
