@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
 #include <QTableView>
@@ -747,7 +748,9 @@ void TfrmXAbstract::showPopup(const QPoint& globalPos) {
 
 void TfrmXAbstract::btnExitClick() {
   if (!dmMain().BeginExit()) return;  // a second click while the page is closing is ignored
-  close();
+  // an MDI page closes its sub-window, which asks the page (FormCloseQuery) and frees both
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
 }
 
 void TfrmXAbstract::btnPrintClick(QAction* sender) {

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTimer>
@@ -433,6 +436,28 @@ TEST(PageLayout, AServerCopyThatFailedIsSentAgainWithTheSameLayout) {
   EXPECT_FALSE(ColumnConfigs().Store("某页", "[Main]\r\nVersion=1"));
   EXPECT_EQ(session.fake().named(TColumnConfigs::kSaveProc).size(), 2u);
   ColumnConfigs().Clear();
+}
+
+TEST(PageLayout, AnMdiPageExitsThroughItsSubWindowAndSavesItsLayout) {
+  const QString title = QStringLiteral("子窗口页");
+  QFile::remove(GridLayoutFile(title));
+  QMdiArea area;
+  area.resize(900, 600);
+  area.show();
+  QPointer<TestPage> page = new TestPage(title, 0, lineColumns);
+  QPointer<QMdiSubWindow> sub = area.addSubWindow(page);
+  sub->show();
+  EXPECT_TRUE(page->Activated());
+  dmMain().ExitBusy = false;
+  page->btnExitClick();
+  EXPECT_TRUE(dmMain().ExitBusy);  // a second click within the debounce is ignored
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sub.isNull());
+  EXPECT_TRUE(page.isNull());
+  EXPECT_TRUE(QFile::exists(GridLayoutFile(title)));
+  dmMain().ExitBusy = false;
+  dmMain().Timer1().stop();
+  QFile::remove(GridLayoutFile(title));
 }
 
 // ---------------------------------------------------------------- printing
