@@ -234,6 +234,13 @@ TEST_F(ProcsTest, BatchGoodsKeepTheirBatches) {
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(r.result)), 5 * 3 + 2 * 2);
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE ph = 'A1'")), 3);
+  // reversing the sale puts each batch back as it was
+  Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                             QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(r.result));
+  ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE ph = 'A1'")), 5);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE ph = 'A2'")), 5);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT Total FROM baseGoodsStock WHERE ph = 'A2'")), 15);
 }
 
 TEST_F(ProcsTest, ReceiptsSettleOpenSales) {

@@ -218,14 +218,17 @@ class Poster {
     StoredHeader h = readHeader(id);
     const TypeInfo* t = FindType(h.type);
     if (!t) throw Error(QStringLiteral("未知的单据类型[%1]").arg(h.type));
+    if (ledgerId != id) h.date = readHeader(ledgerId).date;  // the reversal books on its own date
     std::vector<StoredLine> lines = readLines(id);
+    // a reversal takes back exactly the stock moves the posting made
+    if (sign < 0) reverseFlows(h, id, ledgerId);
     for (StoredLine& l : lines) {
       if (l.goodsid <= 0) {
         // a receipt or payment line settles the document it names
         if (l.sId > 0 && (h.type == 21 || h.type == 22)) settle(l, sign);
         continue;
       }
-      stockEffects(h, *t, l, sign, ledgerId);
+      if (sign > 0) stockEffects(h, *t, l, ledgerId);
       if (l.sOrderid > 0) sourceOrder(l, sign);
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
@@ -309,8 +312,8 @@ class Poster {
 
   // Moves delta base units of a goods in a warehouse; the cost of an
   // increase is `inCost` (< 0 without a price: the average); a decrease
-  // takes the average, or `fixedCost` when given (reversals).
-  std::vector<Alloc> move(const StoredLine& l, qint64 stock, double delta, double inCost, const double* fixedCost) {
+  // takes the average (batch goods without a batch: earliest expiry first).
+  std::vector<Alloc> move(const StoredLine& l, qint64 stock, double delta, double inCost) {
     std::vector<Alloc> out;
     if (std::fabs(delta) < kEps) return out;
     const bool batch = isBatchGoods(l.goodsid);
@@ -373,8 +376,7 @@ class Poster {
         if (!rowOf(pc, &rowId, &q, &tot)) rowId = newRow(pc);
       }
       double cost;
-      if (fixedCost) cost = *fixedCost;
-      else if (inCost >= 0) cost = inCost;
+      if (inCost >= 0) cost = inCost;
       else cost = delta * averageOf(q, tot);
       change(rowId, delta, cost);
       out.push_back({rowId, pc, delta, R4(cost)});
@@ -403,15 +405,13 @@ class Poster {
                       .arg(NameOf(db_, "basegoods", l.goodsid), NameOf(db_, "baseCK", stock))
                       .arg(available)
                       .arg(need));
-    const double totalFixed = fixedCost ? -*fixedCost : 0;  // positive amount taken out
     for (size_t i = 0; i < rows.size() && need > kEps; ++i) {
       auto [rowId, pc, q, tot] = rows[i];
       const bool last = i + 1 == rows.size();
       double take = last ? need : std::min(need, std::max(0.0, q));
       if (take <= kEps) continue;
       double cost;
-      if (fixedCost) cost = totalFixed * (take / -delta);
-      else if (std::fabs(take - q) < kEps) cost = tot;  // the whole stock takes exactly its amount
+      if (std::fabs(take - q) < kEps) cost = tot;  // the whole stock takes exactly its amount
       else cost = take * averageOf(q, tot);
       change(rowId, -take, -cost);
       out.push_back({rowId, pc, -take, -R4(cost)});
@@ -422,7 +422,7 @@ class Poster {
       qint64 rowId = 0;
       double q = 0, tot = 0;
       if (!rowOf(pc, &rowId, &q, &tot)) rowId = newRow(pc);
-      const double cost = fixedCost ? totalFixed * (need / -delta) : need * averageOf(q, tot);
+      const double cost = need * averageOf(q, tot);
       change(rowId, -need, -cost);
       out.push_back({rowId, pc, -need, -R4(cost)});
     }
@@ -449,61 +449,92 @@ class Poster {
     st.step();
   }
 
-  void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, int sign, qint64 ledgerId) {
+  // The stock moves of one line of a document being posted; the line keeps
+  // its cost (average cost of what went out, price of what came in).
+  void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, qint64 ledgerId) {
     int dir = t.dir;
     if (dir == 3) dir = l.itype == 0 ? -1 : 1;
     if (h.type == 55 && l.itype == 0) dir = 0;  // the materials were issued before
     if (dir == 0) return;
     double costSum = 0;
     qint64 pcUsed = l.goodspc;
-    auto run = [&](qint64 stock, double delta, double inCost, const double* fixed) {
+    auto run = [&](qint64 stock, double delta, double inCost) {
       if (stock <= 0) throw Error(QStringLiteral("商品[%1]没有指定仓库，不能过账！").arg(NameOf(db_, "basegoods", l.goodsid)));
-      for (const Alloc& a : move(l, stock, delta, inCost, fixed)) {
+      for (const Alloc& a : move(l, stock, delta, inCost)) {
         flow(h, l, ledgerId, stock, a);
         costSum += a.cost;
         if (a.goodspc > 0) pcUsed = a.goodspc;
       }
     };
     if (dir == 2) {
+      // a transfer carries the sending warehouse's cost into the receiving one
       const qint64 from = h.out > 0 ? h.out : l.stock;
       const qint64 to = l.stock > 0 && l.stock != from ? l.stock : h.into;
-      const double q = l.baseQty * sign;
-      if (sign > 0) {
-        costSum = 0;
-        run(from, -q, -1, nullptr);
-        const double moved = -costSum;
-        costSum = 0;
-        run(to, q, moved, nullptr);
-        costSum = moved;
-      } else {
-        const double c = l.costtotal;
-        const double neg = -c;
-        run(to, -l.baseQty, -1, &neg);
-        costSum = 0;
-        run(from, l.baseQty, c, &c);
-        costSum = c;
-      }
+      run(from, -l.baseQty, -1);
+      const double moved = -costSum;
+      run(to, l.baseQty, moved);
+      costSum = moved;
     } else {
       const qint64 stock = l.stock > 0 ? l.stock : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
-      const double delta = dir * l.baseQty * sign;
-      if (sign < 0) {
-        // a reversal takes back exactly what the posting moved
-        const double c = -l.costtotal * dir;
-        run(stock, delta, c, &c);
-      } else if (delta > 0) {
-        run(stock, delta, PricedIn(h.type) && std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1, nullptr);
-      } else {
-        run(stock, delta, -1, nullptr);
-      }
+      const double delta = dir * l.baseQty;
+      if (delta > 0) run(stock, delta, PricedIn(h.type) && std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1);
+      else run(stock, delta, -1);
     }
-    if (sign > 0) {
-      const double cost = std::fabs(costSum);
-      Statement& st = stmt(lineCost_, "UPDATE djList SET costtotal = ?1, costprice = ?2, goodspc = ?3 WHERE orderid = ?4");
-      st.reset();
-      const double signedCost = l.baseQty < 0 ? -cost : cost;
-      st.bind(1, D(R4(signedCost))).bind(2, D(std::fabs(l.qty) > kEps ? R4(cost / std::fabs(l.qty)) : 0));
-      st.bind(3, V(pcUsed)).bind(4, V(l.orderid));
-      st.step();
+    const double cost = std::fabs(costSum);
+    Statement& st = stmt(lineCost_, "UPDATE djList SET costtotal = ?1, costprice = ?2, goodspc = ?3 WHERE orderid = ?4");
+    st.reset();
+    const double signedCost = l.baseQty < 0 ? -cost : cost;
+    st.bind(1, D(R4(signedCost))).bind(2, D(std::fabs(l.qty) > kEps ? R4(cost / std::fabs(l.qty)) : 0));
+    st.bind(3, V(pcUsed)).bind(4, V(l.orderid));
+    st.step();
+  }
+
+  // Undoes every stock move of document `id` (its ledger rows), booked
+  // under `ledgerId`; taking back a receipt whose goods are gone is refused
+  // unless negative stock is allowed.
+  void reverseFlows(const StoredHeader& h, qint64 id, qint64 ledgerId) {
+    struct F {
+      qint64 orderid, goods, stock, pc;
+      double qty, cost, fdw;
+    };
+    std::vector<F> flows;
+    {
+      Statement st(db_, QStringLiteral("SELECT orderid, goodsid, stockid, goodspc, qty, costtotal, fdwqty FROM baseGoodsFlow "
+                                       "WHERE billid = ?1 AND kind = '' ORDER BY id"));
+      st.bind(1, V(id));
+      while (st.step())
+        flows.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.real(4), st.real(5), st.real(6)});
+    }
+    for (const F& f : flows) {
+      Statement row(db_, QStringLiteral("SELECT id, Qty FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND goodspc = ?3 "
+                                        "ORDER BY id LIMIT 1"));
+      row.bind(1, V(f.goods)).bind(2, V(f.stock)).bind(3, V(f.pc));
+      qint64 rowId = 0;
+      double have = 0;
+      if (row.step()) {
+        rowId = row.integer(0);
+        have = row.real(1);
+      } else {
+        Statement ins(db_, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc) VALUES(?1, ?2, ?3)"));
+        ins.bind(1, V(f.goods)).bind(2, V(f.stock)).bind(3, V(f.pc));
+        ins.step();
+        rowId = sqlite3_last_insert_rowid(db_);
+      }
+      if (f.qty > 0 && !allowNegative_ && have + kEps < f.qty)
+        throw Error(QStringLiteral("商品[%1]在仓库[%2]的库存数量不足（现有库存 %3，需要 %4），不允许负库存，不能红冲！")
+                        .arg(NameOf(db_, "basegoods", f.goods), NameOf(db_, "baseCK", f.stock))
+                        .arg(have)
+                        .arg(f.qty));
+      Statement up(db_, QStringLiteral("UPDATE baseGoodsStock SET Qty = Qty - ?1, Total = Total - ?2, price = CASE WHEN "
+                                       "abs(Qty - ?1) > 1e-9 THEN (Total - ?2) / (Qty - ?1) ELSE price END WHERE id = ?3"));
+      up.bind(1, D(f.qty)).bind(2, D(f.cost)).bind(3, V(rowId));
+      up.step();
+      StoredLine l;
+      l.orderid = f.orderid;
+      l.goodsid = f.goods;
+      l.baseQty = -f.qty;
+      l.fdwqty = -f.fdw;
+      flow(h, l, ledgerId, f.stock, Alloc{rowId, f.pc, -f.qty, -f.cost});
     }
   }
 
