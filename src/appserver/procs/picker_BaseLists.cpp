@@ -4,8 +4,11 @@
 // (PX_Get_ZhaiYao). Each takes its right string (ckStr, zyStr, bmStr, dqStr,
 // zhaiyaoStr) with the tree keys of TreeFilter (par_id, isList, id/issub,
 // allfilter) and ";kongzhiquanxian=不控制", which lifts the operator's
-// restriction of that kind. Rows carry the tree columns (id, par_id, par_jl,
+// restriction of that kind (warehouses: only while system option 2062 or
+// 2064 allows it). Rows carry the tree columns (id, par_id, par_jl,
 // leveal, sonnum) so the picker can show the classes.
+#include <vector>
+
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -26,13 +29,27 @@ struct TreeList {
   QString columns;    // extra select columns (alias a; joins in `joins`)
   QString joins;
   QString extraWhere;  // a fixed condition of the kind
+  // system options (sysConf ids) of which one must be on before the client
+  // may lift the restriction; none: the client's word is enough
+  std::vector<int> liftOptions;
 };
+
+bool AnyOptionOn(sqlite3* db, const std::vector<int>& ids) {
+  for (int id : ids) {
+    Statement st(db, QStringLiteral("SELECT 1 FROM sysConf WHERE id = ?1 AND sysValue = 1"));
+    st.bind(1, V(id));
+    if (st.step()) return true;
+  }
+  return false;
+}
 
 void AnswerTreeList(ProcContext& c, const TreeList& t) {
   const FilterString f = Sub(c, t.rightKey);
   Where w;
   TreeFilter(w, f, QStringLiteral("a"), t.table, true);
-  if (!t.purview.isEmpty() && f.value(QStringLiteral("kongzhiquanxian")).trimmed() != kNoRestriction) {
+  const bool lifted = f.value(QStringLiteral("kongzhiquanxian")).trimmed() == kNoRestriction &&
+                      (t.liftOptions.empty() || AnyOptionOn(c.db(), t.liftOptions));
+  if (!t.purview.isEmpty() && !lifted) {
     const QString allowed = AllowedBy(t.purview, QStringLiteral("a.id"), c.operatorId());
     if (!allowed.isEmpty()) w.add(allowed);
   }
@@ -57,8 +74,10 @@ void RequireQueryType(const ProcContext& c, const QString& proc, const QStringLi
 // ------------------------------------------------------------ warehouses
 void GetCK(ProcContext& c) {
   RequireQueryType(c, QStringLiteral("PX_Get_CK"), {QStringLiteral("CKSelect")});
+  // the warehouse rights are lifted only where the account set's options
+  // say so (2062 the document warehouses, 2064 the stock reports)
   AnswerTreeList(c, {QStringLiteral("ckStr"), QStringLiteral("baseCK"), QStringLiteral("baseCKPurview"),
-                     QStringLiteral("a.address"), QString(), QString()});
+                     QStringLiteral("a.address"), QString(), QString(), {2062, 2064}});
 }
 
 // ------------------------------------------------------------ employees and operators
@@ -73,20 +92,20 @@ void GetZY(ProcContext& c) {
   AnswerTreeList(c, {QStringLiteral("zyStr"), QStringLiteral("baseZY"), QStringLiteral("baseZYPurview"),
                      QStringLiteral("a.tel, a.sjhm, a.candel, a.dep_id AS bmid, ifnull(b.code, '') AS bmcode, "
                                     "ifnull(b.fullname, '') AS bmname"),
-                     QStringLiteral(" LEFT JOIN baseBM AS b ON b.id = a.dep_id"), extra});
+                     QStringLiteral(" LEFT JOIN baseBM AS b ON b.id = a.dep_id"), extra, {}});
 }
 
 // ------------------------------------------------------------ departments
 void GetBM(ProcContext& c) {
   RequireQueryType(c, QStringLiteral("PX_Get_BM"), {QStringLiteral("BMSelect")});
   AnswerTreeList(c, {QStringLiteral("bmStr"), QStringLiteral("baseBM"), QStringLiteral("baseBMPurview"), QString(),
-                     QString(), QString()});
+                     QString(), QString(), {}});
 }
 
 // ------------------------------------------------------------ areas
 void GetDQ(ProcContext& c) {
   RequireQueryType(c, QStringLiteral("PX_Get_DQ"), {QStringLiteral("DQSelect")});
-  AnswerTreeList(c, {QStringLiteral("dqStr"), QStringLiteral("baseDQ"), QString(), QString(), QString(), QString()});
+  AnswerTreeList(c, {QStringLiteral("dqStr"), QStringLiteral("baseDQ"), QString(), QString(), QString(), QString(), {}});
 }
 
 // ------------------------------------------------------------ note texts
@@ -105,7 +124,7 @@ void EnsureNoteTable(sqlite3* db) {
 
 void GetZhaiYao(ProcContext& c) {
   EnsureNoteTable(c.db());
-  AnswerTreeList(c, {QStringLiteral("zhaiyaoStr"), QStringLiteral("baseZhaiYao"), QString(), QString(), QString(), QString()});
+  AnswerTreeList(c, {QStringLiteral("zhaiyaoStr"), QStringLiteral("baseZhaiYao"), QString(), QString(), QString(), QString(), {}});
 }
 
 // Adds a note text ("fullname", optional "code" and "pym"); returns its id

@@ -224,8 +224,20 @@ TEST_F(PickerFixture, TheOperatorsWarehouseRightsLimitTheListUnlessLifted) {
   EXPECT_FALSE(SelectBase("cangku", info, "退货", flags()));
   ASSERT_NE(script.last("selectbase"), nullptr);
   EXPECT_TRUE(script.last("selectbase")->values.isEmpty());
+  // lifting the restriction needs the account set's option
   SelectBaseFlags all = flags();
   all.rightsLimited = false;
+  script.cancel();
+  EXPECT_FALSE(SelectBase("cangku", info, "退货", all));
+  dmMain().Disconnect();
+  {
+    server::InProcessServer admin(core);
+    server::AppServerApi api(admin);
+    ASSERT_TRUE(api.initDataBase("picker").ok());
+    ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
+    ASSERT_TRUE(api.execUpdate("update sysConf set sysValue = 1 where id = 2062").ok());
+  }
+  TSysLogin::Login(in);
   ASSERT_TRUE(SelectBase("cangku", info, "退货", all));
   EXPECT_EQ(info.id, "3");
 }
