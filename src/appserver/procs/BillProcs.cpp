@@ -82,7 +82,7 @@ Where DocumentFilter(const ProcContext& c) {
     const char* purview;
   };
   for (const Dim& d : {Dim{"wldwStr", "a.wldw_id", "baseWLDWPurview"}, Dim{"zyStr", "a.jsr_id", "baseZYPurview"},
-                       Dim{"ckStr", "a.IntoStock_id", "baseCKPurview"}, Dim{"bmStr", "a.dep_id", "baseBMPurview"}}) {
+                       Dim{"ckStr", "(CASE WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)", "baseCKPurview"}, Dim{"bmStr", "a.dep_id", "baseBMPurview"}}) {
     const FilterString s = Sub(c, QLatin1String(d.key));
     const qint64 id = ToInt(s.value(QStringLiteral("id")));
     if (id > 0) w.add(QStringLiteral("%1 = ?").arg(QLatin1String(d.column)), {V(id)});
