@@ -12,8 +12,8 @@ QString NewRequestKey() { return QUuid::createUuid().toString(QUuid::WithoutBrac
 
 ParamList BuildSaveHeader(const SaveHeaderInput& in) {
   ParamList p = in.editors;
-  p.setValue(QStringLiteral("comment"), in.note.trimmed());
-  p.setValue(QStringLiteral("dj_Caption"), in.title);
+  p.setEscaped(QStringLiteral("comment"), in.note.trimmed());
+  p.setEscaped(QStringLiteral("dj_Caption"), in.title);
   p.setValue(QStringLiteral("djType"), qint64(in.billType));
   p.setValue(QStringLiteral("OldBillid"), in.oldBillId);
   p.setValue(QStringLiteral("total"), FloatToStr(RoundMoney(in.total)));

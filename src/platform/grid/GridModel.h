@@ -138,6 +138,9 @@ class GridModel : public QAbstractTableModel {
   void setReadOnly(bool on) { readOnly_ = on; }
   bool readOnly() const { return readOnly_; }
   void setRowStyle(std::function<GridRowStyle(int record)> f) { rowStyle_ = std::move(f); }
+  // The page's own per-cell editing rule (record, field name) on top of the
+  // column's editing flag; an empty function allows every editable column.
+  void setCanEdit(std::function<bool(int record, const QString& fieldName)> f) { canEdit_ = std::move(f); }
   void setCurrentViewRow(int viewRow);
 
   // ---- bulk copy
@@ -197,6 +200,7 @@ class GridModel : public QAbstractTableModel {
   int updating_ = 0;
   bool resetPending_ = false;
   std::function<GridRowStyle(int)> rowStyle_;
+  std::function<bool(int, const QString&)> canEdit_;
 };
 
 }  // namespace tovrin

@@ -1,0 +1,317 @@
+#pragma once
+// TfrmBillAbstract: the base of every document form and the one document
+// form template (life cycle, loading and saving, approval, line entry and
+// the checks before saving). A concrete form gives its own values through
+// Spec(), LineColumns() and BuildHeader() and overrides a hook where its
+// behaviour really differs; the rules themselves live in LineRules.h,
+// BillChecks.h and SaveRequest.h.
+//
+//   class TfrmBillJHD : public TfrmBillAbstract {
+//     const BillFormSpec& Spec() const override;
+//     std::vector<LineColumnSpec> LineColumns() const override;
+//     void BuildHeader() override;
+//   public:
+//     TfrmBillJHD() { Create(); }
+//   };
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/bills/BillChecks.h"
+#include "client/bills/LineRules.h"
+#include "client/bills/SaveRequest.h"
+#include "client/common/pages/fuXAbstract.h"
+#include "client/common/shell/IBillForm.h"
+
+class QGroupBox;
+class QLabel;
+class QSettings;
+class QSpinBox;
+class QStatusBar;
+class QToolButton;
+class QGridLayout;
+class QLineEdit;
+
+namespace tovrin {
+
+class BandedGrid;
+struct TBillTypeInfo;
+class ThjLabeledButtonEdit;
+class ThjLabeledControl;
+class ThjLabeledCurrencyEdit;
+class ThjLabeledDateEdit;
+class ThjLabeledTextEdit;
+
+// Texts of the document forms.
+inline const QString kCloseQuestion = QStringLiteral("请选择对本单据的处理，按《ESC》键放弃本次处理！");
+inline const QString kRedReversedStamp = QStringLiteral("已红冲");
+inline const QString kRedWordStamp = QStringLiteral("红字单据");
+inline const QString kSavedNotice = QStringLiteral("保存成功！");
+inline const QString kBillMissing = QStringLiteral("你要打开的单据无效,有可能此张订单已被删除或修改！");
+
+// One column of a form's line grid. width < 0: the column is left out.
+struct LineColumnSpec {
+  QString caption;  // tagged caption
+  QString field;
+  int band = 1;
+  bool editable = false;
+  int width = 0;
+  enum class Kind { Plain, GoodsButton, StockButton, GoodsExtras } kind = Kind::Plain;
+};
+
+// The values that make a form's copy of the template its own.
+struct BillFormSpec {
+  int billType = 0;
+  QString fallbackTitle;                 // when the type table has no caption
+  std::vector<int> features;             // page feature bits
+  bills::CalcFamily calcFamily = bills::CalcFamily::FreightAndCost;
+  bills::MoneySide moneySide = bills::MoneySide::Pays; // the company pays (Lendtotal) or receives (dbtotal)
+  bool payableSide = true;               // status bar: payables (yftotal) or receivables (ystotal)
+  std::array<QString, 6> statusCaptions{QStringLiteral("上次应付"), QStringLiteral("本次应付"),
+                                        QStringLiteral("累计应付"), QStringLiteral("上次预付"),
+                                        QStringLiteral("本次预付"), QStringLiteral("累计预付")};
+  bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
+  bills::LineCheckRules lineRules;
+  QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total"
+};
+
+// The header editors that the template works with by their role (null
+// when the form has none).
+struct BillHeaderRoles {
+  ThjLabeledButtonEdit* partner = nullptr;
+  ThjLabeledButtonEdit* handler = nullptr;
+  ThjLabeledButtonEdit* department = nullptr;
+  ThjLabeledButtonEdit* warehouse = nullptr;
+  ThjLabeledButtonEdit* note = nullptr;  // the note picker ("comment")
+  ThjLabeledButtonEdit* payAccount = nullptr;
+  ThjLabeledCurrencyEdit* payAmount = nullptr;
+  ThjLabeledButtonEdit* freightPartner = nullptr;
+  ThjLabeledButtonEdit* freightAccount = nullptr;
+  ThjLabeledCurrencyEdit* freightPayment = nullptr;
+  ThjLabeledCurrencyEdit* freightTotal = nullptr;
+  ThjLabeledCurrencyEdit* discountAmount = nullptr;
+  ThjLabeledCurrencyEdit* discountRate = nullptr;
+  ThjLabeledCurrencyEdit* billDiscount = nullptr;
+  QLabel* remainingLabel = nullptr;
+};
+
+// The current line view of a grid page as the rules see it.
+class GridLineTable : public bills::ILineTable {
+ public:
+  explicit GridLineTable(TfrmXAbstract& page) : page_(page) {}
+  int RowCount() const override;
+  bool HasField(const QString& field) const override;
+  bool IsFieldVisible(const QString& field) const override;
+  Value Cell(const QString& field, int row) const override;
+  void SetCell(const QString& field, int row, const Value& value) override;
+  void DeleteRow(int row) override;
+
+ private:
+  TfrmXAbstract& page_;
+};
+
+class TfrmBillAbstract;
+
+// The goods pickers of line entry, installed by the goods picker: write the
+// chosen goods into the form's line grid from the focused row down (calling
+// the form's edit-value-changed handler for each row) and return true when
+// goods were written. pickByCode takes a scanned barcode.
+struct BillGoodsEntry {
+  std::function<bool(TfrmBillAbstract& form, const QString& searchText)> pick;
+  std::function<bool(TfrmBillAbstract& form, const QString& barcode)> pickByCode;
+};
+BillGoodsEntry& GoodsEntry();
+
+// What the document factory sees of a form (owned by the form).
+class BillFormAdapter : public IBillForm {
+ public:
+  explicit BillFormAdapter(TfrmBillAbstract& form) : form_(form) {}
+  QWidget* widget() override;
+  QString Title() const override;
+  void SetBillType(int billType) override;
+  void SetBillId(qint64 billId) override;
+  void SetModuleNo(const QString& moduleText) override;
+  void SetAutoPost(bool on) override;
+  void SetAutoPrint(bool on) override;
+  void SetCloseAfterSave(bool on) override;
+  void SetReadOnly(bool readOnly) override;
+  void ApplyHeaderLayout(bool create) override;
+  bool SaveButtonVisible() const override;
+  void SetSaveButtonEnabled(bool enabled) override;
+  void PrintPage(int mode) override;
+
+ private:
+  TfrmBillAbstract& form_;
+};
+
+class TfrmBillAbstract : public TfrmXAbstract {
+  Q_OBJECT
+ public:
+  explicit TfrmBillAbstract(QWidget* parent = nullptr);
+  ~TfrmBillAbstract() override;
+
+  // ---- what a form gives
+  virtual const BillFormSpec& Spec() const = 0;
+  virtual std::vector<LineColumnSpec> LineColumns() const = 0;
+  // Creates the form's header editors (labeled editors below panBillTitle or
+  // the lower panel) and fills Roles().
+  virtual void BuildHeader() = 0;
+
+  // ---- for the document factory
+  IBillForm* AsBillForm() { return &adapter_; }
+  void SetReadOnly(bool readOnly) override;
+  void ApplyHeaderLayout(bool writeDefaults);
+  bool SaveButtonVisible() const;
+  void SetSaveButtonEnabled(bool enabled);
+
+  // ---- state of the open document
+  qint64 BillId = 0;
+  int BillType = 0;
+  bool Modified = false;
+  bool AutoPost = false;
+  bool AutoPrint = false;
+  bool CloseAfterSave = false;
+  bool IsRedWord = false;
+
+  QString GetPageTitle() const override;
+  PageFeatureSet GetPageFeatures() const override;
+  const TBillTypeInfo* TypeInfo() const;
+
+  // ---- life cycle (the template)
+  void FormCreate() override;
+  virtual void FormShow();
+  void FormActivate() override;
+  bool FormCloseQuery() override;
+  virtual void LoadBill();
+  virtual void NewBill();
+  // Builds and sends the save request; BillId := the returned id. Raises.
+  virtual void SaveBill(bool post);
+  // The save request of the current state (the header list, lines and
+  // accounts) without sending it.
+  ParamList SaveHeader();
+  QByteArray SaveLines();
+  void SaveAccounts(DataSet& rows);
+  QString PendingRequestKey() const { return requestKey_; }
+
+  void btnBillSaveClick() override;
+  void btnBillSaveToDraftClick() override;
+  void btnSavePrintClick() override;
+  void btnPrintClick(QAction* sender = nullptr) override;
+  virtual void btnzdbhClick();
+  virtual void edBillDatePropertiesChange();
+  virtual void btnkmxqClick();
+  virtual void ShowPartnerBalance();
+  // The header's discount-rate handler (forms with a discount rate override it).
+  virtual void DiscountRateChanged() {}
+
+  // ---- checks (the template's copies over the rules)
+  virtual void CheckBill(bool posting);
+  virtual bool CheckBeforePost(bool posting);
+  bills::BillCheckInput CheckInput(bool posting);
+
+  // ---- approval
+  // Approves or revokes one level (2..5) of the saved draft; shows refusals.
+  void SetAuditLevel(int level);
+  ThjLabeledButtonEdit* edInput(int level) const { return edInput_[size_t(level - 1)]; }
+  std::array<qint64, 4> Approvers() const;
+
+  // ---- line entry
+  GridLineTable& Lines() { return lines_; }
+  bills::CalcContext CalcContextNow() const;
+  // CalcRow with the auxiliary quantities and the totals; a refusal is shown.
+  void CalcRow(const QString& field, int row);
+  void GridEditValueChanged(int row, const QString& field);
+  bool GridEditing(int row, const QString& field) const;
+  void GridFocusedRowChanged(int leftRow);
+  void GoodsButtonClick(int row, const QString& editorText);
+  void LineStockButtonClick(int row, int buttonIndex, const QString& editorText);
+  void ToggleGiftRow();
+  void InsertLine();
+  void DeleteLine();
+  void ShowLineGoods();
+  void ShowBarcodeEntry(bool focus);
+  void edBarCodeKeyDown();
+
+  // ---- look
+  void SetRedWord(bool isRed);
+  QSettings* GetHeaderLayoutIni();
+  void SetupToolButtons();
+  void pmBillPopup() override;
+  bool UsableTool(const QString& name) const;  // shown and enabled
+
+  // ---- components
+  ThjLabeledDateEdit* edBillDate() const { return edBillDate_; }
+  ThjLabeledTextEdit* edBillCode() const { return edBillCode_; }
+  QLabel* lblFlag() const { return lblFlag_; }
+  QGroupBox* shpFlag() const { return shpFlag_; }
+  QStatusBar* sbwldw() const { return sbwldw_; }
+  QLabel* StatusPanel(int index) const { return panels_[size_t(index)]; }
+  QWidget* headerPanel() const { return header_; }
+  QWidget* lowerPanel() const { return lower_; }
+  QGridLayout* headerGrid() const { return headerGrid_; }
+  QGridLayout* lowerGrid() const { return lowerGrid_; }
+  QToolButton* TitleButton(const QString& name) const;
+  BillHeaderRoles& Roles() { return roles_; }
+  const BillHeaderRoles& Roles() const { return roles_; }
+
+ protected:
+  // Creates a labeled editor in the header (row, column of the header
+  // grid) or, lower true, in the lower panel.
+  template <class T>
+  T* AddEditor(const QString& name, const QString& caption, const QString& field, const QString& display, int row,
+               int col, bool lower = false) {
+    auto* e = new T(lower ? lower_ : header_);
+    placeEditor(e, name, caption, field, display, row, col, lower);
+    return e;
+  }
+  void placeEditor(ThjLabeledControl* e, const QString& name, const QString& caption, const QString& field,
+                   const QString& display, int row, int col, bool lower);
+  // The partner balance query of the loaded partner (one row or none).
+  bool ReadPartnerBalance(DataSet& ds);
+  void FormKeyDown(QKeyEvent* e) override;
+  void FormKeyUp(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void buildBase();
+  void buildColumns();
+  void prepareAuditEditors();
+  void resetAuditEditors();
+  void closeOrNew();
+  void showFailure(const Error& e);
+  double PaidAmount() const;
+
+  BillFormAdapter adapter_{*this};
+  GridLineTable lines_;
+  BillHeaderRoles roles_;
+  ThjLabeledDateEdit* edBillDate_ = nullptr;
+  QLabel* lbRecName_ = nullptr;
+  ThjLabeledTextEdit* edBillCode_ = nullptr;
+  QToolButton* btnzdbh_ = nullptr;
+  QGroupBox* shpFlag_ = nullptr;
+  QLabel* lblFlag_ = nullptr;
+  QWidget* header_ = nullptr;
+  QGridLayout* headerGrid_ = nullptr;
+  QWidget* lower_ = nullptr;
+  QGridLayout* lowerGrid_ = nullptr;
+  QWidget* audit_ = nullptr;
+  std::array<ThjLabeledButtonEdit*, 5> edInput_{};
+  QWidget* barcodeBox_ = nullptr;
+  QLineEdit* edBarCode_ = nullptr;
+  QSpinBox* edQty_ = nullptr;
+  QStatusBar* sbwldw_ = nullptr;
+  std::array<QLabel*, 13> panels_{};
+  QHash<QString, QToolButton*> titleButtons_;
+  std::unique_ptr<QSettings> headerIni_;
+  QString requestKey_;
+  bool shown_ = false;
+  int lastFocusedRow_ = -1;
+  bool cleaning_ = false;
+  bool autoRunning_ = false;
+  bool barcodeKey_ = false;
+};
+
+}  // namespace tovrin

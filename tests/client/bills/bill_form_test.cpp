@@ -1,0 +1,219 @@
+// The purchase receipt on the template against the stand-in server: save
+// and reload in each page mode, a retried save, approval over two levels,
+// the save-and-print button's state.
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "appserver/InProcessServer.h"
+#include "client/bills/fuBillJHD.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/BillTypes.h"
+#include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/IBillForm.h"
+#include "common/Error.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+
+namespace {
+
+struct Receipt : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  qint64 goods = 0, unit = 0, supplier = 0, warehouse = 0;
+  TBillTypeInfo savedType;
+
+  static void SetUpTestSuite() {
+    server::ServerSettings settings;
+    settings.pwhashOpsLimit = 1;
+    settings.pwhashMemLimit = 8192;
+    core = std::make_shared<server::ServerCore>(test::freshDir("bills"), settings);
+    QString error;
+    ASSERT_TRUE(core->createProfile("bills", "单据测试", true, &error)) << error.toStdString();
+  }
+  static void TearDownTestSuite() { core.reset(); }
+
+  void SetUp() override {
+    SetServerFactory([](const QString&) { return std::make_shared<server::InProcessServer>(core); });
+    CurrentUser().clear();
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "bills";
+    in.UserId = "1";
+    in.UserName = "1";
+    in.LoginDate = QDate::currentDate();
+    ASSERT_TRUE(TSysLogin::Login(in));
+    savedType = *BillTypes().find(5);
+    DataSet ds;
+    dmMain().ExecQuery("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = g.id "
+                       "WHERE g.sonnum = 0 ORDER BY g.id", ds);
+    ASSERT_FALSE(ds.isEmpty());
+    goods = ds.fieldByName("id").asInteger();
+    unit = ds.fieldByName("unitid").asInteger();
+    dmMain().ExecQuery("SELECT id FROM baseWLDW WHERE sonnum = 0 ORDER BY id", ds);
+    supplier = ds.fieldByName("id").asInteger();
+    dmMain().ExecQuery("SELECT id FROM baseCK WHERE sonnum = 0 ORDER BY id", ds);
+    warehouse = ds.fieldByName("id").asInteger();
+  }
+  void TearDown() override {
+    *BillTypes().find(5) = savedType;
+    dmMain().Disconnect();
+    SetServerFactory(nullptr);
+    CurrentUser().clear();
+  }
+
+  std::unique_ptr<TfrmBillJHD> open(qint64 id) {
+    auto f = std::make_unique<TfrmBillJHD>();
+    f->BillId = id;
+    f->SetModuleCode("2004");
+    f->resize(1280, 760);
+    f->show();
+    return f;
+  }
+  void fill(TfrmBillJHD& f, double qty, double price) {
+    f.Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+    f.Roles().warehouse->SetRecord(QString::number(warehouse), "", "仓库");
+    GridLineTable& l = f.Lines();
+    l.SetCell("goodsid", 0, goods);
+    l.SetCell("code", 0, "G");
+    l.SetCell("fullname", 0, "商品");
+    l.SetCell("goodsCode", 0, "G");
+    l.SetCell("goodsname", 0, "商品");
+    l.SetCell("unitid", 0, unit);
+    l.SetCell("rate", 0, 1);
+    l.SetCell("qty", 0, qty);
+    l.SetCell("Price", 0, price);
+    f.CalcRow("qty", 0);
+  }
+  int count(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return int(ds.field(0).asInteger());
+  }
+};
+
+TEST_F(Receipt, SaveAndLoadInEachPageMode) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  EXPECT_EQ(f->PageMode(), 0);
+  EXPECT_EQ(f->PageTitle(), "进货单");
+  fill(*f, 2, 10);
+  EXPECT_EQ(f->Lines().Number("taxTotalSum", 0), 20);
+  f->CheckBill(false);
+  f->SaveBill(false);
+  const qint64 draftId = f->BillId;
+  ASSERT_GT(draftId, 0);
+
+  auto d = open(draftId);
+  EXPECT_EQ(d->PageMode(), 1);
+  EXPECT_FALSE(d->IsReadOnly());
+  EXPECT_EQ(d->Lines().Id("goodsid", 0), goods);
+  EXPECT_EQ(d->Lines().Number("qty", 0), 2);
+  EXPECT_EQ(d->Roles().partner->KeyText(), QString::number(supplier));
+  EXPECT_EQ(d->RowCount(), Sys().DefaultBillRows);
+  // posting the loaded draft keeps its id
+  d->Lines().SetCell("qty", 0, 3);
+  d->CalcRow("qty", 0);
+  d->CheckBill(true);
+  d->SaveBill(true);
+  EXPECT_EQ(d->BillId, draftId);
+
+  auto p = open(draftId);
+  EXPECT_EQ(p->PageMode(), 2);
+  EXPECT_TRUE(p->IsReadOnly());
+  EXPECT_FALSE(p->Tool("btnBillSave")->isEnabled());
+  EXPECT_EQ(p->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(p->Lines().Number("taxTotalSum", 0), 30);
+  // the save-and-print hot key does nothing on a posted document
+  const int before = count("SELECT count(*) FROM djindex");
+  p->btnSavePrintClick();
+  EXPECT_EQ(count("SELECT count(*) FROM djindex"), before);
+}
+
+TEST_F(Receipt, RetriedSaveReturnsTheFirstDocument) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  fill(*f, 1, 5);
+  ParamList header = f->SaveHeader();
+  header.setValue(bills::kRequestKeyName, bills::NewRequestKey());
+  const QByteArray lines = f->SaveLines();
+  DataSet accounts;
+  f->SaveAccounts(accounts);
+  const int before = count("SELECT count(*) FROM djindex");
+  ParamList first = header, second = header;
+  const int id1 = dmMain().ExecService("THJService", "SaveToDraft", first, Value::packet(lines),
+                                       Value::packet(accounts.toPacket()));
+  const int id2 = dmMain().ExecService("THJService", "SaveToDraft", second, Value::packet(lines),
+                                       Value::packet(accounts.toPacket()));
+  EXPECT_GT(id1, 0);
+  EXPECT_EQ(id1, id2);
+  EXPECT_EQ(count("SELECT count(*) FROM djindex"), before + 1);
+  // the form sends a key of its own with every save
+  f->SaveBill(false);
+  EXPECT_NE(f->BillId, id1);
+  EXPECT_TRUE(f->PendingRequestKey().isEmpty());
+}
+
+TEST_F(Receipt, ApprovalOverTwoLevels) {
+  ScriptedDialogs dialogs;
+  dmMain().ExecUpdate("UPDATE sysdjb SET inputnum = 3, InputID2 = ',1,', InputID3 = ',7,' WHERE id = 5");
+  TBillTypeInfo* t = BillTypes().find(5);
+  t->AuditLevels = 3;
+  t->AuditorIds = {",1,", ",7,", "", ""};
+  auto f = open(0);
+  fill(*f, 1, 8);
+  f->SaveBill(false);
+  const qint64 id = f->BillId;
+
+  auto d = open(id);
+  ASSERT_EQ(d->PageMode(), 1);
+  EXPECT_FALSE(d->edInput(2)->isHidden());
+  EXPECT_FALSE(d->edInput(3)->isHidden());
+  EXPECT_TRUE(d->edInput(4)->isHidden());
+  EXPECT_EQ(d->edInput(3)->y(), 20);  // level 3 moves to the second row
+  // posting before the levels are approved
+  EXPECT_THROW(d->SaveBill(true), Error);
+  // level 2: approved, and the draft is read-only at once
+  d->SetAuditLevel(2);
+  EXPECT_EQ(d->edInput(2)->KeyText(), "1");
+  EXPECT_TRUE(d->IsReadOnly());
+  // level 3: the operator is not on its list
+  d->SetAuditLevel(3);
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_EQ(dialogs.asked().back().text, "您没有这种单据这一级的审核权限！");
+  EXPECT_EQ(d->edInput(3)->KeyText(), "0");
+  // the server refuses the same step when a client skips the check
+  ParamList p;
+  p.setValue("id", id);
+  p.setValue("level", 3);
+  p.setValue("approve", 1);
+  EXPECT_THROW(dmMain().ExecProc("P_JXC_DJ_SetAudit", p), Error);
+  EXPECT_EQ(count(QString("SELECT inputid3 FROM djindex WHERE id = %1").arg(id)), 0);
+  // with the operator on the list, both levels approved, the draft posts
+  dmMain().ExecUpdate("UPDATE sysdjb SET InputID3 = ',7,1,' WHERE id = 5");
+  t->AuditorIds[1] = ",7,1,";
+  d->SetAuditLevel(3);
+  EXPECT_EQ(d->edInput(3)->KeyText(), "1");
+  d->SaveBill(true);
+  auto posted = open(id);
+  EXPECT_EQ(posted->PageMode(), 2);
+  // a posted document's approvals cannot be changed
+  p.setValue("approve", 0);
+  EXPECT_THROW(dmMain().ExecProc("P_JXC_DJ_SetAudit", p), Error);
+  dmMain().ExecUpdate("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '' WHERE id = 5");
+}
+
+TEST_F(Receipt, RegisteredForTheDocumentFactory) {
+  BillFormFactory make = FindBillForm(5);
+  ASSERT_TRUE(bool(make));
+  IBillForm* form = make();
+  std::unique_ptr<QWidget> owner(form->widget());
+  EXPECT_EQ(form->Title(), "进货单");
+  EXPECT_NE(dynamic_cast<TfrmBillJHD*>(owner.get()), nullptr);
+}
+
+}  // namespace
