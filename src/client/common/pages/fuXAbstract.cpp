@@ -376,7 +376,10 @@ GridRowStyle TfrmXAbstract::RedRowStyle() { return GridRowStyle{QColor(Qt::red),
 int TfrmXAbstract::AddBand(const QString& caption, int width, bool reset) {
   BandedGrid* g = CurrentGrid();
   const int b = g->addBand(caption, width, reset);
-  if (reset) g->setBandsShown(false);
+  if (reset) {
+    g->setBandsShown(false);
+    g->setFirstBandFrozen(true);  // the new first band stays at the left
+  }
   return b;
 }
 

@@ -109,7 +109,8 @@ class TfrmXAbstract : public TfrmBase {
 
   // ---- columns
   // Adds a band to the current view, visible when width > 0; reset first
-  // removes all bands, columns and rows and turns the band headers off.
+  // removes all bands, columns and rows, turns the band headers off and keeps
+  // the first band fixed at the left.
   int AddBand(const QString& caption, int width, bool reset = false);
   // Adds a column from its tagged caption (width 0: hidden for good; a shown
   // column is at least 10 pixels per caption byte wide). The field name
