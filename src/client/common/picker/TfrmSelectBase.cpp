@@ -110,6 +110,10 @@ TfrmSelectBase::TfrmSelectBase(std::unique_ptr<TBaseList> list, const SelectBase
   connect(btnQuery_, &QPushButton::clicked, this, [this] { Query(); });
   connect(tvClass_, &QTreeWidget::currentItemChanged, this, [this] { ShowList(); });
   connect(grid_, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
+  // a double click on a class takes it where classes may be chosen
+  connect(tvClass_, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (flags_.cls) btnClassClick();
+  });
   connect(btnClass_, &QPushButton::clicked, this, [this] { btnClassClick(); });
   connect(btnAll_, &QPushButton::clicked, this, [this] { btnAllClick(); });
   connect(btnAdd_, &QPushButton::clicked, this, [this] { btnAddClick(); });
@@ -124,6 +128,12 @@ TfrmSelectBase::TfrmSelectBase(std::unique_ptr<TBaseList> list, const SelectBase
 }
 
 TfrmSelectBase::~TfrmSelectBase() = default;
+
+void TfrmSelectBase::FormShow() {
+  TfrmBaseDialog::FormShow();
+  edFilter_->setFocus();
+  edFilter_->selectAll();
+}
 
 void TfrmSelectBase::SetFilterText(const QString& text) {
   edFilter_->setText(text);

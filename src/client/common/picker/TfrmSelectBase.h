@@ -6,7 +6,8 @@
 //
 // Typing narrows the loaded list at once (code, full and short name, search
 // code, pinyin initials); Enter or 查询 asks the server again with the text.
-// A double click or Enter on a row takes it.
+// A double click or Enter on a row takes it; a double click on a class
+// takes the class where 选中一类 is offered.
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,7 @@ class TfrmSelectBase : public TfrmBaseDialog {
   void btnDelClick();
 
  protected:
+  void FormShow() override;  // the search box takes the focus
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

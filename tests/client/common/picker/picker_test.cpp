@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
@@ -259,6 +260,14 @@ TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndAddsThroughTheEditor) {
     EXPECT_TRUE(plain.btnDel()->isHidden());
     EXPECT_TRUE(plain.tvClass()->isHidden());  // the warehouses have no classes
     EXPECT_EQ(plain.ShownRowCount(), 3);
+    // Enter in the search box asks the server with a new text, then takes the one row left
+    plain.edFilter()->setText("退货");
+    QTest::keyClick(plain.edFilter(), Qt::Key_Return);
+    EXPECT_EQ(plain.list().loadedFilter(), "退货");
+    EXPECT_EQ(plain.ShownRowCount(), 1);
+    QTest::keyClick(plain.edFilter(), Qt::Key_Return);
+    EXPECT_TRUE(plain.Confirmed());
+    EXPECT_EQ(plain.Selected().id, "3");
     RegisterBaseEditor("cangku", saved);
   }
   qint64 editedParent = -1;
