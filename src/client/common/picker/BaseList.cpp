@@ -187,11 +187,23 @@ void TBaseList::indexTree() {
   }
 }
 
+// What the search looks at, once per load: the ids and one text of code,
+// names, search code and pinyin initials per row.
 void TBaseList::index() {
-  initials_.clear();
+  keys_.clear();
   const int n = rows_.active() ? rows_.recordCount() : 0;
-  initials_.reserve(n);
-  for (int r = 0; r < n; ++r) initials_.push_back(GetPinYinLeader(cellText(rows_, r, {"fullname", "name"})));
+  keys_.reserve(n);
+  for (int r = 0; r < n; ++r) {
+    RowKey k;
+    k.id = cellInt(rows_, r, {"id", "goodsid"});
+    k.parent = cellInt(rows_, r, {"par_id"});
+    k.isClass = cellInt(rows_, r, {"sonnum"}) > 0;
+    const QString full = cellText(rows_, r, {"fullname", "name"});
+    k.search = QStringList{cellText(rows_, r, {"code"}), full, cellText(rows_, r, {"name"}), cellText(rows_, r, {"pym"}),
+                           GetPinYinLeader(full)}
+                   .join(u'\n');
+    keys_.push_back(std::move(k));
+  }
 }
 
 QString TBaseList::Text(int record, const QString& field) const {
@@ -218,7 +230,7 @@ bool TBaseList::IsBelow(qint64 parentId, qint64 classId) const {
 
 bool TBaseList::inScope(int record) const {
   if (!scoped()) return true;
-  if (IsBelow(cellInt(rows_, record, {"par_id"}), kind_.underAccount)) return true;
+  if (IsBelow(keys_[record].parent, kind_.underAccount)) return true;
   // without the tree the class path tells it
   const QString path = QStringLiteral(",") + cellText(rows_, record, {"par_jl"});
   return path.contains(QStringLiteral(",%1,").arg(kind_.underAccount));
@@ -227,20 +239,17 @@ bool TBaseList::inScope(int record) const {
 bool TBaseList::Matches(const QString& text, int record) const {
   const QString t = text.trimmed();
   if (t.isEmpty()) return true;
-  if (containsText(cellText(rows_, record, {"code"}), t)) return true;
-  if (containsText(cellText(rows_, record, {"fullname"}), t)) return true;
-  if (containsText(cellText(rows_, record, {"name"}), t)) return true;
-  if (containsText(cellText(rows_, record, {"pym"}), t)) return true;
-  return record >= 0 && record < int(initials_.size()) && containsText(initials_[record], t);
+  return record >= 0 && record < int(keys_.size()) && containsText(keys_[record].search, t);
 }
 
 std::vector<int> TBaseList::Members(const QString& text, qint64 classId) const {
   std::vector<int> out;
   if (!rows_.active()) return out;
-  for (int r = 0; r < rows_.recordCount(); ++r) {
-    if (cellInt(rows_, r, {"sonnum"}) > 0) continue;
+  for (int r = 0; r < int(keys_.size()); ++r) {
+    const RowKey& k = keys_[r];
+    if (k.isClass) continue;
     if (!inScope(r)) continue;
-    if (classId != 0 && cellInt(rows_, r, {"id"}) != classId && !IsBelow(cellInt(rows_, r, {"par_id"}), classId)) continue;
+    if (classId != 0 && k.id != classId && !IsBelow(k.parent, classId)) continue;
     if (Matches(text, r)) out.push_back(r);
   }
   return out;

@@ -106,7 +106,13 @@ class TBaseList {
   QString loadedFilter_;
   QHash<qint64, qint64> parentOf_;   // class id -> parent id
   QHash<qint64, int> classRecord_;   // class id -> tree record
-  std::vector<QString> initials_;    // pinyin initials of each row's full name
+  struct RowKey {
+    qint64 id = 0;
+    qint64 parent = 0;
+    bool isClass = false;
+    QString search;  // code, names, search code and pinyin initials, one per line
+  };
+  std::vector<RowKey> keys_;  // per row of rows()
 };
 
 }  // namespace tovrin
