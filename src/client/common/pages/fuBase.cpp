@@ -134,6 +134,7 @@ void TfrmBase::closeEvent(QCloseEvent* e) {
     return;
   }
   FormClose();
+  if (activated_ && qobject_cast<QMdiSubWindow*>(parentWidget())) CurrentUser().WriteOperationLog(2, windowTitle());
   QWidget::closeEvent(e);
 }
 

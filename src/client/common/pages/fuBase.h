@@ -8,7 +8,9 @@
 // (pages call it at the end of their own constructor through Create()), the
 // first activation (first show or window activation) runs FormActivate once
 // and sets Activated(); closing runs FormCloseQuery (false keeps the page
-// open) and FormClose; an MDI page is freed when closed (WA_DeleteOnClose).
+// open) and FormClose; an MDI page (the widget of a QMdiSubWindow) writes
+// the operation-log rows "打开窗口[...]" at its first activation and
+// "关闭窗口[...]" when it closes, and is freed with its sub-window.
 #include <QString>
 #include <QStringList>
 #include <QWidget>

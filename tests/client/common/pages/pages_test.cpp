@@ -441,6 +441,7 @@ TEST(PageLayout, AServerCopyThatFailedIsSentAgainWithTheSameLayout) {
 TEST(PageLayout, AnMdiPageExitsThroughItsSubWindowAndSavesItsLayout) {
   const QString title = QStringLiteral("子窗口页");
   QFile::remove(GridLayoutFile(title));
+  PagesSession session("1");
   QMdiArea area;
   area.resize(900, 600);
   area.show();
@@ -455,6 +456,9 @@ TEST(PageLayout, AnMdiPageExitsThroughItsSubWindowAndSavesItsLayout) {
   EXPECT_TRUE(sub.isNull());
   EXPECT_TRUE(page.isNull());
   EXPECT_TRUE(QFile::exists(GridLayoutFile(title)));
+  QStringList log;
+  for (const auto& r : session.fake().named("p_sys_Up_Log")) log << ParamList(r.params).escaped("logMsgCont");
+  EXPECT_EQ(log, QStringList({"打开窗口[子窗口页]", "关闭窗口[子窗口页]"}));
   dmMain().ExitBusy = false;
   dmMain().Timer1().stop();
   QFile::remove(GridLayoutFile(title));
