@@ -9,6 +9,7 @@
 
 #include "client/common/core/ServerFactory.h"
 #include "client/common/core/fuLogin.h"
+#include "client/common/picker/SelectBase.h"
 #include "client/common/shell/Startup.h"
 #include "client/common/shell/TfrmMain.h"
 #include "client/common/shell/TfrmSysErrorMessage.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   tovrin::SetAppDirFromArguments(app.arguments());
   tovrin::EnsureAppDirLayout();
   tovrin::InstallDefaultServerFactory();
+  tovrin::InstallBasePicker();  // the labeled button editors open the base-data picker
   const QString shots = qEnvironmentVariable("TOVRIN_SCREENSHOTS");
   if (!shots.isEmpty()) QDir().mkpath(shots);
   if (!shots.isEmpty()) watchForScreenshots(shots);
