@@ -260,6 +260,16 @@ const std::vector<Step>& steps() {
         sql += addColumnsSql({"basegoods", "UnitRate:T"});
         return exec(db, sql, e);
       },
+      // 4 -> 5: request keys of document saves (a retried save returns the
+      // first document), and the indexes of pulls and partner lists
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    "CREATE TABLE IF NOT EXISTS sysRequestKey(reqkey TEXT NOT NULL, czy_id TEXT NOT NULL,"
+                    " billid INTEGER NOT NULL, created TEXT NOT NULL, PRIMARY KEY(reqkey, czy_id));"
+                    "CREATE INDEX IF NOT EXISTS ix_djlist_sid ON djList(s_id);"
+                    "CREATE INDEX IF NOT EXISTS ix_djindex_wldw ON djindex(wldw_id);",
+                    e);
+      },
   };
   return s;
 }

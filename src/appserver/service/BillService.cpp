@@ -624,14 +624,6 @@ class Poster {
   std::unique_ptr<Statement> findRow_, updRow_, insRow_, flow_, lineCost_, unitPrice_, partnerPrice_;
 };
 
-// ------------------------------------------------------------ request keys
-
-void EnsureRequestKeys(sqlite3* db) {
-  // kept by the service itself: a table of the request keys of saves
-  ExecOrThrow(db, QStringLiteral("CREATE TABLE IF NOT EXISTS sysRequestKey(reqkey TEXT NOT NULL, czy_id TEXT NOT NULL, "
-                                 "billid INTEGER NOT NULL, created TEXT NOT NULL, PRIMARY KEY(reqkey, czy_id))"));
-}
-
 // ------------------------------------------------------------ lines
 
 using Row = std::vector<Value>;  // aligned with the djList columns
@@ -847,7 +839,6 @@ qint64 SaveBill(sqlite3* db, const SaveRequest& rq) {
   // a retried request gives the first answer
   const QString requestKey = h.value(QStringLiteral("RequestKey")).trimmed();
   if (!requestKey.isEmpty()) {
-    EnsureRequestKeys(db);
     Statement st(db, QStringLiteral("SELECT k.billid FROM sysRequestKey AS k JOIN djindex AS d ON d.id = k.billid "
                                     "WHERE k.reqkey = ?1 AND k.czy_id = ?2"));
     st.bind(1, requestKey).bind(2, rq.operatorId);
