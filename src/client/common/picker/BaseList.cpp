@@ -167,9 +167,9 @@ void TBaseList::LoadTree() {
   if (!treeKey.isEmpty()) p.setValue(treeKey, op + QStringLiteral(";TreeView=1"));
   try {
     dmMain().ExecProcQuery(QStringLiteral("PX_Get_TreeView"), p, tree_);
-  } catch (const Error& e) {
-    // a kind without classes answers with an empty packet: the list stands alone
-    if (e.message() != kEmptyPacketText) throw;
+  } catch (const Error&) {
+    // no classes (an empty answer, or a server that keeps no tree of the
+    // kind): the list stands alone
     tree_.clear();
   }
   indexTree();
