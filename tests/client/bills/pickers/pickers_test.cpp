@@ -1,0 +1,582 @@
+// The document pickers and warning lists against the embedded stand-in on the
+// demonstration account set.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "appserver/InProcessServer.h"
+#include "appserver/ProcRegistry.h"
+#include "client/bills/pickers/PickerLines.h"
+#include "client/bills/pickers/SelectGoods.h"
+#include "client/bills/pickers/SelectGoodsBatch.h"
+#include "client/bills/pickers/TfrmSelectBill.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "client/bills/pickers/WarningLists.h"
+#include "client/common/core/CoreHelpers.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "common/AppDir.h"
+#include "common/DateUtil.h"
+#include "common/IniFile.h"
+#include "platform/grid/BandedGrid.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::bills;
+
+namespace {
+
+std::shared_ptr<server::ServerCore>& Core() {
+  static std::shared_ptr<server::ServerCore> core;
+  return core;
+}
+
+class PickersTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server::ServerSettings settings;
+    settings.pwhashOpsLimit = 1;
+    settings.pwhashMemLimit = 8192;
+    Core() = std::make_shared<server::ServerCore>(test::freshDir("pickers"), settings);
+    QString error;
+    ASSERT_TRUE(Core()->createProfile("demo", "演示账套", true, &error)) << error.toStdString();
+  }
+  static void TearDownTestSuite() { Core().reset(); }
+
+  void SetUp() override {
+    SetServerFactory([](const QString&) { return std::make_shared<server::InProcessServer>(Core()); });
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "demo";
+    in.UserId = "1";
+    in.UserName = "1";
+    in.LoginDate = QDate::currentDate();
+    TSysLogin::Login(in);
+    ASSERT_TRUE(LoadSysConfig());
+    GoodsPickerMemory::instance().clear();
+  }
+  void TearDown() override {
+    dmMain().Disconnect();
+    SetServerFactory(nullptr);
+    CurrentUser().clear();
+  }
+
+  // A line grid with the usual line fields of a document form.
+  static void BuildLines(BandedGrid& g, int rows = 1) {
+    g.setUnbound();
+    g.addBand(QString(), 800, true);
+    for (const char* f : {"goodsid", "code", "fullname", "unitid", "unitName", "rate", "barcode", "qty", "Price",
+                          "Total", "discount", "s_id", "s_orderid", "ph", "yxqdate", "goodspc", "comment",
+                          "IntoStock_id", "IntoStockname"})
+      g.addColumn(QLatin1String(f), QLatin1String(f), true, 80, 0);
+    g.setRowCount(rows);
+    g.setFocusedRow(0);
+  }
+
+  static DataSet& Query(const QString& sql) {
+    static DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds;
+  }
+  static QString Scalar(const QString& sql) { return Query(sql).field(0).asString(); }
+  static bool Asked(const ScriptedDialogs& s, const QString& kind) { return s.last(kind) != nullptr; }
+};
+
+PageFeatureSet Options() { return MakeFeatures({4, 9, 55, 57}); }
+
+// ------------------------------------------------------------ goods picker
+
+TEST_F(PickersTest, SearchWithOneLeafHitWritesTheGoodsWithoutTheDialog) {
+  ScriptedDialogs dialogs;  // the picker dialog would be cancelled
+  BandedGrid g;
+  BuildLines(g);
+  g.setCellValue("qty", 0, Value(3.0));
+  g.setCellValue("s_id", 0, Value(77));
+  GridPickerLines lines(g);
+  PageFeatureSet opt = Options();
+  ASSERT_TRUE(SelectGoods(opt, 5, 1, &lines, "SP0105", 101, false, FormatDate(QDate::currentDate()), Money::fromDouble(0.95), false));
+  EXPECT_FALSE(Asked(dialogs, "selectgoods"));
+  EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 105);
+  EXPECT_EQ(g.cellValue("code", 0).toString(), "SP0105");
+  EXPECT_GT(g.cellValue("unitid", 0).toInt(), 0);
+  EXPECT_EQ(g.cellValue("qty", 0).toDouble(), 3.0);       // the quantity is never written
+  EXPECT_EQ(g.cellValue("s_id", 0).toInt(), 0);           // no longer points to a source line
+  EXPECT_DOUBLE_EQ(g.cellValue("discount", 0).toDouble(), 0.95);  // the document's default into the empty cell
+  const double price = GetGoodsPrice(0, 5, 105, 101, g.cellValue("unitid", 0).toInt(), FormatDate(QDate::currentDate()));
+  EXPECT_DOUBLE_EQ(g.cellValue("Price", 0).toDouble(), price);
+  EXPECT_EQ(g.rowCount(), 2);  // the last row was written: one empty row added
+  EXPECT_EQ(g.focusedRow(), 0);
+}
+
+TEST_F(PickersTest, SeveralHitsOpenTheDialogAndTheAnswerPicks) {
+  ScriptedDialogs dialogs;
+  dialogs.answerTexts({"SP0103"});
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  PageFeatureSet opt = Options();
+  ASSERT_TRUE(SelectGoods(opt, 5, 1, &lines, "SP010", 0, false, QString(), Money(), false));
+  const AskedDialog* a = dialogs.last("selectgoods");
+  ASSERT_NE(a, nullptr);
+  EXPECT_GE(a->buttons.size(), 9);
+  EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 103);
+
+  ScriptedDialogs none;  // cancelled: nothing written
+  BandedGrid g2;
+  BuildLines(g2);
+  GridPickerLines lines2(g2);
+  EXPECT_FALSE(SelectGoods(opt, 5, 1, &lines2, "SP010", 0, false, QString(), Money(), false));
+  EXPECT_EQ(g2.cellValue("goodsid", 0).toInt(), 0);
+  EXPECT_FALSE(SelectGoods(opt, 5, 1, nullptr, "SP0105", 0, false, QString(), Money(), false));
+}
+
+TEST_F(PickersTest, TypedSearchTextTravelsEscaped) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a;
+  a.billType = 5;
+  a.warehouseId = 1;
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.edSearch()->setText("abc;isstop=1");
+  dlg.PrepareQuery();
+  const FilterString goods(dlg.Params().value("goodsStr"));
+  EXPECT_EQ(goods.value("allfilter"), "abc;isstop=1");
+  EXPECT_EQ(goods.value("isstop"), "0");
+  EXPECT_TRUE(dlg.Params().value("goodsStr").contains("%3B"));
+}
+
+TEST_F(PickersTest, QueryVariantsByDocumentTypeAndCustodyKind) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  struct Case {
+    int type;
+    qint64 warehouse;
+    const char* queryType;
+    const char* typeId;  // "" none
+    bool goodsOnly;
+  } cases[] = {{5, 1, "XZSPALL", "", false}, {57, 1, "SWCK", "", true}, {36, 1, "QTKC", "1", true},
+               {54, -5, "QTKC", "5", true},  {46, -3, "QTKC", "3", true}, {73, 1, "XZSPALL", "", false}};
+  for (const Case& c : cases) {
+    GoodsPickArgs a;
+    a.billType = c.type;
+    a.warehouseId = c.warehouse;
+    a.partnerId = 121;
+    TfrmSelectGoods dlg(a, &lines);
+    dlg.PrepareQuery();
+    SCOPED_TRACE(c.type);
+    EXPECT_EQ(dlg.Params().value("QueryType"), QLatin1String(c.queryType));
+    const FilterString filter(dlg.Params().value("Filter"));
+    EXPECT_EQ(filter.value("typeid"), QLatin1String(c.typeId));
+    EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).contains("sptype"), c.goodsOnly);
+    if (*c.typeId) EXPECT_EQ(FilterString(dlg.Params().value("wldwStr")).value("id"), "121");
+    if (c.type == 73) EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("costmode"), "1");
+  }
+}
+
+TEST_F(PickersTest, BarcodesFindTheGoodsAndItsUnit) {
+  ScriptedDialogs dialogs;
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  PageFeatureSet opt = Options();
+  EXPECT_FALSE(SelectGoodsByCode(opt, 5, 1, &lines, "0000000000000", 0, false, QString()));
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, kNoSuchBarcode);
+  EXPECT_FALSE(SelectGoodsByCode(opt, 5, 1, &lines, "   ", 0, false, QString()));
+
+  const QString carton = Scalar("SELECT Barcode FROM baseGoodsUnit WHERE Goodsid = 120 AND fzdwid = 1");
+  ASSERT_FALSE(carton.isEmpty());
+  ASSERT_TRUE(SelectGoodsByCode(opt, 5, 1, &lines, carton, 0, false, QString()));
+  EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 120);
+  EXPECT_EQ(g.cellValue("unitName", 0).toString(), "箱");
+  EXPECT_GT(g.cellValue("rate", 0).toDouble(), 1.0);
+}
+
+TEST_F(PickersTest, BarcodeOfAClassIsRefused) {
+  // the stand-in never names a class by a barcode; a server that does is refused
+  auto& reg = server::ProcRegistry::instance();
+  const server::ProcHandler original = reg.find("PX_Get_Goods");
+  reg.add("PX_Get_Goods", [original](server::ProcContext& c) {
+    if (FilterString(c.param("goodsStr")).value("barcode") == "CLASS-6") {
+      DataSet ds;
+      for (const char* f : {"goodsid", "sonnum", "code", "fullname"}) ds.addFieldDef(f, FieldType::String, 20);
+      ds.createDataSet();
+      ds.appendRecord({Value("6"), Value("20"), Value("0101"), Value("饮料")});
+      c.setDataSet(ds);
+      return;
+    }
+    original(c);
+  });
+  ScriptedDialogs dialogs;
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  PageFeatureSet opt = Options();
+  EXPECT_FALSE(SelectGoodsByCode(opt, 5, 1, &lines, "CLASS-6", 0, false, QString()));
+  reg.add("PX_Get_Goods", original);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, kBarcodeIsClass);
+  EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 0);
+}
+
+TEST_F(PickersTest, TickedClassWritesAllItsGoodsInConsecutiveRows) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a;
+  a.options = Options();
+  a.billType = 5;
+  a.warehouseId = 1;
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.RunQuery();
+  ASSERT_EQ(dlg.grid()->rowCount(), 5);  // the top classes
+  EXPECT_EQ(dlg.btnExit()->text(), "退出(&C)");
+  dlg.EnterRow(0);                        // 食品饮料
+  EXPECT_EQ(dlg.ClassId(), 1);
+  EXPECT_EQ(dlg.btnExit()->text(), "返回(&C)");
+  ASSERT_EQ(dlg.grid()->rowCount(), 2);  // 饮料, 休闲食品
+  dlg.EnterRow(1);                        // 休闲食品: its goods
+  EXPECT_GT(dlg.grid()->rowCount(), 2);
+  dlg.btnExitClick();                     // up one level again
+  EXPECT_EQ(dlg.ClassId(), 1);
+  EXPECT_EQ(dlg.grid()->focusedRow(), 1);  // the row used there
+  dlg.TickRow(0);                         // the class 饮料 (20 goods)
+  dlg.btnOKClick();
+  EXPECT_TRUE(dlg.Confirmed());
+  EXPECT_EQ(g.rowCount(), 21);
+  EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 101);
+  EXPECT_EQ(g.cellValue("goodsid", 19).toInt(), 120);
+  EXPECT_EQ(g.focusedRow(), 19);
+  // the remembered class of a later picker
+  EXPECT_EQ(GoodsPickerMemory::instance().classId, 1);
+}
+
+TEST_F(PickersTest, RememberedLevelOpensTheNextPickerThere) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a;
+  a.billType = 5;
+  {
+    TfrmSelectGoods dlg(a, &lines);
+    dlg.SetRememberLevel(true);
+    dlg.RunQuery();
+    dlg.EnterRow(2);  // 文具办公
+  }
+  EXPECT_EQ(ConfigIni().readString("_CLIENT_", "SelectGoodsLeveal1"), "True");
+  TfrmSelectGoods next(a, &lines);
+  EXPECT_TRUE(next.RememberLevel());
+  EXPECT_EQ(next.ClassId(), 3);
+  next.SetRememberLevel(false);
+  TfrmSelectGoods third(a, &lines);
+  EXPECT_EQ(third.ClassId(), 0);
+}
+
+// ------------------------------------------------------------ batch picker
+
+TEST_F(PickersTest, ExpiredBatchNeedsRight6018AndTheRemarkFillsOnlyAnEmptyNote) {
+  dmMain().ExecUpdate("UPDATE baseGoodsStock SET yxqdate = '2001-01-01', picibeizhu = '临期处理' WHERE goodsid = 102 AND stockid = 1");
+  BandedGrid g;
+  BuildLines(g, 2);
+  g.setCellValue("comment", 0, Value("客户自提"));
+  GridPickerLines lines(g);
+  ScriptedDialogs dialogs;
+  Sys().RightFlags["6018"] = false;
+  {
+    TfrmSelectGoodsPC dlg(102, 1, &lines, 0);
+    dlg.LoadBatches();
+    ASSERT_EQ(dlg.Batches().recordCount(), 1);
+    EXPECT_EQ(dlg.lblWarehouse()->text().left(3), "仓库：");
+    EXPECT_FALSE(dlg.ChooseFocused());
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, kExpiredBatch);
+    EXPECT_TRUE(g.cellValue("ph", 0).toString().isEmpty());
+  }
+  Sys().RightFlags["6018"] = true;
+  dialogs.answer(1);
+  ASSERT_TRUE(SelectGoodsBatch(102, 1, &lines, 0));
+  EXPECT_FALSE(g.cellValue("ph", 0).toString().isEmpty());
+  EXPECT_EQ(g.cellValue("yxqdate", 0).toString(), "2001-01-01");
+  EXPECT_GT(g.cellValue("goodspc", 0).toInt(), 0);
+  EXPECT_EQ(g.cellValue("comment", 0).toString(), "客户自提");  // the typed note stays
+  g.setFocusedRow(1);
+  dialogs.answer(1);
+  ASSERT_TRUE(SelectGoodsBatch(102, 1, &lines, 0));
+  EXPECT_EQ(g.cellValue("comment", 1).toString(), "临期处理");
+  EXPECT_EQ(g.cellValue("IntoStock_id", 1).toInt(), 1);
+  EXPECT_FALSE(SelectGoodsBatch(102, 1, nullptr, 0));
+}
+
+TEST_F(PickersTest, ValidUntilDatesAgainstToday) {
+  const QString today = "2026-06-10";
+  struct Case {
+    const char* until;
+    bool red, refused;
+  } cases[] = {{"", false, false}, {"2026-06-10", true, false}, {"2026-06-09", true, true}, {"2026-06-11", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TfrmSelectGoodsPC::ExpiredBy(c.until, today, false), c.red) << c.until;
+    EXPECT_EQ(TfrmSelectGoodsPC::ExpiredBy(c.until, today, true), c.refused) << c.until;
+  }
+}
+
+// ------------------------------------------------------------ unit, quantity, price and accounts
+
+TEST_F(PickersTest, UnitPageReturnsTheChosenUnitWithRateBarcodeAndPrice) {
+  ScriptedDialogs dialogs;
+  dialogs.answer(2);
+  TfrmSelectGoodsFZXX dlg;
+  dlg.Page = 0;
+  dlg.GoodsId = 101;
+  dlg.GoodsName = "矿泉水 330ml";
+  ASSERT_TRUE(dlg.Execute());
+  EXPECT_EQ(dialogs.last("fzxx")->buttons, QStringList({"瓶", "箱"}));
+  DataSet& u = dlg.cdsgoods();
+  EXPECT_EQ(u.fieldByName("unit").asString(), "箱");
+  EXPECT_DOUBLE_EQ(u.fieldByName("rate").asFloat(), 24);
+  EXPECT_FALSE(u.fieldByName("barcode").asString().isEmpty());
+  EXPECT_GT(u.fieldByName("price").asFloat(), 0);
+}
+
+TEST_F(PickersTest, QuantityPageOrdersUnitsByRateAndSplitsTheQuantity) {
+  // a unit of rate 6 added after the carton of 24
+  dmMain().ExecUpdate("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode) VALUES(104, '盒', 6, 2, '')");
+  ScriptedDialogs dialogs;
+  TfrmSelectGoodsFZXX dlg;
+  dlg.Page = 1;
+  dlg.GoodsId = 104;
+  dlg.Qty = 300;
+  dlg.PreparePage();
+  BandedGrid* q = dlg.gridQty();
+  EXPECT_EQ(q->cellValue("unit", 1).toString(), "盒");
+  EXPECT_EQ(q->cellValue("unit", 2).toString(), "箱");
+  EXPECT_DOUBLE_EQ(q->cellValue("rate", 0).toDouble(), 1);
+  EXPECT_DOUBLE_EQ(q->cellValue("qty", 2).toDouble(), 12);  // 12 x 24 = 288
+  EXPECT_DOUBLE_EQ(q->cellValue("qty", 1).toDouble(), 2);   // 2 x 6 = 12
+  EXPECT_DOUBLE_EQ(q->cellValue("qty", 0).toDouble(), 0);
+  dialogs.answerTexts({"5", "1", "1"});
+  ASSERT_TRUE(dlg.Execute());
+  EXPECT_DOUBLE_EQ(dlg.Qty, 35);  // 5 + 6 + 24
+}
+
+TEST_F(PickersTest, PricePageFollowsTheCostRight) {
+  TfrmSelectGoodsFZXX dlg;
+  dlg.Page = 2;
+  dlg.GoodsId = 101;
+  dlg.UnitId = Scalar("SELECT id FROM baseGoodsUnit WHERE Goodsid = 101 AND fzdwid = 0").toLongLong();
+  auto kinds = [&] {
+    dlg.PreparePage();
+    QStringList k;
+    for (int r = 0; r < dlg.gridPrice()->rowCount(); ++r) k << dlg.gridPrice()->cellValue("kind", r).toString();
+    return k;
+  };
+  Sys().RightFlags["6003"] = false;
+  QStringList k = kinds();
+  EXPECT_TRUE(k.contains("最低售价"));
+  EXPECT_FALSE(k.contains("库存均价"));
+  Sys().RightFlags["6003"] = true;
+  k = kinds();
+  EXPECT_TRUE(k.contains("库存均价"));
+  EXPECT_TRUE(k.contains("最近折前进价"));
+  ScriptedDialogs dialogs;
+  dialogs.answer(1);
+  ASSERT_TRUE(dlg.Execute());
+  EXPECT_DOUBLE_EQ(dlg.Price, dlg.gridPrice()->cellValue("price", 0).toDouble());
+}
+
+TEST_F(PickersTest, AccountPageSplitsThePayment) {
+  TfrmSelectGoodsFZXX dlg;
+  dlg.Page = 3;
+  dlg.AccountQueryKey = "付款账户";
+  dlg.LoadAccounts(0, 0);
+  ASSERT_GE(dlg.gridAccounts()->rowCount(), 2);
+  const QString first = dlg.gridAccounts()->cellValue("fullname", 0).toString();
+  struct Case {
+    QStringList amounts;
+    bool ok;
+    const char* name;  // "" none, "*" the first account
+    double total;
+  } cases[] = {{{"100", "50"}, true, "多账户", 150}, {{"100", "0"}, true, "*", 100},
+               {{"0", "0"}, true, "", 0},          {{"100", "-5"}, false, "", 0}};
+  for (const Case& c : cases) {
+    ScriptedDialogs dialogs;
+    dialogs.answerTexts(c.amounts);
+    SCOPED_TRACE(c.amounts.join(",").toStdString());
+    EXPECT_EQ(dlg.Execute(), c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(dialogs.last("info")->text, kNegativeAmount);
+      continue;
+    }
+    EXPECT_EQ(dlg.GoodsName, QLatin1String(c.name) == QLatin1String("*") ? first : QString::fromUtf8(c.name));
+    EXPECT_DOUBLE_EQ(dlg.AccountTotal, c.total);
+    EXPECT_EQ(dlg.AccountId != 0, QLatin1String(c.name) == QLatin1String("*"));
+  }
+}
+
+// ------------------------------------------------------------ document picker
+
+TEST_F(PickersTest, OrderPickerReturnsOnlyTheOpenLinesOfThePartlyReceivedOrder) {
+  DataSet& order = Query("SELECT id, code FROM djindex WHERE djType = 8 AND dj_state = 2 AND wldw_id = 101");
+  ASSERT_EQ(order.recordCount(), 1);
+  const qint64 orderId = order.field(0).asInteger();
+  const QString orderCode = order.field(1).asString();
+  const int lineCount = Scalar(QStringLiteral("SELECT count(*) FROM djList WHERE id = %1").arg(orderId)).toInt();
+
+  ScriptedDialogs dialogs;
+  const QString begin = FormatDate(QDate::currentDate().addDays(-120));
+  dialogs.answerTexts({begin, FormatDate(QDate::currentDate()), "0", "", ""});
+  TfrmSelectBill picker;
+  picker.SourceTypes = "(8)";
+  picker.ExtraFilter = ";wldw_id=101";
+  ASSERT_TRUE(picker.LoadBills(true));
+  EXPECT_EQ(picker.Params().value("filter").left(17), ";isred=1;isOver=0");
+  EXPECT_EQ(picker.Params().value("BeginDate"), begin);
+  ASSERT_EQ(picker.RowCount(), 1);
+  EXPECT_EQ(picker.lbltitle()->text(), "选择单据");
+
+  picker.btnqzwcClick();  // nothing ticked
+  EXPECT_EQ(dialogs.last("info")->text, kChooseBill);
+  EXPECT_FALSE(picker.LinesMode());
+
+  dialogs.answerTexts({orderCode});
+  ASSERT_TRUE(picker.Execute());
+  EXPECT_EQ(picker.ChosenBills, QStringLiteral(" (%1, 0)").arg(orderId));
+  EXPECT_EQ(picker.cdsx().fieldByName("id").asInteger(), orderId);
+  DataSet& lines = picker.cdsDown();
+  EXPECT_EQ(lines.recordCount(), lineCount - 1);  // the fully received line is not offered
+  for (lines.first(); !lines.eof(); lines.next()) {
+    EXPECT_EQ(lines.fieldByName("s_id").asInteger(), orderId);
+    EXPECT_GT(lines.fieldByName("s_orderid").asInteger(), 0);
+    EXPECT_GT(lines.fieldByName("qty").asFloat(), 0);
+  }
+}
+
+TEST_F(PickersTest, LinesModeNeedsATickAndExitGoesBackToTheList) {
+  ScriptedDialogs dialogs;
+  TfrmSelectBill picker;
+  picker.SourceTypes = "(5)";
+  picker.BeginDate = FormatDate(QDate::currentDate().addDays(-120));
+  picker.EndDate = FormatDate(QDate::currentDate());
+  ASSERT_TRUE(picker.LoadBills(false));
+  ASSERT_GT(picker.RowCount(), 1);
+  picker.TickRow(1);
+  picker.TickRow(0);
+  const qint64 first = picker.GetCellValue("id", 0).toInt();
+  picker.btnqzwcClick();
+  ASSERT_TRUE(picker.LinesMode());
+  EXPECT_TRUE(picker.ChosenBills.startsWith(QStringLiteral(" (%1,").arg(first)));
+  EXPECT_EQ(picker.lbltitle()->text(), "选择商品");
+  ASSERT_GT(picker.RowCount(), 0);
+  EXPECT_TRUE(picker.RowTicked(0));
+  picker.SelectAllRows(false);
+  picker.btnqzwcClick();
+  EXPECT_EQ(dialogs.last("info")->text, kChooseLines);
+  EXPECT_FALSE(picker.OK);
+  picker.btnExitClick();
+  EXPECT_FALSE(picker.LinesMode());
+  EXPECT_EQ(picker.lbltitle()->text(), "选择单据");
+}
+
+TEST_F(PickersTest, FilterDialogKeepsTheDatesOnlyWhenAskedAndConfirmed) {
+  Sys().DefaultBeginDate = "2026-01-01";
+  Sys().DefaultEndDate = "2026-01-31";
+  TfrmSelectItems_Other12 dlg;
+  {
+    ScriptedDialogs dialogs;
+    dialogs.cancel();
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dialogs.last("selectbillfilter")->values, QStringList({"2026-01-01", "2026-01-31"}));
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.answerTexts({"2026-02-01", "2026-02-10", "0"});
+    EXPECT_TRUE(dlg.Execute());
+    EXPECT_EQ(dlg.BeginDate, "2026-02-01");
+    EXPECT_EQ(Sys().DefaultBeginDate, "2026-01-01");
+  }
+  {
+    ScriptedDialogs dialogs;
+    dialogs.answerTexts({"2026-03-05", "2026-03-01", "1"});  // reversed, then nothing more
+    EXPECT_FALSE(dlg.Execute());
+    EXPECT_EQ(dialogs.last("info")->text, kDatesReversed);
+    EXPECT_EQ(Sys().DefaultBeginDate, "2026-01-01");
+  }
+  ScriptedDialogs dialogs;
+  dialogs.answerTexts({"2026-03-01", "2026-03-05", "1", "到货;isOver=1"});
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(Sys().DefaultBeginDate, "2026-03-01");
+  EXPECT_EQ(Sys().DefaultEndDate, "2026-03-05");
+  EXPECT_EQ(dlg.DepartmentPart, ";Other=1");
+  EXPECT_EQ(dlg.Summary(), "到货;isOver=1");
+  Sys().KeepQueryDates = true;
+}
+
+// ------------------------------------------------------------ warning lists
+
+TEST_F(PickersTest, NegativeStockListBlocksWithoutNegativeStockAllowed) {
+  const QString list = "select 1 as row, 101 as sp_id, 5 as Qty, 0 as fzQty, -3 as fkcQty, 0 as fkcfzQty";
+  Sys().SysOptions[2012] = true;
+  struct Case {
+    int kind;
+    bool allowed;
+    int answer;
+    bool result;
+    bool offered;
+  } cases[] = {{1, true, 1, true, true},  {1, true, 0, false, true}, {1, false, 1, false, false},
+               {0, false, 1, true, true}, {0, true, 0, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << c.allowed << c.answer);
+    Sys().AllowNegativeStock = c.allowed;
+    ScriptedDialogs dialogs;
+    dialogs.answer(c.answer);
+    EXPECT_EQ(ConfirmNegativeStock(c.kind, list), c.result);
+    const AskedDialog* a = dialogs.last("warninglist");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->title, c.kind == 1 ? "负库存" : "虚拟负库存");
+    EXPECT_EQ(a->buttons.contains("继续"), c.offered);
+    EXPECT_EQ(a->values, QStringList({"101"}));
+  }
+  Sys().AllowNegativeStock = false;
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(ConfirmNegativeStock(1, QString()));
+  EXPECT_FALSE(Asked(dialogs, "warninglist"));
+}
+
+TEST_F(PickersTest, PriceWarningKindsFiveAndSixCannotGoOn) {
+  const QString list = "select 1 as row, 101 as sp_id, 1 as ck_id, 3.5 as Price1, 4 as Price2, 10 as Qty_, 12 as Qty";
+  Sys().SysOptions[2035] = true;
+  for (int kind = 1; kind <= 8; ++kind) {
+    SCOPED_TRACE(kind);
+    ScriptedDialogs dialogs;
+    dialogs.answer(1);
+    const bool blocked = kind == 5 || kind == 6;
+    EXPECT_EQ(ConfirmPriceWarning(kind, list), !blocked);
+    const AskedDialog* a = dialogs.last("warninglist");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->buttons.isEmpty(), blocked);
+    EXPECT_TRUE(a->text.endsWith(blocked ? "不能过账！" : "是否继续？"));
+  }
+  TfrmBaseShowPrice page;
+  page.Kind = 4;
+  page.QueryText = list;
+  page.Prepare();
+  EXPECT_EQ(page.RowCount(), 1);
+  EXPECT_FALSE(page.HasColumn("ck_id"));
+  EXPECT_EQ(page.GetCellValue("sp_spqm", 0).toString(), Scalar("SELECT fullname FROM basegoods WHERE id = 101"));
+  Sys().RightFlags["6010"] = false;
+  TfrmBaseShowPrice limits;
+  limits.Kind = 8;
+  limits.Prepare();
+  EXPECT_FALSE(limits.IsColumnVisible("Qty_"));
+  EXPECT_TRUE(limits.HasColumn("ck_id"));
+}
+
+}  // namespace
