@@ -101,6 +101,9 @@ TEST_F(PickerFixture, OneMatchOfATypedTextIsTakenWithoutTheDialog) {
     EXPECT_EQ(info.par_jl, QString::fromUtf8(c.path)) << c.filter;
     EXPECT_EQ(script.asked().empty(), expectPick) << c.filter;
   }
+  TSelectInfo account;
+  ASSERT_TRUE(SelectBase("费用类型", account, "运输", flags()));
+  EXPECT_EQ(account.all_name, "费用类-运输费");  // the names of the classes above it
 }
 
 TEST_F(PickerFixture, SeveralMatchesOpenThePickerAndTheAnswerNamesTheRow) {
