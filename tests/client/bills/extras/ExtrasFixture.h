@@ -33,6 +33,7 @@ inline const char* const kExtrasFixture[] = {
     "(11, 'DW001', '上海华联超市', '华联', 0, '', 1, 0, 0, '01')",
     "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum, unit, ordercode) VALUES "
     "(51, 'SP001', '华为手机 P30', 'P30', 0, '', 1, 0, '台', '01')",
+    "INSERT INTO baseGoodsUnit(id, Goodsid, unit, rate, fzdwid) VALUES (510, 51, '台', 1, 0)",
 };
 
 struct ExtrasFixture : ::testing::Test {
@@ -62,6 +63,24 @@ struct ExtrasFixture : ::testing::Test {
     SetServerFactory(nullptr);
     CurrentUser().clear();
     Sys().resetToDefaults();
+  }
+
+  // Posts a purchase receipt of one line through the document service; its id.
+  static qint64 PostReceipt(qint64 partner, double price, double qty, const QString& date) {
+    DataSet lines;
+    for (const char* f : {"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"})
+      lines.addFieldDef(QString::fromUtf8(f), FieldType::String, 60);
+    lines.createDataSet();
+    const QString total = QString::number(price * qty);
+    lines.appendRecord({Value(QStringLiteral("51")), Value(QStringLiteral("510")), Value(QString::number(qty)),
+                        Value(QString::number(price)), Value(total), Value(total)});
+    ParamList p;
+    p.setValue("date", date);
+    p.setValue("djType", 5);
+    p.setValue("wldw_id", partner);
+    p.setValue("IntoStock_id", 2);
+    p.setValue("OldBillid", 0);
+    return dmMain().ExecService("THJService", "SaveToDB", p, Value::packet(lines.toPacket()));
   }
 
   static QString One(const QString& sql) {
