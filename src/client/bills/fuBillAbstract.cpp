@@ -204,7 +204,6 @@ void TfrmBillAbstract::buildBase() {
 
   audit_ = new QWidget(this);
   audit_->setObjectName(QStringLiteral("panAudit"));
-  audit_->setMinimumHeight(44);
   for (int i = 0; i < 5; ++i) {
     auto* e = new ThjLabeledButtonEdit(audit_);
     e->setObjectName(QStringLiteral("edInput%1").arg(i + 1));
@@ -521,6 +520,7 @@ void TfrmBillAbstract::prepareAuditEditors() {
   const TBillTypeInfo* t = TypeInfo();
   const int levels = t ? t->AuditLevels : 1;
   if (levels <= 1) return;
+  audit_->setMinimumHeight(44);
   static const QPoint kPos[5] = {{72, 2}, {72, 20}, {268, 2}, {268, 20}, {464, 20}};
   for (int i = 0; i < 5; ++i) {
     ThjLabeledButtonEdit* e = edInput_[size_t(i)];
@@ -875,6 +875,31 @@ void TfrmBillAbstract::ShowPartnerBalance() {
   }
 }
 
+// ================================================================ printing
+
+void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {
+  TfrmXAbstract::AddPrintVariables(lines);
+  for (int i = 1; i <= 11; i += 2)
+    if (panels_[size_t(i)]->isVisible())
+      lines << panels_[size_t(i - 1)]->text() + QStringLiteral("=") + panels_[size_t(i)]->text();
+}
+
+void TfrmBillAbstract::FillAccountRows(DataSet& ds, int type) {
+  ds.clear();
+  ds.addFieldDef(QStringLiteral("账户名称"), FieldType::String, 100);
+  ds.addFieldDef(QStringLiteral("金额"), FieldType::String, 30);
+  ds.createDataSet();
+  if (BillId <= 0) return;
+  DataSet rows;
+  dmMain().ExecQuery(QStringLiteral(" select b.fullname,a.dbTotal + a.LendTotal as total   FROM djKmDetail AS a,baseKM AS b "
+                                    "WHERE a.km_id = b.id AND a.id = ") +
+                         SqlNum(BillId) + QStringLiteral(" AND a.type = ") + SqlNum(type),
+                     rows);
+  for (rows.first(); !rows.eof(); rows.next())
+    ds.appendRecord({rows.fieldByName(QStringLiteral("fullname")).asString(),
+                     FloatToStr(rows.fieldByName(QStringLiteral("total")).asFloat())});
+}
+
 // ================================================================ checks
 
 namespace {
@@ -1151,6 +1176,7 @@ void TfrmBillAbstract::ShowLineGoods() {
 }
 
 void TfrmBillAbstract::ShowBarcodeEntry(bool focus) {
+  audit_->setMinimumHeight(44);
   barcodeBox_->show();
   if (focus && edBarCode_->isEnabled()) edBarCode_->setFocus();
 }

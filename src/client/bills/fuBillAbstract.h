@@ -206,6 +206,12 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void ShowPartnerBalance();
   // The header's discount-rate handler (forms with a discount rate override it).
   virtual void DiscountRateChanged() {}
+  // Print variables: the base's, then "caption=value" of each shown status panel.
+  void AddPrintVariables(QStringList& lines) override;
+  // The saved document's account rows of type 1 / 2 for printing.
+  void FillAccountPrintData(DataSet& ds) override { FillAccountRows(ds, 1); }
+  void FillAccountPrintData2(DataSet& ds) override { FillAccountRows(ds, 2); }
+  void FillAccountRows(DataSet& ds, int type);
 
   // ---- checks (the template's copies over the rules)
   virtual void CheckBill(bool posting);

@@ -13,6 +13,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/picker/SelectBase.h"
+#include "client/common/shell/ModuleRegistry.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 
@@ -387,5 +388,6 @@ void TfrmBillJHD::edyouhuibilvPropertiesEditValueChanged() {
 }
 
 TOVRIN_REGISTER_BILL_FORM(5, [] { return (new TfrmBillJHD)->AsBillForm(); });
+TOVRIN_REGISTER_BILL_MODULE(2004, "进货单", 5);
 
 }  // namespace tovrin

@@ -1,0 +1,38 @@
+// The purchase receipt's own rules: the payment due date of a supplier
+// settling on a day of the month, and the freight allocation.
+#include <gtest/gtest.h>
+
+#include "client/bills/fuBillJHD.h"
+#include "common/Numbers.h"
+
+using namespace tovrin;
+using namespace tovrin::bills;
+
+TEST(PaymentDueDate, DayOfTheMonthWithFallback) {
+  struct Case {
+    QDate bill;
+    int day;
+    QDate due;
+  };
+  const Case cases[] = {
+      {{2015, 4, 10}, 31, {2015, 4, 30}},   // day 31 of April is invalid
+      {{2015, 12, 20}, 15, {2016, 1, 15}},  // into January of the next year
+      {{2015, 12, 15}, 15, {2015, 12, 15}},
+      {{2015, 1, 31}, 30, {2015, 2, 28}},   // 02-30 and 02-29 are invalid
+      {{2015, 1, 31}, 0, QDate()},          // no settlement day
+  };
+  for (const Case& c : cases) EXPECT_EQ(PaymentDueDate(c.bill, c.day), c.due) << c.bill.toString().toStdString();
+}
+
+TEST(FreightShares, LastGoodsLineTakesTheRest) {
+  DecimalSettings saved = Decimals();
+  Decimals().TotalDot = 2;
+  const std::vector<double> s = FreightShares({1, 1, 0, 1}, {true, true, false, true}, 100);
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_DOUBLE_EQ(s[0], 33.33);
+  EXPECT_DOUBLE_EQ(s[1], 33.33);
+  EXPECT_DOUBLE_EQ(s[2], 0);
+  EXPECT_DOUBLE_EQ(s[3], 33.34);
+  EXPECT_TRUE(FreightShares({0, 0}, {true, true}, 100).empty());  // all quantities 0: nothing
+  Decimals() = saved;
+}
