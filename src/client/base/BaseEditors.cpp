@@ -189,7 +189,7 @@ void TfrmBaseEdit::build() {
     c->setObjectName(QStringLiteral("ed") + QString::fromLatin1(f.name));
     c->SetFieldName(QString::fromLatin1(f.name));
     c->SetCaption(captionOf(kind_, f.caption));
-    c->SetLabelWidth(90);
+    c->SetLabelWidth(kind_ == BaseKind::Goods ? 110 : 90);
     int& n = used[size_t(f.tab)];
     if (f.ctl == Ctl::Memo) {
       if (n % 2) ++n;
@@ -202,6 +202,8 @@ void TfrmBaseEdit::build() {
   }
   if (auto* full = qobject_cast<ThjLabeledTextEdit*>(Editor("fullname")))
     connect(full->lineEdit(), &QLineEdit::textEdited, this, &TfrmBaseEdit::fullNameEdited);
+  // a new partner sells and buys at the full price
+  if (auto* zk = qobject_cast<ThjLabeledCurrencyEdit*>(Editor("zk"))) zk->SetValue(1);
   if (auto* monthly = qobject_cast<ThjCheckBox*>(Editor("isyuejie"))) {
     auto sync = [this, monthly] {
       if (ThjLabeledControl* day = Editor("yuejieDate")) day->setEnabled(monthly->Checked());
@@ -218,6 +220,7 @@ void TfrmBaseEdit::build() {
     units_->setObjectName(QStringLiteral("gridUnits"));
     units_->setHorizontalHeaderLabels(unitHeaders());
     units_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    for (int c = 0; c < units_->columnCount(); ++c) units_->setColumnWidth(c, c == 2 ? 130 : c < 2 ? 60 : 80);
     units_->verticalHeader()->setVisible(true);
     v->addWidget(units_);
     auto* buttons = new QHBoxLayout();
@@ -350,8 +353,11 @@ bool TfrmBaseEdit::Open(qint64 parentId, qint64 id, DataSet* source) {
       BaseStore::LoadOne(kind_, loadId, ds);
       if (ds.isEmpty()) throw Error(QStringLiteral("该%1不存在或已经被删除！").arg(KindInfo(kind_).caption));
       const bool isClass = ds.findField("sonnum") && ds.fieldByName("sonnum").asInteger() > 0;
-      if (kind_ == BaseKind::Goods && isClass && !copy)
+      // a class is no goods: it is not shown as one; edited, it keeps only its names
+      if (kind_ == BaseKind::Goods && isClass && (viewOnly_ || copy))
         throw Error(QStringLiteral("[%1]是一类商品，不能作为商品打开！").arg(ds.fieldByName("fullname").asString()));
+      isClass_ = isClass;
+      if (isClass_ && units_) tabs_->setTabEnabled(1, false);
       LoadEditorsFromDataset(clientArea(), ds);
       if (kind_ == BaseKind::Goods) {
         std::vector<GoodsUnit> units = BaseStore::LoadUnits(loadId);
@@ -437,7 +443,7 @@ void TfrmBaseEdit::btnOKClick() {
   QString field;
   QString refusal = BaseRecordRules(kind_).Check(v, &field);
   int row = -1;
-  if (refusal.isEmpty() && kind_ == BaseKind::Goods) {
+  if (refusal.isEmpty() && kind_ == BaseKind::Goods && !isClass_) {
     refusal = BaseRecordRules::CheckUnits(Units(), &row);
     if (!refusal.isEmpty()) {
       tabs_->setCurrentIndex(1);
@@ -454,7 +460,7 @@ void TfrmBaseEdit::btnOKClick() {
     return;
   }
   try {
-    id_ = BaseStore::Save(kind_, parent_, v, kind_ == BaseKind::Goods ? Units() : std::vector<GoodsUnit>{});
+    id_ = BaseStore::Save(kind_, parent_, v, kind_ == BaseKind::Goods && !isClass_ ? Units() : std::vector<GoodsUnit>{});
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return;

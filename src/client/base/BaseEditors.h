@@ -58,6 +58,7 @@ class TfrmBaseEdit : public TfrmBaseDialog {
 
   BaseKind kind() const { return kind_; }
   bool viewOnly() const { return viewOnly_; }
+  bool isClass() const { return isClass_; }
   qint64 recordId() const { return id_; }  // after a save: the saved record
   qint64 parentId() const { return parent_; }
 
@@ -86,6 +87,7 @@ class TfrmBaseEdit : public TfrmBaseDialog {
   qint64 parent_ = 0;
   qint64 id_ = 0;
   bool viewOnly_ = false;
+  bool isClass_ = false;  // a goods class: names only, no units
   QTabWidget* tabs_ = nullptr;
   QTableWidget* units_ = nullptr;
   QLabel* picture_ = nullptr;

@@ -203,6 +203,7 @@ void TfrmBaseSet::SetCostVisible(bool visible) {
 void TfrmBaseSet::FormShow() {
   TfrmBaseDialog::FormShow();
   if (page_ == 10) edZhaiYao10->SetReadOnly(btnOK()->isHidden());
+  btnFZSL1->setEnabled(bool(AuxQuantityPicker()));
   ThjLabeledControl* focus = page_ == 3 ? static_cast<ThjLabeledControl*>(edprice1)
                              : page_ == 4 ? static_cast<ThjLabeledControl*>(edbuyprice4)
                                           : nullptr;

@@ -325,10 +325,18 @@ TEST_F(BaseFixture, GoodsEditorSavesANewGoodsAndShowsOneReadOnly) {
   EXPECT_TRUE(view.btnOK()->isHidden());
   EXPECT_TRUE(view.Editor("code")->ReadOnly());
   EXPECT_EQ(view.Units().size(), 2u);
-  // a class is not opened as a goods
+  // a class is not shown as a goods; edited, it is renamed without units
   TfrmBaseEdit asGoods(BaseKind::Goods);
   EXPECT_FALSE(asGoods.Open(-1, cls));
   EXPECT_TRUE(dialogs.last("info")->text.contains("是一类商品"));
+  TfrmBaseEdit rename(BaseKind::Goods);
+  ASSERT_TRUE(rename.Open(0, cls));
+  EXPECT_TRUE(rename.isClass());
+  qobject_cast<ThjLabeledTextEdit*>(rename.Editor("fullname"))->SetText("家居日用");
+  rename.btnOKClick();
+  EXPECT_TRUE(rename.Confirmed()) << dialogs.askedTexts().join("|").toStdString();
+  BaseStore::LoadOne(BaseKind::Goods, cls, ds);
+  EXPECT_EQ(ds.fieldByName("fullname").asString(), "家居日用");
 
   // a copy from a source dataset: a new goods with the source's values
   DataSet source;
