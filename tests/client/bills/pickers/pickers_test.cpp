@@ -2,6 +2,7 @@
 // demonstration account set.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -199,6 +200,29 @@ TEST_F(PickersTest, BarcodesFindTheGoodsAndItsUnit) {
   EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 120);
   EXPECT_EQ(g.cellValue("unitName", 0).toString(), "箱");
   EXPECT_GT(g.cellValue("rate", 0).toDouble(), 1.0);
+}
+
+TEST_F(PickersTest, DuplicateGoodsAskedAndRefusedWithOption2049) {
+  Sys().SysOptions[2049] = true;
+  BandedGrid g;
+  BuildLines(g, 2);
+  g.setCellValue("goodsid", 0, Value(105));
+  g.setFocusedRow(1);
+  int notified = 0;
+  GridPickerLines lines(g, {}, [&notified] { ++notified; });
+  PageFeatureSet opt = Options();
+  ScriptedDialogs dialogs;
+  dialogs.answer(2);  // 否(&C)
+  SelectGoods(opt, 5, 1, &lines, "SP0105", 0, false, QString(), Money(), true);
+  ASSERT_NE(dialogs.last("choice"), nullptr);
+  EXPECT_TRUE(dialogs.last("choice")->text.startsWith("第 1 行已经添加了[ "));
+  EXPECT_EQ(g.cellValue("goodsid", 1).toInt(), 0);
+  EXPECT_EQ(notified, 0);
+  dialogs.answer(1);  // 是(&O)
+  ASSERT_TRUE(SelectGoods(opt, 5, 1, &lines, "SP0105", 0, false, QString(), Money(), true));
+  EXPECT_EQ(g.cellValue("goodsid", 1).toInt(), 105);
+  EXPECT_EQ(notified, 1);
+  Sys().SysOptions[2049] = false;
 }
 
 TEST_F(PickersTest, BarcodeOfAClassIsRefused) {
@@ -577,6 +601,49 @@ TEST_F(PickersTest, PriceWarningKindsFiveAndSixCannotGoOn) {
   limits.Prepare();
   EXPECT_FALSE(limits.IsColumnVisible("Qty_"));
   EXPECT_TRUE(limits.HasColumn("ck_id"));
+}
+
+// ------------------------------------------------------------ screenshots
+
+// Pictures of the goods picker and the document picker for a look by eye:
+// written only when TOVRIN_SCREENS names a folder.
+TEST_F(PickersTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("TOVRIN_SCREENS");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENS not set";
+  QDir().mkpath(dir);
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a;
+  a.options = Options();
+  a.billType = 5;
+  a.warehouseId = 1;
+  TfrmSelectGoods goods(a, &lines);
+  goods.RunQuery();
+  goods.EnterRow(0);
+  goods.EnterRow(0);
+  goods.TickRow(1);
+  goods.TickRow(2);
+  goods.resize(900, 520);
+  goods.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(goods.grab().save(dir + "/goods_picker.png"));
+  goods.hide();
+
+  TfrmSelectBill bills;
+  bills.SourceTypes = "(5)";
+  bills.BeginDate = FormatDate(QDate::currentDate().addDays(-120));
+  bills.EndDate = FormatDate(QDate::currentDate());
+  ASSERT_TRUE(bills.LoadBills(false));
+  bills.TickRow(0);
+  bills.resize(1000, 520);
+  bills.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(bills.grab().save(dir + "/bill_picker_list.png"));
+  bills.btnqzwcClick();
+  QApplication::processEvents();
+  EXPECT_TRUE(bills.grab().save(dir + "/bill_picker_lines.png"));
+  bills.hide();
 }
 
 }  // namespace
