@@ -1,6 +1,7 @@
 #include "client/common/shell/ModuleRegistry.h"
 
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 
 #include "client/common/core/BillTypes.h"
@@ -143,15 +144,25 @@ std::optional<ModuleInfo> FindModule(int number) {
   return std::nullopt;
 }
 
+std::optional<ModuleInfo> RegisteredModule(int number) {
+  auto it = modules().constFind(number);
+  if (it == modules().constEnd()) return std::nullopt;
+  return it.value();
+}
+
 std::vector<ModuleInfo> AllModules() {
   std::vector<ModuleInfo> out;
   for (const ModuleInfo& m : modules())
     if (m.available()) out.push_back(m);
+  QSet<int> seen;
   for (auto it = billForms().constBegin(); it != billForms().constEnd(); ++it) {
     const TBillTypeInfo* t = BillTypes().find(it.key());
-    if (!t || t->ModuleNo <= 0 || modules().contains(t->ModuleNo)) continue;
+    if (!t || t->ModuleNo <= 0 || modules().contains(t->ModuleNo) || seen.contains(t->ModuleNo)) continue;
     ModuleInfo m;
-    if (billModuleOf(t->ModuleNo, m)) out.push_back(m);
+    if (billModuleOf(t->ModuleNo, m)) {
+      out.push_back(m);
+      seen.insert(t->ModuleNo);
+    }
   }
   sortModules(out);
   return out;

@@ -72,6 +72,9 @@ void UnregisterModule(int number);
 // The module of a number: registered ones first, then the module of a
 // registered document form (by the document type table); empty when none.
 std::optional<ModuleInfo> FindModule(int number);
+// The module registered under the number itself (not one a document form
+// brings); empty when none.
+std::optional<ModuleInfo> RegisteredModule(int number);
 // Every available module, ordered by family then number.
 std::vector<ModuleInfo> AllModules();
 

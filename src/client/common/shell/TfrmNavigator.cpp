@@ -77,6 +77,8 @@ QWidget* TfrmNavigator::makePage(int index, const QString& hint, const std::vect
   auto* lbl = new QLabel(hint, page);
   v->addWidget(lbl);
   auto* grid = new QGridLayout;
+  grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  grid->setSpacing(16);
   v->addLayout(grid);
   v->addStretch(1);
   std::vector<QToolButton*> tiles;

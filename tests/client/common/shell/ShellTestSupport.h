@@ -37,6 +37,38 @@ inline QStringList OperationLog(const FakeAppServer& fake) {
   return out;
 }
 
+// Keeps the modules registered under the numbers (the program's own pages
+// may use them) and puts them back when the test ends.
+class SavedModules {
+ public:
+  explicit SavedModules(std::initializer_list<int> numbers) {
+    for (int n : numbers) saved_.emplace_back(n, RegisteredModule(n));
+  }
+  ~SavedModules() {
+    for (const auto& [n, m] : saved_) {
+      if (m) RegisterModule(*m);
+      else UnregisterModule(n);
+    }
+  }
+
+ private:
+  std::vector<std::pair<int, std::optional<ModuleInfo>>> saved_;
+};
+
+// The same for the form of a document type.
+class SavedBillForm {
+ public:
+  explicit SavedBillForm(int type) : type_(type), form_(FindBillForm(type)) {}
+  ~SavedBillForm() {
+    if (form_) RegisterBillForm(type_, form_);
+    else UnregisterBillForm(type_);
+  }
+
+ private:
+  int type_;
+  BillFormFactory form_;
+};
+
 // A page that counts its instances and may refuse to close.
 class TestPage : public QWidget {
  public:

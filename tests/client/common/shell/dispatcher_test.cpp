@@ -48,6 +48,8 @@ struct DispatcherTest : ::testing::Test {
   int actions = 0;
   QWidget* queried = nullptr;
   bool queriedShown = false;
+  SavedModules saved{kPage, kDialog, kReportFirst, kReportShown, kAction};
+  SavedBillForm savedForm{kBillType};
 
   void SetUp() override {
     session = std::make_unique<FakeSession>("5");
@@ -71,8 +73,6 @@ struct DispatcherTest : ::testing::Test {
   void TearDown() override {
     main.reset();
     FlushDeletes();
-    for (int n : {kPage, kDialog, kReportFirst, kReportShown, kAction}) UnregisterModule(n);
-    UnregisterBillForm(kBillType);
     MenuRights().Clear();
     Sys().SysOptions.clear();
     session.reset();
@@ -227,7 +227,7 @@ TEST_F(DispatcherTest, OpenBillRefusesWithoutTheModuleRight) {
   EXPECT_EQ(dialogs.last("info")->text, "你没有打开这张单据的权限！");
   EXPECT_EQ(OpenPages(*main), 0);
   // a type without a form opens nothing
-  EXPECT_EQ(OpenBill(6, 7), -1);
+  EXPECT_EQ(OpenBill(9999, 7), -1);
 }
 
 TEST_F(DispatcherTest, OpenBillExportOnlyNeedsSubRight89AndCloses) {

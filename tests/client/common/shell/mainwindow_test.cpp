@@ -16,6 +16,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/NewsStrip.h"
+#include "client/common/shell/ShellHooks.h"
 #include "client/common/shell/Startup.h"
 #include "client/common/shell/TfrmSysErrorMessage.h"
 #include "common/AppDir.h"
@@ -38,16 +39,16 @@ QStringList actionTexts(QMenu* menu) {
 }
 
 struct RegistryFixture : ::testing::Test {
+  SavedModules saved{1001, 1003, 300301, 5005, 4010};
   void SetUp() override {
-    RegisterModule(1001, "商品信息", ModuleKind::Page, [] { return new TestPage; });
-    RegisterModule(1003, "往来单位", ModuleKind::Page, [] { return new TestPage; });
-    RegisterReport(300301, "商品进货统计", ReportOrder::QueryFirst, [] { return new TestPage; },
+    RegisterModule(1001, "测试货品", ModuleKind::Page, [] { return new TestPage; });
+    RegisterModule(1003, "测试往来", ModuleKind::Page, [] { return new TestPage; });
+    RegisterReport(300301, "测试货品统计", ReportOrder::QueryFirst, [] { return new TestPage; },
                    [](QWidget*) { return true; });
-    RegisterAction(5005, "数据备份", [] {});
+    RegisterAction(5005, "测试备份", [] {});
     RegisterModule(4010, "没有工厂", ModuleKind::Page, nullptr);  // not available
   }
   void TearDown() override {
-    for (int n : {1001, 1003, 300301, 5005, 4010}) UnregisterModule(n);
     MenuRights().Clear();
     CurrentUser().clear();
   }
@@ -80,9 +81,9 @@ TEST_F(RegistryFixture, QuickSearchFindsByCaptionAndPinyinInitials) {
     for (const ModuleInfo& m : list) out.push_back(m.number);
     return out;
   };
-  EXPECT_EQ(numbers(FindModulesByText("商品")), (std::vector<int>{1001, 300301}));
-  EXPECT_EQ(numbers(FindModulesByText("wldw")), (std::vector<int>{1003}));  // 往来单位
-  EXPECT_EQ(numbers(FindModulesByText("SPJH")), (std::vector<int>{300301}));
+  EXPECT_EQ(numbers(FindModulesByText("测试货品")), (std::vector<int>{1001, 300301}));
+  EXPECT_EQ(numbers(FindModulesByText("cswl")), (std::vector<int>{1003}));  // 测试往来
+  EXPECT_EQ(numbers(FindModulesByText("CSHPTJ")), (std::vector<int>{300301}));
   EXPECT_TRUE(FindModulesByText("  ").empty());
   EXPECT_TRUE(FindModulesByText("没有工厂").empty());  // never offered
 }
@@ -91,18 +92,21 @@ TEST_F(RegistryFixture, MenuShowsOnlyRegisteredModulesTheOperatorMayOpen) {
   FakeSession session("5");
   GrantRights({"1001", "300301", "5005"});
   TfrmMain main(false);
-  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"商品信息"}));  // 往来单位 not granted
-  EXPECT_EQ(actionTexts(main.FamilyMenu("查询报表")), QStringList({"商品进货统计"}));
+  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"测试货品"}));  // 1003 not granted
+  EXPECT_EQ(actionTexts(main.FamilyMenu("查询报表")), QStringList({"测试货品统计"}));
   EXPECT_EQ(main.FamilyMenu("辅助功能"), nullptr);  // its only module has no factory
-  EXPECT_EQ(main.FamilyMenu("业务单据"), nullptr);  // nothing built there
+  EXPECT_EQ(main.FamilyMenu("业务单据"), nullptr);  // nothing granted there
+  EXPECT_EQ(main.findChild<QAction*>("mi4010"), nullptr);
   const QStringList system = actionTexts(main.SystemMenu());
-  EXPECT_EQ(system.first(), "数据备份");
+  EXPECT_EQ(system.first(), "测试备份");
   EXPECT_TRUE(system.contains("直接退出(不备份)"));
 
   // the administrator sees every registered module
   CurrentUser().UserId = "1";
   main.BuildMenus();
-  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"商品信息", "往来单位"}));
+  const QStringList base = actionTexts(main.FamilyMenu("基本信息"));
+  EXPECT_TRUE(base.contains("测试货品") && base.contains("测试往来")) << base.join(',').toStdString();
+  EXPECT_EQ(main.findChild<QAction*>("mi4010"), nullptr);
 
   // the menu item opens its module
   QAction* item = main.findChild<QAction*>("mi1003");
@@ -118,7 +122,7 @@ TEST_F(RegistryFixture, LoadMenuRightsReadsTheOperatorsRightsAndRebuilds) {
   TfrmMain main(false);
   EXPECT_EQ(main.FamilyMenu("基本信息"), nullptr);
   main.LoadMenuRights();
-  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"往来单位"}));
+  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"测试往来"}));
   const server::Request& r = session.fake().calls().back();
   EXPECT_EQ(ParamList(r.params).value("userid"), "5");
   EXPECT_EQ(ParamList(r.params).value("czyid"), "5");
@@ -127,9 +131,9 @@ TEST_F(RegistryFixture, LoadMenuRightsReadsTheOperatorsRightsAndRebuilds) {
 TEST_F(RegistryFixture, QuickSearchBoxOpensTheOneModuleFound) {
   FakeSession session("1");
   TfrmMain main(false);
-  EXPECT_EQ(main.QuickSearch("wldw"), 1);
+  EXPECT_EQ(main.QuickSearch("cswl"), 1);
   EXPECT_NE(main.FindModulePage(1003), nullptr);
-  EXPECT_EQ(main.QuickSearch("商品"), 2);  // offered in a menu
+  EXPECT_EQ(main.QuickSearch("测试货品"), 2);  // offered in a menu
   EXPECT_EQ(main.FindModulePage(1001), nullptr);
   EXPECT_EQ(main.QuickSearch("xyz"), 0);
 }
@@ -156,16 +160,16 @@ TEST(Navigator, StartPageComesFromTheSettingsOfTheOperator) {
 
 TEST(Navigator, TilesOpenOnlyBuiltModules) {
   FakeSession session("1");
+  SavedBillForm saved(5);
   RegisterBillForm(5, [] { return new FakeBillForm; });
   TfrmNavigator nav;
   bool found = false;
   for (QToolButton* b : nav.Tiles(1)) {
     const int module = b->property("moduleNo").toInt();
-    EXPECT_EQ(b->isEnabled(), module == 2004) << module;  // 进货单 has a form
-    found |= module == 2004;
+    EXPECT_EQ(b->isEnabled(), FindModule(module).has_value()) << module;
+    found |= module == 2004 && b->isEnabled();  // 进货单 has a form
   }
   EXPECT_TRUE(found);
-  UnregisterBillForm(5);
 }
 
 // ---------------------------------------------------------------- news strip
@@ -356,4 +360,84 @@ TEST_F(ExitFixture, AnsweringNoKeepsTheWindowAndExitWithoutBackupEndsAtOnce) {
   EXPECT_FALSE(main.isVisible());
   EXPECT_FALSE(calls().join(',').contains("BackupProfile"));
   EXPECT_FALSE(dmMain().Connected());
+}
+
+// ---------------------------------------------------------------- first activation
+
+namespace {
+
+struct ActivationFixture : ::testing::Test {
+  SavedModules saved{1001};
+  std::unique_ptr<FakeSession> session;
+  ScriptedDialogs dialogs;
+  int wizardRuns = 0;
+  void SetUp() override {
+    session = std::make_unique<FakeSession>("8", "演示账套");
+    CurrentUser().LoggedIn = false;
+    session->fake().script("ExecProcQuery", "p_sys_Get_purview",
+                           Ok({}, Rows({"code", "isbj", "hide"}, {{"1001", "1", "0"}})));
+    RegisterModule(1001, "测试货品", ModuleKind::Page, [] { return new TestPage; });
+    ShellHooks().openingWizard = [this] { ++wizardRuns; };
+    ConfigIni().writeString(kClientSection, "CYGNPAGE8", "3");
+  }
+  void TearDown() override {
+    ShellHooks() = TShellHooks();
+    ConfigIni().deleteKey(kClientSection, "qichuxiangdao");
+    Sys().BooksOpened = false;
+    MenuRights().Clear();
+    session.reset();
+  }
+  // the login as the login window leaves it
+  static bool login(QWidget*) {
+    CurrentUser().LoggedIn = true;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(ActivationFixture, LoginLoadsTheRightsAndShowsTheStartPage) {
+  TfrmMain main(false);
+  main.SetNavigator(new TfrmNavigator);
+  main.loginRunner = login;
+  ASSERT_TRUE(main.FirstActivation());
+  EXPECT_EQ(main.windowTitle(), TfrmMain::MainTitle("演示账套"));
+  EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"测试货品"}));
+  EXPECT_EQ(main.Navigator()->CurrentPage(), 3);
+  EXPECT_TRUE(main.StatusLabel("profile")->text().contains("演示账套"));
+  EXPECT_EQ(wizardRuns, 0);  // "qichuxiangdao" is not set
+}
+
+TEST_F(ActivationFixture, OpeningWizardOnlyWhileTheBooksAreNotOpened) {
+  ConfigIni().writeString(kClientSection, "qichuxiangdao", "1");
+  for (bool opened : {false, true}) {
+    Sys().BooksOpened = opened;
+    wizardRuns = 0;
+    CurrentUser().LoggedIn = false;
+    TfrmMain main(false);
+    main.loginRunner = login;
+    ASSERT_TRUE(main.FirstActivation());
+    EXPECT_EQ(wizardRuns, opened ? 0 : 1);
+  }
+}
+
+TEST_F(ActivationFixture, RefusedOrCancelledLoginEndsTheProgram) {
+  ShellHooks().checkPasswordExpiry = [] { throw Error("密码已过期，必须修改密码后才能继续登录"); };
+  {
+    TfrmMain main(false);
+    main.loginRunner = login;
+    main.show();
+    EXPECT_FALSE(main.FirstActivation());
+    EXPECT_EQ(dialogs.last("info")->text, "密码已过期，必须修改密码后才能继续登录");
+    EXPECT_TRUE(main.Ending());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_FALSE(dmMain().Connected());
+  }
+  dialogs.clear();
+  TfrmMain main(false);
+  main.loginRunner = [](QWidget*) { return false; };  // 退出 in the login window
+  main.show();
+  EXPECT_FALSE(main.FirstActivation());
+  EXPECT_TRUE(dialogs.asked().empty());
+  EXPECT_FALSE(main.isVisible());
 }

@@ -32,9 +32,9 @@ class WelcomePage : public QWidget {
 
 }  // namespace
 
-TOVRIN_REGISTER_MODULE(1013, "测试页面", ModuleKind::Page, [] { return new WelcomePage; });
-
 TEST(Startup, FromSplashThroughLoginToTheMainWindowAndOut) {
+  test::SavedModules saved{1013};
+  RegisterModule(1013, "测试页面", ModuleKind::Page, [] { return new WelcomePage; });
   InstallDefaultServerFactory();
   qApp->setQuitOnLastWindowClosed(false);
   ScriptedDialogs dialogs;
