@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/bills/extras/BillPrint.h"
+#include "client/bills/extras/InfoDialogs.h"
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/AppFiles.h"
@@ -83,6 +85,32 @@ void BillFormAdapter::ApplyHeaderLayout(bool create) { form_.ApplyHeaderLayout(c
 bool BillFormAdapter::SaveButtonVisible() const { return form_.SaveButtonVisible(); }
 void BillFormAdapter::SetSaveButtonEnabled(bool enabled) { form_.SetSaveButtonEnabled(enabled); }
 void BillFormAdapter::PrintPage(int mode) { form_.PrintPage(mode); }
+
+// ================================================================ BillHostAdapter
+
+TfrmXAbstract& BillHostAdapter::BillPage() { return form_; }
+int BillHostAdapter::BillType() const { return form_.BillType; }
+qint64 BillHostAdapter::BillId() const { return form_.BillId; }
+void BillHostAdapter::SetBillId(qint64 id) { form_.BillId = id; }
+bool BillHostAdapter::Modified() const { return form_.Modified; }
+bool BillHostAdapter::ConfirmDiscardEdits() { return form_.IsReadOnly() || form_.AskCloseQuestion() == 0; }
+void BillHostAdapter::EnableSaveButtons() {
+  for (const char* t : {"btnBillSave", "btnBillSaveToDraft", "btnSavePrint"}) form_.Tool(QLatin1String(t))->setEnabled(true);
+}
+void BillHostAdapter::NewBill() { form_.NewBill(); }
+void BillHostAdapter::LoadShownBill() { form_.FormShow(); }
+void BillHostAdapter::SetupToolButtons() { form_.SetupToolButtons(); }
+bool BillHostAdapter::PartnerPicker(qint64& id, QString& caption) const {
+  const ThjLabeledButtonEdit* p = form_.Roles().partner;
+  if (!p) return false;
+  id = StrToIntDef(p->KeyText(), 0);
+  caption = p->Caption();
+  return true;
+}
+void BillHostAdapter::CloseBill() {
+  form_.Modified = false;
+  form_.close();
+}
 
 // ================================================================ creation
 
@@ -421,32 +449,39 @@ void TfrmBillAbstract::SetupToolButtons() {
           [this] { OpenBill(BillType, 0); });
 }
 
-bool TfrmBillAbstract::FormCloseQuery() {
-  if (IsReadOnly()) return true;
+int TfrmBillAbstract::AskCloseQuestion() {
+  if (!Modified) return 0;
   QAction* save = Tool(QStringLiteral("btnBillSave"));
   QAction* draft = Tool(QStringLiteral("btnBillSaveToDraft"));
   const bool s = UsableTool(QStringLiteral("btnBillSave"));
   const bool d = UsableTool(QStringLiteral("btnBillSaveToDraft"));
   const QString quit = QStringLiteral("废弃退出(&C)");
-  if (Modified && s && d) {
+  if (s && d) {
     switch (AskChoice(QStringLiteral("单据提示"), kCloseQuestion, {save->text(), draft->text(), quit}, 1, this)) {
-      case 1: btnBillSaveClick(); return false;
-      case 2: btnBillSaveToDraftClick(); return false;
-      case 3: return true;
-      default: return false;
+      case 1: btnBillSaveClick(); return 1;
+      case 2: btnBillSaveToDraftClick(); return 1;
+      case 3: return 0;
+      default: return 2;
     }
   }
-  if (Modified && (s || d)) {
+  if (s || d) {
     QAction* one = d ? draft : save;
     switch (AskChoice(QStringLiteral("单据提示"), kCloseQuestion, {one->text(), quit}, 1, this)) {
       case 1:
         if (d) btnBillSaveToDraftClick();
         else btnBillSaveClick();
-        return false;
-      case 2: return true;
-      default: return false;
+        return 1;
+      case 2: return 0;
+      default: return 2;
     }
   }
+  return 0;
+}
+
+bool TfrmBillAbstract::FormCloseQuery() {
+  if (IsReadOnly()) return true;
+  const bool asked = Modified && (UsableTool(QStringLiteral("btnBillSave")) || UsableTool(QStringLiteral("btnBillSaveToDraft")));
+  if (asked) return AskCloseQuestion() == 0;
   return TfrmXAbstract::FormCloseQuery();
 }
 
@@ -592,6 +627,7 @@ void TfrmBillAbstract::LoadBill() {
     shpFlag_->show();
   }
   const int state = int(StrToIntDef(field("dj_state"), 0));
+  billprint::LoadCounters(host_);
 
   Params().clear();
   Params().setValue(QStringLiteral("id"), BillId);
@@ -791,7 +827,9 @@ void TfrmBillAbstract::btnSavePrintClick() {
     CheckBill(true);
     if (!CheckBeforePost(true)) return;
     SaveBill(true);
-    TfrmXAbstract::PrintPage(Sys().LocalQuickPrint ? 1 : 0);
+    billprint::PrintOptions o;
+    o.justPosted = true;
+    billprint::PrintBill(host_, o);
     closeOrNew();
   } catch (const Error& e) {
     showFailure(e);
@@ -805,7 +843,10 @@ void TfrmBillAbstract::btnPrintClick(QAction* sender) {
       btnSavePrintClick();
     return;
   }
-  TfrmXAbstract::btnPrintClick(sender);
+  if (sender && !(sender->isVisible() && sender->isEnabled())) return;
+  billprint::PrintOptions o;
+  o.forceQuick = AutoPrint;
+  billprint::PrintBill(host_, o);
   if (AutoPrint) close();
 }
 
@@ -879,6 +920,7 @@ void TfrmBillAbstract::ShowPartnerBalance() {
 
 void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {
   TfrmXAbstract::AddPrintVariables(lines);
+  billprint::AddPrintVariables(host_, lines);
   for (int i = 1; i <= 11; i += 2)
     if (panels_[size_t(i)]->isVisible())
       lines << panels_[size_t(i - 1)]->text() + QStringLiteral("=") + panels_[size_t(i)]->text();
@@ -1212,6 +1254,25 @@ void TfrmBillAbstract::edBarCodeKeyDown() {
 void TfrmBillAbstract::pmBillPopup() {
   TfrmXAbstract::pmBillPopup();
   QMenu* m = pmBill();
+  const qint64 goods = GetFocusedRow() >= 0 ? lines_.Id(QStringLiteral("goodsid"), GetFocusedRow()) : 0;
+  const qint64 partner = KeyOf(roles_.partner);
+  auto in = [this](std::initializer_list<int> types) {
+    for (int t : types)
+      if (t == BillType) return true;
+    return false;
+  };
+  if (goods > 0 && Sys().RightFlag(QStringLiteral("6010")))
+    m->addAction(QStringLiteral("商品分布"), this, [this, goods] { ShowGoodsDistribution(goods, 1, this); });
+  if (goods > 0 && Sys().RightFlag(QStringLiteral("6003")) && in({8, 64, 5, 6, 7, 37, 46, 59}))
+    m->addAction(QStringLiteral("历史进价"), this, [this, goods, partner] { ShowPriceHistory(0, goods, partner, this); });
+  if (goods > 0 && in({4, 65, 1, 2, 3, 40, 44, 60}))
+    m->addAction(QStringLiteral("历史售价"), this, [this, goods, partner] { ShowPriceHistory(1, goods, partner, this); });
+  if (Sys().SettlementMode == 0 && BillId > 0 && PageMode() == 2) {
+    if (in({1, 6, 3, 44}))
+      m->addAction(QStringLiteral("收款过程"), this, [this] { ShowPaymentHistory(1, BillId, this); });
+    if (in({5, 2, 7, 46}))
+      m->addAction(QStringLiteral("付款过程"), this, [this] { ShowPaymentHistory(0, BillId, this); });
+  }
   const bool editable = !IsReadOnly() && (UsableTool(QStringLiteral("btnBillSave")) ||
                                           UsableTool(QStringLiteral("btnBillSaveToDraft")));
   const int row = GetFocusedRow();

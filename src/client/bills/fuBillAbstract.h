@@ -23,6 +23,7 @@
 #include "client/bills/BillChecks.h"
 #include "client/bills/LineRules.h"
 #include "client/bills/SaveRequest.h"
+#include "client/bills/extras/BillHost.h"
 #include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/IBillForm.h"
 
@@ -147,6 +148,29 @@ class BillFormAdapter : public IBillForm {
   TfrmBillAbstract& form_;
 };
 
+// What printing, navigation and red reversal see of a form (owned by the form).
+class BillHostAdapter : public IBillHost {
+ public:
+  explicit BillHostAdapter(TfrmBillAbstract& form) : form_(form) {}
+  TfrmXAbstract& BillPage() override;
+  int BillType() const override;
+  qint64 BillId() const override;
+  void SetBillId(qint64 id) override;
+  bool Modified() const override;
+  bool ConfirmDiscardEdits() override;
+  billprint::PrintCounters& PrintCounters() override { return counters_; }
+  void EnableSaveButtons() override;
+  void NewBill() override;
+  void LoadShownBill() override;
+  void SetupToolButtons() override;
+  bool PartnerPicker(qint64& id, QString& caption) const override;
+  void CloseBill() override;
+
+ private:
+  TfrmBillAbstract& form_;
+  billprint::PrintCounters counters_;
+};
+
 class TfrmBillAbstract : public TfrmXAbstract {
   Q_OBJECT
  public:
@@ -162,6 +186,10 @@ class TfrmBillAbstract : public TfrmXAbstract {
 
   // ---- for the document factory
   IBillForm* AsBillForm() { return &adapter_; }
+  IBillHost& Host() { return host_; }
+  // The close question for unsaved edits: 1 saved (or tried to), 2 kept
+  // (Esc), 0 the edits may be dropped (none, or discarded).
+  int AskCloseQuestion();
   void SetReadOnly(bool readOnly) override;
   void ApplyHeaderLayout(bool writeDefaults);
   bool SaveButtonVisible() const;
@@ -291,6 +319,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   double PaidAmount() const;
 
   BillFormAdapter adapter_{*this};
+  BillHostAdapter host_{*this};
   GridLineTable lines_;
   BillHeaderRoles roles_;
   ThjLabeledDateEdit* edBillDate_ = nullptr;

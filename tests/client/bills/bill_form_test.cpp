@@ -207,6 +207,24 @@ TEST_F(Receipt, ApprovalOverTwoLevels) {
   dmMain().ExecUpdate("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '' WHERE id = 5");
 }
 
+TEST_F(Receipt, CloseQuestionForUnsavedEdits) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  EXPECT_TRUE(f->FormCloseQuery());  // nothing entered: no question
+  fill(*f, 1, 2);
+  ASSERT_TRUE(f->Modified);
+  dialogs.answer(0);  // Esc keeps the form open
+  EXPECT_FALSE(f->FormCloseQuery());
+  ASSERT_FALSE(dialogs.asked().empty());
+  const AskedDialog& q = dialogs.asked().back();
+  EXPECT_EQ(q.title, "单据提示");
+  EXPECT_EQ(q.text, kCloseQuestion);
+  EXPECT_EQ(q.buttons.size(), 3);
+  EXPECT_EQ(q.buttons.value(2), "废弃退出(&C)");
+  dialogs.answer(3);
+  EXPECT_TRUE(f->FormCloseQuery());
+}
+
 TEST_F(Receipt, RegisteredForTheDocumentFactory) {
   BillFormFactory make = FindBillForm(5);
   ASSERT_TRUE(bool(make));

@@ -1,0 +1,37 @@
+// Goods entry of the document forms through the goods picker: the goods
+// cells' button and Enter, and the barcode box.
+#include "client/bills/fuBillAbstract.h"
+#include "client/bills/pickers/SelectGoods.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "common/Numbers.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin {
+
+namespace {
+
+qint64 KeyOf(const ThjLabeledButtonEdit* e) { return e ? StrToIntDef(e->KeyText(), 0) : 0; }
+
+bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
+  f.SelectGrid(0);
+  PageFeatureSet options = MakeFeatures({4, 9, 55, 57});
+  bills::GridPickerLines lines(*f.CurrentGrid(), f.FieldList(),
+                               [&f] { f.GridEditValueChanged(f.GetFocusedRow(), QString()); });
+  const BillHeaderRoles& r = f.Roles();
+  if (barcode)
+    return bills::SelectGoodsByCode(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), true,
+                                    f.edBillDate()->DateText());
+  const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
+  return bills::SelectGoods(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), false,
+                            f.edBillDate()->DateText(), Money::fromDouble(discount), true);
+}
+
+const ModuleRegistration kInstall([] {
+  GoodsEntry().pick = [](TfrmBillAbstract& f, const QString& text) { return Pick(f, text, false); };
+  GoodsEntry().pickByCode = [](TfrmBillAbstract& f, const QString& code) { return Pick(f, code, true); };
+});
+
+}  // namespace
+
+}  // namespace tovrin
