@@ -30,7 +30,7 @@ inline const char* const kExtrasFixture[] = {
     "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) VALUES "
     "(2, 'CK001', '主仓库', '主仓', 0, '', 1, 0, '01')",
     "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, leveal, sonnum, type, ordercode) VALUES "
-    "(11, 'DW001', '上海华联超市', '华联', 0, '', 1, 0, 0, '01')",
+    "(11, 'DW001', '上海华联超市', '华联', 0, '', 1, 0, 0, '01'), (12, 'DW002', '北京新天地商贸', '新天地', 0, '', 1, 0, 0, '02')",
     "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum, unit, ordercode) VALUES "
     "(51, 'SP001', '华为手机 P30', 'P30', 0, '', 1, 0, '台', '01')",
     "INSERT INTO baseGoodsUnit(id, Goodsid, unit, rate, fzdwid) VALUES (510, 51, '台', 1, 0)",

@@ -98,10 +98,6 @@ TEST_F(InfoFixture, GoodsDistributionNavigatesClassesAndPrintsItsRows) {
 }
 
 TEST_F(InfoFixture, PriceHistoryOfOnePartnerAndOfAll) {
-  dmMain().ExecUpdate(
-      "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, leveal, sonnum, type, ordercode) VALUES "
-      "(12, 'DW002', '北京新天地商贸', '新天地', 0, '', 1, 0, 0, '02')");
-  LocalCache().Reset();
   ASSERT_GT(PostReceipt(11, 100, 1, "2026-05-01"), 0);
   ASSERT_GT(PostReceipt(11, 90, 2, "2026-05-03"), 0);
   ASSERT_GT(PostReceipt(12, 95, 1, "2026-05-04"), 0);
