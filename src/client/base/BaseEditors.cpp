@@ -76,7 +76,20 @@ QString captionOf(BaseKind kind, const QString& caption) {
   return Sys().BaseFieldCaption(KindInfo(kind).fieldKind + caption.mid(1));
 }
 
+std::vector<FieldSpec> ownFields(BaseKind kind);
+
+// Every kind: the class a new record goes below (any record of the kind:
+// a record that gets members becomes a class) and the switch that makes
+// the new record a class of its own (goods: without units).
 std::vector<FieldSpec> fieldsOf(BaseKind kind) {
+  std::vector<FieldSpec> f = ownFields(kind);
+  FieldSpec parent = Pick("PAR_ID", "上级分类", KindInfo(kind).group, "par_Name");
+  f.insert(f.begin() + 4, parent);
+  f.insert(f.begin() + 5, F("asClass", "作为分类", Ctl::Check));
+  return f;
+}
+
+std::vector<FieldSpec> ownFields(BaseKind kind) {
   switch (kind) {
     case BaseKind::Goods: {
       std::vector<FieldSpec> f = {
@@ -180,6 +193,7 @@ void TfrmBaseEdit::build() {
       case Ctl::Pick: {
         auto* b = new ThjLabeledButtonEdit(page);
         b->SetUProperties(f.pick);
+        b->SetUbtnClass(true);
         b->SetFieldDisplayName(QString::fromLatin1(f.display));
         c = b;
         break;
@@ -202,6 +216,10 @@ void TfrmBaseEdit::build() {
   }
   if (auto* full = qobject_cast<ThjLabeledTextEdit*>(Editor("fullname")))
     connect(full->lineEdit(), &QLineEdit::textEdited, this, &TfrmBaseEdit::fullNameEdited);
+  if (auto* asClass = qobject_cast<ThjCheckBox*>(Editor("asClass")))
+    connect(asClass->checkBox(), &QCheckBox::toggled, this, [this](bool on) {
+      if (units_) tabs_->setTabEnabled(1, !on && !isClass_);
+    });
   // a new partner sells and buys at the full price
   if (auto* zk = qobject_cast<ThjLabeledCurrencyEdit*>(Editor("zk"))) zk->SetValue(1);
   if (auto* monthly = qobject_cast<ThjCheckBox*>(Editor("isyuejie"))) {
@@ -385,6 +403,23 @@ bool TfrmBaseEdit::Open(qint64 parentId, qint64 id, DataSet* source) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return false;
   }
+  // only a new record chooses its class
+  auto* parentEdit = qobject_cast<ThjLabeledButtonEdit*>(Editor("PAR_ID"));
+  if (id_ > 0 || viewOnly_) {
+    parentEdit->setVisible(false);
+    Editor("asClass")->setVisible(false);
+  } else if (parent_ > 0) {
+    try {
+      DataSet p;
+      BaseStore::LoadOne(kind_, parent_, p);
+      if (!p.isEmpty())
+        parentEdit->SetRecord(QString::number(parent_), p.fieldByName("code").asString(), p.fieldByName("fullname").asString());
+    } catch (const Error&) {
+      // the class is only shown; the save checks it
+    }
+  } else {
+    parentEdit->Clear();
+  }
   if (viewOnly_) {
     SetEditorsReadOnly(clientArea(), true);
     btnOK()->setVisible(false);
@@ -440,10 +475,12 @@ void TfrmBaseEdit::savePicture() {
 void TfrmBaseEdit::btnOKClick() {
   if (viewOnly_) return;
   const ParamList v = Values();
+  const bool noUnits = isClass_ || v.value("asClass") == QLatin1String("1");
+  if (id_ == 0) parent_ = v.value("PAR_ID").toLongLong();
   QString field;
   QString refusal = BaseRecordRules(kind_).Check(v, &field);
   int row = -1;
-  if (refusal.isEmpty() && kind_ == BaseKind::Goods && !isClass_) {
+  if (refusal.isEmpty() && kind_ == BaseKind::Goods && !noUnits) {
     refusal = BaseRecordRules::CheckUnits(Units(), &row);
     if (!refusal.isEmpty()) {
       tabs_->setCurrentIndex(1);
@@ -460,7 +497,7 @@ void TfrmBaseEdit::btnOKClick() {
     return;
   }
   try {
-    id_ = BaseStore::Save(kind_, parent_, v, kind_ == BaseKind::Goods && !isClass_ ? Units() : std::vector<GoodsUnit>{});
+    id_ = BaseStore::Save(kind_, parent_, v, kind_ == BaseKind::Goods && !noUnits ? Units() : std::vector<GoodsUnit>{});
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return;

@@ -349,6 +349,41 @@ TEST_F(BaseFixture, GoodsEditorSavesANewGoodsAndShowsOneReadOnly) {
   EXPECT_EQ(copy.Units().size(), 2u);
 }
 
+TEST_F(BaseFixture, EditorsBuildAClassTree) {
+  ScriptedDialogs dialogs;
+  auto fill = [](TfrmBaseEdit& d, const QString& code, const QString& name) {
+    qobject_cast<ThjLabeledTextEdit*>(d.Editor("code"))->SetText(code);
+    qobject_cast<ThjLabeledTextEdit*>(d.Editor("fullname"))->SetText(name);
+  };
+  // a class of its own: no units
+  TfrmBaseEdit cls(BaseKind::Goods);
+  ASSERT_TRUE(cls.Open(0, 0));
+  fill(cls, "05", "文具");
+  qobject_cast<ThjCheckBox*>(cls.Editor("asClass"))->SetChecked(true);
+  cls.btnOKClick();
+  ASSERT_TRUE(cls.Confirmed()) << dialogs.askedTexts().join("|").toStdString();
+  // a goods below it, its class chosen in the editor
+  TfrmBaseEdit member(BaseKind::Goods);
+  ASSERT_TRUE(member.Open(0, 0));
+  fill(member, "0501", "铅笔");
+  qobject_cast<ThjLabeledButtonEdit*>(member.Editor("PAR_ID"))->SetRecord(QString::number(cls.recordId()), "05", "文具");
+  member.SetUnits({GoodsUnit{0, "支", 1, {}, 1, 0, 0, 0, 0, 0, 0}});
+  member.btnOKClick();
+  ASSERT_TRUE(member.Confirmed()) << dialogs.askedTexts().join("|").toStdString();
+  DataSet ds;
+  BaseStore::LoadOne(BaseKind::Goods, member.recordId(), ds);
+  EXPECT_EQ(ds.fieldByName("par_id").asInteger(), cls.recordId());
+  BaseStore::LoadOne(BaseKind::Goods, cls.recordId(), ds);
+  EXPECT_EQ(ds.fieldByName("sonnum").asInteger(), 1);
+  // a new record opened in a class shows it; an existing one does not offer it
+  TfrmBaseEdit next(BaseKind::Goods);
+  ASSERT_TRUE(next.Open(cls.recordId(), 0));
+  EXPECT_EQ(qobject_cast<ThjLabeledButtonEdit*>(next.Editor("PAR_ID"))->DisplayText(), "文具");
+  TfrmBaseEdit existing(BaseKind::Goods);
+  ASSERT_TRUE(existing.Open(0, member.recordId()));
+  EXPECT_TRUE(existing.Editor("PAR_ID")->isHidden());
+}
+
 TEST_F(BaseFixture, PickerHooksReachTheEditors) {
   for (const char* group : {"sp", "wldw", "zhiyuan", "cangku", "bumen"}) {
     const BaseEditorHooks h = FindBaseEditor(group);
