@@ -20,6 +20,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetListType.h"
 #include "client/common/pages/fuBase.h"
+#include "client/common/pages/fuXAbstract.h"
 #include "client/common/picker/BaseEditors.h"
 #include "common/AppDir.h"
 #include "common/DateUtil.h"
@@ -222,6 +223,10 @@ void TfrmSelectGoods::buildColumns() {
     }
   }
   LoadAutoColWidth(grid_, QStringLiteral("选择商品") + QString::number(args_.billType));
+  // class rows in the plain black text style
+  grid_->setRowStyle([this](int record) {
+    return grid_->cellValue(QStringLiteral("sonnum"), record).toInt() > 0 ? TfrmXAbstract::ClassRowStyle() : GridRowStyle();
+  });
 }
 
 void TfrmSelectGoods::updateExitCaption() {

@@ -445,6 +445,31 @@ TEST_F(PickersTest, AccountPageSplitsThePayment) {
   }
 }
 
+TEST_F(PickersTest, AccountPageShowsTheStoredAmountsOfADocument) {
+  DataSet& row = Query("SELECT id, km_id, abs(dbTotal - LendTotal) AS total, type FROM djKmDetail WHERE km_id > 0 ORDER BY rid");
+  ASSERT_FALSE(row.isEmpty());
+  const qint64 bill = row.field(0).asInteger(), km = row.field(1).asInteger();
+  const double total = row.field(2).asFloat();
+  const int type = int(row.field(3).asInteger());
+  TfrmSelectGoodsFZXX dlg;
+  dlg.Page = 3;
+  dlg.AccountQueryKey = "收款账户";
+  dlg.LoadAccounts(bill, type);
+  BandedGrid* g = dlg.gridAccounts();
+  int found = 0;
+  for (int r = 0; r < g->rowCount(); ++r) {
+    if (g->cellValue("id", r).toInt() == km) {
+      EXPECT_DOUBLE_EQ(g->cellValue("total", r).toDouble(), total);
+      ++found;
+    } else {
+      EXPECT_DOUBLE_EQ(g->cellValue("total", r).toDouble(), 0);
+    }
+  }
+  EXPECT_EQ(found, 1);
+  dlg.LoadAccounts(0, 0);  // reset: every amount 0
+  for (int r = 0; r < g->rowCount(); ++r) EXPECT_DOUBLE_EQ(g->cellValue("total", r).toDouble(), 0);
+}
+
 // ------------------------------------------------------------ document picker
 
 TEST_F(PickersTest, OrderPickerReturnsOnlyTheOpenLinesOfThePartlyReceivedOrder) {
@@ -644,6 +669,24 @@ TEST_F(PickersTest, Screenshots) {
   QApplication::processEvents();
   EXPECT_TRUE(bills.grab().save(dir + "/bill_picker_lines.png"));
   bills.hide();
+
+  Sys().AllowNegativeStock = false;
+  for (int kind : {1, 0}) {
+    TfrmBaseFKC fkc;
+    fkc.Kind = kind;
+    fkc.QueryText = "select 1 as row, 101 as sp_id, 5 as kcQty, 5 as Qty, 0 as fzQty, -2 as xnkcQty, -3 as fkcQty, 0 as fkcfzQty";
+    fkc.Prepare();
+    fkc.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(fkc.grab().save(dir + QStringLiteral("/warning_fkc%1.png").arg(kind)));
+  }
+  TfrmBaseShowPrice price;
+  price.Kind = 5;
+  price.QueryText = "select 1 as row, 101 as sp_id, 1 as ck_id, 3.5 as Price1, 4 as Price2";
+  price.Prepare();
+  price.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(price.grab().save(dir + "/warning_price5.png"));
 }
 
 }  // namespace
