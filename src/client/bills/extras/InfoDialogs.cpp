@@ -83,6 +83,7 @@ BandedGrid* NewInfoGrid(QWidget* parent, DataSet* ds) {
   g->setCostVisible(Sys().CostRight());
   g->addBand(QString(), 200, true);
   g->addBand(QString(), 300);
+  g->setBandsShown(false);  // two bands without captions
   return g;
 }
 

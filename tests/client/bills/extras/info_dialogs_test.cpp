@@ -3,6 +3,7 @@
 // price history for one partner and for all, receipt and payment history.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,6 +89,11 @@ TEST_F(InfoFixture, GoodsDistributionNavigatesClassesAndPrintsItsRows) {
   };
   d.btnprintClick();
   EXPECT_EQ(seen.templateName, "商品分布");
+  if (const QString dir = qEnvironmentVariable("TOVRIN_SCREENS"); !dir.isEmpty()) {
+    d.show();
+    QApplication::processEvents();
+    d.grab().save(dir + "/goods_distribution.png");
+  }
 
   // without the cost right the latest purchase price is hidden
   Sys().RightFlags.insert("6003", false);
