@@ -165,6 +165,13 @@ void TfrmSelectGoods::buildUi() {
   top->addWidget(edSearch_, 1);
   top->addWidget(btnQuery_);
   top->addWidget(btnAdd_);
+  auto* btnAll = new QPushButton(QStringLiteral("全选"), clientArea());
+  btnAll->setObjectName(QStringLiteral("btnSelectAll"));
+  btnAll->setVisible(HasFeature(args_.options, kGoodsOptSelectAll));
+  top->addWidget(btnAll);
+  connect(btnAll, &QPushButton::clicked, this, [this] {
+    for (int r = 0; r < grid_->rowCount(); ++r) TickRow(r, true);
+  });
   clientLayout()->addLayout(top);
   grid_ = new BandedGrid(clientArea());
   grid_->setObjectName(QStringLiteral("cxGridDBVi"));

@@ -40,6 +40,7 @@ inline const QString kRememberLevelKey = QStringLiteral("SelectGoodsLeveal");
 // Option bits of the picker (page feature numbering).
 inline constexpr int kGoodsOptAdd = 4;
 inline constexpr int kGoodsOptChoose = 55;
+inline constexpr int kGoodsOptSelectAll = 58;
 
 // The arguments of one call.
 struct GoodsPickArgs {
