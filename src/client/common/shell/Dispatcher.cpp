@@ -10,12 +10,15 @@
 
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/Rights.h"
+#include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/shell/IBillForm.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/common/shell/TfrmMain.h"
+#include "client/common/shell/TfrmNavigator.h"
 #include "common/AppDir.h"
 
 namespace tovrin {
@@ -40,11 +43,13 @@ class ModalWatcher : public QObject {
   QEventLoop& loop_;
 };
 
-// Shows a widget modally and frees it afterwards.
-void runModal(QWidget* w) {
+// Shows a widget modally and frees it afterwards; true when a dialog was
+// closed through OK.
+bool runModal(QWidget* w) {
   QPointer<QWidget> guard(w);
+  bool accepted = false;
   if (auto* d = qobject_cast<QDialog*>(w)) {
-    d->exec();
+    accepted = d->exec() == QDialog::Accepted;
   } else {
     w->setParent(TfrmMain::instance(), Qt::Dialog);
     w->setWindowModality(Qt::ApplicationModal);
@@ -54,6 +59,61 @@ void runModal(QWidget* w) {
     if (guard && w->isVisible()) loop.exec();
   }
   delete guard.data();
+  return accepted;
+}
+
+// The rules of the system modules before they open: the month and year
+// close need opened books and no other page, the rebuild no other page, the
+// master-data rights their option. A refusal is shown; false then.
+bool systemModuleAllowed(int moduleNo) {
+  TfrmMain* main = TfrmMain::instance();
+  const int pages = main ? main->PageCount() : 0;  // the navigator counts
+  auto refuse = [](const QString& text) {
+    ShowInfo(kHint, text);
+    return false;
+  };
+  switch (moduleNo) {
+    case 5007:
+      if (!Sys().BooksOpened) return refuse(QStringLiteral("系统还没有开账，不能做月结存！"));
+      if (pages >= 2) return refuse(QStringLiteral("月结存之前，请关闭所有打开的窗口！"));
+      return true;
+    case 5008:
+      if (!Sys().BooksOpened) return refuse(QStringLiteral("系统还没有开账，不能做年结存！"));
+      if (pages >= 2) return refuse(QStringLiteral("年结存之前，请关闭所有打开的窗口！"));
+      return true;
+    case 500404:
+      if (pages >= 2) return refuse(QStringLiteral("系统重建之前，请关闭所有打开的窗口！"));
+      return true;
+    case 500403:
+      if (!Sys().SysOption(2004)) return refuse(QStringLiteral("系统配置中没有使用基本信息授权控制！"));
+      return true;
+    default:
+      return true;
+  }
+}
+
+// What follows a system dialog that was closed through OK.
+void afterSystemDialog(int moduleNo) {
+  TfrmMain* main = TfrmMain::instance();
+  switch (moduleNo) {
+    case 5008:  // the year close: the program ends
+      dmMain().Disconnect();
+      if (main) main->EndProgram();
+      break;
+    case 500404:  // the rebuild: settings and rights again, or the end
+      if (LoadSysConfig()) {
+        if (main) main->LoadMenuRights();
+      } else {
+        dmMain().Disconnect();
+        if (main) main->EndProgram();
+      }
+      break;
+    case 5013:  // the favourites changed
+      if (main && main->Navigator()) main->Navigator()->Refresh();
+      break;
+    default:
+      break;
+  }
 }
 
 QString moduleText(int n) { return QString::number(n); }
@@ -87,6 +147,7 @@ bool OpenModule(int moduleNo) {
     ShowInfo(kHint, kNoRightText);
     return false;
   }
+  if (!systemModuleAllowed(moduleNo)) return false;
   CurrentUser().WriteOperationLog(0, m.caption);
   TfrmMain* main = TfrmMain::instance();
 
@@ -108,7 +169,7 @@ bool OpenModule(int moduleNo) {
       if (!dialog) return false;
       prepare(dialog, moduleNo);
       dialog->setProperty("Tag", moduleNo);
-      runModal(dialog);
+      if (runModal(dialog)) afterSystemDialog(moduleNo);
       return true;
     }
     case ModuleKind::Bill:

@@ -19,6 +19,11 @@ inline const QString kNoExportRightText = QStringLiteral("没有导出EXCEL的�
 //   Report  RunQuery(true) before showing (freed on false) or after showing
 //           (closed on false), as the module was registered;
 //   Action  its function.
+// The system modules keep their rules: 5007 / 5008 (month / year close) need
+// the books opened and no page open besides the navigator, 500404 (rebuild)
+// no page open, 500403 the master-data right option 2004. After its dialog
+// closed through OK, 5008 ends the program, 500404 reloads the settings and
+// rights (or ends the program when that fails), 5013 refreshes the navigator.
 // False when nothing was opened (refused, unknown module, query cancelled).
 bool OpenModule(int moduleNo);
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "common/AppDir.h"
@@ -269,4 +270,56 @@ TEST_F(DispatcherTest, DocumentModulesOpenThroughTheFactory) {
   EXPECT_EQ(OpenPages(*main), 1);
   EXPECT_TRUE(OpenModule(2004));  // documents are not kept to one page
   EXPECT_EQ(OpenPages(*main), 2);
+}
+
+TEST_F(DispatcherTest, SystemModulesKeepTheirRules) {
+  SavedModules savedSystem{5007, 5008, 500404, 500403};
+  for (int n : {5007, 5008, 500404, 500403}) RegisterModule(n, "系统功能", ModuleKind::Dialog, [] { return new ModalProbe; });
+  CurrentUser().UserId = "1";
+  struct Case {
+    int module;
+    bool booksOpened;
+    bool pageOpen;
+    bool option2004;
+    const char* refusal;  // nullptr: the dialog opens
+  };
+  const Case cases[] = {
+      {5007, false, false, false, "系统还没有开账，不能做月结存！"},
+      {5007, true, true, false, "月结存之前，请关闭所有打开的窗口！"},
+      {5007, true, false, false, nullptr},
+      {5008, false, false, false, "系统还没有开账，不能做年结存！"},
+      {5008, true, true, false, "年结存之前，请关闭所有打开的窗口！"},
+      {500404, false, true, false, "系统重建之前，请关闭所有打开的窗口！"},
+      {500403, false, false, false, "系统配置中没有使用基本信息授权控制！"},
+      {500403, false, false, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.module);
+    Sys().BooksOpened = c.booksOpened;
+    Sys().SysOptions[2004] = c.option2004;
+    main->CloseAllPages(true);
+    if (c.pageOpen) OpenModule(kPage);
+    dialogs.clear();
+    ModalProbe::moduleCode.clear();
+    EXPECT_EQ(OpenModule(c.module), c.refusal == nullptr);
+    if (c.refusal) {
+      ASSERT_NE(dialogs.last("info"), nullptr);
+      EXPECT_EQ(dialogs.last("info")->text, QString::fromUtf8(c.refusal));
+      EXPECT_TRUE(ModalProbe::moduleCode.isEmpty());
+    } else {
+      EXPECT_EQ(ModalProbe::moduleCode, QString::number(c.module));
+    }
+  }
+  Sys().BooksOpened = false;
+}
+
+TEST_F(DispatcherTest, YearCloseThatEndedWithOkEndsTheProgram) {
+  SavedModules savedSystem{5008};
+  RegisterModule(5008, "年结存", ModuleKind::Dialog, [] { return new ModalProbe; });
+  CurrentUser().UserId = "1";
+  Sys().BooksOpened = true;
+  EXPECT_TRUE(OpenModule(5008));
+  EXPECT_TRUE(main->Ending());
+  EXPECT_FALSE(dmMain().Connected());
+  Sys().BooksOpened = false;
 }
