@@ -13,6 +13,9 @@ struct TShellHooks {
   // The opening-balance wizard, opened after login while the books are not
   // opened and "qichuxiangdao" of "_CLIENT_" is "1".
   std::function<void()> openingWizard;
+  // The alarm book page (module 3029) on one kind of reminder; the work
+  // bench's reminder labels call it.
+  std::function<void(int kind)> openAlarmBook;
 };
 
 TShellHooks& ShellHooks();

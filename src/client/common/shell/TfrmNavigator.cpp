@@ -13,6 +13,7 @@
 #include "client/common/core/fuLogin.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/common/shell/ShellHooks.h"
 #include "common/IniFile.h"
 
 namespace tovrin {
@@ -56,6 +57,38 @@ TfrmNavigator::TfrmNavigator(QWidget* parent) : QWidget(parent) {
   f.setPointSizeF(f.pointSizeF() * 1.3);
   welcome_->setFont(f);
   bl->addWidget(welcome_);
+  // the reminders of the alarm book, each opening it on its kind
+  static const struct {
+    const char* name;
+    int kind;
+    const char* caption;
+  } reminders[] = {
+      {"lbkcsx", 1, "库存上限报警"},   {"lbkcxx", 2, "库存下限报警"},     {"lbbzqtx", 3, "保质期提醒"},
+      {"lbcqysk", 4, "超期应收款"},     {"lbcqyfk", 5, "超期应付款"},       {"lbysksx", 6, "应收款上限"},
+      {"lbyfksx", 7, "应付款上限"},     {"lbdqjhdd", 8, "到期进货订单"},     {"lbdqxsdd", 9, "到期销售订单"},
+      {"lbjxqtx", 11, "近效期提醒"},    {"lbcgddwwc", 12, "采购订单未完成"}, {"lbxsddwwc", 13, "销售订单未完成"},
+      {"lbpswfh", 14, "配送未发货"},    {"lbpswys", 15, "配送未验收"},       {"lbdwshdj", 16, "待我审核单据"},
+      {"lbwgzcg", 17, "未过账草稿"},
+  };
+  auto* box = new QGridLayout;
+  box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  int i = 0;
+  for (const auto& r : reminders) {
+    auto* b = new QToolButton(bench);
+    b->setObjectName(QLatin1String(r.name));
+    b->setText(QString::fromUtf8(r.caption));
+    b->setProperty("alarmKind", r.kind);
+    b->setAutoRaise(true);
+    b->setMinimumWidth(120);
+    const int kind = r.kind;
+    connect(b, &QToolButton::clicked, this, [kind] {
+      if (ShellHooks().openAlarmBook) ShellHooks().openAlarmBook(kind);
+    });
+    box->addWidget(b, i / 4, i % 4);
+    reminders_.push_back(b);
+    ++i;
+  }
+  bl->addLayout(box);
   bl->addStretch(1);
   tabs_->addTab(bench, QStringLiteral("我的工作台"));
   tiles_.emplace_back();
@@ -128,6 +161,8 @@ void TfrmNavigator::Refresh() {
                           .arg(u.UserName, u.ProfileName, Sys().LoginDate.toString(QStringLiteral("yyyy-MM-dd"))));
   else
     welcome_->setText(QStringLiteral("欢迎使用，请先登录系统。"));
+  const bool alarmBook = bool(ShellHooks().openAlarmBook) && u.LoggedIn && CheckModuleRight(QStringLiteral("3029"));
+  for (QToolButton* b : reminders_) b->setEnabled(alarmBook);
   for (const auto& page : tiles_)
     for (QToolButton* b : page) {
       const int module = b->property("moduleNo").toInt();

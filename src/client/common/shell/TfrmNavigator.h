@@ -36,12 +36,16 @@ class TfrmNavigator : public QWidget {
   // The tiles of a page (tests, screenshots).
   std::vector<QToolButton*> Tiles(int page) const;
   QTabWidget* pages() const { return tabs_; }
+  // The reminder labels of the work bench (lbkcsx, lbkcxx, ...), each with
+  // the alarm-book kind it opens in the property "alarmKind".
+  const std::vector<QToolButton*>& Reminders() const { return reminders_; }
 
  private:
   QWidget* makePage(int index, const QString& hint, const std::vector<int>& modules);
   QTabWidget* tabs_;
   QLabel* welcome_;
   std::vector<std::vector<QToolButton*>> tiles_;
+  std::vector<QToolButton*> reminders_;
   bool showing_ = false;
 };
 

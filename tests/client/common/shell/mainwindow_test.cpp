@@ -172,6 +172,26 @@ TEST(Navigator, TilesOpenOnlyBuiltModules) {
   EXPECT_TRUE(found);
 }
 
+TEST(Navigator, RemindersOpenTheAlarmBookOnTheirKind) {
+  FakeSession session("1");
+  {
+    TfrmNavigator nav;
+    ASSERT_EQ(nav.Reminders().size(), 16u);
+    EXPECT_FALSE(nav.Reminders().front()->isEnabled());  // no alarm book yet
+  }
+  std::vector<int> opened;
+  ShellHooks().openAlarmBook = [&](int kind) { opened.push_back(kind); };
+  TfrmNavigator nav;
+  QToolButton* first = nav.findChild<QToolButton*>("lbkcsx");
+  QToolButton* last = nav.findChild<QToolButton*>("lbwgzcg");
+  ASSERT_TRUE(first && last);
+  EXPECT_TRUE(first->isEnabled());
+  first->click();
+  last->click();
+  EXPECT_EQ(opened, (std::vector<int>{1, 17}));
+  ShellHooks().openAlarmBook = nullptr;
+}
+
 // ---------------------------------------------------------------- news strip
 
 TEST(NewsStrip, ShowsNothingWithoutAnAddressAndRotatesTheLines) {
