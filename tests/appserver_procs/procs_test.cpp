@@ -187,6 +187,9 @@ TEST(DemoData, BuildsAConsistentAccountSetToLogInTo) {
   EXPECT_GE(count(QStringLiteral("SELECT count(*) FROM djindex WHERE dj_state = 2")), 36);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM djindex WHERE dj_state = 1")), 2);
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sysdjb")), 73);
+  // prices of a small trading business, not of a generator gone wrong
+  EXPECT_LT(count(QStringLiteral("SELECT max(lsprice) FROM basegoods")), 100000);
+  EXPECT_LT(count(QStringLiteral("SELECT max(price) FROM djList")), 100000);
   // the configuration reads of the client's loader after login
   const QString advance = Q("SELECT dbo.fnGetInterfaceKMID('预付账款') as yufukm_id ");
   for (const QString& sql : {QStringLiteral(" SELECT * FROM sysData "), QStringLiteral(" SELECT * FROM sysConf "),

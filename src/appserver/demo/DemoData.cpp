@@ -225,10 +225,11 @@ void Goods(sqlite3* db) {
     const GoodsClass& k = subs[s];
     int n = 0;
     for (const char* item : k.items) {
-      for (const char* spec : k.specs) {
+      for (size_t si = 0; si < k.specs.size(); ++si) {
+        const char* spec = k.specs[si];
         ++id;
         ++n;
-        const double factor = 1.0 + 0.35 * double(&spec - k.specs.data());
+        const double factor = 1.0 + 0.35 * double(si);
         const double buy = std::round(k.basePrice * factor * 100) / 100;
         const double sale = std::round(buy * 1.35 * 100) / 100;
         const QString code = QStringLiteral("SP%1").arg(id, 4, 10, QLatin1Char('0'));
