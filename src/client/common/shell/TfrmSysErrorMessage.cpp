@@ -62,9 +62,9 @@ QString ReportUnhandledError(const QString& message) {
   return file;
 }
 
-bool DeliverGuarded(const std::function<bool()>& deliver) {
+void ReportCurrentException() {
   try {
-    return deliver();
+    throw;
   } catch (const Error& e) {
     ReportUnhandledError(e.message());
   } catch (const std::exception& e) {
@@ -72,13 +72,26 @@ bool DeliverGuarded(const std::function<bool()>& deliver) {
   } catch (...) {
     ReportUnhandledError(QStringLiteral("未知错误"));
   }
+}
+
+bool DeliverGuarded(const std::function<bool()>& deliver) {
+  try {
+    return deliver();
+  } catch (...) {
+    ReportCurrentException();
+  }
   return false;
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-  return DeliverGuarded([&] { return QApplication::notify(receiver, event); });
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ReportCurrentException();
+  }
+  return false;
 }
 
 }  // namespace tovrin

@@ -33,12 +33,16 @@ class TfrmSysErrorMessage : public QDialog {
 // Returns the log file written (empty when none could be written).
 QString ReportUnhandledError(const QString& message);
 
+// Inside a catch block: reports the exception being handled (a tovrin::Error
+// by its message, a std::exception by its what(), anything else as "未知错误").
+void ReportCurrentException();
+
 // Runs deliver(), turning a tovrin::Error, a std::exception or anything else
 // it throws into ReportUnhandledError; false after an error.
 bool DeliverGuarded(const std::function<bool()>& deliver);
 
-// The application object of the client: its notify() delivers every event
-// through DeliverGuarded, so no exception escapes the event loop.
+// The application object of the client: its notify() reports every
+// exception an event handler lets escape, so none leaves the event loop.
 class TApplication : public QApplication {
   Q_OBJECT
  public:
