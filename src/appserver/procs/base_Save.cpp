@@ -33,13 +33,16 @@ struct BaseKind {
   QString caption;   // "商品"
   QString module;    // list module; rights <module>01 add, 02 change, 03 delete
   QString stamp;     // sysData stamp moved by a change; empty: none
+  QString purview;   // the operators' restrictions of the kind
 };
 
-const BaseKind kGoods{"basegoods", QStringLiteral("商品"), QStringLiteral("1001"), QStringLiteral("spUpdateDate")};
-const BaseKind kPartner{"baseWLDW", QStringLiteral("单位"), QStringLiteral("1003"), QStringLiteral("wldwUpdateDate")};
-const BaseKind kEmployee{"baseZY", QStringLiteral("职员"), QStringLiteral("1002"), QString()};
-const BaseKind kWarehouse{"baseCK", QStringLiteral("仓库"), QStringLiteral("1004"), QString()};
-const BaseKind kDepartment{"baseBM", QStringLiteral("部门"), QStringLiteral("1005"), QString()};
+const BaseKind kGoods{"basegoods", QStringLiteral("商品"), QStringLiteral("1001"), QStringLiteral("spUpdateDate"),
+                      QStringLiteral("baseGoodsPurview")};
+const BaseKind kPartner{"baseWLDW", QStringLiteral("单位"), QStringLiteral("1003"), QStringLiteral("wldwUpdateDate"),
+                        QStringLiteral("baseWLDWPurview")};
+const BaseKind kEmployee{"baseZY", QStringLiteral("职员"), QStringLiteral("1002"), QString(), QStringLiteral("baseZYPurview")};
+const BaseKind kWarehouse{"baseCK", QStringLiteral("仓库"), QStringLiteral("1004"), QString(), QStringLiteral("baseCKPurview")};
+const BaseKind kDepartment{"baseBM", QStringLiteral("部门"), QStringLiteral("1005"), QString(), QStringLiteral("baseBMPurview")};
 
 QString T(const BaseKind& k) { return QString::fromLatin1(k.table); }
 
@@ -55,6 +58,15 @@ double Num(const ProcContext& c, const QString& key) {
 void RequireRight(const ProcContext& c, const BaseKind& k, const char* action) {
   if (!bills::HasRight(c.db(), c.operatorId(), k.module + QLatin1String(action)))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
+}
+
+// A record barred for the operator can be neither changed nor deleted.
+void RequireRecordAllowed(const ProcContext& c, const BaseKind& k, qint64 id) {
+  const QString allowed = AllowedBy(k.purview, QStringLiteral("?1"), c.operatorId());
+  if (allowed.isEmpty()) return;
+  Statement st(c.db(), QStringLiteral("SELECT ") + allowed);
+  st.bind(1, V(id));
+  if (st.step() && st.integer(0) == 0) throw Error(QStringLiteral("您没有执行该操作的权限!"));
 }
 
 // Moves a change stamp: a new, strictly later text than the one stored.
@@ -184,6 +196,7 @@ qint64 SaveTreeRecord(ProcContext& c, const BaseKind& k) {
 
   if (id > 0) {
     RequireRight(c, k, "02");
+    RequireRecordAllowed(c, k, id);
     if (!ReadRow(db, k, id).found) throw Error(QStringLiteral("该%1已经被删除，不能修改！").arg(k.caption));
     Statement st(db, QStringLiteral("UPDATE %1 SET code = ?1, fullname = ?2, name = ?3, pym = ?4, comment = ?5, "
                                     "ordercode = ?1 WHERE id = ?6")
@@ -250,6 +263,7 @@ void Finish(ProcContext& c, const BaseKind& k, qint64 id) {
 // Deletes one record: classes with members and records in use are refused.
 void DeleteRecord(ProcContext& c, const BaseKind& k, qint64 id) {
   RequireRight(c, k, "03");
+  RequireRecordAllowed(c, k, id);
   const Row r = ReadRow(c.db(), k, id);
   if (!r.found) throw Error(QStringLiteral("该%1不存在或已经被删除！").arg(k.caption));
   if (r.sonnum > 0) throw Error(QStringLiteral("[%1]下还有%2，不能删除！").arg(r.fullname, k.caption));
@@ -449,6 +463,7 @@ void UpGoodsUnit(ProcContext& c) {
   if (!g.found) throw Error(QStringLiteral("该商品不存在或已经被删除！"));
   if (g.sonnum > 0) throw Error(QStringLiteral("[%1]是一类商品，不能录入单位和价格！").arg(g.fullname));
   RequireRight(c, kGoods, "02");
+  RequireRecordAllowed(c, kGoods, goodsId);
   std::vector<Unit> units;
   {
     Statement st(c.db(), QStringLiteral("SELECT id, fzdwid, unit, rate, Barcode, price, price1, price2, price3, price4, price5, "

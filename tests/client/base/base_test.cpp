@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "appserver/Auth.h"
 #include "appserver/InProcessServer.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
 #include "client/base/BaseData.h"
 #include "client/base/BaseEditors.h"
 #include "client/base/TfrmBaseSet.h"
@@ -29,6 +32,14 @@ using namespace tovrin;
 using namespace tovrin::base;
 
 namespace {
+
+// An operator with a password, for a second session (tests only).
+TOVRIN_REGISTER_PROC("test.base.adduser", [](server::ProcContext& c) {
+  server::Statement st(c.db(), QStringLiteral("INSERT OR REPLACE INTO sysuser(id, password) VALUES(?1, ?2)"));
+  st.bind(1, Value(int64_t(c.required(QStringLiteral("id")).toLongLong())))
+      .bind(2, server::auth::HashPassword(c.param(QStringLiteral("pw")), c.session().core().settings()));
+  st.step();
+});
 
 struct BaseFixture : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
@@ -382,6 +393,38 @@ TEST_F(BaseFixture, EditorsBuildAClassTree) {
   TfrmBaseEdit existing(BaseKind::Goods);
   ASSERT_TRUE(existing.Open(0, member.recordId()));
   EXPECT_TRUE(existing.Editor("PAR_ID")->isHidden());
+}
+
+TEST_F(BaseFixture, OperatorsNeedTheRightsOfTheKindAndOfTheRecord) {
+  const qint64 goods = saveGoods("SP201", "毛巾");
+  const qint64 other = saveGoods("SP202", "浴巾");
+  ParamList u;
+  u.setValue("id", "7");
+  u.setValue("pw", "pw7");
+  dmMain().ExecProc("test.base.adduser", u);
+  // operator 7 may change goods but neither add nor delete them, and not goods SP202
+  dmMain().ExecUpdate(" INSERT INTO syspurview(userid, code, isbj) VALUES(7, '1001', 1), (7, '100102', 1) ");
+  dmMain().ExecUpdate(" INSERT INTO baseGoodsPurview(id, czy_id, isbj) VALUES(" + QString::number(other) + ", 7, 0) ");
+
+  server::InProcessServer second(core);
+  server::AppServerApi api(second);
+  ASSERT_TRUE(api.initDataBase("base").ok());
+  ASSERT_TRUE(api.login("UserId=7\r\nPassword=pw7").ok());
+  auto call = [&api](const QString& proc, ParamList p) {
+    p.setValue("czy_id", "7");
+    const server::Reply r = api.execProc(proc, p.text());
+    return r.ok() ? QString() : r.error;
+  };
+  ParamList change = record("SP201", "小毛巾");
+  change.setValue("id", goods);
+  EXPECT_EQ(call("p_base_Up_Goods", change), "");
+  ParamList barred = record("SP202", "大浴巾");
+  barred.setValue("id", other);
+  EXPECT_EQ(call("p_base_Up_Goods", barred), "您没有执行该操作的权限!");
+  EXPECT_EQ(call("p_base_Up_Goods", record("SP203", "新毛巾")), "您没有执行该操作的权限!");
+  ParamList del;
+  del.setValue("id", goods);
+  EXPECT_EQ(call("p_base_Del_Goods", del), "您没有执行该操作的权限!");
 }
 
 TEST_F(BaseFixture, PickerHooksReachTheEditors) {
