@@ -18,6 +18,7 @@
 
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/extras/InfoDialogs.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/AppFiles.h"
@@ -142,6 +143,15 @@ void TfrmBillAbstract::FormCreate() {
   buildBase();
   BuildHeader();
   buildColumns();
+  lineDlg_ = new TfrmSelectGoodsFZXX(this);
+  auto accounts = [this] {
+    auto* d = new TfrmSelectGoodsFZXX(this);
+    d->Page = 3;
+    d->AccountQueryKey = Spec().accountQueryKey;
+    return d;
+  };
+  if (roles_.payAccount) payDlg_ = accounts();
+  if (roles_.freightAccount) freightDlg_ = accounts();
   Modified = false;
   if (Sys().SysOption(2067)) ShowBarcodeEntry(false);
 }
@@ -307,9 +317,7 @@ void TfrmBillAbstract::buildColumns() {
             else if (l == QLatin1String("intostockcode") || l == QLatin1String("intostockname"))
               LineStockButtonClick(row, index < 0 ? 0 : index, text);
           });
-  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int row, const QString& f) {
-    if (f.compare(QLatin1String("RowTypeName"), Qt::CaseInsensitive) == 0 && row == GetFocusedRow()) ToggleGiftRow();
-  });
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int row, const QString& f) { CellButtonClick(row, f); });
   g->setRowStyle([this](int record) {
     GridRowStyle s;
     const int last = CurrentGrid()->columnCount() - 1;
@@ -595,6 +603,7 @@ bool TfrmBillAbstract::ReadPartnerBalance(DataSet& ds) {
 void TfrmBillAbstract::LoadBill() {
   requestKey_.clear();
   if (BillId <= 0) {
+    LoadAccountPanels(0);
     edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
     return;
   }
@@ -650,6 +659,7 @@ void TfrmBillAbstract::LoadBill() {
     barcodeBox_->hide();
     SetReadOnly(true);
   }
+  LoadAccountPanels(BillId);
   // a payment spread over several accounts keeps its editors closed
   const bool splitPay = roles_.payAccount && KeyOf(roles_.payAccount) < 1 && AmountOf(roles_.payAmount) > 0;
   if (roles_.payAccount) roles_.payAccount->setEnabled(!splitPay);
@@ -698,6 +708,7 @@ void TfrmBillAbstract::NewBill() {
   for (ThjLabeledControl* c : LabeledControls(header_))
     if (auto* t = qobject_cast<ThjLabeledTextEdit*>(c); t && t->FieldName() == QLatin1String("summery")) t->SetText(QString());
   if (roles_.remainingLabel) roles_.remainingLabel->clear();
+  LoadAccountPanels(0);
   for (QWidget* w : std::initializer_list<QWidget*>{roles_.payAccount, roles_.payAmount, roles_.freightAccount,
                                                     roles_.freightPayment})
     if (w) w->setEnabled(true);
@@ -729,11 +740,48 @@ ParamList TfrmBillAbstract::SaveHeader() {
 
 QByteArray TfrmBillAbstract::SaveLines() { return GetUpperGridData(); }
 
+namespace {
+std::vector<std::pair<qint64, double>> PanelRows(TfrmSelectGoodsFZXX* d) {
+  std::vector<std::pair<qint64, double>> out;
+  if (!d) return out;
+  BandedGrid* g = d->gridAccounts();
+  for (int r = 0; r < g->rowCount(); ++r)
+    out.emplace_back(g->cellValue(QStringLiteral("id"), r).toInt(),
+                     RoundMoney(StrToFloatDef(g->cellValue(QStringLiteral("total"), r).toString(), 0)));
+  return out;
+}
+}  // namespace
+
+void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
+  try {
+    if (payDlg_) payDlg_->LoadAccounts(billId, billId > 0 ? 1 : 0);
+    if (freightDlg_) freightDlg_->LoadAccounts(billId, billId > 0 ? 2 : 0);
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+}
+
+void TfrmBillAbstract::MultiAccountClick(int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
+  ThjLabeledCurrencyEdit* amount = type == 2 ? roles_.freightPayment : roles_.payAmount;
+  if (!d || !account || !amount || IsReadOnly()) return;
+  d->Page = 3;
+  if (!d->Execute()) return;
+  const bool single = d->AccountId > 0 || d->AccountTotal == 0;
+  account->setEnabled(single);
+  amount->setEnabled(single);
+  account->SetRecord(QString::number(d->AccountId), QString(), d->GoodsName);
+  amount->SetValue(d->AccountTotal);
+  Modified = true;
+  ShowPartnerBalance();
+}
+
 void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
   AccountSource pay{KeyOf(roles_.payAccount), AmountOf(roles_.payAmount),
-                    roles_.payAmount ? roles_.payAmount->isEnabled() : true, {}};
+                    roles_.payAmount ? roles_.payAmount->isEnabled() : true, PanelRows(payDlg_)};
   AccountSource freight{KeyOf(roles_.freightAccount), AmountOf(roles_.freightPayment),
-                        roles_.freightPayment ? roles_.freightPayment->isEnabled() : true, {}};
+                        roles_.freightPayment ? roles_.freightPayment->isEnabled() : true, PanelRows(freightDlg_)};
   BuildAccountRows(rows, pay, roles_.freightAccount ? &freight : nullptr, Spec().moneySide);
 }
 
@@ -1191,6 +1239,69 @@ void TfrmBillAbstract::ToggleGiftRow() {
   if (!ToggleGift(lines_, row)) return;
   CalcRow(QStringLiteral("price"), row);
   FocusColumn(QStringLiteral("RowTypeName"));
+}
+
+void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
+  if (IsReadOnly() || row != GetFocusedRow()) return;
+  const QString f = field.toLower();
+  const bool plain = lines_.HasGoods(row) && !lines_.IsGift(row);
+  if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
+  else if (f == QLatin1String("qty") && plain) EnterAuxQty(row);
+  else if (f == QLatin1String("price")) ChoosePrice(row);
+  else if (f == QLatin1String("rowtypename") && IsColumnVisible(QStringLiteral("RowTypeName"))) ToggleGiftRow();
+}
+
+void TfrmBillAbstract::ChangeUnit(int row) {
+  lineDlg_->Page = 0;
+  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
+  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
+  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  if (!lineDlg_->Execute() || lineDlg_->cdsgoods().isEmpty()) return;
+  DataSet& u = lineDlg_->cdsgoods();
+  auto text = [&u](const char* f) {
+    Field* fd = u.findField(QLatin1String(f));
+    return fd ? fd->asString() : QString();
+  };
+  lines_.SetCell(QStringLiteral("unitid"), row, Value(text("id")));
+  lines_.SetCell(QStringLiteral("unitName"), row, Value(text("unit")));
+  lines_.SetCell(QStringLiteral("rate"), row, Value(StrToFloatDef(text("rate"), 0)));
+  lines_.SetCell(QStringLiteral("barcode"), row, Value(text("barcode")));
+  const double ls = StrToFloatDef(text("price"), 0);
+  lines_.SetCell(QStringLiteral("lsprice"), row, Value(ls));
+  lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(QStringLiteral("qty"), row) * ls)));
+  try {
+    lines_.SetCell(QStringLiteral("price"), row,
+                   Value(GetGoodsPrice(0, BillType, lines_.Id(QStringLiteral("goodsid"), row), KeyOf(roles_.partner),
+                                       StrToIntDef(text("id"), 0), edBillDate_->DateText())));
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+  CalcRow(QStringLiteral("qty"), row);
+}
+
+void TfrmBillAbstract::EnterAuxQty(int row) {
+  if (!lines_.HasGoods(row)) return;
+  double rate = RoundTo(lines_.Number(QStringLiteral("rate"), row), 4);
+  if (rate == 0) rate = 1;
+  lineDlg_->Page = 1;
+  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
+  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
+  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  lineDlg_->Qty = lines_.Number(QStringLiteral("qty"), row) * rate;
+  if (!lineDlg_->Execute()) return;
+  lines_.SetCell(QStringLiteral("qty"), row, Value(lineDlg_->Qty / rate));
+  CalcRow(QStringLiteral("qty"), row);
+}
+
+void TfrmBillAbstract::ChoosePrice(int row) {
+  if (RowCount() == 0 || !Sys().RightFlag(QStringLiteral("6009")) || !lines_.HasGoods(row) || lines_.IsGift(row)) return;
+  lineDlg_->Page = 2;
+  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
+  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
+  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  if (!lineDlg_->Execute()) return;
+  lines_.SetCell(QStringLiteral("price"), row, Value(RoundPrice(lineDlg_->Price)));
+  CalcRow(QStringLiteral("price"), row);
 }
 
 void TfrmBillAbstract::InsertLine() {

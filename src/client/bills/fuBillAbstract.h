@@ -38,6 +38,9 @@ class QLineEdit;
 
 namespace tovrin {
 
+namespace bills {
+class TfrmSelectGoodsFZXX;
+}
 class BandedGrid;
 struct TBillTypeInfo;
 class ThjLabeledButtonEdit;
@@ -77,6 +80,7 @@ struct BillFormSpec {
   bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
   bills::LineCheckRules lineRules;
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total"
+  QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
 };
 
 // The header editors that the template works with by their role (null
@@ -263,6 +267,16 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void GoodsButtonClick(int row, const QString& editorText);
   void LineStockButtonClick(int row, int buttonIndex, const QString& editorText);
   void ToggleGiftRow();
+  // Double-click choosers of a line: unit, quantity in other units, price.
+  void CellButtonClick(int row, const QString& field);
+  void ChangeUnit(int row);
+  void EnterAuxQty(int row);
+  void ChoosePrice(int row);
+  // The multi-account panel of the payment (type 1) or the second payment
+  // (type 2): after OK the account and amount editors take its result.
+  void MultiAccountClick(int type);
+  bills::TfrmSelectGoodsFZXX* AccountPanel(int type) const { return type == 2 ? freightDlg_ : payDlg_; }
+  void LoadAccountPanels(qint64 billId);
   void InsertLine();
   void DeleteLine();
   void ShowLineGoods();
@@ -342,6 +356,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QHash<QString, QToolButton*> titleButtons_;
   std::unique_ptr<QSettings> headerIni_;
   QString requestKey_;
+  bills::TfrmSelectGoodsFZXX* lineDlg_ = nullptr;
+  bills::TfrmSelectGoodsFZXX* payDlg_ = nullptr;
+  bills::TfrmSelectGoodsFZXX* freightDlg_ = nullptr;
   bool shown_ = false;
   int lastFocusedRow_ = -1;
   bool cleaning_ = false;

@@ -205,6 +205,16 @@ void TfrmBillJHD::BuildHeader() {
   // the lower panel: payment, discount, freight
   r.payAccount = button("edfkzh", "付款账户", "sfkKm_id", "sfkKm_Name", "fkkm", 0, 0, false, true);
   r.payAmount = money("edfkje", "付款金额", "sfkTotal", 0, 1);
+  auto multi = [this](const char* name, QWidget* amount, int type) {
+    amount->resize(amount->width() - 28, amount->height());
+    auto* b = new QPushButton(QStringLiteral("…"), lowerPanel());
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(QStringLiteral("多账户"));
+    b->setGeometry(amount->x() + amount->width() + 2, amount->y(), 24, amount->height());
+    connect(b, &QPushButton::clicked, this, [this, type] { MultiAccountClick(type); });
+    return b;
+  };
+  btnfkje_ = multi("btnfkje", r.payAmount, 1);
   connect(r.payAmount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
   r.discountRate = money("edyouhuibilv", "优惠比率(%)", "YouHuiBiLv", 0, 2);
   connect(r.discountRate, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { edyouhuibilvPropertiesEditValueChanged(); });
@@ -217,6 +227,7 @@ void TfrmBillJHD::BuildHeader() {
   r.freightAccount = button("edyffkzh", "运费付款账户", "yfKm_id", "yfKm_Name", "fkkm", 1, 1, false, true);
   r.freightPayment = money("edyffkje", "运费付款金额", "yfTotal", 1, 2);
   r.freightTotal = money("edyfhj", "运费合计", "yfTotalSum", 1, 3);
+  btnyffkje_ = multi("btnyffkje", r.freightPayment, 2);
   auto* zdfp = new QPushButton(QStringLiteral("自动分配"), lowerPanel());
   zdfp->setObjectName(QStringLiteral("btnzdfp"));
   zdfp->setGeometry(8 + 4 * 230, 30, 80, 22);
@@ -232,13 +243,15 @@ void TfrmBillJHD::FormShow() {
   if (QAction* a = Tool(QStringLiteral("btnList"))) a->setText(BillTypes().caption(4));
   r.discountRate->setVisible(Sys().SysOption(2019));
   const bool freight = Sys().SysOption(2032);
-  for (QWidget* w : std::initializer_list<QWidget*>{r.freightPartner, r.freightAccount, r.freightPayment, r.freightTotal, btnzdfp_})
+  for (QWidget* w : std::initializer_list<QWidget*>{r.freightPartner, r.freightAccount, r.freightPayment, r.freightTotal,
+                                                    btnzdfp_, btnyffkje_})
     w->setVisible(freight);
   lowerPanel()->setMinimumHeight(freight ? 58 : 38);
   lowerPanel()->setMaximumHeight(freight ? 58 : 38);
   if (!HasRight(ModuleCode(), QStringLiteral("04"), QStringLiteral("付款权限"))) {
     r.payAccount->hide();
     r.payAmount->hide();
+    btnfkje_->hide();
   }
   if (!Sys().CostRight()) {
     r.discountAmount->hide();

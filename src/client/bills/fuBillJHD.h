@@ -52,6 +52,8 @@ class TfrmBillJHD : public TfrmBillAbstract {
   const BillHeaderRoles& roles() const { return Roles(); }
   ThjLabeledDateEdit* edjhrq_ = nullptr;
   QWidget* btnzdfp_ = nullptr;
+  QWidget* btnfkje_ = nullptr;
+  QWidget* btnyffkje_ = nullptr;
   int settlementDay_ = 0;  // the payment-date editor's Tag
 };
 

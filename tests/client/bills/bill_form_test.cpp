@@ -7,6 +7,8 @@
 
 #include "appserver/InProcessServer.h"
 #include "client/bills/fuBillJHD.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/ServerFactory.h"
@@ -223,6 +225,26 @@ TEST_F(Receipt, CloseQuestionForUnsavedEdits) {
   EXPECT_EQ(q.buttons.value(2), "废弃退出(&C)");
   dialogs.answer(3);
   EXPECT_TRUE(f->FormCloseQuery());
+}
+
+TEST_F(Receipt, PaymentSplitOverSeveralAccountsSendsOneRowPerAmount) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  BandedGrid* g = f->AccountPanel(1)->gridAccounts();
+  ASSERT_GE(g->rowCount(), 2);
+  g->setCellValue("total", 0, 30.0);
+  g->setCellValue("total", 1, 0.0);
+  f->Roles().payAmount->SetValue(30);
+  f->Roles().payAmount->setEnabled(false);  // as the panel leaves it for a split
+  f->Roles().payAccount->setEnabled(false);
+  DataSet rows;
+  f->SaveAccounts(rows);
+  ASSERT_EQ(rows.recordCount(), 1);
+  rows.first();
+  EXPECT_EQ(rows.fieldByName("km_id").asString(), g->cellValue("id", 0).toString());
+  EXPECT_EQ(rows.fieldByName("type").asString(), "1");
+  EXPECT_EQ(rows.fieldByName("Lendtotal").asString(), "30");
+  EXPECT_EQ(rows.fieldByName("dbtotal").asString(), "0");
 }
 
 TEST_F(Receipt, RegisteredForTheDocumentFactory) {
