@@ -1,0 +1,260 @@
+#include "client/bills/purchase/fuBillPurchase.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/SelectInfo.h"
+#include "client/common/picker/SelectBase.h"
+#include "common/Numbers.h"
+#include "common/SqlText.h"
+
+namespace tovrin {
+
+TfrmBillPurchase::TfrmBillPurchase(QWidget* parent) : TfrmBillAbstract(parent) {}
+
+// ================================================================ header
+
+ThjLabeledButtonEdit* TfrmBillPurchase::AddButton(const char* name, const char* caption, const char* field,
+                                                  const char* display, const char* kind, int row, int col, bool add,
+                                                  bool lower) {
+  auto* e = AddEditor<ThjLabeledButtonEdit>(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(field),
+                                            QLatin1String(display), row, col, lower);
+  e->SetUProperties(QString::fromUtf8(kind));
+  e->SetUbtnAdd(add);
+  return e;
+}
+
+ThjLabeledCurrencyEdit* TfrmBillPurchase::AddMoney(const char* name, const char* caption, const char* field, int row,
+                                                   int col, bool lower) {
+  return AddEditor<ThjLabeledCurrencyEdit>(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(field),
+                                           QString(), row, col, lower);
+}
+
+void TfrmBillPurchase::BuildCommonHeader(const char* warehouseCaption, bool withDiscount) {
+  BillHeaderRoles& r = Roles();
+  r.partner = AddButton("eddw", "供货单位", "wldw_id", "wldw_Name", "gys", 0, 0, true);
+  r.partner->SetButtonHandler([this](int) { eddwPropertiesButtonClick(); });
+  r.handler = AddButton("edjsr", "经手人", "jsr_id", "jsr_Name", "zhiyuan", 0, 1, true);
+  r.handler->SetButtonHandler([this](int) { edjsrPropertiesButtonClick(); });
+  r.department = AddButton("edbm", "部门", "dep_id", "bm_Name", "bumen", 0, 2, true);
+  r.warehouse = AddButton("edshck", warehouseCaption, "IntoStock_id", "IntoStock_Name", "cangku", 1, 0, true);
+  AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzhaiyao"), QStringLiteral("摘要"), QStringLiteral("summery"),
+                                QStringLiteral("summery"), 2, 0);
+  r.note = AddButton("edfjsm", "附加说明", "", "comment", "zhaiyao", 2, 1, true);
+  r.note->setFocusPolicy(Qt::NoFocus);
+  if (withDiscount) {
+    r.billDiscount = AddEditor<ThjLabeledCurrencyEdit>(QStringLiteral("edzdzk"), QStringLiteral("整单折扣"),
+                                                       QStringLiteral("billDiscount"), QStringLiteral("billDiscount"), 1, 2);
+    connect(r.billDiscount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { edzdzkPropertiesEditValueChanged(); });
+  }
+  static const char* const kNumbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  for (int i = 1; i <= 10; ++i) {
+    auto* t = AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzidingyi%1").arg(i),
+                                            QStringLiteral("自定义") + QString::fromUtf8(kNumbers[i - 1]),
+                                            QStringLiteral("zidingyi%1").arg(i), QString(), 2, 2);
+    t->SetTag(111);
+    t->hide();
+  }
+}
+
+void TfrmBillPurchase::BuildPaymentPanel(const char* accountCaption, const char* accountKind, bool withRate) {
+  BillHeaderRoles& r = Roles();
+  r.payAccount = AddButton("edfkzh", accountCaption, "sfkKm_id", "sfkKm_Name", accountKind, 0, 0, false, true);
+  const QByteArray amountCaption = QString::fromUtf8(accountCaption).replace(QStringLiteral("账户"), QStringLiteral("金额")).toUtf8();
+  r.payAmount = AddMoney("edfkje", amountCaption.constData(), "sfkTotal", 0, 1, true);
+  connect(r.payAmount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
+  int col = 2;
+  if (withRate) {
+    r.discountRate = AddMoney("edyouhuibilv", "优惠比率(%)", "YouHuiBiLv", 0, col++, true);
+    connect(r.discountRate, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { edyouhuibilvPropertiesEditValueChanged(); });
+  }
+  r.discountAmount = AddMoney("edyhje", "优惠金额", "youhuiTotal", 0, col++, true);
+  connect(r.discountAmount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
+  r.remainingLabel = new QLabel(lowerPanel());
+  r.remainingLabel->setObjectName(QStringLiteral("lbyhhje"));
+  r.remainingLabel->setGeometry(8 + col * 230, 4, 200, 22);
+}
+
+void TfrmBillPurchase::ShowPaymentEditors(bool shown) {
+  if (Roles().payAccount) Roles().payAccount->setVisible(shown);
+  if (Roles().payAmount) Roles().payAmount->setVisible(shown);
+}
+
+void TfrmBillPurchase::ConnectPullItems() {
+  if (QAction* a = Tool(QStringLiteral("btnjhdd"))) connect(a, &QAction::triggered, this, [this] { btnjhddClick(); });
+  if (QAction* a = Tool(QStringLiteral("btnpcxq"))) connect(a, &QAction::triggered, this, [this] { btnpcxqClick(); });
+}
+
+// ================================================================ picks
+
+bool TfrmBillPurchase::eddwPropertiesButtonClick() {
+  ThjLabeledButtonEdit* e = Roles().partner;
+  if (!e || IsReadOnly() || e->ReadOnly()) return false;
+  QString search = e->Text();
+  if (search.compare(e->DisplayText(), Qt::CaseInsensitive) == 0) search.clear();
+  TSelectInfo info;
+  SelectBaseFlags flags;
+  flags.add = true;
+  if (!SelectBase(QStringLiteral("gys"), info, search, flags, this)) return false;
+  e->SetRecord(info.id, info.code, info.name);
+  ThjLabeledButtonEdit* h = Roles().handler;
+  if (h && StrToIntDef(h->KeyText(), 0) == 0 && h->isVisible() && !h->ReadOnly() && StrToIntDef(info.jsrid, 0) > 0)
+    h->SetRecord(QString::number(StrToIntDef(info.jsrid, 0)), QString(), info.jsrName);
+  ThjLabeledButtonEdit* dep = Roles().department;
+  if (dep && StrToIntDef(dep->KeyText(), 0) == 0 && dep->isVisible() && !dep->ReadOnly()) {
+    try {
+      DataSet& ds = GetDepartmentList();
+      if (ds.active() && ds.locate(QStringLiteral("bm_id"), {Value(info.jsrbmid)}))
+        dep->SetRecord(ds.fieldByName(QStringLiteral("bm_id")).asString(), QString(),
+                       ds.fieldByName(QStringLiteral("bm_bmqm")).asString());
+    } catch (const Error&) {
+    }
+  }
+  const QString payable = FloatToStr(RoundMoney(info.yfTotal.toDouble() - info.ysTotal.toDouble()));
+  const QString advance = FloatToStr(RoundMoney(info.yufuTotal.toDouble() - info.yushouTotal.toDouble()));
+  StatusPanel(1)->setText(payable);
+  StatusPanel(5)->setText(payable);
+  StatusPanel(7)->setText(advance);
+  StatusPanel(11)->setText(advance);
+  StatusPanel(3)->clear();
+  StatusPanel(9)->clear();
+  StatusPanel(12)->setText(info.contactLine);
+  SupplierPicked(info);
+  Modified = true;
+  return true;
+}
+
+void TfrmBillPurchase::edjsrPropertiesButtonClick() {
+  ThjLabeledButtonEdit* e = Roles().handler;
+  if (!e || IsReadOnly() || e->ReadOnly()) return;
+  QString search = e->Text();
+  if (search.compare(e->DisplayText(), Qt::CaseInsensitive) == 0) search.clear();
+  TSelectInfo info;
+  SelectBaseFlags flags;
+  flags.add = true;
+  if (!SelectBase(QStringLiteral("zhiyuan"), info, search, flags, this)) return;
+  e->SetRecord(info.id, info.code, info.name);
+  if (Roles().department) Roles().department->SetRecord(info.bmid, info.bmcode, info.bmname);
+  Modified = true;
+}
+
+void TfrmBillPurchase::LookUpDiscountRate(qint64 supplier) {
+  ThjLabeledCurrencyEdit* rate = Roles().discountRate;
+  if (!rate || !Sys().SysOption(2019) || !rate->isVisible()) return;
+  try {
+    DataSet ds;
+    dmMain().ExecQuery(QStringLiteral("SELECT TOP 1 a.YouHuiBiLv   FROM djIndex AS a  WHERE a.dj_state <> 0 AND a.isred = 0 "
+                                      "AND a.wldw_id = ") +
+                           SqlNum(supplier) + QStringLiteral(" AND a.djType = ") + SqlNum(BillType) +
+                           QStringLiteral(" ORDER BY a.id desc"),
+                       ds);
+    if (ds.recordCount() == 1) rate->SetValue(ds.fieldByName(QStringLiteral("YouHuiBiLv")).asFloat());
+  } catch (const Error& err) {
+    ShowInfo(QStringLiteral("提示"), err.message(), this);
+  }
+}
+
+// ================================================================ discounts
+
+void TfrmBillPurchase::edzdzkPropertiesEditValueChanged() {
+  ThjLabeledCurrencyEdit* d = Roles().billDiscount;
+  if (!d || IsReadOnly()) return;
+  const double v = d->Value();
+  if (v < 0 || v > 1) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("默认折扣率必须在 0...1 之间，如9折可输入 0.9"), this);
+    d->SetValue(0);
+    d->editor()->setFocus();
+    return;
+  }
+  for (int r : Lines().GoodsRows()) {
+    Lines().SetCell(QStringLiteral("discount"), r, Value(v));
+    CalcRow(QStringLiteral("discount"), r);
+  }
+}
+
+void TfrmBillPurchase::edyouhuibilvPropertiesEditValueChanged() {
+  ThjLabeledCurrencyEdit* rate = Roles().discountRate;
+  if (!rate || !Activated() || IsReadOnly()) return;
+  double v = rate->Value();
+  if (v < 0 || v > 100) {
+    rate->SetValue(0);
+    v = 0;
+  }
+  const double sum = RoundTo(SumColumn(QStringLiteral("taxTotalSum")), 4);
+  Roles().discountAmount->SetValue(v == 0 ? 0 : RoundMoney(v * sum / 100));
+  Roles().remainingLabel->setText(FloatToStr(RoundMoney(sum - Roles().discountAmount->Value())));
+}
+
+// ================================================================ columns
+
+LineColumnSpec TfrmBillPurchase::Col(const QString& caption, const char* field, int band, bool editable, int width,
+                                     LineColumnSpec::Kind kind) {
+  return LineColumnSpec{caption, QLatin1String(field), band, editable, width, kind};
+}
+
+QString TfrmBillPurchase::GoodsCodeCaption() { return Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("22")); }
+
+TfrmBillPurchase::Cols TfrmBillPurchase::GoodsColumns() {
+  using K = LineColumnSpec::Kind;
+  const QString code = GoodsCodeCaption();
+  const QString name = Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("21"));
+  return {Col(QStringLiteral("[%NUM%Q%]商品ID"), "goodsid", 0, false, 0),
+          Col(QStringLiteral("[%NUM%Q%]orderid"), "orderid", 0, false, 0),
+          Col(code, "code", 0, false, 0),
+          Col(name, "fullname", 0, false, 0),
+          Col(QStringLiteral("[%SET%CNT%F%]") + code, "goodsCode", 0, true, 90, K::GoodsButton),
+          Col(QStringLiteral("[%SET%]") + name, "goodsname", 0, true, 200, K::GoodsButton),
+          Col(QString(), "", 1, false, 0, K::GoodsExtras)};
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::LineWarehouseColumns() {
+  using K = LineColumnSpec::Kind;
+  const int w = Sys().SysOption(2005) ? 90 : 0;
+  return {Col(QStringLiteral("[%NUM%Q%]仓库iD"), "IntoStock_id", 1, false, 0),
+          Col(QStringLiteral("[]仓库编号"), "IntoStock_code", 1, false, 0),
+          Col(QStringLiteral("[]仓库全名"), "IntoStock_name", 1, false, 0),
+          Col(QStringLiteral("[%SET%F%]") + Sys().BaseFieldCaption(FieldKind::Warehouse + QStringLiteral("22")),
+              "IntoStockCode", 1, true, w, K::StockButton),
+          Col(QStringLiteral("[%SET%]") + Sys().BaseFieldCaption(FieldKind::Warehouse + QStringLiteral("21")),
+              "IntoStockname", 1, true, w, K::StockButton)};
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::UnitQtyColumns(bool rateShown) {
+  return {Col(QStringLiteral("[%NUM%Q%]单位id"), "unitid", 1, false, 0),
+          Col(QStringLiteral("[%SEL%]单位"), "unitName", 1, false, 60),
+          Col(QStringLiteral("[%NUM%T%F%]单位关系"), "rate", 1, false, rateShown ? 10 : 0),
+          Col(QStringLiteral("[%F%]辅助数量"), "fzqty", 1, false, 100),
+          Col(QStringLiteral("[%F%]辅助数量1"), "fzqty1", 1, false, 60),
+          Col(QStringLiteral("[%F%]辅助数量2"), "fzqty2", 1, false, 60),
+          Col(QStringLiteral("[%F%]基本数量"), "jbdwqty", 1, false, 100),
+          Col(QStringLiteral("[%NUM%SUM%Q%]数量"), "qty", 1, true, 120),
+          Col(QStringLiteral("[%NUM%SUM%Q%]副单位数量"), "fdwqty", 1, true, Sys().SysOption(2029) ? 120 : 0)};
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::PriceTaxColumns(const QString& taxCaption) {
+  return {Col(QStringLiteral("[%NUM%P%Cost%]单价"), "Price", 1, true, 100),
+          Col(QStringLiteral("[%NUM%SUM%M%Cost%]金额"), "Total", 1, true, 100),
+          Col(QStringLiteral("[%D%F%]折扣"), "discount", 1, true, 100),
+          Col(QStringLiteral("[%NUM%P%Cost%F%]折后单价"), "discountprice", 1, true, 100),
+          Col(QStringLiteral("[%NUM%SUM%M%Cost%F%]折后金额"), "discounttotal", 1, true, 100),
+          Col(QStringLiteral("[%NUM%T%F%]税率"), "tax", 1, true, 100),
+          Col(QStringLiteral("[%NUM%SUM%M%Cost%F%]") + taxCaption, "Taxtotal", 1, false, 100),
+          Col(QStringLiteral("[%NUM%P%Cost%F%]含税单价"), "TaxPrice", 1, true, 100),
+          Col(QStringLiteral("[%NUM%SUM%M%Cost%F%]含税金额"), "taxTotalSum", 1, true, 100)};
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::LineTextColumns() {
+  Cols c{Col(QStringLiteral("[]行摘要"), "comment", 1, true, 150)};
+  static const char* const kNumbers[] = {"一", "二", "三", "四", "五"};
+  static const char* const kFields[] = {"rowbeizhu1", "rowbeizhu2", "rowbeizhu3", "rowbeizhu4", "rowbeizhu5"};
+  for (int i = 0; i < 5; ++i)
+    c.push_back(Col(QStringLiteral("[%F%]附加信息") + QString::fromUtf8(kNumbers[i]), kFields[i], 1, true, 100));
+  return c;
+}
+
+}  // namespace tovrin
