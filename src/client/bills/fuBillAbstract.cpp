@@ -17,7 +17,9 @@
 #include <QVBoxLayout>
 
 #include "client/bills/extras/BillPrint.h"
+#include "client/bills/extras/BillNavigation.h"
 #include "client/bills/extras/InfoDialogs.h"
+#include "client/base/BaseEditors.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -451,10 +453,16 @@ void TfrmBillAbstract::SetupToolButtons() {
     b->show();
     b->disconnect();
   }
-  connect(titleButtons_.value(QStringLiteral("btnliepeizhi")), &QToolButton::clicked, this,
-          [this] { btnColConfigureClick(); });
-  connect(titleButtons_.value(QStringLiteral("btnxinzengdanju")), &QToolButton::clicked, this,
-          [this] { OpenBill(BillType, 0); });
+  auto on = [this](const char* name, std::function<void()> fn) {
+    connect(titleButtons_.value(QLatin1String(name)), &QToolButton::clicked, this, std::move(fn));
+  };
+  on("btnliepeizhi", [this] { btnColConfigureClick(); });
+  on("btnchazhaodanju", [this] { billnav::OpenBusinessHistory(host_); });
+  on("btnshangyizhang", [this] { billnav::Navigate(host_, billnav::Step::Prior); });
+  on("btnxiayizhang", [this] { billnav::Navigate(host_, billnav::Step::Next); });
+  on("btnzuimoyizhang", [this] { billnav::Navigate(host_, billnav::Step::Last); });
+  on("btnhongcongzuofei", [this] { billnav::RedReverse(host_); });
+  on("btnxinzengdanju", [this] { billnav::NewBillOfSameType(host_); });
 }
 
 int TfrmBillAbstract::AskCloseQuestion() {
@@ -1324,8 +1332,7 @@ void TfrmBillAbstract::DeleteLine() {
 void TfrmBillAbstract::ShowLineGoods() {
   const int row = GetFocusedRow();
   if (row < 0 || !lines_.HasGoods(row)) return;
-  // the goods editor of the master data opens in view mode when it is installed
-  ShowInfo(QStringLiteral("商品信息"), lines_.Text(QStringLiteral("goodsname"), row), this);
+  ShowGoodsEditor(-1, lines_.Id(QStringLiteral("goodsid"), row), nullptr, this);
 }
 
 void TfrmBillAbstract::ShowBarcodeEntry(bool focus) {
@@ -1372,6 +1379,20 @@ void TfrmBillAbstract::pmBillPopup() {
       if (t == BillType) return true;
     return false;
   };
+  // viewers of the header's picked records
+  for (ThjLabeledControl* c : LabeledControls(this)) {
+    auto* e = qobject_cast<ThjLabeledButtonEdit*>(c);
+    const qint64 id = KeyOf(e);
+    if (!e || id <= 0) continue;
+    const QString f = e->FieldName().toLower();
+    std::function<void()> view;
+    if (f == QLatin1String("wldw_id")) view = [this, id] { ShowPartnerEditor(-1, id, nullptr, this); };
+    else if (f == QLatin1String("jsr_id")) view = [this, id] { ShowEmployeeEditor(-1, id, nullptr, this); };
+    else if (f == QLatin1String("dep_id")) view = [this, id] { ShowDepartmentEditor(-1, id, nullptr, this); };
+    else if (f == QLatin1String("intostock_id") || f == QLatin1String("outstock_id"))
+      view = [this, id] { ShowWarehouseEditor(-1, id, nullptr, this); };
+    if (view) m->addAction(QStringLiteral("查看") + e->Caption(), this, view);
+  }
   if (goods > 0 && Sys().RightFlag(QStringLiteral("6010")))
     m->addAction(QStringLiteral("商品分布"), this, [this, goods] { ShowGoodsDistribution(goods, 1, this); });
   if (goods > 0 && Sys().RightFlag(QStringLiteral("6003")) && in({8, 64, 5, 6, 7, 37, 46, 59}))

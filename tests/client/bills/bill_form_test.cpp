@@ -6,6 +6,7 @@
 #include <QAction>
 
 #include "appserver/InProcessServer.h"
+#include "client/bills/extras/BillNavigation.h"
 #include "client/bills/fuBillJHD.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
@@ -245,6 +246,19 @@ TEST_F(Receipt, PaymentSplitOverSeveralAccountsSendsOneRowPerAmount) {
   EXPECT_EQ(rows.fieldByName("type").asString(), "1");
   EXPECT_EQ(rows.fieldByName("Lendtotal").asString(), "30");
   EXPECT_EQ(rows.fieldByName("dbtotal").asString(), "0");
+}
+
+TEST_F(Receipt, LastDocumentLoadsIntoTheSameForm) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  fill(*f, 2, 4);
+  f->SaveBill(true);
+  const qint64 posted = f->BillId;
+  auto g = open(0);
+  ASSERT_TRUE(billnav::Navigate(g->Host(), billnav::Step::Last));
+  EXPECT_EQ(g->BillId, posted);
+  EXPECT_EQ(g->PageMode(), 2);
+  EXPECT_EQ(g->Lines().Number("qty", 0), 2);
 }
 
 TEST_F(Receipt, RegisteredForTheDocumentFactory) {
