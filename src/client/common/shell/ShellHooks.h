@@ -1,7 +1,10 @@
 #pragma once
 // Hooks of the start-up that later modules fill: each is empty until the
 // module that provides it registers it from a static initialiser.
+#include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace tovrin {
 
@@ -16,6 +19,12 @@ struct TShellHooks {
   // The alarm book page (module 3029) on one kind of reminder; the work
   // bench's reminder labels call it.
   std::function<void(int kind)> openAlarmBook;
+  // The quick search's choice "查客户": the partner balances page (module
+  // 300601) made and queried with the search text. createCustomerPage makes
+  // the page; findCustomers puts the text into its quick-find editor and runs
+  // its query: false when cancelled, else true with the number of rows.
+  std::function<QWidget*()> createCustomerPage;
+  std::function<bool(QWidget* page, const QString& text, int& rows)> findCustomers;
 };
 
 TShellHooks& ShellHooks();

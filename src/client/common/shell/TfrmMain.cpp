@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
+#include <memory>
 
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/Rights.h"
@@ -72,14 +74,21 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   QToolBar* search = addToolBar(QStringLiteral("功能搜索"));
   search->setObjectName(QStringLiteral("tbSearch"));
-  search->addWidget(new QLabel(QStringLiteral(" 功能搜索："), search));
+  cbquery_ = new QComboBox(search);
+  cbquery_->setObjectName(QStringLiteral("cbquery"));
+  cbquery_->addItem(QStringLiteral("查功能"));
+  if (ShellHooks().createCustomerPage && ShellHooks().findCustomers) cbquery_->addItem(QStringLiteral("查客户"));
+  search->addWidget(cbquery_);
   edquery_ = new QLineEdit(search);
   edquery_->setObjectName(QStringLiteral("edquery"));
   edquery_->setPlaceholderText(QStringLiteral("名称或拼音首字母"));
   edquery_->setClearButtonEnabled(true);
   edquery_->setMaximumWidth(220);
   search->addWidget(edquery_);
-  connect(edquery_, &QLineEdit::returnPressed, this, [this] { QuickSearch(edquery_->text()); });
+  connect(edquery_, &QLineEdit::returnPressed, this, [this] {
+    if (cbquery_->currentIndex() == 1) FindCustomer(edquery_->text());
+    else QuickSearch(edquery_->text());
+  });
 
   buildStatusBar();
   news_ = new TNewsStrip(this);
@@ -298,6 +307,27 @@ int TfrmMain::QuickSearch(const QString& text) {
     menu->popup(edquery_->mapToGlobal(QPoint(0, edquery_->height())));
   }
   return int(found.size());
+}
+
+bool TfrmMain::FindCustomer(const QString& text) {
+  const QString t = text.trimmed();
+  const TShellHooks& hooks = ShellHooks();
+  if (t.isEmpty() || !hooks.createCustomerPage || !hooks.findCustomers) return false;
+  if (!CheckModuleRight(QStringLiteral("300601"))) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("无操作权限"), this);
+    return false;
+  }
+  std::unique_ptr<QWidget> page(hooks.createCustomerPage());
+  if (!page) return false;
+  page->setProperty("ModuleCode", QStringLiteral("300601"));
+  int rows = 0;
+  if (!hooks.findCustomers(page.get(), t, rows)) return false;
+  if (rows <= 0) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("查询无数据"), this);
+    return false;
+  }
+  AddPage(page.release(), 0, QString());
+  return true;
 }
 
 // ---------------------------------------------------------------- status bar and login

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -78,6 +79,11 @@ class TfrmMain : public QMainWindow {
   // Opens the one module found, or offers the ones found in a menu under the
   // box; the number of modules found.
   int QuickSearch(const QString& text);
+  // The choice "查客户": the partner balances page on the text. Refused
+  // without the right of 300601 ("无操作权限"); a query without rows says
+  // "查询无数据" and closes the page. True when the page stays open.
+  bool FindCustomer(const QString& text);
+  QComboBox* QuickSearchKind() const { return cbquery_; }
 
   // ---- login
   // The login and the configuration load (RunLogin by default).
@@ -125,6 +131,7 @@ class TfrmMain : public QMainWindow {
   QMenu* systemMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLineEdit* edquery_ = nullptr;
+  QComboBox* cbquery_ = nullptr;
   QHash<QString, QLabel*> status_;
   TNewsStrip* news_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // strip, the error handler and the exit with its automatic backup.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,38 @@ TEST_F(RegistryFixture, QuickSearchBoxOpensTheOneModuleFound) {
   EXPECT_EQ(main.QuickSearch("测试货品"), 2);  // offered in a menu
   EXPECT_EQ(main.FindModulePage(1001), nullptr);
   EXPECT_EQ(main.QuickSearch("xyz"), 0);
+}
+
+TEST(QuickSearch, FindCustomerOpensThePartnerPageOnlyWithRows) {
+  FakeSession session("5");
+  ScriptedDialogs dialogs;
+  TestPage::alive = 0;
+  int rows = 0;
+  QString searched;
+  ShellHooks().createCustomerPage = [] { return new TestPage("单位应收应付"); };
+  ShellHooks().findCustomers = [&](QWidget*, const QString& text, int& n) {
+    searched = text;
+    n = rows;
+    return rows >= 0;
+  };
+  TfrmMain main(false);
+  EXPECT_EQ(main.QuickSearchKind()->count(), 2);
+  EXPECT_FALSE(main.FindCustomer("华为"));  // no right of 300601
+  EXPECT_EQ(dialogs.last("info")->text, "无操作权限");
+  EXPECT_TRUE(searched.isEmpty());
+
+  GrantRights({"300601"});
+  const std::pair<int, bool> cases[] = {{-1, false}, {0, false}, {3, true}};
+  for (const auto& [n, opened] : cases) {
+    rows = n;
+    dialogs.clear();
+    EXPECT_EQ(main.FindCustomer("  华为 "), opened) << n;
+    EXPECT_EQ(searched, "华为");
+    EXPECT_EQ(dialogs.last("info") != nullptr, n == 0);
+    EXPECT_EQ(TestPage::alive, opened ? 1 : 0);
+  }
+  ShellHooks() = TShellHooks();
+  MenuRights().Clear();
 }
 
 // ---------------------------------------------------------------- navigator
