@@ -72,13 +72,16 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
   }
 }
 
-// While the client's own SQL is prepared: stored password hashes read as
-// null and cannot be written (the SetPassword command does that), and the
+// While the client's own SQL is prepared: stored password hashes (operators'
+// and the document types' print passwords) read as null and cannot be
+// written (the SetPassword command and P_sys_SetPrintPassword do that), and the
 // statements that would reach files or the request's transaction (ATTACH,
 // DETACH, PRAGMA, BEGIN/COMMIT, SAVEPOINT) are refused.
 int ClientSqlAuthorizer(void*, int action, const char* a, const char* b, const char*, const char*) {
   auto isPassword = [&] {
-    return a && b && sqlite3_stricmp(a, "sysuser") == 0 && sqlite3_stricmp(b, "password") == 0;
+    if (!a || !b) return false;
+    return (sqlite3_stricmp(a, "sysuser") == 0 && sqlite3_stricmp(b, "password") == 0) ||
+           (sqlite3_stricmp(a, "sysdjb") == 0 && sqlite3_stricmp(b, "printPassword") == 0);
   };
   switch (action) {
     case SQLITE_READ: return isPassword() ? SQLITE_IGNORE : SQLITE_OK;

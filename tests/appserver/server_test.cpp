@@ -252,6 +252,14 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
   r = api.execUpdate("update sysuser set password = 'abc' where id = 1");
   EXPECT_LT(r.result, 0);
   EXPECT_TRUE(api.login("UserId=1\r\nPassword=").ok());
+  // nor the print passwords of the document types
+  ASSERT_TRUE(api.execUpdate("insert into sysdjb(id, printPassword) values(5, 'kept')").ok());
+  r = api.execQuery("select * from sysdjb where id = 5");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  ds.loadFromPacket(r.packet);
+  ASSERT_EQ(ds.recordCount(), 1);
+  EXPECT_TRUE(ds.fieldByName("printPassword").asString().isEmpty());
+  EXPECT_LT(api.execUpdate("update sysdjb set printPassword = 'abc' where id = 5").result, 0);
 
   struct Case {
     const char* who;  // operator logged in ("1" or "2", password of the row before)
