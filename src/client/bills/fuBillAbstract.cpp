@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -20,6 +21,8 @@
 #include "client/bills/extras/BillNavigation.h"
 #include "client/bills/extras/InfoDialogs.h"
 #include "client/base/BaseEditors.h"
+#include "client/base/TfrmBaseSet.h"
+#include "client/common/core/fuLogin.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -1335,6 +1338,36 @@ void TfrmBillAbstract::ShowLineGoods() {
   ShowGoodsEditor(-1, lines_.Id(QStringLiteral("goodsid"), row), nullptr, this);
 }
 
+void TfrmBillAbstract::ShowLineGoodsPicture() {
+  const int row = GetFocusedRow();
+  if (!HasColumn(QStringLiteral("goodsid")) || row < 0) return;
+  const QString file = AppSubDir(QStringLiteral("temp")) + CurrentUser().ProfileDbName + QStringLiteral("Image") +
+                       QString::number(lines_.Id(QStringLiteral("goodsid"), row)) + QStringLiteral(".jpg");
+  if (QFile::exists(file)) ShowGoodsPicture(file, this);
+}
+
+void TfrmBillAbstract::EditLineComment() {
+  const int row = GetFocusedRow();
+  const qint64 lineId = row >= 0 ? lines_.Id(QStringLiteral("orderid"), row) : 0;
+  if (lineId <= 0) return;
+  const bool may = Sys().RightFlag(QStringLiteral("6007"));
+  TfrmBaseSet d(this);
+  d.SetPage(10);
+  d.edZhaiYao10->SetText(lines_.Text(QStringLiteral("comment"), row));
+  d.edZhaiYao10->SetReadOnly(!may);
+  d.btnOK()->setVisible(may);
+  d.exec();
+  if (!may || !d.Confirmed()) return;
+  const QString text = d.edZhaiYao10->Text();
+  try {
+    dmMain().ExecUpdate(QStringLiteral("Update djList set comment = ") + QuotedStr(text) +
+                        QStringLiteral(" where orderid = ") + SqlNum(lineId));
+    lines_.SetCell(QStringLiteral("comment"), row, Value(text));
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+}
+
 void TfrmBillAbstract::ShowBarcodeEntry(bool focus) {
   audit_->setMinimumHeight(44);
   barcodeBox_->show();
@@ -1373,6 +1406,11 @@ void TfrmBillAbstract::pmBillPopup() {
   TfrmXAbstract::pmBillPopup();
   QMenu* m = pmBill();
   const qint64 goods = GetFocusedRow() >= 0 ? lines_.Id(QStringLiteral("goodsid"), GetFocusedRow()) : 0;
+  if (PageMode() == 2 && HasColumn(QStringLiteral("orderid")) && HasColumn(QStringLiteral("comment")) &&
+      GetFocusedRow() >= 0 && lines_.Id(QStringLiteral("orderid"), GetFocusedRow()) > 0)
+    m->addAction((Sys().RightFlag(QStringLiteral("6007")) ? QStringLiteral("修改") : QStringLiteral("查看")) +
+                     QStringLiteral("行摘要"),
+                 this, [this] { EditLineComment(); });
   const qint64 partner = KeyOf(roles_.partner);
   auto in = [this](std::initializer_list<int> types) {
     for (int t : types)
@@ -1440,6 +1478,7 @@ void TfrmBillAbstract::FormKeyUp(QKeyEvent* e) {
     return;
   }
   TfrmXAbstract::FormKeyUp(e);
+  if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier && Sys().SysOption(2045)) ShowLineGoodsPicture();
 }
 
 }  // namespace tovrin

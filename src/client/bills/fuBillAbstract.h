@@ -80,6 +80,7 @@ struct BillFormSpec {
   bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
   bills::LineCheckRules lineRules;
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total"
+  bool batchOnAdd = false;               // the goods picker asks the batch of goods kept by batch
   QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
 };
 
@@ -223,7 +224,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void SaveBill(bool post);
   // The save request of the current state (the header list, lines and
   // accounts) without sending it.
-  ParamList SaveHeader();
+  virtual ParamList SaveHeader();
   QByteArray SaveLines();
   void SaveAccounts(DataSet& rows);
   QString PendingRequestKey() const { return requestKey_; }
@@ -260,7 +261,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   GridLineTable& Lines() { return lines_; }
   bills::CalcContext CalcContextNow() const;
   // CalcRow with the auxiliary quantities and the totals; a refusal is shown.
-  void CalcRow(const QString& field, int row);
+  virtual void CalcRow(const QString& field, int row);
   void GridEditValueChanged(int row, const QString& field);
   bool GridEditing(int row, const QString& field) const;
   void GridFocusedRowChanged(int leftRow);
@@ -280,6 +281,10 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void InsertLine();
   void DeleteLine();
   void ShowLineGoods();
+  // The F6 picture of the focused line's goods (temp/<account set>Image<id>.jpg).
+  void ShowLineGoodsPicture();
+  // The note of a posted line: edited with right 6007, else shown.
+  void EditLineComment();
   void ShowBarcodeEntry(bool focus);
   void edBarCodeKeyDown();
 
