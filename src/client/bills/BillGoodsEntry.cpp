@@ -23,7 +23,7 @@ bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
     return bills::SelectGoodsByCode(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), true,
                                     f.edBillDate()->DateText());
   const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
-  return bills::SelectGoods(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), false,
+  return bills::SelectGoods(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), f.Spec().batchOnAdd,
                             f.edBillDate()->DateText(), Money::fromDouble(discount), true);
 }
 
