@@ -160,7 +160,7 @@ void Organisation(sqlite3* db) {
   for (int i = 0; i < 3; ++i) dq.add(i + 1, QStringLiteral("DQ%1").arg(i + 1), QString::fromUtf8(areas[i]), 0);
   dq.finish();
 
-  // accounts: 1 cash and bank, 2 income, 3 expense, 4 advances
+  // accounts: 1 cash and bank, 2 income, 3 expense, 4 advances, 5 fixed assets
   Tree km(db, "baseKM", QStringLiteral("kmtype, qctotal"));
   km.add(1, QStringLiteral("101"), QStringLiteral("现金银行"), 0, {V(1), Value(0.0)});
   km.add(2, QStringLiteral("10101"), QStringLiteral("现金"), 1, {V(1), Value(20000.0)});
@@ -175,6 +175,9 @@ void Organisation(sqlite3* db) {
     km.add(9 + i, QStringLiteral("6010%1").arg(i + 1), QString::fromUtf8(costs[i]), 8, {V(3), Value(0.0)});
   km.add(13, QStringLiteral("113"), QStringLiteral("预收账款"), 0, {V(4), Value(0.0)});
   km.add(14, QStringLiteral("114"), QStringLiteral("预付账款"), 0, {V(4), Value(0.0)});
+  km.add(15, QStringLiteral("151"), QStringLiteral("固定资产"), 0, {V(5), Value(0.0)});
+  km.add(16, QStringLiteral("15101"), QStringLiteral("办公设备"), 15, {V(5), Value(12000.0)});
+  km.add(17, QStringLiteral("15102"), QStringLiteral("运输设备"), 15, {V(5), Value(85000.0)});
   km.finish();
   Statement ki(db, QStringLiteral("INSERT INTO baseKMInterface(name, km_id) VALUES(?1, ?2)"));
   for (auto [name, id] : std::vector<std::pair<const char*, int>>{
@@ -257,6 +260,10 @@ void Goods(sqlite3* db) {
     }
   }
   g.finish();
+  // the rate text of the goods with a carton unit: "1箱=24瓶"
+  ExecOrThrow(db, QStringLiteral("UPDATE basegoods SET UnitRate = ifnull((SELECT group_concat('1' || u.unit || '=' || "
+                                 "CAST(CAST(u.rate AS INTEGER) AS TEXT) || basegoods.unit, ',') FROM baseGoodsUnit AS u "
+                                 "WHERE u.Goodsid = basegoods.id AND u.fzdwid > 0), '') WHERE sonnum = 0"));
 }
 
 void Partners(sqlite3* db) {

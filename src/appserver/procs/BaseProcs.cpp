@@ -25,6 +25,20 @@ void Restrict(Where& w, const ProcContext& c, const QString& purview, const QStr
 
 // ------------------------------------------------------------ P_JXC_Get_Base
 
+// The settlement terms the partner editor keeps beside the partner
+// (baseWLDWTerms) and the handler's department: the partner's own when the
+// editor stored one, else the handler's. Joins z (the handler) and t.
+QString PartnerTermColumns(const QString& prefix) {
+  return QStringLiteral("ifnull(t.JieSuanTianShu, 0) AS %1JieSuanTianShu, ifnull(t.isyuejie, 0) AS %1isyuejie, "
+                        "ifnull(t.yuejieDate, 0) AS %1yuejieDate, CASE WHEN a.dep_id > 0 THEN a.dep_id ELSE "
+                        "ifnull(z.dep_id, 0) END AS %1jsrbmid")
+      .arg(prefix);
+}
+
+QString PartnerTermJoins() {
+  return QStringLiteral(" LEFT JOIN baseZY AS z ON z.id = a.jsr_id LEFT JOIN baseWLDWTerms AS t ON t.wldw_id = a.id");
+}
+
 void GetBase(ProcContext& c) {
   const QString q = QueryType(c);
   Where w;
@@ -57,8 +71,10 @@ void GetBase(ProcContext& c) {
                           "a.type AS dw_type, a.contact AS dw_lxr, a.tel AS dw_dhhm, a.sjhm AS dw_sjhm, a.fax AS dw_cz, "
                           "a.address AS dw_dwdz, a.bank AS dw_khyh, a.taxno AS dw_sh, a.email AS dw_email, "
                           "q.code AS dw_dqbh, q.fullname AS dw_dqqm, a.zk AS dw_zk, a.par_id AS dw_par_id, "
-                          "a.sonnum AS dw_sonnum, a.ystotal AS dw_ystotal, a.yftotal AS dw_yftotal "
-                          "FROM baseWLDW AS a LEFT JOIN baseDQ AS q ON q.id = a.dq_id") +
+                          "a.sonnum AS dw_sonnum, a.ystotal AS dw_ystotal, a.yftotal AS dw_yftotal, "
+                          "a.jsr_id AS dw_jsr_id, ifnull(z.fullname, '') AS dw_jsr_Name, ") +
+               PartnerTermColumns(QString()) +
+               QStringLiteral(" FROM baseWLDW AS a LEFT JOIN baseDQ AS q ON q.id = a.dq_id") + PartnerTermJoins() +
                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
            w.binds());
     return;
@@ -68,7 +84,7 @@ void GetBase(ProcContext& c) {
     Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("a.id"));
     Answer(c,
            QStringLiteral("SELECT a.id AS ck_id, a.code AS ck_ckbh, a.fullname AS ck_ckqm, a.name AS ck_name, a.pym AS ck_pym, "
-                          "a.bz AS ck_bz, a.bz1 AS ck_bz1, a.address AS ck_dz FROM baseCK AS a") +
+                          "a.code AS ck_code, a.bz AS ck_bz, a.bz1 AS ck_bz1, a.address AS ck_dz FROM baseCK AS a") +
                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
            w.binds());
     return;
@@ -90,6 +106,18 @@ void GetBase(ProcContext& c) {
     Answer(c,
            QStringLiteral("SELECT a.id AS bm_id, a.code AS bm_bmbh, a.fullname AS bm_bmqm, a.code AS bm_Code, "
                           "a.fullname AS bm_Name FROM baseBM AS a") +
+               w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+           w.binds());
+    return;
+  }
+  if (q.compare(QLatin1String("CZY"), Qt::CaseInsensitive) == 0) {
+    // the operators: employees with a login that has not run out
+    w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0 AND EXISTS(SELECT 1 FROM sysuser AS u WHERE u.id = a.id AND "
+                         "(u.yxqdate = '' OR u.yxqdate >= date('now')))"));
+    Answer(c,
+           QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.pym, a.par_id, a.sonnum, a.dep_id AS bmid, "
+                          "ifnull(b.code, '') AS bmcode, ifnull(b.fullname, '') AS bmname FROM baseZY AS a "
+                          "LEFT JOIN baseBM AS b ON b.id = a.dep_id") +
                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
            w.binds());
     return;
@@ -139,21 +167,95 @@ void GetTreeView(ProcContext& c) {
 
 // ------------------------------------------------------------ PX_Get_Goods
 
-// The columns of a goods row of the picker (the base unit unless another
-// unit is named).
-QString GoodsColumns(const QString& stockExpr) {
+// The goods fields every goods row of the picker carries, under the names
+// of the goods columns of the document lines (sp_...) and the plain ones;
+// the unit is u (the base unit unless another unit is named).
+QString GoodsFields() {
   return QStringLiteral(
-             "a.id AS goodsid, a.id, a.code, a.fullname, a.name, a.par_id, a.par_jl, a.sonnum, a.leveal, a.sptype, "
-             "a.BarCode AS barcode, a.gg, a.xh, a.cd, a.jm, a.pym, a.costmode, a.isPici, a.yxqNum, a.unit, "
-             "ifnull(u.id, 0) AS unitid, ifnull(u.unit, a.unit) AS unitName, ifnull(u.rate, 1) AS rate, "
-             "ifnull(u.price1, a.price1) AS price1, ifnull(u.price2, a.price2) AS price2, ifnull(u.price3, a.price3) AS price3, "
-             "a.lsprice AS lsPrice, ifnull(u.latestBuyPrice, a.latestBuyPrice) AS latestBuyPrice, "
-             "ifnull(u.latestSalePrice, a.latestSalePrice) AS latestSalePrice, a.lowestSalePrice, a.CostPrice, "
-             "a.pizhunwenhao, a.pizhunwenhaoyouxiaoqizhi, "
-             "CASE WHEN a.pizhunwenhaoyouxiaoqizhi <> '' THEN 1 ELSE 0 END AS ispizhunwenhaoyouxiaoqi, "
-             "a.bz, a.bz1, a.bz2, a.bz3, %1 AS stockQty ")
-      .arg(stockExpr);
+      "a.id AS goodsid, a.id, a.code, a.fullname, a.name, a.par_id, a.par_jl, a.sonnum, a.leveal, a.sptype, "
+      "a.sptype AS sp_sptype, CASE a.sptype WHEN 1 THEN '服务' ELSE '商品' END AS sp_sptypeName, a.name AS sp_spjm, "
+      "a.pym AS sp_pym, a.gg, a.xh, a.cd, a.gg AS sp_gg, a.xh AS sp_xh, a.cd AS sp_cd, a.jm, a.pym, a.costmode, "
+      "a.costmode AS sp_cbsf, a.isPici, a.yxqNum, a.yxqNum AS sp_yxq, "
+      "CASE WHEN ifnull(u.Barcode, '') <> '' THEN u.Barcode ELSE a.BarCode END AS barcode, "
+      "ifnull(u.id, 0) AS unitid, ifnull(u.unit, a.unit) AS unitName, ifnull(u.rate, 1) AS rate, a.UnitRate, "
+      "ifnull(u.price1, a.price1) AS price1, ifnull(u.price2, a.price2) AS price2, ifnull(u.price3, a.price3) AS price3, "
+      "ifnull(u.price, a.lsprice) AS lsPrice, ifnull(u.latestBuyPrice, a.latestBuyPrice) AS latestBuyPrice, "
+      "ifnull(u.latestSalePrice, a.latestSalePrice) AS latestSalePrice, a.lowestSalePrice, "
+      "a.pizhunwenhao, a.pizhunwenhaoyouxiaoqizhi, a.pizhunwenhao AS sp_pizhunwenhao, "
+      "a.pizhunwenhaoyouxiaoqizhi AS sp_pizhunwenhaoyouxiaoqizhi, "
+      "CASE WHEN a.pizhunwenhaoyouxiaoqizhi <> '' THEN 1 ELSE 0 END AS ispizhunwenhaoyouxiaoqi");
 }
+
+// The ten free note fields as `prefix`1..10 ("bz1", "sp_bz1").
+QString NoteFields(const QString& prefix) {
+  QStringList l;
+  for (int i = 1; i <= 10; ++i) l << QStringLiteral("a.bz%1 AS %2%1").arg(i).arg(prefix);
+  return l.join(QStringLiteral(", "));
+}
+
+// Quantities of a goods row in its unit u: held (base units) and the
+// matching cost total, both SQL expressions over a.
+struct Held {
+  QString qty;
+  QString total;
+  QString virtualQty;  // empty: the same as qty
+};
+
+QString ListColumns(const Held& h) {
+  const QString rate = QStringLiteral("ifnull(u.rate, 1)");
+  const QString vq = h.virtualQty.isEmpty() ? h.qty : h.virtualQty;
+  return GoodsFields() + QStringLiteral(", ifnull(u.price, a.lsprice) AS price, a.unit, a.CostPrice, a.bz, ") +
+         NoteFields(QStringLiteral("bz")) +
+         QStringLiteral(", CASE WHEN a.sonnum = 0 THEN %1 / %3 ELSE 0 END AS stockQty, "
+                        "CASE WHEN a.sonnum = 0 THEN %2 ELSE 0 END AS stockTotal, "
+                        "CASE WHEN a.sonnum = 0 AND abs(%1) > 1e-9 THEN round(%2 / %1 * %3, 6) ELSE 0 END AS stockprice, "
+                        "CASE WHEN a.sonnum = 0 THEN %4 / %3 ELSE 0 END AS xnkcQty, "
+                        "CASE WHEN a.sonnum = 0 THEN fnGetBaseGoodsFZQty(a.id, 0, %1, 0) ELSE '' END AS fzqty ")
+             .arg(h.qty, h.total, rate, vq);
+}
+
+// Real stock of one warehouse (0: of all).
+Held RealStock(qint64 stock) {
+  const QString where = stock > 0 ? QStringLiteral(" AND s.stockid = %1").arg(stock) : QString();
+  return {QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id%1), 0)").arg(where),
+          QStringLiteral("ifnull((SELECT sum(s.Total) FROM baseGoodsStock AS s WHERE s.goodsid = a.id%1), 0)").arg(where),
+          QStringLiteral("fnGetXNKCQty(a.id, %1)").arg(std::max<qint64>(stock, 0))};
+}
+
+// The goods-in-custody kinds the pickers name by number (the negative
+// warehouse ids -1..-5 of the custody documents), as kept in
+// baseOtherStock.itype.
+QString CustodyKind(qint64 kind) {
+  switch (kind) {
+    case 1: return QStringLiteral("借进");
+    case 2: return QStringLiteral("借出");
+    case 3: return QStringLiteral("委托");
+    case 4: return QStringLiteral("受托");
+    case 5: return QStringLiteral("委外");
+    default: return QString();
+  }
+}
+
+// The condition on o.wldw_id of a partner (with its members when sub);
+// partner 0: every partner. Numbers only.
+QString PartnerOf(qint64 partner, bool sub) {
+  if (partner <= 0) return QStringLiteral("1");
+  if (!sub) return QStringLiteral("o.wldw_id = %1").arg(partner);
+  return QStringLiteral("(o.wldw_id = %1 OR o.wldw_id IN (SELECT m.id FROM baseWLDW AS m WHERE m.par_jl LIKE "
+                        "(SELECT p.par_jl || p.id || ',%' FROM baseWLDW AS p WHERE p.id = %1)))")
+      .arg(partner);
+}
+
+// Goods held for or at partners of one custody kind (the kind text comes
+// from CustodyKind, never from the client).
+Held CustodyStock(const QString& kind, const QString& partnerCond) {
+  const QString from = QStringLiteral("FROM baseOtherStock AS o WHERE o.itype = '%1' AND o.goodsid = a.id AND %2").arg(kind, partnerCond);
+  return {QStringLiteral("ifnull((SELECT sum(o.qty) %1), 0)").arg(from),
+          QStringLiteral("ifnull((SELECT sum(o.total) %1), 0)").arg(from), QString()};
+}
+
+const char kGoodsBarcodeMatch[] =
+    "a.BarCode = ? OR EXISTS(SELECT 1 FROM baseGoodsUnit AS bu WHERE bu.Goodsid = a.id AND bu.Barcode = ?)";
 
 void GetGoods(ProcContext& c) {
   const QString q = QueryType(c).toUpper();
@@ -166,11 +268,6 @@ void GetGoods(ProcContext& c) {
   if (goods.contains(QStringLiteral("sptype"))) w.add(QStringLiteral("(a.sptype = ? OR a.sonnum > 0)"), {V(ToInt(goods.value("sptype")))});
   if (goods.contains(QStringLiteral("costmode")))
     w.add(QStringLiteral("(a.costmode = ? OR a.sonnum > 0)"), {V(ToInt(goods.value("costmode")))});
-  const QString stockExpr = stock > 0 ? QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id "
-                                                       "AND s.stockid = %1), 0) / ifnull(u.rate, 1)")
-                                            .arg(stock)
-                                      : QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id), 0) "
-                                                       "/ ifnull(u.rate, 1)");
   const QString barcode = goods.value(QStringLiteral("barcode")).trimmed();
   const QString unitJoin =
       QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.Goodsid = a.id AND u.fzdwid = 0");
@@ -182,33 +279,40 @@ void GetGoods(ProcContext& c) {
                            "WHERE b.Goodsid = a.id AND b.Barcode = ?))"),
             {Value(barcode), Value(barcode), Value(barcode)});
     } else {
-      TreeFilter(w, goods, QStringLiteral("a"), QStringLiteral("basegoods"), q == QLatin1String("SP"));
+      TreeFilter(w, goods, QStringLiteral("a"), QStringLiteral("basegoods"), q == QLatin1String("SP"),
+                 QLatin1String(kGoodsBarcodeMatch));
     }
     if (q == QLatin1String("SP")) w.add(QStringLiteral("a.sonnum = 0"));
+    Held held = RealStock(stock);
     if (q == QLatin1String("QTKC")) {
-      // goods held at a partner (borrowed, lent, consigned)
+      // goods held at partners (borrowed, lent, consigned, at processors):
+      // only goods actually held, and the classes above them
+      const qint64 kindNo = ToInt(filter.value(QStringLiteral("typeid")));
+      const QString kind = CustodyKind(kindNo);
+      if (kind.isEmpty()) throw Error(QStringLiteral("PX_Get_Goods不支持的寄存类型[%1]").arg(filter.value(QStringLiteral("typeid"))));
       const FilterString dw = Sub(c, QStringLiteral("wldwStr"));
-      const qint64 partner = ToInt(dw.value(QStringLiteral("id")));
-      Answer(c,
-             QStringLiteral("SELECT ") +
-                 GoodsColumns(QStringLiteral("ifnull((SELECT sum(o.qty) FROM baseOtherStock AS o WHERE o.goodsid = a.id AND "
-                                             "o.wldw_id = %1), 0)")
-                                  .arg(partner)) +
-                 QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
-                 QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
-             w.binds());
-      return;
+      const QString partner =
+          PartnerOf(ToInt(dw.value(QStringLiteral("id"))), dw.value(QStringLiteral("issub")) == QLatin1String("1"));
+      held = CustodyStock(kind, partner);
+      w.add(QStringLiteral("(a.sonnum = 0 AND abs(%1) > 1e-9) OR (a.sonnum > 0 AND EXISTS(SELECT 1 FROM baseOtherStock AS o "
+                           "JOIN basegoods AS g ON g.id = o.goodsid WHERE o.itype = '%2' AND %3 AND abs(o.qty) > 1e-9 AND "
+                           "g.del = 0 AND g.par_jl LIKE a.par_jl || a.id || ',%'))")
+                .arg(held.qty, kind, partner));
     }
     Answer(c,
-           QStringLiteral("SELECT ") + GoodsColumns(stockExpr) + QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
+           QStringLiteral("SELECT ") + ListColumns(held) + QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
                QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
            w.binds());
     return;
   }
   if (q == QLatin1String("XZSP")) {
-    // one goods with the unit its barcode names (else the base unit)
+    // one goods with the unit its barcode names (else the base unit),
+    // every field a document line takes from it by name, and the line's
+    // warehouse: the one asked for when it is a real warehouse, else none
+    // (the form then takes the header's)
     const qint64 id = ToInt(goods.value(QStringLiteral("id")));
     const QString code = filter.value(QStringLiteral("Barcode")).trimmed();
+    const qint64 billType = ToInt(filter.value(QStringLiteral("djtype")));
     qint64 unit = 0;
     if (!code.isEmpty()) {
       Statement st(c.db(), QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND Barcode = ?2 LIMIT 1"));
@@ -216,12 +320,20 @@ void GetGoods(ProcContext& c) {
       if (st.step()) unit = st.integer(0);
     }
     w.add(QStringLiteral("a.id = ? AND a.del = 0"), {V(id)});
-    const QString join = unit > 0 ? QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.id = %1").arg(unit) : unitJoin;
+    QString join = unit > 0 ? QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.id = %1").arg(unit) : unitJoin;
+    join += QStringLiteral(" LEFT JOIN baseCK AS k ON k.id = %1 AND k.del = 0 AND k.sonnum = 0").arg(std::max<qint64>(stock, 0));
+    const Held h = RealStock(stock);
+    // the cost adjustment takes the warehouse's average cost as its price
+    const QString price = billType == 14 ? QStringLiteral("fnGetCostPrice(a.id, %1, 0, ifnull(u.id, 0))").arg(std::max<qint64>(stock, 0))
+                                         : QStringLiteral("ifnull(u.price1, a.price1)");
     Answer(c,
-           QStringLiteral("SELECT ") + GoodsColumns(stockExpr) +
-               QStringLiteral(", %1 AS IntoStock_id, ifnull(u.price1, a.price1) AS Price, 1 AS discount, 0 AS tax "
-                              "FROM basegoods AS a")
-                   .arg(stock) +
+           QStringLiteral("SELECT ") + GoodsFields() +
+               QStringLiteral(", a.code AS goodsCode, a.fullname AS goodsname, a.bz AS sp_bz, %1, "
+                              "ifnull(k.id, 0) AS IntoStock_id, ifnull(k.code, '') AS IntoStock_code, "
+                              "ifnull(k.fullname, '') AS IntoStock_name, ifnull(k.code, '') AS IntoStockCode, "
+                              "ifnull(k.fullname, '') AS IntoStockname, %2 / ifnull(u.rate, 1) AS stockQty, "
+                              "%3 AS Price, 1 AS discount, 0 AS tax FROM basegoods AS a")
+                   .arg(NoteFields(QStringLiteral("sp_bz")), h.qty, price) +
                join + w.sql(),
            w.binds());
     return;
@@ -254,19 +366,27 @@ void GetKM(ProcContext& c) {
   Where w;
   w.add(QStringLiteral("a.del = 0"));
   Restrict(w, c, QStringLiteral("baseYHZHPurview"), QStringLiteral("a.id"));
-  // kmtype: 1 cash and bank, 2 income, 3 expense, 4 other
+  // kmtype: 1 cash and bank, 2 income, 3 expense, 4 other, 5 fixed assets;
+  // "会计科目" is the whole chart, classes included (the pickers cut their
+  // families out of it by the class path)
   int kind = 1;
-  if (q.contains(QStringLiteral("收入"))) kind = 2;
+  const bool chart = q == QStringLiteral("会计科目");
+  if (chart) kind = 0;
+  else if (q.contains(QStringLiteral("固定资产"))) kind = 5;
+  else if (q.contains(QStringLiteral("收入"))) kind = 2;
   else if (q.contains(QStringLiteral("费用")) || q.contains(QStringLiteral("支出"))) kind = 3;
   else if (q.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0 || q.contains(QStringLiteral("全部"))) kind = 0;
   if (kind > 0) w.add(QStringLiteral("a.kmtype = ?"), {V(kind)});
   const QString all = km.value(QStringLiteral("allfilter")).trimmed();
   if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
-  w.add(QStringLiteral("a.sonnum = 0"));
+  if (!chart) w.add(QStringLiteral("a.sonnum = 0"));
+  // an account's balance takes in its sub-accounts
   Answer(c,
-         QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.kmtype, a.par_id, a.sonnum, a.qctotal + ifnull((SELECT "
-                        "sum(d.dbTotal - d.LendTotal) FROM djKmDetail AS d WHERE d.km_id = a.id AND d.dj_state = 2), 0) AS "
-                        "Total, 0 AS qty FROM baseKM AS a") +
+         QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.pym, a.kmtype, a.par_id, a.par_jl, a.leveal, a.sonnum, "
+                        "ifnull((SELECT sum(m.qctotal) FROM baseKM AS m WHERE m.id = a.id OR m.par_jl LIKE a.par_jl || a.id "
+                        "|| ',%'), 0) + ifnull((SELECT sum(d.dbTotal - d.LendTotal) FROM djKmDetail AS d WHERE d.dj_state = 2 "
+                        "AND d.km_id IN (SELECT m.id FROM baseKM AS m WHERE m.id = a.id OR m.par_jl LIKE a.par_jl || a.id || "
+                        "',%')), 0) AS Total, 0 AS qty FROM baseKM AS a") +
              w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
          w.binds());
 }
@@ -282,8 +402,8 @@ void GetWLDW(ProcContext& c) {
   Answer(c,
          QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.par_id, a.sonnum, a.type, a.contact, a.tel, a.sjhm, a.fax, "
                         "a.address, a.bank, a.taxno, a.email, a.zk, a.ystotal, a.yftotal, a.yushoutotal, a.yufutotal, "
-                        "a.ys_xyd, a.yf_xyd, a.jsr_id, ifnull(z.fullname, '') AS jsr_Name FROM baseWLDW AS a "
-                        "LEFT JOIN baseZY AS z ON z.id = a.jsr_id") +
+                        "a.ys_xyd, a.yf_xyd, a.jsr_id, ifnull(z.fullname, '') AS jsr_Name, ") +
+             PartnerTermColumns(QString()) + QStringLiteral(" FROM baseWLDW AS a") + PartnerTermJoins() +
              w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
          w.binds());
 }

@@ -21,12 +21,28 @@ QString OperatorName(const QString& col) {
       .arg(col);
 }
 
-// The header row with the names of everything it refers to.
-QString HeaderSelect() {
+// The stored header columns, the document type's caption standing in for
+// a caption the document was saved without.
+QString HeaderColumns(sqlite3* db) {
+  QStringList cols;
+  Statement st(db, QStringLiteral("PRAGMA table_info(djindex)"));
+  while (st.step()) {
+    const QString name = st.text(1);
+    if (name.compare(QLatin1String("dj_Caption"), Qt::CaseInsensitive) == 0)
+      cols << QStringLiteral("CASE WHEN a.dj_Caption <> '' THEN a.dj_Caption ELSE ifnull((SELECT CASE WHEN t.fullname <> '' "
+                             "THEN t.fullname ELSE t.name END FROM sysdjb AS t WHERE t.id = a.djType), a.djname) END AS dj_Caption");
+    else
+      cols << QStringLiteral("a.") + name;
+  }
+  return cols.join(QStringLiteral(", "));
+}
+
+// The header row with the names and codes of everything it refers to.
+QString HeaderSelect(sqlite3* db) {
   return QStringLiteral(
-             "SELECT a.*, ifnull(w.fullname, '') AS wldw_Name, ifnull(w.code, '') AS wldw_Code, ifnull(w.contact, '') AS "
-             "wldw_contact, ifnull(w.tel, '') AS wldw_tel, ifnull(z.fullname, '') AS jsr_Name, ifnull(b.fullname, '') AS "
-             "bm_Name, ifnull(ki.fullname, '') AS IntoStock_Name, ifnull(ki.code, '') AS IntoStock_Code, "
+             "SELECT %8, ifnull(w.fullname, '') AS wldw_Name, ifnull(w.code, '') AS wldw_Code, ifnull(w.contact, '') AS "
+             "wldw_contact, ifnull(w.tel, '') AS wldw_tel, ifnull(z.fullname, '') AS jsr_Name, ifnull(z.code, '') AS jsr_Code, "
+             "ifnull(b.fullname, '') AS bm_Name, ifnull(b.code, '') AS bm_Code, ifnull(ki.fullname, '') AS IntoStock_Name, ifnull(ki.code, '') AS IntoStock_Code, "
              "ifnull(ko.fullname, '') AS OutStock_Name, ifnull(ko.code, '') AS OutStock_Code, ifnull(m1.fullname, '') AS "
              "sfkKm_Name, ifnull(m2.fullname, '') AS yfKm_Name, ifnull(w2.fullname, '') AS yfwldw_Name, "
              "%1 AS rec_Name, %2 AS inputid2Name, %3 AS inputid3Name, %4 AS inputid4Name, %5 AS inputid5Name, "
@@ -39,7 +55,7 @@ QString HeaderSelect() {
       .arg(OperatorName(QStringLiteral("a.rec_id")), OperatorName(QStringLiteral("a.inputid2")),
            OperatorName(QStringLiteral("a.inputid3")), OperatorName(QStringLiteral("a.inputid4")),
            OperatorName(QStringLiteral("a.inputid5")), OperatorName(QStringLiteral("a.czy_id")),
-           OperatorName(QStringLiteral("a.postid")));
+           OperatorName(QStringLiteral("a.postid")), HeaderColumns(db));
 }
 
 QString LineSelect() {
@@ -99,11 +115,11 @@ Where DocumentFilter(const ProcContext& c) {
 void GetDJIndex(ProcContext& c) {
   const qint64 id = ToInt(c.param(QStringLiteral("id")));
   if (id > 0) {
-    Answer(c, HeaderSelect() + QStringLiteral(" WHERE a.id = ?1"), {V(id)});
+    Answer(c, HeaderSelect(c.db()) + QStringLiteral(" WHERE a.id = ?1"), {V(id)});
     return;
   }
   Where w = DocumentFilter(c);
-  Answer(c, HeaderSelect() + w.sql() + QStringLiteral(" ORDER BY a.date DESC, a.id DESC"), w.binds());
+  Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.date DESC, a.id DESC"), w.binds());
 }
 
 // The line set a query type of the two-grid documents names: 0 the first
@@ -198,10 +214,16 @@ void GetDJList(ProcContext& c) {
       else if (lower == QLatin1String("s_orderid")) cols << QStringLiteral("l.orderid AS s_orderid");
       else if (lower == QLatin1String("yuandingdanhao")) cols << QStringLiteral("d.code AS YuanDingDanHao");
       else if (lower == QLatin1String("toqty") || lower == QLatin1String("tobaseqty")) cols << QStringLiteral("0 AS %1").arg(name);
+      else if (lower == QLatin1String("unitname"))
+        // lines saved without the unit's name show the name of their unit
+        cols << QStringLiteral("CASE WHEN l.unitName <> '' THEN l.unitName ELSE ifnull((SELECT u.unit FROM baseGoodsUnit AS u "
+                               "WHERE u.id = l.unitid AND u.Goodsid = l.goodsid), ifnull(g.unit, '')) END AS unitName");
       else cols << QStringLiteral("l.") + name;
     }
     Answer(c,
-           QStringLiteral("SELECT %1, ifnull(g.code, '') AS goodsCode, ifnull(g.fullname, '') AS goodsname, ifnull(k.code, '') AS "
+           QStringLiteral("SELECT %1, ifnull(g.code, '') AS goodsCode, ifnull(g.fullname, '') AS goodsname, ifnull(g.gg, '') AS gg, "
+                          "ifnull(g.xh, '') AS xh, ifnull(g.cd, '') AS addr, ifnull(g.gg, '') AS sp_gg, ifnull(g.xh, '') AS sp_xh, "
+                          "ifnull(g.cd, '') AS sp_cd, ifnull(k.code, '') AS "
                           "IntoStockCode, ifnull(k.fullname, '') AS IntoStockname, d.djType AS s_djType, d.code AS s_code, "
                           "d.date AS s_date FROM djList AS l JOIN djindex AS d ON d.id = l.id LEFT JOIN basegoods AS g ON "
                           "g.id = l.goodsid LEFT JOIN baseCK AS k ON k.id = l.IntoStock_id")
@@ -221,15 +243,15 @@ void GetJYLC(ProcContext& c) {
   Where w = DocumentFilter(c);
   const qint64 bill = ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("billid")));
   if (q == QLatin1String("LASTBILL")) {
-    Answer(c, HeaderSelect() + w.sql() + QStringLiteral(" ORDER BY a.id DESC LIMIT 1"), w.binds());
+    Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.id DESC LIMIT 1"), w.binds());
   } else if (q == QLatin1String("NEXTBILL")) {
     w.add(QStringLiteral("a.id > ?"), {V(bill)});
-    Answer(c, HeaderSelect() + w.sql() + QStringLiteral(" ORDER BY a.id LIMIT 1"), w.binds());
+    Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.id LIMIT 1"), w.binds());
   } else if (q == QLatin1String("PRIORBILL")) {
     w.add(QStringLiteral("a.id < ?"), {V(bill)});
-    Answer(c, HeaderSelect() + w.sql() + QStringLiteral(" ORDER BY a.id DESC LIMIT 1"), w.binds());
+    Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.id DESC LIMIT 1"), w.binds());
   } else if (q.isEmpty() || q == QLatin1String("JYLC")) {
-    Answer(c, HeaderSelect() + w.sql() + QStringLiteral(" ORDER BY a.date, a.id"), w.binds());
+    Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.date, a.id"), w.binds());
   } else {
     throw Error(QStringLiteral("PX_Get_JYLC不支持查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
   }

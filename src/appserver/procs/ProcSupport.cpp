@@ -74,7 +74,8 @@ void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds)
   c.setPacket(QueryPacket(c.db(), sql, binds));
 }
 
-void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString& table, bool leavesOnly) {
+void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString& table, bool leavesOnly,
+                const QString& alsoMatch) {
   w.add(a + QStringLiteral(".del = 0"));  // deleted records never show
   const bool list = f.value(QStringLiteral("isList")) == QLatin1String("1");
   const qint64 par = ToInt(f.value(QStringLiteral("par_id")));
@@ -89,7 +90,17 @@ void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString
     else
       w.add(a + QStringLiteral(".id = ?"), {V(id)});
   } else if (!all.isEmpty()) {
-    w.like({a + ".code", a + ".fullname", a + ".name", a + ".pym"}, all);
+    QStringList ors;
+    std::vector<Value> vals;
+    for (const QString& col : {a + ".code", a + ".fullname", a + ".name", a + ".pym"}) {
+      ors << QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(col);
+      vals.push_back(Value(all));
+    }
+    if (!alsoMatch.isEmpty()) {
+      ors << QStringLiteral("(%1)").arg(alsoMatch);
+      for (int i = int(alsoMatch.count(u'?')); i > 0; --i) vals.push_back(Value(all));
+    }
+    w.add(ors.join(QStringLiteral(" OR ")), vals);
     if (leavesOnly) w.add(a + QStringLiteral(".sonnum = 0"));
   } else if (list) {
     w.add(a + QStringLiteral(".sonnum = 0"));

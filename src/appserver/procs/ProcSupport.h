@@ -47,7 +47,9 @@ void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds 
 // The tree filter of a ";k=v" list over a master-data table aliased a:
 // par_id (direct children, or with isList=1 every leaf below), id (with
 // issub=1 also the members below), allfilter (code, name, search codes
-// contain the text), isstop=0 (not deleted).
-void TreeFilter(Where& w, const FilterString& f, const QString& alias, const QString& table, bool leavesOnly);
+// contain the text, or alsoMatch holds with the text bound to each of its
+// "?"), isstop=0 (not deleted).
+void TreeFilter(Where& w, const FilterString& f, const QString& alias, const QString& table, bool leavesOnly,
+                const QString& alsoMatch = QString());
 
 }  // namespace tovrin::server::procs

@@ -270,6 +270,22 @@ const std::vector<Step>& steps() {
                     "CREATE INDEX IF NOT EXISTS ix_djindex_wldw ON djindex(wldw_id);",
                     e);
       },
+      // 5 -> 6: the stored note texts and the partners' settlement terms
+      // (account sets that already made them on first use keep theirs)
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    "CREATE TABLE IF NOT EXISTS baseZhaiYao(id INTEGER PRIMARY KEY, code TEXT NOT NULL DEFAULT '' COLLATE NOCASE, "
+                    "fullname TEXT NOT NULL DEFAULT '' COLLATE NOCASE, name TEXT NOT NULL DEFAULT '' COLLATE NOCASE, "
+                    "pym TEXT NOT NULL DEFAULT '' COLLATE NOCASE, par_id INTEGER NOT NULL DEFAULT 0, "
+                    "par_jl TEXT NOT NULL DEFAULT '', leveal INTEGER NOT NULL DEFAULT 1, "
+                    "sonnum INTEGER NOT NULL DEFAULT 0, del INTEGER NOT NULL DEFAULT 0, "
+                    "ordercode TEXT NOT NULL DEFAULT '', comment TEXT NOT NULL DEFAULT '');"
+                    "CREATE TABLE IF NOT EXISTS baseWLDWTerms(wldw_id INTEGER PRIMARY KEY, "
+                    "JieSuanTianShu INTEGER NOT NULL DEFAULT 0, isyuejie INTEGER NOT NULL DEFAULT 0, "
+                    "yuejieDate INTEGER NOT NULL DEFAULT 0, bankcount TEXT NOT NULL DEFAULT '', "
+                    "weburl TEXT NOT NULL DEFAULT '');",
+                    e);
+      },
   };
   return s;
 }
