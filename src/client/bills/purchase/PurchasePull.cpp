@@ -69,7 +69,8 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
       ResetHiddenLineWarehouses(l);
       if (request.eachLine)
         for (int r : l.GoodsRows()) request.eachLine(r, head);
-      for (int r = 0; r < l.RowCount(); ++r) form.CalcRow(QStringLiteral("qty"), r);
+      if (request.calcLines)
+        for (int r = 0; r < l.RowCount(); ++r) form.CalcRow(QStringLiteral("qty"), r);
       if (request.after) request.after(head, lines);
       form.Modified = true;
       pulled = true;

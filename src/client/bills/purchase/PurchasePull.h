@@ -33,6 +33,7 @@ struct PullRequest {
   bool partnerFilter = true;        // ";wldw_id=" + partner id (when one is chosen)
   std::vector<PullTakeOver> takeOver;
   bool takeDiscount = false;        // 整单折扣 from billDiscount
+  bool calcLines = true;            // CalcRow("qty") over every row afterwards
   // Runs for every row with goods after the lines were appended, before
   // CalcRow("qty") of every row; `head` stands on the chosen document.
   std::function<void(int row, DataSet& head)> eachLine;

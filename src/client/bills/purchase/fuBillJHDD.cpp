@@ -48,6 +48,7 @@ const BillFormSpec& TfrmBillJHDD::Spec() const {
     s.checkBeforeDraft = false;
     s.lineRules.refreshCost = false;
     s.lineRules.expiredBatches = false;
+    s.accountQueryKey = QStringLiteral("现金银行明细");
     return s;
   }();
   return spec;

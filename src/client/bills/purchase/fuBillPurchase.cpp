@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/LocalCache.h"
@@ -68,6 +69,14 @@ void TfrmBillPurchase::BuildPaymentPanel(const char* accountCaption, const char*
   const QByteArray amountCaption = QString::fromUtf8(accountCaption).replace(QStringLiteral("账户"), QStringLiteral("金额")).toUtf8();
   r.payAmount = AddMoney("edfkje", amountCaption.constData(), "sfkTotal", 0, 1, true);
   connect(r.payAmount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
+  // the payment over several accounts
+  r.payAmount->resize(r.payAmount->width() - 28, r.payAmount->height());
+  auto* multi = new QPushButton(QStringLiteral("…"), lowerPanel());
+  multi->setObjectName(QStringLiteral("btnfkje"));
+  multi->setToolTip(QStringLiteral("多账户"));
+  multi->setGeometry(r.payAmount->x() + r.payAmount->width() + 2, r.payAmount->y(), 24, r.payAmount->height());
+  connect(multi, &QPushButton::clicked, this, [this] { MultiAccountClick(1); });
+  btnfkje_ = multi;
   int col = 2;
   if (withRate) {
     r.discountRate = AddMoney("edyouhuibilv", "优惠比率(%)", "YouHuiBiLv", 0, col++, true);
@@ -83,11 +92,23 @@ void TfrmBillPurchase::BuildPaymentPanel(const char* accountCaption, const char*
 void TfrmBillPurchase::ShowPaymentEditors(bool shown) {
   if (Roles().payAccount) Roles().payAccount->setVisible(shown);
   if (Roles().payAmount) Roles().payAmount->setVisible(shown);
+  if (btnfkje_) btnfkje_->setVisible(shown);
 }
 
 void TfrmBillPurchase::ConnectPullItems() {
   if (QAction* a = Tool(QStringLiteral("btnjhdd"))) connect(a, &QAction::triggered, this, [this] { btnjhddClick(); });
   if (QAction* a = Tool(QStringLiteral("btnpcxq"))) connect(a, &QAction::triggered, this, [this] { btnpcxqClick(); });
+}
+
+bool TfrmBillPurchase::PullReceipt() {
+  bills::PullRequest p;
+  p.sourceType = 5;
+  p.takeOver = {{Roles().partner, QStringLiteral("wldw_id"), QStringLiteral("wldw_name")},
+                {Roles().handler, QStringLiteral("jsr_id"), QStringLiteral("jsr_name")},
+                {Roles().department, QStringLiteral("dep_id"), QStringLiteral("bm_Name")},
+                {Roles().warehouse, QStringLiteral("IntoStock_id"), QStringLiteral("IntoStock_Name")}};
+  p.takeDiscount = true;
+  return Pull(p);
 }
 
 // ================================================================ picks
@@ -143,14 +164,14 @@ void TfrmBillPurchase::edjsrPropertiesButtonClick() {
   Modified = true;
 }
 
-void TfrmBillPurchase::LookUpDiscountRate(qint64 supplier) {
+void TfrmBillPurchase::LookUpDiscountRate(qint64 supplier, int sourceType) {
   ThjLabeledCurrencyEdit* rate = Roles().discountRate;
   if (!rate || !Sys().SysOption(2019) || !rate->isVisible()) return;
   try {
     DataSet ds;
     dmMain().ExecQuery(QStringLiteral("SELECT TOP 1 a.YouHuiBiLv   FROM djIndex AS a  WHERE a.dj_state <> 0 AND a.isred = 0 "
                                       "AND a.wldw_id = ") +
-                           SqlNum(supplier) + QStringLiteral(" AND a.djType = ") + SqlNum(BillType) +
+                           SqlNum(supplier) + QStringLiteral(" AND a.djType = ") + SqlNum(sourceType) +
                            QStringLiteral(" ORDER BY a.id desc"),
                        ds);
     if (ds.recordCount() == 1) rate->SetValue(ds.fieldByName(QStringLiteral("YouHuiBiLv")).asFloat());

@@ -37,6 +37,9 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   virtual void btnjhddClick() {}
   virtual void btnpcxqClick() {}
   bool Pull(const bills::PullRequest& request) { return bills::PullSourceBill(*this, request); }
+  // The pull of a posted purchase receipt by the forms that send goods back:
+  // supplier, handler, department, warehouse, whole-document discount, lines.
+  bool PullReceipt();
 
  protected:
   // Header editors by (name, label, field, display, base-data kind, row, column).
@@ -56,9 +59,10 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   void ConnectPullItems();
   // Called after a supplier pick with the picked record.
   virtual void SupplierPicked(const TSelectInfo& info) { (void)info; }
-  // The last discount rate (YouHuiBiLv) of the supplier on a posted document of this type.
-  void LookUpDiscountRate(qint64 supplier);
-  // Shows or hides the payment editors (account, amount).
+  // The last discount rate (YouHuiBiLv) of the supplier on a saved, unreversed
+  // document of the type (the purchase receipt's for every purchase form).
+  void LookUpDiscountRate(qint64 supplier, int sourceType = 5);
+  // Shows or hides the payment editors (account, amount, several accounts).
   void ShowPaymentEditors(bool shown);
 
   // ---- column fragments, in the order the forms list them
@@ -77,6 +81,9 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   // comment, rowbeizhu1 .. rowbeizhu5
   static Cols LineTextColumns();
   static QString GoodsCodeCaption();
+
+ private:
+  QWidget* btnfkje_ = nullptr;
 };
 
 }  // namespace tovrin

@@ -1,0 +1,187 @@
+#include "client/bills/purchase/OutgoingStock.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "common/Numbers.h"
+#include "common/SqlText.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::bills {
+
+namespace {
+double R4(double v) { return std::round(v * 10000.0) / 10000.0; }
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool LineWarehouseShown(const ILineTable& t) {
+  return t.HasField(QStringLiteral("IntoStockCode")) &&
+         (t.IsFieldVisible(QStringLiteral("IntoStockCode")) || t.IsFieldVisible(QStringLiteral("IntoStockname")));
+}
+
+qint64 WarehouseOf(const ILineTable& t, int r, qint64 header) {
+  const qint64 own = LineWarehouseShown(t) ? t.Id(QStringLiteral("IntoStock_id"), r) : 0;
+  return own > 0 ? own : header;
+}
+
+bool Qualifies(const ILineTable& t, int r) { return t.HasGoods(r) && t.Id(QStringLiteral("sp_sptype"), r) != 1; }
+
+// The result record of summed line `index` (the queries name it in "row").
+bool Seek(DataSet& ds, int index) {
+  if (!ds.active()) return false;
+  for (ds.first(); !ds.eof(); ds.next())
+    if (ds.fieldByName(QStringLiteral("row")).asInteger() == index) return true;
+  return false;
+}
+
+void Join(QString& list, const QString& part) {
+  if (!list.isEmpty()) list += kCrLf + QStringLiteral(" union all");
+  list += kCrLf + part;
+}
+
+QString FzQty(qint64 goods, double qty) {
+  return QStringLiteral("dbo.fnGetBaseGoodsFZQty(") + SqlNum(goods) + QStringLiteral(",0,") + SqlNum(R4(qty)) +
+         QStringLiteral(",0)");
+}
+}  // namespace
+
+std::vector<OutgoingLine> SumOutgoingLines(const ILineTable& t, qint64 headerWarehouse, int sign) {
+  std::vector<OutgoingLine> out;
+  std::map<std::tuple<qint64, qint64, qint64>, size_t> at;
+  for (int r = 0; r < t.RowCount(); ++r) {
+    if (!Qualifies(t, r)) continue;
+    const qint64 w = WarehouseOf(t, r, headerWarehouse);
+    const bool byBatch = t.Id(QStringLiteral("costmode"), r) == 1;
+    const qint64 batch = byBatch ? t.Id(QStringLiteral("goodspc"), r) : 0;
+    const double rate = t.Number(QStringLiteral("rate"), r);
+    const double qty = t.Number(QStringLiteral("qty"), r) * (sign < 0 ? -1 : 1);
+    const double base = R4(rate > 0 ? qty * rate : qty);
+    const auto key = std::make_tuple(t.Id(QStringLiteral("goodsid"), r), w, batch);
+    auto it = at.find(key);
+    if (it == at.end()) {
+      at.emplace(key, out.size());
+      out.push_back({r + 1, std::get<0>(key), w, batch, base});
+    } else {
+      out[it->second].qty = R4(out[it->second].qty + base);
+    }
+  }
+  return out;
+}
+
+QString RealStockQuery(const std::vector<OutgoingLine>& need) {
+  QStringList parts;
+  for (size_t i = 0; i < need.size(); ++i)
+    parts << QStringLiteral(" select ") + SqlNum(qint64(i)) + QStringLiteral(" as row,dbo.fnGetStockQty(") +
+                 SqlNum(need[i].goodsId) + QStringLiteral(",") + SqlNum(need[i].stockId) + QStringLiteral(",") +
+                 SqlNum(need[i].batchId) + QStringLiteral(") as qty");
+  return parts.join(QStringLiteral(" union all"));
+}
+
+QString VirtualStockQuery(const std::vector<OutgoingLine>& need) {
+  QStringList parts;
+  for (size_t i = 0; i < need.size(); ++i)
+    parts << QStringLiteral(" select ") + SqlNum(qint64(i)) + QStringLiteral(" as row,") + SqlNum(need[i].goodsId) +
+                 QStringLiteral(" as goodsid,") + SqlNum(need[i].stockId) + QStringLiteral(" as stockid,dbo.fnGetStockQty(") +
+                 SqlNum(need[i].goodsId) + QStringLiteral(",") + SqlNum(need[i].stockId) + QStringLiteral(",") +
+                 SqlNum(need[i].batchId) + QStringLiteral(") as kcqty,dbo.fnGetXNKCQty(") + SqlNum(need[i].goodsId) +
+                 QStringLiteral(",") + SqlNum(need[i].stockId) + QStringLiteral(") as xnkcqty");
+  return parts.join(QStringLiteral(" union all"));
+}
+
+QString RealStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
+  QString list;
+  for (size_t i = 0; i < need.size(); ++i) {
+    const OutgoingLine& n = need[i];
+    const double s = Seek(ds, int(i)) ? R4(ds.fieldByName(QStringLiteral("qty")).asFloat()) : 0;
+    if (n.qty <= s + 1e-9) continue;
+    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
+                   QStringLiteral(" as sp_id,") + SqlNum(s) + QStringLiteral(" as qty,") + FzQty(n.goodsId, s) +
+                   QStringLiteral(" as fzqty,") + SqlNum(R4(s - n.qty)) + QStringLiteral(" as fkcQty,") +
+                   FzQty(n.goodsId, s - n.qty) + QStringLiteral(" as fkcfzqty"));
+  }
+  return list;
+}
+
+QString VirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
+  QString list;
+  for (size_t i = 0; i < need.size(); ++i) {
+    const OutgoingLine& n = need[i];
+    double k = 0, v = 0;
+    if (Seek(ds, int(i))) {
+      k = R4(ds.fieldByName(QStringLiteral("kcqty")).asFloat());
+      v = R4(ds.fieldByName(QStringLiteral("xnkcqty")).asFloat());
+    }
+    if (n.qty <= v + 1e-9) continue;
+    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
+                   QStringLiteral(" as sp_id,") + SqlNum(k) + QStringLiteral(" AS kcqty  ,") + SqlNum(R4(k - n.qty)) +
+                   QStringLiteral(" AS qty  ,") + FzQty(n.goodsId, k - n.qty) + QStringLiteral(" as fzQty,") + SqlNum(v) +
+                   QStringLiteral(" as xnkcQty,") + SqlNum(R4(v - n.qty)) + QStringLiteral(" as fkcQty,") +
+                   FzQty(n.goodsId, v - n.qty) + QStringLiteral(" as fkcfzqty"));
+  }
+  return list;
+}
+
+QString CostPriceQuery(const ILineTable& t, qint64 headerWarehouse) {
+  QStringList parts;
+  for (int r = 0; r < t.RowCount(); ++r) {
+    if (!Qualifies(t, r)) continue;
+    const qint64 g = t.Id(QStringLiteral("goodsid"), r);
+    const qint64 w = WarehouseOf(t, r, headerWarehouse);
+    parts << QStringLiteral(" select ") + SqlNum(g) + QStringLiteral(" as goodsid,dbo.fnGetStockQty(") + SqlNum(g) +
+                 QStringLiteral(",") + SqlNum(w) + QStringLiteral(",0) as stockQty ,dbo.fnGetCostPrice(") + SqlNum(g) +
+                 QStringLiteral(",") + SqlNum(w) + QStringLiteral(",") + SqlNum(t.Id(QStringLiteral("goodspc"), r)) +
+                 QStringLiteral(",") + SqlNum(t.Id(QStringLiteral("unitid"), r)) + QStringLiteral(") as costPrice");
+  }
+  return parts.join(QStringLiteral(" union all"));
+}
+
+bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const OutgoingCheckServices& s) {
+  const std::vector<OutgoingLine> need = SumOutgoingLines(t, in.headerWarehouse, in.sign);
+  if (in.realStock && !need.empty()) {
+    DataSet ds;
+    s.query(RealStockQuery(need), ds);
+    const QString list = RealStockShortage(need, ds);
+    if (!list.isEmpty() && !s.confirmNegative(1, list)) return false;
+  }
+  if (in.virtualStock && !need.empty()) {
+    DataSet ds;
+    s.query(VirtualStockQuery(need), ds);
+    const QString list = VirtualStockShortage(need, ds);
+    if (!list.isEmpty() && !s.confirmNegative(0, list)) return false;
+  }
+  if (!in.allowNegative) return true;
+  const QString sql = CostPriceQuery(t, in.headerWarehouse);
+  if (sql.isEmpty()) return true;
+  DataSet ds;
+  s.query(sql, ds);
+  auto spread = [&t](int from, qint64 goods, double price) {
+    for (int r = from; r < t.RowCount(); ++r)
+      if (t.Id(QStringLiteral("goodsid"), r) == goods) t.SetCell(QStringLiteral("costPrice"), r, Value(price));
+  };
+  for (int r = 0; r < t.RowCount(); ++r) {
+    if (!Qualifies(t, r) || t.Id(QStringLiteral("s_orderid"), r) != 0 || t.Number(QStringLiteral("costPrice"), r) != 0)
+      continue;
+    const qint64 g = t.Id(QStringLiteral("goodsid"), r);
+    bool found = false;
+    for (ds.first(); !ds.eof(); ds.next())
+      if (ds.fieldByName(QStringLiteral("goodsid")).asInteger() == g) {
+        found = true;
+        break;
+      }
+    if (found && (ds.fieldByName(QStringLiteral("costPrice")).asFloat() > 0 ||
+                  ds.fieldByName(QStringLiteral("stockQty")).asFloat() > 0)) {
+      spread(r, g, ds.fieldByName(QStringLiteral("costPrice")).asFloat());
+      continue;
+    }
+    if (!in.posting) return true;
+    double price = 0;
+    const QString label = QStringLiteral("编号：") + t.Text(QStringLiteral("code"), r) + QStringLiteral("  商品：") +
+                          t.Text(QStringLiteral("fullname"), r) + QStringLiteral(" 单位：") +
+                          t.Text(QStringLiteral("unitName"), r);
+    if (!s.askCost(label, price)) return false;
+    spread(r, g, price);
+  }
+  return true;
+}
+
+}  // namespace tovrin::bills

@@ -1,0 +1,63 @@
+#pragma once
+// The checks before posting a document whose goods leave the stock (the
+// purchase return, the manufacturer return request, the outgoing side of the
+// purchase exchange), without widgets: real stock, virtual stock and the
+// cost prices of the lines.
+//
+// The lines are summed first: per goods and warehouse, and per batch for
+// goods kept by batch (costing method 1 with a batch chosen), so two lines
+// of 3 do not pass against a stock of 5. Goods of type 1 (services) are not
+// checked; when no line qualifies no query is sent.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "client/bills/LineRules.h"
+
+namespace tovrin {
+class DataSet;
+}
+
+namespace tovrin::bills {
+
+struct OutgoingLine {
+  int row = 0;          // the first line's number, from 1
+  qint64 goodsId = 0;
+  qint64 stockId = 0;   // the line's warehouse, else the header's
+  qint64 batchId = 0;   // 0: all batches of the goods
+  double qty = 0;       // base units (qty x rate when rate > 0), 4 decimals
+};
+
+// sign -1: the lines carry the outgoing quantities negated (the exchange's
+// outgoing side); the needed quantity is the positive one.
+std::vector<OutgoingLine> SumOutgoingLines(const ILineTable& lines, qint64 headerWarehouse, int sign = 1);
+
+// The queries over the summed lines (empty text when there is none).
+QString RealStockQuery(const std::vector<OutgoingLine>& need);
+QString VirtualStockQuery(const std::vector<OutgoingLine>& need);
+// The shortage lists (empty when the stock suffices) from the query results.
+QString RealStockShortage(const std::vector<OutgoingLine>& need, DataSet& result);
+QString VirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& result);
+// The cost query of the lines with goods of type other than 1 (empty when none).
+QString CostPriceQuery(const ILineTable& lines, qint64 headerWarehouse);
+
+struct OutgoingCheckInput {
+  bool posting = true;
+  qint64 headerWarehouse = 0;
+  int sign = 1;
+  bool realStock = false;      // option 2012
+  bool virtualStock = false;   // option 2002
+  bool allowNegative = false;  // costs completed only while negative stock is allowed
+};
+
+struct OutgoingCheckServices {
+  std::function<void(const QString& sql, DataSet& result)> query;
+  std::function<bool(int kind, const QString& list)> confirmNegative;  // ConfirmNegativeStock
+  // Asks a cost price (title "请输入成本价", the label given); false when cancelled.
+  std::function<bool(const QString& label, double& value)> askCost;
+};
+
+// The checks in order; false as soon as the user stops.
+bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& lines, const OutgoingCheckServices& s);
+
+}  // namespace tovrin::bills
