@@ -189,7 +189,7 @@ QString GoodsFields() {
 // The ten free note fields as `prefix`1..10 ("bz1", "sp_bz1").
 QString NoteFields(const QString& prefix) {
   QStringList l;
-  for (int i = 1; i <= 10; ++i) l << QStringLiteral("a.bz%1 AS %2%1").arg(i).arg(prefix);
+  for (int i = 1; i <= 10; ++i) l << QStringLiteral("a.bz%1 AS %2%1").arg(QString::number(i), prefix);
   return l.join(QStringLiteral(", "));
 }
 

@@ -1,0 +1,294 @@
+// What the document pickers read from the stand-in, over the demonstration
+// account set: the goods detail record a line takes over by field name, the
+// goods list columns, goods held at partners, the document list and its
+// lines, the account lists, partners' terms and the operators.
+#include "ProcsFixture.h"
+#include "appserver/demo/DemoData.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class DemoPickers : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const QString dir = tovrin::test::freshDir(QStringLiteral("demo_pickers"));
+    core_ = new std::shared_ptr<ServerCore>(std::make_shared<ServerCore>(dir, ProcsCheapSettings()));
+    QString e;
+    ASSERT_TRUE((*core_)->createProfile(QStringLiteral("demo"), Q("演示账套"), true, &e)) << e.toStdString();
+    ProfileInfo p;
+    ASSERT_TRUE((*core_)->findProfile(QStringLiteral("demo"), &p));
+    sqlite3* db = OpenDatabase((*core_)->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    // goods lent out to customer 125 and consigned in from supplier 101;
+    // the settlement terms of customer 125
+    ASSERT_TRUE(Exec(db,
+                     Q("INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total) VALUES('借出', 125, 105, 5, 50),"
+                       " ('受托', 101, 110, 3, 30), ('借出', 126, 106, 0, 0);"
+                       "INSERT INTO baseWLDWTerms(wldw_id, JieSuanTianShu, isyuejie, yuejieDate) VALUES(125, 30, 1, 25);"),
+                     &e))
+        << e.toStdString();
+    sqlite3_close(db);
+  }
+  static void TearDownTestSuite() {
+    delete core_;
+    core_ = nullptr;
+  }
+
+  void SetUp() override {
+    server_ = std::make_unique<InProcessServer>(*core_);
+    AppServerApi api(*server_);
+    ASSERT_TRUE(api.initDataBase(QStringLiteral("demo")).ok());
+    Reply r = api.login(QStringLiteral("UserId=1\r\nPassword="));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  }
+
+  using Rows = std::unique_ptr<DataSet>;
+  Rows Proc(const QString& name, const ParamList& p, Reply* out = nullptr) {
+    Reply r = AppServerApi(*server_).execProcQuery(name, p.text());
+    if (out) *out = r;
+    else EXPECT_TRUE(r.ok()) << name.toStdString() << ": " << r.error.toStdString();
+    auto ds = std::make_unique<DataSet>();
+    if (r.ok() && !r.packet.isEmpty()) ds->loadFromPacket(r.packet);
+    return ds;
+  }
+  double Number(const QString& sql) {
+    Reply r = AppServerApi(*server_).execQuery(sql);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    DataSet ds;
+    ds.loadFromPacket(r.packet);
+    return ds.isEmpty() ? 0.0 : ds.field(0).asFloat();
+  }
+  static QString Text(DataSet& ds, const char* f) {
+    Field* x = ds.findField(QLatin1String(f));
+    return x ? x->asString() : QStringLiteral("<missing>");
+  }
+
+  // The goods picker's query parameters.
+  static ParamList Goods(const QString& type, const FilterString& goods, qint64 warehouse,
+                         const FilterString& filter = FilterString().add(QStringLiteral("djtype"), qint64(1))) {
+    ParamList p;
+    p.setValue(QStringLiteral("QueryType"), type);
+    p.setValue(QStringLiteral("Filter"), filter.text());
+    p.setValue(QStringLiteral("goodsStr"), goods.text());
+    p.setValue(QStringLiteral("ckStr"), FilterString().add(QStringLiteral("id"), warehouse).text());
+    return p;
+  }
+
+  static std::shared_ptr<ServerCore>* core_;
+  std::unique_ptr<InProcessServer> server_;
+};
+
+std::shared_ptr<ServerCore>* DemoPickers::core_ = nullptr;
+
+}  // namespace
+
+// The detail record carries every line field the picker copies by name,
+// the unit a barcode names, and only a real warehouse for the line.
+TEST_F(DemoPickers, GoodsDetailRecordFillsTheLineWithARealWarehouse) {
+  struct Case {
+    qint64 warehouse;
+    const char* barcode;  // "" none; "carton": the carton unit's barcode
+    qint64 lineWarehouse;
+    const char* warehouseCode;
+    const char* unit;
+    double rate;
+  };
+  const Case cases[] = {
+      {1, "", 1, "CK01", "瓶", 1},
+      {2, "carton", 2, "CK02", "箱", 24},
+      {-2, "", 0, "", "瓶", 1},  // the custody kind of a lending document is no warehouse
+      {0, "", 0, "", "瓶", 1},
+  };
+  DataSet units;
+  units.loadFromPacket(
+      AppServerApi(*server_).execQuery(QStringLiteral("SELECT Barcode FROM baseGoodsUnit WHERE Goodsid = 102 AND fzdwid = 1")).packet);
+  ASSERT_EQ(units.recordCount(), 1);
+  const QString cartonCode = units.field(0).asString();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.warehouse);
+    FilterString filter;
+    filter.add(QStringLiteral("djtype"), qint64(5));
+    if (*k.barcode) filter.add(QStringLiteral("Barcode"), cartonCode);
+    Rows d = Proc(QStringLiteral("PX_Get_Goods"),
+                  Goods(QStringLiteral("XZSP"), FilterString().add(QStringLiteral("isstop"), qint64(0)).add(QStringLiteral("id"), qint64(102)),
+                        k.warehouse, filter));
+    ASSERT_EQ(d->recordCount(), 1);
+    EXPECT_EQ(Text(*d, "goodsCode"), QStringLiteral("SP0102"));
+    EXPECT_EQ(Text(*d, "code"), QStringLiteral("SP0102"));
+    EXPECT_EQ(Text(*d, "goodsname"), Text(*d, "fullname"));
+    EXPECT_FALSE(Text(*d, "goodsname").isEmpty());
+    EXPECT_EQ(Text(*d, "sp_gg"), Q("500ml"));
+    EXPECT_EQ(Text(*d, "UnitRate"), Q("1箱=24瓶"));
+    EXPECT_EQ(d->fieldByName(QStringLiteral("IntoStock_id")).asInteger(), k.lineWarehouse);
+    EXPECT_EQ(Text(*d, "IntoStock_code"), QLatin1String(k.warehouseCode));
+    EXPECT_EQ(Text(*d, "IntoStockCode"), QLatin1String(k.warehouseCode));
+    EXPECT_EQ(Text(*d, "unitName"), Q(k.unit));
+    EXPECT_DOUBLE_EQ(d->fieldByName(QStringLiteral("rate")).asFloat(), k.rate);
+    if (*k.barcode) {
+      EXPECT_EQ(Text(*d, "barcode"), cartonCode);
+    }
+    if (k.warehouse > 0) {
+      const double held = Number(QStringLiteral("SELECT dbo.fnGetStockQty(102, %1, 0)").arg(k.warehouse));
+      EXPECT_NEAR(d->fieldByName(QStringLiteral("stockQty")).asFloat(), held / k.rate, 1e-9);
+      EXPECT_FALSE(Text(*d, "IntoStock_name").isEmpty());
+    }
+    for (const char* f : {"goodsid", "unitid", "costmode", "sp_sptype", "sp_xh", "sp_cd", "sp_yxq", "sp_spjm", "sp_pym",
+                          "sp_bz1", "sp_bz10", "lsPrice", "IntoStockname"})
+      EXPECT_GE(d->fieldIndex(QLatin1String(f)), 0) << f;
+    // what the user typed on the line stays: no note, quantity, amount or line id
+    for (const char* f : {"comment", "qty", "Total", "orderid"}) EXPECT_LT(d->fieldIndex(QLatin1String(f)), 0) << f;
+  }
+}
+
+// The list shows the columns the picker reads, from the stored stock; a
+// search text finds goods by the barcode of any of their units.
+TEST_F(DemoPickers, GoodsListCarriesStockColumnsAndFindsBarcodes) {
+  Rows all = Proc(QStringLiteral("PX_Get_Goods"),
+                  Goods(QStringLiteral("XZSPALL"), FilterString().add(QStringLiteral("isList"), qint64(1)).add(QStringLiteral("par_id"), qint64(6)), 1));
+  ASSERT_GT(all->recordCount(), 0);
+  for (const char* f : {"sp_gg", "sp_xh", "sp_cd", "gg", "xh", "cd", "xnkcQty", "fzqty", "stockprice", "stockTotal", "stockQty",
+                        "price", "bz10", "UnitRate", "sp_pizhunwenhao"})
+    EXPECT_GE(all->fieldIndex(QLatin1String(f)), 0) << f;
+  ASSERT_TRUE(all->locate(QStringLiteral("goodsid"), {Value(int64_t(102))}));
+  const double qty = Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 102 AND stockid = 1"));
+  const double total = Number(QStringLiteral("SELECT sum(Total) FROM baseGoodsStock WHERE goodsid = 102 AND stockid = 1"));
+  ASSERT_GT(qty, 0);
+  EXPECT_NEAR(all->fieldByName(QStringLiteral("stockQty")).asFloat(), qty, 1e-9);
+  EXPECT_NEAR(all->fieldByName(QStringLiteral("stockTotal")).asFloat(), total, 1e-6);
+  EXPECT_NEAR(all->fieldByName(QStringLiteral("stockprice")).asFloat(), total / qty, 1e-5);
+  EXPECT_FALSE(all->fieldByName(QStringLiteral("fzqty")).asString().isEmpty());
+
+  DataSet units;
+  units.loadFromPacket(
+      AppServerApi(*server_).execQuery(QStringLiteral("SELECT Barcode FROM baseGoodsUnit WHERE Goodsid = 102 AND fzdwid = 1")).packet);
+  const QString carton = units.field(0).asString();
+  for (const QString& typed : {carton, carton + QStringLiteral(";id=1")}) {
+    Rows found = Proc(QStringLiteral("PX_Get_Goods"),
+                      Goods(QStringLiteral("XZSPALL"), FilterString().add(QStringLiteral("allfilter"), typed), 1));
+    if (typed == carton) {
+      ASSERT_EQ(found->recordCount(), 1);
+      EXPECT_EQ(found->fieldByName(QStringLiteral("goodsid")).asInteger(), 102);
+    } else {
+      EXPECT_EQ(found->recordCount(), 0);  // typed text stays text, never a key of its own
+    }
+  }
+}
+
+// Goods held at partners: only what is held under the kind the document
+// names, at the partner asked for, with the classes above it.
+TEST_F(DemoPickers, CustodyListShowsOnlyGoodsHeldAtThePartner) {
+  auto held = [&](qint64 kind, qint64 partner, const FilterString& goods, Reply* r = nullptr) {
+    ParamList p = Goods(QStringLiteral("QTKC"), goods, -kind,
+                        FilterString().add(QStringLiteral("djtype"), qint64(39)).add(QStringLiteral("typeid"), kind));
+    p.setValue(QStringLiteral("wldwStr"), FilterString().add(QStringLiteral("issub"), qint64(1)).add(QStringLiteral("id"), partner).text());
+    return Proc(QStringLiteral("PX_Get_Goods"), p, r);
+  };
+  const FilterString list = FilterString().add(QStringLiteral("isList"), qint64(1));
+  Rows lent = held(2, 125, list);
+  ASSERT_EQ(lent->recordCount(), 1);
+  EXPECT_EQ(lent->fieldByName(QStringLiteral("goodsid")).asInteger(), 105);
+  EXPECT_DOUBLE_EQ(lent->fieldByName(QStringLiteral("stockQty")).asFloat(), 5);
+  EXPECT_DOUBLE_EQ(lent->fieldByName(QStringLiteral("stockTotal")).asFloat(), 50);
+  EXPECT_EQ(held(2, 101, list)->recordCount(), 0);  // that supplier holds nothing lent
+  EXPECT_EQ(held(4, 101, list)->recordCount(), 1);  // but consigned goods
+  EXPECT_EQ(held(2, 2, list)->recordCount(), 1);    // the customers' class takes in its members (126 holds none)
+  // walking the tree: only the classes holding the goods
+  Rows top = held(2, 125, FilterString().add(QStringLiteral("par_id"), qint64(0)));
+  ASSERT_EQ(top->recordCount(), 1);
+  EXPECT_EQ(top->fieldByName(QStringLiteral("goodsid")).asInteger(), 1);
+  // the goods' barcode finds it
+  const QString code = Proc(QStringLiteral("PX_Get_Goods"),
+                            Goods(QStringLiteral("XZSP"), FilterString().add(QStringLiteral("id"), qint64(105)), 1))
+                           ->fieldByName(QStringLiteral("barcode"))
+                           .asString();
+  EXPECT_EQ(held(2, 125, FilterString().add(QStringLiteral("allfilter"), code))->recordCount(), 1);
+  Reply r;
+  held(9, 125, list, &r);
+  EXPECT_FALSE(r.ok());
+}
+
+// The document picker's list names each document's type and the codes of
+// its partner and handler; its lines carry the goods' specification and a
+// unit name.
+TEST_F(DemoPickers, DocumentListAndLinesCarryWhatThePickerShows) {
+  ParamList p;
+  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+  p.setValue(QStringLiteral("djStr"), QStringLiteral("(1,4,5,8)"));
+  p.setValue(QStringLiteral("filter"), FilterString().add(QStringLiteral("isred"), qint64(1)).text());
+  p.setValue(QStringLiteral("wldwStr"), QStringLiteral(";czy_id=1"));
+  p.setValue(QStringLiteral("BeginDate"), QStringLiteral("2000-01-01"));
+  p.setValue(QStringLiteral("EndDate"), QStringLiteral("2100-01-01"));
+  Rows bills = Proc(QStringLiteral("P_JXC_DJ_GetDJIndex"), p);
+  ASSERT_GT(bills->recordCount(), 0);
+  QString ids;
+  for (bills->first(); !bills->eof(); bills->next()) {
+    const qint64 type = bills->fieldByName(QStringLiteral("djType")).asInteger();
+    const QString expected = type == 1 ? Q("销售单") : type == 4 ? Q("销售订单") : type == 5 ? Q("进货单") : Q("进货订单");
+    EXPECT_EQ(Text(*bills, "dj_Caption"), expected);
+    EXPECT_TRUE(Text(*bills, "wldw_code").startsWith(QStringLiteral("DW")));
+    EXPECT_TRUE(Text(*bills, "jsr_code").startsWith(QStringLiteral("ZY")));
+    EXPECT_TRUE(Text(*bills, "bm_Code").startsWith(QStringLiteral("BM")));
+    if (type == 4 || type == 8) ids += bills->fieldByName(QStringLiteral("id")).asString() + u',';
+  }
+  ASSERT_FALSE(ids.isEmpty());
+  ParamList l;
+  l.setValue(QStringLiteral("QueryType"), QStringLiteral("xuandan"));
+  l.setValue(QStringLiteral("djStr"), QStringLiteral("(") + ids + QStringLiteral("0)"));
+  Rows lines = Proc(QStringLiteral("P_JXC_DJ_GetDJList"), l);
+  ASSERT_GT(lines->recordCount(), 0);
+  for (lines->first(); !lines->eof(); lines->next()) {
+    for (const char* f : {"gg", "xh", "addr", "s_code"}) EXPECT_NE(Text(*lines, f), QStringLiteral("<missing>")) << f;
+    EXPECT_FALSE(Text(*lines, "unitName").isEmpty());
+    EXPECT_FALSE(Text(*lines, "gg").isEmpty());
+  }
+}
+
+// Accounts: the whole chart with its class paths, the fixed assets; the
+// operators; a partner's settlement terms and handler's department.
+TEST_F(DemoPickers, AccountsOperatorsAndPartnerTerms) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), Q("会计科目"));
+  p.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=1"));
+  Rows chart = Proc(QStringLiteral("PX_Get_KM"), p);
+  EXPECT_EQ(chart->recordCount(), int(Number(QStringLiteral("SELECT count(*) FROM baseKM WHERE del = 0"))));
+  ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(16))}));
+  EXPECT_EQ(Text(*chart, "par_jl"), QStringLiteral("0,15,"));
+  ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(15))}));
+  EXPECT_DOUBLE_EQ(chart->fieldByName(QStringLiteral("Total")).asFloat(), 97000);  // a class sums its accounts
+
+  p.setValue(QStringLiteral("QueryType"), Q("固定资产"));
+  Rows assets = Proc(QStringLiteral("PX_Get_KM"), p);
+  ASSERT_EQ(assets->recordCount(), 2);
+  EXPECT_EQ(Text(*assets, "fullname"), Q("办公设备"));
+
+  ParamList o;
+  o.setValue(QStringLiteral("QueryType"), QStringLiteral("CZY"));
+  Rows ops = Proc(QStringLiteral("P_JXC_Get_Base"), o);
+  EXPECT_EQ(ops->recordCount(), 2);
+  ASSERT_TRUE(ops->locate(QStringLiteral("id"), {Value(int64_t(demo::kClerkId))}));
+  EXPECT_EQ(Text(*ops, "bmname"), Q("销售部"));
+
+  ParamList w;
+  w.setValue(QStringLiteral("QueryType"), QStringLiteral("WLDWselect"));
+  w.setValue(QStringLiteral("wldwStr"), FilterString().add(QStringLiteral("id"), qint64(125)).text());
+  Rows partner = Proc(QStringLiteral("PX_Get_WLDW"), w);
+  ASSERT_EQ(partner->recordCount(), 1);
+  EXPECT_EQ(partner->fieldByName(QStringLiteral("JieSuanTianShu")).asInteger(), 30);
+  EXPECT_EQ(partner->fieldByName(QStringLiteral("isyuejie")).asInteger(), 1);
+  EXPECT_EQ(partner->fieldByName(QStringLiteral("yuejieDate")).asInteger(), 25);
+  const qint64 handler = partner->fieldByName(QStringLiteral("jsr_id")).asInteger();
+  EXPECT_EQ(partner->fieldByName(QStringLiteral("jsrbmid")).asInteger(),
+            qint64(Number(QStringLiteral("SELECT dep_id FROM baseZY WHERE id = %1").arg(handler))));
+
+  ParamList d;
+  d.setValue(QStringLiteral("QueryType"), QStringLiteral("DW_"));
+  Rows cache = Proc(QStringLiteral("P_JXC_Get_Base"), d);
+  ASSERT_TRUE(cache->locate(QStringLiteral("dw_id"), {Value(int64_t(125))}));
+  EXPECT_EQ(cache->fieldByName(QStringLiteral("JieSuanTianShu")).asInteger(), 30);
+  EXPECT_GT(cache->fieldByName(QStringLiteral("jsrbmid")).asInteger(), 0);
+}
+
+}  // namespace tovrin::server::test
