@@ -100,7 +100,7 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
       if (t.Number(QStringLiteral("Total"), r) <= 0)
         FailLine(LineMsg(n, "输入错误:金额必须大于零！"), r, QStringLiteral("Total"));
     }
-    if (!gift && t.Number(QStringLiteral("discount"), r) <= 0)
+    if (!gift && t.HasField(QStringLiteral("discount")) && t.Number(QStringLiteral("discount"), r) <= 0)
       FailLine(LineMsg(n, "输入错误:折扣必须大于零！"), r, QStringLiteral("discount"));
     if (t.Number(QStringLiteral("tax"), r) <= -100) FailLine(TaxRateRefusal(n), r, QStringLiteral("tax"));
     if (rules.refreshCost) {
