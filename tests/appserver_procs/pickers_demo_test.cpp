@@ -3,6 +3,8 @@
 // goods list columns, goods held at partners, the document list and its
 // lines, the account lists, partners' terms and the operators.
 #include "ProcsFixture.h"
+#include <QDate>
+
 #include "appserver/demo/DemoData.h"
 
 namespace tovrin::server::test {
@@ -289,6 +291,46 @@ TEST_F(DemoPickers, AccountsOperatorsAndPartnerTerms) {
   ASSERT_TRUE(cache->locate(QStringLiteral("dw_id"), {Value(int64_t(125))}));
   EXPECT_EQ(cache->fieldByName(QStringLiteral("JieSuanTianShu")).asInteger(), 30);
   EXPECT_GT(cache->fieldByName(QStringLiteral("jsrbmid")).asInteger(), 0);
+}
+
+}  // namespace tovrin::server::test
+
+namespace tovrin::server::test {
+
+// Posting a lending document puts the goods at the partner for the return
+// picker; reversing it takes them back.
+TEST_F(DemoPickers, LendingPutsGoodsAtThePartnerAndReversalTakesThemBack) {
+  const qint64 goods = 141, partner = 102;
+  ASSERT_GE(Number(QStringLiteral("SELECT dbo.fnGetStockQty(141, 1, 0)")), 2);
+  const qint64 unit = qint64(Number(QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = 141 AND fzdwid = 0")));
+  ParamList h;
+  h.setValue(QStringLiteral("date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  h.setValue(QStringLiteral("djType"), qint64(38));
+  h.setValue(QStringLiteral("wldw_id"), partner);
+  h.setValue(QStringLiteral("OutStock_id"), qint64(1));
+  h.setValue(QStringLiteral("OldBillid"), qint64(0));
+  const QByteArray lines = LinesPacket({"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"},
+                                       {{QString::number(goods), QString::number(unit), "2", "10", "20", "20"}});
+  Reply saved = AppServerApi(*server_).execService(QStringLiteral("THJService"), QStringLiteral("SaveToDB"), h.text(),
+                                                    {Value::packet(lines), Value(), Value()});
+  ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+  auto lent = [&] {
+    ParamList p = Goods(QStringLiteral("QTKC"), FilterString().add(QStringLiteral("isList"), qint64(1)), -2,
+                        FilterString().add(QStringLiteral("djtype"), qint64(39)).add(QStringLiteral("typeid"), qint64(2)));
+    p.setValue(QStringLiteral("wldwStr"), FilterString().add(QStringLiteral("issub"), qint64(1)).add(QStringLiteral("id"), partner).text());
+    return Proc(QStringLiteral("PX_Get_Goods"), p);
+  };
+  Rows held = lent();
+  ASSERT_EQ(held->recordCount(), 1);
+  EXPECT_EQ(held->fieldByName(QStringLiteral("goodsid")).asInteger(), goods);
+  EXPECT_DOUBLE_EQ(held->fieldByName(QStringLiteral("stockQty")).asFloat(), 2);
+  EXPECT_GT(held->fieldByName(QStringLiteral("stockTotal")).asFloat(), 0);
+
+  Reply red = AppServerApi(*server_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                              QStringLiteral("billid=%1\r\nisRed=-1").arg(saved.result));
+  ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  EXPECT_EQ(lent()->recordCount(), 0);
+  EXPECT_NEAR(Number(QStringLiteral("SELECT sum(total) FROM baseOtherStock WHERE wldw_id = 102")), 0, 1e-9);
 }
 
 }  // namespace tovrin::server::test

@@ -229,6 +229,7 @@ class Poster {
         continue;
       }
       if (sign > 0) stockEffects(h, *t, l, ledgerId);
+      custodyEffects(h, l, sign);
       if (l.sOrderid > 0) sourceOrder(l, sign);
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
@@ -536,6 +537,59 @@ class Poster {
       l.fdwqty = -f.fdw;
       flow(h, l, ledgerId, f.stock, Alloc{rowId, f.pc, -f.qty, -f.cost});
     }
+  }
+
+  // Goods borrowed, lent, consigned or at outside processors are kept per
+  // partner and kind in baseOtherStock: the documents that hand goods over
+  // add to it, returns, settlements and conversions take from it (a
+  // reversal the other way round). What comes in is valued at the line's
+  // cost, what goes out at the average of what the partner holds.
+  void custodyEffects(const StoredHeader& h, const StoredLine& l, int sign) {
+    struct Custody {
+      int type;
+      const char* kind;
+      int dir;
+    };
+    static const Custody kCustody[] = {
+        {35, "借进", 1}, {36, "借进", -1}, {37, "借进", -1}, {38, "借出", 1}, {39, "借出", -1}, {40, "借出", -1},
+        {43, "委托", 1}, {47, "委托", -1}, {44, "委托", -1}, {45, "受托", 1}, {48, "受托", -1}, {46, "受托", -1},
+        {53, "委外", 1}, {54, "委外", -1}, {55, "委外", -1},
+    };
+    const Custody* c = nullptr;
+    for (const Custody& k : kCustody)
+      if (k.type == h.type) c = &k;
+    if (!c || h.wldw <= 0) return;
+    if (h.type == 55 && l.itype != 0) return;  // the finished goods of a processing order were never out
+    const QString kind = QString::fromUtf8(c->kind);
+    const double delta = c->dir * sign * l.baseQty;
+    if (std::fabs(delta) < kEps) return;
+    Statement row(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
+                                      "goodsid = ?3 ORDER BY id LIMIT 1"));
+    row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
+    qint64 rowId = 0;
+    double qty = 0, total = 0;
+    if (row.step()) {
+      rowId = row.integer(0);
+      qty = row.real(1);
+      total = row.real(2);
+    } else {
+      Statement ins(db_, QStringLiteral("INSERT INTO baseOtherStock(itype, wldw_id, goodsid) VALUES(?1, ?2, ?3)"));
+      ins.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
+      ins.step();
+      rowId = sqlite3_last_insert_rowid(db_);
+    }
+    double value = 0;
+    if (delta > 0) {
+      Statement cost(db_, QStringLiteral("SELECT costtotal, Total FROM djList WHERE orderid = ?1"));
+      cost.bind(1, V(l.orderid));
+      if (cost.step()) value = std::fabs(cost.real(0)) > kEps ? std::fabs(cost.real(0)) : std::fabs(cost.real(1));
+    } else if (std::fabs(qty) > kEps) {
+      value = std::fabs(-delta) >= std::fabs(qty) - kEps ? -total : total / qty * delta;
+    }
+    Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
+                                     "costtotal = round(total + ?2, 4) WHERE id = ?3"));
+    up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
+    up.step();
   }
 
   void sourceOrder(const StoredLine& l, int sign) {
