@@ -33,9 +33,9 @@ struct PullRequest {
   bool partnerFilter = true;        // ";wldw_id=" + partner id (when one is chosen)
   std::vector<PullTakeOver> takeOver;
   bool takeDiscount = false;        // 整单折扣 from billDiscount
-  bool calcLines = true;            // CalcRow("qty") over every row afterwards
+  QString calcField = QStringLiteral("qty");  // CalcRow(calcField) over every row afterwards ("" none)
   // Runs for every row with goods after the lines were appended, before
-  // CalcRow("qty") of every row; `head` stands on the chosen document.
+  // the rows are computed; `head` stands on the chosen document.
   std::function<void(int row, DataSet& head)> eachLine;
   // Runs once after the lines (the head on the chosen document, the lines
   // filtered to the chosen ones).
@@ -45,6 +45,14 @@ struct PullRequest {
 // The pull; false when nothing was pulled (no partner, cancelled, failed:
 // a failure is shown under "提示").
 bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request);
+
+// The receipt's pulls: purchase orders (their open advance payments summed
+// over every chosen order, the lines keeping their batch and carrying the
+// order number in YuanDingDanHao) and inquiries.
+bool PullOrdersIntoReceipt(TfrmBillAbstract& form);
+bool PullInquiryIntoReceipt(TfrmBillAbstract& form);
+// The part of an order's advance payment that posted receipts used.
+QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount);
 
 // The summary and note of a pulled document with their prefixes ("" stays "").
 QString FormerSummary(const QString& text);

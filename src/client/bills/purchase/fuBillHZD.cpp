@@ -140,7 +140,7 @@ void TfrmBillHZD::btnjhddClick() {
                 {Roles().handler, QStringLiteral("jsr_id"), QStringLiteral("jsr_name")},
                 {Roles().department, QStringLiteral("dep_id"), QStringLiteral("bm_Name")},
                 {Roles().warehouse, QStringLiteral("IntoStock_id"), QStringLiteral("IntoStock_Name"), true}};
-  p.calcLines = false;  // the gift receipt takes the order's quantities as they are
+  p.calcField.clear();  // the gift receipt takes the order's quantities as they are
   Pull(p);
 }
 

@@ -13,6 +13,7 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
@@ -47,6 +48,7 @@ struct PurchaseFixture : ::testing::Test {
     in.UserName = "1";
     in.LoginDate = QDate::currentDate();
     ASSERT_TRUE(TSysLogin::Login(in));
+    ASSERT_TRUE(LoadSysConfig());  // as the main window does after the login
     DataSet ds;
     dmMain().ExecQuery("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = g.id "
                        "WHERE g.sonnum = 0 AND g.del = 0 AND u.fzdwid = 0 ORDER BY g.id", ds);

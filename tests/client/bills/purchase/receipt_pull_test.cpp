@@ -1,0 +1,98 @@
+// The receipt's pull of purchase orders: several orders at once, their open
+// advance payments summed, the lines keeping their batch; posting the
+// receipt completes the orders and raises the stock.
+#include "PurchaseFixture.h"
+#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/PurchasePull.h"
+#include "client/bills/purchase/fuBillJHDD.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct ReceiptPull : PurchaseFixture {
+  qint64 cash = 0;
+  void SetUp() override {
+    PurchaseFixture::SetUp();
+    DataSet ds;
+    dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+    cash = ds.fieldByName("id").asInteger();
+    dmMain().ExecQuery("SELECT dbo.fnGetInterfaceKMID('预付账款') as yufukm_id ", ds);
+    advance = ds.field(0).asInteger();
+  }
+  qint64 advance = 0;
+  // A posted order of `qty` of a goods with an advance payment.
+  qint64 order(double qty, double advance, bool second, const QString& batch = QString()) {
+    auto o = open<TfrmBillJHDD>(0, "2003");
+    header(*o);
+    line(*o, 0, qty, 10, second);
+    if (!batch.isEmpty()) o->Lines().SetCell("ph", 0, batch);
+    if (advance > 0) {
+      o->Roles().payAccount->SetRecord(QString::number(cash), "", "现金");
+      o->Roles().payAmount->SetValue(advance);
+    }
+    o->SaveBill(true);
+    return o->BillId;
+  }
+};
+
+TEST_F(ReceiptPull, SeveralOrdersSumTheirAdvancesAndKeepTheBatch) {
+  ScriptedDialogs dialogs;
+  ASSERT_GT(advance, 0);
+  EXPECT_EQ(Sys().AdvancePaymentAccountId, advance);
+  const qint64 o1 = order(2, 100, false, "B7");
+  const qint64 o2 = order(3, 50, true);
+  const double before = stock(goods), before2 = stock(goods2);
+
+  auto r = open<TfrmBillJHD>(0, "2004");
+  r->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  const QString ownCode = r->edBillCode()->Text();
+  dialogs.answerTexts({"2000-01-01", "2099-12-31"});
+  dialogs.answerTexts({code(o1), code(o2)});
+  ASSERT_TRUE(bills::PullOrdersIntoReceipt(*r));
+  EXPECT_EQ(r->edBillCode()->Text(), ownCode);
+  ASSERT_EQ(r->Lines().GoodsRows().size(), 2u);
+  // the batch stays; the order number is carried in its own column
+  EXPECT_EQ(r->Lines().Text("ph", 0), "B7");
+  EXPECT_EQ(r->Lines().Text("YuanDingDanHao", 0), code(o1));
+  EXPECT_EQ(r->Lines().Text("YuanDingDanHao", 1), code(o2));
+  // both orders' advance payments, not only the first one's
+  EXPECT_EQ(r->Roles().payAmount->Value(), 150);
+  EXPECT_EQ(r->Roles().payAccount->KeyText(), QString::number(Sys().AdvancePaymentAccountId));
+  EXPECT_EQ(r->Roles().warehouse->KeyText(), QString::number(warehouse));
+
+  r->CheckBill(true);
+  r->SaveBill(true);
+  EXPECT_EQ(stock(goods), before + 2);
+  EXPECT_EQ(stock(goods2), before2 + 3);
+  for (qint64 o : {o1, o2}) EXPECT_EQ(number(QString("SELECT isOver FROM djindex WHERE id = %1").arg(o)), 1) << o;
+  auto shown = open<TfrmBillJHDD>(o1, "2003");
+  EXPECT_EQ(shown->lblFlag()->text(), "已完成");
+  EXPECT_EQ(shown->Lines().Number("toQty", 0), 2);
+}
+
+TEST_F(ReceiptPull, AdvanceAlreadyUsedIsLeftOut) {
+  ScriptedDialogs dialogs;
+  const qint64 o = order(4, 500, false);
+  // a first receipt takes 2 of 4 and uses 200 of the advance
+  auto r1 = open<TfrmBillJHD>(0, "2004");
+  r1->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  pick(dialogs, code(o));
+  ASSERT_TRUE(bills::PullOrdersIntoReceipt(*r1));
+  EXPECT_EQ(r1->Roles().payAmount->Value(), 500);
+  r1->Lines().SetCell("qty", 0, 2);
+  r1->CalcRow("qty", 0);
+  r1->Roles().payAmount->SetValue(200);
+  r1->SaveBill(true);
+  EXPECT_EQ(number(QString("SELECT isOver FROM djindex WHERE id = %1").arg(o)), 0);
+
+  auto r2 = open<TfrmBillJHD>(0, "2004");
+  r2->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  pick(dialogs, code(o));
+  ASSERT_TRUE(bills::PullOrdersIntoReceipt(*r2));
+  EXPECT_EQ(r2->Roles().payAmount->Value(), 300);
+  EXPECT_EQ(r2->Lines().Number("qty", 0), 2);  // what is still open
+}
+
+}  // namespace
