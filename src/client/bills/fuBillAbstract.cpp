@@ -409,10 +409,25 @@ void TfrmBillAbstract::FormShow() {
 
 void TfrmBillAbstract::FormActivate() {
   if (!Activated()) {
+    // date and number at the right of the first row that has room for them,
+    // never over the form's own editors on a narrow window
     const int w = std::max(width(), 700);
-    btnzdbh_->setGeometry(w - 50, 4, 24, kRowHeight - 4);
-    edBillCode_->setGeometry(btnzdbh_->x() - 260, 4, 260, kRowHeight - 2);
-    edBillDate_->setGeometry(edBillCode_->x() - 68 - 200, 4, 200, kRowHeight - 2);
+    constexpr int kNeeded = 200 + 68 + 260 + 24 + 8;
+    auto firstFree = [&](int row) {
+      int x = 0;
+      for (ThjLabeledControl* c : LabeledControls(header_)) {
+        if (c == edBillDate_ || c == edBillCode_ || c->isHidden()) continue;
+        if (c->y() >= row * kRowHeight && c->y() < (row + 1) * kRowHeight) x = std::max(x, c->x() + c->width() + 8);
+      }
+      return x;
+    };
+    int row = 0;
+    while (row < 2 && firstFree(row) + kNeeded > w) ++row;
+    const int top = 4 + row * kRowHeight;
+    const int dateX = std::max(w - 50 - 260 - 68 - 200, firstFree(row));
+    edBillDate_->setGeometry(dateX, top, 200, kRowHeight - 2);
+    edBillCode_->setGeometry(dateX + 200 + 68, top, 260, kRowHeight - 2);
+    btnzdbh_->setGeometry(edBillCode_->x() + 260, top, 24, kRowHeight - 4);
     TfrmXAbstract::FormActivate();
     if (BillId > 0) dbX()->setFocus();
     SetupToolButtons();

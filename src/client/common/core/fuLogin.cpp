@@ -371,7 +371,11 @@ void TfrmLogin::profileChanged() {
     } catch (const Error&) {
     }
   }
-  cbUser_->setEditText(typed);
+  // a first start offers the first operator of the set (the administrator)
+  if (typed.isEmpty() && cbUser_->count() > 0)
+    cbUser_->setCurrentIndex(0);
+  else
+    cbUser_->setEditText(typed);
 }
 
 void TfrmLogin::btnOKClick() {

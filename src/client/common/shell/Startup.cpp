@@ -99,7 +99,7 @@ TfrmMain* StartProgram(TfrmSplash* splash, const std::function<void(int, const Q
   step(3);
   TdmMain::instance();
   step(4);
-  main->show();
+  main->showMaximized();  // a business program works full screen
   if (splash) splash->finish(main);
   return main;
 }
