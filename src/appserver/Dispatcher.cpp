@@ -83,9 +83,15 @@ int ClientSqlAuthorizer(void*, int action, const char* a, const char* b, const c
     return (sqlite3_stricmp(a, "sysuser") == 0 && sqlite3_stricmp(b, "password") == 0) ||
            (sqlite3_stricmp(a, "sysdjb") == 0 && sqlite3_stricmp(b, "printPassword") == 0);
   };
+  // approvals are given through P_JXC_DJ_SetAudit, which checks the level's
+  // approver list and the draft state
+  auto isApproval = [&] {
+    return a && b && sqlite3_stricmp(a, "djindex") == 0 && sqlite3_strnicmp(b, "inputid", 7) == 0 && b[7] >= '2' &&
+           b[7] <= '5' && b[8] == 0;
+  };
   switch (action) {
     case SQLITE_READ: return isPassword() ? SQLITE_IGNORE : SQLITE_OK;
-    case SQLITE_UPDATE: return isPassword() ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_UPDATE: return isPassword() || isApproval() ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_PRAGMA:

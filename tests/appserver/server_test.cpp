@@ -260,6 +260,10 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
   ASSERT_EQ(ds.recordCount(), 1);
   EXPECT_TRUE(ds.fieldByName("printPassword").asString().isEmpty());
   EXPECT_LT(api.execUpdate("update sysdjb set printPassword = 'abc' where id = 5").result, 0);
+  // approvals go through their procedure, never through client SQL
+  ASSERT_TRUE(api.execUpdate("insert into djindex(id, djType, dj_state) values(900, 5, 1)").ok());
+  EXPECT_LT(api.execUpdate("update djindex set inputid2 = 1 where id = 900").result, 0);
+  EXPECT_TRUE(api.execUpdate("update djindex set comment = 'x' where id = 900").ok());
 
   struct Case {
     const char* who;  // operator logged in ("1" or "2", password of the row before)

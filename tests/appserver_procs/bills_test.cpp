@@ -329,14 +329,19 @@ TEST_F(ProcsTest, ExchangeMovesBothLineSets) {
 
 // A type with two approval levels posts only a draft whose second level is given.
 TEST_F(ProcsTest, PostingWaitsForTheApprovals) {
-  ASSERT_TRUE(AppServerApi(*admin_).execUpdate(QStringLiteral("UPDATE sysdjb SET inputnum = 2 WHERE id = 5")).ok());
+  ASSERT_TRUE(
+      AppServerApi(*admin_).execUpdate(QStringLiteral("UPDATE sysdjb SET inputnum = 2, InputID2 = ',1,' WHERE id = 5")).ok());
   Reply r = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.error, Q("这张单据采用分级审核，现在还没有审核完，不能过账！"));
   Reply draft = Save(*admin_, false, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
   ASSERT_TRUE(draft.ok());
   EXPECT_FALSE(Save(*admin_, true, Header(5, 10, 1, draft.result), Lines({{100, 1000, 1, 5}})).ok());
-  ASSERT_TRUE(AppServerApi(*admin_).execUpdate(QStringLiteral("UPDATE djindex SET inputid2 = 1 WHERE id = %1").arg(draft.result)).ok());
+  // approvals are not client SQL, but the approval procedure's
+  EXPECT_FALSE(AppServerApi(*admin_).execUpdate(QStringLiteral("UPDATE djindex SET inputid2 = 1 WHERE id = %1").arg(draft.result)).ok());
+  Reply audit = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_SetAudit"),
+                                               QStringLiteral("id=%1\r\nlevel=2\r\napprove=1").arg(draft.result));
+  ASSERT_TRUE(audit.ok()) << audit.error.toStdString();
   // approved: no more changes as a draft, but it posts
   EXPECT_FALSE(Save(*admin_, false, Header(5, 10, 1, draft.result), Lines({{100, 1000, 2, 5}})).ok());
   r = Save(*admin_, true, Header(5, 10, 1, draft.result), Lines({{100, 1000, 1, 5}}));
