@@ -147,7 +147,12 @@ void TfrmBillAbstract::FormCreate() {
   BillType = Spec().billType;
   buildBase();
   BuildHeader();
-  buildColumns();
+  buildColumns(0, LineColumns());
+  // a form with a second line set (the exchanges) gets the lower grid
+  if (const std::vector<LineColumnSpec> lower = LowerLineColumns(); !lower.empty()) {
+    buildColumns(1, lower);
+    SelectGrid(0);
+  }
   lineDlg_ = new TfrmSelectGoodsFZXX(this);
   auto accounts = [this] {
     auto* d = new TfrmSelectGoodsFZXX(this);
@@ -296,12 +301,12 @@ void TfrmBillAbstract::buildBase() {
   main->addWidget(sbwldw_);
 }
 
-void TfrmBillAbstract::buildColumns() {
-  SelectGrid(0);
+void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>& columns) {
+  SelectGrid(grid);
   SetGridMode(1);
   AddBand(QStringLiteral("商品信息"), 500, true);
   AddBand(QStringLiteral("其他信息"), 800);
-  for (const LineColumnSpec& c : LineColumns()) {
+  for (const LineColumnSpec& c : columns) {
     if (c.width < 0) continue;
     if (c.kind == LineColumnSpec::Kind::GoodsExtras) {
       AddGoodsExtraColumns(c.band);
@@ -311,18 +316,32 @@ void TfrmBillAbstract::buildColumns() {
   }
   LoadGridLayout();
   SetRowCount(Sys().DefaultBillRows);
-  BandedGrid* g = dbX();
-  g->model()->setCanEdit([this](int record, const QString& field) { return GridEditing(record, field); });
-  connect(g, &BandedGrid::cellEdited, this, [this](int row, const QString& f) { GridEditValueChanged(row, f); });
-  connect(g, &BandedGrid::focusedRowChanged, this, [this](int row) { GridFocusedRowChanged(row); });
+  BandedGrid* g = grid == 0 ? dbX() : dbX2();
+  // the handlers of a grid work on that grid
+  g->model()->setCanEdit([this, grid](int record, const QString& field) {
+    if (grid != 0) SelectGrid(grid);
+    return GridEditing(record, field);
+  });
+  connect(g, &BandedGrid::cellEdited, this, [this, grid](int row, const QString& f) {
+    if (grid != 0) SelectGrid(grid);
+    GridEditValueChanged(row, f);
+  });
+  connect(g, &BandedGrid::focusedRowChanged, this, [this, grid](int row) {
+    if (grid != 0) SelectGrid(grid);
+    GridFocusedRowChanged(row);
+  });
   connect(g, &BandedGrid::cellButtonClicked, this,
-          [this](int row, const QString& f, int index, const QString& text) {
+          [this, grid](int row, const QString& f, int index, const QString& text) {
+            if (grid != 0) SelectGrid(grid);
             const QString l = f.toLower();
             if (l == QLatin1String("goodscode") || l == QLatin1String("goodsname")) GoodsButtonClick(row, text);
             else if (l == QLatin1String("intostockcode") || l == QLatin1String("intostockname"))
               LineStockButtonClick(row, index < 0 ? 0 : index, text);
           });
-  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int row, const QString& f) { CellButtonClick(row, f); });
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this, grid](int row, const QString& f) {
+    if (grid != 0) SelectGrid(grid);
+    CellButtonClick(row, f);
+  });
   g->setRowStyle([this](int record) {
     GridRowStyle s;
     const int last = CurrentGrid()->columnCount() - 1;
@@ -664,13 +683,7 @@ void TfrmBillAbstract::LoadBill() {
   const int state = int(StrToIntDef(field("dj_state"), 0));
   billprint::LoadCounters(host_);
 
-  Params().clear();
-  Params().setValue(QStringLiteral("id"), BillId);
-  dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJList"), Params(), cdsDown());
-  SelectGrid(0);
-  SetRowCount(0);
-  LoadDatasetToGrid(cdsDown(), true);
-  if (RowCount() < Sys().DefaultBillRows) SetRowCount(Sys().DefaultBillRows);
+  LoadLines();
 
   SetReadOnly(false);
   if (state == 1) {
@@ -766,6 +779,16 @@ ParamList TfrmBillAbstract::SaveHeader() {
 
 QByteArray TfrmBillAbstract::SaveLines() { return GetUpperGridData(); }
 
+void TfrmBillAbstract::LoadLines() {
+  Params().clear();
+  Params().setValue(QStringLiteral("id"), BillId);
+  dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJList"), Params(), cdsDown());
+  SelectGrid(0);
+  SetRowCount(0);
+  LoadDatasetToGrid(cdsDown(), true);
+  if (RowCount() < Sys().DefaultBillRows) SetRowCount(Sys().DefaultBillRows);
+}
+
 namespace {
 std::vector<std::pair<qint64, double>> PanelRows(TfrmSelectGoodsFZXX* d) {
   std::vector<std::pair<qint64, double>> out;
@@ -824,11 +847,12 @@ void TfrmBillAbstract::SaveBill(bool post) {
   if (requestKey_.isEmpty()) requestKey_ = NewRequestKey();
   ParamList header = SaveHeader();
   const QByteArray lines = SaveLines();
+  const QByteArray lower = SaveLowerLines();
   DataSet accounts;
   SaveAccounts(accounts);
   Params() = header;
   const int id = dmMain().ExecService(kSaveService, post ? kPostMethod : kDraftMethod, Params(), Value::packet(lines),
-                                      Value::packet(accounts.toPacket()), Value());
+                                      Value::packet(accounts.toPacket()), lower.isEmpty() ? Value() : Value::packet(lower));
   BillId = id;
   requestKey_.clear();
 }

@@ -185,6 +185,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // ---- what a form gives
   virtual const BillFormSpec& Spec() const = 0;
   virtual std::vector<LineColumnSpec> LineColumns() const = 0;
+  // The columns of a second line grid below the first (none: one grid).
+  virtual std::vector<LineColumnSpec> LowerLineColumns() const { return {}; }
   // Creates the form's header editors (labeled editors below panBillTitle or
   // the lower panel) and fills Roles().
   virtual void BuildHeader() = 0;
@@ -225,7 +227,12 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // The save request of the current state (the header list, lines and
   // accounts) without sending it.
   virtual ParamList SaveHeader();
-  QByteArray SaveLines();
+  virtual QByteArray SaveLines();
+  // The second line set (the exchanges' lower grid), sent as the third data
+  // argument; empty for the forms with one grid.
+  virtual QByteArray SaveLowerLines() { return {}; }
+  // Reads the saved document's lines into the grid(s).
+  virtual void LoadLines();
   void SaveAccounts(DataSet& rows);
   QString PendingRequestKey() const { return requestKey_; }
 
@@ -330,7 +337,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
 
  private:
   void buildBase();
-  void buildColumns();
+  void buildColumns(int grid, const std::vector<LineColumnSpec>& columns);
   void prepareAuditEditors();
   void resetAuditEditors();
   void closeOrNew();
