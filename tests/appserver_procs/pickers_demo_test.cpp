@@ -145,6 +145,24 @@ TEST_F(DemoPickers, GoodsDetailRecordFillsTheLineWithARealWarehouse) {
   }
 }
 
+// The clerk may not use the returns warehouse: a line does not get it.
+TEST_F(DemoPickers, BarredWarehouseIsNoneForTheLine) {
+  auto returnsWarehouse = [&] {
+    return Proc(QStringLiteral("PX_Get_Goods"), Goods(QStringLiteral("XZSP"), FilterString().add(QStringLiteral("id"), qint64(141)), 3))
+        ->fieldByName(QStringLiteral("IntoStock_id"))
+        .asInteger();
+  };
+  EXPECT_EQ(returnsWarehouse(), 3);  // the administrator may
+  AppServerApi api(*server_);
+  ASSERT_TRUE(api.login(QStringLiteral("UserId=%1\r\nPassword=").arg(demo::kClerkId)).ok());
+  for (qint64 warehouse : {1, 3}) {
+    Rows d = Proc(QStringLiteral("PX_Get_Goods"),
+                  Goods(QStringLiteral("XZSP"), FilterString().add(QStringLiteral("id"), qint64(141)), warehouse));
+    ASSERT_EQ(d->recordCount(), 1);
+    EXPECT_EQ(d->fieldByName(QStringLiteral("IntoStock_id")).asInteger(), warehouse == 1 ? 1 : 0);
+  }
+}
+
 // The list shows the columns the picker reads, from the stored stock; a
 // search text finds goods by the barcode of any of their units.
 TEST_F(DemoPickers, GoodsListCarriesStockColumnsAndFindsBarcodes) {

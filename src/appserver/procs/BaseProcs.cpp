@@ -322,6 +322,9 @@ void GetGoods(ProcContext& c) {
     w.add(QStringLiteral("a.id = ? AND a.del = 0"), {V(id)});
     QString join = unit > 0 ? QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.id = %1").arg(unit) : unitJoin;
     join += QStringLiteral(" LEFT JOIN baseCK AS k ON k.id = %1 AND k.del = 0 AND k.sonnum = 0").arg(std::max<qint64>(stock, 0));
+    // a warehouse barred for the operator is none for the line either
+    const QString allowed = AllowedBy(QStringLiteral("baseCKPurview"), QStringLiteral("k.id"), c.operatorId());
+    if (!allowed.isEmpty()) join += QStringLiteral(" AND ") + allowed;
     const Held h = RealStock(stock);
     // the cost adjustment takes the warehouse's average cost as its price
     const QString price = billType == 14 ? QStringLiteral("fnGetCostPrice(a.id, %1, 0, ifnull(u.id, 0))").arg(std::max<qint64>(stock, 0))
