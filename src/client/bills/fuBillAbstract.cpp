@@ -152,6 +152,7 @@ void TfrmBillAbstract::FormCreate() {
   if (const std::vector<LineColumnSpec> lower = LowerLineColumns(); !lower.empty()) {
     buildColumns(1, lower);
     SelectGrid(0);
+    twoGrids_ = true;
   }
   lineDlg_ = new TfrmSelectGoodsFZXX(this);
   auto accounts = [this] {
@@ -1168,17 +1169,18 @@ CalcContext TfrmBillAbstract::CalcContextNow() const {
 }
 
 void TfrmBillAbstract::CalcRow(const QString& field, int row) {
-  SelectGrid(0);
+  // on the current grid: the exchanges compute the row of the grid being edited
+  if (!twoGrids_) SelectGrid(0);
   CalcOutcome out;
   CurrentGrid()->beginUpdate();
   try {
-    out = bills::CalcRow(lines_, field, row, CalcContextNow());
+    out = bills::CalcRow(CalcLines(), field, row, CalcContextNow());
   } catch (const Error& e) {
     CurrentGrid()->endUpdate();
     // the refused tax rate does not stay in the line
     lines_.SetCell(QStringLiteral("tax"), row, Value(0.0));
     ShowInfo(QStringLiteral("提示"), e.message(), this);
-    bills::CalcRow(lines_, QStringLiteral("tax"), row, CalcContextNow());
+    bills::CalcRow(CalcLines(), QStringLiteral("tax"), row, CalcContextNow());
     return;
   }
   if (out.modified) Modified = true;

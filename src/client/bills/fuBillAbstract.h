@@ -269,6 +269,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bills::CalcContext CalcContextNow() const;
   // CalcRow with the auxiliary quantities and the totals; a refusal is shown.
   virtual void CalcRow(const QString& field, int row);
+  // The line view the row calculation works on (the exchanges: one holding
+  // every value with four decimals).
+  virtual bills::ILineTable& CalcLines() { return lines_; }
   void GridEditValueChanged(int row, const QString& field);
   bool GridEditing(int row, const QString& field) const;
   void GridFocusedRowChanged(int leftRow);
@@ -372,6 +375,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bills::TfrmSelectGoodsFZXX* payDlg_ = nullptr;
   bills::TfrmSelectGoodsFZXX* freightDlg_ = nullptr;
   bool shown_ = false;
+  bool twoGrids_ = false;
   int lastFocusedRow_ = -1;
   bool cleaning_ = false;
   bool autoRunning_ = false;
