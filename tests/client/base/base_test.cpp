@@ -26,6 +26,7 @@
 #include "common/Error.h"
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -44,28 +45,13 @@ TOVRIN_REGISTER_PROC("test.base.adduser", [](server::ProcContext& c) {
 struct BaseFixture : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
   void SetUp() override {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    core = std::make_shared<server::ServerCore>(test::freshDir("base"), settings);
-    QString error;
-    ASSERT_TRUE(core->createProfile("base", "基础资料", false, &error)) << error.toStdString();
-    SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
-    CurrentUser().clear();
+    core = test::NewAccountSet("base", "基础资料", false);
     LocalCache().Reset();
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "base";
-    in.UserId = "1";
-    in.UserName = "1";
-    in.LoginDate = QDate(2026, 6, 1);
-    ASSERT_TRUE(TSysLogin::Login(in));
+    ASSERT_TRUE(test::LogInTo(core, "base", "1", QString(), QDate(2026, 6, 1)));
   }
   void TearDown() override {
     LocalCache().Reset();
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
+    test::LogOut();
   }
 
   static ParamList record(const QString& code, const QString& name) {

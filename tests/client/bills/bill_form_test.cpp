@@ -19,6 +19,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/IBillForm.h"
 #include "common/Error.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -30,26 +31,11 @@ struct Receipt : ::testing::Test {
   qint64 goods = 0, unit = 0, supplier = 0, warehouse = 0;
   TBillTypeInfo savedType;
 
-  static void SetUpTestSuite() {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    core = std::make_shared<server::ServerCore>(test::freshDir("bills"), settings);
-    QString error;
-    ASSERT_TRUE(core->createProfile("bills", "单据测试", true, &error)) << error.toStdString();
-  }
+  static void SetUpTestSuite() { core = test::NewAccountSet("bills", "单据测试", true); }
   static void TearDownTestSuite() { core.reset(); }
 
   void SetUp() override {
-    SetServerFactory([](const QString&) { return std::make_shared<server::InProcessServer>(core); });
-    CurrentUser().clear();
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "bills";
-    in.UserId = "1";
-    in.UserName = "1";
-    in.LoginDate = QDate::currentDate();
-    ASSERT_TRUE(TSysLogin::Login(in));
+    ASSERT_TRUE(test::LogInTo(core, "bills"));
     savedType = *BillTypes().find(5);
     DataSet ds;
     dmMain().ExecQuery("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = g.id "
@@ -64,9 +50,7 @@ struct Receipt : ::testing::Test {
   }
   void TearDown() override {
     *BillTypes().find(5) = savedType;
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
+    test::LogOut();
   }
 
   std::unique_ptr<TfrmBillJHD> open(qint64 id) {

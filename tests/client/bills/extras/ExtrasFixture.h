@@ -11,6 +11,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::test {
@@ -40,28 +41,13 @@ struct ExtrasFixture : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
 
   void SetUp() override {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    core = std::make_shared<server::ServerCore>(freshDir("extras"), settings);
-    QString error;
-    ASSERT_TRUE(core->createProfile("extras", "单据测试", false, &error)) << error.toStdString();
-    SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
-    CurrentUser().clear();
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "extras";
-    in.UserId = "1";
-    in.UserName = "1";
-    in.LoginDate = QDate(2026, 6, 1);
-    TSysLogin::Login(in);
+    core = NewAccountSet("extras", "单据测试", false);
+    LogInTo(core, "extras", "1", QString(), QDate(2026, 6, 1));
     for (const char* sql : kExtrasFixture) dmMain().ExecUpdate(QString::fromUtf8(sql));
     Sys().resetToDefaults();
   }
   void TearDown() override {
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
+    LogOut();
     Sys().resetToDefaults();
   }
 

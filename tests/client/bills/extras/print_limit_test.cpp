@@ -4,6 +4,8 @@
 
 #include "ExtrasFixture.h"
 #include "FakeBillForm.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/extras/PrintLimit.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -11,6 +13,26 @@
 
 using namespace tovrin;
 using namespace tovrin::billprint;
+
+namespace {
+// The stored print password as the server keeps it, and one an older account
+// set kept in clear (client SQL neither reads nor writes it).
+TOVRIN_REGISTER_PROC("test.extras.printpwd", [](server::ProcContext& c) {
+  if (c.input().contains(QStringLiteral("set"))) {
+    server::Statement up(c.db(), QStringLiteral("UPDATE sysdjb SET printPassword = ?1 WHERE id = 5"));
+    up.bind(1, Value(c.param(QStringLiteral("set"))));
+    up.step();
+  }
+  server::Statement st(c.db(), QStringLiteral("SELECT printPassword FROM sysdjb WHERE id = 5"));
+  if (st.step()) c.setOutput(QStringLiteral("stored"), st.text(0));
+});
+QString StoredPrintPassword(const QString& set = QString()) {
+  ParamList p;
+  if (!set.isEmpty()) p.setValue("set", set);
+  dmMain().ExecProc("test.extras.printpwd", p);
+  return p.value("stored");
+}
+}  // namespace
 
 TEST(PrintLimit, Decisions) {
   using P = PasswordAnswer;
@@ -97,7 +119,8 @@ struct PrintFixture : test::ExtrasFixture {
 
 TEST_F(PrintFixture, PasswordIsHashedAndCheckedByTheServer) {
   setPassword("Ab;c=1");
-  const QString stored = One("select printPassword from sysdjb where id = 5");
+  EXPECT_TRUE(One("select printPassword from sysdjb where id = 5").isEmpty());  // never reaches the client
+  const QString stored = StoredPrintPassword();
   EXPECT_TRUE(stored.startsWith("$argon2")) << stored.toStdString();
   EXPECT_FALSE(stored.contains("Ab;c"));
   EXPECT_TRUE(CheckPrintPassword(5, 0, "ab;c=1"));  // without regard to case
@@ -112,11 +135,12 @@ TEST_F(PrintFixture, PasswordIsHashedAndCheckedByTheServer) {
   EXPECT_FALSE(p.text().contains("Ab")) << p.text().toStdString();
 
   // a password an older set kept in clear still opens, and is hashed then
-  dmMain().ExecUpdate("update sysdjb set printPassword = 'Old' where id = 5");
+  EXPECT_THROW(dmMain().ExecUpdate("update sysdjb set printPassword = 'x' where id = 5"), Error);
+  StoredPrintPassword("Old");
   EXPECT_FALSE(CheckPrintPassword(5, 0, "new"));
-  EXPECT_EQ(One("select printPassword from sysdjb where id = 5"), "Old");
+  EXPECT_EQ(StoredPrintPassword(), "Old");
   EXPECT_TRUE(CheckPrintPassword(5, 0, "OLD"));
-  EXPECT_TRUE(One("select printPassword from sysdjb where id = 5").startsWith("$argon2"));
+  EXPECT_TRUE(StoredPrintPassword().startsWith("$argon2"));
   // a type without a password: nothing opens it
   EXPECT_FALSE(CheckPrintPassword(6, 0, "x"));
 }

@@ -27,6 +27,7 @@
 #include "common/DateUtil.h"
 #include "common/IniFile.h"
 #include "platform/grid/BandedGrid.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -41,32 +42,16 @@ std::shared_ptr<server::ServerCore>& Core() {
 
 class PickersTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    Core() = std::make_shared<server::ServerCore>(test::freshDir("pickers"), settings);
-    QString error;
-    ASSERT_TRUE(Core()->createProfile("demo", "演示账套", true, &error)) << error.toStdString();
-  }
+  static void SetUpTestSuite() { Core() = test::NewAccountSet("demo", "演示账套", true); }
   static void TearDownTestSuite() { Core().reset(); }
 
   void SetUp() override {
-    SetServerFactory([](const QString&) { return std::make_shared<server::InProcessServer>(Core()); });
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "demo";
-    in.UserId = "1";
-    in.UserName = "1";
-    in.LoginDate = QDate::currentDate();
-    TSysLogin::Login(in);
+    test::LogInTo(Core(), "demo");
     ASSERT_TRUE(LoadSysConfig());
     GoodsPickerMemory::instance().clear();
   }
   void TearDown() override {
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
+    test::LogOut();
   }
 
   // A line grid with the usual line fields of a document form.

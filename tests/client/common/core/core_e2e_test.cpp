@@ -13,6 +13,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "common/Error.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -22,20 +23,11 @@ namespace {
 struct StandInFixture : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
   void SetUp() override {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    core = std::make_shared<server::ServerCore>(test::freshDir("standin"), settings);
-    QString error;
-    ASSERT_TRUE(core->createProfile("e2e", "测试账套", false, &error)) << error.toStdString();
+    core = test::NewAccountSet("e2e", "测试账套", false);
     SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
     CurrentUser().clear();
   }
-  void TearDown() override {
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
-  }
+  void TearDown() override { test::LogOut(); }
   static TLoginInput input(const QString& id, const QString& password) {
     TLoginInput in;
     in.ServerAddress = kEmbeddedServer;

@@ -13,6 +13,7 @@
 #include "client/common/pages/fuXAbstract.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridLayout.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 namespace tovrin {
@@ -38,27 +39,13 @@ class LinePage : public TfrmXAbstract {
 struct StandInPages : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
   void SetUp() override {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    core = std::make_shared<server::ServerCore>(test::freshDir("pages-standin"), settings);
-    QString error;
-    ASSERT_TRUE(core->createProfile("pages", "页面账套", false, &error)) << error.toStdString();
-    SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "pages";
-    in.UserId = "1";
-    in.UserName = "1";
-    in.LoginDate = QDate(2026, 6, 1);
-    TSysLogin::Login(in);
+    core = test::NewAccountSet("pages", "页面账套", false);
+    test::LogInTo(core, "pages", "1", QString(), QDate(2026, 6, 1));
     ColumnConfigs().Clear();
   }
   void TearDown() override {
     ColumnConfigs().Clear();
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
+    test::LogOut();
   }
 };
 

@@ -24,6 +24,7 @@
 #include "client/common/picker/TfrmSelectBase.h"
 #include "common/Error.h"
 #include "platform/grid/BandedGrid.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -37,29 +38,14 @@ struct PickerFixture : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
 
   void SetUp() override {
-    server::ServerSettings settings;
-    settings.pwhashOpsLimit = 1;
-    settings.pwhashMemLimit = 8192;
-    core = std::make_shared<server::ServerCore>(test::freshDir("picker"), settings);
-    QString error;
     ASSERT_TRUE(server::HasDemoDataBuilder());
-    ASSERT_TRUE(core->createProfile("picker", "选择测试", true, &error)) << error.toStdString();
-    SetServerFactory([this](const QString&) { return std::make_shared<server::InProcessServer>(core); });
-    CurrentUser().clear();
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "picker";
-    in.UserId = "1";
-    in.UserName = "1";
-    in.LoginDate = QDate(2026, 6, 1);
-    ASSERT_TRUE(TSysLogin::Login(in));
+    core = test::NewAccountSet("picker", "选择测试", true);
+    ASSERT_TRUE(test::LogInTo(core, "picker", "1", QString(), QDate(2026, 6, 1)));
     LocalCache().Reset();
   }
   void TearDown() override {
     LocalCache().Reset();
-    dmMain().Disconnect();
-    SetServerFactory(nullptr);
-    CurrentUser().clear();
+    test::LogOut();
   }
 
   static SelectBaseFlags flags(bool cls = false, bool all = false) {

@@ -1,0 +1,59 @@
+#pragma once
+// A client session on the in-process stand-in server: a fresh account set
+// (optionally with the demonstration data), the client's data module routed
+// to it, and an operator logged in. Header-only: only tests that link the
+// client libraries include it.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <memory>
+
+#include "appserver/InProcessServer.h"
+#include "appserver/ServerCore.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "support/TestSupport.h"
+
+namespace tovrin::test {
+
+// Password hashing cheap enough for tests.
+inline server::ServerSettings CheapServerSettings() {
+  server::ServerSettings settings;
+  settings.pwhashOpsLimit = 1;
+  settings.pwhashMemLimit = 8192;
+  return settings;
+}
+
+// A new account set named `profile` in a fresh folder.
+inline std::shared_ptr<server::ServerCore> NewAccountSet(const QString& profile, const QString& caption, bool demo) {
+  auto core = std::make_shared<server::ServerCore>(freshDir(profile), CheapServerSettings());
+  QString error;
+  EXPECT_TRUE(core->createProfile(profile, caption, demo, &error)) << error.toStdString();
+  return core;
+}
+
+// Routes the client to the core and logs the operator in (raises the
+// server's refusal). Returns what TSysLogin::Login returns.
+inline bool LogInTo(const std::shared_ptr<server::ServerCore>& core, const QString& profile,
+                    const QString& userId = QStringLiteral("1"), const QString& password = QString(),
+                    const QDate& date = QDate::currentDate()) {
+  SetServerFactory([core](const QString&) { return std::make_shared<server::InProcessServer>(core); });
+  CurrentUser().clear();
+  TLoginInput in;
+  in.ServerAddress = kEmbeddedServer;
+  in.Profile = profile;
+  in.UserId = userId;
+  in.UserName = userId;
+  in.Password = password;
+  in.LoginDate = date;
+  return TSysLogin::Login(in);
+}
+
+// Ends the session of LogInTo.
+inline void LogOut() {
+  dmMain().Disconnect();
+  SetServerFactory(nullptr);
+  CurrentUser().clear();
+}
+
+}  // namespace tovrin::test
