@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "common/AppDir.h"
 #include "support/TestSupport.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   qputenv("TOVRIN_HOME", home.path().toUtf8());
   QApplication app(argc, argv);
+  tovrin::EnsureAppDirLayout();  // the folders a real start makes
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
