@@ -1,4 +1,4 @@
-// Every SQL text the client composes (tests/appserver_sql/cases.txt)
+// Every SQL text the client composes (tests/appserver/sql/cases.txt)
 // translates and runs against the account-set schema.
 #include <QFile>
 #include <QTextStream>
