@@ -14,7 +14,7 @@ namespace {
 qint64 KeyOf(const ThjLabeledButtonEdit* e) { return e ? StrToIntDef(e->KeyText(), 0) : 0; }
 
 bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
-  f.SelectGrid(0);
+  if (!f.TwoGrids()) f.SelectGrid(0);
   PageFeatureSet options = MakeFeatures({4, 9, 55, 57});
   bills::GridPickerLines lines(*f.CurrentGrid(), f.FieldList(),
                                [&f] { f.GridEditValueChanged(f.GetFocusedRow(), QString()); });

@@ -1239,7 +1239,7 @@ void TfrmBillAbstract::GridFocusedRowChanged(int row) {
 
 void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
   if (IsReadOnly()) return;
-  SelectGrid(0);
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   SetFocusedRow(row);
   QString search = editorText;
   if (lines_.HasGoods(row) && (search.compare(lines_.Text(QStringLiteral("goodsname"), row), Qt::CaseInsensitive) == 0 ||
@@ -1286,7 +1286,7 @@ void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QStr
 void TfrmBillAbstract::ToggleGiftRow() {
   if (IsReadOnly()) return;
   if (!Tool(QStringLiteral("btnBillSave"))->isEnabled() && !Tool(QStringLiteral("btnBillSaveToDraft"))->isEnabled()) return;
-  SelectGrid(0);
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   const int row = GetFocusedRow();
   if (!ToggleGift(lines_, row)) return;
   CalcRow(QStringLiteral("price"), row);
@@ -1423,7 +1423,7 @@ void TfrmBillAbstract::edBarCodeKeyDown() {
     roles_.warehouse->lineEdit()->setFocus();
     return;
   }
-  SelectGrid(0);
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   try {
     if (GoodsEntry().pickByCode && GoodsEntry().pickByCode(*this, edBarCode_->text().trimmed())) {
       Modified = true;

@@ -318,6 +318,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QGridLayout* lowerGrid() const { return lowerGrid_; }
   QToolButton* TitleButton(const QString& name) const;
   BillHeaderRoles& Roles() { return roles_; }
+  bool TwoGrids() const { return twoGrids_; }  // a second line grid (the exchanges)
   const BillHeaderRoles& Roles() const { return roles_; }
 
  protected:
