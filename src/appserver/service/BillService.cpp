@@ -476,7 +476,11 @@ class Poster {
       run(to, l.baseQty, moved);
       costSum = moved;
     } else {
-      const qint64 stock = l.stock > 0 ? l.stock : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
+      // the purchase exchange's outgoing lines (the first set, negated) leave its outgoing warehouse
+      const bool exchangeOut = h.type == 7 && l.itype == 0 && h.out > 0;
+      const qint64 stock = l.stock > 0 ? l.stock
+                           : exchangeOut ? h.out
+                                         : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
       const double delta = dir * l.baseQty;
       if (delta > 0) run(stock, delta, PricedIn(h.type) && std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1);
       else run(stock, delta, -1);

@@ -14,7 +14,7 @@ TEST(PurchaseForms, RegisteredWithTheirModules) {
   struct Case {
     int module, type;
     const char* title;
-  } cases[] = {{2003, 8, "进货订单"}, {2005, 6, "进货退货单"}, {2024, 59, "获赠单"}, {2035, 72, "退货申请单"}};
+  } cases[] = {{2003, 8, "进货订单"}, {2005, 6, "进货退货单"}, {2024, 59, "获赠单"}, {2035, 72, "退货申请单"}, {2006, 7, "进货换货单"}};
   for (const Case& c : cases) {
     const std::optional<ModuleInfo> m = FindModule(c.module);
     ASSERT_TRUE(m.has_value()) << c.module;

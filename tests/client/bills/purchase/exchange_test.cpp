@@ -1,0 +1,140 @@
+// The purchase exchange: two grids, four-decimal rows, the outgoing lines
+// negated only inside the save request (also when it fails), the stock of
+// both sides after posting, the incoming price warning by its own option.
+#include "PurchaseFixture.h"
+#include "client/bills/purchase/fuBillJHHHD.h"
+#include "platform/grid/BandedGrid.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct Exchange : PurchaseFixture {
+  qint64 warehouse2 = 0;
+  void SetUp() override {
+    PurchaseFixture::SetUp();
+    DataSet ds;
+    dmMain().ExecQuery("SELECT id FROM baseCK WHERE sonnum = 0 ORDER BY id DESC", ds);
+    warehouse2 = ds.fieldByName("id").asInteger();
+  }
+  double stockIn(qint64 g, qint64 w) {
+    return number(QString("SELECT ifnull(sum(qty), 0) FROM baseGoodsStock WHERE goodsid = %1 AND stockid = %2").arg(g).arg(w));
+  }
+  std::unique_ptr<TfrmBillJHHHD> filled() {
+    auto f = open<TfrmBillJHHHD>(0, "2006");
+    f->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+    f->edhcck()->SetRecord(QString::number(warehouse), "", "换出");
+    f->Roles().warehouse->SetRecord(QString::number(warehouse2), "", "换入");
+    f->SelectGrid(0);
+    line(*f, 0, 2, 10);
+    f->SelectGrid(1);
+    line(*f, 0, 3, 8, true);
+    f->SelectGrid(0);
+    return f;
+  }
+};
+
+TEST(ExchangeRules, FourDecimalsAndNegation) {
+  bills::MemoryLineTable t({"goodsid", "qty", "Total", "discounttotal", "Taxtotal", "taxTotalSum", "Price"}, 2);
+  bills::FixedPointLines fixed(t);
+  fixed.SetCell("Price", 0, 1.23456);
+  EXPECT_EQ(t.Number("Price", 0), 1.2346);
+  t.SetCell("Total", 0, 2.00005);
+  EXPECT_EQ(fixed.Number("Total", 0), 2.0001);
+  t.SetCell("goodsid", 0, 1);
+  t.SetCell("qty", 0, 2);
+  t.SetCell("taxTotalSum", 0, 22.6);
+  t.SetCell("qty", 1, 5);  // no goods: untouched
+  bills::NegateLines(t);
+  EXPECT_EQ(t.Number("qty", 0), -2);
+  EXPECT_EQ(t.Number("taxTotalSum", 0), -22.6);
+  EXPECT_EQ(t.Number("Price", 0), 1.2346);
+  EXPECT_EQ(t.Number("qty", 1), 5);
+  bills::NegateLines(t);
+  EXPECT_EQ(t.Number("qty", 0), 2);
+}
+
+TEST_F(Exchange, PostMovesBothSidesAndReloadShowsTheLinesAsEntered) {
+  ScriptedDialogs dialogs;
+  ASSERT_NE(warehouse, warehouse2);
+  // stock to send back
+  dmMain().ExecUpdate(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+                          .arg(goods)
+                          .arg(warehouse));
+  const double out0 = stockIn(goods, warehouse), in0 = stockIn(goods2, warehouse2);
+  auto f = filled();
+  EXPECT_EQ(f->PageTitle(), "进货换货单");
+  EXPECT_EQ(f->ExchangeTotals().difference.toDouble(), 4);  // 3 x 8 in, 2 x 10 out
+  EXPECT_EQ(f->SaveHeader().value("total"), "4");
+  // the request carries the outgoing lines negated, the grid keeps them positive
+  DataSet sent;
+  sent.loadFromPacket(f->SaveLines());
+  ASSERT_GE(sent.recordCount(), 1);
+  EXPECT_EQ(sent.fieldByName("qty").asFloat(), -2);
+  EXPECT_EQ(f->Lines().Number("qty", 0), 2);
+  f->CheckBill(true);
+  ASSERT_TRUE(f->CheckBeforePost(true));
+  f->SaveBill(true);
+  EXPECT_EQ(stockIn(goods, warehouse), out0 - 2);
+  EXPECT_EQ(stockIn(goods2, warehouse2), in0 + 3);
+  EXPECT_EQ(f->Lines().Number("qty", 0), 2);
+
+  auto p = open<TfrmBillJHHHD>(f->BillId, "2006");
+  EXPECT_EQ(p->PageMode(), 2);
+  p->SelectGrid(0);
+  EXPECT_EQ(p->Lines().Number("qty", 0), 2);
+  EXPECT_EQ(p->Lines().Number("taxTotalSum", 0), 20);
+  p->SelectGrid(1);
+  EXPECT_EQ(p->Lines().Id("goodsid", 0), goods2);
+  EXPECT_EQ(p->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(p->edhcck()->KeyText(), QString::number(warehouse));
+}
+
+TEST_F(Exchange, AFailedSaveLeavesTheOutgoingLinesAsTheyWere) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->Roles().partner->SetRecord("987654", "", "不存在");
+  EXPECT_THROW(f->SaveBill(true), Error);
+  f->SelectGrid(0);
+  EXPECT_EQ(f->Lines().Number("qty", 0), 2);
+  EXPECT_EQ(f->Lines().Number("taxTotalSum", 0), 20);
+}
+
+TEST_F(Exchange, BothGridsNeedLinesAndAPaymentOfEitherSignItsAccount) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->Roles().payAmount->SetValue(-20);
+  try {
+    f->CheckBill(true);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "请输入付款账户");
+  }
+  f->Roles().payAmount->SetValue(0);
+  f->SelectGrid(1);
+  f->SetRowCount(0);
+  f->SetRowCount(5);
+  try {
+    f->CheckBill(true);
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "必须录入明细数据！");
+  }
+}
+
+TEST_F(Exchange, IncomingPriceWarningRunsByItsOwnOption) {
+  ScriptedDialogs dialogs;
+  dmMain().ExecUpdate(QString("UPDATE baseGoodsUnit SET latestBuyPrice = 4 WHERE id = %1").arg(unit2));
+  auto f = filled();  // incoming at 8 against a latest purchase price of 4
+  Sys().AllowNegativeStock = false;
+  Sys().SysOptions[2036] = true;
+  dialogs.cancel();  // the warning list is refused
+  EXPECT_FALSE(f->CheckBeforePost(true));
+  ASSERT_NE(dialogs.last("warninglist"), nullptr);
+  Sys().SysOptions[2036] = false;
+  EXPECT_TRUE(f->CheckBeforePost(true));
+  Sys().SysOptions.remove(2036);
+}
+
+}  // namespace
