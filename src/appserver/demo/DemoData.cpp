@@ -267,13 +267,15 @@ void Goods(sqlite3* db) {
 }
 
 void Partners(sqlite3* db) {
+  // partner type as the pages filter it: 0 客户/供应商 (suppliers; every
+  // page lists them), 1 客户 (customers only)
   Tree w(db, "baseWLDW", QStringLiteral("type, contact, tel, address, dq_id, bank, taxno, jsr_id, zk"));
-  w.add(1, QStringLiteral("01"), QStringLiteral("供应商"), 0, {V(1)});
-  w.add(2, QStringLiteral("02"), QStringLiteral("客户"), 0, {V(2)});
-  w.add(3, QStringLiteral("0101"), QStringLiteral("华东供应商"), 1, {V(1)});
-  w.add(4, QStringLiteral("0102"), QStringLiteral("华南供应商"), 1, {V(1)});
-  w.add(5, QStringLiteral("0201"), QStringLiteral("批发客户"), 2, {V(2)});
-  w.add(6, QStringLiteral("0202"), QStringLiteral("零售客户"), 2, {V(2)});
+  w.add(1, QStringLiteral("01"), QStringLiteral("供应商"), 0, {V(0)});
+  w.add(2, QStringLiteral("02"), QStringLiteral("客户"), 0, {V(1)});
+  w.add(3, QStringLiteral("0101"), QStringLiteral("华东供应商"), 1, {V(0)});
+  w.add(4, QStringLiteral("0102"), QStringLiteral("华南供应商"), 1, {V(0)});
+  w.add(5, QStringLiteral("0201"), QStringLiteral("批发客户"), 2, {V(1)});
+  w.add(6, QStringLiteral("0202"), QStringLiteral("零售客户"), 2, {V(1)});
   const char* cities[] = {"杭州", "宁波", "上海", "苏州", "广州", "深圳", "南京", "无锡", "温州", "厦门"};
   const char* words[] = {"恒通", "华盛", "永利", "鑫源", "宏达", "佳美", "瑞丰", "天成", "金诚", "新亚"};
   const char* people[] = {"陈先生", "林女士", "王经理", "吴先生", "郑女士"};
@@ -284,7 +286,7 @@ void Partners(sqlite3* db) {
                          (supplier ? QStringLiteral("贸易有限公司") : (i % 2 ? QStringLiteral("商行") : QStringLiteral("超市")));
     w.add(id, QStringLiteral("DW%1").arg(id, 4, 10, QLatin1Char('0')), name,
           supplier ? (i % 2 ? 4 : 3) : (i % 3 ? 5 : 6),
-          {V(supplier ? 1 : 2), Value(QString::fromUtf8(people[i % 5])), Value(QStringLiteral("0571-8600%1").arg(1000 + i)),
+          {V(supplier ? 0 : 1), Value(QString::fromUtf8(people[i % 5])), Value(QStringLiteral("0571-8600%1").arg(1000 + i)),
            Value(QString::fromUtf8(cities[i % 10]) + QStringLiteral("市商贸路%1号").arg(i + 1)), V(i % 3 + 1),
            Value(QStringLiteral("工商银行")), Value(QStringLiteral("3301%1").arg(100000 + i)), V(2 + i % 9), Value(1.0)});
   }

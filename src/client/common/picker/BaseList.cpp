@@ -27,8 +27,8 @@ const std::vector<PickerKind>& kinds() {
     const QString stop = QStringLiteral(";isstop=0");
     std::vector<PickerKind> v = {
         {"wldw", "单位", wldw, "WLDWselect", "wldwStr", stop, "WLDW", "1003", "wldw", G::Partner, 0},
-        {"gys", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=1", "WLDW", "1003", "wldw", G::Partner, 0},
-        {"client", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=2", "WLDW", "1003", "wldw", G::Partner, 0},
+        {"gys", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=0", "WLDW", "1003", "wldw", G::Partner, 0},
+        {"client", "单位", wldw, "WLDWselect", "wldwStr", stop + ";type=1", "WLDW", "1003", "wldw", G::Partner, 0},
         {"zhiyuan", "职员", "PX_Get_ZY", "ZYSelect", "zyStr", stop, "ZY", "1002", "zhiyuan", G::Employee, 0},
         {"caozuoyuan", "操作员", "PX_Get_ZY", "CZY", "zyStr", stop, QString(), QString(), QString(), G::Employee, 0},
         {"bumen", "部门", "PX_Get_BM", "BMSelect", "bmStr", stop, "BM", "1005", "bumen", G::Plain, 0},
