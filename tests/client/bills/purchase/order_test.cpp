@@ -5,6 +5,7 @@
 
 #include "client/bills/purchase/fuBillJHDD.h"
 #include "PurchaseFixture.h"
+#include "client/common/core/Rights.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -139,6 +140,38 @@ TEST_F(Order, InquiryPullNeedsASupplier) {
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "请先选择供货单位");
   EXPECT_EQ(f->Lines().GoodsRows().size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The operator's menu rights: one row per code, editable.
+void GrantRights(const QStringList& codes) {
+  DataSet ds;
+  for (const char* f : {"code", "isbj", "hide"}) ds.addFieldDef(f, FieldType::String, 20);
+  ds.createDataSet();
+  for (const QString& c : codes) ds.appendRecord({c, "1", "0"});
+  MenuRights().dataset().loadFromPacket(ds.toPacket());
+  MenuRights().Rebuild();
+}
+
+// The advance payment is paid with the order only by operators holding its
+// payment right, as on the other purchase forms.
+TEST_F(Order, AdvancePaymentPanelNeedsThePaymentRight) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2025] = true;
+  CurrentUser().UserId = "7";  // not the administrator
+  for (const bool payRight : {false, true}) {
+    QStringList codes{"2003", "200301", "200302", "200303"};
+    if (payRight) codes << "200304";
+    GrantRights(codes);
+    auto f = order();
+    EXPECT_EQ(!f->lowerPanel()->isHidden(), payRight);
+  }
+  MenuRights().Clear();
+  CurrentUser().UserId = "1";
+  Sys().SysOptions.remove(2025);
 }
 
 }  // namespace
