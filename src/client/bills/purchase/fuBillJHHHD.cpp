@@ -172,6 +172,50 @@ void TfrmBillJHHHD::NewBill() {
   ShowPartnerBalance();
 }
 
+void TfrmBillJHHHD::btnfkjeClick() {
+  if (Roles().payAmount->Value() < 0) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("收(付)款金额为负时,不能使用多账户"), this);
+    return;
+  }
+  MultiAccountClick(1);
+}
+
+void TfrmBillJHHHD::BuildPrintDetail(DataSet& d) {
+  if (RowCount() == 0) throw Error(QStringLiteral("无数据"));
+  const QString code = GoodsCodeCaption();
+  const QString name = Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("21"));
+  const QStringList captions = {QStringLiteral("行号"), code, name, QStringLiteral("批号"), QStringLiteral("生产日期"),
+                                QStringLiteral("单位"), QStringLiteral("辅助数量"), QStringLiteral("辅助数量1"),
+                                QStringLiteral("辅助数量2"), QStringLiteral("数量"), QStringLiteral("单价"),
+                                QStringLiteral("金额"), QStringLiteral("折扣"), QStringLiteral("折后单价"),
+                                QStringLiteral("折后金额"), QStringLiteral("税率"), QStringLiteral("税金"),
+                                QStringLiteral("含税单价"), QStringLiteral("含税金额")};
+  static const char* const kFields[] = {"code", "fullname", "ph", "outdate", "unitName", "fzqty", "fzqty1", "fzqty2",
+                                        "qty", "Price", "Total", "discount", "discountprice", "discounttotal", "tax",
+                                        "Taxtotal", "TaxPrice", "taxTotalSum"};
+  d.clear();
+  for (const QString& c : captions) d.addFieldDef(c, FieldType::String, 100);
+  d.createDataSet();
+  const int previous = CurrentGrid() == dbX2() ? 1 : 0;
+  for (int g : {0, 1}) {
+    SelectGrid(g);
+    if (g == 1) {
+      d.appendRecord(std::vector<Value>(size_t(captions.size()), Value(QString())));
+      std::vector<Value> heading(size_t(captions.size()), Value(QString()));
+      heading[1] = Value(QStringLiteral("换入") + code);
+      heading[2] = Value(QStringLiteral("换入") + name);
+      d.appendRecord(heading);
+    }
+    for (int r = 0; r < RowCount(); ++r) {
+      if (!Lines().HasGoods(r) && Lines().Id(QStringLiteral("orderid"), r) <= 0) continue;
+      std::vector<Value> rec{Value(QString::number(r + 1))};
+      for (const char* f : kFields) rec.push_back(Value(Lines().Text(QLatin1String(f), r)));
+      d.appendRecord(rec);
+    }
+  }
+  SelectGrid(previous);
+}
+
 template <class F>
 auto TfrmBillJHHHD::WithGridWarehouse(int grid, F&& f) {
   SelectGrid(grid);

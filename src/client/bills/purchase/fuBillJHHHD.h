@@ -48,6 +48,9 @@ class TfrmBillJHHHD : public TfrmBillPurchase {
 
   void FormShow() override;
   void NewBill() override;
+  void btnfkjeClick() override;
+  // Both line sets, the outgoing lines as entered, then a heading and the incoming ones.
+  void BuildPrintDetail(DataSet& detail) override;
   void CheckBill(bool posting) override;
   bool CheckBeforePost(bool posting) override;
   void ShowPartnerBalance() override;

@@ -75,7 +75,7 @@ void TfrmBillPurchase::BuildPaymentPanel(const char* accountCaption, const char*
   multi->setObjectName(QStringLiteral("btnfkje"));
   multi->setToolTip(QStringLiteral("多账户"));
   multi->setGeometry(r.payAmount->x() + r.payAmount->width() + 2, r.payAmount->y(), 24, r.payAmount->height());
-  connect(multi, &QPushButton::clicked, this, [this] { MultiAccountClick(1); });
+  connect(multi, &QPushButton::clicked, this, [this] { btnfkjeClick(); });
   btnfkje_ = multi;
   int col = 2;
   if (withRate) {

@@ -33,6 +33,8 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   void edzdzkPropertiesEditValueChanged();
   void edyouhuibilvPropertiesEditValueChanged();
   void DiscountRateChanged() override { edyouhuibilvPropertiesEditValueChanged(); }
+  // "多账户": the payment over several accounts.
+  virtual void btnfkjeClick() { MultiAccountClick(1); }
   // The pull item "btnjhdd" (and "btnpcxq" where a form has a second pull).
   virtual void btnjhddClick() {}
   virtual void btnpcxqClick() {}

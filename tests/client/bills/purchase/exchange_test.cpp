@@ -10,6 +10,8 @@ using namespace tovrin::test;
 
 namespace {
 
+QString GoodsCodeHeading() { return Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("22")); }
+
 struct Exchange : PurchaseFixture {
   qint64 warehouse2 = 0;
   void SetUp() override {
@@ -89,6 +91,26 @@ TEST_F(Exchange, PostMovesBothSidesAndReloadShowsTheLinesAsEntered) {
   EXPECT_EQ(p->Lines().Id("goodsid", 0), goods2);
   EXPECT_EQ(p->Lines().Number("qty", 0), 3);
   EXPECT_EQ(p->edhcck()->KeyText(), QString::number(warehouse));
+}
+
+TEST_F(Exchange, PrintDetailListsBothSidesAsEntered) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  DataSet d;
+  f->BuildPrintDetail(d);
+  ASSERT_EQ(d.recordCount(), 4);  // out, empty, heading, in
+  d.first();
+  EXPECT_EQ(d.fieldByName("数量").asFloat(), 2);
+  d.next();
+  d.next();
+  EXPECT_TRUE(d.fieldByName(GoodsCodeHeading()).asString().startsWith("换入"));
+  d.next();
+  EXPECT_EQ(d.fieldByName("数量").asFloat(), 3);
+  // a negative payment cannot be spread over accounts
+  f->Roles().payAmount->SetValue(-5);
+  f->btnfkjeClick();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "收(付)款金额为负时,不能使用多账户");
 }
 
 TEST_F(Exchange, AFailedSaveLeavesTheOutgoingLinesAsTheyWere) {
