@@ -45,7 +45,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   delegate_ = new GridDelegate(this);
   view_->setItemDelegate(delegate_);
 
-  frozen_ = new QTableView(view_);
+  frozen_ = new GridTableView(view_);
   frozenHeader_ = new BandedHeaderView(model_, frozen_);
   frozenHeader_->setSectionsMovable(false);
   frozenHeader_->setPartial(true);
@@ -64,6 +64,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   view_->viewport()->installEventFilter(this);
   view_->verticalHeader()->installEventFilter(this);
   view_->viewport()->stackUnder(frozen_);
+  static_cast<GridTableView*>(frozen_)->emptyArea = view_->viewport();
 
   footer_ = new GridFooter(this);
   auto* lay = new QVBoxLayout(this);
@@ -453,6 +454,29 @@ void BandedGrid::setFilterRowVisible(bool on) {
 }
 
 bool BandedGrid::filterRowVisible() const { return header_->filterShown(); }
+
+void BandedGrid::setNumberedRowIndicator(std::function<bool(int record)> isClass, const QColor& color) {
+  setRowIndicator([isClass = std::move(isClass), color](int record, int viewRow, bool focused) {
+    return GridRowIndicator{NumberedIndicatorText(viewRow, focused, isClass && isClass(record)), color};
+  });
+}
+
+void BandedGrid::setIndicatorWidth(int width) {
+  view_->verticalHeader()->setFixedWidth(std::max(0, width));
+  updateFrozen();
+  footer_->update();
+}
+
+int BandedGrid::indicatorWidth() const { return view_->verticalHeader()->width(); }
+
+void BandedGrid::setEmptyText(const QString& text) {
+  static_cast<GridTableView*>(view_)->emptyText = text;
+  static_cast<GridTableView*>(frozen_)->emptyText = text;
+  view_->viewport()->update();
+  frozen_->viewport()->update();
+}
+
+QString BandedGrid::emptyText() const { return static_cast<GridTableView*>(view_)->emptyText; }
 
 void BandedGrid::setEnterMovesToNextCell(bool on) { static_cast<GridTableView*>(view_)->enterMovesToNextCell = on; }
 

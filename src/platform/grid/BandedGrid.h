@@ -108,6 +108,18 @@ class BandedGrid : public QWidget {
   void setCostVisible(bool on) { model_->setCostVisible(on); }  // false masks "Cost" columns
   void setReadOnly(bool on) { model_->setReadOnly(on); }
   void setRowStyle(std::function<GridRowStyle(int record)> f) { model_->setRowStyle(std::move(f)); }
+  // The row indicator's text and colour per row (the rows on screen only);
+  // an empty function brings back the plain focus mark.
+  void setRowIndicator(GridRowIndicatorFn f) { model_->setRowIndicator(std::move(f)); }
+  // The numbered indicator (NumberedIndicatorText) in `color`; `isClass`
+  // (record -> bool) marks class rows with "*".
+  void setNumberedRowIndicator(std::function<bool(int record)> isClass = {}, const QColor& color = QColor(0, 0, 128));
+  GridRowIndicator rowIndicator(int viewRow) const { return model_->rowIndicator(viewRow); }
+  void setIndicatorWidth(int width);
+  int indicatorWidth() const;
+  // Shown in the empty grid ("库存中没有批次"); "" shows nothing.
+  void setEmptyText(const QString& text);
+  QString emptyText() const;
   void beginUpdate() { model_->beginUpdate(); }
   void endUpdate();
   void applySkin(const GridSkin& skin);

@@ -479,6 +479,25 @@ void GridModel::setCurrentViewRow(int viewRow) {
   if (viewRow >= 0 && viewRow < n) emit headerDataChanged(Qt::Vertical, viewRow, viewRow);
 }
 
+QString NumberedIndicatorText(int viewRow, bool focused, bool isClass) {
+  const QString n = QString::number(viewRow + 1);
+  if (isClass) return n + (focused ? QStringLiteral("*→") : QStringLiteral("*  "));
+  return n + (focused ? QStringLiteral(" →") : QStringLiteral("   "));
+}
+
+void GridModel::setRowIndicator(GridRowIndicatorFn f) {
+  rowIndicator_ = std::move(f);
+  const int n = viewRowCount();
+  if (n > 0) emit headerDataChanged(Qt::Vertical, 0, n - 1);
+}
+
+GridRowIndicator GridModel::rowIndicator(int viewRow) const {
+  if (!rowIndicator_ || viewRow < 0 || viewRow >= viewRowCount()) return {};
+  // no focus yet: the top row counts as focused, as the grid reports it
+  const bool focused = viewRow == currentViewRow_ || (currentViewRow_ < 0 && viewRow == 0);
+  return rowIndicator_(recordAt(viewRow), viewRow, focused);
+}
+
 // ---------------------------------------------------------------- bulk copy
 
 bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
@@ -689,6 +708,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     if (role == Qt::DisplayRole) return column(section).caption();
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
+  }
+  if (rowIndicator_ && section >= 0 && section < viewRowCount()) {
+    if (role == Qt::DisplayRole) return rowIndicator(section).text;
+    if (role == Qt::ForegroundRole) {
+      const QColor c = rowIndicator(section).color;
+      return c.isValid() ? QVariant(c) : QVariant();
+    }
   }
   if (role == Qt::DisplayRole) return section == currentViewRow_ ? QStringLiteral("▶") : QString();
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));

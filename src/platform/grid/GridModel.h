@@ -54,6 +54,19 @@ struct GridRowStyle {
   bool bold = false;
 };
 
+// Text and colour of one row's indicator cell (the page's own numbering).
+struct GridRowIndicator {
+  QString text;
+  QColor color;  // invalid = default
+};
+// record, shown position (0 = top row) and whether the row has the focus.
+using GridRowIndicatorFn = std::function<GridRowIndicator(int record, int viewRow, bool focused)>;
+
+// The numbered indicator of the pickers and information dialogs: the row
+// number counted from 1, "*" behind it for a class row, " →" (class rows
+// "*→") on the focused row; padded so the numbers stay in place.
+QString NumberedIndicatorText(int viewRow, bool focused, bool isClass);
+
 struct GridLoadOptions {
   bool clear = true;        // empty the rows first and fill from record 0
   int startRecord = 0;      // without clear: first record that may take data
@@ -142,6 +155,12 @@ class GridModel : public QAbstractTableModel {
   // column's editing flag; an empty function allows every editable column.
   void setCanEdit(std::function<bool(int record, const QString& fieldName)> f) { canEdit_ = std::move(f); }
   void setCurrentViewRow(int viewRow);
+  int currentViewRow() const { return currentViewRow_; }
+  // The page's indicator text; an empty function shows the plain focus mark.
+  // Asked only for the rows on screen.
+  void setRowIndicator(GridRowIndicatorFn f);
+  bool hasRowIndicator() const { return bool(rowIndicator_); }
+  GridRowIndicator rowIndicator(int viewRow) const;
 
   // ---- bulk copy
   // Copies the dataset's records (its filtered, ordered view) into the unbound
@@ -200,6 +219,7 @@ class GridModel : public QAbstractTableModel {
   int updating_ = 0;
   bool resetPending_ = false;
   std::function<GridRowStyle(int)> rowStyle_;
+  GridRowIndicatorFn rowIndicator_;
   std::function<bool(int, const QString&)> canEdit_;
 };
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridModel.h"
@@ -31,6 +32,19 @@ QModelIndex GridTableView::nextEditable(const QModelIndex& from) const {
     }
   }
   return {};
+}
+
+void GridTableView::paintEvent(QPaintEvent* e) {
+  QTableView::paintEvent(e);
+  if (emptyText.isEmpty() || !model() || model()->rowCount() > 0) return;
+  QWidget* vp = viewport();
+  QRect area = vp->rect();
+  if (emptyArea && emptyArea != vp)
+    area = QRect(vp->mapFromGlobal(emptyArea->mapToGlobal(QPoint(0, 0))), emptyArea->size());
+  area.setHeight(std::min(area.height(), 40));
+  QPainter p(vp);
+  p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+  p.drawText(area, Qt::AlignCenter | Qt::TextSingleLine, emptyText);
 }
 
 void GridTableView::keyPressEvent(QKeyEvent* e) {

@@ -23,8 +23,13 @@ class GridTableView : public QTableView {
   // The next visible, editable cell after `from` in the shown column order,
   // wrapping to the next row; invalid when there is none.
   QModelIndex nextEditable(const QModelIndex& from) const;
+  // Text written across the top of `emptyArea` (default: this view's own
+  // viewport) while the view shows no rows; the frozen part paints its share.
+  QString emptyText;
+  QWidget* emptyArea = nullptr;
 
  protected:
+  void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 };

@@ -395,5 +395,89 @@ TEST(BandedGrid, FrozenFirstColumnAndBandHeader) {
   EXPECT_EQ(frozen->horizontalHeader()->height(), 46);
 }
 
+TEST(BandedGrid, NumberedRowIndicatorAsksOnlyForTheRowsOnScreen) {
+  BandedGrid g;
+  g.resize(500, 300);
+  g.addColumn(QStringLiteral("[]编号"), QStringLiteral("code"), false, 80, 0);
+  g.addColumn(QStringLiteral("[]子数"), QStringLiteral("sonnum"), false, 80, 0);
+  g.setRowCount(100000);
+  for (int r = 0; r < 3; ++r) g.setCellValue(QStringLiteral("code"), r, Value(QStringLiteral("C%1").arg(r)));
+  g.setCellValue(QStringLiteral("sonnum"), 1, Value(qint64(2)));  // record 1 is a class
+  int asked = 0;
+  g.setNumberedRowIndicator([&](int record) {
+    ++asked;
+    return g.model()->value(record, 1).toDouble() > 0;
+  });
+  g.setIndicatorWidth(45);
+  EXPECT_EQ(g.indicatorWidth(), 45);
+  g.show();
+  QCoreApplication::processEvents();
+  asked = 0;
+  const QImage shot = g.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_GT(asked, 0);
+  EXPECT_LT(asked, 500);  // the rows painted, not the 100,000 records
+
+  g.setFocusedRow(0);
+  auto text = [&](int viewRow) { return g.model()->headerData(viewRow, Qt::Vertical, Qt::DisplayRole).toString(); };
+  EXPECT_EQ(text(0), "1 →");
+  EXPECT_EQ(text(1), "2*  ");
+  EXPECT_EQ(text(2), "3   ");
+  EXPECT_EQ(g.model()->headerData(2, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 128));
+  g.setFocusedRow(1);
+  EXPECT_EQ(text(0), "1   ");
+  EXPECT_EQ(text(1), "2*→");
+  EXPECT_EQ(g.rowIndicator(1).text, "2*→");
+
+  // sorted: the number follows the shown position, the class mark its record
+  g.setRowCount(3);
+  g.sortByColumn(0, Qt::DescendingOrder);  // C2, C1, C0
+  EXPECT_EQ(g.model()->recordAt(1), 1);
+  g.setFocusedRow(0);  // record 0, shown last
+  EXPECT_EQ(text(0), "1   ");
+  EXPECT_EQ(text(1), "2*  ");
+  EXPECT_EQ(text(2), "3 →");
+
+  // a page's own texts, and back to the plain focus mark
+  g.setRowIndicator([](int record, int, bool) { return GridRowIndicator{QStringLiteral("R%1").arg(record), QColor()}; });
+  EXPECT_EQ(text(0), "R2");
+  EXPECT_FALSE(g.model()->headerData(0, Qt::Vertical, Qt::ForegroundRole).isValid());
+  g.setRowIndicator({});
+  EXPECT_EQ(text(2), "▶");
+  EXPECT_EQ(text(0), "");
+}
+
+TEST(BandedGrid, EmptyTextIsPaintedOnlyWhileTheGridHasNoRows) {
+  auto shoot = [](const QString& emptyText, int rows) {
+    BandedGrid g;
+    g.resize(500, 200);
+    g.setFirstBandFrozen(true);
+    g.addBand(QString(), 200, true);
+    g.addBand(QString(), 300);
+    g.addColumn(QStringLiteral("[]批号"), QStringLiteral("ph"), false, 150, 0);
+    g.addColumn(QStringLiteral("[]数量"), QStringLiteral("qty"), false, 150, 1);
+    g.setRowCount(rows);
+    g.setEmptyText(emptyText);
+    EXPECT_EQ(g.emptyText(), emptyText);
+    g.show();
+    QCoreApplication::processEvents();
+    return g.grab().toImage();
+  };
+  const QImage plain = shoot(QString(), 0);
+  const QImage withText = shoot(QStringLiteral("库存中没有批次"), 0);
+  EXPECT_NE(plain, withText);
+  // the text lies in the rows' area, below the header
+  int changed = 0, top = plain.height();
+  for (int y = 0; y < plain.height(); ++y)
+    for (int x = 0; x < plain.width(); ++x)
+      if (plain.pixel(x, y) != withText.pixel(x, y)) {
+        ++changed;
+        top = std::min(top, y);
+      }
+  EXPECT_GT(changed, 20);
+  EXPECT_GT(top, 24);
+  EXPECT_EQ(shoot(QString(), 2), shoot(QStringLiteral("库存中没有批次"), 2));
+}
+
 }  // namespace
 }  // namespace tovrin

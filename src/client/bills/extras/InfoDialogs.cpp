@@ -29,46 +29,10 @@ namespace tovrin {
 // ---------------------------------------------------------------- row indicator
 
 QString InfoRowIndicatorText(int viewRow, bool focused, bool isClass) {
-  const QString n = QString::number(viewRow + 1);
-  if (isClass) return n + (focused ? QStringLiteral("*→") : QStringLiteral("*  "));
-  return n + (focused ? QStringLiteral(" →") : QStringLiteral("   "));
+  return NumberedIndicatorText(viewRow, focused, isClass);
 }
 
 namespace {
-
-class InfoRowHeader : public QHeaderView {
- public:
-  InfoRowHeader(BandedGrid* grid, const QString& classField)
-      : QHeaderView(Qt::Vertical, grid->tableView()), grid_(grid), classField_(classField) {}
-
- protected:
-  void paintSection(QPainter* p, const QRect& rect, int section) const override {
-    if (!rect.isValid()) return;
-    p->save();
-    const QPalette pal = palette();
-    p->fillRect(rect, pal.button());
-    p->setPen(pal.light().color());
-    p->drawLine(rect.topLeft(), rect.topRight());
-    p->drawLine(rect.topLeft(), rect.bottomLeft());
-    p->setPen(pal.dark().color());
-    p->drawLine(rect.bottomLeft(), rect.bottomRight());
-    p->drawLine(rect.topRight(), rect.bottomRight());
-    const bool focused = grid_->tableView()->currentIndex().row() == section ||
-                         (grid_->tableView()->currentIndex().row() < 0 && section == 0);
-    bool isClass = false;
-    if (!classField_.isEmpty()) {
-      const int col = grid_->columnIndex(classField_);
-      if (col >= 0) isClass = grid_->model()->index(section, col).data(Qt::EditRole).toDouble() >= 1;
-    }
-    p->setPen(QColor(Qt::darkBlue));
-    p->drawText(rect, Qt::AlignCenter, InfoRowIndicatorText(section, focused, isClass));
-    p->restore();
-  }
-
- private:
-  BandedGrid* grid_;
-  QString classField_;
-};
 
 QString Caption(const QString& code, const char* fallback) {
   const QString c = Sys().BaseFieldCaption(code);
@@ -107,14 +71,13 @@ QString Number(const DataSet& ds, const QString& field, double (*round)(double))
 }  // namespace
 
 void InstallInfoRowIndicator(BandedGrid* grid, const QString& classField) {
-  QHeaderView* old = grid->tableView()->verticalHeader();
-  auto* h = new InfoRowHeader(grid, classField);
-  h->setSectionResizeMode(QHeaderView::Fixed);
-  h->setMinimumSectionSize(old->minimumSectionSize());
-  h->setDefaultSectionSize(old->defaultSectionSize());
-  h->setFixedWidth(old->width() > 0 ? old->width() : 50);
-  grid->tableView()->setVerticalHeader(h);
-  QObject::connect(grid, &BandedGrid::focusedRowChanged, h, [h] { h->viewport()->update(); });
+  std::function<bool(int)> isClass;
+  if (!classField.isEmpty())
+    isClass = [grid, classField](int record) {
+      const int col = grid->columnIndex(classField);
+      return col >= 0 && grid->model()->value(record, col).toDouble() >= 1;
+    };
+  grid->setNumberedRowIndicator(std::move(isClass));
 }
 
 // ---------------------------------------------------------------- goods distribution

@@ -165,6 +165,11 @@ void TfrmSelectGoods::buildUi() {
   top->addWidget(edSearch_, 1);
   top->addWidget(btnQuery_);
   top->addWidget(btnAdd_);
+  btnClass_ = new QPushButton(QStringLiteral("选中一类"), clientArea());
+  btnClass_->setObjectName(QStringLiteral("btnClass"));
+  btnClass_->setVisible(HasFeature(args_.options, kGoodsOptChooseClass));
+  top->addWidget(btnClass_);
+  connect(btnClass_, &QPushButton::clicked, this, [this] { btnClassClick(); });
   auto* btnAll = new QPushButton(QStringLiteral("全选"), clientArea());
   btnAll->setObjectName(QStringLiteral("btnSelectAll"));
   btnAll->setVisible(HasFeature(args_.options, kGoodsOptSelectAll));
@@ -176,6 +181,10 @@ void TfrmSelectGoods::buildUi() {
   grid_ = new BandedGrid(clientArea());
   grid_->setObjectName(QStringLiteral("cxGridDBVi"));
   grid_->setUnbound();
+  grid_->setIndicatorWidth(45);
+  // row number, "*" on class rows, the arrow on the focused row
+  grid_->setNumberedRowIndicator(
+      [this](int record) { return grid_->cellValue(QStringLiteral("sonnum"), record).toInt() > 0; });
   clientLayout()->addWidget(grid_, 1);
 
   btnOK()->setText(QStringLiteral("选中(&S)"));
@@ -427,7 +436,6 @@ void TfrmSelectGoods::btnOKClick() {
 }
 
 bool TfrmSelectGoods::collectGoods(std::vector<qint64>& ids) {
-  const QString op = TfrmBase::GetOperatorId();
   for (int r = 0; r < grid_->rowCount(); ++r) {
     if (!RowTicked(r)) continue;
     const qint64 id = rowId(r, "goodsid");
@@ -444,18 +452,46 @@ bool TfrmSelectGoods::collectGoods(std::vector<qint64>& ids) {
       ids.push_back(id);
       continue;
     }
-    ParamList p;
-    p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
-    FilterString g;
-    g.addRaw(QStringLiteral("czy_id"), op).add(QStringLiteral("isstop"), qint64(0)).add(QStringLiteral("isList"), qint64(1));
-    g.add(QStringLiteral("par_id"), id).add(QStringLiteral("ispizhunwenhaoyouxiaoqi"), qint64(2));
-    g.add(QStringLiteral("sysdate"), Today());
-    p.setValue(QStringLiteral("goodsStr"), g.text());
-    DataSet ds;
-    dmMain().ExecProcQuery(kProc, p, ds);
-    for (ds.first(); !ds.eof(); ds.next()) ids.push_back(Int(ds, QStringLiteral("id")));
+    appendClassGoods(id, ids);
   }
   return true;
+}
+
+// All goods under a class, in the server's order.
+void TfrmSelectGoods::appendClassGoods(qint64 classId, std::vector<qint64>& ids) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
+  FilterString g;
+  g.addRaw(QStringLiteral("czy_id"), TfrmBase::GetOperatorId())
+      .add(QStringLiteral("isstop"), qint64(0))
+      .add(QStringLiteral("isList"), qint64(1));
+  g.add(QStringLiteral("par_id"), classId).add(QStringLiteral("ispizhunwenhaoyouxiaoqi"), qint64(2));
+  g.add(QStringLiteral("sysdate"), Today());
+  p.setValue(QStringLiteral("goodsStr"), g.text());
+  DataSet ds;
+  dmMain().ExecProcQuery(kProc, p, ds);
+  for (ds.first(); !ds.eof(); ds.next()) ids.push_back(Int(ds, QStringLiteral("id")));
+}
+
+void TfrmSelectGoods::btnClassClick() {
+  const int row = grid_->rowCount() > 0 ? grid_->focusedRow() : -1;
+  if (row >= 0 && rowId(row, "sonnum") > 0) {
+    // the focused class row alone, written as a ticked class
+    for (int r = 0; r < grid_->rowCount(); ++r) TickRow(r, r == row);
+    btnOKClick();
+    return;
+  }
+  const qint64 cls = listMode_ ? listClassId_ : classId_;
+  if (cls <= 0) {
+    ShowInfo(kTip, kChooseClass, this);
+    return;
+  }
+  startRow_ = std::max(0, lines_->FocusedRow());
+  std::vector<qint64> ids;
+  appendClassGoods(cls, ids);
+  writeIds(ids, true);
+  rememberRow();
+  TfrmBaseDialog::btnOKClick();
 }
 
 bool TfrmSelectGoods::writeGoods(qint64 goodsId, int startRow) {
@@ -545,7 +581,13 @@ bool TfrmSelectGoods::writeGoods(qint64 goodsId, int startRow) {
 bool TfrmSelectGoods::WriteBack() {
   startRow_ = std::max(0, lines_->FocusedRow());
   std::vector<qint64> ids;
-  bool whole = collectGoods(ids);
+  const bool whole = collectGoods(ids);
+  return writeIds(ids, whole);
+}
+
+// Writes the goods from the focused line down (nothing when `whole` is
+// false) and focuses the last written row.
+bool TfrmSelectGoods::writeIds(const std::vector<qint64>& ids, bool whole) {
   if (whole) {
     for (qint64 id : ids) {
       if (!writeGoods(id, startRow_)) {

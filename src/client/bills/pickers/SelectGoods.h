@@ -34,12 +34,14 @@ namespace bills {
 inline const QString kNoSuchBarcode = QStringLiteral("无此条码商品！");
 inline const QString kBarcodeIsClass = QStringLiteral("你扫描的条码在数据库中是一类商品，不能添加！");
 inline const QString kChooseGoods = QStringLiteral("请选择商品");
+inline const QString kChooseClass = QStringLiteral("请选择一类商品");
 inline const QString kListOnlyClass = QStringLiteral("只能对一类商品进行列表！");
 inline const QString kRememberLevelKey = QStringLiteral("SelectGoodsLeveal");
 
 // Option bits of the picker (page feature numbering).
 inline constexpr int kGoodsOptAdd = 4;
 inline constexpr int kGoodsOptChoose = 55;
+inline constexpr int kGoodsOptChooseClass = 56;  // "选中一类"
 inline constexpr int kGoodsOptSelectAll = 58;
 
 // The arguments of one call.
@@ -100,6 +102,10 @@ class TfrmSelectGoods : public TfrmBaseDialog {
   void EnterRow(int row);      // double-click / Enter: a class is entered, a goods ticked and chosen
   void btnExitClick() override;  // up one level, or close
   void btnOKClick() override;  // "选中(&S)"
+  // "选中一类": all goods of the focused class row or, on a goods row, of
+  // the class shown; "请选择一类商品" at the top level.
+  void btnClassClick();
+  QPushButton* btnClass() const { return btnClass_; }
   // "列表显示": listClass 0 all goods, else that class; "层级显示" ends it.
   void SetListMode(bool on, qint64 listClass = 0);
   void ListDisplay();          // asks with the list-type chooser from the focused row
@@ -122,6 +128,8 @@ class TfrmSelectGoods : public TfrmBaseDialog {
   void rememberRow();
   void refocusRow();
   bool collectGoods(std::vector<qint64>& ids);
+  void appendClassGoods(qint64 classId, std::vector<qint64>& ids);
+  bool writeIds(const std::vector<qint64>& ids, bool whole);
   bool writeGoods(qint64 goodsId, int startRow);
   qint64 rowId(int row, const char* field) const;
 
@@ -133,6 +141,7 @@ class TfrmSelectGoods : public TfrmBaseDialog {
   QLineEdit* edSearch_ = nullptr;
   QPushButton* btnQuery_ = nullptr;
   QPushButton* btnAdd_ = nullptr;
+  QPushButton* btnClass_ = nullptr;
   QAction* actList_ = nullptr;
   QAction* actRemember_ = nullptr;
   qint64 classId_ = 0;

@@ -49,6 +49,9 @@ TfrmSelectGoodsPC::TfrmSelectGoodsPC(qint64 goodsId, qint64 warehouseId, IPicker
   clientLayout()->addLayout(head);
   grid_ = new BandedGrid(clientArea());
   grid_->setObjectName(QStringLiteral("cxGridDBVi"));
+  grid_->setIndicatorWidth(40);
+  grid_->setNumberedRowIndicator();
+  grid_->setEmptyText(QStringLiteral("库存中没有批次"));
   clientLayout()->addWidget(grid_, 1);
   btnOK()->setText(QStringLiteral("选中(&S)"));
   connect(grid_, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });

@@ -45,6 +45,7 @@ void TfrmSelectGoodsFZXX::buildPages() {
   u->addBand(QString(), 300, true);
   u->addColumn(QStringLiteral("sonnum"), QStringLiteral("id"), false, 0, 0);
   u->addColumn(QStringLiteral("[]单位"), QStringLiteral("unit"), false, 200, 0);
+  u->setNumberedRowIndicator();
   connect(u, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
 
   BandedGrid* q = grids_[1];
@@ -105,6 +106,7 @@ void TfrmSelectGoodsFZXX::PreparePage() {
 void TfrmSelectGoodsFZXX::showUnits() {
   SetTitle(QStringLiteral("请选择商品的计量单位"));
   lbltitle()->setText(GoodsName);
+  grids_[0]->setEmptyText(QStringLiteral("[") + GoodsName + QStringLiteral("]没有设置多单位"));
   dmMain().ExecQuery(QStringLiteral("SELECT * FROM baseGoodsUnit WHERE Goodsid = ") + SqlNum(GoodsId), units_);
   grids_[0]->setRowCount(0);
   grids_[0]->loadDataSet(units_);

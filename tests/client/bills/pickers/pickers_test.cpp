@@ -269,6 +269,102 @@ TEST_F(PickersTest, TickedClassWritesAllItsGoodsInConsecutiveRows) {
   EXPECT_EQ(GoodsPickerMemory::instance().classId, 1);
 }
 
+TEST_F(PickersTest, ChooseClassWritesTheFocusedOrTheShownClass) {
+  {
+    BandedGrid g;
+    BuildLines(g);
+    GridPickerLines lines(g);
+    GoodsPickArgs a;
+    a.options = Options();  // without bit 56 the button stays hidden
+    TfrmSelectGoods dlg(a, &lines);
+    EXPECT_TRUE(dlg.btnClass()->isHidden());
+  }
+  GoodsPickArgs a;
+  a.options = MakeFeatures({4, 9, 55, 56, 57});
+  a.billType = 5;
+  a.warehouseId = 1;
+  {
+    // the focused class row: its goods, the other ticks dropped
+    BandedGrid g;
+    BuildLines(g);
+    GridPickerLines lines(g);
+    TfrmSelectGoods dlg(a, &lines);
+    EXPECT_FALSE(dlg.btnClass()->isHidden());
+    dlg.RunQuery();
+    dlg.EnterRow(0);  // 食品饮料: 饮料, 休闲食品
+    dlg.TickRow(1);
+    dlg.grid()->setFocusedRow(0);
+    dlg.btnClassClick();
+    EXPECT_TRUE(dlg.Confirmed());
+    EXPECT_EQ(g.rowCount(), 21);  // the 20 goods of 饮料 and the empty row after them
+    EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 101);
+    EXPECT_EQ(g.cellValue("goodsid", 19).toInt(), 120);
+    EXPECT_EQ(g.focusedRow(), 19);
+  }
+  {
+    // a goods row inside a class: the class shown
+    BandedGrid g;
+    BuildLines(g);
+    GridPickerLines lines(g);
+    TfrmSelectGoods dlg(a, &lines);
+    dlg.RunQuery();
+    dlg.EnterRow(0);
+    dlg.EnterRow(0);  // 饮料: its goods
+    ASSERT_EQ(dlg.grid()->rowCount(), 20);
+    dlg.grid()->setFocusedRow(5);
+    dlg.btnClassClick();
+    EXPECT_TRUE(dlg.Confirmed());
+    EXPECT_EQ(g.rowCount(), 21);
+    EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 101);
+    EXPECT_EQ(g.cellValue("goodsid", 19).toInt(), 120);
+  }
+  {
+    // a goods row of the whole list has no class to take
+    ScriptedDialogs dialogs;
+    BandedGrid g;
+    BuildLines(g);
+    GridPickerLines lines(g);
+    TfrmSelectGoods dlg(a, &lines);
+    dlg.SetListMode(true, 0);
+    ASSERT_GT(dlg.grid()->rowCount(), 0);
+    ASSERT_EQ(dlg.grid()->cellValue("sonnum", dlg.grid()->focusedRow()).toInt(), 0);
+    dlg.btnClassClick();
+    EXPECT_FALSE(dlg.Confirmed());
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, kChooseClass);
+    EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 0);
+  }
+}
+
+TEST_F(PickersTest, PickerIndicatorsAndEmptyTexts) {
+  GoodsPickArgs a;
+  a.options = Options();
+  a.billType = 5;
+  a.warehouseId = 1;
+  BandedGrid lineGrid;
+  BuildLines(lineGrid);
+  GridPickerLines lines(lineGrid);
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.RunQuery();  // the top classes
+  dlg.grid()->setFocusedRow(1);
+  EXPECT_EQ(dlg.grid()->rowIndicator(0).text, "1*  ");
+  EXPECT_EQ(dlg.grid()->rowIndicator(1).text, "2*→");
+  EXPECT_EQ(dlg.grid()->rowIndicator(1).color, QColor(0, 0, 128));
+  EXPECT_EQ(dlg.grid()->indicatorWidth(), 45);
+  dlg.EnterRow(0);
+  dlg.EnterRow(0);  // goods rows
+  dlg.grid()->setFocusedRow(0);
+  EXPECT_EQ(dlg.grid()->rowIndicator(0).text, "1 →");
+  EXPECT_EQ(dlg.grid()->rowIndicator(1).text, "2   ");
+
+  // a goods without batches in stock
+  TfrmSelectGoodsPC batches(999999, 1, &lines, 0);
+  batches.LoadBatches();
+  EXPECT_EQ(batches.grid()->rowCount(), 0);
+  EXPECT_EQ(batches.grid()->emptyText(), "库存中没有批次");
+  EXPECT_EQ(batches.grid()->indicatorWidth(), 40);
+}
+
 TEST_F(PickersTest, RememberedLevelOpensTheNextPickerThere) {
   BandedGrid g;
   BuildLines(g);
@@ -353,6 +449,15 @@ TEST_F(PickersTest, UnitPageReturnsTheChosenUnitWithRateBarcodeAndPrice) {
   EXPECT_DOUBLE_EQ(u.fieldByName("rate").asFloat(), 24);
   EXPECT_FALSE(u.fieldByName("barcode").asString().isEmpty());
   EXPECT_GT(u.fieldByName("price").asFloat(), 0);
+
+  // a goods without units: the empty page says so
+  TfrmSelectGoodsFZXX none;
+  none.Page = 0;
+  none.GoodsId = 999999;
+  none.GoodsName = "无单位商品";
+  none.PreparePage();
+  EXPECT_EQ(none.gridUnits()->rowCount(), 0);
+  EXPECT_EQ(none.gridUnits()->emptyText(), "[无单位商品]没有设置多单位");
 }
 
 TEST_F(PickersTest, QuantityPageOrdersUnitsByRateAndSplitsTheQuantity) {
