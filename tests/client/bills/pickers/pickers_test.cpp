@@ -163,8 +163,12 @@ TEST_F(PickersTest, QueryVariantsByDocumentTypeAndCustodyKind) {
     const FilterString filter(dlg.Params().value("Filter"));
     EXPECT_EQ(filter.value("typeid"), QLatin1String(c.typeId));
     EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).contains("sptype"), c.goodsOnly);
-    if (*c.typeId) EXPECT_EQ(FilterString(dlg.Params().value("wldwStr")).value("id"), "121");
-    if (c.type == 73) EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("costmode"), "1");
+    if (*c.typeId) {
+      EXPECT_EQ(FilterString(dlg.Params().value("wldwStr")).value("id"), "121");
+    }
+    if (c.type == 73) {
+      EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("costmode"), "1");
+    }
   }
 }
 
