@@ -22,9 +22,11 @@ QByteArray Deflate(const QByteArray& data, int level) {
   return rc == Z_STREAM_END ? out : QByteArray();
 }
 
-std::optional<QByteArray> Inflate(const QByteArray& data, qsizetype maxOutput) {
+namespace {
+
+std::optional<QByteArray> InflateWith(const QByteArray& data, qsizetype maxOutput, int windowBits) {
   z_stream zs{};
-  if (inflateInit(&zs) != Z_OK) return std::nullopt;
+  if (inflateInit2(&zs, windowBits) != Z_OK) return std::nullopt;
   zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
   zs.avail_in = uInt(data.size());
   QByteArray out;
@@ -44,6 +46,14 @@ std::optional<QByteArray> Inflate(const QByteArray& data, qsizetype maxOutput) {
   inflateEnd(&zs);
   if (rc != Z_STREAM_END || out.size() > maxOutput) return std::nullopt;
   return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> Inflate(const QByteArray& data, qsizetype maxOutput) { return InflateWith(data, maxOutput, MAX_WBITS); }
+
+std::optional<QByteArray> InflateRaw(const QByteArray& data, qsizetype maxOutput) {
+  return InflateWith(data, maxOutput, -MAX_WBITS);
 }
 
 }  // namespace tovrin

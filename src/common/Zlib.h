@@ -14,4 +14,8 @@ QByteArray Deflate(const QByteArray& data, int level = -1);
 // stream are ignored.
 std::optional<QByteArray> Inflate(const QByteArray& data, qsizetype maxOutput = qsizetype(256) << 20);
 
+// The same for raw deflate data (RFC 1951, no header or check sum), as the
+// members of a zip archive hold it.
+std::optional<QByteArray> InflateRaw(const QByteArray& data, qsizetype maxOutput = qsizetype(256) << 20);
+
 }  // namespace tovrin

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/bills/BillLineImport.h"
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/extras/BillNavigation.h"
 #include "client/bills/extras/InfoDialogs.h"
@@ -479,6 +480,7 @@ void TfrmBillAbstract::SetupToolButtons() {
     order << QStringLiteral("btnzuimoyizhang") << QStringLiteral("btnxiayizhang") << QStringLiteral("btnshangyizhang");
   }
   if (PageMode() == 2 && Sys().RightFlag(QStringLiteral("200201"))) order << QStringLiteral("btnhongcongzuofei");
+  if (bills::LineImportOffered(*this)) order << QStringLiteral("btndanjudaoru");
   if (BillType > 0) order << QStringLiteral("btnxinzengdanju");
   int right = panTitle()->width() - 20;
   for (const QString& n : order) {
@@ -501,6 +503,7 @@ void TfrmBillAbstract::SetupToolButtons() {
   on("btnzuimoyizhang", [this] { billnav::Navigate(host_, billnav::Step::Last); });
   on("btnhongcongzuofei", [this] { billnav::RedReverse(host_); });
   on("btnxinzengdanju", [this] { billnav::NewBillOfSameType(host_); });
+  on("btndanjudaoru", [this] { bills::ImportLines(*this); });
 }
 
 int TfrmBillAbstract::AskCloseQuestion() {
@@ -1484,6 +1487,7 @@ void TfrmBillAbstract::pmBillPopup() {
     if (in({5, 2, 7, 46}))
       m->addAction(QStringLiteral("付款过程"), this, [this] { ShowPaymentHistory(0, BillId, this); });
   }
+  if (bills::LineImportOffered(*this)) m->addAction(QStringLiteral("单据导入"), this, [this] { bills::ImportLines(*this); });
   const bool editable = !IsReadOnly() && (UsableTool(QStringLiteral("btnBillSave")) ||
                                           UsableTool(QStringLiteral("btnBillSaveToDraft")));
   const int row = GetFocusedRow();

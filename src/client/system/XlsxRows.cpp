@@ -1,0 +1,163 @@
+#include "client/system/XlsxRows.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include "common/Zlib.h"
+
+namespace tovrin::sysadmin {
+
+namespace {
+
+quint32 U16(const QByteArray& b, qsizetype at) {
+  return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8);
+}
+quint32 U32(const QByteArray& b, qsizetype at) { return U16(b, at) | (U16(b, at + 2) << 16); }
+
+// "B12" -> 2 (0 when the reference has no column letters or is too wide)
+int ColumnOf(QStringView ref) {
+  int col = 0;
+  for (QChar c : ref) {
+    if (c >= u'A' && c <= u'Z') col = col * 26 + (c.unicode() - 'A' + 1);
+    else if (c >= u'a' && c <= u'z') col = col * 26 + (c.unicode() - 'a' + 1);
+    else break;
+    if (col > 16384) return 0;
+  }
+  return col;
+}
+
+// the text of every <t> inside each <si>
+std::optional<QStringList> SharedStrings(const QByteArray& xml) {
+  QStringList out;
+  QXmlStreamReader r(xml);
+  QString cur;
+  bool inSi = false;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement()) {
+      if (r.name() == QLatin1String("si")) {
+        inSi = true;
+        cur.clear();
+      } else if (inSi && r.name() == QLatin1String("t")) {
+        cur += r.readElementText(QXmlStreamReader::IncludeChildElements);
+      } else if (!inSi && r.name() == QLatin1String("rPh")) {
+        r.skipCurrentElement();
+      }
+    } else if (r.isEndElement() && r.name() == QLatin1String("si")) {
+      inSi = false;
+      out << cur;
+    }
+  }
+  if (r.hasError()) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> ZipMember(const QByteArray& zip, const QString& name, qsizetype maxBytes) {
+  const qsizetype n = zip.size();
+  if (n < 22) return std::nullopt;
+  // the end-of-central-directory record, within the last 64 KB + 22 bytes
+  qsizetype eocd = -1;
+  for (qsizetype at = n - 22; at >= 0 && at >= n - 22 - 65535; --at)
+    if (U32(zip, at) == 0x06054b50u) {
+      eocd = at;
+      break;
+    }
+  if (eocd < 0) return std::nullopt;
+  const quint32 entries = U16(zip, eocd + 10);
+  const qint64 cdSize = U32(zip, eocd + 12);
+  const qint64 cdOffset = U32(zip, eocd + 16);
+  if (cdOffset + cdSize > eocd) return std::nullopt;
+  const QByteArray wanted = name.toUtf8();
+  qint64 at = cdOffset;
+  for (quint32 i = 0; i < entries; ++i) {
+    if (at + 46 > eocd || U32(zip, at) != 0x02014b50u) return std::nullopt;
+    const quint32 method = U16(zip, at + 10);
+    const qint64 packed = U32(zip, at + 20);
+    const qint64 size = U32(zip, at + 24);
+    const qint64 nameLen = U16(zip, at + 28), extraLen = U16(zip, at + 30), commentLen = U16(zip, at + 32);
+    const qint64 local = U32(zip, at + 42);
+    if (at + 46 + nameLen > eocd) return std::nullopt;
+    const QByteArray entryName = zip.mid(at + 46, nameLen);
+    at += 46 + nameLen + extraLen + commentLen;
+    if (entryName != wanted) continue;
+    if (local + 30 > n || U32(zip, local) != 0x04034b50u) return std::nullopt;
+    const qint64 data = local + 30 + U16(zip, local + 26) + U16(zip, local + 28);
+    if (data + packed > n || size > maxBytes) return std::nullopt;
+    const QByteArray raw = zip.mid(data, packed);
+    if (method == 0) return packed == size ? std::optional<QByteArray>(raw) : std::nullopt;
+    if (method != 8) return std::nullopt;
+    auto out = InflateRaw(raw, maxBytes);
+    if (!out || out->size() != size) return std::nullopt;
+    return out;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<QStringList>> ReadXlsxRows(const QString& path, QString* error, const XlsxLimits& limits) {
+  auto fail = [error](const QString& why) -> std::optional<std::vector<QStringList>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("无法打开文件：") + path);
+  if (f.size() > limits.maxFileBytes) return fail(QStringLiteral("文件太大：") + path);
+  const QByteArray zip = f.readAll();
+  const QString bad = QStringLiteral("不是有效的Excel(xlsx)文件：") + path;
+  QStringList shared;
+  if (auto ss = ZipMember(zip, QStringLiteral("xl/sharedStrings.xml"), limits.maxPartBytes)) {
+    auto list = SharedStrings(*ss);
+    if (!list) return fail(bad);
+    shared = *list;
+  }
+  auto sheet = ZipMember(zip, QStringLiteral("xl/worksheets/sheet1.xml"), limits.maxPartBytes);
+  if (!sheet) return fail(bad);
+
+  std::vector<QStringList> rows;
+  QXmlStreamReader r(*sheet);
+  int rowNo = 0, col = 0;
+  QString type;
+  bool inRow = false;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement()) {
+      if (r.name() == QLatin1String("row")) {
+        const int given = r.attributes().value(QLatin1String("r")).toInt();
+        rowNo = given > 0 ? given : rowNo + 1;
+        if (rowNo > limits.maxRows) break;
+        inRow = true;
+        col = 0;
+      } else if (inRow && r.name() == QLatin1String("c")) {
+        const int given = ColumnOf(r.attributes().value(QLatin1String("r")));
+        col = given > 0 ? given : col + 1;
+        type = r.attributes().value(QLatin1String("t")).toString();
+      } else if (inRow && (r.name() == QLatin1String("v") || r.name() == QLatin1String("is"))) {
+        QString text = r.readElementText(QXmlStreamReader::IncludeChildElements);
+        if (r.hasError()) break;
+        if (type == QLatin1String("s")) {
+          bool ok = false;
+          const int i = text.toInt(&ok);
+          if (!ok || i < 0 || i >= shared.size()) return fail(bad);
+          text = shared[i];
+        } else if (type == QLatin1String("b")) {
+          text = text == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        }
+        if (col >= 1 && col <= limits.columns) {
+          if (rows.size() < size_t(rowNo)) rows.resize(size_t(rowNo), QStringList());
+          QStringList& cells = rows[size_t(rowNo - 1)];
+          while (cells.size() < limits.columns) cells << QString();
+          cells[col - 1] = text;
+        }
+      }
+    } else if (r.isEndElement() && r.name() == QLatin1String("row")) {
+      inRow = false;
+    }
+  }
+  if (r.hasError()) return fail(bad);
+  for (QStringList& cells : rows)
+    while (cells.size() < limits.columns) cells << QString();
+  return rows;
+}
+
+}  // namespace tovrin::sysadmin

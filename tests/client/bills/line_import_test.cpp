@@ -1,0 +1,205 @@
+// Line import into a purchase receipt through the document import dialog,
+// against the stand-in server on the demonstration data: text files with
+// each delimiter, an .xlsx workbook, an unknown goods, malformed workbooks.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include "client/bills/BillLineImport.h"
+#include "client/bills/LineImportHook.h"
+#include "client/bills/fuBillJHD.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/system/XlsxRows.h"
+#include "platform/data/DataSet.h"
+#include "platform/xlsx/XlsxExport.h"
+#include "support/StandIn.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+
+namespace {
+
+// a goods name that holds every delimiter, "=" and "%"
+const QString kTrickyName = QStringLiteral("甲,乙;丙|丁~戊=己%25");
+
+struct LineImport : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  struct Goods {
+    qint64 id = 0;
+    QString code, barcode, unit;
+    qint64 unitId = 0;
+  };
+  Goods a, b;
+  QString dir;
+
+  static void SetUpTestSuite() { core = test::NewAccountSet("lineimport", "导入测试", true); }
+  static void TearDownTestSuite() { core.reset(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(test::LogInTo(core, "lineimport"));
+    DataSet ds;
+    dmMain().ExecQuery("SELECT g.id, g.code, u.id AS unitid, u.unit FROM basegoods AS g JOIN baseGoodsUnit AS u "
+                       "ON u.Goodsid = g.id AND u.fzdwid = 0 WHERE g.sonnum = 0 AND g.del = 0 ORDER BY g.id LIMIT 2",
+                       ds);
+    ASSERT_EQ(ds.recordCount(), 2);
+    for (Goods* g : {&a, &b}) {
+      g->id = ds.fieldByName("id").asInteger();
+      g->code = ds.fieldByName("code").asString();
+      g->unit = ds.fieldByName("unit").asString();
+      g->unitId = ds.fieldByName("unitid").asInteger();
+      ds.next();
+    }
+    // b is found by its barcode alone
+    b.barcode = QStringLiteral("IMP-%1").arg(b.id);
+    dmMain().ExecUpdate(QStringLiteral("UPDATE basegoods SET BarCode = '%1', fullname = '%2' WHERE id = %3")
+                            .arg(b.barcode, QString(kTrickyName).replace("'", "''"))
+                            .arg(b.id));
+    dir = test::freshDir("lineimport-files");
+  }
+  void TearDown() override { test::LogOut(); }
+
+  std::unique_ptr<TfrmBillJHD> open() {
+    auto f = std::make_unique<TfrmBillJHD>();
+    f->SetModuleCode("2004");
+    f->resize(1280, 760);
+    f->show();
+    return f;
+  }
+  QString writeText(const QString& name, const QStringList& lines) {
+    const QString path = QDir(dir).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+    QTextStream out(&f);
+    for (const QString& l : lines) out << l << '\n';
+    return path;
+  }
+  static QStringList leftOverFiles() {
+    return QDir(QDir::tempPath()).entryList({QStringLiteral("xidmccidmcid*")}, QDir::Files);
+  }
+  // runs the import with one scripted answer of the dialog
+  static void import(TfrmBillJHD& f, const QString& path, const QString& format, int separator) {
+    ScriptedDialogs d;
+    d.push(DialogAnswer{QString(), 1, {path, format, QString::number(separator), "0"}});
+    bills::ImportLines(f);
+  }
+  void expectLines(TfrmBillJHD& f) {
+    GridLineTable& l = f.Lines();
+    EXPECT_EQ(l.Id("goodsid", 0), a.id);
+    EXPECT_EQ(l.Number("qty", 0), 3);
+    EXPECT_EQ(l.Number("Price", 0), 2.5);
+    EXPECT_EQ(l.Id("unitid", 0), a.unitId);
+    EXPECT_EQ(l.Number("taxTotalSum", 0), 7.5);  // the row was recalculated
+    EXPECT_EQ(l.Id("goodsid", 1), b.id);
+    EXPECT_EQ(l.Number("qty", 1), 4);
+    EXPECT_EQ(l.Cell("goodsname", 1).toString(), kTrickyName);  // the delimiters in a value survive
+    EXPECT_EQ(l.Id("goodsid", 2), 0);
+    EXPECT_TRUE(f.Modified);
+    EXPECT_TRUE(leftOverFiles().isEmpty());  // the line file is gone
+  }
+};
+
+TEST_F(LineImport, TextFileWithEachDelimiter) {
+  for (int item = 0; item < 4; ++item) {
+    SCOPED_TRACE(item);
+    const QString s = bills::ImportDelimiter(item);
+    const QString path = writeText(QStringLiteral("lines%1.txt").arg(item),
+                                   {QStringList{"商品编号", "商品条码", "商品全名", "商品单位", "数量", "单价"}.join(s),
+                                    QStringList{a.code, "", "", a.unit, "3", "2.5"}.join(s),
+                                    QStringList{"", b.barcode, "", "", "4", "1"}.join(s)});
+    auto f = open();
+    ASSERT_TRUE(bills::LineImportOffered(*f));
+    import(*f, path, "txt", item);
+    expectLines(*f);
+  }
+}
+
+TEST_F(LineImport, XlsxWorkbookEndsAtTheFirstBlankRow) {
+  struct Rows : xlsx::TableSource {
+    std::vector<QStringList> rows;
+    int rowCount() const override { return int(rows.size()); }
+    Value cell(int r, int c) const override { return Value(rows[size_t(r)][c]); }
+  } src;
+  src.rows = {{a.code, "", "", a.unit, "3", "2.5"}, {"", b.barcode, "", "", "4", "1"}, {"", "", "", "", "9", "9"},
+              {a.code, "", "", "", "5", "5"}};
+  std::vector<xlsx::Column> cols;
+  for (const char* c : {"商品编号", "商品条码", "商品全名", "商品单位", "数量", "单价"}) {
+    xlsx::Column col;
+    col.caption = QString::fromUtf8(c);
+    cols.push_back(col);
+  }
+  xlsx::Options o;
+  o.footer = false;
+  const QString path = QDir(dir).filePath("lines.xlsx");
+  xlsx::ExportTable(path, cols, src, o);
+  auto f = open();
+  import(*f, path, "Excel", 0);
+  expectLines(*f);
+}
+
+TEST_F(LineImport, UnknownGoodsIsReportedAndMarkedInTheFile) {
+  const QString path = writeText("unknown.txt", {"商品编号,商品条码,商品全名,商品单位,数量,单价", a.code + ",,,,1,1",
+                                                 "NO-SUCH-GOODS,,,,2,2"});
+  auto f = open();
+  ScriptedDialogs d;
+  d.push(DialogAnswer{QString(), 1, {path, "txt", "0", "0"}});  // then the dialog is left with cancel
+  bills::ImportLines(*f);
+  EXPECT_TRUE(d.askedTexts().contains("无法导入，请检查文件第 2 行")) << d.askedTexts().join("|").toStdString();
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), 0);
+  QFile in(path);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QStringList back = QString::fromUtf8(in.readAll()).split('\n');
+  EXPECT_EQ(back.value(2), "NO-SUCH-GOODS,,,,2,2,不能确定商品资料唯一性");
+  EXPECT_EQ(back.value(1), a.code + ",,,,1,1");
+  EXPECT_TRUE(leftOverFiles().isEmpty());
+}
+
+TEST_F(LineImport, MalformedWorkbooksAreRefused) {
+  // a real workbook cut short, and bytes that are no archive at all
+  struct One : xlsx::TableSource {
+    int rowCount() const override { return 1; }
+    Value cell(int, int) const override { return Value(QStringLiteral("x")); }
+  } one;
+  xlsx::Options o;
+  o.footer = false;
+  const QString good = QDir(dir).filePath("good.xlsx");
+  std::vector<xlsx::Column> two(2);
+  two[0].caption = "a";
+  two[1].caption = "b";
+  xlsx::ExportTable(good, two, one, o);
+  QFile g(good);
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  const QByteArray bytes = g.readAll();
+  QByteArray flipped = bytes;
+  for (qsizetype i = 40; i < flipped.size() - 200; i += 7) flipped[i] = char(flipped[i] ^ 0x5a);
+  const QByteArray cases[] = {bytes.left(bytes.size() / 2), bytes.right(bytes.size() / 2), flipped,
+                              QByteArray("PK\x05\x06garbage", 11), QByteArray(5000, 'x')};
+  int n = 0;
+  for (const QByteArray& c : cases) {
+    SCOPED_TRACE(n);
+    const QString path = QDir(dir).filePath(QStringLiteral("bad%1.xlsx").arg(n++));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c);
+    f.close();
+    QString error;
+    EXPECT_FALSE(sysadmin::ReadXlsxRows(path, &error).has_value());
+    EXPECT_TRUE(error.startsWith("不是有效的Excel")) << error.toStdString();
+    auto form = open();
+    ScriptedDialogs d;
+    d.push(DialogAnswer{QString(), 1, {path, "Excel", "0", "0"}});
+    bills::ImportLines(*form);
+    EXPECT_EQ(form->Lines().Id("goodsid", 0), 0);
+    ASSERT_NE(d.last("info"), nullptr);
+    EXPECT_TRUE(d.last("info")->text.startsWith("不是有效的Excel"));
+  }
+  // the intact workbook reads
+  QString error;
+  const auto rows = sysadmin::ReadXlsxRows(good, &error);
+  ASSERT_TRUE(rows.has_value()) << error.toStdString();
+  EXPECT_EQ(rows->at(1).value(0), "x");
+}
+
+}  // namespace
