@@ -2,6 +2,8 @@
 // return pulled from it lowers it; the goods-leaving checks sum the lines of
 // the same goods, warehouse and batch; refunds, balances, print variables.
 #include "PurchaseFixture.h"
+#include "common/AppDir.h"
+#include "common/IniFile.h"
 #include "client/bills/extras/PrintLimit.h"
 #include "client/bills/fuBillJHD.h"
 #include "client/bills/purchase/OutgoingStock.h"
@@ -189,6 +191,8 @@ TEST_F(Return, RefundBalanceAndPrintVariables) {
   QStringList vars;
   f->AddPrintVariables(vars);
   EXPECT_TRUE(vars.filter(billprint::kPrintCountVariable).size() == 1) << vars.join("|").toStdString();
+  // and the export key of the page (right 89; the administrator holds it)
+  EXPECT_EQ(PrintIni().readString("PRINT", "OUTEXCEL"), "YES");
 }
 
 TEST_F(Return, DraftSkipsTheStockCheckAndNumberOptionApplies) {
