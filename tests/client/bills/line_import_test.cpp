@@ -10,6 +10,7 @@
 #include "client/bills/BillLineImport.h"
 #include "client/bills/LineImportHook.h"
 #include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHHHD.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/XlsxRows.h"
@@ -80,12 +81,16 @@ struct LineImport : ::testing::Test {
     return QDir(QDir::tempPath()).entryList({QStringLiteral("xidmccidmcid*")}, QDir::Files);
   }
   // runs the import with one scripted answer of the dialog
-  static void import(TfrmBillJHD& f, const QString& path, const QString& format, int separator) {
+  static void import(TfrmBillAbstract& f, const QString& path, const QString& format, int separator, int grid = 0) {
     ScriptedDialogs d;
-    d.push(DialogAnswer{QString(), 1, {path, format, QString::number(separator), "0"}});
+    d.push(DialogAnswer{QString(), 1, {path, format, QString::number(separator), QString::number(grid)}});
     bills::ImportLines(f);
   }
-  void expectLines(TfrmBillJHD& f) {
+  QString twoLines() {
+    return writeText("two.txt", {"商品编号,商品条码,商品全名,商品单位,数量,单价", a.code + ",,," + a.unit + ",3,2.5",
+                                 "," + b.barcode + ",,,4,1"});
+  }
+  void expectLines(TfrmBillAbstract& f) {
     GridLineTable& l = f.Lines();
     EXPECT_EQ(l.Id("goodsid", 0), a.id);
     EXPECT_EQ(l.Number("qty", 0), 3);
@@ -137,6 +142,32 @@ TEST_F(LineImport, XlsxWorkbookEndsAtTheFirstBlankRow) {
   auto f = open();
   import(*f, path, "Excel", 0);
   expectLines(*f);
+}
+
+TEST_F(LineImport, LowerGridOfAnExchangeAndLinesWithoutAFreeRow) {
+  auto x = std::make_unique<TfrmBillJHHHD>();
+  x->SetModuleCode("2006");
+  x->resize(1280, 760);
+  x->show();
+  ASSERT_TRUE(bills::LineImportOffered(*x));
+  import(*x, twoLines(), "txt", 0, 1);
+  EXPECT_EQ(x->SelectedGrid(), 1);
+  expectLines(*x);
+  x->SelectGrid(0);
+  EXPECT_EQ(x->Lines().Id("goodsid", 0), 0);
+
+  // one free row: the second line is dropped without a message
+  auto f = open();
+  f->SetRowCount(1);
+  ScriptedDialogs d;
+  d.push(DialogAnswer{QString(), 1, {twoLines(), "txt", "0", "0"}});
+  bills::ImportLines(*f);
+  EXPECT_EQ(f->RowCount(), 1);
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), a.id);
+  EXPECT_EQ(d.last("info"), nullptr);
+  // a posted document offers no import
+  f->SetDraftMode(2);
+  EXPECT_FALSE(bills::LineImportOffered(*f));
 }
 
 TEST_F(LineImport, UnknownGoodsIsReportedAndMarkedInTheFile) {
