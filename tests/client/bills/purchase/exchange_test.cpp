@@ -69,6 +69,10 @@ TEST_F(Exchange, PostMovesBothSidesAndReloadShowsTheLinesAsEntered) {
   EXPECT_EQ(f->PageTitle(), "进货换货单");
   EXPECT_EQ(f->ExchangeTotals().difference.toDouble(), 4);  // 3 x 8 in, 2 x 10 out
   EXPECT_EQ(f->SaveHeader().value("total"), "4");
+  if (const QString dir = qEnvironmentVariable("TOVRIN_SCREENS"); !dir.isEmpty()) {
+    f->ShowPartnerBalance();
+    EXPECT_TRUE(f->grab().save(dir + "/purchase_exchange_form.png"));
+  }
   // the request carries the outgoing lines negated, the grid keeps them positive
   DataSet sent;
   sent.loadFromPacket(f->SaveLines());
