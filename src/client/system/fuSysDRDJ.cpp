@@ -14,12 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QStringDecoder>
 #include <QVBoxLayout>
 
 #include "client/bills/LineImportHook.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "common/Gbk.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/pages/fuBase.h"
 #include "client/system/XlsxRows.h"
@@ -39,22 +40,31 @@ QString Number(const QString& text) {
   return QLocale::c().toString(ok ? d : 0.0, 'g', QLocale::FloatingPointShortest);
 }
 
-bool ReadTextLines(const QString& path, QStringList& lines) {
+// A text file as users make it: UTF-8 (with or without a byte-order mark),
+// else GBK, the code page of the Chinese editors; `gbk` tells which, so a
+// marked-up copy is written back the same way.
+bool ReadTextLines(const QString& path, QStringList& lines, bool* gbk = nullptr) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
-  QTextStream in(&f);
-  in.setEncoding(QStringConverter::Utf8);
-  while (!in.atEnd()) lines << in.readLine();
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QByteArray bytes = f.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  const bool isGbk = utf8.hasError();
+  if (isGbk) text = fromGbk(bytes);
+  if (gbk) *gbk = isGbk;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  lines = text.split(u'\n');
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return true;
 }
 
-bool WriteTextLines(const QString& path, const QStringList& lines) {
+bool WriteTextLines(const QString& path, const QStringList& lines, bool gbk = false) {
   QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-  QTextStream out(&f);
-  out.setEncoding(QStringConverter::Utf8);
-  for (const QString& l : lines) out << l << '\n';
-  out.flush();
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QString text;
+  for (const QString& l : lines) text += l + u'\n';
+  f.write(gbk ? toGbk(text) : text.toUtf8());
   return f.commit();
 }
 
@@ -246,9 +256,10 @@ bool TfrmSysDRDJ::RunImport() {
   separator_ = bills::ImportDelimiter(SeparatorItem());
   const bool txt = rbTXT_->isChecked();
   QStringList input;   // the rows as read (text input: the file's lines)
+  bool inputGbk = false;  // a text file in GBK is marked up in GBK
   QStringList result;  // line 0 and the completed lines
   if (txt) {
-    if (!ReadTextLines(path, input)) {
+    if (!ReadTextLines(path, input, &inputGbk)) {
       ShowInfo(QStringLiteral("提示"), QStringLiteral("无法读取导入文件：") + path, this);
       return false;
     }
@@ -293,7 +304,7 @@ bool TfrmSysDRDJ::RunImport() {
           }
           QStringList back = input;
           back[i] = quoted.join(separator_);
-          WriteTextLines(path, back);
+          WriteTextLines(path, back, inputGbk);
         }
         ShowInfo(QStringLiteral("提示"), QStringLiteral("无法导入，请检查文件第 %1 行").arg(i), this);
         return false;

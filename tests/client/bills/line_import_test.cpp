@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "common/Gbk.h"
 #include "client/bills/BillLineImport.h"
 #include "client/bills/LineImportHook.h"
 #include "client/bills/fuBillJHD.h"
@@ -119,6 +120,20 @@ TEST_F(LineImport, TextFileWithEachDelimiter) {
     import(*f, path, "txt", item);
     expectLines(*f);
   }
+}
+
+// Text files from a Chinese editor come in GBK: the unit name still matches.
+TEST_F(LineImport, TextFileInGbk) {
+  const QString path = QDir(dir).filePath("gbk.txt");
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(toGbk(QStringList{"商品编号,商品条码,商品全名,商品单位,数量,单价", a.code + ",,," + a.unit + ",3,2.5",
+                              "," + b.barcode + ",,,4,1"}
+                      .join('\n')));
+  out.close();
+  auto f = open();
+  import(*f, path, "txt", 0);
+  expectLines(*f);
 }
 
 TEST_F(LineImport, XlsxWorkbookEndsAtTheFirstBlankRow) {
