@@ -13,6 +13,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/picker/SelectBase.h"
+#include "client/bills/purchase/PurchasePull.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
@@ -56,7 +57,7 @@ std::vector<double> FreightShares(const std::vector<double>& qty, const std::vec
   int last = -1;
   for (size_t i = 0; i < qty.size(); ++i) {
     if (!hasGoods[i]) continue;
-    out[i] = RoundTo(RoundMoney(qty[i] * u), 4);
+    out[i] = RoundTo(RoundTax(qty[i] * u), 4);
     sum = RoundTo(sum + out[i], 4);
     last = int(i);
   }
@@ -71,6 +72,9 @@ std::vector<double> FreightShares(const std::vector<double>& qty, const std::vec
 TfrmBillJHD::TfrmBillJHD(QWidget* parent) : TfrmBillAbstract(parent) {
   setObjectName(QStringLiteral("frmBillJHD"));
   Create();
+  // the pulls of purchase orders and inquiries
+  connect(Tool(QStringLiteral("btnjhdd")), &QAction::triggered, this, [this] { PullOrdersIntoReceipt(*this); });
+  connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { PullInquiryIntoReceipt(*this); });
 }
 
 const BillFormSpec& TfrmBillJHD::Spec() const {

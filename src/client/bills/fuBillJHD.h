@@ -18,7 +18,8 @@ namespace bills {
 // days. Invalid QDate when day <= 0 or no candidate is a date.
 QDate PaymentDueDate(const QDate& billDate, int day);
 // The freight shares of the lines (qty per row, rows without goods 0): the
-// freight per unit rounded to 10 places, each share rounded as money, the
+// freight per unit rounded to 10 places, each share rounded as the row
+// calculation stores freight shares (the tax decimals), the
 // last goods line takes the rest. Empty when the quantities sum to 0 or less.
 std::vector<double> FreightShares(const std::vector<double>& qty, const std::vector<bool>& hasGoods, double freight);
 }  // namespace bills

@@ -1,0 +1,40 @@
+// The purchase receipt's freight allocation: the shares are rounded as the
+// row calculation stores them, so an allocation always adds up to the
+// freight total whatever the money and tax decimals are.
+#include "PurchaseFixture.h"
+#include "client/bills/fuBillJHD.h"
+#include "common/Numbers.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct ReceiptFreight : PurchaseFixture {};
+
+TEST_F(ReceiptFreight, AutomaticAllocationPassesTheCheckWithDifferentDecimals) {
+  ScriptedDialogs dialogs;
+  const DecimalSettings saved = Decimals();
+  Sys().SysOptions[2032] = true;
+  struct Case {
+    int totalDot, taxDot;
+  } cases[] = {{4, 2}, {2, 4}, {2, 2}};
+  for (const Case& c : cases) {
+    Decimals().TotalDot = c.totalDot;
+    Decimals().TaxDot = c.taxDot;
+    auto r = open<TfrmBillJHD>(0, "2004");
+    header(*r);
+    for (int row : {0, 1, 2}) line(*r, row, 1, 10, row == 1);
+    r->Roles().freightPartner->SetRecord(QString::number(supplier), "", "供应商");
+    r->Roles().freightTotal->SetValue(100);
+    r->btnzdfpClick();
+    double sum = 0;
+    for (int row : {0, 1, 2}) sum += r->Lines().Number("yfTotal", row);
+    EXPECT_NEAR(sum, 100, 1e-9) << c.totalDot << "/" << c.taxDot;
+    EXPECT_NO_THROW(r->CheckBill(false)) << c.totalDot << "/" << c.taxDot;
+  }
+  Decimals() = saved;
+  Sys().SysOptions.remove(2032);
+}
+
+}  // namespace
