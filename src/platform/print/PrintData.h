@@ -19,6 +19,9 @@ struct PrintData {
   QList<QPair<QString, QString>> variables;  // header: name, value
   QStringList fields;                        // detail field names
   QList<QStringList> rows;                   // one text per field
+  // The fields the default layout shows (the columns the user sees); empty,
+  // or none of them a detail field: every field.
+  QStringList defaultFields;
 
   // The value of a print variable ("" when absent); names compare without case.
   QString variable(const QString& name) const;

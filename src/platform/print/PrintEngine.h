@@ -16,6 +16,7 @@
 // without it failures inside a window are shown in a plain box and those of
 // the entry itself are only returned.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -31,6 +32,9 @@ struct PrintJob {
   const DataSet* header = nullptr;  // one record; fields are the print variables
   const DataSet* detail = nullptr;  // the rows to print
   QString templateName;             // the page title
+  // The detail fields a layout made without a template shows (the columns
+  // visible on the page); empty: every detail field.
+  QStringList defaultColumns;
   QString programDir;               // the program folder (print/ and print.ini); empty: GetAppDir()
   // The page's print.ini object (the client's single PrintIni()). Pass it:
   // the engine then reads and writes the keys through the same object the

@@ -228,8 +228,11 @@ PrintTemplate DefaultTemplate(const QString& name, const PrintData& data, const 
     if (v.first.compare(kCompany, Qt::CaseInsensitive) != 0) t.headerFields.append({v.first, {}, true});
 
   double total = 0;
+  bool anyDefault = false;
+  for (const QString& f : data.defaultFields) anyDefault = anyDefault || data.fieldIndex(f) >= 0;
   for (int i = 0; i < data.fields.size(); ++i) {
     const QString& f = data.fields[i];
+    if (anyDefault && !data.defaultFields.contains(f, Qt::CaseInsensitive)) continue;
     TemplateColumn c;
     c.field = f;
     bool allNumbers = true, any = false;

@@ -180,6 +180,14 @@ TEST(PrintTemplate, DefaultFromTheDatasets) {
   EXPECT_EQ(CellText(t.columns[6], "1234.5"), "1,234.50");
   EXPECT_EQ(CellText(t.columns[6], "abc"), "abc");
 
+  // the page names the columns it shows: the hidden ones stay out of the
+  // default layout (names it does not have are passed over)
+  PrintData shown = data;
+  shown.defaultFields = QStringList{"行号", "商品全名", "金额", "没有的列"};
+  QStringList fields;
+  for (const auto& c : DefaultTemplate(kTitle, shown, masks).columns) fields << c.field;
+  EXPECT_EQ(fields, (QStringList{"行号", "商品全名", "金额"}));
+
   // no company variable: the page title is the title
   PrintData bare;
   bare.fields << "数量";

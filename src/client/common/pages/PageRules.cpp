@@ -137,6 +137,13 @@ QStringList PrintDetailFieldNames(const BandedGrid& grid) {
   return ds.fieldNames();
 }
 
+QStringList PrintDetailShownNames(const BandedGrid& grid) {
+  QStringList names{QStringLiteral("行号")};
+  for (int c : printedColumns(grid))
+    if (grid.model()->column(c).visible) names << printName(grid, c);
+  return names;
+}
+
 void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out) {
   const GridModel* m = grid.model();
   const std::vector<int> cols = printedColumns(grid);

@@ -98,6 +98,9 @@ bool IsPrintedColumn(const GridColumn& column);
 void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out);
 // The field names BuildGridPrintDetail gives, in order ("行号" first).
 QStringList PrintDetailFieldNames(const BandedGrid& grid);
+// "行号" and the printed columns the user sees: what a print without a
+// template of its own lays out (the detail carries the hidden ones too).
+QStringList PrintDetailShownNames(const BandedGrid& grid);
 
 // ---------------------------------------------------------------- document numbers
 // The document number from the sequence number and the number format, for

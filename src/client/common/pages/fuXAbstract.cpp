@@ -897,6 +897,7 @@ print::PrintResult TfrmXAbstract::PrintPage(int mode) {
   job.header = &header;
   job.detail = &detail;
   job.templateName = PageTitle();
+  job.defaultColumns = PrintDetailShownNames(*CurrentGrid());
   job.printIni = &PrintIni();
   job.parent = this;
   job.showError = [this](const QString& error) { ShowInfo(kTip, error, this); };

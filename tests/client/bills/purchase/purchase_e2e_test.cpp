@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "PurchaseFixture.h"
+#include "client/common/pages/PageRules.h"
 #include "client/bills/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHDD.h"
 #include "client/common/shell/IBillForm.h"
@@ -94,6 +95,7 @@ TEST_F(PurchaseRoad, OrderPulledIntoAReceiptIsCompletedAndRaisesTheStock) {
   job.header = &head;
   job.detail = &detail;
   job.templateName = posted->PageTitle();
+  job.defaultColumns = PrintDetailShownNames(*posted->CurrentGrid());  // as PrintPage does
   const QString pdf = QDir(dir).filePath("purchase_receipt_print.pdf");
   ASSERT_TRUE(print::PrintToPdf(job, pdf).ok);
   QProcess::execute("pdftoppm", {"-png", "-r", "80", "-singlefile", pdf, QDir(dir).filePath("purchase_receipt_print")});
