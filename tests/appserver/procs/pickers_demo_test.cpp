@@ -231,7 +231,7 @@ TEST_F(DemoPickers, CustodyListShowsOnlyGoodsHeldAtThePartner) {
 }
 
 // The document picker's list names each document's type and the codes of
-// its partner and handler; its lines carry the goods' specification and a
+// its partner and handler; its lines carry the goods' size and a
 // unit name.
 TEST_F(DemoPickers, DocumentListAndLinesCarryWhatThePickerShows) {
   ParamList p;
