@@ -584,6 +584,35 @@ void TfrmBillAbstract::ApplyHeaderLayout(bool writeDefaults) {
   if (writeDefaults) ini->sync();
 }
 
+// ================================================================ partner
+
+void TfrmBillAbstract::ApplyPickedSupplier(const TSelectInfo& info) {
+  // the supplier's handler and department into empty editors, its balances
+  // and contact line into the status bar
+  ThjLabeledButtonEdit* h = Roles().handler;
+  if (h && StrToIntDef(h->KeyText(), 0) == 0 && h->isVisible() && !h->ReadOnly() && StrToIntDef(info.jsrid, 0) > 0)
+    h->SetRecord(QString::number(StrToIntDef(info.jsrid, 0)), QString(), info.jsrName);
+  ThjLabeledButtonEdit* dep = Roles().department;
+  if (dep && StrToIntDef(dep->KeyText(), 0) == 0 && dep->isVisible() && !dep->ReadOnly()) {
+    try {
+      DataSet& ds = GetDepartmentList();
+      if (ds.active() && ds.locate(QStringLiteral("bm_id"), {Value(info.jsrbmid)}))
+        dep->SetRecord(ds.fieldByName(QStringLiteral("bm_id")).asString(), QString(),
+                       ds.fieldByName(QStringLiteral("bm_bmqm")).asString());
+    } catch (const Error&) {
+    }
+  }
+  const QString payable = FloatToStr(RoundMoney(info.yfTotal.toDouble() - info.ysTotal.toDouble()));
+  const QString advance = FloatToStr(RoundMoney(info.yufuTotal.toDouble() - info.yushouTotal.toDouble()));
+  StatusPanel(1)->setText(payable);
+  StatusPanel(5)->setText(payable);
+  StatusPanel(7)->setText(advance);
+  StatusPanel(11)->setText(advance);
+  StatusPanel(3)->clear();
+  StatusPanel(9)->clear();
+  StatusPanel(12)->setText(info.contactLine);
+}
+
 // ================================================================ look
 
 void TfrmBillAbstract::SetRedWord(bool isRed) {

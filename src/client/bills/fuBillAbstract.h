@@ -24,6 +24,7 @@
 #include "client/bills/LineRules.h"
 #include "client/bills/SaveRequest.h"
 #include "client/bills/extras/BillHost.h"
+#include "client/common/dialogs/SelectInfo.h"
 #include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/IBillForm.h"
 
@@ -322,6 +323,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   const BillHeaderRoles& Roles() const { return roles_; }
 
  protected:
+  // A supplier was picked: its handler and department go into empty
+  // editors, its balances and contact line into the status bar.
+  void ApplyPickedSupplier(const TSelectInfo& info);
   // Creates a labeled editor in the header (row, column of the header
   // grid) or, lower true, in the lower panel.
   template <class T>
