@@ -20,6 +20,7 @@
 #include "client/bills/LineImportHook.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "common/AppDir.h"
 #include "common/Gbk.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/pages/fuBase.h"
@@ -69,7 +70,8 @@ bool WriteTextLines(const QString& path, const QStringList& lines, bool gbk = fa
 }
 
 QString TimeStampedPath() {
-  const QString base = QDir(QDir::tempPath()).filePath(QStringLiteral("xidmccidmcid") +
+  // in the program folder's temp, which belongs to this user and installation
+  const QString base = QDir(GetAppDir() + QStringLiteral("temp")).filePath(QStringLiteral("xidmccidmcid") +
                                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
   QString path = base + QStringLiteral(".txt");
   for (int n = 1; QFile::exists(path); ++n) path = base + QStringLiteral("_%1.txt").arg(n);

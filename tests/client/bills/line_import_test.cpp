@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "common/AppDir.h"
 #include "common/Gbk.h"
 #include "client/bills/BillLineImport.h"
 #include "client/bills/LineImportHook.h"
@@ -79,7 +80,7 @@ struct LineImport : ::testing::Test {
     return path;
   }
   static QStringList leftOverFiles() {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral("xidmccidmcid*")}, QDir::Files);
+    return QDir(GetAppDir() + QStringLiteral("temp")).entryList({QStringLiteral("xidmccidmcid*")}, QDir::Files);
   }
   // runs the import with one scripted answer of the dialog
   static void import(TfrmBillAbstract& f, const QString& path, const QString& format, int separator, int grid = 0) {
