@@ -82,6 +82,9 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   static Cols PriceTaxColumns(const QString& taxCaption);
   // comment, rowbeizhu1 .. rowbeizhu5
   static Cols LineTextColumns();
+  // the lines of goods that go back to a supplier (purchase return and
+  // manufacturer return request), up to the source keys
+  static Cols ReturnLineColumns(bool batchEditable, int giftWidth);
   static QString GoodsCodeCaption();
 
  private:

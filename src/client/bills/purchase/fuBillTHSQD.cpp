@@ -36,28 +36,7 @@ const BillFormSpec& TfrmBillTHSQD::Spec() const {
   return spec;
 }
 
-std::vector<LineColumnSpec> TfrmBillTHSQD::LineColumns() const {
-  Cols c = GoodsColumns();
-  Append(c, LineWarehouseColumns());
-  Append(c, {Col(QStringLiteral("成本算法"), "costmode", 1, false, 0),
-             Col(QStringLiteral("[%NUM%Q%]成本价"), "costprice", 1, false, 0),
-             Col(QStringLiteral("[%F%]批号"), "ph", 1, true, 60),
-             Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, true, 80),
-             Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, true, 80),
-             Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)});
-  Append(c, UnitQtyColumns(true));
-  Append(c, PriceTaxColumns(QStringLiteral("税金")));
-  Append(c, {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 100),
-             Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 100),
-             Col(QStringLiteral("[]是否赠品"), "RowTypeName", 1, false, 0),
-             Col(QStringLiteral("[%NUM%]是否赠品"), "RowType", 1, false, 0)});
-  Append(c, LineTextColumns());
-  Append(c, {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-             Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
-             Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-             Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)});
-  return c;
-}
+std::vector<LineColumnSpec> TfrmBillTHSQD::LineColumns() const { return ReturnLineColumns(true, 0); }
 
 void TfrmBillTHSQD::BuildHeader() { BuildCommonHeader("发货仓库", true); }
 
