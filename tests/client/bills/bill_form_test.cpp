@@ -7,7 +7,7 @@
 
 #include "appserver/InProcessServer.h"
 #include "client/bills/extras/BillNavigation.h"
-#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
 #include "client/common/controls/hjCommonCtrls.h"

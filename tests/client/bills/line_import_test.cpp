@@ -11,7 +11,7 @@
 #include "common/Gbk.h"
 #include "client/bills/BillLineImport.h"
 #include "client/bills/LineImportHook.h"
-#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"

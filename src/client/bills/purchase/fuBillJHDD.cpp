@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QStatusBar>
 
-#include "client/bills/fuBillJHD.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/Rights.h"
@@ -76,10 +75,7 @@ std::vector<LineColumnSpec> TfrmBillJHDD::LineColumns() const {
 
 void TfrmBillJHDD::BuildHeader() {
   BuildCommonHeader("收货仓库", true);
-  edjhrq_ = AddEditor<ThjLabeledDateEdit>(QStringLiteral("edjhrq"), QStringLiteral("交货日期"), QStringLiteral("sfkDate"),
-                                          QStringLiteral("sfkDate"), 1, 1);
-  edjhrq_->SetDate(Sys().LoginDate);
-  edjhrq_->setFocusPolicy(Qt::NoFocus);
+  AddDueDateEditor("交货日期");
   BuildPaymentPanel("付款账户", "现金银行明细", false);
 }
 
@@ -122,25 +118,6 @@ void TfrmBillJHDD::SetReadOnly(bool readOnly) {
   TfrmBillAbstract::SetReadOnly(readOnly);
   if (QAction* a = Tool(QStringLiteral("btnpcxq"))) a->setVisible(!readOnly);
   if (QAction* a = Tool(QStringLiteral("btnjhdd"))) a->setEnabled(!readOnly);
-}
-
-void TfrmBillJHDD::edBillDatePropertiesChange() {
-  TfrmBillAbstract::edBillDatePropertiesChange();
-  if (Activated()) SetPaymentDueDate();
-}
-
-void TfrmBillJHDD::SetPaymentDueDate() {
-  const QDate d = PaymentDueDate(edBillDate()->Date(), settlementDay_);
-  if (d.isValid()) edjhrq_->SetDate(d);
-}
-
-void TfrmBillJHDD::SupplierPicked(const TSelectInfo& info) {
-  if (info.isyuejie == 1) {
-    settlementDay_ = info.yuejieDate;
-    SetPaymentDueDate();
-  } else {
-    edjhrq_->SetDate(edBillDate()->Date().addDays(info.JieSuanTianShu));
-  }
 }
 
 void TfrmBillJHDD::CheckBill(bool posting) {

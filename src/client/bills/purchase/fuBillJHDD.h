@@ -28,22 +28,11 @@ class TfrmBillJHDD : public TfrmBillPurchase {
   void FormShow() override;
   void LoadBill() override;
   void SetReadOnly(bool readOnly) override;
-  void edBillDatePropertiesChange() override;
   void CheckBill(bool posting) override;
   bool CheckBeforePost(bool) override { return true; }
   void ShowPartnerBalance() override;
   void btnjhddClick() override;  // lines of an inquiry (64)
   void btnpcxqClick() override;  // lines of a sales order (4)
-  void SetPaymentDueDate();
-
-  ThjLabeledDateEdit* edjhrq() const { return edjhrq_; }
-
- protected:
-  void SupplierPicked(const TSelectInfo& info) override;
-
- private:
-  ThjLabeledDateEdit* edjhrq_ = nullptr;
-  int settlementDay_ = 0;
 };
 
 }  // namespace tovrin

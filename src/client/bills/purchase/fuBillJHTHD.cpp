@@ -148,7 +148,7 @@ bool TfrmBillJHTHD::CheckBeforePost(bool posting) { return CheckOutgoingStockOf(
 
 void TfrmBillJHTHD::ShowPartnerBalance() { ShowRefundBalance(*this); }
 
-void TfrmBillJHTHD::SupplierPicked(const TSelectInfo& info) { LookUpDiscountRate(StrToIntDef(info.id, 0)); }
+void TfrmBillJHTHD::SupplierPicked(const TSelectInfo& info, bool) { LookUpDiscountRate(StrToIntDef(info.id, 0)); }
 
 void TfrmBillJHTHD::btnjhddClick() { PullReceipt(); }
 

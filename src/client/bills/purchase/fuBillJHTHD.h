@@ -23,7 +23,7 @@ class TfrmBillJHTHD : public TfrmBillPurchase {
   void btnjhddClick() override;  // lines of a purchase receipt (5)
 
  protected:
-  void SupplierPicked(const TSelectInfo& info) override;
+  void SupplierPicked(const TSelectInfo& info, bool changed) override;
 };
 
 // The goods-leaving checks of a form, shared by the purchase return, the

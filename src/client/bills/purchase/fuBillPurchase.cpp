@@ -16,6 +16,22 @@
 
 namespace tovrin {
 
+QDate bills::PaymentDueDate(const QDate& billDate, int day) {
+  if (day <= 0 || !billDate.isValid()) return QDate();
+  int y = billDate.year(), m = billDate.month();
+  if (billDate.day() > day) {
+    if (m <= 11) {
+      ++m;
+    } else {
+      m = 1;
+      ++y;
+    }
+  }
+  for (int d = day; d >= day - 3; --d)
+    if (QDate::isValid(y, m, d)) return QDate(y, m, d);
+  return QDate();
+}
+
 TfrmBillPurchase::TfrmBillPurchase(QWidget* parent) : TfrmBillAbstract(parent) {}
 
 // ================================================================ header
@@ -63,20 +79,42 @@ void TfrmBillPurchase::BuildCommonHeader(const char* warehouseCaption, bool with
   }
 }
 
+void TfrmBillPurchase::AddDueDateEditor(const char* caption) {
+  dueDate_ = AddEditor<ThjLabeledDateEdit>(QStringLiteral("edjhrq"), QString::fromUtf8(caption), QStringLiteral("sfkDate"),
+                                           QStringLiteral("sfkDate"), 1, 1);
+  dueDate_->SetDate(Sys().LoginDate);
+  dueDate_->setFocusPolicy(Qt::NoFocus);
+}
+
+void TfrmBillPurchase::SetPaymentDueDate() {
+  if (!dueDate_) return;
+  const QDate d = bills::PaymentDueDate(edBillDate()->Date(), settlementDay_);
+  if (d.isValid()) dueDate_->SetDate(d);
+}
+
+void TfrmBillPurchase::edBillDatePropertiesChange() {
+  TfrmBillAbstract::edBillDatePropertiesChange();
+  if (Activated()) SetPaymentDueDate();
+}
+
+QPushButton* TfrmBillPurchase::AddMultiAccountButton(const char* name, ThjLabeledCurrencyEdit* amount,
+                                                     std::function<void()> click) {
+  amount->resize(amount->width() - 28, amount->height());
+  auto* b = new QPushButton(QStringLiteral("…"), lowerPanel());
+  b->setObjectName(QLatin1String(name));
+  b->setToolTip(QStringLiteral("多账户"));
+  b->setGeometry(amount->x() + amount->width() + 2, amount->y(), 24, amount->height());
+  connect(b, &QPushButton::clicked, this, std::move(click));
+  return b;
+}
+
 void TfrmBillPurchase::BuildPaymentPanel(const char* accountCaption, const char* accountKind, bool withRate) {
   BillHeaderRoles& r = Roles();
   r.payAccount = AddButton("edfkzh", accountCaption, "sfkKm_id", "sfkKm_Name", accountKind, 0, 0, false, true);
   const QByteArray amountCaption = QString::fromUtf8(accountCaption).replace(QStringLiteral("账户"), QStringLiteral("金额")).toUtf8();
   r.payAmount = AddMoney("edfkje", amountCaption.constData(), "sfkTotal", 0, 1, true);
   connect(r.payAmount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
-  // the payment over several accounts
-  r.payAmount->resize(r.payAmount->width() - 28, r.payAmount->height());
-  auto* multi = new QPushButton(QStringLiteral("…"), lowerPanel());
-  multi->setObjectName(QStringLiteral("btnfkje"));
-  multi->setToolTip(QStringLiteral("多账户"));
-  multi->setGeometry(r.payAmount->x() + r.payAmount->width() + 2, r.payAmount->y(), 24, r.payAmount->height());
-  connect(multi, &QPushButton::clicked, this, [this] { btnfkjeClick(); });
-  btnfkje_ = multi;
+  btnfkje_ = AddMultiAccountButton("btnfkje", r.payAmount, [this] { btnfkjeClick(); });
   int col = 2;
   if (withRate) {
     r.discountRate = AddMoney("edyouhuibilv", "优惠比率(%)", "YouHuiBiLv", 0, col++, true);
@@ -122,9 +160,18 @@ bool TfrmBillPurchase::eddwPropertiesButtonClick() {
   SelectBaseFlags flags;
   flags.add = true;
   if (!SelectBase(QStringLiteral("gys"), info, search, flags, this)) return false;
+  if (dueDate_) {
+    if (info.isyuejie == 1) {
+      settlementDay_ = info.yuejieDate;
+      SetPaymentDueDate();
+    } else {
+      dueDate_->SetDate(edBillDate()->Date().addDays(info.JieSuanTianShu));
+    }
+  }
+  const bool changed = info.id != e->KeyText();
   e->SetRecord(info.id, info.code, info.name);
   ApplyPickedSupplier(info);
-  SupplierPicked(info);
+  SupplierPicked(info, changed);
   Modified = true;
   return true;
 }

@@ -5,18 +5,29 @@
 // handlers, the line column fragments and the pull of a source document.
 // Each form (order, return, exchange, return request, gift receipt) gives
 // its identity, its own editors and columns and the points where it differs.
+#include <QDate>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/purchase/PurchasePull.h"
 
 class QAction;
+class QPushButton;
 
 namespace tovrin {
 
 struct TSelectInfo;
 class ThjLabeledDateEdit;
+
+namespace bills {
+// The payment due date of a supplier settling on day `day` of the month:
+// that day of the document's month, or of the next month when the document
+// date lies after it; an invalid day (31 in April) falls back by up to three
+// days. Invalid QDate when day <= 0 or no candidate is a date.
+QDate PaymentDueDate(const QDate& billDate, int day);
+}  // namespace bills
 
 class TfrmBillPurchase : public TfrmBillAbstract {
   Q_OBJECT
@@ -25,9 +36,11 @@ class TfrmBillPurchase : public TfrmBillAbstract {
 
   // ---- the shared handlers
   // The supplier pick: nothing on a read-only form or editor; on a pick the
-  // supplier, an empty handler and department from the supplier, status
-  // panels 1, 5 (net payable), 7, 11 (net advance), 3 and 9 cleared, 12 the
-  // contact line; then SupplierPicked. False when nothing was picked.
+  // due date from the supplier's settlement terms (forms with a due-date
+  // editor), the supplier, an empty handler and department from the
+  // supplier, status panels 1, 5 (net payable), 7, 11 (net advance), 3 and 9
+  // cleared, 12 the contact line; then SupplierPicked. False when nothing
+  // was picked.
   bool eddwPropertiesButtonClick();
   void edjsrPropertiesButtonClick();
   void edzdzkPropertiesEditValueChanged();
@@ -43,6 +56,14 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   // supplier, handler, department, warehouse, whole-document discount, lines.
   bool PullReceipt();
 
+  // The due date (payment date of the receipt, delivery date of the order):
+  // a supplier settling monthly keeps its settlement day, and every change
+  // of the document date after the first activation moves the date to that
+  // day; other suppliers set it to the document date plus their days.
+  ThjLabeledDateEdit* edjhrq() const { return dueDate_; }
+  void SetPaymentDueDate();
+  void edBillDatePropertiesChange() override;
+
  protected:
   // Header editors by (name, label, field, display, base-data kind, row, column).
   ThjLabeledButtonEdit* AddButton(const char* name, const char* caption, const char* field, const char* display,
@@ -57,10 +78,20 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   // optionally the discount rate, the discount amount and the label of the
   // total after it.
   void BuildPaymentPanel(const char* accountCaption, const char* accountKind, bool withRate);
+  // The due-date editor "edjhrq" (field sfkDate) at row 1, column 1: starts
+  // at the login date, no tab stop.
+  void AddDueDateEditor(const char* caption);
+  // The "多账户" button right of an amount editor of the lower panel (the
+  // editor gives up the button's width).
+  QPushButton* AddMultiAccountButton(const char* name, ThjLabeledCurrencyEdit* amount, std::function<void()> click);
   // Connects the pull items to btnjhddClick / btnpcxqClick.
   void ConnectPullItems();
-  // Called after a supplier pick with the picked record.
-  virtual void SupplierPicked(const TSelectInfo& info) { (void)info; }
+  // Called after a supplier pick with the picked record; `changed` when it
+  // is another supplier than the one chosen before.
+  virtual void SupplierPicked(const TSelectInfo& info, bool changed) {
+    (void)info;
+    (void)changed;
+  }
   // The last discount rate (YouHuiBiLv) of the supplier on a saved, unreversed
   // document of the type (the purchase receipt's for every purchase form).
   void LookUpDiscountRate(qint64 supplier, int sourceType = 5);
@@ -89,6 +120,8 @@ class TfrmBillPurchase : public TfrmBillAbstract {
 
  private:
   QWidget* btnfkje_ = nullptr;
+  ThjLabeledDateEdit* dueDate_ = nullptr;
+  int settlementDay_ = 0;
 };
 
 }  // namespace tovrin

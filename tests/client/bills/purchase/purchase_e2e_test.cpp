@@ -10,7 +10,7 @@
 
 #include "PurchaseFixture.h"
 #include "client/common/pages/PageRules.h"
-#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHDD.h"
 #include "client/common/shell/IBillForm.h"
 #include "platform/print/PrintEngine.h"

@@ -2,7 +2,7 @@
 // row calculation stores them, so an allocation always adds up to the
 // freight total whatever the money and tax decimals are.
 #include "PurchaseFixture.h"
-#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "common/Numbers.h"
 
 using namespace tovrin;

@@ -2,7 +2,7 @@
 // advance payments summed, the lines keeping their batch; posting the
 // receipt completes the orders and raises the stock.
 #include "PurchaseFixture.h"
-#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/PurchasePull.h"
 #include "client/bills/purchase/fuBillJHDD.h"
 
@@ -93,6 +93,42 @@ TEST_F(ReceiptPull, AdvanceAlreadyUsedIsLeftOut) {
   ASSERT_TRUE(bills::PullOrdersIntoReceipt(*r2));
   EXPECT_EQ(r2->Roles().payAmount->Value(), 300);
   EXPECT_EQ(r2->Lines().Number("qty", 0), 2);  // what is still open
+}
+
+TEST_F(ReceiptPull, SupplierPickSetsTheDueDateAndAnotherSupplierDropsTheSourceKeys) {
+  ScriptedDialogs dialogs;
+  const qint64 o = order(2, 0, false);
+  DataSet ds;
+  dmMain().ExecQuery(QString("SELECT code FROM baseWLDW WHERE id = %1").arg(supplier), ds);
+  const QString own = ds.field(0).asString();
+  dmMain().ExecQuery(QString("SELECT id, code FROM baseWLDW WHERE sonnum = 0 AND id <> %1 AND type = 0 ORDER BY id").arg(supplier), ds);
+  const QString other = ds.fieldByName("code").asString();
+  // the first supplier settles on the 25th of the month, the other after 10 days
+  dmMain().ExecUpdate(QString("DELETE FROM baseWLDWTerms WHERE wldw_id IN (%1, %2)").arg(supplier).arg(ds.field(0).asInteger()));
+  dmMain().ExecUpdate(
+      QString("INSERT INTO baseWLDWTerms(wldw_id, JieSuanTianShu, isyuejie, yuejieDate) VALUES(%1, 0, 1, 25)").arg(supplier));
+  dmMain().ExecUpdate(QString("INSERT INTO baseWLDWTerms(wldw_id, JieSuanTianShu, isyuejie, yuejieDate) "
+                              "SELECT id, 10, 0, 0 FROM baseWLDW WHERE code = '%1'").arg(other));
+
+  auto r = open<TfrmBillJHD>(0, "2004");
+  r->edBillDate()->SetDate(QDate(2026, 3, 10));
+  dialogs.answerText(own);
+  ASSERT_TRUE(r->eddwPropertiesButtonClick());
+  EXPECT_EQ(r->edjhrq()->Date(), QDate(2026, 3, 25));
+  r->edBillDate()->SetDate(QDate(2026, 3, 28));  // past the 25th: next month's
+  EXPECT_EQ(r->edjhrq()->Date(), QDate(2026, 4, 25));
+
+  pick(dialogs, code(o));
+  ASSERT_TRUE(bills::PullOrdersIntoReceipt(*r));
+  ASSERT_EQ(r->Lines().Id("s_id", 0), o);
+  dialogs.answerText(own);  // the same supplier again keeps the lines' orders
+  ASSERT_TRUE(r->eddwPropertiesButtonClick());
+  EXPECT_EQ(r->Lines().Id("s_id", 0), o);
+  dialogs.answerText(other);
+  ASSERT_TRUE(r->eddwPropertiesButtonClick());
+  EXPECT_EQ(r->Lines().Id("s_id", 0), 0);
+  EXPECT_EQ(r->Lines().Id("s_orderid", 0), 0);
+  EXPECT_EQ(r->edjhrq()->Date(), QDate(2026, 4, 7));
 }
 
 }  // namespace

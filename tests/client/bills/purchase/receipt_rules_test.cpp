@@ -2,7 +2,7 @@
 // settling on a day of the month, and the freight allocation.
 #include <gtest/gtest.h>
 
-#include "client/bills/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "common/Numbers.h"
 
 using namespace tovrin;
