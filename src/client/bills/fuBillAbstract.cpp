@@ -850,6 +850,14 @@ void TfrmBillAbstract::MultiAccountClick(int type) {
   if (!d || !account || !amount || IsReadOnly()) return;
   d->Page = 3;
   if (!d->Execute()) return;
+  ApplyAccountPanel(type);
+}
+
+void TfrmBillAbstract::ApplyAccountPanel(int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
+  ThjLabeledCurrencyEdit* amount = type == 2 ? roles_.freightPayment : roles_.payAmount;
+  if (!d || !account || !amount) return;
   const bool single = d->AccountId > 0 || d->AccountTotal == 0;
   account->setEnabled(single);
   amount->setEnabled(single);
@@ -857,6 +865,13 @@ void TfrmBillAbstract::MultiAccountClick(int type) {
   amount->SetValue(d->AccountTotal);
   Modified = true;
   ShowPartnerBalance();
+}
+
+void TfrmBillAbstract::LoadSourceAccounts(const std::vector<qint64>& billIds, int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  if (!d) return;
+  d->LoadAccounts(billIds, type);
+  if (d->SumUpAccounts() && d->AccountTotal != 0) ApplyAccountPanel(type);
 }
 
 void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
@@ -1353,13 +1368,14 @@ void TfrmBillAbstract::ChangeUnit(int row) {
   const double ls = StrToFloatDef(text("price"), 0);
   lines_.SetCell(QStringLiteral("lsprice"), row, Value(ls));
   lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(QStringLiteral("qty"), row) * ls)));
-  try {
-    lines_.SetCell(QStringLiteral("price"), row,
-                   Value(GetGoodsPrice(0, BillType, lines_.Id(QStringLiteral("goodsid"), row), KeyOf(roles_.partner),
-                                       StrToIntDef(text("id"), 0), edBillDate_->DateText())));
-  } catch (const Error& e) {
-    ShowInfo(QStringLiteral("提示"), e.message(), this);
-  }
+  // the unit's own price, on forms whose lines have one (the gift receipt's have none)
+  if (HasColumn(QStringLiteral("Price"))) try {
+      lines_.SetCell(QStringLiteral("price"), row,
+                     Value(GetGoodsPrice(0, BillType, lines_.Id(QStringLiteral("goodsid"), row), KeyOf(roles_.partner),
+                                         StrToIntDef(text("id"), 0), edBillDate_->DateText())));
+    } catch (const Error& e) {
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+    }
   CalcRow(QStringLiteral("qty"), row);
 }
 

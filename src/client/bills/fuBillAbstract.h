@@ -287,6 +287,13 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // The multi-account panel of the payment (type 1) or the second payment
   // (type 2): after OK the account and amount editors take its result.
   void MultiAccountClick(int type);
+  // The account and amount editors of `type` from its panel's rows: one
+  // account as it is, several as "多账户" with the editors disabled.
+  void ApplyAccountPanel(int type);
+  // The account rows of `type` stored with source documents, summed per
+  // account, into its panel; a non-zero total goes into the editors too
+  // (a save takes the editors, and the panel only when they are disabled).
+  void LoadSourceAccounts(const std::vector<qint64>& billIds, int type);
   bills::TfrmSelectGoodsFZXX* AccountPanel(int type) const { return type == 2 ? freightDlg_ : payDlg_; }
   void LoadAccountPanels(qint64 billId);
   void InsertLine();

@@ -1,5 +1,6 @@
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -211,11 +212,25 @@ void TfrmSelectGoodsFZXX::showPrices() {
 }
 
 void TfrmSelectGoodsFZXX::LoadAccounts(qint64 billId, int rowType) {
-  DataSet rows;
-  if (billId > 0 && rowType > 0)
-    dmMain().ExecQuery(QStringLiteral("SELECT *,abs(dbTotal - lendtotal) AS  total FROM djKmDetail WHERE id = ") +
-                           SqlNum(billId) + QStringLiteral(" AND type = ") + SqlNum(rowType),
+  LoadAccounts(billId > 0 ? std::vector<qint64>{billId} : std::vector<qint64>{}, rowType);
+}
+
+void TfrmSelectGoodsFZXX::LoadAccounts(const std::vector<qint64>& billIds, int rowType) {
+  // the stored amounts per account, summed over the documents
+  QHash<qint64, double> stored;
+  QStringList ids;
+  for (qint64 id : billIds)
+    if (id > 0) ids << SqlNum(id);
+  if (!ids.isEmpty() && rowType > 0) {
+    DataSet rows;
+    dmMain().ExecQuery(QStringLiteral("SELECT *,abs(dbTotal - lendtotal) AS  total FROM djKmDetail WHERE id ") +
+                           (ids.size() == 1 ? QStringLiteral("= ") + ids.front()
+                                            : QStringLiteral("IN (") + ids.join(QStringLiteral(", ")) + u')') +
+                           QStringLiteral(" AND type = ") + SqlNum(rowType),
                        rows);
+    for (rows.first(); !rows.eof(); rows.next())
+      stored[rows.fieldByName(QStringLiteral("km_id")).asInteger()] += rows.fieldByName(QStringLiteral("total")).asFloat();
+  }
   params_.clear();
   params_.setValue(QStringLiteral("QueryType"), AccountQueryKey);
   params_.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=") + TfrmBase::GetOperatorId() + AccountFilter);
@@ -231,15 +246,15 @@ void TfrmSelectGoodsFZXX::LoadAccounts(qint64 billId, int rowType) {
     g->setCellValue(QStringLiteral("code"), r, km.fieldByName(QStringLiteral("code")).asString());
     g->setCellValue(QStringLiteral("fullname"), r, km.fieldByName(QStringLiteral("fullname")).asString());
     g->setCellValue(QStringLiteral("id"), r, Value(id));
-    double amount = 0;
-    if (rows.active() && !rows.isEmpty()) {
-      rows.setFilter(QStringLiteral("type = ") + SqlNum(rowType) + QStringLiteral(" and km_id = ") + SqlNum(id));
-      rows.setFiltered(true);
-      if (rows.recordCount() == 1) amount = rows.fieldByName(QStringLiteral("total")).asFloat();
-      rows.setFiltered(false);
-    }
-    g->setCellValue(QStringLiteral("total"), r, Value(amount));
+    g->setCellValue(QStringLiteral("total"), r, Value(RoundMoney(stored.value(id, 0))));
   }
+}
+
+void TfrmSelectGoodsFZXX::SetAccountAmounts(qint64 accountId, double amount) {
+  BandedGrid* g = grids_[3];
+  for (int r = 0; r < g->rowCount(); ++r)
+    g->setCellValue(QStringLiteral("total"), r,
+                    Value(g->cellValue(QStringLiteral("id"), r).toInt() == accountId ? amount : 0.0));
 }
 
 bool TfrmSelectGoodsFZXX::acceptQty() {
@@ -255,7 +270,7 @@ bool TfrmSelectGoodsFZXX::acceptQty() {
   return true;
 }
 
-bool TfrmSelectGoodsFZXX::acceptAccounts() {
+bool TfrmSelectGoodsFZXX::SumUpAccounts() {
   BandedGrid* g = grids_[3];
   GoodsName.clear();
   AccountId = 0;
@@ -296,7 +311,7 @@ void TfrmSelectGoodsFZXX::btnOKClick() {
                   : 0;
       break;
     default:
-      if (!acceptAccounts()) return;
+      if (!SumUpAccounts()) return;
       break;
   }
   accepted_ = true;

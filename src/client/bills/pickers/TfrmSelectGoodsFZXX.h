@@ -12,6 +12,7 @@
 // names): page 0 and 2 take button n (0 cancels); pages 1 and 3 take texts as
 // the quantities / amounts of the rows in order (no texts: cancel).
 #include <QString>
+#include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
 #include "common/ParamList.h"
@@ -57,6 +58,14 @@ class TfrmSelectGoodsFZXX : public TfrmBaseDialog {
   // Fills the account page: the accounts of the query key, with the
   // document's stored amounts of that row type when both are above 0.
   void LoadAccounts(qint64 billId, int rowType);
+  // The same with the amounts of several documents summed per account.
+  void LoadAccounts(const std::vector<qint64>& billIds, int rowType);
+  // The account page with `amount` on the account's row and 0 on every other.
+  void SetAccountAmounts(qint64 accountId, double amount);
+  // AccountId, AccountTotal and the account name (GoodsName) from the
+  // account page's rows, as its OK takes them; false (with a message) when
+  // an amount is below 0.
+  bool SumUpAccounts();
   // The SQL of the price page (goods G, unit U).
   static QString PriceQuery(qint64 goodsId, qint64 unitId);
 
@@ -73,7 +82,6 @@ class TfrmSelectGoodsFZXX : public TfrmBaseDialog {
   void showQty();
   void showPrices();
   bool acceptQty();
-  bool acceptAccounts();
 
   QStackedWidget* pages_ = nullptr;
   BandedGrid* grids_[4] = {nullptr, nullptr, nullptr, nullptr};

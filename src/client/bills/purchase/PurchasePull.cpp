@@ -7,6 +7,7 @@
 
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/pickers/TfrmSelectBill.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/MessageBox.h"
@@ -99,6 +100,18 @@ QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount) {
 }
 
 namespace {
+// The documents the chosen lines come from, in order.
+std::vector<qint64> SourceIds(DataSet& lines) {
+  std::vector<qint64> ids;
+  const int f = lines.fieldIndex(QStringLiteral("s_id"));
+  if (f < 0) return ids;
+  for (int i = 0; i < lines.recordCount(); ++i) {
+    const qint64 id = lines.cell(i, f).toInt();
+    if (id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
+}
+
 std::vector<PullTakeOver> ReceiptTakeOver(BillHeaderRoles& r) {
   return {{r.partner, QStringLiteral("wldw_id"), QStringLiteral("wldw_name")},
           {r.handler, QStringLiteral("jsr_id"), QStringLiteral("jsr_name")},
@@ -118,12 +131,7 @@ bool PullOrdersIntoReceipt(TfrmBillAbstract& form) {
     BillHeaderRoles& r = form.Roles();
     if (r.discountAmount) r.discountAmount->SetValue(StrToFloatDef(FieldText(head, QStringLiteral("youhuiTotal")), 0));
     // the advance payments still open on every chosen order, summed
-    std::vector<qint64> orders;
-    if (lines.findField(QStringLiteral("s_id")))
-      for (int i = 0; i < lines.recordCount(); ++i) {
-        const qint64 id = lines.cell(i, lines.fieldIndex(QStringLiteral("s_id"))).toInt();
-        if (id > 0 && std::find(orders.begin(), orders.end(), id) == orders.end()) orders.push_back(id);
-      }
+    const std::vector<qint64> orders = SourceIds(lines);
     const qint64 advanceAccount = Sys().AdvancePaymentAccountId;
     double open = 0;
     bool any = false;
@@ -139,7 +147,11 @@ bool PullOrdersIntoReceipt(TfrmBillAbstract& form) {
     if (any && r.payAccount && r.payAmount) {
       r.payAccount->SetRecord(QString::number(advanceAccount), QString(), QStringLiteral("预付账款"));
       r.payAmount->SetValue(RoundMoney(open));
+      r.payAccount->setEnabled(true);
+      r.payAmount->setEnabled(true);
+      if (TfrmSelectGoodsFZXX* d = form.AccountPanel(1)) d->SetAccountAmounts(advanceAccount, RoundMoney(open));
     }
+    form.LoadSourceAccounts(orders, 2);  // the orders' freight payments
   };
   return PullSourceBill(form, p);
 }
@@ -149,6 +161,12 @@ bool PullInquiryIntoReceipt(TfrmBillAbstract& form) {
   p.sourceType = 64;
   p.takeOver = ReceiptTakeOver(form.Roles());
   p.calcField = QStringLiteral("yftotal");
+  // the inquiry's payment and freight payment accounts
+  p.after = [&form](DataSet&, DataSet& lines) {
+    const std::vector<qint64> ids = SourceIds(lines);
+    form.LoadSourceAccounts(ids, 1);
+    form.LoadSourceAccounts(ids, 2);
+  };
   return PullSourceBill(form, p);
 }
 

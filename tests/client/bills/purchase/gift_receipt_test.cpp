@@ -3,6 +3,9 @@
 #include "PurchaseFixture.h"
 #include "client/bills/purchase/fuBillHZD.h"
 #include "client/bills/purchase/fuBillJHDD.h"
+#include "common/Numbers.h"
+
+#include <QMenu>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -84,6 +87,30 @@ TEST_F(GiftReceipt, PulledOrderIsReceivedIntoStockWithoutTotal) {
   auto p = open<TfrmBillHZD>(f->BillId, "2024");
   EXPECT_EQ(p->PageMode(), 2);
   EXPECT_EQ(p->Lines().Number("qty", 0), 5);
+}
+
+TEST_F(GiftReceipt, UnitTakesItsRetailPriceAndNoGiftMarking) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillHZD>(0, "2024");
+  header(*f);
+  line(*f, 0, 4, 0);
+  DataSet u;
+  dmMain().ExecQuery(QString("SELECT unit, price FROM baseGoodsUnit WHERE Goodsid = %1 ORDER BY rate").arg(goods), u);
+  const double price = u.fieldByName("price").asFloat();
+  f->SetFocusedRow(0);
+  dialogs.answer(1);
+  f->CellButtonClick(0, "unitName");
+  EXPECT_EQ(f->Lines().Text("unitName", 0), u.fieldByName("unit").asString());
+  EXPECT_EQ(f->Lines().Number("lsPrice", 0), price);
+  EXPECT_EQ(f->Lines().Number("lsTotal", 0), RoundMoney(4 * price));
+  // no gift line here: F4 changes nothing and the line menu offers no gift item
+  f->ToggleGiftRow();
+  EXPECT_EQ(f->Lines().Number("lsPrice", 0), price);
+  f->pmBillPopup();
+  QStringList items;
+  for (QAction* a : f->pmBill()->actions()) items << a->text();
+  EXPECT_FALSE(items.contains("赠品(&F4)"));
+  EXPECT_TRUE(items.contains("商品信息(&J)"));
 }
 
 }  // namespace

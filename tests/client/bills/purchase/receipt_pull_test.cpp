@@ -5,6 +5,8 @@
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/PurchasePull.h"
 #include "client/bills/purchase/fuBillJHDD.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "common/DateUtil.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -129,6 +131,54 @@ TEST_F(ReceiptPull, SupplierPickSetsTheDueDateAndAnotherSupplierDropsTheSourceKe
   EXPECT_EQ(r->Lines().Id("s_id", 0), 0);
   EXPECT_EQ(r->Lines().Id("s_orderid", 0), 0);
   EXPECT_EQ(r->edjhrq()->Date(), QDate(2026, 4, 7));
+}
+
+TEST_F(ReceiptPull, InquiryBringsItsPaymentAndFreightAccounts) {
+  ScriptedDialogs dialogs;
+  // an inquiry of 3 at 10 whose payment is split over two accounts and whose freight is paid in cash
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+  ds.next();
+  const qint64 bank = ds.fieldByName("id").asInteger();
+  ASSERT_NE(bank, cash);
+  DataSet lines;
+  for (const char* f : {"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"}) lines.addFieldDef(f, FieldType::String, 60);
+  lines.createDataSet();
+  lines.appendRecord({Value(QString::number(goods)), Value(QString::number(unit)), Value("3"), Value("10"), Value("30"),
+                      Value("30")});
+  DataSet accounts;
+  for (const char* f : {"km_id", "type", "dbtotal", "Lendtotal"}) accounts.addFieldDef(f, FieldType::String, 50);
+  accounts.createDataSet();
+  accounts.appendRecord({Value(QString::number(cash)), Value("1"), Value("0"), Value("20")});
+  accounts.appendRecord({Value(QString::number(bank)), Value("1"), Value("0"), Value("10")});
+  accounts.appendRecord({Value(QString::number(cash)), Value("2"), Value("0"), Value("4")});
+  ParamList p;
+  p.setValue("date", FormatDate(QDate::currentDate()));
+  p.setValue("djType", 64);
+  p.setValue("wldw_id", supplier);
+  p.setValue("IntoStock_id", warehouse);
+  p.setValue("OldBillid", 0);
+  const qint64 inquiry =
+      dmMain().ExecService("THJService", "SaveToDB", p, Value::packet(lines.toPacket()), Value::packet(accounts.toPacket()));
+
+  auto r = open<TfrmBillJHD>(0, "2004");
+  r->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  pick(dialogs, code(inquiry));
+  ASSERT_TRUE(bills::PullInquiryIntoReceipt(*r));
+  ASSERT_EQ(r->Lines().GoodsRows().size(), 1u);
+  // the split payment shows as several accounts, the freight as its one account
+  EXPECT_EQ(r->Roles().payAmount->Value(), 30);
+  EXPECT_FALSE(r->Roles().payAmount->isEnabled());
+  EXPECT_EQ(r->Roles().payAccount->DisplayText(), bills::kMultiAccount);
+  EXPECT_EQ(r->Roles().freightAccount->KeyText(), QString::number(cash));
+  EXPECT_EQ(r->Roles().freightPayment->Value(), 4);
+
+  r->SaveBill(false);
+  dmMain().ExecQuery(QString("SELECT km_id, type, Lendtotal FROM djKmDetail WHERE id = %1 ORDER BY type, km_id").arg(r->BillId), ds);
+  QStringList rows;
+  for (ds.first(); !ds.eof(); ds.next())
+    rows << QString("%1/%2/%3").arg(ds.field(0).asInteger()).arg(ds.field(1).asInteger()).arg(ds.field(2).asFloat());
+  EXPECT_EQ(rows, QStringList({QString("%1/1/20").arg(cash), QString("%1/1/10").arg(bank), QString("%1/2/4").arg(cash)}));
 }
 
 }  // namespace
