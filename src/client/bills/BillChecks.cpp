@@ -38,10 +38,6 @@ QString LeftBytes(const QString& text, int bytes) {
   return out;
 }
 
-bool LineWarehouseShown(const ILineTable& t) {
-  return t.IsFieldVisible(QStringLiteral("IntoStockCode")) || t.IsFieldVisible(QStringLiteral("IntoStockname"));
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ CheckBill

@@ -96,14 +96,7 @@ QString TaxRateRefusal(int lineNumber) {
   return QStringLiteral("第 %1 行输入错误:税率必须大于 -100%！").arg(lineNumber);
 }
 
-namespace {
-
-QDate DateOrToday(const QString& text, const QDate& today) {
-  QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-  return d.isValid() ? d : today;
-}
-
-void TakeHeaderWarehouse(ILineTable& t, int row, const WarehouseRef& w) {
+void SetLineWarehouse(ILineTable& t, int row, const WarehouseRef& w) {
   t.SetCell(QStringLiteral("IntoStock_id"), row, Value(w.id));
   t.SetCell(QStringLiteral("IntoStock_code"), row, Value(w.code));
   t.SetCell(QStringLiteral("IntoStockCode"), row, Value(w.code));
@@ -115,7 +108,21 @@ bool LineWarehouseShown(const ILineTable& t) {
   return t.IsFieldVisible(QStringLiteral("IntoStockCode")) || t.IsFieldVisible(QStringLiteral("IntoStockname"));
 }
 
-}  // namespace
+QDate DateOrToday(const QString& text, const QDate& today) {
+  QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+  return d.isValid() ? d : today;
+}
+
+void RestoreLineTexts(ILineTable& t, int row, const CalcContext& ctx) {
+  if (!t.Text(QStringLiteral("goodsCode"), row).isEmpty())
+    t.SetCell(QStringLiteral("goodsCode"), row, t.Cell(QStringLiteral("code"), row));
+  if (!t.Text(QStringLiteral("goodsname"), row).isEmpty())
+    t.SetCell(QStringLiteral("goodsname"), row, t.Cell(QStringLiteral("fullname"), row));
+  t.SetCell(QStringLiteral("IntoStockCode"), row, t.Cell(QStringLiteral("IntoStock_code"), row));
+  t.SetCell(QStringLiteral("IntoStockname"), row, t.Cell(QStringLiteral("IntoStock_name"), row));
+  if (t.Id(QStringLiteral("IntoStock_id"), row) == 0 && LineWarehouseShown(t) && ctx.headerWarehouse.id > 0)
+    SetLineWarehouse(t, row, ctx.headerWarehouse);
+}
 
 CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const CalcContext& ctx) {
   CalcOutcome out;
@@ -124,15 +131,7 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();
 
-  // a search text typed into the goods cells does not survive
-  if (!t.Text(QStringLiteral("goodsCode"), row).isEmpty())
-    t.SetCell(QStringLiteral("goodsCode"), row, t.Cell(QStringLiteral("code"), row));
-  if (!t.Text(QStringLiteral("goodsname"), row).isEmpty())
-    t.SetCell(QStringLiteral("goodsname"), row, t.Cell(QStringLiteral("fullname"), row));
-  t.SetCell(QStringLiteral("IntoStockCode"), row, t.Cell(QStringLiteral("IntoStock_code"), row));
-  t.SetCell(QStringLiteral("IntoStockname"), row, t.Cell(QStringLiteral("IntoStock_name"), row));
-  if (t.Id(QStringLiteral("IntoStock_id"), row) == 0 && LineWarehouseShown(t) && ctx.headerWarehouse.id > 0)
-    TakeHeaderWarehouse(t, row, ctx.headerWarehouse);
+  RestoreLineTexts(t, row, ctx);
 
   double Q = t.Number(QStringLiteral("qty"), row);
   double P = t.Number(QStringLiteral("Price"), row);

@@ -92,6 +92,18 @@ struct CalcContext {
   QDate today = QDate::currentDate();  // the date arithmetic's fallback
 };
 
+// The "yyyy-mm-dd" date at the start of a cell text, `today` when it is none.
+QDate DateOrToday(const QString& text, const QDate& today);
+// Whether a line warehouse column (IntoStockCode or IntoStockname) shows.
+bool LineWarehouseShown(const ILineTable& t);
+// A warehouse into the line's warehouse cells (id, stored and shown texts).
+void SetLineWarehouse(ILineTable& t, int row, const WarehouseRef& w);
+// What a row calculation does first on a row with goods: a search text typed
+// into the goods cells gives way to the picked code and name, the shown line
+// warehouse takes the stored one, and a line without a warehouse takes the
+// header's while a line warehouse column shows.
+void RestoreLineTexts(ILineTable& t, int row, const CalcContext& ctx);
+
 struct CalcOutcome {
   bool modified = false;  // the form's Modified flag is to be set
   bool computed = false;  // the row was computed and written back

@@ -64,7 +64,7 @@ QByteArray LinesPacket(const ILineTable& t, const QStringList& fields) {
 
 void ResetHiddenLineWarehouses(ILineTable& t) {
   if (!t.HasField(QStringLiteral("IntoStockCode"))) return;
-  if (t.IsFieldVisible(QStringLiteral("IntoStockCode")) || t.IsFieldVisible(QStringLiteral("IntoStockname"))) return;
+  if (LineWarehouseShown(t)) return;
   for (int r = 0; r < t.RowCount(); ++r) t.SetCell(QStringLiteral("IntoStock_id"), r, Value(QStringLiteral("0")));
 }
 

@@ -1305,12 +1305,8 @@ void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
   lines_.SetCell(QStringLiteral("RowType"), r, Value(0));
   lines_.SetCell(QStringLiteral("RowTypeName"), r, Value(QString()));
   const WarehouseRef w = CalcContextNow().headerWarehouse;
-  if (lines_.Id(QStringLiteral("IntoStock_id"), r) == 0 && w.id > 0 &&
-      (IsColumnVisible(QStringLiteral("IntoStockCode")) || IsColumnVisible(QStringLiteral("IntoStockname")))) {
-    lines_.SetCell(QStringLiteral("IntoStock_id"), r, Value(w.id));
-    for (const char* f : {"IntoStock_code", "IntoStockCode"}) lines_.SetCell(QLatin1String(f), r, Value(w.code));
-    for (const char* f : {"IntoStock_name", "IntoStockname"}) lines_.SetCell(QLatin1String(f), r, Value(w.name));
-  }
+  if (lines_.Id(QStringLiteral("IntoStock_id"), r) == 0 && w.id > 0 && LineWarehouseShown(lines_))
+    SetLineWarehouse(lines_, r, w);
   dbX()->setFocus();
 }
 
@@ -1323,9 +1319,7 @@ void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QStr
     search.clear();
   TSelectInfo info;
   if (!SelectBase(QStringLiteral("cangku"), info, search, SelectBaseFlags(), this)) return;
-  lines_.SetCell(QStringLiteral("IntoStock_id"), row, Value(info.id));
-  for (const char* f : {"IntoStock_code", "IntoStockCode"}) lines_.SetCell(QLatin1String(f), row, Value(info.code));
-  for (const char* f : {"IntoStock_name", "IntoStockname"}) lines_.SetCell(QLatin1String(f), row, Value(info.name));
+  SetLineWarehouse(lines_, row, WarehouseRef{StrToIntDef(info.id, 0), info.code, info.name});
   Modified = true;
   FocusColumn(buttonIndex != 0 ? QStringLiteral("ph") : QStringLiteral("IntoStockname"));
 }

@@ -14,11 +14,6 @@ namespace {
 double R4(double v) { return std::round(v * 10000.0) / 10000.0; }
 const QString kCrLf = QStringLiteral("\r\n");
 
-bool LineWarehouseShown(const ILineTable& t) {
-  return t.HasField(QStringLiteral("IntoStockCode")) &&
-         (t.IsFieldVisible(QStringLiteral("IntoStockCode")) || t.IsFieldVisible(QStringLiteral("IntoStockname")));
-}
-
 qint64 WarehouseOf(const ILineTable& t, int r, qint64 header) {
   const qint64 own = LineWarehouseShown(t) ? t.Id(QStringLiteral("IntoStock_id"), r) : 0;
   return own > 0 ? own : header;

@@ -19,25 +19,11 @@ using namespace bills;
 
 bool bills::CalcGiftRow(ILineTable& t, const QString& field, int row, const CalcContext& ctx) {
   if (ctx.readOnly || !t.HasGoods(row)) return false;
-  if (!t.Text(QStringLiteral("goodsCode"), row).isEmpty())
-    t.SetCell(QStringLiteral("goodsCode"), row, t.Cell(QStringLiteral("code"), row));
-  if (!t.Text(QStringLiteral("goodsname"), row).isEmpty())
-    t.SetCell(QStringLiteral("goodsname"), row, t.Cell(QStringLiteral("fullname"), row));
-  t.SetCell(QStringLiteral("IntoStockCode"), row, t.Cell(QStringLiteral("IntoStock_code"), row));
-  t.SetCell(QStringLiteral("IntoStockname"), row, t.Cell(QStringLiteral("IntoStock_name"), row));
-  const bool lineStock = t.IsFieldVisible(QStringLiteral("IntoStockCode")) || t.IsFieldVisible(QStringLiteral("IntoStockname"));
-  if (t.Id(QStringLiteral("IntoStock_id"), row) == 0 && lineStock && ctx.headerWarehouse.id > 0) {
-    t.SetCell(QStringLiteral("IntoStock_id"), row, Value(ctx.headerWarehouse.id));
-    for (const char* f : {"IntoStock_code", "IntoStockCode"}) t.SetCell(QLatin1String(f), row, Value(ctx.headerWarehouse.code));
-    for (const char* f : {"IntoStock_name", "IntoStockname"}) t.SetCell(QLatin1String(f), row, Value(ctx.headerWarehouse.name));
-  }
+  RestoreLineTexts(t, row, ctx);
   const double qty = t.Number(QStringLiteral("qty"), row);
   double lstotal = t.Number(QStringLiteral("lstotal"), row);
   const int shelf = int(t.Id(QStringLiteral("sp_yxq"), row));
-  auto date = [&](const char* f) {
-    const QDate d = QDate::fromString(t.Text(QLatin1String(f), row).left(10), QStringLiteral("yyyy-MM-dd"));
-    return d.isValid() ? d : ctx.today;
-  };
+  auto date = [&](const char* f) { return DateOrToday(t.Text(QLatin1String(f), row), ctx.today); };
   const QString l = field.toLower();
   if (l == QLatin1String("qty")) lstotal = t.Number(QStringLiteral("lsprice"), row) * qty;
   else if (l == QLatin1String("outdate") && !t.Text(QStringLiteral("outdate"), row).isEmpty())
@@ -75,19 +61,13 @@ const BillFormSpec& TfrmBillHZD::Spec() const {
 std::vector<LineColumnSpec> TfrmBillHZD::LineColumns() const {
   Cols c = GoodsColumns();
   Append(c, LineWarehouseColumns());
-  Append(c, {Col(QStringLiteral("成本算法"), "costmode", 1, false, 0), Col(QStringLiteral("[%F%]批号"), "ph", 1, true, 60),
-             Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, true, 80),
-             Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, true, 80),
-             Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)});
+  Append(c, BatchColumns(true, true, false));
   Append(c, UnitQtyColumns(true));
   Append(c, {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 100),
              Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 100)});
   Append(c, LineTextColumns());
-  Append(c, {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-             Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
-             Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-             Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0),
-             Col(QStringLiteral("[]对方") + GoodsCodeCaption(), "duifangbianhao", 1, false, Sys().SysOption(2061) ? 80 : 0)});
+  Append(c, SourceKeyColumns());
+  c.push_back(PartnerCodeColumn());
   return c;
 }
 

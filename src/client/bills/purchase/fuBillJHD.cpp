@@ -73,10 +73,7 @@ std::vector<LineColumnSpec> TfrmBillJHD::LineColumns() const {
   const int freight = sys.SysOption(2032) ? 100 : 0;
   Cols c = GoodsColumns();
   Append(c, LineWarehouseColumns());
-  Append(c, {Col(QStringLiteral("成本算法"), "costmode", 1, false, 0), Col(QStringLiteral("[%F%]批号"), "ph", 1, true, 60),
-             Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, true, 80),
-             Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, true, 80),
-             Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)});
+  Append(c, BatchColumns(true, true, false));
   Append(c, UnitQtyColumns(true));
   Append(c, PriceTaxColumns(QStringLiteral("税金")));
   Append(c, {Col(QStringLiteral("[%NUM%SUM%M%]运费"), "yfTotal", 1, true, freight),
@@ -88,15 +85,8 @@ std::vector<LineColumnSpec> TfrmBillJHD::LineColumns() const {
              Col(QStringLiteral("[]是否赠品"), "RowTypeName", 1, false, 60),
              Col(QStringLiteral("[%NUM%]是否赠品"), "RowType", 1, false, 0)});
   Append(c, LineTextColumns());
-  Append(c, {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-             Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
-             Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-             Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0),
-             Col(QStringLiteral("[]原订单号"), "YuanDingDanHao", 1, false, sys.SysOption(2030) ? 150 : 0),
-             Col(QStringLiteral("[%NUM%SUM%Q%]") + sys.BaseFieldCaption(FieldKind::Goods + QStringLiteral("28")) +
-                     QStringLiteral("合计"),
-                 "zhongliangAll", 1, false, sys.SysOption(2060) ? 80 : 0),
-             Col(QStringLiteral("[]对方") + GoodsCodeCaption(), "duifangbianhao", 1, false, sys.SysOption(2061) ? 80 : 0)});
+  Append(c, SourceKeyColumns());
+  Append(c, OrderWeightColumns());
   return c;
 }
 

@@ -69,7 +69,7 @@ std::vector<LineColumnSpec> TfrmBillJHDD::LineColumns() const {
              Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
              Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 150),
              Col(QStringLiteral("[]原订单号"), "YuanDingDanHao", 1, false, sys.SysOption(2030) ? 150 : 0),
-             Col(QStringLiteral("[]对方") + GoodsCodeCaption(), "duifangbianhao", 1, false, sys.SysOption(2061) ? 80 : 0)});
+             PartnerCodeColumn()});
   return c;
 }
 

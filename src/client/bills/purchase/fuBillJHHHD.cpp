@@ -75,49 +75,24 @@ const BillFormSpec& TfrmBillJHHHD::Spec() const {
 }
 
 std::vector<LineColumnSpec> TfrmBillJHHHD::ExchangeColumns(bool out) const {
-  using K = LineColumnSpec::Kind;
-  const QString side = out ? QStringLiteral("换出") : QStringLiteral("换入");
-  const QString code = GoodsCodeCaption();
-  const QString name = Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("21"));
-  Cols c{Col(QStringLiteral("[%NUM%Q%]商品ID"), "goodsid", 0, false, 0),
-         Col(QStringLiteral("[%NUM%Q%]orderid"), "orderid", 0, false, 0),
-         Col(QStringLiteral("[]") + side + code, "code", 0, false, 0),
-         Col(QStringLiteral("[]") + side + name, "fullname", 0, false, 0),
-         Col(QStringLiteral("[%SET%CNT%F%]") + side + code, "goodsCode", 0, true, 90, K::GoodsButton),
-         Col(QStringLiteral("[%SET%]") + side + name, "goodsname", 0, true, 200, K::GoodsButton),
-         Col(QString(), "", 1, false, 0, K::GoodsExtras)};
+  Cols c = GoodsColumns(out ? QStringLiteral("换出") : QStringLiteral("换入"));
   Append(c, LineWarehouseColumns());
-  c.push_back(Col(QStringLiteral("成本算法"), "costmode", 1, false, 0));
-  if (out) c.push_back(Col(QStringLiteral("[%NUM%Q%]成本价"), "costprice", 1, false, 0));
-  Append(c, {Col(QStringLiteral("[%F%]批号"), "ph", 1, !out, 60),
-             Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, !out, 80),
-             Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, !out, 80),
-             Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)});
+  Append(c, BatchColumns(!out, !out, out));
   Append(c, UnitQtyColumns(true));
   Append(c, PriceTaxColumns(QStringLiteral("税金")));
   if (!out)
     Append(c, {Col(QStringLiteral("[%NUM%P%]入库单价"), "costPrice", 1, false, 0),
                Col(QStringLiteral("[%NUM%SUM%M%]入库金额"), "costTotal", 1, false, 0)});
-  Append(c, {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 100),
-             Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 100),
-             Col(QStringLiteral("[]是否赠品"), "RowTypeName", 1, false, 60),
-             Col(QStringLiteral("[%NUM%]是否赠品"), "RowType", 1, false, 0)});
+  Append(c, RetailGiftColumns(60));
   Append(c, LineTextColumns());
-  Append(c, {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-             Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
-             Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-             Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0),
-             Col(QStringLiteral("[]对方") + code, "duifangbianhao", 1, false, Sys().SysOption(2061) ? 80 : 0)});
+  Append(c, SourceKeyColumns());
+  c.push_back(PartnerCodeColumn());
   return c;
 }
 
 void TfrmBillJHHHD::BuildHeader() {
   BillHeaderRoles& r = Roles();
-  r.partner = AddButton("eddw", "往来单位", "wldw_id", "wldw_Name", "gys", 0, 0, true);
-  r.partner->SetButtonHandler([this](int) { eddwPropertiesButtonClick(); });
-  r.handler = AddButton("edjsr", "经手人", "jsr_id", "jsr_Name", "zhiyuan", 0, 1, true);
-  r.handler->SetButtonHandler([this](int) { edjsrPropertiesButtonClick(); });
-  r.department = AddButton("edbm", "部门", "dep_id", "bm_Name", "bumen", 0, 2, true);
+  BuildPartnerRow("往来单位");
   edhcck_ = AddButton("edhcck", "换出仓库", "OutStock_id", "OutStock_Name", "cangku", 1, 0, true);
   edhrck_ = AddButton("edhrck", "换入仓库", "IntoStock_id", "IntoStock_Name", "cangku", 1, 1, true);
   r.warehouse = edhrck_;
@@ -126,18 +101,7 @@ void TfrmBillJHHHD::BuildHeader() {
   cbhhlx_->SetItems({QStringLiteral("正常换货"), QStringLiteral("损坏换货")});
   cbhhlx_->SetItemIndex(0);
   cbhhlx_->setFocusPolicy(Qt::NoFocus);
-  AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzhaiyao"), QStringLiteral("摘要"), QStringLiteral("summery"),
-                                QStringLiteral("summery"), 2, 0);
-  r.note = AddButton("edfjsm", "附加说明", "", "comment", "zhaiyao", 2, 1, true);
-  r.note->setFocusPolicy(Qt::NoFocus);
-  static const char* const kNumbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-  for (int i = 1; i <= 10; ++i) {
-    auto* t = AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzidingyi%1").arg(i),
-                                            QStringLiteral("自定义") + QString::fromUtf8(kNumbers[i - 1]),
-                                            QStringLiteral("zidingyi%1").arg(i), QString(), 2, 2);
-    t->SetTag(111);
-    t->hide();
-  }
+  BuildTextRow();
   BuildPaymentPanel("付款账户", "fkkm", false);
   auto label = [this](const char* name, int x, int y) {
     auto* l = new QLabel(lowerPanel());

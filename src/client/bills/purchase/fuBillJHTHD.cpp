@@ -111,13 +111,8 @@ const BillFormSpec& TfrmBillJHTHD::Spec() const {
 }
 
 std::vector<LineColumnSpec> TfrmBillJHTHD::LineColumns() const {
-  const TSysSettings& sys = Sys();
   Cols c = ReturnLineColumns(false, 60);
-  const QString weight = sys.BaseFieldCaption(FieldKind::Goods + QStringLiteral("28"));
-  Append(c, {Col(QStringLiteral("[]原订单号"), "YuanDingDanHao", 1, false, sys.SysOption(2030) ? 150 : 0),
-             Col(QStringLiteral("[%NUM%SUM%Q%]") + weight + QStringLiteral("合计"), "zhongliangAll", 1, false,
-                 sys.SysOption(2060) ? 80 : 0),
-             Col(QStringLiteral("[]对方") + GoodsCodeCaption(), "duifangbianhao", 1, false, sys.SysOption(2061) ? 80 : 0)});
+  Append(c, OrderWeightColumns());
   return c;
 }
 

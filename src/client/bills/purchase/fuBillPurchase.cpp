@@ -53,22 +53,32 @@ ThjLabeledCurrencyEdit* TfrmBillPurchase::AddMoney(const char* name, const char*
 }
 
 void TfrmBillPurchase::BuildCommonHeader(const char* warehouseCaption, bool withDiscount) {
-  BillHeaderRoles& r = Roles();
-  r.partner = AddButton("eddw", "供货单位", "wldw_id", "wldw_Name", "gys", 0, 0, true);
-  r.partner->SetButtonHandler([this](int) { eddwPropertiesButtonClick(); });
-  r.handler = AddButton("edjsr", "经手人", "jsr_id", "jsr_Name", "zhiyuan", 0, 1, true);
-  r.handler->SetButtonHandler([this](int) { edjsrPropertiesButtonClick(); });
-  r.department = AddButton("edbm", "部门", "dep_id", "bm_Name", "bumen", 0, 2, true);
-  r.warehouse = AddButton("edshck", warehouseCaption, "IntoStock_id", "IntoStock_Name", "cangku", 1, 0, true);
-  AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzhaiyao"), QStringLiteral("摘要"), QStringLiteral("summery"),
-                                QStringLiteral("summery"), 2, 0);
-  r.note = AddButton("edfjsm", "附加说明", "", "comment", "zhaiyao", 2, 1, true);
-  r.note->setFocusPolicy(Qt::NoFocus);
+  BuildPartnerRow("供货单位");
+  Roles().warehouse = AddButton("edshck", warehouseCaption, "IntoStock_id", "IntoStock_Name", "cangku", 1, 0, true);
+  BuildTextRow();
   if (withDiscount) {
+    BillHeaderRoles& r = Roles();
     r.billDiscount = AddEditor<ThjLabeledCurrencyEdit>(QStringLiteral("edzdzk"), QStringLiteral("整单折扣"),
                                                        QStringLiteral("billDiscount"), QStringLiteral("billDiscount"), 1, 2);
     connect(r.billDiscount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { edzdzkPropertiesEditValueChanged(); });
   }
+}
+
+void TfrmBillPurchase::BuildPartnerRow(const char* partnerCaption) {
+  BillHeaderRoles& r = Roles();
+  r.partner = AddButton("eddw", partnerCaption, "wldw_id", "wldw_Name", "gys", 0, 0, true);
+  r.partner->SetButtonHandler([this](int) { eddwPropertiesButtonClick(); });
+  r.handler = AddButton("edjsr", "经手人", "jsr_id", "jsr_Name", "zhiyuan", 0, 1, true);
+  r.handler->SetButtonHandler([this](int) { edjsrPropertiesButtonClick(); });
+  r.department = AddButton("edbm", "部门", "dep_id", "bm_Name", "bumen", 0, 2, true);
+}
+
+void TfrmBillPurchase::BuildTextRow() {
+  BillHeaderRoles& r = Roles();
+  AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzhaiyao"), QStringLiteral("摘要"), QStringLiteral("summery"),
+                                QStringLiteral("summery"), 2, 0);
+  r.note = AddButton("edfjsm", "附加说明", "", "comment", "zhaiyao", 2, 1, true);
+  r.note->setFocusPolicy(Qt::NoFocus);
   static const char* const kNumbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
   for (int i = 1; i <= 10; ++i) {
     auto* t = AddEditor<ThjLabeledTextEdit>(QStringLiteral("edzidingyi%1").arg(i),
@@ -246,17 +256,55 @@ LineColumnSpec TfrmBillPurchase::Col(const QString& caption, const char* field, 
 
 QString TfrmBillPurchase::GoodsCodeCaption() { return Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("22")); }
 
-TfrmBillPurchase::Cols TfrmBillPurchase::GoodsColumns() {
+TfrmBillPurchase::Cols TfrmBillPurchase::GoodsColumns(const QString& side) {
   using K = LineColumnSpec::Kind;
-  const QString code = GoodsCodeCaption();
-  const QString name = Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("21"));
+  const QString code = side + GoodsCodeCaption();
+  const QString name = side + Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("21"));
+  const QString stored = side.isEmpty() ? QString() : QStringLiteral("[]");
   return {Col(QStringLiteral("[%NUM%Q%]商品ID"), "goodsid", 0, false, 0),
           Col(QStringLiteral("[%NUM%Q%]orderid"), "orderid", 0, false, 0),
-          Col(code, "code", 0, false, 0),
-          Col(name, "fullname", 0, false, 0),
+          Col(stored + code, "code", 0, false, 0),
+          Col(stored + name, "fullname", 0, false, 0),
           Col(QStringLiteral("[%SET%CNT%F%]") + code, "goodsCode", 0, true, 90, K::GoodsButton),
           Col(QStringLiteral("[%SET%]") + name, "goodsname", 0, true, 200, K::GoodsButton),
           Col(QString(), "", 1, false, 0, K::GoodsExtras)};
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::BatchColumns(bool batchEditable, bool datesEditable, bool costPrice) {
+  Cols c{Col(QStringLiteral("成本算法"), "costmode", 1, false, 0)};
+  if (costPrice) c.push_back(Col(QStringLiteral("[%NUM%Q%]成本价"), "costprice", 1, false, 0));
+  Append(c, {Col(QStringLiteral("[%F%]批号"), "ph", 1, batchEditable, 60),
+             Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, datesEditable, 80),
+             Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, datesEditable, 80),
+             Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)});
+  return c;
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::RetailGiftColumns(int giftWidth) {
+  return {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 100),
+          Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 100),
+          Col(QStringLiteral("[]是否赠品"), "RowTypeName", 1, false, giftWidth),
+          Col(QStringLiteral("[%NUM%]是否赠品"), "RowType", 1, false, 0)};
+}
+
+LineColumnSpec TfrmBillPurchase::PartnerCodeColumn() {
+  return Col(QStringLiteral("[]对方") + GoodsCodeCaption(), "duifangbianhao", 1, false, Sys().SysOption(2061) ? 80 : 0);
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::OrderWeightColumns() {
+  const TSysSettings& sys = Sys();
+  return {Col(QStringLiteral("[]原订单号"), "YuanDingDanHao", 1, false, sys.SysOption(2030) ? 150 : 0),
+          Col(QStringLiteral("[%NUM%SUM%Q%]") + sys.BaseFieldCaption(FieldKind::Goods + QStringLiteral("28")) +
+                  QStringLiteral("合计"),
+              "zhongliangAll", 1, false, sys.SysOption(2060) ? 80 : 0),
+          PartnerCodeColumn()};
+}
+
+TfrmBillPurchase::Cols TfrmBillPurchase::SourceKeyColumns() {
+  return {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
+          Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
+          Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
+          Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)};
 }
 
 TfrmBillPurchase::Cols TfrmBillPurchase::LineWarehouseColumns() {
@@ -298,23 +346,12 @@ TfrmBillPurchase::Cols TfrmBillPurchase::PriceTaxColumns(const QString& taxCapti
 TfrmBillPurchase::Cols TfrmBillPurchase::ReturnLineColumns(bool batchEditable, int giftWidth) {
   Cols c = GoodsColumns();
   Append(c, LineWarehouseColumns());
-  Append(c, {Col(QStringLiteral("成本算法"), "costmode", 1, false, 0),
-             Col(QStringLiteral("[%NUM%Q%]成本价"), "costprice", 1, false, 0),
-             Col(QStringLiteral("[%F%]批号"), "ph", 1, batchEditable, 60),
-             Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, true, 80),
-             Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, true, 80),
-             Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)});
+  Append(c, BatchColumns(batchEditable, true, true));
   Append(c, UnitQtyColumns(true));
   Append(c, PriceTaxColumns(QStringLiteral("税金")));
-  Append(c, {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 100),
-             Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 100),
-             Col(QStringLiteral("[]是否赠品"), "RowTypeName", 1, false, giftWidth),
-             Col(QStringLiteral("[%NUM%]是否赠品"), "RowType", 1, false, 0)});
+  Append(c, RetailGiftColumns(giftWidth));
   Append(c, LineTextColumns());
-  Append(c, {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-             Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
-             Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-             Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)});
+  Append(c, SourceKeyColumns());
   return c;
 }
 

@@ -74,6 +74,10 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   // (row 1, column 0), summary and note (row 2), the hidden custom fields;
   // withDiscount adds 整单折扣 at row 1, column 2.
   void BuildCommonHeader(const char* warehouseCaption, bool withDiscount);
+  // Its parts: row 0 (the partner under its label, handler, department) and
+  // row 2 (summary, note, the hidden custom fields).
+  void BuildPartnerRow(const char* partnerCaption);
+  void BuildTextRow();
   // The payment (or refund) editors of the lower panel: account, amount,
   // optionally the discount rate, the discount amount and the label of the
   // total after it.
@@ -103,16 +107,29 @@ class TfrmBillPurchase : public TfrmBillAbstract {
   static LineColumnSpec Col(const QString& caption, const char* field, int band, bool editable, int width,
                             LineColumnSpec::Kind kind = LineColumnSpec::Kind::Plain);
   static void Append(Cols& to, const Cols& part) { to.insert(to.end(), part.begin(), part.end()); }
-  // goodsid, orderid, code, fullname, goodsCode, goodsname, the secondary goods columns
-  static Cols GoodsColumns();
+  // goodsid, orderid, code, fullname, goodsCode, goodsname, the secondary
+  // goods columns; `side` ("换出", "换入") goes before the goods captions
+  static Cols GoodsColumns(const QString& side = QString());
   // IntoStock_id .. IntoStockname (the line warehouse, shown with option 2005)
   static Cols LineWarehouseColumns();
   // unitid .. fdwqty (qty and fdwqty editable)
   static Cols UnitQtyColumns(bool rateShown);
   // Price .. taxTotalSum with the tax amount's caption
   static Cols PriceTaxColumns(const QString& taxCaption);
+  // costmode, the cost price (costPrice), ph (editable with `batchEditable`),
+  // outdate and yxqdate (with `datesEditable`), goodspc
+  static Cols BatchColumns(bool batchEditable, bool datesEditable, bool costPrice);
+  // lsPrice, lsTotal, RowTypeName, RowType
+  static Cols RetailGiftColumns(int giftWidth);
   // comment, rowbeizhu1 .. rowbeizhu5
   static Cols LineTextColumns();
+  // barcode, UnitRate, s_id, s_orderid
+  static Cols SourceKeyColumns();
+  // the supplier's own goods code (duifangbianhao, shown with option 2061)
+  static LineColumnSpec PartnerCodeColumn();
+  // YuanDingDanHao (option 2030), zhongliangAll (the weight, option 2060),
+  // the supplier's own goods code
+  static Cols OrderWeightColumns();
   // the lines of goods that go back to a supplier (purchase return and
   // manufacturer return request), up to the source keys
   static Cols ReturnLineColumns(bool batchEditable, int giftWidth);
