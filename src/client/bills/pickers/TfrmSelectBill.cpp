@@ -381,18 +381,16 @@ void TfrmSelectBill::btnExitClick() {
 }
 
 void TfrmSelectBill::finish() {
-  if (running_) close();
+  if (InModalRun()) close();
 }
 
 void TfrmSelectBill::FormClose() {
   SaveAutoColWidth(CurrentGrid(), LinesMode() ? kLinesKey : kListKey);
-  if (quit_) quit_();
   TfrmXAbstract::FormClose();
 }
 
 bool TfrmSelectBill::Execute() {
   if (HasDialogAnswerer()) {
-    running_ = false;
     QStringList codes;
     for (int r = 0; r < RowCount(); ++r) codes << GetCellValue(QStringLiteral("code"), r).toString();
     const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("selectbill"), lbltitle()->text(), lbltitle()->text(), codes, 0, codes});
@@ -403,15 +401,7 @@ bool TfrmSelectBill::Execute() {
     if (LinesMode() && !OK) btnqzwcClick();
     return OK;
   }
-  running_ = true;
-  setWindowFlag(Qt::Dialog, true);
-  setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  quit_ = [&loop] { loop.quit(); };
-  show();
-  loop.exec();
-  quit_ = nullptr;
-  running_ = false;
+  ExecModal();
   return OK;
 }
 

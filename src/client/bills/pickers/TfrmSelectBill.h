@@ -116,8 +116,6 @@ class TfrmSelectBill : public TfrmXAbstract {
 
   TfrmSelectItems_Other12* filter_ = nullptr;
   QLabel* lblDate_ = nullptr;
-  bool running_ = false;
-  std::function<void()> quit_;
 };
 
 }  // namespace bills

@@ -67,17 +67,16 @@ void TfrmWarningList::Prepare() {
 void TfrmWarningList::btnPrintClick(QAction*) {
   if (!CanContinue()) return;
   Continue = true;
-  if (running_) close();
+  if (InModalRun()) close();
 }
 
 void TfrmWarningList::btnExitClick() {
   Continue = false;
-  if (running_) close();
+  if (InModalRun()) close();
 }
 
 void TfrmWarningList::FormClose() {
   if (CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), Caption());
-  if (quit_) quit_();
   TfrmXAbstract::FormClose();
 }
 
@@ -92,16 +91,9 @@ bool TfrmWarningList::Execute() {
     Continue = CanContinue() && a.button == 1;
     return Continue;
   }
-  running_ = true;
-  setWindowFlag(Qt::Dialog, true);
-  setWindowModality(Qt::ApplicationModal);
-  QEventLoop loop;
-  quit_ = [&loop] { loop.quit(); };
-  show();
-  if (QToolButton* b = ToolButton(QStringLiteral("btnPrint")); b && b->isVisible()) b->setFocus();
-  loop.exec();
-  quit_ = nullptr;
-  running_ = false;
+  ExecModal([this] {
+    if (QToolButton* b = ToolButton(QStringLiteral("btnPrint")); b && b->isVisible()) b->setFocus();
+  });
   return Continue;
 }
 

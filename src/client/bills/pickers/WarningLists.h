@@ -49,10 +49,6 @@ class TfrmWarningList : public TfrmXAbstract {
  protected:
   virtual void BuildColumns() = 0;
   void FormClose() override;
-
- private:
-  bool running_ = false;
-  std::function<void()> quit_;
 };
 
 class TfrmBaseFKC : public TfrmWarningList {

@@ -1,5 +1,7 @@
 #include "client/common/pages/fuBase.h"
 
+#include <QEventLoop>
+
 #include <QCloseEvent>
 #include <QDate>
 #include <QEvent>
@@ -136,6 +138,18 @@ void TfrmBase::closeEvent(QCloseEvent* e) {
   FormClose();
   if (activated_ && qobject_cast<QMdiSubWindow*>(parentWidget())) CurrentUser().WriteOperationLog(2, windowTitle());
   QWidget::closeEvent(e);
+  if (modalLoop_) modalLoop_->quit();
+}
+
+void TfrmBase::ExecModal(const std::function<void()>& shown) {
+  setWindowFlag(Qt::Dialog, true);
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  show();
+  if (shown) shown();
+  if (isVisible()) loop.exec();
+  modalLoop_ = nullptr;
 }
 
 }  // namespace tovrin

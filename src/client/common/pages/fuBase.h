@@ -14,9 +14,12 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
+
+class QEventLoop;
 
 namespace tovrin {
 
@@ -86,6 +89,12 @@ class TfrmBase : public QWidget {
   virtual bool FormCloseQuery() { return true; }
   virtual void FormClose() {}
 
+  // Shows the page as an application-modal window until it is closed;
+  // `shown` runs right after the show.
+  void ExecModal(const std::function<void()>& shown = {});
+  // While ExecModal runs: closing the page ends it.
+  bool InModalRun() const { return modalLoop_ != nullptr; }
+
  protected:
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
@@ -99,6 +108,7 @@ class TfrmBase : public QWidget {
   QString moduleCode_;
   bool activated_ = false;
   DataSet cdsBaseTemp_;
+  QEventLoop* modalLoop_ = nullptr;
 };
 
 }  // namespace tovrin
