@@ -320,9 +320,11 @@ TfrmBillPurchase::Cols TfrmBillPurchase::LineWarehouseColumns() {
 }
 
 TfrmBillPurchase::Cols TfrmBillPurchase::UnitQtyColumns(bool rateShown) {
-  return {Col(QStringLiteral("[%NUM%Q%]单位id"), "unitid", 1, false, 0),
+  // the order keeps its unit id and rate hidden in the first band
+  return {Col(QStringLiteral("[%NUM%Q%]单位id"), "unitid", rateShown ? 1 : 0, false, 0),
           Col(QStringLiteral("[%SEL%]单位"), "unitName", 1, false, 60),
-          Col(QStringLiteral("[%NUM%T%F%]单位关系"), "rate", 1, false, rateShown ? 10 : 0),
+          rateShown ? Col(QStringLiteral("[%NUM%T%F%]单位关系"), "rate", 1, false, 10)
+                    : Col(QStringLiteral("[%NUM%T%]单位关系"), "rate", 0, false, 0),
           Col(QStringLiteral("[%F%]辅助数量"), "fzqty", 1, false, 100),
           Col(QStringLiteral("[%F%]辅助数量1"), "fzqty1", 1, false, 60),
           Col(QStringLiteral("[%F%]辅助数量2"), "fzqty2", 1, false, 60),
