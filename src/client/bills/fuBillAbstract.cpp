@@ -517,7 +517,7 @@ int TfrmBillAbstract::AskCloseQuestion() {
     switch (AskChoice(QStringLiteral("单据提示"), kCloseQuestion, {save->text(), draft->text(), quit}, 1, this)) {
       case 1: btnBillSaveClick(); return 1;
       case 2: btnBillSaveToDraftClick(); return 1;
-      case 3: return 0;
+      case 3: Modified = false; return 0;  // discarded: nothing is left to keep
       default: return 2;
     }
   }
@@ -528,7 +528,7 @@ int TfrmBillAbstract::AskCloseQuestion() {
         if (d) btnBillSaveToDraftClick();
         else btnBillSaveClick();
         return 1;
-      case 2: return 0;
+      case 2: Modified = false; return 0;
       default: return 2;
     }
   }

@@ -210,6 +210,11 @@ TEST_F(Receipt, CloseQuestionForUnsavedEdits) {
   EXPECT_EQ(q.buttons.value(2), "废弃退出(&C)");
   dialogs.answer(3);
   EXPECT_TRUE(f->FormCloseQuery());
+  // discarded: a second close (the page's sub-window after it) asks nothing more
+  EXPECT_FALSE(f->Modified);
+  const size_t asked = dialogs.asked().size();
+  EXPECT_TRUE(f->FormCloseQuery());
+  EXPECT_EQ(dialogs.asked().size(), asked);
 }
 
 TEST_F(Receipt, PaymentSplitOverSeveralAccountsSendsOneRowPerAmount) {

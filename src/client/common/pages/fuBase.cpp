@@ -122,6 +122,7 @@ void TfrmBase::firstActivation() { FormActivate(); }
 
 void TfrmBase::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  closed_ = false;
   if (!activated_) firstActivation();
 }
 
@@ -131,10 +132,16 @@ void TfrmBase::changeEvent(QEvent* e) {
 }
 
 void TfrmBase::closeEvent(QCloseEvent* e) {
+  // a page already closed (its sub-window closing after it) is not asked again
+  if (closed_) {
+    QWidget::closeEvent(e);
+    return;
+  }
   if (!FormCloseQuery()) {
     e->ignore();
     return;
   }
+  closed_ = true;
   FormClose();
   if (activated_ && qobject_cast<QMdiSubWindow*>(parentWidget())) CurrentUser().WriteOperationLog(2, windowTitle());
   QWidget::closeEvent(e);

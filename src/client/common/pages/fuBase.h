@@ -107,6 +107,7 @@ class TfrmBase : public QWidget {
   ParamList params_;
   QString moduleCode_;
   bool activated_ = false;
+  bool closed_ = false;  // closed since the last show
   DataSet cdsBaseTemp_;
   QEventLoop* modalLoop_ = nullptr;
 };

@@ -71,7 +71,12 @@ class TestPage : public TfrmXAbstract {
   }
   void LoadTreeData() override { ++treeLoads; }
   void TreeNodeChange(QTreeWidgetItem* node) override { chosen = TreeNodeId(node); }
+  bool FormCloseQuery() override {
+    ++closeQueries;
+    return TfrmXAbstract::FormCloseQuery();
+  }
   int treeLoads = 0;
+  int closeQueries = 0;
   qint64 chosen = -1;
 
  private:
@@ -462,6 +467,21 @@ TEST(PageLayout, AnMdiPageExitsThroughItsSubWindowAndSavesItsLayout) {
   dmMain().ExitBusy = false;
   dmMain().Timer1().stop();
   QFile::remove(GridLayoutFile(title));
+}
+
+TEST(PageLayout, AClosedPageIsNotAskedAgainWhenItsSubWindowCloses) {
+  PagesSession session("1");
+  QMdiArea area;
+  area.show();
+  QPointer<TestPage> page = new TestPage(QStringLiteral("关闭两次"), 0, lineColumns);
+  QPointer<QMdiSubWindow> sub = area.addSubWindow(page);
+  sub->show();
+  page->close();  // its own exit: the page asks, then its sub-window closes after it
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(page->closeQueries, 1);
+  sub->close();
+  if (!page.isNull()) EXPECT_EQ(page->closeQueries, 1);
+  dmMain().Timer1().stop();
 }
 
 // ---------------------------------------------------------------- printing
