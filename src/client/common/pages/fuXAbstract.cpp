@@ -1,5 +1,7 @@
 #include "client/common/pages/fuXAbstract.h"
 
+#include <QApplication>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
@@ -84,6 +86,9 @@ TfrmXAbstract::TfrmXAbstract(QWidget* parent) : TfrmBase(parent) {
   hotKeys_ = LoadPageHotKeys();
   buildLayout();
   buildTools();
+  // the hot keys run on release, which editors do not pass on: the page
+  // sees every key release of its own window first
+  qApp->installEventFilter(this);
 }
 
 TfrmXAbstract::~TfrmXAbstract() = default;
@@ -278,9 +283,8 @@ void TfrmXAbstract::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmXAbstract::keyReleaseEvent(QKeyEvent* e) {
-  e->ignore();
-  FormKeyUp(e);
-  if (!e->isAccepted()) TfrmBase::keyReleaseEvent(e);
+  // FormKeyUp already ran on this release (eventFilter)
+  TfrmBase::keyReleaseEvent(e);
 }
 
 void TfrmXAbstract::FormKeyDown(QKeyEvent* e) {
@@ -318,6 +322,20 @@ void TfrmXAbstract::FormKeyUp(QKeyEvent* e) {
 }
 
 bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyRelease && o->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(o);
+    auto* k = static_cast<QKeyEvent*>(e);
+    // once per release: at its first receiver, the focused widget of the page
+    // (or the page itself when nothing inside it has the focus)
+    QWidget* focus = QApplication::focusWidget();
+    const bool first = isAncestorOf(focus) ? w == focus : w == this;
+    if (first && !k->isAutoRepeat()) {
+      k->ignore();
+      FormKeyUp(k);
+      if (k->isAccepted()) return true;
+    }
+    return TfrmBase::eventFilter(o, e);
+  }
   if (e->type() == QEvent::FocusIn)
     for (int k = 0; k < 2; ++k)
       if (o == grids_[k]->tableView() || o == grids_[k]->frozenView()) {

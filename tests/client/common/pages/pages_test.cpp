@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -865,6 +866,17 @@ TEST(PageKeys, HotKeysRunOnlyShownEnabledToolsAndSavesCount) {
   release(Qt::Key_F5);  // refresh is not a tool of this page
   EXPECT_EQ(refreshed, 0);
   EXPECT_TRUE(page.Tool("btnBillSave")->toolTip().contains(QLatin1String("F8")));
+  // from an editor of the page, which keeps its key releases to itself
+  page.Tool("btnBillSave")->setEnabled(true);
+  auto* edit = new QLineEdit(&page);
+  page.show();
+  page.activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  QKeyEvent fromEdit(QEvent::KeyRelease, Qt::Key_F8, Qt::NoModifier);
+  QApplication::sendEvent(edit, &fromEdit);
+  EXPECT_EQ(Sys().SavedBillCount, 3);  // once, not once per widget on the way up
   Sys().SavedBillCount = 0;
   Sys().DraftChangeState = 0;
 }
