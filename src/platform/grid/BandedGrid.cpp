@@ -53,7 +53,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   frozen_->setModel(model_);
   frozen_->setSelectionModel(view_->selectionModel());
   setupView(frozen_);
-  frozen_->setItemDelegate(delegate_);
+  frozen_->setItemDelegate(new GridDelegate(this));  // a delegate serves one view
   frozen_->verticalHeader()->hide();
   frozen_->setFrameShape(QFrame::NoFrame);
   frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,6 +66,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   view_->viewport()->stackUnder(frozen_);
   static_cast<GridTableView*>(frozen_)->emptyArea = view_->viewport();
 
+  setFocusProxy(view_);  // focusing the grid puts the keys into its cells
   footer_ = new GridFooter(this);
   auto* lay = new QVBoxLayout(this);
   lay->setContentsMargins(0, 0, 0, 0);

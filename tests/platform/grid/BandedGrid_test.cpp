@@ -229,7 +229,11 @@ TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   // Enter moves on to the next editable, shown cell (goodsCode is hidden, goodsname editable)
   g.setEnterMovesToNextCell(true);
   g.show();
-  g.tableView()->setFocus();
+  g.activateWindow();
+  g.setFocus();  // focusing the grid puts the keys into its cells
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), g.tableView());
+  EXPECT_NE(g.frozenView()->itemDelegate(), g.tableView()->itemDelegate());  // a delegate serves one view
   g.tableView()->setCurrentIndex(g.model()->index(0, 0));
   QTest::keyClick(g.tableView(), Qt::Key_Return);
   EXPECT_EQ(g.tableView()->currentIndex().column(), 3);
