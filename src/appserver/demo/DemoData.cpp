@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "appserver/ServerCore.h"
@@ -44,21 +46,16 @@ QString Ean13(qint64 n) {
 class Tree {
  public:
   Tree(sqlite3* db, const char* table, const QString& extraCols = {}) : db_(db), table_(QLatin1String(table)) {
-    QString cols = QStringLiteral("id, code, fullname, name, par_id, ordercode, pym");
-    QString marks = QStringLiteral("?1, ?2, ?3, ?4, ?5, ?2, ?6");
-    int n = 6;
-    for (const QString& c : extraCols.split(u',', Qt::SkipEmptyParts)) {
-      cols += QStringLiteral(", ") + c.trimmed();
-      marks += QStringLiteral(", ?%1").arg(++n);
-    }
-    extra_ = n - 6;
-    st_ = std::make_unique<Statement>(db, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table_, cols, marks));
+    for (const QString& c : extraCols.split(u',', Qt::SkipEmptyParts)) extraCols_ << c.trimmed();
   }
+  // The extra columns not given (class rows give none) keep the table's defaults.
   void add(qint64 id, const QString& code, const QString& name, qint64 parent, const std::vector<Value>& extra = {}) {
-    st_->reset();
-    st_->bind(1, V(id)).bind(2, code).bind(3, name).bind(4, name).bind(5, V(parent)).bind(6, code.toLower());
-    for (int i = 0; i < extra_; ++i) st_->bind(7 + i, i < int(extra.size()) ? extra[i] : Value(int64_t(0)));
-    st_->step();
+    const int n = std::min(int(extra.size()), int(extraCols_.size()));
+    Statement& st = statement(n);
+    st.reset();
+    st.bind(1, V(id)).bind(2, code).bind(3, name).bind(4, name).bind(5, V(parent)).bind(6, code.toLower());
+    for (int i = 0; i < n; ++i) st.bind(7 + i, extra[size_t(i)]);
+    st.step();
   }
   // par_jl: the ids of the ancestors, "0," for the top level ("0,1,5,").
   void finish() {
@@ -71,10 +68,25 @@ class Tree {
   }
 
  private:
+  // The insert with the first n extra columns.
+  Statement& statement(int n) {
+    std::unique_ptr<Statement>& st = statements_[n];
+    if (!st) {
+      QString cols = QStringLiteral("id, code, fullname, name, par_id, ordercode, pym");
+      QString marks = QStringLiteral("?1, ?2, ?3, ?4, ?5, ?2, ?6");
+      for (int i = 0; i < n; ++i) {
+        cols += QStringLiteral(", ") + extraCols_[i];
+        marks += QStringLiteral(", ?%1").arg(7 + i);
+      }
+      st = std::make_unique<Statement>(db_, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table_, cols, marks));
+    }
+    return *st;
+  }
+
   sqlite3* db_;
   QString table_;
-  int extra_ = 0;
-  std::unique_ptr<Statement> st_;
+  QStringList extraCols_;
+  std::map<int, std::unique_ptr<Statement>> statements_;
 };
 
 void SysSettings(sqlite3* db) {
