@@ -843,6 +843,10 @@ void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
   }
 }
 
+void TfrmBillAbstract::ShowRemaining(double amount) {
+  if (roles_.remainingLabel) roles_.remainingLabel->setText(QStringLiteral("优惠后金额：") + FloatToStr(RoundMoney(amount)));
+}
+
 void TfrmBillAbstract::MultiAccountClick(int type) {
   TfrmSelectGoodsFZXX* d = AccountPanel(type);
   ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
@@ -1035,7 +1039,7 @@ double TfrmBillAbstract::PaidAmount() const { return AmountOf(roles_.payAmount);
 void TfrmBillAbstract::ShowPartnerBalance() {
   const double total = RoundMoney(SumColumn(Spec().totalColumn));
   const double discount = AmountOf(roles_.discountAmount);
-  if (roles_.remainingLabel) roles_.remainingLabel->setText(FloatToStr(RoundMoney(total - discount)));
+  ShowRemaining(total - discount);
   if (roles_.freightTotal && HasColumn(QStringLiteral("yftotal"))) roles_.freightTotal->SetValue(SumColumn(QStringLiteral("yftotal")));
   const double now = RoundMoney(total - discount - PaidAmount());
   panels_[3]->setText(FloatToStr(now));

@@ -286,6 +286,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void ChoosePrice(int row);
   // The multi-account panel of the payment (type 1) or the second payment
   // (type 2): after OK the account and amount editors take its result.
+  // The remaining-amount label: "优惠后金额：" and the amount (money-rounded).
+  void ShowRemaining(double amount);
   void MultiAccountClick(int type);
   // The account and amount editors of `type` from its panel's rows: one
   // account as it is, several as "多账户" with the editors disabled.

@@ -114,11 +114,13 @@ void TfrmBillJHD::FormShow() {
   if (QAction* a = Tool(QStringLiteral("btnjhdd"))) a->setText(BillTypes().caption(8));
   if (QAction* a = Tool(QStringLiteral("btnRefurbish"))) a->setText(BillTypes().caption(64));
   if (QAction* a = Tool(QStringLiteral("btnList"))) a->setText(BillTypes().caption(4));
-  r.discountRate->setVisible(Sys().SysOption(2019));
   const bool freight = Sys().SysOption(2032);
   for (QWidget* w : std::initializer_list<QWidget*>{r.freightPartner, r.freightAccount, r.freightPayment, r.freightTotal,
-                                                    btnzdfp_, btnyffkje_})
+                                                    btnyffkje_})
     w->setVisible(freight);
+  // a posted receipt (shown again by the navigation too) offers no allocation or rate
+  btnzdfp_->setVisible(freight && !IsReadOnly());
+  r.discountRate->setVisible(Sys().SysOption(2019) && !IsReadOnly());
   lowerPanel()->setMinimumHeight(freight ? 58 : 38);
   lowerPanel()->setMaximumHeight(freight ? 58 : 38);
   if (!HasRight(ModuleCode(), QStringLiteral("04"), QStringLiteral("付款权限"))) ShowPaymentEditors(false);

@@ -135,7 +135,7 @@ void TfrmBillJHDD::ShowPartnerBalance() {
   const double total = RoundMoney(SumColumn(QStringLiteral("taxTotalSum")));
   const double discount = Roles().discountAmount->Value();
   const double paid = Roles().payAmount->Value();
-  Roles().remainingLabel->setText(FloatToStr(RoundMoney(total - discount)));
+  ShowRemaining(total - discount);
   DataSet ds;
   const bool posted = PageMode() == 2 && ReadPartnerBalance(ds);
   // an order adds no payable: the cumulative payable is the previous one

@@ -219,7 +219,7 @@ void TfrmBillJHHHD::ShowPartnerBalance() {
   lbhrqty_->setText(QStringLiteral("换入数量：") + FloatToStr(t.inQty.toDouble()));
   lbhrTotal_->setText(QStringLiteral("换入金额：") + FloatToStr(t.inTotal.toDouble()));
   lbhhce_->setText(QStringLiteral("换货差额：") + FloatToStr(t.difference.toDouble()));
-  Roles().remainingLabel->setText(QStringLiteral("优惠后金额：") + FloatToStr(RoundMoney(t.difference.toDouble() - discount)));
+  ShowRemaining(t.difference.toDouble() - discount);
   // a positive difference adds to what is owed to the supplier
   const double now = RoundMoney(t.difference.toDouble() - discount - paid);
   StatusPanel(3)->setText(FloatToStr(now));

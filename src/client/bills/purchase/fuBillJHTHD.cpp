@@ -50,7 +50,7 @@ void ShowRefundBalance(TfrmBillAbstract& f) {
   const double total = RoundMoney(f.SumColumn(QStringLiteral("taxTotalSum")));
   const double discount = r.discountAmount ? r.discountAmount->Value() : 0;
   const double refund = r.payAmount ? r.payAmount->Value() : 0;
-  if (r.remainingLabel) r.remainingLabel->setText(FloatToStr(RoundMoney(total - discount)));
+  f.ShowRemaining(total - discount);
   auto num = [&f](int i) { return StrToFloatDef(f.StatusPanel(i)->text(), 0); };
   const double now = RoundMoney(refund - (total - discount));
   DataSet ds;

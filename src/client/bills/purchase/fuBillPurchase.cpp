@@ -244,7 +244,7 @@ void TfrmBillPurchase::edyouhuibilvPropertiesEditValueChanged() {
   }
   const double sum = RoundTo(SumColumn(QStringLiteral("taxTotalSum")), 4);
   Roles().discountAmount->SetValue(v == 0 ? 0 : RoundMoney(v * sum / 100));
-  Roles().remainingLabel->setText(FloatToStr(RoundMoney(sum - Roles().discountAmount->Value())));
+  ShowRemaining(sum - Roles().discountAmount->Value());
 }
 
 // ================================================================ columns

@@ -42,7 +42,7 @@ TEST_F(Order, DraftPostReloadMovesNoStock) {
   header(*f);
   line(*f, 0, 4, 10);
   line(*f, 1, 2, 5, true);
-  EXPECT_EQ(f->Roles().remainingLabel->text(), "50");
+  EXPECT_EQ(f->Roles().remainingLabel->text(), "优惠后金额：50");
   f->CheckBill(false);
   f->SaveBill(false);
   const qint64 id = f->BillId;

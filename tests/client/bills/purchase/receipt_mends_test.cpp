@@ -37,4 +37,27 @@ TEST_F(ReceiptFreight, AutomaticAllocationPassesTheCheckWithDifferentDecimals) {
   Sys().SysOptions.remove(2032);
 }
 
+TEST_F(ReceiptFreight, APostedReceiptOffersNoAllocationOrRateWhenShownAgain) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2032] = true;
+  Sys().SysOptions[2019] = true;
+  auto r = open<TfrmBillJHD>(0, "2004");
+  QWidget* allocate = r->findChild<QWidget*>("btnzdfp");
+  ASSERT_NE(allocate, nullptr);
+  EXPECT_TRUE(allocate->isVisible());
+  EXPECT_TRUE(r->Roles().discountRate->isVisible());
+  header(*r);
+  line(*r, 0, 2, 10);
+  r->SaveBill(true);
+  auto posted = open<TfrmBillJHD>(r->BillId, "2004");
+  for (int shown = 0; shown < 2; ++shown) {  // opened, then shown again as the navigation does
+    ASSERT_TRUE(posted->IsReadOnly());
+    EXPECT_FALSE(posted->findChild<QWidget*>("btnzdfp")->isVisible()) << shown;
+    EXPECT_FALSE(posted->Roles().discountRate->isVisible()) << shown;
+    posted->FormShow();
+  }
+  Sys().SysOptions.remove(2032);
+  Sys().SysOptions.remove(2019);
+}
+
 }  // namespace

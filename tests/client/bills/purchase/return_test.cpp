@@ -186,7 +186,7 @@ TEST_F(Return, RefundBalanceAndPrintVariables) {
   f->Roles().payAmount->SetValue(100);
   f->ShowPartnerBalance();
   EXPECT_EQ(f->StatusPanel(3)->text(), "-200");
-  EXPECT_EQ(f->Roles().remainingLabel->text(), "300");
+  EXPECT_EQ(f->Roles().remainingLabel->text(), "优惠后金额：300");
   // printing hands over the print count and the print keys like every document
   QStringList vars;
   f->AddPrintVariables(vars);
