@@ -4,7 +4,10 @@
 // program saves pictures of the splash window, the login window and the main
 // window there (shell-splash.png, shell-login.png, shell-main.png) for checking the look.
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 #include <memory>
 
 #include "client/common/core/ServerFactory.h"
@@ -45,6 +48,11 @@ void watchForScreenshots(const QString& dir) {
 
 int main(int argc, char** argv) {
   tovrin::TApplication app(argc, argv);
+  // the toolkit's own dialogs (print, page set-up, files) in Chinese as well
+  auto* toolkitTexts = new QTranslator(&app);
+  if (toolkitTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(toolkitTexts);
   tovrin::SetAppDirFromArguments(app.arguments());
   tovrin::EnsureAppDirLayout();
   tovrin::InstallDefaultServerFactory();

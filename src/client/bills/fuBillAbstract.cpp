@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "client/bills/BillLineImport.h"
 #include "client/bills/extras/BillPrint.h"
@@ -148,6 +149,7 @@ void TfrmBillAbstract::FormCreate() {
   BillType = Spec().billType;
   buildBase();
   BuildHeader();
+  fitLabels();
   buildColumns(0, LineColumns());
   // a form with a second line set (the exchanges) gets the lower grid
   if (const std::vector<LineColumnSpec> lower = LowerLineColumns(); !lower.empty()) {
@@ -179,6 +181,21 @@ void TfrmBillAbstract::placeEditor(ThjLabeledControl* e, const QString& name, co
   QWidget* panel = lower ? lower_ : header_;
   panel->setMinimumHeight(std::max(panel->minimumHeight(), 8 + (row + 1) * kRowHeight));
   e->show();
+}
+
+void TfrmBillAbstract::fitLabels() {
+  // the labels of a column as wide as its longest caption: the editors keep the rest
+  for (QWidget* panel : {header_, lower_}) {
+    std::map<int, std::vector<ThjLabeledControl*>> columns;
+    for (ThjLabeledControl* c : panel->findChildren<ThjLabeledControl*>(Qt::FindDirectChildrenOnly))
+      columns[c->x()].push_back(c);
+    for (auto& [x, controls] : columns) {
+      int width = 40;
+      for (ThjLabeledControl* c : controls)
+        width = std::max(width, c->label()->fontMetrics().horizontalAdvance(c->Caption()) + 8);
+      for (ThjLabeledControl* c : controls) c->SetLabelWidth(width);
+    }
+  }
 }
 
 void TfrmBillAbstract::buildBase() {

@@ -354,6 +354,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
 
  private:
   void buildBase();
+  void fitLabels();
   void buildColumns(int grid, const std::vector<LineColumnSpec>& columns);
   void prepareAuditEditors();
   void resetAuditEditors();
