@@ -22,6 +22,8 @@ struct PrintData {
   // The fields the default layout shows (the columns the user sees); empty,
   // or none of them a detail field: every field.
   QStringList defaultFields;
+  // The variables the default layout leaves out of its header.
+  QStringList hiddenVariables;
 
   // The value of a print variable ("" when absent); names compare without case.
   QString variable(const QString& name) const;

@@ -35,6 +35,9 @@ struct PrintJob {
   // The detail fields a layout made without a template shows (the columns
   // visible on the page); empty: every detail field.
   QStringList defaultColumns;
+  // The print variables such a layout leaves out of its header (those of
+  // the page's hidden editors); they stay variables for the templates.
+  QStringList hiddenVariables;
   QString programDir;               // the program folder (print/ and print.ini); empty: GetAppDir()
   // The page's print.ini object (the client's single PrintIni()). Pass it:
   // the engine then reads and writes the keys through the same object the

@@ -39,6 +39,7 @@ PrintSession::PrintSession(const PrintJob& job) : job_(job) {
   allowance_ = ReadAllowance(*ini_);
   data_ = FromDataSets(job_.header, job_.detail);
   data_.defaultFields = job_.defaultColumns;
+  data_.hiddenVariables = job_.hiddenVariables;
   tpl_ = TemplateFor(dir_, job_.templateName, data_, &notice_);
 }
 

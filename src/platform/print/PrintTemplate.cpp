@@ -225,7 +225,8 @@ PrintTemplate DefaultTemplate(const QString& name, const PrintData& data, const 
     t.title = name;
   }
   for (const auto& v : data.variables)
-    if (v.first.compare(kCompany, Qt::CaseInsensitive) != 0) t.headerFields.append({v.first, {}, true});
+    if (v.first.compare(kCompany, Qt::CaseInsensitive) != 0 && !data.hiddenVariables.contains(v.first, Qt::CaseInsensitive))
+      t.headerFields.append({v.first, {}, true});
 
   double total = 0;
   bool anyDefault = false;

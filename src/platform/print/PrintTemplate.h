@@ -70,8 +70,8 @@ struct NumberMasks {
 };
 
 // The default layout: title = the page title with the company name above
-// it when the variable "公司全名" exists, every other print variable in the
-// header, every detail field as a column; amounts, prices and quantities
+// it when the variable "公司全名" exists, every other print variable (but
+// the hidden ones) in the header, every detail field as a column; amounts, prices and quantities
 // (by field name) right-aligned with their mask, quantities and amounts
 // summed; "行号" narrow and centred.
 PrintTemplate DefaultTemplate(const QString& name, const PrintData& data,

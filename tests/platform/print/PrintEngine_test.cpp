@@ -187,6 +187,13 @@ TEST(PrintTemplate, DefaultFromTheDatasets) {
   QStringList fields;
   for (const auto& c : DefaultTemplate(kTitle, shown, masks).columns) fields << c.field;
   EXPECT_EQ(fields, (QStringList{"行号", "商品全名", "金额"}));
+  // variables of hidden editors stay variables but out of the default header
+  PrintData custom;
+  custom.variables = {{"经手人", "张三"}, {"自定义一", ""}};
+  custom.hiddenVariables = QStringList{"自定义一"};
+  QStringList header;
+  for (const auto& f : DefaultTemplate(kTitle, custom, masks).headerFields) header << f.name;
+  EXPECT_EQ(header, QStringList{"经手人"});
 
   // no company variable: the page title is the title
   PrintData bare;

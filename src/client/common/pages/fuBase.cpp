@@ -71,6 +71,21 @@ void TfrmBase::SetReadOnly(bool readOnly) {
 
 // ---------------------------------------------------------------- print variables
 
+namespace {
+// A labeled control's variable: its caption without the colon.
+QString VariableName(const ThjLabeledControl& c) {
+  return c.Caption().trimmed().remove(QLatin1Char(':')).remove(QChar(0xFF1A));
+}
+}  // namespace
+
+QStringList HiddenPrintVariables(QWidget* headerControl) {
+  QStringList names;
+  if (headerControl)
+    for (ThjLabeledControl* c : LabeledControls(headerControl))
+      if (!c->isVisibleTo(headerControl) && !VariableName(*c).isEmpty()) names << VariableName(*c);
+  return names;
+}
+
 QStringList BasePrintVariableLines(QWidget* headerControl) {
   const TCompanyInfo& c = Sys().CompanyInfo;
   QStringList lines = {
@@ -84,7 +99,7 @@ QStringList BasePrintVariableLines(QWidget* headerControl) {
   };
   if (headerControl)
     for (ThjLabeledControl* ctl : LabeledControls(headerControl)) {
-      const QString caption = ctl->Caption().trimmed().remove(QLatin1Char(':')).remove(QChar(0xFF1A));
+      const QString caption = VariableName(*ctl);
       if (!caption.isEmpty()) lines << caption + QLatin1Char('=') + ctl->ShownText();
     }
   return lines;

@@ -28,6 +28,9 @@ namespace tovrin {
 // control below headerControl (none when null). Dialogs (TfrmBaseDialog)
 // print with these lines directly.
 QStringList BasePrintVariableLines(QWidget* headerControl);
+// The print variables of the labeled controls below headerControl that are
+// hidden (a layout made without a template leaves them out).
+QStringList HiddenPrintVariables(QWidget* headerControl);
 
 class TfrmBase : public QWidget {
   Q_OBJECT

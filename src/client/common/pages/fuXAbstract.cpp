@@ -916,6 +916,7 @@ print::PrintResult TfrmXAbstract::PrintPage(int mode) {
   job.detail = &detail;
   job.templateName = PageTitle();
   job.defaultColumns = PrintDetailShownNames(*CurrentGrid());
+  job.hiddenVariables = HiddenPrintVariables(panBillTitle_);
   job.printIni = &PrintIni();
   job.parent = this;
   job.showError = [this](const QString& error) { ShowInfo(kTip, error, this); };

@@ -481,7 +481,9 @@ TEST(PageLayout, AClosedPageIsNotAskedAgainWhenItsSubWindowCloses) {
   ASSERT_FALSE(page.isNull());
   EXPECT_EQ(page->closeQueries, 1);
   sub->close();
-  if (!page.isNull()) EXPECT_EQ(page->closeQueries, 1);
+  if (!page.isNull()) {
+    EXPECT_EQ(page->closeQueries, 1);
+  }
   dmMain().Timer1().stop();
 }
 
