@@ -180,7 +180,7 @@ TEST_F(DemoPickers, GoodsListCarriesStockColumnsAndFindsBarcodes) {
   EXPECT_NEAR(all->fieldByName(QStringLiteral("stockTotal")).asFloat(), total, 1e-6);
   EXPECT_NEAR(all->fieldByName(QStringLiteral("stockprice")).asFloat(), total / qty, 1e-5);
   EXPECT_FALSE(all->fieldByName(QStringLiteral("fzqty")).asString().isEmpty());
-  // class rows carry no texts of their own (no "0" as their specification or barcode)
+  // class rows carry no texts of their own (no "0" as their 规格, 型号 or 产地)
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM basegoods WHERE sonnum > 0 AND (gg = '0' OR xh = '0' OR cd = '0')")), 0);
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseWLDW WHERE sonnum > 0 AND (tel = '0' OR address = '0')")), 0);
 
