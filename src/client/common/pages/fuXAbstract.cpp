@@ -1,6 +1,7 @@
 #include "client/common/pages/fuXAbstract.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <QAction>
 #include <QCheckBox>
@@ -81,14 +82,44 @@ QString AskSaveFileName(const QString& caption, const QString& suggested, const 
 
 // ================================================================ construction
 
+namespace {
+// One watcher for the whole program. The hot keys run on release, which
+// editors keep to themselves: the page a release happens in sees it first,
+// once, at its first receiver (the focused widget of the page, or the page
+// itself when nothing inside it has the focus).
+class KeyReleaseRelay : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyRelease || !o->isWidgetType()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->isAutoRepeat()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    TfrmXAbstract* page = nullptr;
+    for (QWidget* p = w; p && !page; p = p->isWindow() ? nullptr : p->parentWidget()) page = qobject_cast<TfrmXAbstract*>(p);
+    if (!page) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (w != (page->isAncestorOf(focus) ? focus : static_cast<QWidget*>(page))) return false;
+    k->ignore();
+    page->FormKeyUp(k);
+    return k->isAccepted();
+  }
+};
+
+void InstallKeyReleaseRelay() {
+  static QPointer<KeyReleaseRelay> relay;
+  if (relay || !qApp) return;
+  relay = new KeyReleaseRelay(qApp);
+  qApp->installEventFilter(relay);
+}
+}  // namespace
+
 TfrmXAbstract::TfrmXAbstract(QWidget* parent) : TfrmBase(parent) {
   InstallColumnConfigStore();
   hotKeys_ = LoadPageHotKeys();
   buildLayout();
   buildTools();
-  // the hot keys run on release, which editors do not pass on: the page
-  // sees every key release of its own window first
-  qApp->installEventFilter(this);
+  InstallKeyReleaseRelay();
 }
 
 TfrmXAbstract::~TfrmXAbstract() = default;
@@ -283,7 +314,7 @@ void TfrmXAbstract::keyPressEvent(QKeyEvent* e) {
 }
 
 void TfrmXAbstract::keyReleaseEvent(QKeyEvent* e) {
-  // FormKeyUp already ran on this release (eventFilter)
+  // FormKeyUp already ran on this release (the key-release relay)
   TfrmBase::keyReleaseEvent(e);
 }
 
@@ -322,20 +353,6 @@ void TfrmXAbstract::FormKeyUp(QKeyEvent* e) {
 }
 
 bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::KeyRelease && o->isWidgetType()) {
-    auto* w = static_cast<QWidget*>(o);
-    auto* k = static_cast<QKeyEvent*>(e);
-    // once per release: at its first receiver, the focused widget of the page
-    // (or the page itself when nothing inside it has the focus)
-    QWidget* focus = QApplication::focusWidget();
-    const bool first = isAncestorOf(focus) ? w == focus : w == this;
-    if (first && !k->isAutoRepeat()) {
-      k->ignore();
-      FormKeyUp(k);
-      if (k->isAccepted()) return true;
-    }
-    return TfrmBase::eventFilter(o, e);
-  }
   if (e->type() == QEvent::FocusIn)
     for (int k = 0; k < 2; ++k)
       if (o == grids_[k]->tableView() || o == grids_[k]->frozenView()) {
