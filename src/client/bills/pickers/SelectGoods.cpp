@@ -637,18 +637,26 @@ bool TfrmSelectGoods::Execute() {
 
 // ------------------------------------------------------------ entry points
 
-bool SelectGoods(PageFeatureSet& options, int billType, qint64 warehouseId, IPickerLines* lines,
-                 const QString& searchText, qint64 partnerId, bool batchOnAdd, const QString& billDate,
-                 Money defaultDiscount, bool notify) {
-  if (!lines) return false;
+namespace {
+GoodsPickArgs PickArgs(const PageFeatureSet& options, int billType, qint64 warehouseId, qint64 partnerId,
+                       bool batchOnAdd, const QString& billDate) {
   GoodsPickArgs a;
   a.options = options;
   a.billType = billType;
   a.warehouseId = warehouseId;
-  a.searchText = searchText;
   a.partnerId = partnerId;
   a.batchOnAdd = batchOnAdd;
   a.billDate = billDate;
+  return a;
+}
+}  // namespace
+
+bool SelectGoods(PageFeatureSet& options, int billType, qint64 warehouseId, IPickerLines* lines,
+                 const QString& searchText, qint64 partnerId, bool batchOnAdd, const QString& billDate,
+                 Money defaultDiscount, bool notify) {
+  if (!lines) return false;
+  GoodsPickArgs a = PickArgs(options, billType, warehouseId, partnerId, batchOnAdd, billDate);
+  a.searchText = searchText;
   a.defaultDiscount = defaultDiscount;
   a.notify = notify;
   TfrmSelectGoods dlg(a, lines);
@@ -663,13 +671,7 @@ bool SelectGoods(PageFeatureSet& options, int billType, qint64 warehouseId, IPic
 bool SelectGoodsByCode(PageFeatureSet& options, int billType, qint64 warehouseId, IPickerLines* lines,
                        const QString& code, qint64 partnerId, bool batchOnAdd, const QString& billDate) {
   if (!lines || code.trimmed().isEmpty()) return false;
-  GoodsPickArgs a;
-  a.options = options;
-  a.billType = billType;
-  a.warehouseId = warehouseId;
-  a.partnerId = partnerId;
-  a.batchOnAdd = batchOnAdd;
-  a.billDate = billDate;
+  GoodsPickArgs a = PickArgs(options, billType, warehouseId, partnerId, batchOnAdd, billDate);
   a.notify = true;
   a.barcode = code;
   TfrmSelectGoods dlg(a, lines);
