@@ -214,12 +214,20 @@ bool ReadOperator(const QString& path, const QString& id, QString* hash, QString
   return found;
 }
 
-Reply DeleteProfile(Session& s, const Request& r) {
-  ParamList p(r.params);
+// The account set a request names (its name, else the parameters'); false
+// with the refusal in `missing` when there is none of that name.
+bool RequestedProfile(Session& s, const Request& r, const ParamList& p, ProfileInfo& info, Reply& missing) {
   QString name = r.name.trimmed();
   if (name.isEmpty()) name = FirstOf(p, {"profileName", "ProfileDbName"});
+  if (s.core().findProfile(name, &info)) return true;
+  missing = Fail(QStringLiteral("账套[%1]不存在").arg(name));
+  return false;
+}
+
+Reply DeleteProfile(Session& s, const Request& r) {
+  ParamList p(r.params);
   ProfileInfo info;
-  if (!s.core().findProfile(name, &info)) return Fail(QStringLiteral("账套[%1]不存在").arg(name));
+  if (Reply missing; !RequestedProfile(s, r, p, info, missing)) return missing;
   // removing a set takes its administrator's password
   QString hash;
   if (!ReadOperator(s.core().profilePath(info), QStringLiteral("1"), &hash, nullptr) ||
@@ -285,10 +293,8 @@ Reply GetProfileUserInfo(Session& s, const Request& r) {
 
 Reply InitDataBase(Session& s, const Request& r) {
   ParamList p(r.params);
-  QString name = r.name.trimmed();
-  if (name.isEmpty()) name = FirstOf(p, {"profileName", "ProfileDbName"});
   ProfileInfo info;
-  if (!s.core().findProfile(name, &info)) return Fail(QStringLiteral("账套[%1]不存在").arg(name));
+  if (Reply missing; !RequestedProfile(s, r, p, info, missing)) return missing;
   QString e;
   if (!s.open(info, &e)) return Fail(e);
   ParamList out;
