@@ -1,0 +1,512 @@
+#include "appserver/service/BillPoster.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <cmath>
+#include <memory>
+#include <tuple>
+
+#include "appserver/service/BillSupport.h"
+#include "common/Error.h"
+
+namespace tovrin::server::bills::detail {
+
+namespace {
+
+// One document as stored, read for posting or reversing.
+struct StoredHeader {
+  qint64 id = 0;
+  int type = 0;
+  QString date;
+  qint64 wldw = 0, jsr = 0, into = 0, out = 0, yfwldw = 0;
+  double total = 0, youhui = 0, sfk = 0, yfTotalSum = 0, yfTotal = 0;
+};
+
+struct StoredLine {
+  qint64 orderid = 0;
+  int itype = 0;
+  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0;
+  QString ph, outdate, yxqdate;
+  double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0, total = 0, price = 0, discount = 1;
+};
+
+class Poster {
+ public:
+  Poster(sqlite3* db) : db_(db) {
+    allowNegative_ = SysDataText(db, QStringLiteral("系统使用负库存")) == QLatin1String("1");
+  }
+
+  // Applies the effects of document `id` with sign +1 (posting) or -1
+  // (reversal: stored costs are taken back exactly); ledger rows name
+  // `ledgerId`.
+  void apply(qint64 id, int sign, qint64 ledgerId) {
+    StoredHeader h = readHeader(id);
+    const TypeInfo* t = FindType(h.type);
+    if (!t) throw Error(QStringLiteral("未知的单据类型[%1]").arg(h.type));
+    if (ledgerId != id) h.date = readHeader(ledgerId).date;  // the reversal books on its own date
+    std::vector<StoredLine> lines = readLines(id);
+    // a reversal takes back exactly the stock moves the posting made
+    if (sign < 0) reverseFlows(h, id, ledgerId);
+    for (StoredLine& l : lines) {
+      if (l.goodsid <= 0) {
+        // a receipt or payment line settles the document it names
+        if (l.sId > 0 && (h.type == 21 || h.type == 22)) settle(l, sign);
+        continue;
+      }
+      if (sign > 0) stockEffects(h, *t, l, ledgerId);
+      custodyEffects(h, l, sign);
+      if (l.sOrderid > 0) sourceOrder(l, sign);
+      if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
+    }
+    partnerEffects(h, *t, sign, ledgerId);
+  }
+
+ private:
+  StoredHeader readHeader(qint64 id) {
+    Statement st(db_, QStringLiteral(
+                          "SELECT djType, date, wldw_id, jsr_id, IntoStock_id, OutStock_id, yfwldw_id, total, "
+                          "youhuiTotal, sfkTotal, yfTotalSum, yfTotal FROM djindex WHERE id = ?1"));
+    st.bind(1, V(id));
+    if (!st.step()) throw Error(QStringLiteral("单据[%1]不存在").arg(id));
+    StoredHeader h;
+    h.id = id;
+    h.type = int(st.integer(0));
+    h.date = st.text(1);
+    h.wldw = st.integer(2);
+    h.jsr = st.integer(3);
+    h.into = st.integer(4);
+    h.out = st.integer(5);
+    h.yfwldw = st.integer(6);
+    h.total = st.real(7);
+    h.youhui = st.real(8);
+    h.sfk = st.real(9);
+    h.yfTotalSum = st.real(10);
+    h.yfTotal = st.real(11);
+    return h;
+  }
+
+  std::vector<StoredLine> readLines(qint64 id) {
+    Statement st(db_, QStringLiteral(
+                          "SELECT orderid, itype, goodsid, IntoStock_id, goodspc, s_orderid, unitid, ph, outdate, "
+                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id, Price, discount "
+                          "FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
+    st.bind(1, V(id));
+    std::vector<StoredLine> out;
+    while (st.step()) {
+      StoredLine l;
+      l.orderid = st.integer(0);
+      l.itype = int(st.integer(1));
+      l.goodsid = st.integer(2);
+      l.stock = st.integer(3);
+      l.goodspc = st.integer(4);
+      l.sOrderid = st.integer(5);
+      l.unitid = st.integer(6);
+      l.ph = st.text(7);
+      l.outdate = st.text(8);
+      l.yxqdate = st.text(9);
+      l.baseQty = st.real(10);
+      l.qty = st.real(11);
+      const double disc = st.real(12);
+      l.amount = (std::fabs(disc) > kEps ? disc : st.real(13)) + st.real(14);
+      l.costtotal = st.real(15);
+      l.fdwqty = st.real(16);
+      l.total = st.real(13);
+      l.sId = st.integer(17);
+      l.price = st.real(18);
+      l.discount = st.real(19);
+      out.push_back(l);
+    }
+    return out;
+  }
+
+  bool isBatchGoods(qint64 goods) {
+    auto it = batch_.constFind(goods);
+    if (it != batch_.constEnd()) return *it;
+    Statement st(db_, QStringLiteral("SELECT isPici FROM basegoods WHERE id = ?1"));
+    st.bind(1, V(goods));
+    const bool b = st.step() && st.integer(0) != 0;
+    batch_.insert(goods, b);
+    return b;
+  }
+
+  struct Alloc {
+    qint64 rowId = 0;
+    qint64 goodspc = 0;
+    double qty = 0;  // signed change
+    double cost = 0;  // signed change of Total
+  };
+
+  // One stock row of a goods, warehouse and batch.
+  struct StockRow {
+    qint64 id = 0, goodspc = 0;
+    double qty = 0, total = 0;
+  };
+
+  bool rowOf(const StoredLine& l, qint64 stock, qint64 goodspc, StockRow* row) {
+    Statement& st = stmt(findRow_, "SELECT id, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 "
+                                   "AND goodspc = ?3 ORDER BY id LIMIT 1");
+    st.reset();
+    st.bind(1, V(l.goodsid)).bind(2, V(stock)).bind(3, V(goodspc));
+    if (!st.step()) return false;
+    *row = {st.integer(0), goodspc, st.real(1), st.real(2)};
+    return true;
+  }
+  double averageOf(const StoredLine& l, qint64 stock, double qty, double total) {
+    if (qty > kEps) return total / qty;
+    return goodsCostPrice(l.goodsid, stock);
+  }
+  void change(qint64 rowId, double dq, double dc) {
+    Statement& st = stmt(updRow_, "UPDATE baseGoodsStock SET Qty = Qty + ?1, Total = Total + ?2, "
+                                  "price = CASE WHEN abs(Qty + ?1) > 1e-9 THEN (Total + ?2) / (Qty + ?1) ELSE price END "
+                                  "WHERE id = ?3");
+    st.reset();
+    st.bind(1, D(dq)).bind(2, D(R4(dc))).bind(3, V(rowId));
+    st.step();
+  }
+  qint64 newRow(const StoredLine& l, qint64 stock, qint64 goodspc) {
+    Statement& st = stmt(insRow_, "INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, "
+                                  "Total) VALUES(?1, ?2, ?3, ?4, ?5, ?6, 0, 0, 0)");
+    st.reset();
+    st.bind(1, V(l.goodsid)).bind(2, V(stock)).bind(3, V(goodspc)).bind(4, l.ph).bind(5, l.outdate).bind(6, l.yxqdate);
+    st.step();
+    return qint64(sqlite3_last_insert_rowid(db_));
+  }
+
+  // Moves delta base units of a goods in a warehouse; the cost of an
+  // increase is `inCost` (< 0 without a price: the average); a decrease
+  // takes the average (batch goods without a batch: earliest expiry first).
+  std::vector<Alloc> move(const StoredLine& l, qint64 stock, double delta, double inCost) {
+    if (std::fabs(delta) < kEps) return {};
+    if (delta > 0) return {moveIn(l, stock, delta, inCost)};
+    return moveOut(l, stock, -delta);
+  }
+
+  // The row an increase goes to: batch goods without a batch id find their
+  // batch by its number and dates or open a new one.
+  StockRow receivingRow(const StoredLine& l, qint64 stock) {
+    StockRow row;
+    if (!isBatchGoods(l.goodsid) || l.goodspc > 0) {
+      const qint64 pc = isBatchGoods(l.goodsid) ? l.goodspc : 0;
+      if (!rowOf(l, stock, pc, &row)) row = {newRow(l, stock, pc), pc, 0, 0};
+      return row;
+    }
+    Statement st(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
+                                     "stockid = ?2 AND goodspc > 0 AND ph = ?3 AND yxqdate = ?4 ORDER BY id LIMIT 1"));
+    st.bind(1, V(l.goodsid)).bind(2, V(stock)).bind(3, l.ph).bind(4, l.yxqdate);
+    if (st.step()) return {st.integer(0), st.integer(1), st.real(2), st.real(3)};
+    row.id = newRow(l, stock, 0);
+    Statement up(db_, QStringLiteral("UPDATE baseGoodsStock SET goodspc = id WHERE id = ?1"));
+    up.bind(1, V(row.id));
+    up.step();
+    row.goodspc = row.id;
+    return row;
+  }
+
+  Alloc moveIn(const StoredLine& l, qint64 stock, double delta, double inCost) {
+    const StockRow row = receivingRow(l, stock);
+    const double cost = inCost >= 0 ? inCost : delta * averageOf(l, stock, row.qty, row.total);
+    change(row.id, delta, cost);
+    return {row.id, row.goodspc, delta, R4(cost)};
+  }
+
+  std::vector<Alloc> moveOut(const StoredLine& l, qint64 stock, double need) {
+    std::vector<Alloc> out;
+    const bool batch = isBatchGoods(l.goodsid);
+    std::vector<StockRow> rows;
+    if (batch && l.goodspc <= 0) {
+      Statement st(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
+                                       "stockid = ?2 AND Qty > 1e-9 ORDER BY CASE WHEN yxqdate = '' THEN 1 ELSE 0 END, "
+                                       "yxqdate, id"));
+      st.bind(1, V(l.goodsid)).bind(2, V(stock));
+      while (st.step()) rows.push_back({st.integer(0), st.integer(1), st.real(2), st.real(3)});
+    } else {
+      StockRow row;
+      if (rowOf(l, stock, batch ? l.goodspc : 0, &row)) rows.push_back(row);
+    }
+    double available = 0;
+    for (const StockRow& r : rows) available += std::max(0.0, r.qty);
+    if (!allowNegative_ && available + kEps < need)
+      throw Error(QStringLiteral("商品[%1]在仓库[%2]的库存数量不足（现有库存 %3，需要 %4），不允许负库存，不能过账！")
+                      .arg(NameOf(db_, "basegoods", l.goodsid), NameOf(db_, "baseCK", stock))
+                      .arg(available)
+                      .arg(need));
+    for (size_t i = 0; i < rows.size() && need > kEps; ++i) {
+      const StockRow& r = rows[i];
+      const bool last = i + 1 == rows.size();
+      const double take = last ? need : std::min(need, std::max(0.0, r.qty));
+      if (take <= kEps) continue;
+      // the whole stock takes exactly its amount
+      const double cost = std::fabs(take - r.qty) < kEps ? r.total : take * averageOf(l, stock, r.qty, r.total);
+      change(r.id, -take, -cost);
+      out.push_back({r.id, r.goodspc, -take, -R4(cost)});
+      need -= take;
+    }
+    if (need > kEps) {  // nothing in stock at all (negative stock allowed)
+      const qint64 pc = batch ? std::max<qint64>(l.goodspc, 0) : 0;
+      StockRow row;
+      if (!rowOf(l, stock, pc, &row)) row = {newRow(l, stock, pc), pc, 0, 0};
+      const double cost = need * averageOf(l, stock, row.qty, row.total);
+      change(row.id, -need, -cost);
+      out.push_back({row.id, pc, -need, -R4(cost)});
+    }
+    return out;
+  }
+
+  double goodsCostPrice(qint64 goods, qint64 stock) {
+    Statement st(db_, QStringLiteral("SELECT sum(Total), sum(Qty) FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2"));
+    st.bind(1, V(goods)).bind(2, V(stock));
+    if (st.step() && st.real(1) > kEps) return st.real(0) / st.real(1);
+    Statement g(db_, QStringLiteral("SELECT CostPrice FROM basegoods WHERE id = ?1"));
+    g.bind(1, V(goods));
+    return g.step() ? g.real(0) : 0.0;
+  }
+
+  void flow(const StoredHeader& h, const StoredLine& l, qint64 ledgerId, qint64 stock, const Alloc& a) {
+    Statement& st = stmt(flow_, "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                                "wldw_id, qty, total, costtotal, fdwqty) VALUES(?1, ?2, ?3, ?4, '', ?5, ?6, ?7, ?8, ?9, "
+                                "?10, ?10, ?11)");
+    st.reset();
+    st.bind(1, V(ledgerId)).bind(2, V(l.orderid)).bind(3, V(h.type)).bind(4, h.date).bind(5, V(l.goodsid));
+    st.bind(6, V(stock)).bind(7, V(a.goodspc)).bind(8, V(h.wldw)).bind(9, D(a.qty)).bind(10, D(a.cost));
+    st.bind(11, D(l.baseQty != 0 ? l.fdwqty * a.qty / l.baseQty : 0));
+    st.step();
+  }
+
+  // The stock moves of one line of a document being posted; the line keeps
+  // its cost (average cost of what went out, price of what came in).
+  void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, qint64 ledgerId) {
+    int dir = t.dir;
+    if (dir == 3) dir = l.itype == 0 ? -1 : 1;
+    if (h.type == 55 && l.itype == 0) dir = 0;  // the materials were issued before
+    if (dir == 0) return;
+    double costSum = 0;
+    qint64 pcUsed = l.goodspc;
+    auto run = [&](qint64 stock, double delta, double inCost) {
+      if (stock <= 0) throw Error(QStringLiteral("商品[%1]没有指定仓库，不能过账！").arg(NameOf(db_, "basegoods", l.goodsid)));
+      for (const Alloc& a : move(l, stock, delta, inCost)) {
+        flow(h, l, ledgerId, stock, a);
+        costSum += a.cost;
+        if (a.goodspc > 0) pcUsed = a.goodspc;
+      }
+    };
+    if (dir == 2) {
+      // a transfer carries the sending warehouse's cost into the receiving one
+      const qint64 from = h.out > 0 ? h.out : l.stock;
+      const qint64 to = l.stock > 0 && l.stock != from ? l.stock : h.into;
+      run(from, -l.baseQty, -1);
+      const double moved = -costSum;
+      run(to, l.baseQty, moved);
+      costSum = moved;
+    } else {
+      // the purchase exchange's outgoing lines (the first set, negated) leave its outgoing warehouse
+      const bool exchangeOut = h.type == 7 && l.itype == 0 && h.out > 0;
+      const qint64 stock = l.stock > 0 ? l.stock
+                           : exchangeOut ? h.out
+                                         : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
+      const double delta = dir * l.baseQty;
+      if (delta > 0) run(stock, delta, PricedIn(h.type) && std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1);
+      else run(stock, delta, -1);
+    }
+    const double cost = std::fabs(costSum);
+    Statement& st = stmt(lineCost_, "UPDATE djList SET costtotal = ?1, costprice = ?2, goodspc = ?3 WHERE orderid = ?4");
+    st.reset();
+    const double signedCost = l.baseQty < 0 ? -cost : cost;
+    st.bind(1, D(R4(signedCost))).bind(2, D(std::fabs(l.qty) > kEps ? R4(cost / std::fabs(l.qty)) : 0));
+    st.bind(3, V(pcUsed)).bind(4, V(l.orderid));
+    st.step();
+  }
+
+  // Undoes every stock move of document `id` (its ledger rows), booked
+  // under `ledgerId`; taking back a receipt whose goods are gone is refused
+  // unless negative stock is allowed.
+  void reverseFlows(const StoredHeader& h, qint64 id, qint64 ledgerId) {
+    struct F {
+      qint64 orderid, goods, stock, pc;
+      double qty, cost, fdw;
+    };
+    std::vector<F> flows;
+    {
+      Statement st(db_, QStringLiteral("SELECT orderid, goodsid, stockid, goodspc, qty, costtotal, fdwqty FROM baseGoodsFlow "
+                                       "WHERE billid = ?1 AND kind = '' ORDER BY id"));
+      st.bind(1, V(id));
+      while (st.step())
+        flows.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.real(4), st.real(5), st.real(6)});
+    }
+    for (const F& f : flows) {
+      Statement row(db_, QStringLiteral("SELECT id, Qty FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND goodspc = ?3 "
+                                        "ORDER BY id LIMIT 1"));
+      row.bind(1, V(f.goods)).bind(2, V(f.stock)).bind(3, V(f.pc));
+      qint64 rowId = 0;
+      double have = 0;
+      if (row.step()) {
+        rowId = row.integer(0);
+        have = row.real(1);
+      } else {
+        Statement ins(db_, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc) VALUES(?1, ?2, ?3)"));
+        ins.bind(1, V(f.goods)).bind(2, V(f.stock)).bind(3, V(f.pc));
+        ins.step();
+        rowId = sqlite3_last_insert_rowid(db_);
+      }
+      if (f.qty > 0 && !allowNegative_ && have + kEps < f.qty)
+        throw Error(QStringLiteral("商品[%1]在仓库[%2]的库存数量不足（现有库存 %3，需要 %4），不允许负库存，不能红冲！")
+                        .arg(NameOf(db_, "basegoods", f.goods), NameOf(db_, "baseCK", f.stock))
+                        .arg(have)
+                        .arg(f.qty));
+      Statement up(db_, QStringLiteral("UPDATE baseGoodsStock SET Qty = Qty - ?1, Total = Total - ?2, price = CASE WHEN "
+                                       "abs(Qty - ?1) > 1e-9 THEN (Total - ?2) / (Qty - ?1) ELSE price END WHERE id = ?3"));
+      up.bind(1, D(f.qty)).bind(2, D(f.cost)).bind(3, V(rowId));
+      up.step();
+      StoredLine l;
+      l.orderid = f.orderid;
+      l.goodsid = f.goods;
+      l.baseQty = -f.qty;
+      l.fdwqty = -f.fdw;
+      flow(h, l, ledgerId, f.stock, Alloc{rowId, f.pc, -f.qty, -f.cost});
+    }
+  }
+
+  // Goods borrowed, lent, consigned or at outside processors are kept per
+  // partner and kind in baseOtherStock: the documents that hand goods over
+  // add to it, returns, settlements and conversions take from it (a
+  // reversal the other way round). What comes in is valued at the line's
+  // cost, what goes out at the average of what the partner holds.
+  void custodyEffects(const StoredHeader& h, const StoredLine& l, int sign) {
+    struct Custody {
+      int type;
+      const char* kind;
+      int dir;
+    };
+    static const Custody kCustody[] = {
+        {35, "借进", 1}, {36, "借进", -1}, {37, "借进", -1}, {38, "借出", 1}, {39, "借出", -1}, {40, "借出", -1},
+        {43, "委托", 1}, {47, "委托", -1}, {44, "委托", -1}, {45, "受托", 1}, {48, "受托", -1}, {46, "受托", -1},
+        {53, "委外", 1}, {54, "委外", -1}, {55, "委外", -1},
+    };
+    const Custody* c = nullptr;
+    for (const Custody& k : kCustody)
+      if (k.type == h.type) c = &k;
+    if (!c || h.wldw <= 0) return;
+    if (h.type == 55 && l.itype != 0) return;  // the finished goods of a processing order were never out
+    const QString kind = QString::fromUtf8(c->kind);
+    const double delta = c->dir * sign * l.baseQty;
+    if (std::fabs(delta) < kEps) return;
+    Statement row(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
+                                      "goodsid = ?3 ORDER BY id LIMIT 1"));
+    row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
+    qint64 rowId = 0;
+    double qty = 0, total = 0;
+    if (row.step()) {
+      rowId = row.integer(0);
+      qty = row.real(1);
+      total = row.real(2);
+    } else {
+      Statement ins(db_, QStringLiteral("INSERT INTO baseOtherStock(itype, wldw_id, goodsid) VALUES(?1, ?2, ?3)"));
+      ins.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
+      ins.step();
+      rowId = sqlite3_last_insert_rowid(db_);
+    }
+    double value = 0;
+    if (delta > 0) {
+      Statement cost(db_, QStringLiteral("SELECT costtotal, Total FROM djList WHERE orderid = ?1"));
+      cost.bind(1, V(l.orderid));
+      if (cost.step()) value = std::fabs(cost.real(0)) > kEps ? std::fabs(cost.real(0)) : std::fabs(cost.real(1));
+    } else if (std::fabs(qty) > kEps) {
+      value = std::fabs(-delta) >= std::fabs(qty) - kEps ? -total : total / qty * delta;
+    }
+    Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
+                                     "costtotal = round(total + ?2, 4) WHERE id = ?3"));
+    up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
+    up.step();
+  }
+
+  void sourceOrder(const StoredLine& l, int sign) {
+    Statement up(db_, QStringLiteral(
+                          "UPDATE djList SET toQty = toQty + ?1, toBaseQty = toBaseQty + ?2, isOver = CASE WHEN isOver = 2 "
+                          "THEN 2 WHEN toBaseQty + ?2 >= BaseQty - 1e-9 THEN 1 ELSE 0 END WHERE orderid = ?3"));
+    up.bind(1, D(l.qty * sign)).bind(2, D(l.baseQty * sign)).bind(3, V(l.sOrderid));
+    up.step();
+    Statement head(db_, QStringLiteral(
+                            "UPDATE djindex SET isOver = CASE WHEN isOver = 2 THEN 2 WHEN EXISTS(SELECT 1 FROM djList "
+                            "WHERE id = djindex.id AND goodsid > 0 AND isOver = 0) THEN 0 ELSE 1 END "
+                            "WHERE id = (SELECT id FROM djList WHERE orderid = ?1)"));
+    head.bind(1, V(l.sOrderid));
+    head.step();
+  }
+
+  // The latest purchase or sales price of the unit, and the price and
+  // discount tracked per partner (what fnGetGoodsPrice offers next time).
+  void trackPrice(const StoredHeader& h, const StoredLine& l, bool buy) {
+    if (l.unitid <= 0 || l.qty <= 0 || l.price <= 0) return;
+    Statement& u = stmt(unitPrice_, buy ? "UPDATE baseGoodsUnit SET latestBuyPrice = ?1, latestBuyCount = ?2 WHERE id = ?3"
+                                        : "UPDATE baseGoodsUnit SET latestSalePrice = ?1, latestSaleCount = ?2 WHERE id = ?3");
+    u.reset();
+    u.bind(1, D(l.price)).bind(2, D(l.qty)).bind(3, V(l.unitid));
+    u.step();
+    if (h.wldw <= 0) return;
+    Statement& up = stmt(partnerPrice_, buy ? "UPDATE baseGoodsPrice SET buyprice = ?4, discount = ?5, buydate = ?6 "
+                                              "WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid = ?3"
+                                            : "UPDATE baseGoodsPrice SET saleprice = ?4, discount = ?5, saledate = ?6 "
+                                              "WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid = ?3");
+    up.reset();
+    up.bind(1, V(h.wldw)).bind(2, V(l.goodsid)).bind(3, V(l.unitid)).bind(4, D(l.price));
+    up.bind(5, D(l.discount > 0 ? l.discount : 1)).bind(6, h.date);
+    up.step();
+    if (sqlite3_changes(db_) > 0) return;
+    Statement ins(db_, buy ? QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, buyprice, discount, buydate) "
+                                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
+                           : QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, saleprice, discount, saledate) "
+                                            "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
+    ins.bind(1, V(h.wldw)).bind(2, V(l.goodsid)).bind(3, V(l.unitid)).bind(4, D(l.price));
+    ins.bind(5, D(l.discount > 0 ? l.discount : 1)).bind(6, h.date);
+    ins.step();
+  }
+
+  void settle(const StoredLine& l, int sign) {
+    Statement up(db_, QStringLiteral("UPDATE djindex SET sfkTotalLj = sfkTotalLj + ?1 WHERE id = ?2"));
+    up.bind(1, D(R4(l.total * sign))).bind(2, V(l.sId));
+    up.step();
+  }
+
+  void arap(const StoredHeader& h, qint64 ledgerId, qint64 partner, double ys, double yf, double yushou, double yufu) {
+    if (partner <= 0 || (ys == 0 && yf == 0 && yushou == 0 && yufu == 0)) return;
+    Statement up(db_, QStringLiteral("UPDATE baseWLDW SET ystotal = ystotal + ?1, yftotal = yftotal + ?2, "
+                                     "yushoutotal = yushoutotal + ?3, yufutotal = yufutotal + ?4 WHERE id = ?5"));
+    up.bind(1, D(R4(ys))).bind(2, D(R4(yf))).bind(3, D(R4(yushou))).bind(4, D(R4(yufu))).bind(5, V(partner));
+    up.step();
+    Statement ins(db_, QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, "
+                                      "yushoutotal, yufutotal) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
+    ins.bind(1, V(ledgerId)).bind(2, V(h.type)).bind(3, h.date).bind(4, V(partner)).bind(5, V(h.jsr));
+    ins.bind(6, D(R4(ys))).bind(7, D(R4(yf))).bind(8, D(R4(yushou))).bind(9, D(R4(yufu)));
+    ins.step();
+  }
+
+  void partnerEffects(const StoredHeader& h, const TypeInfo& t, int sign, qint64 ledgerId) {
+    if (h.type == 4) return arap(h, ledgerId, h.wldw, 0, 0, h.sfk * sign, 0);
+    if (h.type == 8) return arap(h, ledgerId, h.wldw, 0, 0, 0, h.sfk * sign);
+    if (t.side) {
+      double amount;
+      if (h.type == 21 || h.type == 22 || (h.type >= 28 && h.type <= 31)) amount = h.total * t.sign;
+      else amount = (h.total - h.youhui) * t.sign - h.sfk;
+      amount *= sign;
+      if (t.side == 's') arap(h, ledgerId, h.wldw, amount, 0, 0, 0);
+      else arap(h, ledgerId, h.wldw, 0, amount, 0, 0);
+    }
+    if (h.type == 5 && h.yfwldw > 0) arap(h, ledgerId, h.yfwldw, 0, (h.yfTotalSum - h.yfTotal) * sign, 0, 0);
+  }
+
+  Statement& stmt(std::unique_ptr<Statement>& holder, const char* sql) {
+    if (!holder) holder = std::make_unique<Statement>(db_, QString::fromLatin1(sql));
+    return *holder;
+  }
+
+  sqlite3* db_;
+  bool allowNegative_ = false;
+  QHash<qint64, bool> batch_;
+  std::unique_ptr<Statement> findRow_, updRow_, insRow_, flow_, lineCost_, unitPrice_, partnerPrice_;
+};
+
+}  // namespace
+
+void ApplyEffects(sqlite3* db, qint64 id, int sign, qint64 ledgerId) { Poster(db).apply(id, sign, ledgerId); }
+
+}  // namespace tovrin::server::bills::detail
