@@ -9,6 +9,7 @@
 
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
@@ -27,6 +28,10 @@ TfrmBase::~TfrmBase() { tovrin::HideProgress(this); }
 QString TfrmBase::GetOperatorId() { return CurrentUser().UserId; }
 QString TfrmBase::GetOperatorName() { return CurrentUser().UserName; }
 bool TfrmBase::IsAdmin() { return CurrentUser().IsAdmin(); }
+
+bool TfrmBase::HasPageRight(const QString& sub, const QString& caption, bool raiseOnRefusal) const {
+  return HasRight(moduleCode_, sub, caption, raiseOnRefusal, openedFrom_);
+}
 
 // ---------------------------------------------------------------- document numbers
 

@@ -34,6 +34,9 @@ QStringList HiddenPrintVariables(QWidget* headerControl);
 
 class TfrmBase : public QWidget {
   Q_OBJECT
+  // The dispatcher and the document factory write it through the property
+  // system too ("ModuleCode"), so every page that has a base receives it.
+  Q_PROPERTY(QString ModuleCode READ ModuleCode WRITE SetModuleCode)
  public:
   explicit TfrmBase(QWidget* parent = nullptr);
   ~TfrmBase() override;
@@ -44,6 +47,14 @@ class TfrmBase : public QWidget {
   // The module number as text, set by the dispatcher before the page shows; empty on drill-down pages.
   QString ModuleCode() const { return moduleCode_; }
   void SetModuleCode(const QString& code) { moduleCode_ = code; }
+  // The module of the page a drill-down page was opened from (its own
+  // ModuleCode stays empty): its sub rights are those of that module.
+  QString OpenedFrom() const { return openedFrom_; }
+  void SetOpenedFrom(const QString& module) { openedFrom_ = module; }
+  // The module whose rights guard the page: its own, else the opener's.
+  QString RightModule() const { return moduleCode_.trimmed().isEmpty() ? openedFrom_ : moduleCode_; }
+  // HasRight of the page's module (or the opener's module on a drill-down page).
+  bool HasPageRight(const QString& sub, const QString& caption = QString(), bool raiseOnRefusal = false) const;
   // True from the end of the page's first activation.
   bool Activated() const { return activated_; }
   bool IsReadOnly() const { return readOnly_; }
@@ -109,6 +120,7 @@ class TfrmBase : public QWidget {
  private:
   ParamList params_;
   QString moduleCode_;
+  QString openedFrom_;
   bool activated_ = false;
   bool closed_ = false;  // closed since the last show
   DataSet cdsBaseTemp_;

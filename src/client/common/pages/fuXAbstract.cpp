@@ -771,7 +771,7 @@ void TfrmXAbstract::pmBillPopup() {
     QAction* a = Tool(s.name);
     if (shownAndEnabled(a)) pmBill_->addAction(a);
   }
-  const bool mayExport = HasRight(ModuleCode(), kExportRight);
+  const bool mayExport = HasPageRight(kExportRight);
   exportAction_->setVisible(mayExport);
   if (mayExport) {
     pmBill_->addSeparator();
@@ -817,7 +817,7 @@ void TfrmXAbstract::btnColConfigureClick() {
 }
 
 void TfrmXAbstract::ExportToExcel() {
-  if (!HasRight(ModuleCode(), kExportRight)) {
+  if (!HasPageRight(kExportRight)) {
     ShowInfo(kTip, kNoRightText, this);
     return;
   }
@@ -911,7 +911,7 @@ void TfrmXAbstract::BuildPrintDetail(DataSet& detail) { BuildGridPrintDetail(*Cu
 
 void TfrmXAbstract::AddPrintVariables(QStringList& lines) {
   PrintIni().writeString(QStringLiteral("PRINT"), QStringLiteral("OUTEXCEL"),
-                         HasRight(ModuleCode(), kExportRight) ? QStringLiteral("YES") : QStringLiteral("NO"));
+                         HasPageRight(kExportRight) ? QStringLiteral("YES") : QStringLiteral("NO"));
   TfrmBase::AddPrintVariables(lines);
 }
 

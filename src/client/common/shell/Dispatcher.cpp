@@ -15,6 +15,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/pages/fuBase.h"
 #include "client/common/shell/IBillForm.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/common/shell/TfrmMain.h"
@@ -118,7 +119,12 @@ void afterSystemDialog(int moduleNo) {
 
 QString moduleText(int n) { return QString::number(n); }
 
-void prepare(QWidget* w, int moduleNo) { w->setProperty("ModuleCode", moduleText(moduleNo)); }
+// Pages on the page base get the module through their setter; other widgets
+// (plain dialogs) as the dynamic property of that name.
+void prepare(QWidget* w, int moduleNo) {
+  if (auto* page = qobject_cast<TfrmBase*>(w)) page->SetModuleCode(moduleText(moduleNo));
+  else w->setProperty("ModuleCode", moduleText(moduleNo));
+}
 
 QString titleOf(QWidget* page, const ModuleInfo& m) {
   return page->windowTitle().isEmpty() ? m.caption : page->windowTitle();

@@ -14,9 +14,9 @@
 //   TOVRIN_REGISTER_BILL_MODULE(2035, "...", 72);
 //   TOVRIN_REGISTER_ACTION(5005, "数据备份", [] { ShowBackupRestore(0); });
 //
-// The dispatcher sets the dynamic property "ModuleCode" (the module number as
-// text) on every page and dialog it creates before showing it; a page base
-// that declares Q_PROPERTY(QString ModuleCode ...) receives it in its setter.
+// The dispatcher hands every page and dialog it creates the module number as
+// text before showing it: pages on the page base (TfrmBase) through
+// SetModuleCode, other widgets as the dynamic property "ModuleCode".
 // Dialogs also get the property "Tag" (the module number as an integer).
 #include <QString>
 #include <QWidget>

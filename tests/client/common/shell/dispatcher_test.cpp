@@ -10,6 +10,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/Dispatcher.h"
 #include "common/AppDir.h"
 #include "support/TestSupport.h"
@@ -145,6 +146,36 @@ TEST_F(DispatcherTest, ReportPagesCloseWhenTheirFilterIsCancelled) {
     EXPECT_EQ(queriedShown, c.shownBeforeQuery);
     EXPECT_EQ(OpenPages(*main), c.pagesAfter);
     EXPECT_EQ(TestPage::alive, c.pagesAfter);
+    main->CloseAllPages(true);
+    FlushDeletes();
+  }
+}
+
+// A grid page opened from the menu knows its module, so its export right
+// (sub code 89) is that module's; a drill-down page opened from it has no
+// module of its own and takes the opener's.
+TEST_F(DispatcherTest, GridPageGetsItsModuleAndDrillDownsTheOpeners) {
+  struct GridPage : TfrmXAbstract {
+    QString GetPageTitle() const override { return QStringLiteral("测试表格"); }
+    GridPage() { Create(); }
+  };
+  RegisterModule(kPage, "测试表格", ModuleKind::Page, [] { return new GridPage; });
+  struct Case {
+    QStringList rights;
+    bool exportRight;
+  };
+  for (const Case& c : {Case{{"1011"}, false}, Case{{"1011", "101189"}, true}}) {
+    SCOPED_TRACE(c.rights.join(QLatin1Char(',')).toStdString());
+    GrantRights(c.rights);
+    ASSERT_TRUE(OpenModule(kPage));
+    auto* page = qobject_cast<TfrmBase*>(main->FindModulePage(kPage)->widget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ModuleCode(), "1011");
+    EXPECT_EQ(page->HasPageRight(kExportRight), c.exportRight);
+    GridPage drill;
+    drill.SetOpenedFrom(page->RightModule());
+    EXPECT_TRUE(drill.ModuleCode().isEmpty());
+    EXPECT_EQ(drill.HasPageRight(kExportRight), c.exportRight);
     main->CloseAllPages(true);
     FlushDeletes();
   }
