@@ -14,6 +14,12 @@ namespace tovrin::server::bills::detail {
 
 namespace {
 
+// A return request only asks: its source receipt stays open for the return
+// that sends the goods back.
+constexpr int kReturnRequest = 72;
+constexpr int kSalesReturn = 2, kPurchaseReceipt = 5, kPurchaseReturn = 6, kPurchaseExchange = 7, kRetailReturn = 52,
+              kGiftReceipt = 59;
+
 // One document as stored, read for posting or reversing.
 struct StoredHeader {
   qint64 id = 0;
@@ -56,7 +62,7 @@ class Poster {
       }
       if (sign > 0) stockEffects(h, *t, l, ledgerId);
       custodyEffects(h, l, sign);
-      if (l.sOrderid > 0) sourceOrder(l, sign);
+      if (l.sOrderid > 0 && h.type != kReturnRequest) sourceOrder(l, sign);
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
     partnerEffects(h, *t, sign, ledgerId);
@@ -173,13 +179,13 @@ class Poster {
     return qint64(sqlite3_last_insert_rowid(db_));
   }
 
-  // Moves delta base units of a goods in a warehouse; the cost of an
-  // increase is `inCost` (< 0 without a price: the average); a decrease
-  // takes the average (batch goods without a batch: earliest expiry first).
-  std::vector<Alloc> move(const StoredLine& l, qint64 stock, double delta, double inCost) {
+  // Moves delta base units of a goods in a warehouse at `value` (< 0: the
+  // average); a decrease of batch goods without a batch takes the earliest
+  // expiry first, each batch its share of the value.
+  std::vector<Alloc> move(const StoredLine& l, qint64 stock, double delta, double value) {
     if (std::fabs(delta) < kEps) return {};
-    if (delta > 0) return {moveIn(l, stock, delta, inCost)};
-    return moveOut(l, stock, -delta);
+    if (delta > 0) return {moveIn(l, stock, delta, value)};
+    return moveOut(l, stock, -delta, value);
   }
 
   // The row an increase goes to: batch goods without a batch id find their
@@ -210,8 +216,16 @@ class Poster {
     return {row.id, row.goodspc, delta, R4(cost)};
   }
 
-  std::vector<Alloc> moveOut(const StoredLine& l, qint64 stock, double need) {
+  std::vector<Alloc> moveOut(const StoredLine& l, qint64 stock, double need, double value) {
     std::vector<Alloc> out;
+    const double whole = need;
+    double valued = 0;
+    // the value's share of a part taken; the last part takes what is left of it
+    auto share = [&](double take) {
+      const double v = need - take < kEps ? value - valued : R4(value * take / whole);
+      valued += v;
+      return v;
+    };
     const bool batch = isBatchGoods(l.goodsid);
     std::vector<StockRow> rows;
     if (batch && l.goodspc <= 0) {
@@ -236,8 +250,10 @@ class Poster {
       const bool last = i + 1 == rows.size();
       const double take = last ? need : std::min(need, std::max(0.0, r.qty));
       if (take <= kEps) continue;
-      // the whole stock takes exactly its amount
-      const double cost = std::fabs(take - r.qty) < kEps ? r.total : take * averageOf(l, stock, r.qty, r.total);
+      // at the average, the whole stock takes exactly its amount
+      const double cost = value >= 0                        ? share(take)
+                          : std::fabs(take - r.qty) < kEps ? r.total
+                                                            : take * averageOf(l, stock, r.qty, r.total);
       change(r.id, -take, -cost);
       out.push_back({r.id, r.goodspc, -take, -R4(cost)});
       need -= take;
@@ -246,7 +262,7 @@ class Poster {
       const qint64 pc = batch ? std::max<qint64>(l.goodspc, 0) : 0;
       StockRow row;
       if (!rowOf(l, stock, pc, &row)) row = {newRow(l, stock, pc), pc, 0, 0};
-      const double cost = need * averageOf(l, stock, row.qty, row.total);
+      const double cost = value >= 0 ? share(need) : need * averageOf(l, stock, row.qty, row.total);
       change(row.id, -need, -cost);
       out.push_back({row.id, pc, -need, -R4(cost)});
     }
@@ -273,6 +289,30 @@ class Poster {
     st.step();
   }
 
+  // The value goods come in at (< 0: the moving average). Bought goods come
+  // in at what they cost on the line, goods received free (the gift
+  // receipt, a receipt's gift lines at 0) at no value; sales returns at the
+  // cost their sale took when the line names its sale line.
+  double inValue(const StoredHeader& h, const StoredLine& l) {
+    if (h.type == kGiftReceipt) return 0;
+    if (h.type == kPurchaseReceipt || h.type == kPurchaseExchange) return std::fabs(l.amount);
+    if (PricedIn(h.type)) return std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1;
+    if ((h.type == kSalesReturn || h.type == kRetailReturn) && l.sOrderid > 0) {
+      Statement st(db_, QStringLiteral("SELECT costtotal, BaseQty FROM djList WHERE orderid = ?1"));
+      st.bind(1, V(l.sOrderid));
+      if (st.step() && std::fabs(st.real(1)) > kEps && std::fabs(st.real(0)) > kEps)
+        return std::fabs(st.real(0) / st.real(1) * l.baseQty);
+    }
+    return -1;
+  }
+  // The value goods leave at (< 0: the moving average). Goods sent back to
+  // the supplier leave at what the supplier credits for them, so the stock
+  // value falls by what the payable falls.
+  double outValue(const StoredHeader& h, const StoredLine& l) {
+    if (h.type == kPurchaseReturn || (h.type == kPurchaseExchange && l.itype == 0)) return std::fabs(l.amount);
+    return -1;
+  }
+
   // The stock moves of one line of a document being posted; the line keeps
   // its cost (average cost of what went out, price of what came in).
   void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, qint64 ledgerId) {
@@ -282,9 +322,9 @@ class Poster {
     if (dir == 0) return;
     double costSum = 0;
     qint64 pcUsed = l.goodspc;
-    auto run = [&](qint64 stock, double delta, double inCost) {
+    auto run = [&](qint64 stock, double delta, double value) {
       if (stock <= 0) throw Error(QStringLiteral("商品[%1]没有指定仓库，不能过账！").arg(NameOf(db_, "basegoods", l.goodsid)));
-      for (const Alloc& a : move(l, stock, delta, inCost)) {
+      for (const Alloc& a : move(l, stock, delta, value)) {
         flow(h, l, ledgerId, stock, a);
         costSum += a.cost;
         if (a.goodspc > 0) pcUsed = a.goodspc;
@@ -305,8 +345,7 @@ class Poster {
                            : exchangeOut ? h.out
                                          : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
       const double delta = dir * l.baseQty;
-      if (delta > 0) run(stock, delta, PricedIn(h.type) && std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1);
-      else run(stock, delta, -1);
+      run(stock, delta, delta > 0 ? inValue(h, l) : outValue(h, l));
     }
     const double cost = std::fabs(costSum);
     Statement& st = stmt(lineCost_, "UPDATE djList SET costtotal = ?1, costprice = ?2, goodspc = ?3 WHERE orderid = ?4");
@@ -480,16 +519,38 @@ class Poster {
     ins.step();
   }
 
+  // What the document's settlement rows (type 1) moved through the
+  // interface account `name`: paid out (LendTotal) less received (dbTotal).
+  double paidThrough(qint64 id, const char* name) {
+    Statement st(db_, QStringLiteral("SELECT ifnull(sum(d.LendTotal - d.dbTotal), 0) FROM djKmDetail AS d JOIN "
+                                     "baseKMInterface AS i ON i.km_id = d.km_id WHERE d.id = ?1 AND d.type = 1 AND "
+                                     "i.name = ?2"));
+    st.bind(1, V(id)).bind(2, QString::fromUtf8(name));
+    return st.step() ? st.real(0) : 0.0;
+  }
+
+  // A goods document moves its partner's balance by its amount after the
+  // discount less the money settled on it, both in the document's
+  // direction: a sale raises the receivable by what is not received, a
+  // sales return lowers it by what is not paid back; a receipt raises the
+  // payable by what is not paid, a purchase return lowers it by what the
+  // supplier does not refund. Money settled through the advance accounts
+  // uses up the advance instead of the cash.
   void partnerEffects(const StoredHeader& h, const TypeInfo& t, int sign, qint64 ledgerId) {
     if (h.type == 4) return arap(h, ledgerId, h.wldw, 0, 0, h.sfk * sign, 0);
     if (h.type == 8) return arap(h, ledgerId, h.wldw, 0, 0, 0, h.sfk * sign);
     if (t.side) {
       double amount;
       if (h.type == 21 || h.type == 22 || (h.type >= 28 && h.type <= 31)) amount = h.total * t.sign;
-      else amount = (h.total - h.youhui) * t.sign - h.sfk;
+      else amount = (h.total - h.youhui - h.sfk) * t.sign;
       amount *= sign;
-      if (t.side == 's') arap(h, ledgerId, h.wldw, amount, 0, 0, 0);
-      else arap(h, ledgerId, h.wldw, 0, amount, 0, 0);
+      if (t.side == 's') {
+        const double advanceUsed = -paidThrough(h.id, "预收账款");  // received from the advance
+        arap(h, ledgerId, h.wldw, amount, 0, -advanceUsed * sign, 0);
+      } else {
+        const double advanceUsed = paidThrough(h.id, "预付账款");
+        arap(h, ledgerId, h.wldw, 0, amount, 0, -advanceUsed * sign);
+      }
     }
     if (h.type == 5 && h.yfwldw > 0) arap(h, ledgerId, h.yfwldw, 0, (h.yfTotalSum - h.yfTotal) * sign, 0, 0);
   }

@@ -330,9 +330,10 @@ class BillStore {
     if (ixTotal >= 0 && head_[ixTotal].isNull()) head_[ixTotal] = D(R4(linesTotal_));
   }
 
-  // An empty number draws the next one; under the rules that take a drawn
+  // An empty number draws the next one. Under the rules that take a drawn
   // number at saving or posting, one that another document took meanwhile
-  // (two workstations drew the same) gives way to the next.
+  // (two workstations drew the same) gives way to the next; where a number
+  // is taken when drawn, a number another document carries is refused.
   void assignNumber() {
     const int ixCode = headIx("code");
     const QString code = ixCode >= 0 && !head_[ixCode].isNull() ? head_[ixCode].toString().trimmed() : QString();
@@ -340,12 +341,17 @@ class BillStore {
     const QString machine = rq_.header.value(QStringLiteral("jiqiid"));
     if (code.isEmpty()) {
       head_[ixCode] = Value(NextBillCode(db_, type_, date_, machine, true).code);
-    } else if ((rule2 == 2 && old_.id <= 0) || (rule2 == 1 && rq_.post && !old_.posted)) {
-      const BillCode next = NextBillCode(db_, type_, date_, machine, true);
-      Statement used(db_, QStringLiteral("SELECT 1 FROM djindex WHERE djType = ?1 AND code = ?2 AND id <> ?3 LIMIT 1"));
-      used.bind(1, V(type_)).bind(2, code).bind(3, V(old_.id));
-      if (used.step()) head_[ixCode] = Value(next.code);
+      return;
     }
+    const bool givesWay = (rule2 == 2 && old_.id <= 0) || (rule2 == 1 && rq_.post && !old_.posted);
+    if (!givesWay && rule2 != 0) return;
+    const BillCode next = givesWay ? NextBillCode(db_, type_, date_, machine, true) : BillCode{};
+    Statement used(db_, QStringLiteral("SELECT 1 FROM djindex WHERE djType = ?1 AND code = ?2 AND id <> ?3 AND "
+                                       "isredword = 0 LIMIT 1"));
+    used.bind(1, V(type_)).bind(2, code).bind(3, V(old_.id));
+    if (!used.step()) return;
+    if (!givesWay) throw Error(QStringLiteral("单据编号[%1]已经被其他%2使用，不能保存！").arg(code, caption_));
+    head_[ixCode] = Value(next.code);
   }
 
   void stampHeader() {

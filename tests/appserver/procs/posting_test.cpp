@@ -1,0 +1,163 @@
+// Posting figures worked out by hand: the partner balance of returns with
+// money paid back, advances used, return requests, the valuation of goods
+// that go back, come free or come back from a sale, and document numbers.
+#include "ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+class PostingTest : public ProcsTest {
+ protected:
+  // The advance accounts of the interface, as the account sets carry them.
+  void SetUp() override {
+    ProcsTest::SetUp();
+    ProfileInfo p;
+    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    ASSERT_TRUE(Exec(db, Q("INSERT INTO baseKM(id, code, fullname, name, kmtype) VALUES(13, '113', '预收账款', '预收账款', 4),"
+                           " (14, '114', '预付账款', '预付账款', 4);"
+                           "INSERT INTO baseKMInterface(name, km_id) VALUES('预收账款', 13), ('预付账款', 14);"),
+                     &e))
+        << e.toStdString();
+    sqlite3_close(db);
+  }
+
+  // One settlement row: money received (db) or paid (lend) through an account.
+  static QByteArray Accounts(qint64 km, double received, double paid) {
+    return LinesPacket({"km_id", "type", "dbtotal", "Lendtotal"},
+                       {{QString::number(km), "1", QString::number(received), QString::number(paid)}});
+  }
+  qint64 Post(int type, qint64 partner, qint64 stock, const std::vector<Line>& lines, const QString& extra = {},
+              const QByteArray& accounts = {}) {
+    Reply r = Save(*admin_, true, Header(type, partner, stock, 0, extra), Lines(lines), accounts);
+    EXPECT_TRUE(r.ok()) << type << ": " << r.error.toStdString();
+    return r.result;
+  }
+  qint64 FirstLine(qint64 bill) { return qint64(Number(QStringLiteral("SELECT min(orderid) FROM djList WHERE id = %1").arg(bill))); }
+  double Balance(const char* column, qint64 partner) {
+    return Number(QStringLiteral("SELECT %1 FROM baseWLDW WHERE id = %2").arg(QLatin1String(column)).arg(partner));
+  }
+  double StockQty() { return Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100")); }
+  double StockValue() { return Number(QStringLiteral("SELECT sum(Total) FROM baseGoodsStock WHERE goodsid = 100")); }
+};
+
+}  // namespace
+
+// Money paid back on a return moves the balance against the return: a
+// return of 28 with 10 refunded lowers the payable by 18.
+TEST_F(PostingTest, RefundOnAReturnCountsInTheReturnsDirection) {
+  Post(5, 10, 1, {{100, 1000, 20, 6}});
+  Post(1, 11, 1, {{100, 1000, 10, 10}});
+  struct Case {
+    int type;
+    qint64 partner;
+    const char* balance;
+    Line line;
+    QByteArray accounts;
+    double refund, change;
+  };
+  const std::vector<Case> cases = {
+      {6, 10, "yftotal", {100, 1000, 4, 7}, Accounts(3, 10, 0), 10, -18},   // 28 back, 10 refunded
+      {2, 11, "ystotal", {100, 1000, 2, 10}, Accounts(3, 0, 5), 5, -15},    // 20 back, 5 paid out
+      {52, 11, "ystotal", {100, 1000, 2, 10}, Accounts(3, 0, 5), 5, -15},
+  };
+  for (const Case& c : cases) {
+    const double before = Balance(c.balance, c.partner);
+    const qint64 id = Post(c.type, c.partner, 1, {c.line}, QStringLiteral("sfkTotal=%1").arg(c.refund), c.accounts);
+    EXPECT_DOUBLE_EQ(Balance(c.balance, c.partner) - before, c.change) << c.type;
+    // the red reversal takes it back
+    Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                               QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(id));
+    ASSERT_TRUE(red.ok()) << red.error.toStdString();
+    EXPECT_DOUBLE_EQ(Balance(c.balance, c.partner), before) << c.type;
+  }
+}
+
+// An order paid 30 in advance; the receipt pulled from it pays the 30 from
+// the advance account: the payable is 50 - 30, the advance is used up.
+TEST_F(PostingTest, AdvanceUsedOnAReceiptLowersTheAdvance) {
+  const qint64 order = Post(8, 10, 1, {{100, 1000, 10, 5}}, QStringLiteral("sfkTotal=30"), Accounts(3, 0, 30));
+  EXPECT_DOUBLE_EQ(Balance("yufutotal", 10), 30);
+  const qint64 receipt = Post(5, 10, 1, {{100, 1000, 10, 5, FirstLine(order)}}, QStringLiteral("sfkTotal=30"),
+                              Accounts(14, 0, 30));
+  EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 20);
+  EXPECT_DOUBLE_EQ(Balance("yufutotal", 10), 0);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetWldwTotal00('yufutotal', '2099-01-01', 10)")), 0);
+  ASSERT_TRUE(AppServerApi(*admin_)
+                  .execProc(QStringLiteral("P_JXC_DJ_CopyRed"), QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(receipt))
+                  .ok());
+  EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 0);
+  EXPECT_DOUBLE_EQ(Balance("yufutotal", 10), 30);
+}
+
+// A return request asks only: the receipt stays open for the return that
+// sends the goods back, and that return completes it.
+TEST_F(PostingTest, ReturnRequestLeavesItsReceiptOpen) {
+  const qint64 receipt = Post(5, 10, 1, {{100, 1000, 10, 5}});
+  const qint64 line = FirstLine(receipt);
+  Post(72, 10, 1, {{100, 1000, 10, 5, line}});
+  EXPECT_EQ(Number(QStringLiteral("SELECT isOver FROM djindex WHERE id = %1").arg(receipt)), 0);
+  EXPECT_EQ(Number(QStringLiteral("SELECT toQty FROM djList WHERE orderid = %1").arg(line)), 0);
+  EXPECT_DOUBLE_EQ(StockQty(), 10);
+  Post(6, 10, 1, {{100, 1000, 10, 5, line}});
+  EXPECT_EQ(Number(QStringLiteral("SELECT isOver FROM djindex WHERE id = %1").arg(receipt)), 1);
+}
+
+// Goods going back to the supplier leave at the price he credits, free
+// goods come in at no value, so the stock value follows the payable.
+TEST_F(PostingTest, ValuationOfReturnedFreeAndExchangedGoods) {
+  Post(5, 10, 1, {{100, 1000, 10, 5}});
+  Post(5, 10, 1, {{100, 1000, 10, 7}});
+  ASSERT_DOUBLE_EQ(StockValue(), 120);  // 20 at an average of 6
+  struct Step {
+    const char* what;
+    int type;
+    std::vector<Line> lines;
+    double qty, value, lineCost;
+  };
+  const std::vector<Step> steps = {
+      {"return 4 at 7", 6, {{100, 1000, 4, 7}}, 16, 92, 28},            // not 4 x 6 = 24
+      {"gift receipt of 4", 59, {{100, 1000, 4, 3}}, 20, 92, 0},        // not 4 x 5.75
+      {"gift line of a receipt", 5, {{100, 1000, 5, 0}}, 25, 92, 0},
+      {"exchange out 2 at 7", 7, {{100, 1000, -2, 7}}, 23, 78, -14},    // not 2 x 3.68
+  };
+  for (const Step& s : steps) {
+    const qint64 id = Post(s.type, 10, 1, s.lines);
+    EXPECT_DOUBLE_EQ(StockQty(), s.qty) << s.what;
+    EXPECT_DOUBLE_EQ(StockValue(), s.value) << s.what;
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(id)), s.lineCost) << s.what;
+  }
+  // what the supplier is owed and what the stock is worth agree: 120 - 28 - 14
+  EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 78);
+}
+
+// A sales return pulled from its sale comes back at the cost the sale took.
+TEST_F(PostingTest, SalesReturnComesBackAtTheCostOfItsSale) {
+  Post(5, 10, 1, {{100, 1000, 10, 6}});
+  const qint64 sale = Post(1, 11, 1, {{100, 1000, 5, 10}});  // takes 30
+  Post(5, 10, 1, {{100, 1000, 5, 9}});                       // 10 worth 75, an average of 7.5
+  Post(2, 11, 1, {{100, 1000, 2, 10, FirstLine(sale)}});
+  EXPECT_DOUBLE_EQ(StockQty(), 12);
+  EXPECT_DOUBLE_EQ(StockValue(), 87);  // 75 + 2 x 6, not 2 x 7.5
+}
+
+// Where a number is taken when drawn, a number another document carries is
+// refused; the document saved again keeps its own.
+TEST_F(PostingTest, DuplicateNumberIsRefused) {
+  const QString code = QStringLiteral("code=JH-0001");
+  Reply draft = Save(*admin_, false, Header(5, 10, 1, 0, code), Lines({{100, 1000, 1, 5}}));
+  ASSERT_TRUE(draft.ok()) << draft.error.toStdString();
+  Reply again = Save(*admin_, true, Header(5, 10, 1, 0, code), Lines({{100, 1000, 1, 5}}));
+  EXPECT_FALSE(again.ok());
+  EXPECT_EQ(again.error, Q("单据编号[JH-0001]已经被其他进货单使用，不能保存！"));
+  Reply same = Save(*admin_, true, Header(5, 10, 1, draft.result, code), Lines({{100, 1000, 1, 5}}));
+  EXPECT_TRUE(same.ok()) << same.error.toStdString();
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), 1);
+}
+
+}  // namespace tovrin::server::test
