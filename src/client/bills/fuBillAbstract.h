@@ -353,12 +353,21 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // The parts of the form, each in its own file under form/.
   void buildBase();
+  void buildHeaderPanel();   // BillHeaderPanel.cpp
+  void placeDateAndCode();
   void fitLabels();
-  void buildColumns(int grid, const std::vector<LineColumnSpec>& columns);
+  void buildTitleButtons();  // BillFormMenu.cpp
+  void buildColumns(int grid, const std::vector<LineColumnSpec>& columns);  // BillLineEntry.cpp
+  void buildBarcodeBox();
+  void buildApprovalBar();   // BillApprovalBar.cpp
   void prepareAuditEditors();
   void resetAuditEditors();
-  void closeOrNew();
+  void buildStatusBar();     // PartnerBalanceBar.cpp
+  void loadPartnerBalance();
+  void applySplitPayments();  // BillAccountPanels.cpp
+  void closeOrNew();          // BillSaveFlow.cpp
   void showFailure(const Error& e);
   double PaidAmount() const;
 

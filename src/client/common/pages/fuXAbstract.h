@@ -27,6 +27,7 @@
 #include <functional>
 
 #include "client/common/pages/PageRules.h"
+#include "client/common/pages/StandardColumns.h"
 #include "client/common/pages/fuBase.h"
 #include "platform/data/Value.h"
 #include "platform/grid/GridModel.h"
@@ -58,6 +59,10 @@ struct PageHotKeys {
   QKeySequence print{Qt::Key_F9};
 };
 PageHotKeys LoadPageHotKeys();
+
+// Installs the program's one key-release watcher that runs the hot keys of
+// the page a release happens in (once; later calls do nothing).
+void InstallKeyReleaseRelay();
 
 // Asks for the file name of an export ("save as" dialog); through the dialog
 // answerer (kind "savefile", values {suggested}) texts[0] is the name. Empty
@@ -134,6 +139,8 @@ class TfrmXAbstract : public TfrmBase {
   virtual void AddDepartmentColumns(int band, bool showAll = false);
   virtual void AddEmployeeColumns(int band, bool showAll = false);
   virtual void AddAccountColumns(int band, bool showAll = false);
+  // One set of the standard column table (StandardColumns.h).
+  void AddStandardColumns(StandardColumnSet set, int band, bool showAll);
 
   // ---- rows and cells of the current view
   int RowCount() const;

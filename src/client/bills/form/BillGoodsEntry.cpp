@@ -1,6 +1,7 @@
 // Goods entry of the document forms through the goods picker: the goods
 // cells' button and Enter, and the barcode box.
 #include "client/bills/fuBillAbstract.h"
+#include "client/bills/form/FormEditors.h"
 #include "client/bills/pickers/SelectGoods.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/shell/ModuleRegistry.h"
@@ -11,7 +12,7 @@ namespace tovrin {
 
 namespace {
 
-qint64 KeyOf(const ThjLabeledButtonEdit* e) { return e ? StrToIntDef(e->KeyText(), 0) : 0; }
+using bills::KeyOf;
 
 bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
   if (!f.TwoGrids()) f.SelectGrid(0);

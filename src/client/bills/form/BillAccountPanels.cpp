@@ -1,0 +1,130 @@
+// The payment panels of a form: one account or a payment spread over
+// several accounts (多账户), for the payment and the second payment.
+#include "client/bills/fuBillAbstract.h"
+
+#include <QLabel>
+
+#include "client/bills/form/FormEditors.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "common/Numbers.h"
+#include "common/SqlText.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+namespace {
+std::vector<std::pair<qint64, double>> PanelRows(TfrmSelectGoodsFZXX* d) {
+  std::vector<std::pair<qint64, double>> out;
+  if (!d) return out;
+  BandedGrid* g = d->gridAccounts();
+  for (int r = 0; r < g->rowCount(); ++r)
+    out.emplace_back(g->cellValue(QStringLiteral("id"), r).toInt(),
+                     RoundMoney(StrToFloatDef(g->cellValue(QStringLiteral("total"), r).toString(), 0)));
+  return out;
+}
+}  // namespace
+
+void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
+  try {
+    if (payDlg_) payDlg_->LoadAccounts(billId, billId > 0 ? 1 : 0);
+    if (freightDlg_) freightDlg_->LoadAccounts(billId, billId > 0 ? 2 : 0);
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+}
+
+void TfrmBillAbstract::ShowRemaining(double amount) {
+  if (roles_.remainingLabel) roles_.remainingLabel->setText(QStringLiteral("优惠后金额：") + FloatToStr(RoundMoney(amount)));
+}
+
+void TfrmBillAbstract::MultiAccountClick(int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
+  ThjLabeledCurrencyEdit* amount = type == 2 ? roles_.freightPayment : roles_.payAmount;
+  if (!d || !account || !amount || IsReadOnly()) return;
+  d->Page = 3;
+  if (!d->Execute()) return;
+  ApplyAccountPanel(type);
+}
+
+void TfrmBillAbstract::ApplyAccountPanel(int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
+  ThjLabeledCurrencyEdit* amount = type == 2 ? roles_.freightPayment : roles_.payAmount;
+  if (!d || !account || !amount) return;
+  const bool single = d->AccountId > 0 || d->AccountTotal == 0;
+  account->setEnabled(single);
+  amount->setEnabled(single);
+  account->SetRecord(QString::number(d->AccountId), QString(), d->GoodsName);
+  amount->SetValue(d->AccountTotal);
+  Modified = true;
+  ShowPartnerBalance();
+}
+
+void TfrmBillAbstract::LoadSourceAccounts(const std::vector<qint64>& billIds, int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  if (!d) return;
+  d->LoadAccounts(billIds, type);
+  if (d->SumUpAccounts() && d->AccountTotal != 0) ApplyAccountPanel(type);
+}
+
+void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
+  AccountSource pay{KeyOf(roles_.payAccount), AmountOf(roles_.payAmount),
+                    roles_.payAmount ? roles_.payAmount->isEnabled() : true, PanelRows(payDlg_)};
+  AccountSource freight{KeyOf(roles_.freightAccount), AmountOf(roles_.freightPayment),
+                        roles_.freightPayment ? roles_.freightPayment->isEnabled() : true, PanelRows(freightDlg_)};
+  BuildAccountRows(rows, pay, roles_.freightAccount ? &freight : nullptr, Spec().moneySide);
+}
+
+void TfrmBillAbstract::btnkmxqClick() {
+  if (BillId <= 0) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("只有保存后才能查看科目详情！"), this);
+    return;
+  }
+  dmMain().ExecQuery(QStringLiteral("SELECT a.*,a.dbTotal - a.LendTotal AS total,b.fullname  FROM djKmDetail AS a,baseKM "
+                                    "AS b WHERE a.dj_state = 2 and a.km_id = b.id and a.id = ") +
+                         SqlNum(BillId),
+                     cdsx());
+  if (cdsx().isEmpty()) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("无科目详情！"), this);
+    return;
+  }
+  QString text;
+  for (cdsx().first(); !cdsx().eof(); cdsx().next())
+    text += cdsx().fieldByName(QStringLiteral("fullname")).asString() + QStringLiteral("：") +
+            FloatToStr(cdsx().fieldByName(QStringLiteral("total")).asFloat()) + QStringLiteral("\n");
+  ShowInfo(QStringLiteral("科目"), text, this);
+}
+
+void TfrmBillAbstract::FillAccountRows(DataSet& ds, int type) {
+  ds.clear();
+  ds.addFieldDef(QStringLiteral("账户名称"), FieldType::String, 100);
+  ds.addFieldDef(QStringLiteral("金额"), FieldType::String, 30);
+  ds.createDataSet();
+  if (BillId <= 0) return;
+  DataSet rows;
+  dmMain().ExecQuery(QStringLiteral(" select b.fullname,a.dbTotal + a.LendTotal as total   FROM djKmDetail AS a,baseKM AS b "
+                                    "WHERE a.km_id = b.id AND a.id = ") +
+                         SqlNum(BillId) + QStringLiteral(" AND a.type = ") + SqlNum(type),
+                     rows);
+  for (rows.first(); !rows.eof(); rows.next())
+    ds.appendRecord({rows.fieldByName(QStringLiteral("fullname")).asString(),
+                     FloatToStr(rows.fieldByName(QStringLiteral("total")).asFloat())});
+}
+
+void TfrmBillAbstract::applySplitPayments() {
+  // a payment spread over several accounts keeps its editors closed
+  const bool splitPay = roles_.payAccount && KeyOf(roles_.payAccount) < 1 && AmountOf(roles_.payAmount) > 0;
+  if (roles_.payAccount) roles_.payAccount->setEnabled(!splitPay);
+  if (roles_.payAmount) roles_.payAmount->setEnabled(!splitPay);
+  const bool splitFreight =
+      roles_.freightAccount && KeyOf(roles_.freightAccount) < 1 && AmountOf(roles_.freightPayment) > 0;
+  if (roles_.freightAccount) roles_.freightAccount->setEnabled(!splitFreight);
+  if (roles_.freightPayment) roles_.freightPayment->setEnabled(!splitFreight);
+}
+
+}  // namespace tovrin

@@ -1,0 +1,160 @@
+// The tools of a form: the small buttons of the title panel, the grid popup
+// and the hot keys of line entry.
+#include "client/bills/fuBillAbstract.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+#include "client/base/BaseEditors.h"
+#include "client/bills/BillLineImport.h"
+#include "client/bills/extras/BillNavigation.h"
+#include "client/bills/extras/InfoDialogs.h"
+#include "client/bills/form/FormEditors.h"
+#include "client/common/controls/EditorBinding.h"
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/SysSettings.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+void TfrmBillAbstract::buildTitleButtons() {
+  // the small buttons of the title panel
+  static const std::pair<const char*, const char*> kTitleButtons[] = {
+      {"btndanjufujian", "单据附件"}, {"btnchazhaodanju", "查找单据"}, {"btnshangyizhang", "上一张"},
+      {"btnxiayizhang", "下一张"},   {"btnzuimoyizhang", "最末一张"}, {"btndanjudaoru", "单据导入"},
+      {"btnliepeizhi", "列配置"},    {"btnxinzengdanju", "新增单据"}, {"btnhongcongzuofei", "红冲做废"}};
+  for (const auto& [name, hint] : kTitleButtons) {
+    auto* b = new QToolButton(panTitle());
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setText(QString::fromUtf8(hint));
+    b->setAutoRaise(true);
+    b->hide();
+    titleButtons_.insert(QLatin1String(name), b);
+  }
+}
+
+QToolButton* TfrmBillAbstract::TitleButton(const QString& name) const { return titleButtons_.value(name); }
+
+void TfrmBillAbstract::SetupToolButtons() {
+  for (QToolButton* b : titleButtons_) b->hide();
+  QStringList order;
+  if (Tool(QStringLiteral("btnColConfigure"))->isVisible()) order << QStringLiteral("btnliepeizhi");
+  if (BillType > 0) {
+    if (CheckModuleRight(QStringLiteral("2002"))) order << QStringLiteral("btnchazhaodanju");
+    order << QStringLiteral("btnzuimoyizhang") << QStringLiteral("btnxiayizhang") << QStringLiteral("btnshangyizhang");
+  }
+  if (PageMode() == 2 && Sys().RightFlag(QStringLiteral("200201"))) order << QStringLiteral("btnhongcongzuofei");
+  if (bills::LineImportOffered(*this)) order << QStringLiteral("btndanjudaoru");
+  if (BillType > 0) order << QStringLiteral("btnxinzengdanju");
+  int right = panTitle()->width() - 20;
+  for (const QString& n : order) {
+    QToolButton* b = titleButtons_.value(n);
+    const QString glyph = AppSubDir(QStringLiteral("images")) + b->toolTip() + QStringLiteral(".bmp");
+    if (QFile::exists(glyph)) b->setIcon(QIcon(glyph));
+    b->adjustSize();
+    b->move(right - b->width(), std::max(0, panTitle()->height() - 30));
+    right -= b->width();
+    b->show();
+    b->disconnect();
+  }
+  auto on = [this](const char* name, std::function<void()> fn) {
+    connect(titleButtons_.value(QLatin1String(name)), &QToolButton::clicked, this, std::move(fn));
+  };
+  on("btnliepeizhi", [this] { btnColConfigureClick(); });
+  on("btnchazhaodanju", [this] { billnav::OpenBusinessHistory(host_); });
+  on("btnshangyizhang", [this] { billnav::Navigate(host_, billnav::Step::Prior); });
+  on("btnxiayizhang", [this] { billnav::Navigate(host_, billnav::Step::Next); });
+  on("btnzuimoyizhang", [this] { billnav::Navigate(host_, billnav::Step::Last); });
+  on("btnhongcongzuofei", [this] { billnav::RedReverse(host_); });
+  on("btnxinzengdanju", [this] { billnav::NewBillOfSameType(host_); });
+  on("btndanjudaoru", [this] { bills::ImportLines(*this); });
+}
+
+void TfrmBillAbstract::pmBillPopup() {
+  TfrmXAbstract::pmBillPopup();
+  QMenu* m = pmBill();
+  const qint64 goods = GetFocusedRow() >= 0 ? lines_.Id(QStringLiteral("goodsid"), GetFocusedRow()) : 0;
+  if (PageMode() == 2 && HasColumn(QStringLiteral("orderid")) && HasColumn(QStringLiteral("comment")) &&
+      GetFocusedRow() >= 0 && lines_.Id(QStringLiteral("orderid"), GetFocusedRow()) > 0)
+    m->addAction((Sys().RightFlag(QStringLiteral("6007")) ? QStringLiteral("修改") : QStringLiteral("查看")) +
+                     QStringLiteral("行摘要"),
+                 this, [this] { EditLineComment(); });
+  const qint64 partner = KeyOf(roles_.partner);
+  auto in = [this](std::initializer_list<int> types) {
+    for (int t : types)
+      if (t == BillType) return true;
+    return false;
+  };
+  // viewers of the header's picked records
+  for (ThjLabeledControl* c : LabeledControls(this)) {
+    auto* e = qobject_cast<ThjLabeledButtonEdit*>(c);
+    const qint64 id = KeyOf(e);
+    if (!e || id <= 0) continue;
+    const QString f = e->FieldName().toLower();
+    std::function<void()> view;
+    if (f == QLatin1String("wldw_id")) view = [this, id] { ShowPartnerEditor(-1, id, nullptr, this); };
+    else if (f == QLatin1String("jsr_id")) view = [this, id] { ShowEmployeeEditor(-1, id, nullptr, this); };
+    else if (f == QLatin1String("dep_id")) view = [this, id] { ShowDepartmentEditor(-1, id, nullptr, this); };
+    else if (f == QLatin1String("intostock_id") || f == QLatin1String("outstock_id"))
+      view = [this, id] { ShowWarehouseEditor(-1, id, nullptr, this); };
+    if (view) m->addAction(QStringLiteral("查看") + e->Caption(), this, view);
+  }
+  if (goods > 0 && Sys().RightFlag(QStringLiteral("6010")))
+    m->addAction(QStringLiteral("商品分布"), this, [this, goods] { ShowGoodsDistribution(goods, 1, this); });
+  if (goods > 0 && Sys().RightFlag(QStringLiteral("6003")) && in({8, 64, 5, 6, 7, 37, 46, 59}))
+    m->addAction(QStringLiteral("历史进价"), this, [this, goods, partner] { ShowPriceHistory(0, goods, partner, this); });
+  if (goods > 0 && in({4, 65, 1, 2, 3, 40, 44, 60}))
+    m->addAction(QStringLiteral("历史售价"), this, [this, goods, partner] { ShowPriceHistory(1, goods, partner, this); });
+  if (Sys().SettlementMode == 0 && BillId > 0 && PageMode() == 2) {
+    if (in({1, 6, 3, 44}))
+      m->addAction(QStringLiteral("收款过程"), this, [this] { ShowPaymentHistory(1, BillId, this); });
+    if (in({5, 2, 7, 46}))
+      m->addAction(QStringLiteral("付款过程"), this, [this] { ShowPaymentHistory(0, BillId, this); });
+  }
+  if (bills::LineImportOffered(*this)) m->addAction(QStringLiteral("单据导入"), this, [this] { bills::ImportLines(*this); });
+  const bool editable = !IsReadOnly() && (UsableTool(QStringLiteral("btnBillSave")) ||
+                                          UsableTool(QStringLiteral("btnBillSaveToDraft")));
+  const int row = GetFocusedRow();
+  if (editable) {
+    m->addAction(QStringLiteral("插入一行"), this, [this] { InsertLine(); });
+    m->addAction(QStringLiteral("删除一行"), this, [this] { DeleteLine(); });
+  }
+  if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(QStringLiteral("RowTypeName")))
+    m->addAction(QStringLiteral("赠品(&F4)"), this, [this] { ToggleGiftRow(); });
+  if (row >= 0 && lines_.HasGoods(row)) m->addAction(QStringLiteral("商品信息(&J)"), this, [this] { ShowLineGoods(); });
+}
+
+void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
+  if (!IsReadOnly() && e->key() == Qt::Key_F4) {
+    e->accept();
+    ToggleGiftRow();
+    return;
+  }
+  if (!IsReadOnly() && e->key() == Qt::Key_F7) {
+    // F7 belongs to the barcode box here; its release must not run a hot key too
+    e->accept();
+    barcodeKey_ = true;
+    ShowBarcodeEntry(true);
+    return;
+  }
+  TfrmXAbstract::FormKeyDown(e);
+}
+
+void TfrmBillAbstract::FormKeyUp(QKeyEvent* e) {
+  if (barcodeKey_ && e->key() == Qt::Key_F7) {
+    barcodeKey_ = false;
+    e->accept();
+    return;
+  }
+  TfrmXAbstract::FormKeyUp(e);
+  if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier && Sys().SysOption(2045)) ShowLineGoodsPicture();
+}
+
+}  // namespace tovrin

@@ -1,0 +1,195 @@
+// The header panel of a form: its editors, date and number, the stamp of
+// reversed documents and the header layout file.
+#include "client/bills/fuBillAbstract.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QSettings>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <map>
+
+#include "client/bills/form/FormEditors.h"
+#include "client/common/controls/EditorBinding.h"
+#include "client/bills/form/FormLayout.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/CoreHelpers.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+void TfrmBillAbstract::buildHeaderPanel() {
+  // header: the form's editors placed by row and column, date and number at the right
+  header_ = new QWidget(panBillTitle());
+  header_->setObjectName(QStringLiteral("panHeader"));
+  header_->setMinimumHeight(8 + kRowHeight);
+  panBillTitleLayout()->addWidget(header_);
+
+  edBillDate_ = new ThjLabeledDateEdit(header_);
+  edBillDate_->setObjectName(QStringLiteral("edBillDate"));
+  edBillDate_->SetCaption(QStringLiteral("录单日期"));
+  edBillDate_->SetFieldName(QStringLiteral("date"));
+  edBillDate_->SetFieldDisplayName(QStringLiteral("date"));
+  edBillDate_->SetDate(Sys().LoginDate);
+  edBillDate_->setEnabled(Sys().BillDateEditable);
+  edBillDate_->setFocusPolicy(Qt::NoFocus);
+  connect(edBillDate_->dateEdit(), &QDateTimeEdit::dateChanged, this, [this] { edBillDatePropertiesChange(); });
+
+  lbRecName_ = new QLabel(header_);
+  lbRecName_->setObjectName(QStringLiteral("lbRecName"));
+  lbRecName_->setText(GetOperatorName());
+  lbRecName_->hide();
+
+  edBillCode_ = new ThjLabeledTextEdit(header_);
+  edBillCode_->setObjectName(QStringLiteral("edBillCode"));
+  edBillCode_->SetCaption(QStringLiteral("单据编号"));
+  edBillCode_->SetFieldName(QStringLiteral("code"));
+  edBillCode_->SetFieldDisplayName(QStringLiteral("code"));
+  edBillCode_->SetReadOnly(Sys().SysOption(2014));
+  edBillCode_->setFocusPolicy(Qt::NoFocus);
+
+  btnzdbh_ = new QToolButton(header_);
+  btnzdbh_->setObjectName(QStringLiteral("btnzdbh"));
+  btnzdbh_->setToolTip(QStringLiteral("自动编号"));
+  btnzdbh_->setText(QStringLiteral("…"));
+  connect(btnzdbh_, &QToolButton::clicked, this, [this] { btnzdbhClick(); });
+  for (QWidget* w : {static_cast<QWidget*>(edBillDate_), static_cast<QWidget*>(edBillCode_)}) w->resize(260, kRowHeight - 2);
+
+  // the stamp of reversed and red-word documents
+  shpFlag_ = new QGroupBox(panTitle());
+  shpFlag_->setObjectName(QStringLiteral("shpFlag"));
+  auto* fl = new QVBoxLayout(shpFlag_);
+  fl->setContentsMargins(2, 2, 2, 2);
+  lblFlag_ = new QLabel(kRedReversedStamp, shpFlag_);
+  lblFlag_->setObjectName(QStringLiteral("lblFlag"));
+  lblFlag_->setAlignment(Qt::AlignCenter);
+  lblFlag_->setStyleSheet(QStringLiteral("color: red; background: white; font-weight: bold; font-size: 21px;"));
+  fl->addWidget(lblFlag_);
+  shpFlag_->move(200, 0);
+  shpFlag_->hide();
+}
+
+void TfrmBillAbstract::placeDateAndCode() {
+  // date and number at the right of the first row that has room for them,
+  // never over the form's own editors on a narrow window
+  const int w = std::max(width(), 700);
+  constexpr int kNeeded = 200 + 68 + 260 + 24 + 8;
+  auto firstFree = [&](int row) {
+    int x = 0;
+    for (ThjLabeledControl* c : LabeledControls(header_)) {
+      if (c == edBillDate_ || c == edBillCode_ || c->isHidden()) continue;
+      if (c->y() >= row * kRowHeight && c->y() < (row + 1) * kRowHeight) x = std::max(x, c->x() + c->width() + 8);
+    }
+    return x;
+  };
+  int row = 0;
+  while (row < 2 && firstFree(row) + kNeeded > w) ++row;
+  const int top = 4 + row * kRowHeight;
+  const int dateX = std::max(w - 50 - 260 - 68 - 200, firstFree(row));
+  edBillDate_->setGeometry(dateX, top, 200, kRowHeight - 2);
+  edBillCode_->setGeometry(dateX + 200 + 68, top, 260, kRowHeight - 2);
+  btnzdbh_->setGeometry(edBillCode_->x() + 260, top, 24, kRowHeight - 4);
+}
+
+void TfrmBillAbstract::placeEditor(ThjLabeledControl* e, const QString& name, const QString& caption,
+                                   const QString& field, const QString& display, int row, int col, bool lower) {
+  e->setObjectName(name);
+  e->SetCaption(caption);
+  e->SetFieldName(field);
+  e->SetFieldDisplayName(display.isEmpty() ? field : display);
+  e->SetLabelWidth(80);
+  e->setGeometry(8 + col * kColumnWidth, 4 + row * kRowHeight, kColumnWidth - 10, kRowHeight - 2);
+  QWidget* panel = lower ? lower_ : header_;
+  panel->setMinimumHeight(std::max(panel->minimumHeight(), 8 + (row + 1) * kRowHeight));
+  e->show();
+}
+
+void TfrmBillAbstract::fitLabels() {
+  // the labels of a column as wide as its longest caption: the editors keep the rest
+  for (QWidget* panel : {header_, lower_}) {
+    std::map<int, std::vector<ThjLabeledControl*>> columns;
+    for (ThjLabeledControl* c : panel->findChildren<ThjLabeledControl*>(Qt::FindDirectChildrenOnly))
+      columns[c->x()].push_back(c);
+    for (auto& [x, controls] : columns) {
+      int width = 40;
+      for (ThjLabeledControl* c : controls)
+        width = std::max(width, c->label()->fontMetrics().horizontalAdvance(c->Caption()) + 8);
+      for (ThjLabeledControl* c : controls) c->SetLabelWidth(width);
+    }
+  }
+}
+
+QSettings* TfrmBillAbstract::GetHeaderLayoutIni() {
+  if (!headerIni_)
+    headerIni_ = std::make_unique<QSettings>(AppSubDir(QStringLiteral("temp")) + PageTitle() + QStringLiteral(".ini"),
+                                             QSettings::IniFormat);
+  return headerIni_.get();
+}
+
+void TfrmBillAbstract::ApplyHeaderLayout(bool writeDefaults) {
+  QSettings* ini = GetHeaderLayoutIni();
+  const int h = ini->value(QStringLiteral("panTitle/Height"), panTitle()->height()).toInt();
+  panTitle()->setMinimumHeight(h);
+  if (writeDefaults) ini->setValue(QStringLiteral("panTitle/Height"), h);
+  for (ThjLabeledControl* c : LabeledControls(this)) {
+    if (c->parentWidget() != header_ && c->parentWidget() != lower_) continue;
+    if (c->Tag() == 9999 && qobject_cast<ThjLabeledButtonEdit*>(c)) continue;
+    const QString sec = c->Caption();
+    if (sec.trimmed().isEmpty()) continue;
+    ini->beginGroup(sec);
+    const bool wasVisible = !c->isHidden();
+    c->move(ini->value(QStringLiteral("Left"), c->x()).toInt(), ini->value(QStringLiteral("Top"), c->y()).toInt());
+    bool visible = false;
+    if (wasVisible) visible = ini->value(QStringLiteral("Visible"), 1).toInt() == 1;
+    else if (c->Tag() == 111) visible = ini->value(QStringLiteral("Visible"), 0).toInt() == 1;
+    c->setVisible(visible);
+    c->resize(ini->value(QStringLiteral("Width"), c->width()).toInt(), c->height());
+    c->SetCaption(ini->value(QStringLiteral("Caption"), c->Caption()).toString());
+    ini->endGroup();
+    if (writeDefaults) {
+      ini->beginGroup(c->Caption());
+      ini->setValue(QStringLiteral("Left"), c->x());
+      ini->setValue(QStringLiteral("Top"), c->y());
+      ini->setValue(QStringLiteral("Caption"), c->Caption());
+      ini->setValue(QStringLiteral("Visible"), visible ? QStringLiteral("1") : QStringLiteral("0"));
+      ini->setValue(QStringLiteral("Width"), c->width());
+      ini->endGroup();
+    }
+  }
+  if (writeDefaults) ini->sync();
+}
+
+void TfrmBillAbstract::SetRedWord(bool isRed) {
+  for (ThjLabeledControl* c : LabeledControls(this)) {
+    QWidget* e = c->editor();
+    if (!e) continue;
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, isRed ? QColor(Qt::red) : QApplication::palette().color(QPalette::Text));
+    e->setPalette(p);
+  }
+  IsRedWord = isRed;
+  dbX()->update();
+}
+
+void TfrmBillAbstract::btnzdbhClick() {
+  if (IsReadOnly()) return;
+  try {
+    edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  } catch (const Error& e) {
+    showFailure(e);
+  }
+}
+
+void TfrmBillAbstract::edBillDatePropertiesChange() {
+  if (!Activated()) return;
+  btnzdbhClick();
+}
+
+}  // namespace tovrin

@@ -1,0 +1,388 @@
+// Line entry of a form: the line grids, the row calculation, the goods,
+// warehouse and unit choosers of a line, the gift toggle and the barcode box.
+#include "client/bills/fuBillAbstract.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "client/base/BaseEditors.h"
+#include "client/base/TfrmBaseSet.h"
+#include "client/bills/form/FormEditors.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/CoreHelpers.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/picker/SelectBase.h"
+#include "common/Numbers.h"
+#include "common/SqlText.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+void TfrmBillAbstract::buildBarcodeBox() {
+  barcodeBox_ = new QWidget(audit_);
+  barcodeBox_->setObjectName(QStringLiteral("panBarcode"));
+  auto* bl = new QHBoxLayout(barcodeBox_);
+  bl->setContentsMargins(0, 0, 0, 0);
+  bl->addWidget(new QLabel(QStringLiteral("扫描条码(F7)"), barcodeBox_));
+  edBarCode_ = new QLineEdit(barcodeBox_);
+  edBarCode_->setObjectName(QStringLiteral("edBarCode"));
+  bl->addWidget(edBarCode_);
+  bl->addWidget(new QLabel(QStringLiteral("数量"), barcodeBox_));
+  edQty_ = new QSpinBox(barcodeBox_);
+  edQty_->setObjectName(QStringLiteral("edQty"));
+  edQty_->setRange(1, 999999);
+  edQty_->setValue(1);
+  bl->addWidget(edQty_);
+  barcodeBox_->move(680, 10);
+  barcodeBox_->resize(360, 24);
+  barcodeBox_->hide();
+  connect(edBarCode_, &QLineEdit::returnPressed, this, [this] { edBarCodeKeyDown(); });
+}
+
+void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>& columns) {
+  SelectGrid(grid);
+  SetGridMode(1);
+  AddBand(QStringLiteral("商品信息"), 500, true);
+  AddBand(QStringLiteral("其他信息"), 800);
+  for (const LineColumnSpec& c : columns) {
+    if (c.width < 0) continue;
+    if (c.kind == LineColumnSpec::Kind::GoodsExtras) {
+      AddGoodsExtraColumns(c.band);
+      continue;
+    }
+    AddColumn(c.caption, c.field, c.editable, c.width, c.band);
+  }
+  LoadGridLayout();
+  SetRowCount(Sys().DefaultBillRows);
+  BandedGrid* g = grid == 0 ? dbX() : dbX2();
+  // the handlers of a grid work on that grid
+  g->model()->setCanEdit([this, grid](int record, const QString& field) {
+    if (grid != 0) SelectGrid(grid);
+    return GridEditing(record, field);
+  });
+  connect(g, &BandedGrid::cellEdited, this, [this, grid](int row, const QString& f) {
+    if (grid != 0) SelectGrid(grid);
+    GridEditValueChanged(row, f);
+  });
+  connect(g, &BandedGrid::focusedRowChanged, this, [this, grid](int row) {
+    if (grid != 0) SelectGrid(grid);
+    GridFocusedRowChanged(row);
+  });
+  connect(g, &BandedGrid::cellButtonClicked, this,
+          [this, grid](int row, const QString& f, int index, const QString& text) {
+            if (grid != 0) SelectGrid(grid);
+            const QString l = f.toLower();
+            if (l == QLatin1String("goodscode") || l == QLatin1String("goodsname")) GoodsButtonClick(row, text);
+            else if (l == QLatin1String("intostockcode") || l == QLatin1String("intostockname"))
+              LineStockButtonClick(row, index < 0 ? 0 : index, text);
+          });
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this, grid](int row, const QString& f) {
+    if (grid != 0) SelectGrid(grid);
+    CellButtonClick(row, f);
+  });
+  g->setRowStyle([this](int record) {
+    GridRowStyle s;
+    const int last = CurrentGrid()->columnCount() - 1;
+    if (last < 0 || record >= RowCount()) return s;
+    const QString text = lines_.Text(GetColumnFieldName(last), record);
+    if (text.contains(QStringLiteral("赠送"))) s.text = QApplication::palette().color(QPalette::Highlight);
+    else if (text.contains(QStringLiteral("配送"))) s.text = Qt::magenta;
+    if (IsRedWord) s.text = Qt::red;
+    return s;
+  });
+  lastFocusedRow_ = GetFocusedRow();
+}
+
+CalcContext TfrmBillAbstract::CalcContextNow() const {
+  CalcContext c;
+  c.readOnly = IsReadOnly();
+  c.option2001 = Sys().Option2001;
+  c.option2048 = Sys().SysOption(2048);
+  if (roles_.warehouse) c.headerWarehouse = {KeyOf(roles_.warehouse), roles_.warehouse->Code(), roles_.warehouse->DisplayText()};
+  c.family = Spec().calcFamily;
+  return c;
+}
+
+void TfrmBillAbstract::CalcRow(const QString& field, int row) {
+  // on the current grid: the exchanges compute the row of the grid being edited
+  if (!twoGrids_) SelectGrid(0);
+  CalcOutcome out;
+  CurrentGrid()->beginUpdate();
+  try {
+    out = bills::CalcRow(CalcLines(), field, row, CalcContextNow());
+  } catch (const Error& e) {
+    CurrentGrid()->endUpdate();
+    // the refused tax rate does not stay in the line
+    lines_.SetCell(QStringLiteral("tax"), row, Value(0.0));
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+    bills::CalcRow(CalcLines(), QStringLiteral("tax"), row, CalcContextNow());
+    return;
+  }
+  if (out.modified) Modified = true;
+  if (!out.computed) {
+    CurrentGrid()->endUpdate();
+    return;
+  }
+  try {
+    const QString sql = AuxQtySql(lines_, row);
+    if (!sql.isEmpty() && HasColumn(QStringLiteral("fzqty"))) {
+      dmMain().ExecQuery(sql, cdsBaseTemp());
+      if (!cdsBaseTemp().isEmpty())
+        for (const char* f : {"fzqty", "fzqty1", "fzqty2", "jbdwqty"})
+          if (Field* fd = cdsBaseTemp().findField(QLatin1String(f))) lines_.SetCell(QLatin1String(f), row, Value(fd->asString()));
+    }
+  } catch (const Error& e) {
+    CurrentGrid()->endUpdate();
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+    return;
+  }
+  CurrentGrid()->endUpdate();
+  if (Sys().SysOption(2020)) DiscountRateChanged();
+  ShowPartnerBalance();
+}
+
+void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
+  CalcRow(field.isEmpty() ? QStringLiteral("qty") : field.toLower(), row);
+}
+
+bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
+  EditContext c;
+  c.column = field;
+  c.rowHasGoods = lines_.HasGoods(row);
+  c.rowIsGift = lines_.IsGift(row);
+  c.readOnly = IsReadOnly();
+  c.pageMode = PageMode();
+  c.right6006 = Sys().RightFlag(QStringLiteral("6006"));
+  c.right6009 = Sys().RightFlag(QStringLiteral("6009"));
+  return EditAllowed(c);
+}
+
+void TfrmBillAbstract::GridFocusedRowChanged(int row) {
+  if (cleaning_) return;
+  const int left = lastFocusedRow_;
+  lastFocusedRow_ = row;
+  if (IsReadOnly() || left < 0 || left >= RowCount() || left == row) return;
+  cleaning_ = true;
+  const CleanUpOutcome out = CleanUpRow(lines_, left);
+  cleaning_ = false;
+  if (out.rowDeleted) {
+    lastFocusedRow_ = GetFocusedRow();
+    if (roles_.discountRate && roles_.discountRate->isVisible()) DiscountRateChanged();
+    ShowPartnerBalance();
+  }
+}
+
+void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
+  if (IsReadOnly()) return;
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
+  SetFocusedRow(row);
+  QString search = editorText;
+  if (lines_.HasGoods(row) && (search.compare(lines_.Text(QStringLiteral("goodsname"), row), Qt::CaseInsensitive) == 0 ||
+                               search.compare(lines_.Text(QStringLiteral("goodsCode"), row), Qt::CaseInsensitive) == 0))
+    search.clear();
+  bool picked = false;
+  try {
+    picked = GoodsEntry().pick && GoodsEntry().pick(*this, search);
+  } catch (const Error& e) {
+    showFailure(e);
+    return;
+  }
+  if (!picked) return;
+  Modified = true;
+  const int r = GetFocusedRow();
+  lines_.SetCell(QStringLiteral("RowType"), r, Value(0));
+  lines_.SetCell(QStringLiteral("RowTypeName"), r, Value(QString()));
+  const WarehouseRef w = CalcContextNow().headerWarehouse;
+  if (lines_.Id(QStringLiteral("IntoStock_id"), r) == 0 && w.id > 0 && LineWarehouseShown(lines_))
+    SetLineWarehouse(lines_, r, w);
+  dbX()->setFocus();
+}
+
+void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QString& editorText) {
+  if (IsReadOnly()) return;
+  QString search = editorText;
+  if (lines_.Id(QStringLiteral("IntoStock_id"), row) > 0 &&
+      (search.compare(lines_.Text(QStringLiteral("IntoStockname"), row), Qt::CaseInsensitive) == 0 ||
+       search.compare(lines_.Text(QStringLiteral("IntoStockCode"), row), Qt::CaseInsensitive) == 0))
+    search.clear();
+  TSelectInfo info;
+  if (!SelectBase(QStringLiteral("cangku"), info, search, SelectBaseFlags(), this)) return;
+  SetLineWarehouse(lines_, row, WarehouseRef{StrToIntDef(info.id, 0), info.code, info.name});
+  Modified = true;
+  FocusColumn(buttonIndex != 0 ? QStringLiteral("ph") : QStringLiteral("IntoStockname"));
+}
+
+void TfrmBillAbstract::ToggleGiftRow() {
+  if (IsReadOnly()) return;
+  if (!Tool(QStringLiteral("btnBillSave"))->isEnabled() && !Tool(QStringLiteral("btnBillSaveToDraft"))->isEnabled()) return;
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
+  const int row = GetFocusedRow();
+  if (!ToggleGift(lines_, row)) return;
+  CalcRow(QStringLiteral("price"), row);
+  FocusColumn(QStringLiteral("RowTypeName"));
+}
+
+void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
+  if (IsReadOnly() || row != GetFocusedRow()) return;
+  const QString f = field.toLower();
+  const bool plain = lines_.HasGoods(row) && !lines_.IsGift(row);
+  if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
+  else if (f == QLatin1String("qty") && plain) EnterAuxQty(row);
+  else if (f == QLatin1String("price")) ChoosePrice(row);
+  else if (f == QLatin1String("rowtypename") && IsColumnVisible(QStringLiteral("RowTypeName"))) ToggleGiftRow();
+}
+
+void TfrmBillAbstract::ChangeUnit(int row) {
+  lineDlg_->Page = 0;
+  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
+  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
+  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  if (!lineDlg_->Execute() || lineDlg_->cdsgoods().isEmpty()) return;
+  DataSet& u = lineDlg_->cdsgoods();
+  auto text = [&u](const char* f) {
+    Field* fd = u.findField(QLatin1String(f));
+    return fd ? fd->asString() : QString();
+  };
+  lines_.SetCell(QStringLiteral("unitid"), row, Value(text("id")));
+  lines_.SetCell(QStringLiteral("unitName"), row, Value(text("unit")));
+  lines_.SetCell(QStringLiteral("rate"), row, Value(StrToFloatDef(text("rate"), 0)));
+  lines_.SetCell(QStringLiteral("barcode"), row, Value(text("barcode")));
+  const double ls = StrToFloatDef(text("price"), 0);
+  lines_.SetCell(QStringLiteral("lsprice"), row, Value(ls));
+  lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(QStringLiteral("qty"), row) * ls)));
+  // the unit's own price, on forms whose lines have one (the gift receipt's have none)
+  if (HasColumn(QStringLiteral("Price"))) try {
+      lines_.SetCell(QStringLiteral("price"), row,
+                     Value(GetGoodsPrice(0, BillType, lines_.Id(QStringLiteral("goodsid"), row), KeyOf(roles_.partner),
+                                         StrToIntDef(text("id"), 0), edBillDate_->DateText())));
+    } catch (const Error& e) {
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+    }
+  CalcRow(QStringLiteral("qty"), row);
+}
+
+void TfrmBillAbstract::EnterAuxQty(int row) {
+  if (!lines_.HasGoods(row)) return;
+  double rate = RoundTo(lines_.Number(QStringLiteral("rate"), row), 4);
+  if (rate == 0) rate = 1;
+  lineDlg_->Page = 1;
+  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
+  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
+  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  lineDlg_->Qty = lines_.Number(QStringLiteral("qty"), row) * rate;
+  if (!lineDlg_->Execute()) return;
+  lines_.SetCell(QStringLiteral("qty"), row, Value(lineDlg_->Qty / rate));
+  CalcRow(QStringLiteral("qty"), row);
+}
+
+void TfrmBillAbstract::ChoosePrice(int row) {
+  if (RowCount() == 0 || !Sys().RightFlag(QStringLiteral("6009")) || !lines_.HasGoods(row) || lines_.IsGift(row)) return;
+  lineDlg_->Page = 2;
+  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
+  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
+  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  if (!lineDlg_->Execute()) return;
+  lines_.SetCell(QStringLiteral("price"), row, Value(RoundPrice(lineDlg_->Price)));
+  CalcRow(QStringLiteral("price"), row);
+}
+
+void TfrmBillAbstract::InsertLine() {
+  if (IsReadOnly()) return;
+  const int row = std::max(0, GetFocusedRow());
+  CurrentGrid()->insertRow(row);
+  lastFocusedRow_ = GetFocusedRow();
+}
+
+void TfrmBillAbstract::DeleteLine() {
+  if (IsReadOnly() || GetFocusedRow() < 0) return;
+  cleaning_ = true;
+  CurrentGrid()->deleteRow(GetFocusedRow());
+  cleaning_ = false;
+  lastFocusedRow_ = GetFocusedRow();
+  Modified = true;
+  ShowPartnerBalance();
+}
+
+void TfrmBillAbstract::ShowLineGoods() {
+  const int row = GetFocusedRow();
+  if (row < 0 || !lines_.HasGoods(row)) return;
+  ShowGoodsEditor(-1, lines_.Id(QStringLiteral("goodsid"), row), nullptr, this);
+}
+
+void TfrmBillAbstract::ShowLineGoodsPicture() {
+  const int row = GetFocusedRow();
+  if (!HasColumn(QStringLiteral("goodsid")) || row < 0) return;
+  const QString file = AppSubDir(QStringLiteral("temp")) + CurrentUser().ProfileDbName + QStringLiteral("Image") +
+                       QString::number(lines_.Id(QStringLiteral("goodsid"), row)) + QStringLiteral(".jpg");
+  if (QFile::exists(file)) ShowGoodsPicture(file, this);
+}
+
+void TfrmBillAbstract::EditLineComment() {
+  const int row = GetFocusedRow();
+  const qint64 lineId = row >= 0 ? lines_.Id(QStringLiteral("orderid"), row) : 0;
+  if (lineId <= 0) return;
+  const bool may = Sys().RightFlag(QStringLiteral("6007"));
+  TfrmBaseSet d(this);
+  d.SetPage(10);
+  d.edZhaiYao10->SetText(lines_.Text(QStringLiteral("comment"), row));
+  d.edZhaiYao10->SetReadOnly(!may);
+  d.btnOK()->setVisible(may);
+  d.exec();
+  if (!may || !d.Confirmed()) return;
+  const QString text = d.edZhaiYao10->Text();
+  try {
+    dmMain().ExecUpdate(QStringLiteral("Update djList set comment = ") + QuotedStr(text) +
+                        QStringLiteral(" where orderid = ") + SqlNum(lineId));
+    lines_.SetCell(QStringLiteral("comment"), row, Value(text));
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+}
+
+void TfrmBillAbstract::ShowBarcodeEntry(bool focus) {
+  audit_->setMinimumHeight(44);
+  barcodeBox_->show();
+  if (focus && edBarCode_->isEnabled()) edBarCode_->setFocus();
+}
+
+void TfrmBillAbstract::edBarCodeKeyDown() {
+  if (IsReadOnly()) return;
+  if (roles_.warehouse && KeyOf(roles_.warehouse) <= 0) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("请先选择[ ") + roles_.warehouse->Caption() + QStringLiteral(" ]再扫描条码！"),
+             this);
+    roles_.warehouse->lineEdit()->setFocus();
+    return;
+  }
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
+  try {
+    if (GoodsEntry().pickByCode && GoodsEntry().pickByCode(*this, edBarCode_->text().trimmed())) {
+      Modified = true;
+      const int r = GetFocusedRow();
+      lines_.SetCell(QStringLiteral("qty"), r, Value(double(edQty_->value())));
+      CalcRow(QStringLiteral("qty"), r);
+      lines_.SetCell(QStringLiteral("RowType"), r, Value(0));
+      lines_.SetCell(QStringLiteral("RowTypeName"), r, Value(QString()));
+      if (r == RowCount() - 1) SetRowCount(RowCount() + 1);
+      SetFocusedRow(r + 1);
+    }
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+  edBarCode_->clear();
+  edQty_->setValue(1);
+  edBarCode_->setFocus();
+}
+
+}  // namespace tovrin

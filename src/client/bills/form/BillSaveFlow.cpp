@@ -1,0 +1,237 @@
+// The save flow of a form: checks, the save request, posting, drafts and
+// printing after saving.
+#include "client/bills/fuBillAbstract.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include "client/bills/extras/BillPrint.h"
+#include "client/bills/form/FormEditors.h"
+#include "client/common/core/BillTypes.h"
+#include "client/common/core/CoreHelpers.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "common/Numbers.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+ParamList TfrmBillAbstract::SaveHeader() {
+  CollectEditorValues(Params());
+  SaveHeaderInput in;
+  in.editors = Params();
+  in.note = roles_.note ? roles_.note->DisplayText() : Params().escaped(QStringLiteral("comment"));
+  in.title = PageTitle();
+  in.billType = BillType;
+  in.oldBillId = BillId;
+  in.total = RoundMoney(SumColumn(Spec().totalColumn));
+  in.requestKey = requestKey_;
+  return BuildSaveHeader(in);
+}
+
+QByteArray TfrmBillAbstract::SaveLines() { return GetUpperGridData(); }
+
+void TfrmBillAbstract::SaveBill(bool post) {
+  if (post) {
+    const TBillTypeInfo* t = TypeInfo();
+    const QString refusal = PostApprovalRefusal(t ? t->AuditLevels : 1, Approvers());
+    if (!refusal.isEmpty()) throw Error(refusal);
+  }
+  SelectGrid(0);
+  ResetHiddenLineWarehouses(lines_);
+  // the key stays until the save succeeded: a retry after a lost reply is
+  // answered with the first save's document instead of a second one
+  if (requestKey_.isEmpty()) requestKey_ = NewRequestKey();
+  ParamList header = SaveHeader();
+  const QByteArray lines = SaveLines();
+  const QByteArray lower = SaveLowerLines();
+  DataSet accounts;
+  SaveAccounts(accounts);
+  Params() = header;
+  const int id = dmMain().ExecService(kSaveService, post ? kPostMethod : kDraftMethod, Params(), Value::packet(lines),
+                                      Value::packet(accounts.toPacket()), lower.isEmpty() ? Value() : Value::packet(lower));
+  BillId = id;
+  requestKey_.clear();
+}
+
+void TfrmBillAbstract::showFailure(const Error& e) {
+  if (auto* f = dynamic_cast<const CheckFailure*>(&e)) {
+    if (!f->editor().isEmpty())
+      if (auto* c = findChild<ThjLabeledControl*>(f->editor()); c && c->editor()) c->editor()->setFocus();
+    if (f->row() >= 0) {
+      SetFocusedRow(f->row());
+      if (!f->field().isEmpty() && HasColumn(f->field())) FocusColumn(f->field());
+    }
+  }
+  ShowInfo(QStringLiteral("提示"), e.message(), this);
+}
+
+void TfrmBillAbstract::closeOrNew() {
+  if (CloseAfterSave) {
+    Modified = false;
+    close();
+  } else {
+    NewBill();
+  }
+}
+
+void TfrmBillAbstract::btnBillSaveClick() {
+  // an approved (read-only) draft is posted through this button too
+  if (!UsableTool(QStringLiteral("btnBillSave"))) return;
+  TfrmXAbstract::btnBillSaveClick();
+  if (Sys().SysOption(2014)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  try {
+    CheckBill(true);
+    if (!CheckBeforePost(true)) return;
+    SaveBill(true);
+    if (AutoPost) {
+      Modified = false;
+      close();
+      return;
+    }
+    ShowNotice(QString(), kSavedNotice, this);
+    closeOrNew();
+  } catch (const Error& e) {
+    showFailure(e);
+  }
+}
+
+void TfrmBillAbstract::btnBillSaveToDraftClick() {
+  if (!UsableTool(QStringLiteral("btnBillSaveToDraft"))) return;
+  TfrmXAbstract::btnBillSaveToDraftClick();
+  if (Sys().SysOption(2014)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  try {
+    CheckBill(false);
+    if (Spec().checkBeforeDraft && !CheckBeforePost(false)) return;
+    SaveBill(false);
+    ShowNotice(QString(), kSavedNotice, this);
+    closeOrNew();
+  } catch (const Error& e) {
+    showFailure(e);
+  }
+}
+
+void TfrmBillAbstract::btnSavePrintClick() {
+  // posts like the post button: only when that button is usable (shown with
+  // right "01", disabled on a posted document); the hot key reaches it directly
+  if (!UsableTool(QStringLiteral("btnBillSave")) || PageMode() == 2) return;
+  if (!HasRight(ModuleCode(), QStringLiteral("01"), QStringLiteral("过账"))) return;
+  TfrmXAbstract::btnSavePrintClick();
+  if (Sys().SysOption(2014)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  try {
+    CheckBill(true);
+    if (!CheckBeforePost(true)) return;
+    SaveBill(true);
+    billprint::PrintOptions o;
+    o.justPosted = true;
+    billprint::PrintBill(host_, o);
+    closeOrNew();
+  } catch (const Error& e) {
+    showFailure(e);
+  }
+}
+
+void TfrmBillAbstract::btnPrintClick(QAction* sender) {
+  if (Sys().SysOption(2010) && PageMode() != 2 && UsableTool(QStringLiteral("btnBillSave"))) {
+    if (AskChoice(QStringLiteral("提示"), QStringLiteral("只有保存过账后才能打印，是否立即保存过账并打印单据？"),
+                  {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1, this) == 1)
+      btnSavePrintClick();
+    return;
+  }
+  if (sender && !(sender->isVisible() && sender->isEnabled())) return;
+  billprint::PrintOptions o;
+  o.forceQuick = AutoPrint;
+  billprint::PrintBill(host_, o);
+  if (AutoPrint) close();
+}
+
+namespace {
+HeaderField FieldOf(const ThjLabeledControl* e) {
+  HeaderField f;
+  if (!e) return f;
+  f.present = true;
+  f.label = e->Caption();
+  f.name = e->objectName();
+  f.enabled = e->isEnabled();
+  f.visible = !e->isHidden();
+  if (auto* b = qobject_cast<const ThjLabeledButtonEdit*>(e)) {
+    f.key = StrToIntDef(b->KeyText(), 0);
+    f.text = b->DisplayText();
+  }
+  if (auto* c = qobject_cast<const ThjLabeledCurrencyEdit*>(e)) f.amount = c->Value();
+  return f;
+}
+}  // namespace
+
+BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
+  BillCheckInput in;
+  in.posting = posting;
+  in.pageMode = PageMode();
+  in.today = QDate::currentDate();
+  in.billDate = edBillDate_->Date();
+  in.code = edBillCode_->Text();
+  in.codeEditor = FieldOf(edBillCode_);
+  in.partner = FieldOf(roles_.partner);
+  in.handler = FieldOf(roles_.handler);
+  in.department = FieldOf(roles_.department);
+  in.warehouse = FieldOf(roles_.warehouse);
+  in.payAccount = FieldOf(roles_.payAccount);
+  in.payAmount = FieldOf(roles_.payAmount);
+  in.freightPartner = FieldOf(roles_.freightPartner);
+  in.freightAccount = FieldOf(roles_.freightAccount);
+  in.freightPayment = FieldOf(roles_.freightPayment);
+  in.freightTotal = FieldOf(roles_.freightTotal);
+  in.discountAmount = FieldOf(roles_.discountAmount);
+  in.option2016 = Sys().SysOption(2016);
+  in.option2023 = Sys().SysOption(2023);
+  in.option2027 = Sys().SysOption(2027);
+  in.option2028 = Sys().SysOption(2028);
+  in.right6018 = Sys().RightFlag(QStringLiteral("6018"));
+  if (in.discountAmount.amount > 0) {
+    try {
+      DataSet& es = GetEmployeeList();
+      if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())}))
+        if (Field* f = es.findField(QStringLiteral("zy_YouHuiTotalUp"))) in.discountCeiling = f->asFloat();
+    } catch (const Error&) {
+    }
+  }
+  return in;
+}
+
+void TfrmBillAbstract::CheckBill(bool posting) {
+  SelectGrid(0);
+  bills::CheckBill(CheckInput(posting), lines_, Spec().lineRules,
+                   [this](const QString& t, const QString& m, const QStringList& b, int d) {
+                     return AskChoice(t, m, b, d, this);
+                   });
+}
+
+bool TfrmBillAbstract::CheckBeforePost(bool posting) {
+  PrePostInput in;
+  in.posting = posting;
+  in.pageMode = PageMode();
+  in.partnerId = KeyOf(roles_.partner);
+  in.partnerName = roles_.partner ? roles_.partner->DisplayText() : QString();
+  in.handlerId = KeyOf(roles_.handler);
+  in.handlerName = roles_.handler ? roles_.handler->DisplayText() : QString();
+  in.headerWarehouse = KeyOf(roles_.warehouse);
+  in.discountAmount = AmountOf(roles_.discountAmount);
+  in.paymentAmount = PaidAmount();
+  in.option2036 = Sys().SysOption(2036);
+  in.option2039 = Sys().SysOption(2039);
+  in.option2041 = Sys().SysOption(2041);
+  in.option2065 = Sys().SysOption(2065);
+  in.right6005 = Sys().RightFlag(QStringLiteral("6005"));
+  PrePostServices s;
+  s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
+  s.ask = [this](const QString& t, const QString& m, const QStringList& b, int d) { return AskChoice(t, m, b, d, this); };
+  s.confirmWarning = [](int kind, const QString& list) { return ConfirmPriceWarning(kind, list); };
+  SelectGrid(0);
+  return bills::CheckBeforePost(in, lines_, s);
+}
+
+}  // namespace tovrin

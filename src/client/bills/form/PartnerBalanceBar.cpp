@@ -1,0 +1,127 @@
+// The partner balance bar below the lines: balances before, of and after
+// this document.
+#include "client/bills/fuBillAbstract.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "client/bills/extras/BillPrint.h"
+#include "client/bills/form/FormEditors.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "common/Numbers.h"
+#include "common/SqlText.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+void TfrmBillAbstract::buildStatusBar() {
+  sbwldw_ = new QStatusBar(this);
+  sbwldw_->setObjectName(QStringLiteral("sbwldw"));
+  sbwldw_->setSizeGripEnabled(false);
+  for (int i = 0; i < 13; ++i) {
+    auto* l = new QLabel(sbwldw_);
+    l->setObjectName(QStringLiteral("sbwldwPanel%1").arg(i));
+    if (i % 2 == 0 && i < 12) l->setText(Spec().statusCaptions[size_t(i / 2)]);
+    const bool shown = i == 12 || Sys().SysOption(2050 + i / 2);
+    l->setVisible(shown);
+    sbwldw_->addWidget(l, i == 12 ? 1 : 0);
+    panels_[size_t(i)] = l;
+  }
+  sbwldw_->setVisible(Sys().ShowPartnerStatusBar);
+}
+
+void TfrmBillAbstract::loadPartnerBalance() {
+  if (Sys().RightFlag(QStringLiteral("6005"))) {
+    DataSet ds;
+    if (ReadPartnerBalance(ds)) {
+      const char* side = Spec().payableSide ? "yftotal" : "ystotal";
+      const char* advance = Spec().payableSide ? "yufutotal" : "yushoutotal";
+      panels_[1]->setText(FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(side)).asFloat())));
+      panels_[7]->setText(FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(advance)).asFloat())));
+    }
+  }
+  ShowPartnerBalance();
+}
+
+void TfrmBillAbstract::ApplyPickedSupplier(const TSelectInfo& info) {
+  // the supplier's handler and department into empty editors, its balances
+  // and contact line into the status bar
+  ThjLabeledButtonEdit* h = Roles().handler;
+  if (h && StrToIntDef(h->KeyText(), 0) == 0 && h->isVisible() && !h->ReadOnly() && StrToIntDef(info.jsrid, 0) > 0)
+    h->SetRecord(QString::number(StrToIntDef(info.jsrid, 0)), QString(), info.jsrName);
+  ThjLabeledButtonEdit* dep = Roles().department;
+  if (dep && StrToIntDef(dep->KeyText(), 0) == 0 && dep->isVisible() && !dep->ReadOnly()) {
+    try {
+      DataSet& ds = GetDepartmentList();
+      if (ds.active() && ds.locate(QStringLiteral("bm_id"), {Value(info.jsrbmid)}))
+        dep->SetRecord(ds.fieldByName(QStringLiteral("bm_id")).asString(), QString(),
+                       ds.fieldByName(QStringLiteral("bm_bmqm")).asString());
+    } catch (const Error&) {
+    }
+  }
+  const QString payable = FloatToStr(RoundMoney(info.yfTotal.toDouble() - info.ysTotal.toDouble()));
+  const QString advance = FloatToStr(RoundMoney(info.yufuTotal.toDouble() - info.yushouTotal.toDouble()));
+  StatusPanel(1)->setText(payable);
+  StatusPanel(5)->setText(payable);
+  StatusPanel(7)->setText(advance);
+  StatusPanel(11)->setText(advance);
+  StatusPanel(3)->clear();
+  StatusPanel(9)->clear();
+  StatusPanel(12)->setText(info.contactLine);
+}
+
+bool TfrmBillAbstract::ReadPartnerBalance(DataSet& ds) {
+  const qint64 partner = KeyOf(roles_.partner);
+  if (partner <= 0) return false;
+  dmMain().ExecQuery(QStringLiteral("SELECT ystotal-yftotal as ystotal,yftotal - ystotal as yftotal,yushoutotal - "
+                                    "yufuTotal as yushoutotal,yufutotal - yushoutotal as yufutotal FROM baseWLDW WHERE "
+                                    "id = ") +
+                         SqlNum(partner),
+                     ds);
+  return ds.active() && ds.recordCount() == 1;
+}
+
+double TfrmBillAbstract::PaidAmount() const { return AmountOf(roles_.payAmount); }
+
+void TfrmBillAbstract::ShowPartnerBalance() {
+  const double total = RoundMoney(SumColumn(Spec().totalColumn));
+  const double discount = AmountOf(roles_.discountAmount);
+  ShowRemaining(total - discount);
+  if (roles_.freightTotal && HasColumn(QStringLiteral("yftotal"))) roles_.freightTotal->SetValue(SumColumn(QStringLiteral("yftotal")));
+  const double now = RoundMoney(total - discount - PaidAmount());
+  panels_[3]->setText(FloatToStr(now));
+  auto num = [this](int i) { return StrToFloatDef(panels_[size_t(i)]->text(), 0); };
+  DataSet ds;
+  const bool posted = PageMode() == 2 && ReadPartnerBalance(ds);
+  if (posted) {
+    panels_[1]->clear();
+    panels_[5]->setText(FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(Spec().payableSide ? "yftotal" : "ystotal")).asFloat())));
+  } else {
+    panels_[5]->setText(FloatToStr(RoundMoney(num(1) + now)));
+  }
+  if (panels_[7]->isVisible() || panels_[9]->isVisible() || panels_[11]->isVisible()) {
+    const bool advance = roles_.payAccount && KeyOf(roles_.payAccount) == Sys().AdvancePaymentAccountId &&
+                         Sys().AdvancePaymentAccountId > 0;
+    panels_[9]->setText(FloatToStr(advance ? -PaidAmount() : 0));
+    if (posted) {
+      panels_[7]->clear();
+      panels_[11]->setText(
+          FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(Spec().payableSide ? "yufutotal" : "yushoutotal")).asFloat())));
+    } else {
+      panels_[11]->setText(FloatToStr(RoundMoney(num(7) + num(9))));
+    }
+  }
+}
+
+void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {
+  TfrmXAbstract::AddPrintVariables(lines);
+  billprint::AddPrintVariables(host_, lines);
+  for (int i = 1; i <= 11; i += 2)
+    if (panels_[size_t(i)]->isVisible())
+      lines << panels_[size_t(i - 1)]->text() + QStringLiteral("=") + panels_[size_t(i)]->text();
+}
+
+}  // namespace tovrin
