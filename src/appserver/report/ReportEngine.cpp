@@ -1,0 +1,264 @@
+#include "appserver/report/ReportEngine.h"
+
+#include "appserver/SqlUtil.h"
+#include "appserver/procs/ProcSupport.h"
+
+namespace tovrin::server::report {
+
+using procs::IdList;
+using procs::ToInt;
+using procs::V;
+using procs::Where;
+
+namespace {
+
+// A scope key of the request and what it restricts.
+struct Scope {
+  const char* key;
+  Dimension dimension;
+};
+const Scope kScopes[] = {{"wldwStr", Dimension::Partner},    {"zyStr", Dimension::Employee},
+                         {"ckStr", Dimension::Warehouse},     {"bmStr", Dimension::Department},
+                         {"GoodsStr", Dimension::Goods}};
+
+const char* keyOf(Dimension d) {
+  for (const Scope& s : kScopes)
+    if (s.dimension == d) return s.key;
+  return "";
+}
+
+// The id of a line's dimension member.
+QString lineExpr(Dimension d) {
+  switch (d) {
+    case Dimension::Goods: return QStringLiteral("l.goodsid");
+    case Dimension::Partner: return QStringLiteral("a.wldw_id");
+    case Dimension::Employee: return QStringLiteral("a.jsr_id");
+    case Dimension::Department: return QStringLiteral("a.dep_id");
+    case Dimension::Warehouse:
+      return QStringLiteral("(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN a.IntoStock_id > 0 THEN "
+                            "a.IntoStock_id ELSE a.OutStock_id END)");
+  }
+  return {};
+}
+
+QString purviewOf(Dimension d) {
+  switch (d) {
+    case Dimension::Goods: return QStringLiteral("baseGoodsPurview");
+    case Dimension::Partner: return QStringLiteral("baseWLDWPurview");
+    case Dimension::Employee: return QStringLiteral("baseZYPurview");
+    case Dimension::Warehouse: return QStringLiteral("baseCKPurview");
+    case Dimension::Department: return QStringLiteral("baseBMPurview");
+  }
+  return {};
+}
+
+// The fields a row of the dimension shows, under the names of the client's
+// column sets, over the tree row alias.
+QString memberFields(Dimension d, const QString& r) {
+  switch (d) {
+    case Dimension::Goods:
+      return QStringLiteral("%1.id AS sp_id, %1.code AS sp_spbh, %1.fullname AS sp_spqm, %1.name AS sp_spjm, %1.pym AS "
+                            "sp_pym, %1.gg AS sp_gg, %1.xh AS sp_xh, %1.cd AS sp_cd, %1.unit AS sp_jldw, %1.BarCode AS "
+                            "sp_tm")
+          .arg(r);
+    case Dimension::Partner:
+      return QStringLiteral("%1.id AS dw_id, %1.code AS dw_dwbh, %1.fullname AS dw_dwqm, %1.name AS dw_dwjm, %1.pym AS "
+                            "dw_pym, %1.contact AS dw_lxr, %1.tel AS dw_dhhm, %1.sjhm AS dw_sjhm, %1.address AS dw_dwdz")
+          .arg(r);
+    case Dimension::Employee:
+      return QStringLiteral("%1.id AS zy_id, %1.code AS zy_zybh, %1.fullname AS zy_zyqm").arg(r);
+    case Dimension::Warehouse:
+      return QStringLiteral("%1.id AS ck_id, %1.code AS ck_ckbh, %1.fullname AS ck_ckqm").arg(r);
+    case Dimension::Department:
+      return QStringLiteral("%1.id AS bm_id, %1.code AS bm_bmbh, %1.fullname AS bm_bmqm").arg(r);
+  }
+  return {};
+}
+
+// The sign of a line: CASE over the document type (and the line set of the
+// exchange types).
+QString signExpr(const std::vector<TypeSign>& types) {
+  QString s = QStringLiteral("(CASE a.djType");
+  for (const TypeSign& t : types) {
+    if (t.otherSetSign == 0)
+      s += QStringLiteral(" WHEN %1 THEN %2").arg(t.type).arg(t.sign);
+    else
+      s += QStringLiteral(" WHEN %1 THEN (CASE WHEN l.itype <> 0 THEN %2 ELSE %3 END)")
+               .arg(t.type)
+               .arg(t.otherSetSign)
+               .arg(t.sign);
+  }
+  return s + QStringLiteral(" ELSE 0 END)");
+}
+
+// The types of the declaration that the request's djStr names (all of them
+// when it names none).
+std::vector<qint64> chosenTypes(const std::vector<TypeSign>& types, const ParamList& input) {
+  std::vector<qint64> all;
+  for (const TypeSign& t : types) all.push_back(t.type);
+  if (!input.contains(QStringLiteral("djStr"))) return all;
+  const std::vector<qint64> asked = IdList(input.value(QStringLiteral("djStr")));
+  std::vector<qint64> out;
+  for (qint64 t : all)
+    for (qint64 a : asked)
+      if (a == t) out.push_back(t);
+  return out;
+}
+
+// The conditions every request shares: posted lines of the chosen types in
+// the date range, the red filter and the scopes that name an id.
+void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId) {
+  w.add(QStringLiteral("a.dj_state = 2"));
+  w.in(QStringLiteral("a.djType"), chosenTypes(types, input));
+  const QString begin = input.value(QStringLiteral("BeginDate")).trimmed().left(10);
+  const QString end = input.value(QStringLiteral("EndDate")).trimmed().left(10);
+  if (!begin.isEmpty()) w.add(QStringLiteral("a.date >= ?"), {Value(begin)});
+  if (!end.isEmpty()) w.add(QStringLiteral("substr(a.date, 1, 10) <= ?"), {Value(end)});
+  const FilterString f(input.value(QStringLiteral("filter")));
+  if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
+  for (const Scope& s : kScopes) {
+    const FilterString sub(input.value(QLatin1String(s.key)));
+    const qint64 id = ToInt(sub.value(QStringLiteral("id")));
+    const QString expr = lineExpr(s.dimension);
+    if (id > 0) {
+      if (sub.value(QStringLiteral("issub")) == QLatin1String("1")) {
+        const QString t = DimensionTable(s.dimension);
+        w.add(QStringLiteral("%1 IN (SELECT sr.id FROM %2 AS sr, %2 AS sc WHERE sc.id = ? AND %3)")
+                  .arg(expr, t, InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+              {V(id)});
+      } else {
+        w.add(QStringLiteral("%1 = ?").arg(expr), {V(id)});
+      }
+    }
+    if (input.contains(QLatin1String(s.key))) {
+      const QString allowed = procs::AllowedBy(purviewOf(s.dimension), expr, operatorId);
+      if (!allowed.isEmpty()) w.add(allowed);
+    }
+  }
+}
+
+QString rounded(const QString& expr, int decimals) { return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals); }
+
+}  // namespace
+
+QString DimensionTable(Dimension d) {
+  switch (d) {
+    case Dimension::Goods: return QStringLiteral("basegoods");
+    case Dimension::Partner: return QStringLiteral("baseWLDW");
+    case Dimension::Employee: return QStringLiteral("baseZY");
+    case Dimension::Warehouse: return QStringLiteral("baseCK");
+    case Dimension::Department: return QStringLiteral("baseBM");
+  }
+  return {};
+}
+
+QString InSubtree(const QString& r, const QString& c) {
+  return QStringLiteral("(%1.id = %2.id OR (',' || %1.par_jl) LIKE ('%,' || %2.id || ',%'))").arg(r, c);
+}
+
+QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId) {
+  const Dimension d = spec.dimension;
+  const QString table = DimensionTable(d);
+  // the lines, summed per member of the dimension
+  Where lines;
+  lineConditions(lines, spec.types, input, operatorId);
+  const QString sign = signExpr(spec.types);
+  QStringList sums;
+  for (const Measure& m : spec.measures) {
+    if (!m.numerator.isEmpty()) continue;
+    sums << QStringLiteral("SUM(%1) AS %2").arg(m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr,
+                                                m.name);
+  }
+  const QString per = QStringLiteral("SELECT %1 AS dim, %2 FROM djList AS l JOIN djindex AS a ON a.id = l.id%3 GROUP BY 1")
+                          .arg(lineExpr(d), sums.join(QStringLiteral(", ")), lines.sql());
+
+  // the rows of the level, the list or the quick find
+  const FilterString nav(input.value(QLatin1String(keyOf(d))));
+  QStringList rowConds{QStringLiteral("r.del = 0")};
+  std::vector<Value> rowBinds;
+  const QString all = nav.value(QStringLiteral("allfilter")).trimmed();
+  const qint64 par = ToInt(nav.value(QStringLiteral("par_id")));
+  if (!all.isEmpty()) {
+    rowConds << QStringLiteral("r.sonnum = 0")
+             << QStringLiteral("(instr(lower(r.code), lower(?%1)) > 0 OR instr(lower(r.fullname), lower(?%1)) > 0 OR "
+                               "instr(lower(r.name), lower(?%1)) > 0 OR instr(lower(r.pym), lower(?%1)) > 0)")
+                    .arg(lines.binds().size() + 1);
+    rowBinds.push_back(Value(all));
+  } else if (nav.value(QStringLiteral("isList")) == QLatin1String("1")) {
+    rowConds << QStringLiteral("r.sonnum = 0");
+    if (par > 0) {
+      rowConds << QStringLiteral("EXISTS(SELECT 1 FROM %1 AS lc WHERE lc.id = ?%2 AND %3)")
+                      .arg(table)
+                      .arg(lines.binds().size() + 1)
+                      .arg(InSubtree(QStringLiteral("r"), QStringLiteral("lc")));
+      rowBinds.push_back(V(par));
+    }
+  } else {
+    rowConds << QStringLiteral("r.par_id = ?%1").arg(lines.binds().size() + 1);
+    rowBinds.push_back(V(par));
+  }
+  const QString allowed = procs::AllowedBy(purviewOf(d), QStringLiteral("r.id"), operatorId);
+  if (!allowed.isEmpty()) rowConds << allowed;
+
+  QStringList outs{QStringLiteral("r.sonnum"), QStringLiteral("r.id"), QStringLiteral("r.par_id"), QStringLiteral("r.par_jl"),
+                   memberFields(d, QStringLiteral("r"))};
+  auto sumOf = [&](const QString& name) {
+    for (const Measure& m : spec.measures)
+      if (m.name.compare(name, Qt::CaseInsensitive) == 0 && m.numerator.isEmpty())
+        return QStringLiteral("SUM(p.%1)").arg(m.name);
+    return QStringLiteral("0");
+  };
+  for (const Measure& m : spec.measures) {
+    if (m.numerator.isEmpty()) {
+      outs << rounded(sumOf(m.name), m.decimals) + QStringLiteral(" AS ") + m.name;
+    } else {
+      const QString den = sumOf(m.denominator);
+      outs << QStringLiteral("CASE WHEN %1 <> 0 THEN %2 ELSE 0 END AS %3")
+                  .arg(rounded(den, 4), rounded(sumOf(m.numerator) + QStringLiteral(" / ") + den, m.decimals), m.name);
+    }
+  }
+  QString having;
+  const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
+  if (qty == 1) having = QStringLiteral(" HAVING %1 <> 0").arg(rounded(sumOf(spec.filterMeasure), 4));
+  if (qty == 2) having = QStringLiteral(" HAVING %1 = 0").arg(rounded(sumOf(spec.filterMeasure), 4));
+
+  const QString sql = QStringLiteral("WITH p0 AS (%1) SELECT %2 FROM p0 AS p JOIN %3 AS leaf ON leaf.id = p.dim JOIN %3 AS r "
+                                     "ON %4 WHERE %5 GROUP BY r.id%6 ORDER BY r.ordercode, r.code, r.id")
+                          .arg(per, outs.join(QStringLiteral(", ")), table,
+                               InSubtree(QStringLiteral("leaf"), QStringLiteral("r")),
+                               rowConds.join(QStringLiteral(" AND ")), having);
+  std::vector<Value> binds = lines.binds();
+  binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
+  return QueryPacket(db, sql, binds);
+}
+
+QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId) {
+  Where w;
+  lineConditions(w, spec.types, input, operatorId);
+  const QString sign = signExpr(spec.types);
+  QStringList outs{
+      QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"),
+      QStringLiteral("a.id AS id"),
+      QStringLiteral("a.djType AS djType"),
+      QStringLiteral("substr(a.date, 1, 10) AS date"),
+      QStringLiteral("a.code AS code"),
+      QStringLiteral("a.summery AS summery"),
+      memberFields(Dimension::Goods, QStringLiteral("g")),
+      QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm")
+          .arg(lineExpr(Dimension::Warehouse)),
+      QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),
+      QStringLiteral("CASE WHEN %1 > 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.inQty),
+      QStringLiteral("CASE WHEN %1 < 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.outQty),
+  };
+  for (const Measure& m : spec.measures)
+    outs << rounded(m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr, m.decimals) +
+                QStringLiteral(" AS ") + m.name;
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN basegoods AS g ON g.id = "
+                     "l.goodsid LEFT JOIN baseCK AS k ON k.id = %2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id%3 ORDER BY "
+                     "substr(a.date, 1, 10), a.id, l.rowno, l.orderid")
+          .arg(outs.join(QStringLiteral(", ")), lineExpr(Dimension::Warehouse), w.sql());
+  return QueryPacket(db, sql, w.binds());
+}
+
+}  // namespace tovrin::server::report

@@ -1,0 +1,89 @@
+#pragma once
+// The report engine of the stand-in server: every statistics and ledger
+// procedure of the report pages is a declaration of what it sums (measures
+// over the posted document lines), which document types count and with which
+// sign, and which dimension its rows belong to. The engine turns the
+// declaration and the request's keys into one SQL statement that sums the
+// stored documents set-based (no per-row work over document lines).
+//
+// Keys a request may carry (all optional):
+//   djStr       the document types, "(5,6,0)" or " (5,6,0) " (0 and blanks ignored);
+//               without it the declaration's default types
+//   BeginDate, EndDate   "yyyy-mm-dd", both ends included
+//   filter      ";qty=0|1|2" (all / quantity not 0 / quantity 0, of the
+//               declaration's filter measure), ";isred=1" (neither reversed
+//               documents nor their red-word copies)
+//   wldwStr zyStr ckStr bmStr kmStr GoodsStr   scopes ";id=N;issub=1" (N and
+//               its subtree; id 0 or none: no restriction); the key of the
+//               row dimension carries the navigation instead: ";par_id=N"
+//               (the children of class N), ";isList=1[;par_id=N]" (every
+//               leaf [below N]), ";allfilter=text" (the leaves whose code,
+//               name or search code contain the text), ";TreeView=1" (the
+//               key marks the tree of PX_Get_TreeView)
+// Rows of a statistics answer: one per class (sonnum > 0, summing its whole
+// subtree) or leaf of the level, or per leaf in a list; only rows with
+// document lines. Ledger answers: one row per document line, by date.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+#include "common/ParamList.h"
+
+struct sqlite3;
+
+namespace tovrin::server::report {
+
+// What the rows of a statistics procedure are.
+enum class Dimension { Goods, Partner, Employee, Warehouse, Department };
+
+// How a document line counts for a procedure: +1 or -1 by its document type;
+// the exchange types count their two line sets with opposite signs.
+struct TypeSign {
+  int type;
+  int sign;                // sign of the type's lines
+  int otherSetSign = 0;    // 0: every line has `sign`; else the sign of the lines of set 1 (itype <> 0)
+};
+
+// One output column: an SQL sum over the signed lines, or a quotient of two
+// output columns (an average price).
+struct Measure {
+  QString name;        // the output field
+  QString lineExpr;    // over the line l and its header a; summed as SUM(s * expr) unless unsigned
+  bool signedSum = true;
+  QString numerator;   // quotient: numerator / denominator of two earlier measures
+  QString denominator;
+  int decimals = 4;
+};
+
+struct StatsSpec {
+  QString proc;                    // "PX_Get_SPJHTJ"
+  Dimension dimension = Dimension::Goods;
+  std::vector<TypeSign> types;     // the types that count; djStr narrows them
+  std::vector<Measure> measures;
+  QString filterMeasure = QStringLiteral("Qty");  // what ";qty=" tests
+};
+
+struct LedgerSpec {
+  QString proc;                    // "PX_Get_JHMXZB"
+  std::vector<TypeSign> types;
+  // The line's quantity goes into `inQty` when its signed quantity is
+  // positive (purchased, sold) and into `outQty` when negative (returned).
+  QString inQty = QStringLiteral("Qty");
+  QString outQty = QStringLiteral("Qty_");
+  std::vector<Measure> measures;   // signed line values (quotients are not summed here)
+};
+
+// The whole statement of a statistics request (for tests and benchmarks)
+// with its bound values; runs it and returns the packet.
+QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId);
+QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId);
+
+// The table and line expression of a dimension ("basegoods", "l.goodsid").
+QString DimensionTable(Dimension d);
+
+// The condition "row r lies in the subtree of class c" (r itself included)
+// over two aliases of one tree table. It reads the class path as a list of
+// ids, so it holds whether a path ends with the parent's id or the row's own.
+QString InSubtree(const QString& rowAlias, const QString& classAlias);
+
+}  // namespace tovrin::server::report

@@ -1,0 +1,115 @@
+// The report procedures of the purchase and sales query centres, each a
+// declaration for the report engine: its document types with their signs,
+// its row dimension and its measures.
+#include "appserver/ProcRegistry.h"
+#include "appserver/report/ReportEngine.h"
+
+namespace tovrin::server::report {
+
+namespace {
+
+// Purchases count positive, returns negative; the purchase exchange counts
+// its incoming lines (set 1) positive and the goods sent back (set 0)
+// negative. 借转进货单, 受托结算单 and 获赠单 are purchases too.
+const std::vector<TypeSign> kPurchaseTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}, {59, 1}};
+// Sales count positive, returns negative; the sales exchange takes goods
+// back in set 0 and sells in set 1. 借转销售单, 委托结算单, 赠送单 and the
+// retail documents are sales too.
+const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}, {60, 1}, {51, 1}, {52, -1}};
+
+const QString kGift = QStringLiteral("CASE WHEN l.RowTypeName <> '' THEN %1 ELSE 0 END");
+
+Measure Sum(const QString& name, const QString& expr) { return Measure{name, expr}; }
+Measure Ratio(const QString& name, const QString& num, const QString& den) {
+  Measure m{name, QString()};
+  m.numerator = num;
+  m.denominator = den;
+  return m;
+}
+Measure Plain(const QString& name, const QString& expr) {
+  Measure m{name, expr};
+  m.signedSum = false;
+  return m;
+}
+
+// The figures of a purchase statistics row (goods or partner rows alike).
+std::vector<Measure> PurchaseMeasures() {
+  return {Sum("Qty", "l.qty"),
+          Sum("discounttotal", "l.discounttotal"),
+          Sum("taxTotalSum", "l.taxTotalSum"),
+          Sum("Taxtotal", "l.taxTotalSum - l.discounttotal"),
+          Sum("yunfeiTotal", "l.yftotal"),
+          Sum("costtotal", "l.costtotal"),
+          Sum("zpQty", kGift.arg("l.qty")),
+          Sum("zpTotal", kGift.arg("l.lsTotal")),
+          Sum("fdwqty", "l.fdwqty"),
+          Ratio("price", "discounttotal", "Qty"),
+          Ratio("TaxPrice", "taxTotalSum", "Qty"),
+          Ratio("costPrice", "costtotal", "Qty")};
+}
+
+std::vector<Measure> SalesMeasures() {
+  return {Sum("Qty", "l.qty"),
+          Sum("discounttotal", "l.discounttotal"),
+          Sum("taxTotalSum", "l.taxTotalSum"),
+          Sum("Taxtotal", "l.taxTotalSum - l.discounttotal"),
+          Sum("costtotal", "l.costtotal"),
+          Sum("zpTotal", kGift.arg("l.costtotal")),
+          Sum("zpQty", kGift.arg("l.qty")),
+          Sum("zpLsTotal", kGift.arg("l.lsTotal")),
+          Ratio("price", "discounttotal", "Qty"),
+          Ratio("TaxPrice", "taxTotalSum", "Qty")};
+}
+
+StatsSpec Stats(const char* proc, Dimension d, const std::vector<TypeSign>& types, std::vector<Measure> measures) {
+  StatsSpec s;
+  s.proc = QString::fromLatin1(proc);
+  s.dimension = d;
+  s.types = types;
+  s.measures = std::move(measures);
+  return s;
+}
+
+const std::vector<StatsSpec>& StatsProcs() {
+  static const std::vector<StatsSpec> specs = {
+      Stats("PX_Get_SPJHTJ", Dimension::Goods, kPurchaseTypes, PurchaseMeasures()),
+      Stats("PX_Get_DWJHTJ", Dimension::Partner, kPurchaseTypes, PurchaseMeasures()),
+      Stats("PX_Get_SPXSTJ", Dimension::Goods, kSalesTypes, SalesMeasures()),
+      Stats("PX_Get_DWXSTJ", Dimension::Partner, kSalesTypes, SalesMeasures()),
+  };
+  return specs;
+}
+
+const std::vector<LedgerSpec>& LedgerProcs() {
+  static const std::vector<LedgerSpec> specs = [] {
+    LedgerSpec purchase;
+    purchase.proc = QStringLiteral("PX_Get_JHMXZB");
+    purchase.types = kPurchaseTypes;
+    purchase.measures = {Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
+                         Plain("costPrice", "l.costprice"), Sum("costtotal", "l.costtotal"), Sum("fdwqty", "l.fdwqty")};
+    LedgerSpec sales;
+    sales.proc = QStringLiteral("PX_Get_XSMXZB");
+    sales.types = kSalesTypes;
+    sales.measures = {Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
+                      Plain("costPrice", "l.costprice"), Sum("costtotal", "l.costtotal"),
+                      Sum("ml", "l.discounttotal - l.costtotal")};
+    return std::vector<LedgerSpec>{purchase, sales};
+  }();
+  return specs;
+}
+
+const bool kRegistered = [] {
+  for (const StatsSpec& s : StatsProcs())
+    ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) {
+      c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
+    });
+  for (const LedgerSpec& s : LedgerProcs())
+    ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) {
+      c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId()));
+    });
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace tovrin::server::report
