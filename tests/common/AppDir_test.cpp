@@ -45,6 +45,21 @@ TEST(AppDir, WhichFolder) {
   EXPECT_EQ(TempFile(""), GetAppDir() + "temp/_.ini");
 }
 
+// The README tells users the same order of precedence the code follows.
+TEST(AppDir, ReadmeStatesTheOrderTheCodeFollows) {
+  QFile readme(QStringLiteral(TOVRIN_TEST_SOURCE_DIR "/../../README.md"));
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(readme.readAll()).simplified();
+  const qsizetype at = text.indexOf("## Program folder");
+  ASSERT_GE(at, 0);
+  const QString section = text.mid(at, 300);
+  const qsizetype option = section.indexOf("--home DIR");
+  const qsizetype variable = section.indexOf("$TOVRIN_HOME");
+  ASSERT_GE(option, 0);
+  ASSERT_GE(variable, 0);
+  EXPECT_LT(option, variable) << section.toStdString();
+}
+
 TEST(AppDir, LayoutIsCreatedOnceAndKeepsExistingFiles) {
   HomeGuard guard;
   QString home = test::freshDir("home") + "/new";
