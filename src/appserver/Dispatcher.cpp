@@ -327,11 +327,13 @@ Reply Login(Session& s, const Request& r) {
     }
   }
   if (!found) return Fail(QStringLiteral("操作员[%1]不存在，请检查操作员编号").arg(id));
-  if (!auth::VerifyPassword(hash, password)) return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(id));
+  if (!auth::VerifyPassword(hash, password))
+    return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(OperatorName(s.db(), QString::number(n))));
   if (!expiry.isEmpty()) {
     const QDate until = QDate::fromString(expiry.left(10), QStringLiteral("yyyy-MM-dd"));
     if (until.isValid() && until < QDate::currentDate())
-      return Fail(QStringLiteral("操作员[%1]的有效期已于%2截止，不能登录").arg(id, until.toString(QStringLiteral("yyyy-MM-dd"))));
+      return Fail(QStringLiteral("操作员[%1]的有效期已于%2截止，不能登录")
+                      .arg(OperatorName(s.db(), QString::number(n)), until.toString(QStringLiteral("yyyy-MM-dd"))));
   }
   const QString userId = QString::number(n);
   const QString name = OperatorName(s.db(), userId);

@@ -144,8 +144,9 @@ TEST_P(ServerTest, LoginRightWrongUnknownExpired) {
     const char* errorPart;
   } cases[] = {
       {"UserId=2\r\nPassword=秘密123", true, ""},
-      {"UserId=2\r\nPassword=秘密12", false, "密码不正确"},
+      {"UserId=2\r\nPassword=秘密12", false, "操作员[操作员2]的密码不正确"},  // by name, not by number
       {"UserId=2\r\nPassword=", false, "密码不正确"},
+      {"UserId=1\r\nPassword=wrong", false, "操作员[系统管理员]的密码不正确"},
       {"UserId=9\r\nPassword=", false, "不存在"},
       {"UserId=abc\r\nPassword=", false, "不存在"},
       {"UserId=3\r\nPassword=x", false, "有效期"},

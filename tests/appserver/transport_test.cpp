@@ -167,7 +167,11 @@ TEST_P(TransportTest, TimeOutAndLostConnection) {
   waitConnections(1);
   EXPECT_EQ(Stored(*watcher, "t"), -1);  // its work was rolled back
 
-  EXPECT_FALSE(net::RemoteServer().connect("127.0.0.1", 1));  // nobody listens there
+  net::RemoteServer refused;
+  EXPECT_FALSE(refused.connect("127.0.0.1", 1));  // nobody listens there
+  // the reason is told in Chinese, not in the system's English words
+  EXPECT_TRUE(refused.lastError().contains("连接被拒绝")) << refused.lastError().toStdString();
+  EXPECT_FALSE(refused.lastError().contains("refused", Qt::CaseInsensitive));
   tcp_->stop();
   r = AppServerApi(*watcher).connectionVar();
   EXPECT_FALSE(r.ok());

@@ -21,6 +21,26 @@ Reply Fail(const QString& m) {
   return r;
 }
 
+// Why a connection failed, in words for the login window.
+QString ConnectFailureText(int err) {
+  switch (err) {
+    case ECONNREFUSED:
+      return QStringLiteral("连接被拒绝，该地址上没有运行应用服务器或端口不对");
+    case ETIMEDOUT:
+      return QStringLiteral("连接超时，服务器没有应答");
+    case EHOSTUNREACH:
+    case EHOSTDOWN:
+      return QStringLiteral("无法到达该主机");
+    case ENETUNREACH:
+    case ENETDOWN:
+      return QStringLiteral("网络不通");
+    case ECONNRESET:
+      return QStringLiteral("连接被服务器断开");
+    default:
+      return QStringLiteral("连接失败（错误代码 %1）").arg(err);
+  }
+}
+
 // Non-blocking connect with a time-out; the descriptor or -1.
 int ConnectTo(const QString& host, uint16_t port, int timeoutMs, QString* error) {
   addrinfo hints{};
@@ -30,7 +50,7 @@ int ConnectTo(const QString& host, uint16_t port, int timeoutMs, QString* error)
   addrinfo* res = nullptr;
   int rc = ::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &res);
   if (rc != 0) {
-    *error = QStringLiteral("无法解析服务器地址 %1: %2").arg(host, QString::fromUtf8(gai_strerror(rc)));
+    *error = QStringLiteral("无法解析服务器地址 %1，请检查主机名").arg(host);
     return -1;
   }
   int fd = -1;
@@ -48,7 +68,7 @@ int ConnectTo(const QString& host, uint16_t port, int timeoutMs, QString* error)
         }
         err = soerr ? soerr : ETIMEDOUT;
       }
-      *error = QStringLiteral("无法连接应用服务器 %1:%2: %3").arg(host).arg(port).arg(QString::fromLocal8Bit(std::strerror(err)));
+      *error = QStringLiteral("无法连接应用服务器 %1:%2：%3").arg(host).arg(port).arg(ConnectFailureText(err));
       ::close(fd);
       fd = -1;
     }

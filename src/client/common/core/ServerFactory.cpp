@@ -27,7 +27,7 @@ std::shared_ptr<server::IAppServer> DefaultServerFactory(const QString& address)
   const int colon = a.lastIndexOf(':');
   auto remote = std::make_shared<server::net::RemoteServer>();
   if (!remote->connect(a.left(colon), uint16_t(a.mid(colon + 1).toUInt())))
-    throw Error(QStringLiteral("无法连接应用服务器[%1]:%2").arg(a, remote->lastError()));
+    throw Error(remote->lastError());  // names the address and the reason
   return remote;
 }
 

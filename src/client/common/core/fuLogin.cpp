@@ -99,6 +99,11 @@ void TSysLogin::AddRemoteServer(const QString& hostPort) {
   ConfigIni().writeString(kClientSection, "Servers", list.join(';'));
 }
 
+void TSysLogin::RemoveRemoteServer(const QString& hostPort) {
+  QStringList list = RemoteServers();
+  if (list.removeAll(hostPort.trimmed()) > 0) ConfigIni().writeString(kClientSection, "Servers", list.join(';'));
+}
+
 QStringList TSysLogin::ServerList() { return QStringList{kEmbeddedServer} + RemoteServers(); }
 
 bool TSysLogin::IsValidHostPort(const QString& text) {
@@ -280,9 +285,12 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   cbServer_->addItems(TSysLogin::ServerList());
   auto* btnAdd = new QPushButton(QStringLiteral("添加..."), this);
   btnAdd->setObjectName("btnAddServer");
+  btnDelServer_ = new QPushButton(QStringLiteral("删除"), this);
+  btnDelServer_->setObjectName("btnDelServer");
   auto* serverRow = new QHBoxLayout;
   serverRow->addWidget(cbServer_, 1);
   serverRow->addWidget(btnAdd);
+  serverRow->addWidget(btnDelServer_);
   form->addRow(QStringLiteral("服务器"), serverRow);
   cbProfile_ = new QComboBox(this);
   cbProfile_->setObjectName("cbProfile");
@@ -302,6 +310,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   edDate_->setCalendarPopup(true);
   form->addRow(QStringLiteral("登录日期"), edDate_);
   lbStatus_ = new QLabel(this);
+  lbStatus_->setObjectName("lbStatus");
   lbStatus_->setWordWrap(true);
   auto* buttons = new QDialogButtonBox(this);
   auto* ok = buttons->addButton(QStringLiteral("登录(&O)"), QDialogButtonBox::AcceptRole);
@@ -309,6 +318,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   buttons->addButton(QStringLiteral("退出(&C)"), QDialogButtonBox::RejectRole)->setObjectName("btnExit");
   auto* box = new QVBoxLayout(this);
+  // a long status text makes the window taller, never the fields flatter
+  box->setSizeConstraint(QLayout::SetMinimumSize);
+  setMinimumWidth(400);
   box->addLayout(form);
   box->addWidget(lbStatus_);
   box->addWidget(buttons);
@@ -321,9 +333,22 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::accepted, this, &TfrmLogin::btnOKClick);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(btnAdd, &QPushButton::clicked, this, &TfrmLogin::addServerClick);
+  connect(btnDelServer_, &QPushButton::clicked, this, &TfrmLogin::removeServerClick);
   connect(cbServer_, &QComboBox::currentIndexChanged, this, [this] { RefreshProfiles(); });
   connect(cbProfile_, &QComboBox::currentIndexChanged, this, [this] { profileChanged(); });
   RefreshProfiles();
+  // with the operator known, the password is what is typed next
+  if (cbUser_->currentText().isEmpty())
+    cbUser_->setFocus();
+  else
+    edPassword_->setFocus();
+}
+
+void TfrmLogin::removeServerClick() {
+  const QString address = cbServer_->currentText();
+  if (address == kEmbeddedServer) return;
+  TSysLogin::RemoveRemoteServer(address);
+  cbServer_->removeItem(cbServer_->currentIndex());
 }
 
 void TfrmLogin::addServerClick() {
@@ -340,6 +365,7 @@ void TfrmLogin::addServerClick() {
 }
 
 void TfrmLogin::RefreshProfiles() {
+  btnDelServer_->setEnabled(cbServer_->currentText() != kEmbeddedServer);
   QSignalBlocker block(cbProfile_);
   cbProfile_->clear();
   lbStatus_->clear();
@@ -352,6 +378,10 @@ void TfrmLogin::RefreshProfiles() {
     if (last >= 0) cbProfile_->setCurrentIndex(last);
   } catch (const Error& e) {
     lbStatus_->setText(e.message());
+    // a wrapped text needs more height for the width the window has
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height()) resize(width(), needed);
   }
   profileChanged();
 }

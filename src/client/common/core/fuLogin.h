@@ -23,6 +23,7 @@ class QComboBox;
 class QLineEdit;
 class QDateEdit;
 class QLabel;
+class QPushButton;
 
 namespace tovrin {
 
@@ -81,6 +82,7 @@ class TSysLogin {
   // joined by ';'); the embedded default comes first in ServerList().
   static QStringList RemoteServers();
   static void AddRemoteServer(const QString& hostPort);
+  static void RemoveRemoteServer(const QString& hostPort);
   static QStringList ServerList();
   // "host:port" with a port of 1..65535 and a host of letters, digits, '.', '-'.
   static bool IsValidHostPort(const QString& text);
@@ -131,6 +133,7 @@ class TfrmLogin : public QDialog {
  private:
   void profileChanged();
   void addServerClick();
+  void removeServerClick();
   QString profileName() const;
   QComboBox* cbServer_;
   QComboBox* cbProfile_;
@@ -138,6 +141,7 @@ class TfrmLogin : public QDialog {
   QLineEdit* edPassword_;
   QDateEdit* edDate_;
   QLabel* lbStatus_;
+  QPushButton* btnDelServer_;
 };
 
 // Shows the login window and, after a login, loads the configuration under

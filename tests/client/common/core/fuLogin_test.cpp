@@ -4,7 +4,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "FakeAppServer.h"
 #include "client/common/core/AppFiles.h"
@@ -178,4 +182,48 @@ TEST_F(LoginFixture, OperationLogRow) {
   CurrentUser().WriteOperationLog(2, "进货单");
   SetApplicationEnding(false);
   EXPECT_EQ(fake->calls().size(), 1u);
+}
+
+TEST_F(LoginFixture, WindowStartsInThePasswordAndRemovesAnAddedServer) {
+  TSysLogin::AddRemoteServer("10.0.0.5:211");
+  TSysLogin::AddRemoteServer("10.0.0.6:211");
+  ScriptedDialogs dialogs;
+  TfrmLogin dlg;
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  EXPECT_EQ(dlg.cbUser()->currentText(), "管理员");
+  EXPECT_EQ(QApplication::focusWidget(), dlg.edPassword());  // the operator is there: type the password
+
+  auto* remove = dlg.findChild<QPushButton*>("btnDelServer");
+  ASSERT_NE(remove, nullptr);
+  EXPECT_FALSE(remove->isEnabled());  // the embedded server stays
+  dlg.cbServer()->setCurrentIndex(dlg.cbServer()->findText("10.0.0.5:211"));
+  ASSERT_TRUE(remove->isEnabled());
+  remove->click();
+  EXPECT_EQ(dlg.cbServer()->findText("10.0.0.5:211"), -1);
+  EXPECT_EQ(TSysLogin::ServerList(), (QStringList{kEmbeddedServer, "10.0.0.6:211"}));
+}
+
+TEST_F(LoginFixture, FailedConnectionLeavesTheFieldsTheirHeight) {
+  ScriptedDialogs dialogs;
+  TfrmLogin dlg;
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  const int before = dlg.edPassword()->height();
+  SetServerFactory([](const QString&) -> std::shared_ptr<server::IAppServer> {
+    throw Error(QStringLiteral("无法连接应用服务器 192.168.100.200:2110：连接被拒绝，该地址上没有运行应用服务器或端口不对"));
+  });
+  TSysLogin::AddRemoteServer("192.168.100.200:2110");
+  dlg.cbServer()->addItem("192.168.100.200:2110");
+  dlg.cbServer()->setCurrentIndex(dlg.cbServer()->count() - 1);
+  QApplication::processEvents();
+  auto* status = dlg.findChild<QLabel*>("lbStatus");
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->text().contains("连接被拒绝"));
+  for (QWidget* w : std::initializer_list<QWidget*>{dlg.cbServer(), dlg.cbProfile(), dlg.cbUser(), dlg.edPassword(),
+                                                   dlg.edDate()})
+    EXPECT_GE(w->height(), w->sizeHint().height()) << w->objectName().toStdString();
+  EXPECT_EQ(dlg.edPassword()->height(), before);
+  EXPECT_GE(status->height(), status->heightForWidth(status->width()));  // the whole text shows
 }
