@@ -48,6 +48,7 @@ void watchForScreenshots(const QString& dir) {
 
 int main(int argc, char** argv) {
   tovrin::TApplication app(argc, argv);
+  app.setWindowIcon(tovrin::ProgramIcon());
   // the toolkit's own dialogs (print, page set-up, files) in Chinese as well
   auto* toolkitTexts = new QTranslator(&app);
   if (toolkitTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),

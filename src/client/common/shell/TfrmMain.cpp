@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
@@ -37,6 +38,21 @@ namespace {
 
 TfrmMain* g_main = nullptr;
 
+QPixmap paintProgramIcon(int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x1f, 0x5f, 0xa8));
+  p.drawRoundedRect(QRectF(0, 0, size, size), size * 0.18, size * 0.18);
+  p.setBrush(Qt::white);
+  // a "T" of two bars
+  p.drawRect(QRectF(size * 0.2, size * 0.2, size * 0.6, size * 0.16));
+  p.drawRect(QRectF(size * 0.42, size * 0.2, size * 0.16, size * 0.6));
+  return pm;
+}
+
 const QStringList kYesNo = {QStringLiteral("确定"), QStringLiteral("取消")};
 
 // The system's own menu holds these families; the others get menus of their own.
@@ -54,12 +70,22 @@ bool visibleToOperator(const ModuleInfo& m) {
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  static const QIcon icon = [] {
+    QIcon i;
+    for (int size : {16, 24, 32, 48, 64}) i.addPixmap(paintProgramIcon(size));
+    return i;
+  }();
+  return icon;
+}
+
 TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
     : QMainWindow(parent), loginOnActivate_(loginOnActivate) {
   g_main = this;
   SetApplicationEnding(false);
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(MainTitle(QString()));
+  setWindowIcon(ProgramIcon());
   loginRunner = [](QWidget* w) { return RunLogin(w); };
 
   mdi_ = new QMdiArea(this);
@@ -122,12 +148,42 @@ void TfrmMain::SetNavigator(TfrmNavigator* navigator) {
   navigator_ = navigator;
   navigatorSub_ = mdi_->addSubWindow(navigator);
   navigatorSub_->setWindowTitle(navigator->windowTitle());
+  navigatorSub_->setWindowIcon(ProgramIcon());
   navigatorSub_->installEventFilter(this);
   navigatorSub_->showMaximized();
-  // the navigator's tab has no close button
+  hideNavigatorTabClose();
+}
+
+void TfrmMain::hideNavigatorTabClose() {
+  if (!navigatorSub_) return;
   if (auto* bar = mdi_->findChild<QTabBar*>())
     for (int i = 0; i < bar->count(); ++i)
       if (bar->tabText(i) == navigatorSub_->windowTitle()) bar->setTabButton(i, QTabBar::RightSide, nullptr);
+}
+
+void TfrmMain::ArrangePages(bool tile) {
+  // side by side only works with free windows: as tabs each page would
+  // stretch the area to its own size, and the main window with it
+  mdi_->setViewMode(QMdiArea::SubWindowView);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (!sub->isHidden() && (sub->isMaximized() || sub->isMinimized())) sub->showNormal();
+  if (tile)
+    mdi_->tileSubWindows();
+  else
+    mdi_->cascadeSubWindows();
+}
+
+void TfrmMain::showPagesAsTabs() {
+  if (mdi_->viewMode() != QMdiArea::TabbedView) {
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    hideNavigatorTabClose();
+  }
+  if (navigatorSub_) {
+    navigatorSub_->showMaximized();
+    ActivatePage(navigatorSub_);
+  }
 }
 
 QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& title) {
@@ -139,6 +195,7 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
   const QString caption = title.isEmpty() ? page->windowTitle() : title;
   QMdiSubWindow* sub = mdi_->addSubWindow(page);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowIcon(ProgramIcon());
   sub->setWindowTitle(caption);
   if (moduleNo > 0) modulePages_[moduleNo] = sub;
   connect(sub, &QObject::destroyed, this, [this, moduleNo, caption] { pageClosed(moduleNo, caption); });
@@ -189,6 +246,9 @@ bool TfrmMain::CloseAllPages(bool force) {
       // a page that fails while closing does not stop the others
     }
   }
+  // with the pages gone the navigator fills the area again, whatever the
+  // arrangement was
+  if (!ending_) showPagesAsTabs();
   return true;
 }
 
@@ -259,8 +319,8 @@ void TfrmMain::BuildMenus() {
   }
   QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   window->setObjectName(QStringLiteral("mnuWindow"));
-  window->addAction(QStringLiteral("层叠"), mdi_, &QMdiArea::cascadeSubWindows);
-  window->addAction(QStringLiteral("平铺"), mdi_, &QMdiArea::tileSubWindows);
+  window->addAction(QStringLiteral("层叠"), this, [this] { ArrangePages(false); })->setObjectName("miCascade");
+  window->addAction(QStringLiteral("平铺"), this, [this] { ArrangePages(true); })->setObjectName("miTile");
   window->addAction(QStringLiteral("关闭所有窗口"), this, [this] { CloseAllPages(false); });
 
   for (const ModuleInfo& m : all)

@@ -6,6 +6,7 @@
 // (close with the automatic backup, or exit without backup).
 #include <QDate>
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -29,6 +30,9 @@ inline const QString kProductVersion = QStringLiteral("V11.0.150818");
 inline const QString kExitQuestion = QStringLiteral("您确定要退出系统吗？");
 inline const QString kExitNoBackupQuestion = QStringLiteral("您确定要直接退出系统吗？(不备份)");
 inline const QString kAutoBackupDateName = QStringLiteral("自动备份日期");
+
+// The program's icon, on the main window, its pages and its dialogs.
+QIcon ProgramIcon();
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -60,7 +64,12 @@ class TfrmMain : public QMainWindow {
   QMdiArea* mdiArea() const { return mdi_; }
   // Closes the pages (not the navigator). Without force each page's close
   // query is asked and the first refusal stops (false). Errors are ignored.
+  // With every page closed the pages show as tabs again and the navigator
+  // fills the area.
   bool CloseAllPages(bool force);
+  // 窗口 → 平铺 (tile) and 层叠 (cascade): the pages as free windows side by
+  // side or stacked inside the page area; the main window keeps its size.
+  void ArrangePages(bool tile);
 
   // ---- menus and rights
   // Rebuilds the menus, tool bar and navigator tiles from the registry and
@@ -120,6 +129,8 @@ class TfrmMain : public QMainWindow {
   void shutdown();
   void addModuleAction(QMenu* menu, const ModuleInfo& m);
   void pageClosed(int moduleNo, const QString& title);
+  void hideNavigatorTabClose();
+  void showPagesAsTabs();
 
   bool loginOnActivate_;
   bool activated_ = false;

@@ -1,7 +1,11 @@
 // The module dispatcher, the document factory and the pages of the main window.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +208,42 @@ TEST_F(DispatcherTest, CloseAllPagesStopsAtTheFirstRefusal) {
   EXPECT_EQ(OpenPages(*main), 0);
   EXPECT_EQ(TestPage::alive, 0);
   EXPECT_NE(main->Navigator(), nullptr);
+}
+
+TEST_F(DispatcherTest, TilingStaysInsideThePageAreaAndCloseAllBringsBackTheNavigator) {
+  main->resize(900, 600);
+  QApplication::processEvents();
+  const QSize before = main->size();
+  ASSERT_TRUE(OpenModule(kPage));
+  reportAnswer = true;
+  ASSERT_TRUE(OpenModule(kReportFirst));
+  for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) {
+    if (sub->widget() != main->Navigator()) sub->widget()->setMinimumSize(700, 500);  // a wide document form
+    // every window carries the program's icon, not the toolkit's
+    EXPECT_EQ(sub->windowIcon().pixmap(16).toImage(), ProgramIcon().pixmap(16).toImage()) << sub->windowTitle().toStdString();
+  }
+  auto* tile = main->findChild<QAction*>("miTile");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->text(), "平铺");
+  tile->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(main->size(), before);
+  EXPECT_LE(main->minimumSizeHint().width(), before.width());
+  EXPECT_LE(main->minimumSizeHint().height(), before.height());
+  EXPECT_EQ(main->mdiArea()->viewMode(), QMdiArea::SubWindowView);
+  QMdiSubWindow* navigatorSub = qobject_cast<QMdiSubWindow*>(main->Navigator()->parentWidget());
+  ASSERT_NE(navigatorSub, nullptr);
+  EXPECT_FALSE(navigatorSub->isMaximized());
+
+  navigatorSub->showMinimized();  // the navigator out of the way, then every page closed
+  EXPECT_TRUE(main->CloseAllPages(false));
+  QApplication::processEvents();
+  EXPECT_EQ(OpenPages(*main), 0);
+  EXPECT_EQ(main->mdiArea()->viewMode(), QMdiArea::TabbedView);
+  EXPECT_TRUE(navigatorSub->isVisible());
+  EXPECT_TRUE(navigatorSub->isMaximized());
+  EXPECT_EQ(main->mdiArea()->activeSubWindow(), navigatorSub);
+  EXPECT_EQ(main->size(), before);
 }
 
 // ---------------------------------------------------------------- OpenBill
