@@ -9,6 +9,7 @@
 #include "client/common/core/AppFiles.h"
 #include "client/common/shell/ShellHooks.h"
 #include "common/IniFile.h"
+#include "platform/data/DataSet.h"
 
 namespace tovrin {
 
@@ -59,7 +60,32 @@ QStringList TNewsStrip::LinesOf(const QByteArray& page) {
 }
 
 void TNewsStrip::SetLines(const QStringList& lines) {
-  lines_ = lines;
+  pageLines_ = lines;
+  show();
+}
+
+QStringList TNewsStrip::MessagesOf(const QByteArray& packet) {
+  QStringList out;
+  if (packet.isEmpty()) return out;
+  DataSet ds;
+  ds.loadFromPacket(packet);
+  Field* text = ds.findField(QStringLiteral("msgText"));
+  if (!text) return out;
+  for (ds.first(); !ds.eof(); ds.next()) {
+    const QString t = text->asString().simplified();
+    if (!t.isEmpty()) out << t;
+  }
+  return out;
+}
+
+void TNewsStrip::SetMessages(const QStringList& messages) {
+  if (messages == messages_) return;  // read again every 30 s: the rotation goes on
+  messages_ = messages;
+  show();
+}
+
+void TNewsStrip::show() {
+  lines_ = messages_ + pageLines_;
   index_ = 0;
   if (lines_.size() > 1) timer_.start();
   else timer_.stop();

@@ -119,6 +119,8 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   buildStatusBar();
   news_ = new TNewsStrip(this);
   connect(news_, &TNewsStrip::textChanged, this, [this](const QString& t) { status_.value("news")->setText(t); });
+  connect(&TdmMain::instance(), &TdmMain::messagesRead, news_,
+          [this](const QByteArray& packet) { news_->SetMessages(TNewsStrip::MessagesOf(packet)); });
   news_->Start();
 
   BuildMenus();

@@ -263,6 +263,31 @@ TEST(NewsStrip, ReadsTheConfiguredPageAndIgnoresAMissingOne) {
   EXPECT_EQ(spy.count(), 1);
 }
 
+TEST(NewsStrip, ServerMessagesShowInTheStripWithThePageLines) {
+  ConfigIni().deleteKey(kClientSection, "NewsUrl");
+  FakeSession session("5");
+  TfrmMain main(false);
+  QLabel* strip = main.StatusLabel("news");
+  ASSERT_NE(strip, nullptr);
+  const QString query = TdmMain::MessageQuery("5");
+  session.fake().script("ExecQuery", query,
+                        Ok({}, Rows({"id", "userid", "msgText", "isread"}, {{"7", "0", "今晚 22:00 停机维护", "0"},
+                                                                          {"8", "5", "请审核进货单", "0"}})));
+  TdmMain::instance().CheckConnectionTick();
+  EXPECT_EQ(strip->text(), "今晚 22:00 停机维护");
+  TNewsStrip* news = main.findChild<TNewsStrip*>();
+  ASSERT_NE(news, nullptr);
+  news->SetLines({"新版本发布"});
+  EXPECT_EQ(news->Lines(), QStringList({"今晚 22:00 停机维护", "请审核进货单", "新版本发布"}));
+  news->Rotate();
+  TdmMain::instance().CheckConnectionTick();  // the same messages again keep the rotation
+  EXPECT_EQ(strip->text(), "请审核进货单");
+  session.fake().script("ExecQuery", query, Ok({}, Rows({"id", "userid", "msgText", "isread"}, {})));
+  TdmMain::instance().CheckConnectionTick();
+  EXPECT_EQ(news->Lines(), QStringList({"新版本发布"}));
+  EXPECT_EQ(strip->text(), "新版本发布");
+}
+
 // ---------------------------------------------------------------- errors
 
 TEST(ErrorHandler, EveryErrorGetsItsOwnLogFileAndTheErrorWindow) {
