@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <exception>
+#include <optional>
 
 #include "appserver/Auth.h"
 #include "appserver/Backup.h"
@@ -34,19 +36,84 @@ QString FirstOf(const ParamList& p, std::initializer_list<const char*> keys) {
   return {};
 }
 
-// Runs fn inside the request's transaction: committed when the reply is a
-// success and the client is still there, rolled back otherwise.
-template <typename Fn>
-Reply InTransaction(Session& s, Fn&& fn) {
-  Transaction tr(s.db());
-  Reply r = fn();
-  if (!r.ok()) return r;  // rolled back by the destructor
-  if (s.abandoned && s.abandoned()) {
-    tr.rollback();
-    return Fail(QStringLiteral("客户端已断开连接，本次操作已撤销"));
+// The reply for a request whose statement the watch stopped.
+Reply Stopped(StopReason why, const Session& s, bool write) {
+  switch (why) {
+    case StopReason::TimeLimit: {
+      const int ms = write ? s.core().settings().writeTimeLimitMs : s.core().settings().readTimeLimitMs;
+      return Fail(QStringLiteral("本次操作超过了服务器规定的 %1 秒时间限制，已被中止%2")
+                      .arg(ms / 1000)
+                      .arg(write ? QStringLiteral("，数据未改变") : QString()));
+    }
+    case StopReason::ClientGone: return Fail(QStringLiteral("客户端已断开连接，本次操作已撤销"));
+    case StopReason::ServerStopping: return Fail(QStringLiteral("应用服务器正在停止，本次操作已撤销"));
+    case StopReason::None: break;
   }
-  tr.commit();
-  return r;
+  return Fail(QStringLiteral("本次操作已被中止"));
+}
+
+bool Busy(sqlite3* db) { return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY; }
+
+// How a request reaches the data: a read is tried on a reading connection
+// first (a snapshot that never waits for writers) and runs again as a write
+// only when one of its statements would change data; a write runs at once
+// on the writing connection.
+enum class Kind { Read, Write };
+
+constexpr int kWriteAttempts = 3;  // a BEGIN that found the file busy (another process, a backup)
+
+// Runs fn inside the request's transaction: a write is committed when the
+// reply is a success and the client is still there, rolled back otherwise.
+template <typename Fn>
+Reply InTransaction(Session& s, Kind kind, Fn&& fn) {
+  if (kind == Kind::Read) {
+    Session::Lease lease(s, Session::Access::Read);
+    DbWatch& watch = lease.connection().watch;
+    Reply r;
+    std::exception_ptr thrown;
+    bool refused = false;
+    {
+      Transaction tr(s.db(), Transaction::Begin::Deferred);
+      try {
+        r = fn();
+      } catch (...) {
+        thrown = std::current_exception();
+      }
+      refused = (sqlite3_extended_errcode(s.db()) & 0xff) == SQLITE_READONLY;
+    }  // the snapshot ends; nothing was written
+    if (watch.reason != StopReason::None) return Stopped(watch.reason, s, false);
+    if (!watch.wantedWrite && !(refused && (thrown || !r.ok()))) {
+      if (thrown) std::rethrow_exception(thrown);
+      return r;
+    }
+  }
+  for (int attempt = 1;; ++attempt) {
+    Session::Lease lease(s, Session::Access::Write);
+    DbWatch& watch = lease.connection().watch;
+    std::optional<Transaction> tr;
+    try {
+      tr.emplace(s.db());
+    } catch (const Error&) {
+      if (attempt < kWriteAttempts && Busy(s.db()) && !s.stopRequested()) continue;
+      throw;
+    }
+    Reply r;
+    try {
+      r = fn();
+    } catch (...) {
+      if (watch.reason != StopReason::None) return Stopped(watch.reason, s, true);
+      throw;
+    }
+    if (watch.reason != StopReason::None) return Stopped(watch.reason, s, true);
+    if (!r.ok()) return r;  // rolled back by the destructor
+    if (s.abandoned && s.abandoned()) {
+      tr->rollback();
+      return Fail(QStringLiteral("客户端已断开连接，本次操作已撤销"));
+    }
+    watch.disarm();  // a commit is never cut short
+    tr->commit();
+    return r;
+  }
 }
 
 // Runs every statement of a text (a translated entry may hold several);
@@ -121,7 +188,7 @@ sql::Translation TranslateOrThrow(const QString& text) {
 
 Reply ExecQuery(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
-  return InTransaction(s, [&] {
+  return InTransaction(s, Kind::Read, [&] {
     ClientSqlGuard guard(s.db());
     for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
     Statement st(s.db(), t.statements.last());
@@ -136,7 +203,7 @@ Reply ExecQuery(Session& s, const Request& r) {
 
 Reply ExecUpdate(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
-  return InTransaction(s, [&] {
+  return InTransaction(s, Kind::Write, [&] {
     ClientSqlGuard guard(s.db());
     qint64 changes = 0;
     for (const QString& stmt : t.statements) RunStatements(s.db(), stmt, &changes);
@@ -146,10 +213,10 @@ Reply ExecUpdate(Session& s, const Request& r) {
   });
 }
 
-Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind) {
+Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind, Kind access) {
   ProcHandler h = ProcRegistry::instance().find(key);
   if (!h) return Fail(QStringLiteral("应用服务器上不存在%1[%2]").arg(kind, key));
-  return InTransaction(s, [&] {
+  return InTransaction(s, access, [&] {
     ProcContext c(s.db(), s, r);
     h(c);
     Reply rep;
@@ -382,7 +449,10 @@ Reply Dispatch(Session& s, const Request& r) {
   if (is("DeleteProfile")) return DeleteProfile(s, r);
   if (is("GetProfileUserInfo")) return GetProfileUserInfo(s, r);
   if (is("InitDataBase")) return InitDataBase(s, r);
-  if (is("Login")) return Login(s, r);
+  if (is("Login")) {
+    if (!s.hasProfile()) return Fail(QStringLiteral("请先选择要登录的账套"));
+    return InTransaction(s, Kind::Read, [&] { return Login(s, r); });
+  }
 
   static const char* const kSession[] = {"ExecQuery",     "ExecUpdate",    "ExecProc",          "ExecProcQuery",
                                          "ExecService",   "ExecCommand",   "BackupProfile",     "RestoreProfile",
@@ -401,12 +471,14 @@ Reply Dispatch(Session& s, const Request& r) {
 
   if (is("ExecQuery")) return ExecQuery(s, r);
   if (is("ExecUpdate")) return ExecUpdate(s, r);
-  if (is("ExecProc")) return ExecRegistered(s, r, r.name.trimmed(), QStringLiteral("存储过程"));
-  if (is("ExecProcQuery")) return ExecRegistered(s, r, r.name.trimmed(), QStringLiteral("存储过程"));
+  if (is("ExecProc")) return ExecRegistered(s, r, r.name.trimmed(), QStringLiteral("存储过程"), Kind::Read);
+  if (is("ExecProcQuery")) return ExecRegistered(s, r, r.name.trimmed(), QStringLiteral("存储过程"), Kind::Read);
   if (is("ExecService"))
-    return ExecRegistered(s, r, r.name.trimmed() + QLatin1Char('.') + r.sub.trimmed(), QStringLiteral("服务"));
+    return ExecRegistered(s, r, r.name.trimmed() + QLatin1Char('.') + r.sub.trimmed(), QStringLiteral("服务"), Kind::Write);
   if (is("ExecCommand"))
-    return ExecRegistered(s, r, QStringLiteral("Command.") + r.name.trimmed(), QStringLiteral("命令"));
+    return ExecRegistered(s, r, QStringLiteral("Command.") + r.name.trimmed(), QStringLiteral("命令"), Kind::Write);
+  // backups copy the file outside a transaction, with the writers held back
+  Session::Lease lease(s, Session::Access::Write);
   if (is("BackupProfile")) return backup::BackupProfile(s, r);
   if (is("GetProfileBackups")) return backup::GetProfileBackups(s, r);
   if (is("RestoreProfile")) return backup::RestoreProfile(s, r);

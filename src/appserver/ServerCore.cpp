@@ -264,6 +264,16 @@ Session::Session(ServerCore& core) : core_(core) {}
 
 Session::~Session() { close(); }
 
+std::shared_ptr<AccountDb> ServerCore::openAccount(const ProfileInfo& p, QString* error) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  auto it = accounts_.find(p.name);
+  if (it != accounts_.end())
+    if (auto a = it->second.lock()) return a;
+  auto a = AccountDb::open(profilePath(p), settings_.readConnections, error);
+  if (a) accounts_[p.name] = a;
+  return a;
+}
+
 bool Session::open(const ProfileInfo& p, QString* error) {
   close();
   std::lock_guard<std::recursive_mutex> lock(core_.catalogMutex());
@@ -273,15 +283,9 @@ bool Session::open(const ProfileInfo& p, QString* error) {
     if (error) *error = QStringLiteral("账套[%1]不存在").arg(p.name);
     return false;
   }
-  sqlite3* db = OpenDatabase(core_.profilePath(current), false, error);
-  if (!db) return false;
-  QString e;
-  if (!schema::Migrate(db, &e)) {
-    sqlite3_close(db);
-    if (error) *error = QStringLiteral("升级账套结构失败: %1").arg(e);
-    return false;
-  }
-  db_ = db;
+  auto account = core_.openAccount(current, error);
+  if (!account) return false;
+  account_ = std::move(account);
   profile_ = current;
   core_.noteOpened(current.name);
   return true;
@@ -290,12 +294,37 @@ bool Session::open(const ProfileInfo& p, QString* error) {
 void Session::close() {
   operatorId_.clear();
   operatorName_.clear();
-  if (db_) {
-    sqlite3_close(db_);
-    db_ = nullptr;
+  if (account_) {
+    account_.reset();
     core_.noteClosed(profile_.name);
     profile_ = {};
   }
+}
+
+Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), conn_(nullptr), previous_(s.conn_) {
+  if (!account_) throw Error(QStringLiteral("请先选择要登录的账套"));
+  const int limitMs = access == Access::Write ? s.core_.settings().writeTimeLimitMs : s.core_.settings().readTimeLimitMs;
+  const Clock::time_point until =
+      limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+  auto giveUp = [&s] { return s.stopRequested(); };
+  QString e;
+  conn_ = access == Access::Write ? account_->acquireWriter(until, giveUp) : account_->acquireReader(until, giveUp, &e);
+  if (!conn_) {
+    if (s.serverStopping && s.serverStopping->load()) throw Error(QStringLiteral("应用服务器正在停止，请稍后重新连接"));
+    if (!e.isEmpty()) throw Error(e);
+    throw Error(QStringLiteral("应用服务器忙，等待数据库超过了 %1 秒，请稍后再试").arg(limitMs / 1000));
+  }
+  conn_->watch.arm(until, s.abandoned, s.serverStopping);
+  s.conn_ = conn_;
+}
+
+Session::Lease::~Lease() {
+  conn_->watch.disarm();
+  // a request that left a transaction open (it should not) ends it here
+  if (sqlite3_get_autocommit(conn_->db) == 0) Exec(conn_->db, QStringLiteral("ROLLBACK"));
+  s_.conn_ = previous_;
+  if (conn_->reader) account_->releaseReader(conn_);
+  else account_->releaseWriter();
 }
 
 }  // namespace tovrin::server

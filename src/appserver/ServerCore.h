@@ -14,12 +14,15 @@
 // text reaches a path outside the folder.
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "appserver/AppServer.h"
+#include "appserver/DbPool.h"
 
 struct sqlite3;
 
@@ -33,6 +36,14 @@ struct ServerSettings {
   // level by default; tests lower it).
   unsigned long long pwhashOpsLimit = 0;  // 0 = crypto_pwhash_OPSLIMIT_INTERACTIVE
   size_t pwhashMemLimit = 0;              // 0 = crypto_pwhash_MEMLIMIT_INTERACTIVE
+  // Reading connections of one account set (reads of that many clients run
+  // at once; more wait for one to be free).
+  int readConnections = 8;
+  // Time limits of a request's SQL: a write holds the writers' gate, so its
+  // limit is short; a read keeps nobody waiting. The wait for the gate or a
+  // reading connection is bounded by the same figure. 0 = no limit.
+  int writeTimeLimitMs = 60000;
+  int readTimeLimitMs = 600000;
 };
 
 // Fills a freshly created account set with demo data (inside the creating
@@ -78,6 +89,10 @@ class ServerCore {
   // The whole-server lock that account-set changes take.
   std::recursive_mutex& catalogMutex() const { return mutex_; }
 
+  // The connections of an account set, shared by the sessions that have it
+  // open (opened, and the schema brought up to date, by the first).
+  std::shared_ptr<AccountDb> openAccount(const ProfileInfo& p, QString* error);
+
  private:
   void loadCatalog();
   bool saveCatalog(QString* error) const;
@@ -87,10 +102,12 @@ class ServerCore {
   mutable std::recursive_mutex mutex_;
   std::vector<ProfileInfo> catalog_;
   std::vector<std::pair<QString, int>> open_;
+  std::map<QString, std::weak_ptr<AccountDb>> accounts_;
 };
 
 // One client's session: the account set it opened and the operator who
-// logged in. Requests of one session run one at a time.
+// logged in. Requests of one session run one at a time; each borrows a
+// connection of the account set for its duration (see Lease).
 class Session {
  public:
   explicit Session(ServerCore& core);
@@ -99,9 +116,11 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   ServerCore& core() const { return core_; }
-  sqlite3* db() const { return db_; }
+  // The connection the running request borrowed (null outside a Lease).
+  sqlite3* db() const { return conn_ ? conn_->db : nullptr; }
+  DbConnection* connection() const { return conn_; }
   const ProfileInfo& profile() const { return profile_; }
-  bool hasProfile() const { return db_ != nullptr; }
+  bool hasProfile() const { return account_ != nullptr; }
 
   bool loggedIn() const { return !operatorId_.isEmpty(); }
   const QString& operatorId() const { return operatorId_; }
@@ -115,13 +134,40 @@ class Session {
     operatorName_ = name;
   }
 
-  // Asked before a request's transaction commits: true when the client is
-  // gone (the TCP connection sets it), and the work is rolled back.
+  // Asked before a request's transaction commits and while its statements
+  // run: true when the client is gone (the TCP connection sets it), and the
+  // work is stopped and rolled back.
   std::function<bool()> abandoned;
+  // Set when the server stops: running statements end, waits give up.
+  const std::atomic<bool>* serverStopping = nullptr;
+
+  enum class Access { Read, Write };
+  // A connection of the session's account set for one request: Read a
+  // reading one (a snapshot; writes refused), Write the writing one (the
+  // writers' gate held). The watch is armed with the access's time limit.
+  // Raises Error when none becomes free in time.
+  class Lease {
+   public:
+    Lease(Session& s, Access access);
+    ~Lease();
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    DbConnection& connection() const { return *conn_; }
+
+   private:
+    Session& s_;
+    std::shared_ptr<AccountDb> account_;
+    DbConnection* conn_;
+    DbConnection* previous_;
+  };
+  bool stopRequested() const {
+    return (serverStopping && serverStopping->load()) || (abandoned && abandoned());
+  }
 
  private:
   ServerCore& core_;
-  sqlite3* db_ = nullptr;
+  std::shared_ptr<AccountDb> account_;
+  DbConnection* conn_ = nullptr;
   ProfileInfo profile_;
   QString operatorId_;
   QString operatorName_;

@@ -156,9 +156,9 @@ QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>
   return ds.toPacket();
 }
 
-Transaction::Transaction(sqlite3* db) : db_(db) {
+Transaction::Transaction(sqlite3* db, Begin begin) : db_(db) {
   QString e;
-  if (!Exec(db_, QStringLiteral("BEGIN IMMEDIATE"), &e)) throw Error(QStringLiteral("无法开始数据库事务: %1").arg(e));
+  if (!Exec(db_, begin == Begin::Immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"), &e)) throw Error(QStringLiteral("无法开始数据库事务: %1").arg(e));
   open_ = true;
 }
 

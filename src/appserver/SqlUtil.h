@@ -60,11 +60,13 @@ void ReadResult(Statement& st, DataSet& ds);
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 
-// The transaction of one request: BEGIN IMMEDIATE in the constructor,
-// ROLLBACK in the destructor unless commit() succeeded.
+// The transaction of one request: BEGIN IMMEDIATE (a write; Deferred: a
+// read snapshot) in the constructor, ROLLBACK in the destructor unless
+// commit() succeeded.
 class Transaction {
  public:
-  explicit Transaction(sqlite3* db);  // raises Error when it cannot begin
+  enum class Begin { Immediate, Deferred };
+  explicit Transaction(sqlite3* db, Begin begin = Begin::Immediate);  // raises Error when it cannot begin
   ~Transaction();
   void commit();  // raises Error when the commit fails (then rolled back)
   void rollback();

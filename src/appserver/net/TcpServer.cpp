@@ -181,6 +181,7 @@ void TcpServer::serve(Connection* c) {
     pollfd p{fd, POLLRDHUP, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
   };
+  session.serverStopping = &stopping_;
   for (;;) {
     s = ReadFrame(fd, &f, options_.idleTimeoutMs, options_.readTimeoutMs, options_.maxFrame);
     if (s == IoStatus::Closed || s == IoStatus::Error || stopping_) break;

@@ -1,0 +1,142 @@
+#include "appserver/DbPool.h"
+
+#include <sqlite3.h>
+
+#include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/schema/Schema.h"
+
+namespace tovrin::server {
+
+namespace {
+
+constexpr auto kClientCheckEvery = std::chrono::milliseconds(200);
+constexpr auto kWaitSlice = std::chrono::milliseconds(100);
+constexpr int kWatchEveryOps = 4000;  // virtual machine steps between two looks
+
+int WatchCallback(void* p) {
+  auto* w = static_cast<DbWatch*>(p);
+  if (w->stopping && w->stopping->load(std::memory_order_relaxed)) {
+    w->reason = StopReason::ServerStopping;
+    return 1;
+  }
+  if (w->deadline == Clock::time_point::max() && !w->clientGone) return 0;
+  const auto now = Clock::now();
+  if (now >= w->deadline) {
+    w->reason = StopReason::TimeLimit;
+    return 1;
+  }
+  if (w->clientGone && now >= w->nextClientCheck) {
+    w->nextClientCheck = now + kClientCheckEvery;
+    if (w->clientGone()) {
+      w->reason = StopReason::ClientGone;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// Reading connections note a statement that would write as it begins
+// (query_only refuses it; the request runs again as a write).
+int TraceCallback(unsigned type, void* ctx, void* p, void*) {
+  if (type == SQLITE_TRACE_STMT && !sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(p)))
+    static_cast<DbWatch*>(ctx)->wantedWrite = true;
+  return 0;
+}
+
+Clock::time_point Sooner(Clock::time_point a, Clock::time_point b) { return a < b ? a : b; }
+
+}  // namespace
+
+AccountDb::AccountDb(const QString& path, int readers) : path_(path), maxReaders_(readers < 1 ? 1 : readers) {}
+
+AccountDb::~AccountDb() {
+  for (auto& c : readers_) sqlite3_close(c->db);
+  sqlite3_close(writer_.db);
+}
+
+void AccountDb::InstallWatch(DbConnection* c) { sqlite3_progress_handler(c->db, kWatchEveryOps, WatchCallback, &c->watch); }
+
+std::shared_ptr<AccountDb> AccountDb::open(const QString& path, int readers, QString* error) {
+  std::shared_ptr<AccountDb> a(new AccountDb(path, readers));
+  a->writer_.db = OpenDatabase(path, false, error);
+  if (!a->writer_.db) return nullptr;
+  QString e;
+  if (!schema::Migrate(a->writer_.db, &e)) {
+    if (error) *error = QStringLiteral("升级账套结构失败: %1").arg(e);
+    return nullptr;
+  }
+  InstallWatch(&a->writer_);
+  return a;
+}
+
+DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::function<bool()>& giveUp) {
+  std::unique_lock<std::mutex> lock(gateMutex_);
+  Waiter me;
+  queue_.push_back(&me);
+  while (writerHeld_ || queue_.front() != &me) {
+    me.cv.wait_until(lock, Sooner(until, Clock::now() + kWaitSlice));
+    if (writerHeld_ || queue_.front() != &me) {
+      if (Clock::now() >= until || (giveUp && giveUp())) {
+        queue_.remove(&me);
+        if (!writerHeld_ && !queue_.empty()) queue_.front()->cv.notify_one();
+        return nullptr;
+      }
+    }
+  }
+  queue_.pop_front();
+  writerHeld_ = true;
+  return &writer_;
+}
+
+void AccountDb::releaseWriter() {
+  std::lock_guard<std::mutex> lock(gateMutex_);
+  writerHeld_ = false;
+  if (!queue_.empty()) queue_.front()->cv.notify_one();
+}
+
+DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error) {
+  std::unique_lock<std::mutex> lock(readMutex_);
+  for (;;) {
+    if (!idle_.empty()) {
+      DbConnection* c = idle_.back();
+      idle_.pop_back();
+      return c;
+    }
+    if (int(readers_.size()) + opening_ < maxReaders_) {
+      ++opening_;
+      lock.unlock();
+      QString e;
+      auto c = std::make_unique<DbConnection>();
+      c->reader = true;
+      c->db = OpenDatabase(path_, false, &e);
+      if (c->db && !Exec(c->db, QStringLiteral("PRAGMA query_only=1"), &e)) {
+        sqlite3_close(c->db);
+        c->db = nullptr;
+      }
+      if (c->db) {
+        InstallWatch(c.get());
+        sqlite3_trace_v2(c->db, SQLITE_TRACE_STMT, TraceCallback, &c->watch);
+      }
+      lock.lock();
+      --opening_;
+      if (!c->db) {
+        if (error) *error = e;
+        readFree_.notify_one();
+        return nullptr;
+      }
+      readers_.push_back(std::move(c));
+      return readers_.back().get();
+    }
+    readFree_.wait_until(lock, Sooner(until, Clock::now() + kWaitSlice));
+    if (idle_.empty() && (Clock::now() >= until || (giveUp && giveUp()))) return nullptr;
+  }
+}
+
+void AccountDb::releaseReader(DbConnection* c) {
+  std::lock_guard<std::mutex> lock(readMutex_);
+  idle_.push_back(c);
+  readFree_.notify_one();
+}
+
+}  // namespace tovrin::server

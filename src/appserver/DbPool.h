@@ -1,0 +1,109 @@
+#pragma once
+// The database connections of one open account set, shared by every session
+// that has it open.
+//
+// SQLite in WAL mode lets any number of readers work on snapshots while one
+// writer writes. So an account set has
+//   - one writing connection behind a first-come-first-served gate: writers
+//     wait in line here, not in SQLite's busy loop, so each waits about as
+//     long as the writes ahead of it take;
+//   - a few reading connections (query_only), opened when needed: a read
+//     takes a snapshot and never waits for the writer, nor the writer for it.
+//
+// Every connection carries a watch (SQLite's progress handler) that ends the
+// running statement when the request's time is up, when its client is gone
+// or when the server stops.
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct sqlite3;
+
+namespace tovrin::server {
+
+using Clock = std::chrono::steady_clock;
+
+// Why the watch ended a statement.
+enum class StopReason { None, TimeLimit, ClientGone, ServerStopping };
+
+struct DbWatch {
+  Clock::time_point deadline = Clock::time_point::max();
+  std::function<bool()> clientGone;             // polled a few times a second
+  const std::atomic<bool>* stopping = nullptr;  // the server's stop flag
+  Clock::time_point nextClientCheck{};
+  StopReason reason = StopReason::None;
+  // reading connections: a statement that would change data began (it is
+  // refused; the request then runs again on the writing connection)
+  bool wantedWrite = false;
+
+  void arm(Clock::time_point until, std::function<bool()> gone, const std::atomic<bool>* stop) {
+    deadline = until;
+    clientGone = std::move(gone);
+    stopping = stop;
+    nextClientCheck = Clock::now();
+    reason = StopReason::None;
+    wantedWrite = false;
+  }
+  void disarm() {
+    deadline = Clock::time_point::max();
+    clientGone = nullptr;
+    stopping = nullptr;
+  }
+};
+
+struct DbConnection {
+  sqlite3* db = nullptr;
+  bool reader = false;
+  DbWatch watch;
+};
+
+class AccountDb {
+ public:
+  // Opens the writing connection and brings the schema up to date; null with
+  // the error text.
+  static std::shared_ptr<AccountDb> open(const QString& path, int readers, QString* error);
+  ~AccountDb();
+  AccountDb(const AccountDb&) = delete;
+  AccountDb& operator=(const AccountDb&) = delete;
+
+  // The writing connection, once the writers before have left; null when
+  // the wait passes `until` or giveUp() says so (checked a few times a
+  // second).
+  DbConnection* acquireWriter(Clock::time_point until, const std::function<bool()>& giveUp);
+  void releaseWriter();
+  // A reading connection (opened when all are busy and the limit allows);
+  // null on time-out, give-up or when no connection can be opened (*error).
+  DbConnection* acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error);
+  void releaseReader(DbConnection* c);
+
+  const QString& path() const { return path_; }
+
+ private:
+  AccountDb(const QString& path, int readers);
+  static void InstallWatch(DbConnection* c);
+
+  QString path_;
+  int maxReaders_;
+
+  std::mutex gateMutex_;
+  struct Waiter {
+    std::condition_variable cv;
+  };
+  std::list<Waiter*> queue_;
+  bool writerHeld_ = false;
+  DbConnection writer_;
+
+  std::mutex readMutex_;
+  std::condition_variable readFree_;
+  std::vector<std::unique_ptr<DbConnection>> readers_;
+  std::vector<DbConnection*> idle_;
+  int opening_ = 0;
+};
+
+}  // namespace tovrin::server
