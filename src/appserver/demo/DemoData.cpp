@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -57,14 +59,10 @@ class Tree {
     for (int i = 0; i < n; ++i) st.bind(7 + i, extra[size_t(i)]);
     st.step();
   }
-  // par_jl: the ids of the ancestors, "0," for the top level ("0,1,5,").
+  // par_jl: "0," and the ids from the top down to the row itself ("0,1,5,").
   void finish() {
     ExecOrThrow(db_, QStringLiteral("UPDATE %1 SET sonnum = (SELECT count(*) FROM %1 AS c WHERE c.par_id = %1.id)").arg(table_));
-    ExecOrThrow(db_, QStringLiteral("WITH RECURSIVE p(id, jl, lv) AS (SELECT id, '0,', 1 FROM %1 WHERE par_id = 0 UNION ALL "
-                                    "SELECT c.id, p.jl || p.id || ',', p.lv + 1 FROM %1 AS c JOIN p ON c.par_id = p.id) "
-                                    "UPDATE %1 SET par_jl = (SELECT jl FROM p WHERE p.id = %1.id), "
-                                    "leveal = (SELECT lv FROM p WHERE p.id = %1.id)")
-                         .arg(table_));
+    ExecOrThrow(db_, schema::TreePathsSql(table_, true));
   }
 
  private:
@@ -120,11 +118,16 @@ void SysSettings(sqlite3* db) {
   stamp.bind(1, V(101)).bind(2, QStringLiteral("wldwUpdateDate")).bind(3, now);
   stamp.step();
   // system options: off unless listed
-  Statement conf(db, QStringLiteral("INSERT INTO sysConf(id, name, sysValue, type, isuse) VALUES(?1, ?2, ?3, 0, 1)"));
+  // the options the settings dialog lists are of type 1, the others type 0
+  static const QSet<int> listed = {2001, 2002, 2004, 2005, 2006, 2009, 2010, 2011, 2012, 2013, 2014, 2015,
+                                   2016, 2017, 2018, 2021, 2025, 2026, 2027, 2028, 2029, 2032, 2034, 2035,
+                                   2036, 2038, 2039, 2040, 2041, 2042, 2050, 2051, 2052, 2053, 2054, 2055,
+                                   2056, 2057, 2058, 2059, 2061, 2065, 2066, 2067, 2068, 2069};
+  Statement conf(db, QStringLiteral("INSERT INTO sysConf(id, name, sysValue, type, isuse) VALUES(?1, ?2, ?3, ?4, 1)"));
   for (int id = 2001; id <= 2070; ++id) {
     conf.reset();
     const bool on = id == 2019 || id == 2032 || id == 2034;
-    conf.bind(1, V(id)).bind(2, QStringLiteral("选项%1").arg(id)).bind(3, V(on ? 1 : 0));
+    conf.bind(1, V(id)).bind(2, QStringLiteral("选项%1").arg(id)).bind(3, V(on ? 1 : 0)).bind(4, V(listed.contains(id) ? 1 : 0));
     conf.step();
   }
   // the document types with their number prefixes

@@ -130,8 +130,8 @@ void GetBase(ProcContext& c) {
     TreeFilter(w, ck, QStringLiteral("a"), QStringLiteral("baseCK"), false);
     Restrict(w, c, QStringLiteral("baseCKPurview"), QStringLiteral("a.id"));
     const qint64 goods = ToInt(f.value(QStringLiteral("spid")));
-    const QString members = QStringLiteral("(s.stockid = a.id OR s.stockid IN (SELECT m.id FROM baseCK AS m WHERE m.par_jl LIKE "
-                                           "a.par_jl || a.id || ',%'))");
+    const QString members = QStringLiteral("(s.stockid = a.id OR s.stockid IN (SELECT m.id FROM baseCK AS m WHERE a.par_jl <> '' "
+                                           "AND m.par_jl LIKE a.par_jl || '%'))");
     Answer(c,
            QStringLiteral("SELECT a.id, a.par_id, a.par_jl, a.sonnum, a.code, a.fullname AS fullName, "
                           "ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = %1 AND %2), 0) AS stockQty, "
@@ -242,7 +242,7 @@ QString PartnerOf(qint64 partner, bool sub) {
   if (partner <= 0) return QStringLiteral("1");
   if (!sub) return QStringLiteral("o.wldw_id = %1").arg(partner);
   return QStringLiteral("(o.wldw_id = %1 OR o.wldw_id IN (SELECT m.id FROM baseWLDW AS m WHERE m.par_jl LIKE "
-                        "(SELECT p.par_jl || p.id || ',%' FROM baseWLDW AS p WHERE p.id = %1)))")
+                        "(SELECT p.par_jl || '%' FROM baseWLDW AS p WHERE p.id = %1 AND p.par_jl <> '')))")
       .arg(partner);
 }
 
@@ -296,7 +296,7 @@ void GetGoods(ProcContext& c) {
       held = CustodyStock(kind, partner);
       w.add(QStringLiteral("(a.sonnum = 0 AND abs(%1) > 1e-9) OR (a.sonnum > 0 AND EXISTS(SELECT 1 FROM baseOtherStock AS o "
                            "JOIN basegoods AS g ON g.id = o.goodsid WHERE o.itype = '%2' AND %3 AND abs(o.qty) > 1e-9 AND "
-                           "g.del = 0 AND g.par_jl LIKE a.par_jl || a.id || ',%'))")
+                           "g.del = 0 AND a.par_jl <> '' AND g.par_jl LIKE a.par_jl || '%'))")
                 .arg(held.qty, kind, partner));
     }
     Answer(c,
@@ -372,6 +372,12 @@ void GetKM(ProcContext& c) {
   // kmtype: 1 cash and bank, 2 income, 3 expense, 4 other, 5 fixed assets;
   // "会计科目" is the whole chart, classes included (the pickers cut their
   // families out of it by the class path)
+  // the kinds of cash and bank accounts the pickers and panels ask for; a
+  // query type that names no kind is refused
+  static const QStringList cashKinds = {QStringLiteral("现金银行明细"), QStringLiteral("现金明细"),
+                                        QStringLiteral("现金银行"),     QStringLiteral("付款账户"),
+                                        QStringLiteral("收款账户")};
+  if (q.isEmpty()) throw Error(QStringLiteral("PX_Get_KM没有指定查询类型！"));
   int kind = 1;
   const bool chart = q == QStringLiteral("会计科目");
   if (chart) kind = 0;
@@ -379,6 +385,7 @@ void GetKM(ProcContext& c) {
   else if (q.contains(QStringLiteral("收入"))) kind = 2;
   else if (q.contains(QStringLiteral("费用")) || q.contains(QStringLiteral("支出"))) kind = 3;
   else if (q.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0 || q.contains(QStringLiteral("全部"))) kind = 0;
+  else if (!cashKinds.contains(q)) UnknownQuery(QStringLiteral("PX_Get_KM"), q);
   if (kind > 0) w.add(QStringLiteral("a.kmtype = ?"), {V(kind)});
   const QString all = km.value(QStringLiteral("allfilter")).trimmed();
   if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
@@ -386,10 +393,10 @@ void GetKM(ProcContext& c) {
   // an account's balance takes in its sub-accounts
   Answer(c,
          QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.pym, a.kmtype, a.par_id, a.par_jl, a.leveal, a.sonnum, "
-                        "ifnull((SELECT sum(m.qctotal) FROM baseKM AS m WHERE m.id = a.id OR m.par_jl LIKE a.par_jl || a.id "
-                        "|| ',%'), 0) + ifnull((SELECT sum(d.dbTotal - d.LendTotal) FROM djKmDetail AS d WHERE d.dj_state = 2 "
-                        "AND d.km_id IN (SELECT m.id FROM baseKM AS m WHERE m.id = a.id OR m.par_jl LIKE a.par_jl || a.id || "
-                        "',%')), 0) AS Total, 0 AS qty FROM baseKM AS a") +
+                        "ifnull((SELECT sum(m.qctotal) FROM baseKM AS m WHERE m.id = a.id OR (a.par_jl <> '' AND m.par_jl LIKE "
+                        "a.par_jl || '%')), 0) + ifnull((SELECT sum(d.dbTotal - d.LendTotal) FROM djKmDetail AS d WHERE d.dj_state = 2 "
+                        "AND d.km_id IN (SELECT m.id FROM baseKM AS m WHERE m.id = a.id OR (a.par_jl <> '' AND m.par_jl LIKE "
+                        "a.par_jl || '%'))), 0) AS Total, 0 AS qty FROM baseKM AS a") +
              w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
          w.binds());
 }

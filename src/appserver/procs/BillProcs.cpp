@@ -113,7 +113,13 @@ Where DocumentFilter(const ProcContext& c) {
 }
 
 void GetDJIndex(ProcContext& c) {
-  const qint64 id = ToInt(c.param(QStringLiteral("id")));
+  // a request for one document names it by a positive id; anything else is
+  // refused rather than read as "every document"
+  const QString idText = c.param(QStringLiteral("id")).trimmed();
+  bool numeric = false;
+  const qint64 id = idText.toLongLong(&numeric);
+  if (c.input().contains(QStringLiteral("id")) && (!numeric || id <= 0))
+    throw Error(QStringLiteral("单据ID[%1]不正确，不能读取单据！").arg(idText));
   if (id > 0) {
     Answer(c, HeaderSelect(c.db()) + QStringLiteral(" WHERE a.id = ?1"), {V(id)});
     return;

@@ -84,7 +84,7 @@ void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString
   const QString all = f.value(QStringLiteral("allfilter")).trimmed();
   if (id > 0) {
     if (sub)
-      w.add(QStringLiteral("%1.id = ? OR %1.par_jl LIKE (SELECT par_jl || id || ',%' FROM %2 WHERE id = ?)")
+      w.add(QStringLiteral("%1.id = ? OR %1.par_jl LIKE (SELECT par_jl || '%' FROM %2 WHERE id = ? AND par_jl <> '')")
                 .arg(a, table),
             {V(id), V(id)});
     else
@@ -105,7 +105,8 @@ void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString
   } else if (list) {
     w.add(a + QStringLiteral(".sonnum = 0"));
     if (par > 0)
-      w.add(QStringLiteral("%1.par_jl LIKE (SELECT par_jl || id || ',%' FROM %2 WHERE id = ?)").arg(a, table), {V(par)});
+      w.add(QStringLiteral("%1.par_jl LIKE (SELECT par_jl || '%' FROM %2 WHERE id = ? AND par_jl <> '')").arg(a, table),
+            {V(par)});
   } else if (f.contains(QStringLiteral("par_id"))) {
     w.add(a + QStringLiteral(".par_id = ?"), {V(par)});
   } else if (leavesOnly) {

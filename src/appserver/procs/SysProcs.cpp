@@ -1,5 +1,7 @@
 // System procedures: the operator's rights, the operation log, the grid
 // layouts kept on the server and the document numbers.
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QDateTime>
 
@@ -72,9 +74,12 @@ void UpColConfigure(ProcContext& c) {
 void GetBillAutoCode(ProcContext& c) {
   const int type = int(ToInt(c.required(QStringLiteral("BillType"))));
   if (bills::CaptionOfType(type).isEmpty()) throw Error(QStringLiteral("单据类型[%1]不正确").arg(type));
-  QString date = c.param(QStringLiteral("BillDate")).trimmed().left(10);
-  if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
-    date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  // no date: today; a date that is none is refused before a number is used up
+  QString date = c.param(QStringLiteral("BillDate")).trimmed();
+  if (date.isEmpty()) date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  if (!QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd")).isValid() || (date.size() > 10 && date[10] != u' '))
+    throw Error(QStringLiteral("单据日期[%1]不正确，不能取单据编号！").arg(date));
+  date = date.left(10);
   // rule two 0: a drawn number is used up at once; otherwise at saving or posting
   Statement st(c.db(), QStringLiteral("SELECT sysValue FROM sysData WHERE id = 208042002"));
   const bool consume = !st.step() || st.integer(0) == 0;
@@ -86,8 +91,28 @@ void GetBillAutoCode(ProcContext& c) {
   c.setResult(int(bc.number));
 }
 
+// P_SYS_Up_DataRow: Name, DefValue (escaped texts): one system setting of
+// sysData stored by name (added when the set has no row of that name). The
+// date of the last automatic backup is every operator's to store; the other
+// settings take the right of the settings dialog (500401).
+void UpDataRow(ProcContext& c) {
+  const QString name = unescapeValue(c.required(QStringLiteral("Name"))).trimmed();
+  if (name.isEmpty()) throw Error(QStringLiteral("缺少参数[Name]"));
+  const QString value = unescapeValue(c.param(QStringLiteral("DefValue"))).trimmed();
+  if (name != QStringLiteral("自动备份日期") && !bills::HasRight(c.db(), c.operatorId(), QStringLiteral("500401")))
+    throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  Statement up(c.db(), QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
+  up.bind(1, name).bind(2, value);
+  up.step();
+  if (sqlite3_changes(c.db()) > 0) return;
+  Statement ins(c.db(), QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
+  ins.bind(1, name).bind(2, value);
+  ins.step();
+}
+
 }  // namespace
 
+TOVRIN_REGISTER_PROC("P_SYS_Up_DataRow", UpDataRow);
 TOVRIN_REGISTER_PROC("p_sys_Get_purview", GetPurview);
 TOVRIN_REGISTER_PROC("p_sys_Up_Log", UpLog);
 TOVRIN_REGISTER_PROC("PX_Up_ColConfigure", UpColConfigure);

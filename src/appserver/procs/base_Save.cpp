@@ -220,7 +220,6 @@ qint64 SaveTreeRecord(ProcContext& c, const BaseKind& k) {
         throw Error(QStringLiteral("[%1]已经使用，不能在其下建立分类！").arg(parent.fullname));
     }
   }
-  const QString parJl = parentId > 0 ? parent.parJl + QString::number(parentId) + u',' : QStringLiteral("0,");
   // Operators are employees under the same id: a new employee never takes
   // the id of an operator that has no employee record yet.
   qint64 newId = 0;
@@ -232,6 +231,11 @@ qint64 SaveTreeRecord(ProcContext& c, const BaseKind& k) {
     next.step();
     newId = next.integer(0);
   }
+  // the class path ends with the row's own id
+  const QString above = parentId <= 0           ? QStringLiteral("0,")
+                        : parent.parJl.isEmpty() ? QStringLiteral("0,%1,").arg(parentId)
+                                                 : parent.parJl;
+  const QString parJl = above + QString::number(newId) + u',';
   Statement ins(db, QStringLiteral("INSERT INTO %1(id, code, fullname, name, pym, comment, ordercode, par_id, par_jl, "
                                    "leveal, sonnum, del) VALUES(?9, ?1, ?2, ?3, ?4, ?5, ?1, ?6, ?7, ?8, 0, 0)")
                         .arg(T(k)));

@@ -220,6 +220,9 @@ bool exec(sqlite3* db, const QString& sql, QString* error) {
 
 using Step = std::function<bool(sqlite3*, QString*)>;
 
+// The tables of master data kept as class trees.
+const char* const kTreeTables[] = {"basegoods", "baseWLDW", "baseZY", "baseCK", "baseBM", "baseDQ", "baseKM", "baseZhaiYao"};
+
 // The migration list: step i brings version i to version i + 1.
 const std::vector<Step>& steps() {
   static const std::vector<Step> s = {
@@ -286,6 +289,15 @@ const std::vector<Step>& steps() {
                     "weburl TEXT NOT NULL DEFAULT '');",
                     e);
       },
+      // 6 -> 7: the document lines keep every column the forms send and
+      // read back (gift flag with the former price, weight, the partner's
+      // goods code, the invoiced amount); class paths end with the row's
+      // own id
+      [](sqlite3* db, QString* e) {
+        QString sql = addColumnsSql({"djList", "RowType:R zhongliang:R zhongliangAll:R duifangbianhao:T kpTotal:R"});
+        for (const char* t : kTreeTables) sql += TreePathsSql(QLatin1String(t), false);
+        return exec(db, sql, e);
+      },
   };
   return s;
 }
@@ -339,6 +351,15 @@ const Catalog& catalog() {
 }
 
 }  // namespace
+
+QString TreePathsSql(const QString& table, bool withLevels) {
+  const QString levels = withLevels ? QStringLiteral(", leveal = ifnull((SELECT lv FROM p WHERE p.id = %1.id), leveal)").arg(table)
+                                    : QString();
+  return QStringLiteral("WITH RECURSIVE p(id, jl, lv) AS (SELECT id, '0,' || id || ',', 1 FROM %1 WHERE par_id = 0 UNION ALL "
+                        "SELECT c.id, p.jl || c.id || ',', p.lv + 1 FROM %1 AS c JOIN p ON c.par_id = p.id WHERE p.lv < 16) "
+                        "UPDATE %1 SET par_jl = ifnull((SELECT jl FROM p WHERE p.id = %1.id), par_jl)%2;")
+      .arg(table, levels);
+}
 
 int CurrentVersion() { return int(steps().size()); }
 

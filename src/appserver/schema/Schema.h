@@ -18,6 +18,13 @@ bool MigrateTo(sqlite3* db, int version, QString* error);
 // Registers the server functions and collations on a connection.
 void RegisterServerFunctions(sqlite3* db);
 
+// The class paths of a tree table worked out again from par_id: par_jl is
+// "0," followed by the ids from the top class down to the row itself, each
+// with a comma ("0,2,5,9," for row 9 in class 5 in class 2), so that
+// `a.par_jl LIKE b.par_jl || '%'` means "a is b or below it"; leveal is
+// the row's level from 1. Rows whose parents cannot be reached keep theirs.
+QString TreePathsSql(const QString& table, bool withLevels);
+
 // --- catalog of the current schema (used by the SQL translator) ---
 enum class ColumnKind { Unknown, Text, Number };
 // The kind of a column (names compared ignoring case); Unknown when the table

@@ -269,6 +269,56 @@ TEST_F(DemoPickers, DocumentListAndLinesCarryWhatThePickerShows) {
   }
 }
 
+// A class path ends with the row's own id, so the texts the client sends
+// with `a.par_jl LIKE b.par_jl + '%'` mean "b and everything below it": a
+// promotion for 零售客户 is not found for a customer of 批发客户, and an
+// account's balance takes in its sub-accounts only.
+TEST_F(DemoPickers, ClassPathsMeanThisEntryAndBelow) {
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseWLDW WHERE id = 6 AND par_jl = '0,2,6,'")), 1);
+  const double retail = Number(QStringLiteral("SELECT count(*) FROM baseWLDW WHERE par_id = 6"));
+  ASSERT_GT(retail, 0);
+  EXPECT_EQ(Number(QStringLiteral(
+                "SELECT count(*) FROM baseWLDW AS a,baseWLDW AS b WHERE a.par_jl LIKE b.par_jl + '%' AND ((b.id = 6) OR (1 = 0))")),
+            retail + 1);
+  const qint64 retailCustomer = qint64(Number(QStringLiteral("SELECT min(id) FROM baseWLDW WHERE par_id = 6")));
+  const qint64 wholesaleCustomer = qint64(Number(QStringLiteral("SELECT min(id) FROM baseWLDW WHERE par_id = 5")));
+  ASSERT_TRUE(AppServerApi(*server_)
+                  .execUpdate(QStringLiteral("INSERT INTO baseCuXiao(name, del, isStop, ismzcx, BeginDate, EndDate, goodsid, "
+                                             "khid) VALUES('零售满赠', 0, 0, 1, '2026-01-01', '2099-12-31', 101, 6)"))
+                  .ok());
+  // the promotion lookup of the line entry, as the client writes it
+  auto promotion = [&](qint64 customer) {
+    return Number(QStringLiteral(
+                      "SELECT count(*) FROM baseCuXiao AS a WHERE a.del = 0 AND a.isstop = 0 AND a.ismzcx = 1 AND "
+                      "a.goodsid = 101 AND a.khid = (SELECT TOP 1 k.khid FROM baseCuXiao AS k,baseWLDW AS m,baseWLDW AS kh "
+                      "WHERE k.del = 0 AND k.isStop = 0 AND k.khid = m.id AND m.del = 0 AND K.goodsid = 101 AND k.ismzcx = 1 "
+                      "AND kh.id = %1 AND kh.par_jl LIKE m.par_jl + '%' ORDER BY m.par_jl DESC)")
+                      .arg(customer));
+  };
+  EXPECT_EQ(promotion(retailCustomer), 1);
+  EXPECT_EQ(promotion(wholesaleCustomer), 0);
+  AppServerApi(*server_).execUpdate(QStringLiteral("DELETE FROM baseCuXiao"));
+
+  // cash alone, and the class of cash and bank as the sum of its accounts
+  const QString own = QStringLiteral(
+      "SELECT (SELECT sum(qctotal) FROM baseKM WHERE id IN (%1)) + ifnull((SELECT sum(dbTotal - LendTotal) FROM djKmDetail "
+      "WHERE km_id IN (%1) AND dj_state = 2 AND date < '2099-01-01'), 0)");
+  const double cash = Number(own.arg(2));
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetKMTotal00(2, '2099-01-01', 0, 0, 0, 0)")), cash);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetKMTotal00(1, '2099-01-01', 0, 0, 0, 0)")), Number(own.arg("1, 2, 3, 4")));
+  EXPECT_LT(Number(own.arg("1, 2, 3, 4")), Number(own.arg("SELECT id FROM baseKM")));
+}
+
+// The options dialog's query finds every option it lists.
+TEST_F(DemoPickers, OptionsCarryTheirType) {
+  EXPECT_EQ(Number(QStringLiteral(
+                "SELECT count(*) FROM sysConf  WHERE type = 1 and isuse = 1 AND ID IN (-1,'2001','2002','2004','2005','2006',"
+                "'2009','2010','2011','2012','2013','2014','2015','2016','2017','2018','2021','2025','2026','2027','2028','2029',"
+                "'2032','2034','2035','2036','2038','2039','2040','2041','2042','2050','2051','2052','2053','2054','2055','2056',"
+                "'2057','2058','2059','2061','2065','2066','2067','2068','2069')")),
+            46);
+}
+
 // Accounts: the whole chart with its class paths, the fixed assets; the
 // operators; a partner's settlement terms and handler's department.
 TEST_F(DemoPickers, AccountsOperatorsAndPartnerTerms) {
@@ -278,7 +328,7 @@ TEST_F(DemoPickers, AccountsOperatorsAndPartnerTerms) {
   Rows chart = Proc(QStringLiteral("PX_Get_KM"), p);
   EXPECT_EQ(chart->recordCount(), int(Number(QStringLiteral("SELECT count(*) FROM baseKM WHERE del = 0"))));
   ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(16))}));
-  EXPECT_EQ(Text(*chart, "par_jl"), QStringLiteral("0,15,"));
+  EXPECT_EQ(Text(*chart, "par_jl"), QStringLiteral("0,15,16,"));
   ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(15))}));
   EXPECT_DOUBLE_EQ(chart->fieldByName(QStringLiteral("Total")).asFloat(), 97000);  // a class sums its accounts
 

@@ -146,6 +146,25 @@ TEST_F(PostingTest, SalesReturnComesBackAtTheCostOfItsSale) {
   EXPECT_DOUBLE_EQ(StockValue(), 87);  // 75 + 2 x 6, not 2 x 7.5
 }
 
+// The line columns the forms send come back as they were sent: a gift
+// line keeps its former price, the weight total and the partner's code of
+// the goods stay.
+TEST_F(PostingTest, LineColumnsTheFormsSendComeBack) {
+  const QByteArray lines =
+      LinesPacket({"goodsid", "unitid", "qty", "Price", "Total", "RowType", "RowTypeName", "zhongliang", "zhongliangAll",
+                   "duifangbianhao", "kpTotal"},
+                  {{"100", "1000", "4", "0", "0", "12.5", Q("赠品"), "0.25", "1", "DF-100", "0"}});
+  Reply r = Save(*admin_, false, Header(5, 10, 1), lines);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  auto back = Proc(*admin_, QStringLiteral("P_JXC_DJ_GetDJList"), QStringLiteral("id=%1").arg(r.result));
+  ASSERT_EQ(back->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(back->fieldByName(QStringLiteral("RowType")).asFloat(), 12.5);
+  EXPECT_EQ(back->fieldByName(QStringLiteral("RowTypeName")).asString(), Q("赠品"));
+  EXPECT_DOUBLE_EQ(back->fieldByName(QStringLiteral("zhongliang")).asFloat(), 0.25);
+  EXPECT_DOUBLE_EQ(back->fieldByName(QStringLiteral("zhongliangAll")).asFloat(), 1);
+  EXPECT_EQ(back->fieldByName(QStringLiteral("duifangbianhao")).asString(), QStringLiteral("DF-100"));
+}
+
 // Where a number is taken when drawn, a number another document carries is
 // refused; the document saved again keeps its own.
 TEST_F(PostingTest, DuplicateNumberIsRefused) {

@@ -101,6 +101,39 @@ TEST_F(ProcsTest, BillNumbersCountPerTypeAndDay) {
   EXPECT_EQ(draw(), QStringLiteral("JH-20260110-0003"));
 }
 
+// Requests that name nothing valid are refused with a clear text instead of
+// answering with every document, the cash accounts or today's number.
+TEST_F(ProcsTest, BadRequestsAreRefusedByName) {
+  ASSERT_TRUE(Save(*admin_, false, Header(5, 10, 1), Lines({{100, 1000, 1, 5}})).ok());
+  struct Case {
+    const char* proc;
+    const char* params;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"P_JXC_DJ_GetDJIndex", "id=0", "单据ID[0]不正确，不能读取单据！"},
+      {"P_JXC_DJ_GetDJIndex", "id=-3", "单据ID[-3]不正确，不能读取单据！"},
+      {"P_JXC_DJ_GetDJIndex", "id=abc\r\nzyStr=;czy_id=1", "单据ID[abc]不正确，不能读取单据！"},
+      {"PX_Get_KM", "QueryType=\r\nkmStr=;czy_id=1", "PX_Get_KM没有指定查询类型！"},
+      {"PX_Get_KM", "QueryType=资产清单\r\nkmStr=;czy_id=1", "PX_Get_KM不支持查询类型[资产清单]"},
+      {"p_sys_Get_BillAutoCode", "BillType=5\r\nBillDate=2026-13-45", "单据日期[2026-13-45]不正确，不能取单据编号！"},
+      {"p_sys_Get_BillAutoCode", "BillType=5\r\nBillDate=2026-02-30", "单据日期[2026-02-30]不正确，不能取单据编号！"},
+  };
+  const QString counters = QStringLiteral("SELECT sum(DayMaxNo) FROM sysbillNo");
+  const double drawn = Number(counters);
+  for (const Case& c : cases) {
+    const QString params = Q(c.params);
+    Reply r = QString::fromLatin1(c.proc).startsWith(QLatin1String("p_sys"))
+                  ? AppServerApi(*admin_).execProc(QLatin1String(c.proc), params)
+                  : AppServerApi(*admin_).execProcQuery(QLatin1String(c.proc), params);
+    EXPECT_FALSE(r.ok()) << c.proc << " " << c.params;
+    EXPECT_EQ(r.error, Q(c.error)) << c.proc << " " << c.params;
+  }
+  EXPECT_EQ(Number(counters), drawn);  // no number used up
+  // the valid forms still answer
+  EXPECT_EQ(Proc(*admin_, QStringLiteral("PX_Get_KM"), Q("QueryType=付款账户\r\nkmStr=;czy_id=1"))->recordCount(), 1);
+}
+
 TEST_F(ProcsTest, LogLayoutsAndRights) {
   auto clerk = login(QStringLiteral("2"));
   ParamList log;

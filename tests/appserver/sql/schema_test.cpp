@@ -85,6 +85,23 @@ TEST(Schema, StockTakingLinesSurviveTheirRebuild) {
   EXPECT_EQ(d.value("SELECT goodsname FROM basePanDianList WHERE id = 5"), "可乐");
 }
 
+// Class paths of an older set (the ancestors only) end with the row's own id
+// afterwards; the document lines gain the columns the forms send.
+TEST(Schema, ClassPathsOfAnOlderSetEndWithTheRow) {
+  RawDb d;
+  QString err;
+  ASSERT_TRUE(MigrateTo(d.db, 6, &err)) << err.toStdString();
+  d.exec("INSERT INTO baseWLDW(id, par_id, par_jl) VALUES(2, 0, '0,'), (5, 2, '0,2,'), (6, 2, '0,2,'), (9, 5, '0,2,5,');"
+         "INSERT INTO baseKM(id, par_id, par_jl) VALUES(1, 0, '0,'), (3, 1, '0,1,');");
+  ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
+  EXPECT_EQ(d.value("SELECT group_concat(par_jl, ' ') FROM (SELECT par_jl FROM baseWLDW ORDER BY id)"),
+            "0,2, 0,2,5, 0,2,6, 0,2,5,9,");
+  EXPECT_EQ(d.value("SELECT par_jl FROM baseKM WHERE id = 3"), "0,1,3,");
+  for (const char* c : {"RowType", "zhongliang", "zhongliangAll", "kpTotal"})
+    EXPECT_EQ(KindOfColumn("djList", c), ColumnKind::Number) << c;
+  EXPECT_EQ(KindOfColumn("djList", "duifangbianhao"), ColumnKind::Text);
+}
+
 TEST(Schema, AFailedStepLeavesTheSetAsItWas) {
   RawDb d;
   // a version-1 set that already holds a table the next step creates

@@ -351,10 +351,7 @@ void TfrmSelectGoods::EnterRow(int row) {
     const qint64 id = rowId(row, "goodsid");
     QString path;
     if (result_.locate(QStringLiteral("goodsid"), {Value(id)})) {
-      // the path down to the class itself (servers that store the ancestors only get the class appended)
-      path = Text(result_, QStringLiteral("par_jl"));
-      if (!path.isEmpty() && !path.endsWith(u',')) path += u',';
-      if (!(u',' + path).endsWith(u',' + QString::number(id) + u',')) path += QString::number(id) + u',';
+      path = Text(result_, QStringLiteral("par_jl"));  // the path down to the class itself
       if (Int(result_, QStringLiteral("sp_sptype")) == 0 && Int(result_, QStringLiteral("sptype")) == 0) {
         GoodsPickerMemory::instance().classId = id;
         GoodsPickerMemory::instance().classPath = path;

@@ -231,8 +231,10 @@ bool TBaseList::IsBelow(qint64 parentId, qint64 classId) const {
 bool TBaseList::inScope(int record) const {
   if (!scoped()) return true;
   if (IsBelow(keys_[record].parent, kind_.underAccount)) return true;
-  // without the tree the class path tells it
-  const QString path = QStringLiteral(",") + cellText(rows_, record, {"par_jl"});
+  // without the tree the class path tells it (its last element is the row itself)
+  QString path = QStringLiteral(",") + cellText(rows_, record, {"par_jl"});
+  path.chop(1);
+  path.truncate(path.lastIndexOf(u',') + 1);
   return path.contains(QStringLiteral(",%1,").arg(kind_.underAccount));
 }
 
@@ -331,7 +333,7 @@ TSelectInfo TBaseList::InfoOfRow(int record) {
   info.isClass = cellInt(ds, record, {"sonnum"}) > 0;
   const qint64 parent = cellInt(ds, record, {"par_id"});
   info.par_jl = cellText(ds, record, {"par_jl"});
-  if (info.par_jl.isEmpty() && tree_.active()) info.par_jl = pathOf(parent);
+  if (info.par_jl.isEmpty() && tree_.active()) info.par_jl = pathOf(parent) + info.id + u',';
 
   switch (kind_.group) {
     case PickerGroup::Partner: {
@@ -386,7 +388,7 @@ TSelectInfo TBaseList::InfoOfClass(int treeRecord) {
   info.code = treeText(treeRecord, "code").trimmed();
   info.name = treeText(treeRecord, "fullname").trimmed();
   info.par_jl = treeText(treeRecord, "par_jl").trimmed();
-  if (info.par_jl.isEmpty()) info.par_jl = pathOf(parentOf_.value(id, 0));
+  if (info.par_jl.isEmpty()) info.par_jl = pathOf(parentOf_.value(id, 0)) + info.id + u',';
   info.isClass = true;
   if (kind_.group == PickerGroup::Account) {
     const QString above = pathNameOf(parentOf_.value(id, 0));

@@ -31,8 +31,8 @@ struct InfoFixture : test::ExtrasFixture {
     test::ExtrasFixture::SetUp();
     dmMain().ExecUpdate(
         "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) VALUES "
-        "(1, 'CKL', '仓库类A', '仓库类A', 0, '', 1, 2, '00'), (3, 'CK002', '备用仓库', '备用', 1, '1,', 2, 0, '0001'), "
-        "(4, 'CK003', '门店仓', '门店', 1, '1,', 2, 0, '0002')");
+        "(1, 'CKL', '仓库类A', '仓库类A', 0, '0,1,', 1, 2, '00'), (3, 'CK002', '备用仓库', '备用', 1, '0,1,3,', 2, 0, "
+        "'0001'), (4, 'CK003', '门店仓', '门店', 1, '0,1,4,', 2, 0, '0002')");
     dmMain().ExecUpdate(
         "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, Total) VALUES (51, 3, 5, 50), (51, 4, 2, 20), (51, 2, 1, 10)");
     Sys().RightFlags.insert("6010", true);

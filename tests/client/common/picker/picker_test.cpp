@@ -66,15 +66,15 @@ TEST_F(PickerFixture, OneMatchOfATypedTextIsTakenWithoutTheDialog) {
     const char* name;
     const char* path;
   } cases[] = {
-      {"cangku", "CK03", "3", "退货仓", "0,"},                // code
-      {"cangku", "门店", "2", "门店仓", "0,"},                // part of the name
-      {"CANGKU", "zc", "1", "总仓", "0,"},                    // pinyin initials, kind in any case
-      {"bumen", "采购", "2", "采购部", "0,"},
+      {"cangku", "CK03", "3", "退货仓", "0,3,"},                // code
+      {"cangku", "门店", "2", "门店仓", "0,2,"},                // part of the name
+      {"CANGKU", "zc", "1", "总仓", "0,1,"},                    // pinyin initials, kind in any case
+      {"bumen", "采购", "2", "采购部", "0,2,"},
       {"sp", "kqs 5", "", "", ""},                           // no goods: nothing taken, the (scripted) picker opens
-      {"sp", "SP0101", "101", "矿泉水 330ml", "0,1,6,"},
-      {"sp", "KQS330", "101", "矿泉水 330ml", "0,1,6,"},      // initials of the full name
-      {"现金银行明细", "工商", "3", "工商银行", "0,1,"},
-      {"费用类型", "运输", "11", "运输费", "0,8,"},
+      {"sp", "SP0101", "101", "矿泉水 330ml", "0,1,6,101,"},
+      {"sp", "KQS330", "101", "矿泉水 330ml", "0,1,6,101,"},      // initials of the full name
+      {"现金银行明细", "工商", "3", "工商银行", "0,1,3,"},
+      {"费用类型", "运输", "11", "运输费", "0,8,11,"},
       {"gys", "超市", "", "", ""},                           // customers are no suppliers
   };
   for (const Case& c : cases) {
@@ -123,7 +123,7 @@ TEST_F(PickerFixture, ClassAndAllChoicesFollowTheFlags) {
   script.push({QString(), 2, {"饮料"}});
   ASSERT_TRUE(SelectBase("sp", info, QString(), flags(true, false)));
   EXPECT_EQ(info.id, "6");
-  EXPECT_EQ(info.par_jl, "0,1,");
+  EXPECT_EQ(info.par_jl, "0,1,6,");
   EXPECT_TRUE(info.isClass);
 
   // without the class button a class is never taken, nor is "all" without 全选
@@ -150,7 +150,7 @@ TEST_F(PickerFixture, PartnerPickCarriesBalancesHandlerAndDepartment) {
   EXPECT_EQ(info.id, "101");
   EXPECT_EQ(info.code, "DW0101");
   EXPECT_EQ(info.name, "杭州恒通贸易有限公司");
-  EXPECT_EQ(info.par_jl, "0,1,3,");
+  EXPECT_EQ(info.par_jl, "0,1,3,101,");
   DataSet ds;
   dmMain().ExecQuery("select ystotal, yftotal, yushoutotal, yufutotal from baseWLDW where id = 101", ds);
   EXPECT_EQ(info.ysTotal, Money::fromDouble(ds.fieldByName("ystotal").asFloat()));
