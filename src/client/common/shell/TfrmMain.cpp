@@ -493,15 +493,22 @@ bool TfrmMain::RunAutoBackup() {
   const QDate today = QDate::currentDate();
   if (!BackupDue(last, Sys().AutoBackupDays, today)) return false;
 
-  ParamList p;
-  p.setValue(QStringLiteral("backFileName"), BackupFileName(u.ProfileName, QDateTime::currentDateTime()));
-  p.setValue(QStringLiteral("kind"), qint64(0));
-  bool ok = false;
-  try {
-    ok = dm.Call(server::Request{QStringLiteral("BackupProfile"), u.ProfileDbName, {}, p.text(), {}}).ok();
-  } catch (const Error&) {
-    ok = false;
-  }
+  // the name by the minute; a second exit within the minute finds that name
+  // taken and backs up under a name to the millisecond
+  auto backup = [&](const QString& file) {
+    ParamList p;
+    p.setValue(QStringLiteral("backFileName"), file);
+    p.setValue(QStringLiteral("kind"), qint64(0));
+    try {
+      return dm.Call(server::Request{QStringLiteral("BackupProfile"), u.ProfileDbName, {}, p.text(), {}}).ok();
+    } catch (const Error&) {
+      return false;
+    }
+  };
+  const QDateTime now = QDateTime::currentDateTime();
+  const QString file = BackupFileName(u.ProfileName, now);
+  bool ok = backup(file);
+  if (!ok) ok = backup(file.chopped(3) + now.toString(QStringLiteral(".sszzz")) + QStringLiteral(".db"));
   ShowNotice(QStringLiteral("提示"), ok ? QStringLiteral("备份成功") : QStringLiteral("备份失败，请手动备份！"), this);
   // only a backup that was made moves the date on, so a failed one is tried
   // again at the next exit

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMdiSubWindow>
@@ -20,6 +21,9 @@
 #include "client/common/shell/TfrmMain.h"
 #include "client/common/shell/TfrmNavigator.h"
 #include "ShellTestSupport.h"
+#include "client/common/core/SysSettings.h"
+#include "platform/data/DataSet.h"
+#include "support/StandIn.h"
 
 using namespace tovrin;
 
@@ -100,4 +104,28 @@ TEST(Startup, FromSplashThroughLoginToTheMainWindowAndOut) {
   main.reset();
   SetServerFactory(nullptr);
   CurrentUser().clear();
+}
+
+// Two exits within the same minute against the real stand-in: both back the
+// account set up (the second under a name of its own) and store the date.
+TEST(Shutdown, TwoBackupsInOneMinuteBothSucceedAndStoreTheDate) {
+  auto core = test::NewAccountSet(QStringLiteral("bk"), QStringLiteral("备份账套"), false);
+  ASSERT_TRUE(test::LogInTo(core, QStringLiteral("bk")));
+  Sys().AutoBackupDays = 0;  // at every exit
+  ScriptedDialogs dialogs;
+  {
+    TfrmMain main(false);
+    EXPECT_TRUE(main.RunAutoBackup());
+    EXPECT_EQ(dialogs.last("notice")->text, "备份成功");
+    EXPECT_TRUE(main.RunAutoBackup());
+    EXPECT_EQ(dialogs.last("notice")->text, "备份成功");
+  }
+  DataSet ds;
+  dmMain().ExecQuery("SELECT sysValue FROM sysData WHERE name = '自动备份日期'", ds);
+  ASSERT_EQ(ds.recordCount(), 1);
+  EXPECT_EQ(ds.field(0).asString(), QDate::currentDate().toString("yyyy-MM-dd"));
+  server::ProfileInfo p;
+  ASSERT_TRUE(core->findProfile(QStringLiteral("bk"), &p));
+  EXPECT_EQ(QDir(core->backupDir(p)).entryList({"*.db"}, QDir::Files).size(), 2);
+  test::LogOut();
 }
