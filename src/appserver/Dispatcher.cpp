@@ -18,6 +18,8 @@
 #include "common/Error.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Packet.h"
+#include "platform/data/Table.h"
 
 namespace tovrin::server {
 
@@ -192,11 +194,10 @@ Reply ExecQuery(Session& s, const Request& r) {
     ClientSqlGuard guard(s.db());
     for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
     Statement st(s.db(), t.statements.last());
-    DataSet ds;
-    ReadResult(st, ds);
+    const data::Table table = ReadTable(st);
     Reply rep;
-    rep.packet = ds.toPacket();
-    rep.result = ds.recordCount();
+    rep.packet = data::encodeTable(table, nullptr);
+    rep.result = int(table.rows);
     return rep;
   });
 }

@@ -4,6 +4,8 @@
 
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Packet.h"
+#include "platform/data/Table.h"
 
 namespace tovrin::server {
 
@@ -89,71 +91,152 @@ bool TableExists(sqlite3* db, const QString& table) {
   return st.step();
 }
 
-void ReadResult(Statement& st, DataSet& ds) {
+namespace {
+
+constexpr uint32_t kResultTextSize = 8000;  // the size a text field of a result gets
+
+// Rank of a field type in a result column: a column takes the highest its
+// values need (whole numbers < reals < texts < bytes).
+int Rank(FieldType t) {
+  switch (t) {
+    case FieldType::Integer: return 0;
+    case FieldType::Float: return 1;
+    case FieldType::String: return 2;
+    default: return 3;
+  }
+}
+
+// One result column filled straight from the statement.
+struct ResultColumn {
+  data::Column col{FieldType::Integer};
+  bool typed = false;  // a non-null value has fixed the type
+
+  // Re-stores the values so far as `to` (rare: a column of mixed storage classes).
+  void promote(FieldType to) {
+    if (!typed) {
+      data::Column fresh(to);
+      for (size_t i = 0; i < col.size(); ++i) fresh.appendNull();
+      col = std::move(fresh);
+      typed = true;
+      return;
+    }
+    const FieldDef def{QString(), to, int(kResultTextSize), false};
+    data::Column fresh(to);
+    for (uint32_t r = 0; r < col.size(); ++r) {
+      fresh.appendNull();
+      if (col.isNull(r)) continue;
+      const Value v = col.value(r);
+      if (to == FieldType::Blob && v.kind() != Value::Kind::Bytes) fresh.set(r, Value::bytes(v.toString().toUtf8()), def);
+      else if (to == FieldType::String) fresh.set(r, Value(v.toString()), def);
+      else fresh.set(r, v, def);
+    }
+    col = std::move(fresh);
+  }
+
+  void need(FieldType t) {
+    if (!typed || Rank(col.type) < Rank(t)) promote(t);
+  }
+
+  // The statement's value of this column in the current row (read through
+  // the value object: one call into the connection per cell).
+  void take(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER: {
+        if (!typed) promote(FieldType::Integer);
+        const int64_t i = sqlite3_value_int64(v);
+        if (col.type == FieldType::Integer) col.appendInt(i);
+        else if (col.type == FieldType::Float) col.appendDouble(double(i));
+        else appendAsText(Value(i).toString());
+        break;
+      }
+      case SQLITE_FLOAT: {
+        need(FieldType::Float);
+        const double d = sqlite3_value_double(v);
+        if (col.type == FieldType::Float) col.appendDouble(d);
+        else appendAsText(Value(d).toString());
+        break;
+      }
+      case SQLITE_TEXT: {
+        need(FieldType::String);
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const size_t n = size_t(sqlite3_value_bytes(v));
+        if (col.type == FieldType::String) col.appendUtf8(t, n, kResultTextSize);
+        else col.appendBytes(t, n);
+        break;
+      }
+      case SQLITE_BLOB: {
+        need(FieldType::Blob);
+        const char* b = static_cast<const char*>(sqlite3_value_blob(v));
+        col.appendBytes(b, size_t(sqlite3_value_bytes(v)));
+        break;
+      }
+      default: col.appendNull(); break;
+    }
+  }
+
+  void appendAsText(const QString& text) {
+    const QByteArray u = text.toUtf8();
+    if (col.type == FieldType::String) col.appendUtf8(u.constData(), size_t(u.size()), kResultTextSize);
+    else col.appendBytes(u.constData(), size_t(u.size()));
+  }
+};
+
+// The type of a column that held nulls only: its declared type.
+FieldType DeclaredType(sqlite3_stmt* s, int c) {
+  const char* decl = sqlite3_column_decltype(s, c);
+  if (!decl) return FieldType::String;
+  const QString d = QString::fromUtf8(decl).toUpper();
+  if (d.contains(QLatin1String("INT"))) return FieldType::Integer;
+  if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")) ||
+      d.contains(QLatin1String("NUM")))
+    return FieldType::Float;
+  return FieldType::String;
+}
+
+}  // namespace
+
+data::Table ReadTable(Statement& st) {
   sqlite3_stmt* s = st.handle();
   const int n = sqlite3_column_count(s);
-  std::vector<std::vector<Value>> rows;
-  // per column: seen storage classes
-  std::vector<uint8_t> seen(size_t(n), 0);  // bit 0 int, 1 real, 2 text, 3 blob
+  std::vector<ResultColumn> cols(static_cast<size_t>(n));
+  uint32_t rows = 0;
   while (st.step()) {
-    std::vector<Value> row;
-    row.reserve(size_t(n));
-    for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(s, c)) {
-        case SQLITE_INTEGER: row.emplace_back(int64_t(sqlite3_column_int64(s, c))); seen[c] |= 1; break;
-        case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(s, c)); seen[c] |= 2; break;
-        case SQLITE_TEXT: row.emplace_back(st.text(c)); seen[c] |= 4; break;
-        case SQLITE_BLOB: {
-          const char* b = static_cast<const char*>(sqlite3_column_blob(s, c));
-          row.push_back(Value::bytes(QByteArray(b, sqlite3_column_bytes(s, c))));
-          seen[c] |= 8;
-          break;
-        }
-        default: row.emplace_back(); break;
-      }
-    }
-    rows.push_back(std::move(row));
+    for (int c = 0; c < n; ++c) cols[size_t(c)].take(sqlite3_column_value(s, c));
+    ++rows;
   }
-  ds.clear();
-  std::vector<FieldType> types(static_cast<size_t>(n), FieldType::String);
+  data::Table t;
+  t.defs.reserve(size_t(n));
+  t.cols.reserve(size_t(n));
   for (int c = 0; c < n; ++c) {
-    FieldType t = FieldType::String;
-    const uint8_t k = seen[c];
-    if (k & 8) t = FieldType::Blob;
-    else if (k & 4) t = FieldType::String;
-    else if (k & 2) t = FieldType::Float;
-    else if (k & 1) t = FieldType::Integer;
-    else if (const char* decl = sqlite3_column_decltype(s, c)) {
-      QString d = QString::fromUtf8(decl).toUpper();
-      if (d.contains(QLatin1String("INT"))) t = FieldType::Integer;
-      else if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) ||
-               d.contains(QLatin1String("DOUB")) || d.contains(QLatin1String("NUM")))
-        t = FieldType::Float;
-    }
-    types[size_t(c)] = t;
-    AddFieldDef(ds, QString::fromUtf8(sqlite3_column_name(s, c)), t, 0);
+    ResultColumn& rc = cols[size_t(c)];
+    if (!rc.typed) rc.promote(DeclaredType(s, c));
+    // amounts travel as four-decimal money, not as binary fractions
+    rc.col.becomeMoneyIfExact();
+    // names stay unique as AddFieldDef makes them
+    QString name = QString::fromUtf8(sqlite3_column_name(s, c));
+    auto taken = [&](const QString& x) {
+      for (const FieldDef& d : t.defs)
+        if (d.name.compare(x, Qt::CaseInsensitive) == 0) return true;
+      return false;
+    };
+    while (taken(name)) name.prepend(QLatin1Char('_'));
+    const FieldType type = rc.col.type;
+    t.defs.push_back(FieldDef{name, type, type == FieldType::String ? int(kResultTextSize) : 0, false});
+    t.cols.push_back(std::move(rc.col));
   }
-  ds.createDataSet();
-  for (auto& row : rows) {
-    for (int c = 0; c < n; ++c) {
-      Value& v = row[size_t(c)];
-      if (v.isNull()) continue;
-      // mixed columns: the field type decides
-      if (types[size_t(c)] == FieldType::String && v.kind() != Value::Kind::Text) v = Value(v.toString());
-      else if (types[size_t(c)] == FieldType::Float && v.kind() == Value::Kind::Int) v = Value(v.toDouble());
-      else if (types[size_t(c)] == FieldType::Blob && v.kind() != Value::Kind::Bytes) v = Value::bytes(v.toString().toUtf8());
-    }
-    ds.appendRecord(row);
-  }
+  t.rows = rows;
+  return t;
+}
+
+void ReadResult(Statement& st, DataSet& ds) {
+  ds.loadTable(ReadTable(st));
   ds.first();
 }
 
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {
   Statement st(db, sql);
   for (size_t i = 0; i < binds.size(); ++i) st.bind(int(i) + 1, binds[i]);
-  DataSet ds;
-  ReadResult(st, ds);
-  return ds.toPacket();
+  return data::encodeTable(ReadTable(st), nullptr);
 }
 
 Transaction::Transaction(sqlite3* db, Begin begin) : db_(db) {

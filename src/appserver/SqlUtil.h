@@ -13,7 +13,10 @@ struct sqlite3_stmt;
 
 namespace tovrin {
 class DataSet;
+namespace data {
+struct Table;
 }
+}  // namespace tovrin
 
 namespace tovrin::server {
 
@@ -52,10 +55,13 @@ QString LastError(sqlite3* db);
 // says so).
 QString SqlErrorText(sqlite3* db);
 
-// Runs the prepared statement to its end and fills the dataset (field types
-// from the values the columns hold: whole numbers -> Integer, any real ->
-// Float, any text -> String, bytes -> Blob; a column of nulls only takes its
-// declared type, else String).
+// Runs the prepared statement to its end, its values going straight into
+// column storage. Field types come from the values the columns hold: whole
+// numbers -> Integer, any real -> Float, any text -> String, bytes -> Blob;
+// a Float column of four-decimal amounts only is Money; a column of nulls
+// only takes its declared type, else String.
+data::Table ReadTable(Statement& st);
+// The same into a dataset.
 void ReadResult(Statement& st, DataSet& ds);
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});

@@ -191,7 +191,7 @@ QByteArray EncodeReply(const Reply& p) {
   Writer w;
   w.i32(p.result);
   w.text(p.text);
-  w.bytes(p.packet);
+  w.bytes(compressPacket(p.packet));  // large packets cross the network compressed
   w.text(p.error);
   return w.take();
 }

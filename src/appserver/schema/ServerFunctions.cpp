@@ -64,6 +64,7 @@
 #include <memory>
 #include <vector>
 
+#include "appserver/ExactSum.h"
 #include "appserver/schema/Schema.h"
 
 namespace tovrin::server::schema {
@@ -667,6 +668,7 @@ const FnDef kFunctions[] = {
 }  // namespace
 
 void RegisterServerFunctions(sqlite3* db) {
+  RegisterExactSums(db);
   for (const FnDef& f : kFunctions) {
     auto* state = new Queries(db);
     sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0), state, f.fn,

@@ -124,7 +124,10 @@ struct DataSet::Impl final : data::RowSource {
     return false;
   }
 
-  void sortView() {
+  void sortView() { sortRows(view); }
+
+  // Puts the records in `rows` in the active order.
+  void sortRows(std::vector<uint32_t>& view) const {
     if (keys.empty() || view.size() < 2) return;
     // texts: the weights of the first four characters as one number, so most
     // comparisons never touch the characters themselves
@@ -848,12 +851,25 @@ QByteArray DataSet::toPacket() const {
     empty.resetColumns();
     return data::encodeTable(empty, nullptr);
   }
+  if (!d_->filtered || !d_->filter) return data::encodeTable(d_->t, &d_->view);
+  // a filter hides records from the view, not from the content
+  std::vector<uint32_t> all(d_->t.rows);
+  std::iota(all.begin(), all.end(), 0u);
+  d_->sortRows(all);
+  return data::encodeTable(d_->t, &all);
+}
+
+QByteArray DataSet::toFilteredPacket() const {
+  if (!d_->active) return toPacket();
   return data::encodeTable(d_->t, &d_->view);
 }
 
 void DataSet::loadFromPacket(const QByteArray& packet) {
-  data::Table fresh = data::decodeTable(packet);  // raises before anything changes
-  d_->t = std::move(fresh);
+  loadTable(data::decodeTable(packet));  // raises before anything changes
+}
+
+void DataSet::loadTable(data::Table&& table) {
+  d_->t = std::move(table);
   syncFields();
   d_->active = true;
   d_->state = DataSetState::Browse;

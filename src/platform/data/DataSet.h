@@ -8,7 +8,8 @@
 //
 // Behaviour worth knowing:
 // - Moving the cursor, append/insert, locate, filter and order changes post a
-//   pending edit first; toPacket and copyFrom take the posted records only.
+//   pending edit first; toPacket, toFilteredPacket and copyFrom take the posted records
+//   only.
 // - Texts order and compare in GBK byte order (platform/data/TextOrder.h),
 //   case-sensitively; nulls sort first (last when descending).
 // - In filters and locate a null text counts as an empty text (so
@@ -27,6 +28,10 @@
 #include "platform/data/Value.h"
 
 namespace tovrin {
+
+namespace data {
+struct Table;
+}
 
 enum class FieldType : uint8_t { String = 1, Integer, Float, Money, Boolean, Date, DateTime, Memo, Blob };
 
@@ -167,10 +172,16 @@ class DataSet {
   void copyFrom(const DataSet& from);       // structure and the filtered, ordered records
 
   // ---- packets
-  QByteArray toPacket() const;  // every record in view order
+  // Every record, in the active order (a filter does not leave records out).
+  QByteArray toPacket() const;
+  // Only the records the filter lets through, in view order.
+  QByteArray toFilteredPacket() const;
   // Replaces structure and content; on a malformed packet raises Error and
   // leaves the dataset unchanged.
   void loadFromPacket(const QByteArray& packet);
+  // Replaces structure and content with columns built elsewhere (readers of
+  // result sets fill them straight, see platform/data/Table.h).
+  void loadTable(data::Table&& table);
 
   // Bytes held by the loaded content (columns, view, definitions).
   size_t memoryBytes() const;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -54,15 +55,6 @@ uint8_t widthFor(uint64_t range) {
   return w;
 }
 
-uint64_t gcd64(uint64_t a, uint64_t b) {
-  while (b) {
-    uint64_t t = a % b;
-    a = b;
-    b = t;
-  }
-  return a;
-}
-
 template <class Rows>
 void writeNulls(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
   bool any = false;
@@ -91,21 +83,57 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
         if (first || v > hi) hi = v;
         first = false;
       }
-      uint64_t step = 0;
-      for (size_t i = 0; i < n && step != 1; ++i) {
-        uint32_t r = rows(i);
-        if (!c.nulls[r]) step = gcd64(step, uint64_t(c.ints[r]) - uint64_t(lo));
+      // the steps worth trying: whole days and seconds of dates, whole
+      // units and cents of amounts (tested with constant divisors)
+      uint64_t step = 1;
+      auto all = [&](auto divisor) {
+        constexpr uint64_t k = decltype(divisor)::value;
+        for (size_t i = 0; i < n; ++i) {
+          uint32_t r = rows(i);
+          if (!c.nulls[r] && (uint64_t(c.ints[r]) - uint64_t(lo)) % k != 0) return false;
+        }
+        return true;
+      };
+      using std::integral_constant;
+      if (c.type == FieldType::Date || c.type == FieldType::DateTime) {
+        if (all(integral_constant<uint64_t, uint64_t(data::kMsPerDay)>())) step = uint64_t(data::kMsPerDay);
+        else if (all(integral_constant<uint64_t, 1000>())) step = 1000;
+      } else if (c.type == FieldType::Money) {
+        if (all(integral_constant<uint64_t, 10000>())) step = 10000;
+        else if (all(integral_constant<uint64_t, 100>())) step = 100;
       }
-      if (step == 0) step = 1;
       uint8_t width = widthFor((uint64_t(hi) - uint64_t(lo)) / step);
       w.put<int64_t>(lo);
       w.put<uint64_t>(step);
       w.put<uint8_t>(width);
       char* out = w.grow(n * width);
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t r = rows(i);
-        uint64_t delta = c.nulls[r] ? 0 : (uint64_t(c.ints[r]) - uint64_t(lo)) / step;
-        std::memcpy(out + i * width, &delta, width);
+      auto deltas = [&](auto divisor, auto bytes) {
+        constexpr uint64_t k = decltype(divisor)::value;
+        constexpr int W = decltype(bytes)::value;
+        for (size_t i = 0; i < n; ++i) {
+          uint32_t r = rows(i);
+          uint64_t delta = c.nulls[r] ? 0 : (uint64_t(c.ints[r]) - uint64_t(lo)) / k;
+          std::memcpy(out + i * W, &delta, W);
+        }
+      };
+      auto withStep = [&](auto divisor) {
+        switch (width) {
+          case 1: deltas(divisor, integral_constant<int, 1>()); break;
+          case 2: deltas(divisor, integral_constant<int, 2>()); break;
+          case 3: deltas(divisor, integral_constant<int, 3>()); break;
+          case 4: deltas(divisor, integral_constant<int, 4>()); break;
+          case 5: deltas(divisor, integral_constant<int, 5>()); break;
+          case 6: deltas(divisor, integral_constant<int, 6>()); break;
+          case 7: deltas(divisor, integral_constant<int, 7>()); break;
+          default: deltas(divisor, integral_constant<int, 8>()); break;
+        }
+      };
+      switch (step) {
+        case uint64_t(data::kMsPerDay): withStep(integral_constant<uint64_t, uint64_t(data::kMsPerDay)>()); break;
+        case 10000: withStep(integral_constant<uint64_t, 10000>()); break;
+        case 1000: withStep(integral_constant<uint64_t, 1000>()); break;
+        case 100: withStep(integral_constant<uint64_t, 100>()); break;
+        default: withStep(integral_constant<uint64_t, 1>()); break;
       }
       break;
     }
@@ -462,7 +490,8 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
   const size_t n = order ? order->size() : t.rows;
   size_t estimate = 64;
   for (const Column& c : t.cols) estimate += 16 + n * 9 + c.chars.size() * 2 + c.bytes.size();
-  Writer w(estimate);
+  Writer w(kHeaderSize + estimate);
+  w.grow(kHeaderSize);  // the header goes in front once the body is known
   w.put<uint32_t>(uint32_t(t.defs.size()));
   for (const FieldDef& d : t.defs) {
     QByteArray name = d.name.toUtf8();
@@ -483,32 +512,19 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
       }
     }
   }
-  QByteArray& body = w.bytes();
-  Check(uint64_t(body.size()) <= 0xFFFFFFFFull, QStringLiteral("数据包超过 4 GB，不能发送"));
-  const uint32_t bodyLen = uint32_t(body.size());
-  const bool compressed = body.size() > kCompressAbove;
-  QByteArray out;
-  out.reserve(qsizetype(kHeaderSize) + (compressed ? body.size() / 3 : body.size()));
-  out.append(kMagic, 4);
+  QByteArray& out = w.bytes();
+  const uint64_t bodySize = uint64_t(out.size()) - kHeaderSize;
+  Check(bodySize <= 0xFFFFFFFFull, QStringLiteral("数据包超过 4 GB，不能发送"));
+  const uint32_t bodyLen = uint32_t(bodySize);
+  const uint32_t crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + kHeaderSize), uInt(bodyLen)));
+  char* h = out.data();
+  std::memcpy(h, kMagic, 4);
   const uint16_t ver = kPacketVersion;
-  out.append(reinterpret_cast<const char*>(&ver), 2);
-  out.append(char(compressed ? kFlagCompressed : 0));
-  out.append(char(0));
-  QByteArray payload;
-  uint32_t crc = 0;
-  if (compressed) {
-    uLongf cap = compressBound(uLong(body.size()));
-    payload.resize(qsizetype(cap));
-    if (compress2(reinterpret_cast<Bytef*>(payload.data()), &cap, reinterpret_cast<const Bytef*>(body.constData()),
-                  uLong(body.size()), Z_BEST_SPEED) != Z_OK)
-      throw Error(QStringLiteral("数据包压缩失败"));
-    payload.resize(qsizetype(cap));
-  } else {
-    crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
-  }
-  out.append(reinterpret_cast<const char*>(&bodyLen), 4);
-  out.append(reinterpret_cast<const char*>(&crc), 4);
-  out.append(compressed ? payload : body);
+  std::memcpy(h + 4, &ver, 2);
+  h[6] = 0;
+  h[7] = 0;
+  std::memcpy(h + 8, &bodyLen, 4);
+  std::memcpy(h + 12, &crc, 4);
   return out;
 }
 
@@ -542,6 +558,25 @@ Table decodeTable(const QByteArray& packet) {
 }
 
 }  // namespace data
+
+QByteArray compressPacket(const QByteArray& packet) {
+  if (!isDataPacket(packet) || (packet[6] & kFlagCompressed) || packet.size() - qsizetype(kHeaderSize) <= kCompressAbove)
+    return packet;
+  const char* body = packet.constData() + kHeaderSize;
+  const uLong bodyLen = uLong(packet.size() - qsizetype(kHeaderSize));
+  uLongf cap = compressBound(bodyLen);
+  QByteArray out(qsizetype(kHeaderSize + cap), Qt::Uninitialized);
+  if (compress2(reinterpret_cast<Bytef*>(out.data() + kHeaderSize), &cap, reinterpret_cast<const Bytef*>(body), bodyLen,
+                Z_BEST_SPEED) != Z_OK || cap >= bodyLen)
+    return packet;
+  out.resize(qsizetype(kHeaderSize + cap));
+  std::memcpy(out.data(), packet.constData(), 8);
+  out[6] = char(kFlagCompressed);
+  const uint32_t len = uint32_t(bodyLen), noCrc = 0;  // zlib's own check covers it
+  std::memcpy(out.data() + 8, &len, 4);
+  std::memcpy(out.data() + 12, &noCrc, 4);
+  return out;
+}
 
 QByteArray encodeValues(const std::vector<Value>& values) {
   Writer w(64);

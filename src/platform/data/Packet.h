@@ -18,7 +18,8 @@
 //             256), u8 width (1/2/4), record count lengths in UTF-16 units,
 //             then the units (two bytes or one each);
 //           blobs: u8 width, lengths, bytes.
-// Bodies above kCompressAbove bytes are compressed. Decoding checks every
+// Packets are written uncompressed; the network link compresses those above
+// kCompressAbove bytes (compressPacket) and decoding takes both forms. Decoding checks every
 // length and count against the bytes at hand before it allocates or reads,
 // and refuses anything left over.
 #include <QByteArray>
@@ -31,10 +32,14 @@
 namespace tovrin {
 
 inline constexpr uint16_t kPacketVersion = 1;
-inline constexpr int kCompressAbove = 8 * 1024;
+inline constexpr int kCompressAbove = 16 * 1024;
 
 // True when the bytes begin with the packet header.
 bool isDataPacket(const QByteArray& bytes);
+// The packet with its body compressed when that pays (bodies above
+// kCompressAbove bytes that zlib makes smaller); anything else unchanged.
+// For links between processes: in one process packets stay plain.
+QByteArray compressPacket(const QByteArray& packet);
 
 // The variant arguments of a server call as one byte string ("TVVL", u16
 // version, u32 count, then per value a kind byte and its content).

@@ -1,5 +1,7 @@
 #include "platform/data/Table.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/Error.h"
@@ -252,6 +254,88 @@ void Column::appendNull() {
       off.push_back(0);
       len.push_back(0);
   }
+}
+
+void Column::appendUtf8(const char* utf8, size_t n, uint32_t maxUnits) {
+  const size_t at = chars.size();
+  if (at + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
+  // UTF-16 never takes more units than UTF-8 takes bytes
+  chars.resize(at + n);
+  char16_t* out = chars.data() + at;
+  char16_t* o = out;
+  const auto* p = reinterpret_cast<const uint8_t*>(utf8);
+  const uint8_t* end = p + n;
+  auto cont = [&](int k) {  // k continuation bytes follow p
+    if (end - p <= k) return false;
+    for (int i = 1; i <= k; ++i)
+      if ((p[i] & 0xC0) != 0x80) return false;
+    return true;
+  };
+  while (p < end) {
+    const uint8_t b = *p;
+    if (b < 0x80) {
+      *o++ = b;
+      ++p;
+    } else if (b >= 0xC2 && b < 0xE0 && cont(1)) {
+      *o++ = char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F));
+      p += 2;
+    } else if (b >= 0xE0 && b < 0xF0 && cont(2)) {
+      const char16_t u = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+      *o++ = (u < 0x800 || (u >= 0xD800 && u < 0xE000)) ? char16_t(0xFFFD) : u;
+      p += 3;
+    } else if (b >= 0xF0 && b < 0xF5 && cont(3)) {
+      const uint32_t u = (uint32_t(b & 0x07) << 18) | (uint32_t(p[1] & 0x3F) << 12) | (uint32_t(p[2] & 0x3F) << 6) |
+                         (p[3] & 0x3F);
+      if (u < 0x10000 || u > 0x10FFFF) {
+        *o++ = 0xFFFD;
+      } else {
+        *o++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+        *o++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+      }
+      p += 4;
+    } else {
+      *o++ = 0xFFFD;  // a malformed byte stands for itself
+      ++p;
+    }
+  }
+  size_t units = size_t(o - out);
+  if (maxUnits && units > maxUnits) units = maxUnits;
+  chars.resize(at + units);
+  nulls.push_back(0);
+  off.push_back(uint32_t(at));
+  len.push_back(uint32_t(units));
+}
+
+void Column::appendBytes(const char* p, size_t n) {
+  const size_t at = bytes.size();
+  if (at + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的二进制内容超出容量"));
+  bytes.insert(bytes.end(), p, p + n);
+  nulls.push_back(0);
+  off.push_back(uint32_t(at));
+  len.push_back(uint32_t(n));
+}
+
+bool Column::becomeMoneyIfExact() {
+  if (type != FieldType::Float) return false;
+  std::vector<int64_t> raw(dbls.size(), 0);
+  bool any = false;
+  for (size_t r = 0; r < dbls.size(); ++r) {
+    if (nulls[r]) continue;
+    any = true;
+    const double scaled = dbls[r] * 10000.0;
+    if (!(std::fabs(scaled) < 9e18)) return false;
+    const double whole = std::nearbyint(scaled);
+    // sums and differences of amounts carry binary noise far below this
+    if (std::fabs(scaled - whole) > std::max(1.0, std::fabs(scaled)) * 4e-12) return false;
+    raw[r] = int64_t(whole);
+  }
+  if (!any) return false;  // nothing tells an amount
+  type = FieldType::Money;
+  store = Store::Ints;
+  ints.swap(raw);
+  dbls.clear();
+  dbls.shrink_to_fit();
+  return true;
 }
 
 void Column::insertNull(uint32_t at) {

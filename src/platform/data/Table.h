@@ -67,6 +67,23 @@ struct Column {
   // v as field `def` would hold it (Null, or the kind of the field's type).
   static Value convert(const Value& v, const FieldDef& def);
   void appendNull();
+  // Bulk filling by readers of result sets: a new last record holding the
+  // value as it is (the column's store must fit it). Texts are cut to
+  // maxUnits UTF-16 units (0: no limit).
+  void appendInt(int64_t v) {
+    nulls.push_back(0);
+    ints.push_back(v);
+  }
+  void appendDouble(double v) {
+    nulls.push_back(0);
+    dbls.push_back(v);
+  }
+  void appendUtf8(const char* utf8, size_t n, uint32_t maxUnits = 0);
+  void appendBytes(const char* p, size_t n);
+  // A Float column whose every value is a four-decimal amount (up to the
+  // noise of binary arithmetic) becomes a Money column; false leaves it (as
+  // it leaves a column of nulls only).
+  bool becomeMoneyIfExact();
   void insertNull(uint32_t at);
   void erase(uint32_t at);
   void clear();

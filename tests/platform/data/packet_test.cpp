@@ -41,13 +41,19 @@ TEST(Packet, RoundTripsEveryFieldTypeWithNullsAndEmptyTexts) {
   expectSameContent(src, dst);
   EXPECT_TRUE(dst.active());
   EXPECT_EQ(dst.recNo(), 1);
-  // the packet follows the view: filter and order
+  // the packet holds the whole content in the active order; the filtered
+  // copy only what the filter lets through
+  const int all = src.recordCount();
   src.setFilter("id <> 3");
   src.setFiltered(true);
   src.setIndexFieldNames("-id");
   dst.loadFromPacket(src.toPacket());
-  expectSameContent(src, dst);
+  EXPECT_EQ(dst.recordCount(), all);
   EXPECT_EQ(dst.cell(0, 0), Value(int64_t(6)));
+  EXPECT_TRUE(dst.locate("id", {int64_t(3)}));
+  dst.loadFromPacket(src.toFilteredPacket());
+  expectSameContent(src, dst);
+  EXPECT_FALSE(dst.locate("id", {int64_t(3)}));
   // structure only
   DataSet empty;
   empty.addFieldDef("名称", FieldType::String, 30, true);
@@ -70,8 +76,9 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
                       QDateTime(QDate(1899, 12, 30).addDays(i * 20), QTime(23, 59, 59, 999))});
   src.appendRecord({INT64_MAX, Value(), Value(), Value()});
   src.appendRecord({INT64_MIN, "", "", Value()});
-  QByteArray p = src.toPacket();
-  EXPECT_EQ(p[6] & 1, 1);  // compressed
+  EXPECT_EQ(src.toPacket()[6] & 1, 0);  // plain in the process
+  QByteArray p = compressPacket(src.toPacket());
+  EXPECT_EQ(p[6] & 1, 1);  // compressed for the network
   EXPECT_LT(p.size(), 200000);
   DataSet dst;
   dst.loadFromPacket(p);
@@ -82,7 +89,7 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
   same.addFieldDef("t", FieldType::String);
   same.createDataSet();
   for (int i = 0; i < 50000; ++i) same.appendRecord({"同一个值"});
-  QByteArray q = same.toPacket();
+  QByteArray q = compressPacket(same.toPacket());
   EXPECT_LT(q.size() * 50, *reinterpret_cast<const uint32_t*>(q.constData() + 8));
   dst.loadFromPacket(q);
   EXPECT_EQ(dst.recordCount(), 50000);
@@ -99,7 +106,7 @@ TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
   big.addFieldDef("t", FieldType::String);
   big.createDataSet();
   for (int i = 0; i < 2000; ++i) big.appendRecord({QStringLiteral("行%1").arg(i)});
-  const QByteArray zipped = big.toPacket();
+  const QByteArray zipped = compressPacket(big.toPacket());
   ASSERT_EQ(zipped[6] & 1, 1);
 
   auto patched = [](QByteArray b, int at, const QByteArray& bytes) {
