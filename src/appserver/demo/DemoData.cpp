@@ -15,6 +15,7 @@
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
+#include "common/Pinyin.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::server::demo {
@@ -55,7 +56,7 @@ class Tree {
     const int n = std::min(int(extra.size()), int(extraCols_.size()));
     Statement& st = statement(n);
     st.reset();
-    st.bind(1, V(id)).bind(2, code).bind(3, name).bind(4, name).bind(5, V(parent)).bind(6, code.toLower());
+    st.bind(1, V(id)).bind(2, code).bind(3, name).bind(4, name).bind(5, V(parent)).bind(6, GetPinYinLeader(name));
     for (int i = 0; i < n; ++i) st.bind(7 + i, extra[size_t(i)]);
     st.step();
   }

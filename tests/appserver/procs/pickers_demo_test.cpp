@@ -200,6 +200,17 @@ TEST_F(DemoPickers, GoodsListCarriesStockColumnsAndFindsBarcodes) {
   }
 }
 
+// The demo's search codes are the pinyin initials of the names: typing
+// "kqs" finds every 矿泉水 and nothing else.
+TEST_F(DemoPickers, PinyinInitialsFindTheGoodsByName) {
+  Rows found = Proc(QStringLiteral("PX_Get_Goods"),
+                    Goods(QStringLiteral("XZSPALL"), FilterString().add(QStringLiteral("allfilter"), QStringLiteral("kqs")), 1));
+  ASSERT_EQ(found->recordCount(), 4);  // four sizes
+  for (found->first(); !found->eof(); found->next())
+    EXPECT_TRUE(found->fieldByName(QStringLiteral("fullName")).asString().startsWith(Q("矿泉水")));
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseWLDW WHERE pym = 'PFKH'")), 1);  // 批发客户
+}
+
 // Goods held at partners: only what is held under the kind the document
 // names, at the partner asked for, with the classes above it.
 TEST_F(DemoPickers, CustodyListShowsOnlyGoodsHeldAtThePartner) {

@@ -390,6 +390,36 @@ TEST_F(PickersTest, RememberedLevelOpensTheNextPickerThere) {
   EXPECT_EQ(third.ClassId(), 0);
 }
 
+// A search text looks through every class, names, pinyin initials and
+// barcodes alike, wherever the picker stands.
+TEST_F(PickersTest, SearchLooksThroughEveryClassFromInsideAClass) {
+  GoodsPickArgs a;
+  a.options = Options();
+  a.billType = 5;
+  a.warehouseId = 1;
+  BandedGrid lineGrid;
+  BuildLines(lineGrid);
+  GridPickerLines lines(lineGrid);
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.RunQuery();
+  dlg.EnterRow(0);  // 食品饮料
+  dlg.EnterRow(0);  // 饮料
+  ASSERT_EQ(dlg.ClassId(), 6);
+  const QString chips = Scalar("SELECT BarCode FROM basegoods WHERE id = 121");  // 薯片, class 休闲食品
+  struct Case {
+    QString typed;
+    int rows;
+    qint64 goods;  // the first row's goods
+  } cases[] = {{"kqs", 4, 101}, {"SP0121", 1, 121}, {chips, 1, 121}, {"薯片 50g", 1, 121}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    dlg.edSearch()->setText(c.typed);
+    dlg.RunQuery();
+    ASSERT_EQ(dlg.grid()->rowCount(), c.rows);
+    EXPECT_EQ(dlg.grid()->cellValue("goodsid", 0).toInt(), c.goods);
+  }
+}
+
 // ------------------------------------------------------------ batch picker
 
 TEST_F(PickersTest, ExpiredBatchNeedsRight6018AndTheRemarkFillsOnlyAnEmptyNote) {
