@@ -98,7 +98,7 @@ void SysSettings(sqlite3* db) {
       {1, "单位全名", "演示商贸有限公司"}, {2, "单位简名", "演示商贸"}, {3, "单位地址", "杭州市西湖区文三路100号"},
       {4, "电话号码", "0571-88880000"}, {5, "传真号码", "0571-88880001"}, {6, "开户银行及账号", "工商银行 1202000000000000000"},
       {7, "税务登记号", "330100000000000"}, {8, "法人代表", "王建国"}, {9, "单位邮编", "310000"},
-      {10, "默认单据行数", "50"}, {11, "系统使用负库存", "0"}, {12, "AutoSN", "1"}, {13, "isOpen", "1"},
+      {10, "默认单据行数", "50"}, {11, "系统使用负库存", "0"}, {208042000, "AutoSN", "1"}, {13, "isOpen", "1"},
       {14, "成本算法", "0"}, {15, "pricedot", "2"}, {16, "taxdot", "2"}, {17, "totaldot", "2"}, {18, "qtydot", "2"},
       {19, "discountdot", "2"}, {20, "密码有效期天数", "0"}, {21, "保质期提前报警天数", "30"},
       {22, "近效期提前报警天数", "60"}, {23, "JxcPeriodNow", "1"},
@@ -146,6 +146,10 @@ void SysSettings(sqlite3* db) {
     up.bind(1, V(t)).bind(2, QString::fromLatin1(head));
     up.step();
   }
+  // each type's number format as the numbering editor shows it: "JH-" + date + "-" + [0000]
+  ExecOrThrow(db, QStringLiteral("UPDATE sysdjb SET comment = '\"' || NumHead || '\"', SNFormat = '\"' || NumHead || "
+                                 "'\"' || char(13) || 'yyyy' || char(13) || 'mm' || char(13) || 'dd' || char(13) || "
+                                 "'\"-\"' || char(13) || '[0000]'"));
   // baseFieldNames stays empty: the client keeps its default captions
 }
 

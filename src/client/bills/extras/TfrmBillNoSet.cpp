@@ -212,6 +212,8 @@ void TfrmBillNoSet::LoadType(int typeId) {
   dmMain().ExecQuery(billno::RulesSql(), ds);
   const int idField = ds.fieldIndex(QStringLiteral("id"));
   const int valueField = ds.fieldIndex(QStringLiteral("sysValue"));
+  // an account set without the row numbers as the loaded settings say
+  ckAutoSN_->setChecked(Sys().AutoNumbering);
   for (int r = 0; r < ds.recordCount() && idField >= 0 && valueField >= 0; ++r) {
     const qint64 id = ds.cell(r, idField).toInt();
     const int value = int(ds.cell(r, valueField).toDouble());

@@ -13,6 +13,7 @@
 
 #include "ExtrasFixture.h"
 #include "client/bills/extras/TfrmBillNoSet.h"
+#include "client/common/core/SysConfig.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/DialogHook.h"
 
@@ -78,6 +79,43 @@ TEST_F(BillNoSetFixture, LoadingSwitchingAndTheQuestionForChanges) {
   EXPECT_EQ(format(6).left(8), "\"JT\"\r\ryy");
   EXPECT_EQ(One("select comment from sysdjb where id = 6"), "\"JT\"");
   EXPECT_EQ(f.SelectedType(), 5);
+}
+
+// The demonstration set: the editor shows the numbering the documents get,
+// and saving it unchanged keeps numbering on.
+TEST(BillNoSetDemo, ShowsTheRealStateAndSavingKeepsNumberingOn) {
+  auto core = test::NewAccountSet("demo", "演示账套", true);
+  test::LogInTo(core, "demo", "1", QString(), QDate(2026, 6, 1));
+  ASSERT_TRUE(LoadSysConfig());
+  ASSERT_TRUE(Sys().AutoNumbering);
+  ScriptedDialogs dialogs;
+  {
+    TfrmBillNoSet f;
+    EXPECT_TRUE(f.ckAutoSN()->isChecked());
+    f.LoadType(5);
+    EXPECT_EQ(f.Parts().mid(0, 6), (QStringList{"\"JH-\"", "yyyy", "mm", "dd", "\"-\"", "[0000]"}));
+    EXPECT_EQ(f.SampleText(), "JH-" + QDate::currentDate().toString("yyyyMMdd") + "-0001");
+    EXPECT_TRUE(f.btnSetSNFormatClick());
+  }
+  EXPECT_TRUE(Sys().AutoNumbering);
+  ASSERT_TRUE(LoadSysConfig());
+  EXPECT_TRUE(Sys().AutoNumbering);  // the stored setting too
+  ParamList p;
+  p.setValue("BillType", 5);
+  p.setValue("BillDate", "2026-06-01");
+  dmMain().ExecProc("p_sys_Get_BillAutoCode", p);
+  EXPECT_EQ(unescapeValue(p.value("BillCode")), "JH-20260601-0001");
+  test::LogOut();
+  Sys().resetToDefaults();
+}
+
+TEST_F(BillNoSetFixture, AccountSetWithoutTheRowShowsTheLoadedSetting) {
+  dmMain().ExecUpdate("delete from sysData where id = 208042000");
+  for (bool on : {true, false}) {
+    Sys().AutoNumbering = on;
+    TfrmBillNoSet f;
+    EXPECT_EQ(f.ckAutoSN()->isChecked(), on);
+  }
 }
 
 TEST_F(BillNoSetFixture, RefusedSaveWritesNothingAndKeepsTheChanges) {
