@@ -1,0 +1,165 @@
+// The declared report pages and their menu entries: 商品进货统计 with
+// 进货明细账本 (purchase query centre) and 商品销售统计 with 销售明细账本
+// (sales query centre).
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/ReportSpec.h"
+#include "client/queries/TfrmQReport.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+// Document type codes of the filter boxes (the document type table).
+namespace BillType {
+constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, JHD = 5, JHTHD = 6, JHHHD = 7, JZJHD = 37, JZXSD = 40, WTJSD = 44,
+              STJSD = 46, HZD = 59, ZSD = 60;
+}
+
+// System options that show a column.
+constexpr int kOptionFreight = 2032;
+constexpr int kOptionSecondUnit = 2029;
+
+// The feature sets of the two page kinds.
+constexpr PageFeatureSet kStatsFeatures = FeaturesFromHalves(0x0502320F, 0);
+constexpr PageFeatureSet kLedgerFeatures = FeaturesFromHalves(0x0202000F, 0);
+
+std::vector<PickerDecl> FourPickers() {
+  return {{"eddw0", "单位全名", Dim::Partner},
+          {"edzy0", "职员全名", Dim::Employee},
+          {"edck0", "仓库全名", Dim::Warehouse},
+          {"edbm0", "部门全名", Dim::Department}};
+}
+
+// The ledger grid: document, goods, warehouse and partner, then the figures.
+std::vector<LedgerItem> LedgerGrid(const std::vector<ColumnDecl>& figures) {
+  std::vector<LedgerItem> g = {
+      {ColumnSet::None, {"isred", "isred", 0}, 0},   {ColumnSet::None, {"id", "id", 0}, 0},
+      {ColumnSet::None, {"djType", "djType", 0}, 0}, {ColumnSet::None, {"日期", "date", 100}, 0},
+      {ColumnSet::None, {"编号", "code", 140}, 0},   {ColumnSet::None, {"摘要", "summery", 100}, 0},
+      {ColumnSet::None, {"sp_id", "sp_id", 0}, 0},   {ColumnSet::Goods, {}, 1},
+      {ColumnSet::None, {"ck_id", "ck_id", 0}, 1},   {ColumnSet::Warehouse, {}, 1},
+      {ColumnSet::None, {"dw_id", "dw_id", 0}, 1},   {ColumnSet::Partner, {}, 1},
+  };
+  for (const ColumnDecl& c : figures) g.push_back({ColumnSet::None, c, 1});
+  return g;
+}
+
+}  // namespace
+
+const LedgerDecl& PurchaseLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l;
+    l.title = QStringLiteral("进货明细账本");
+    l.features = kLedgerFeatures;
+    l.proc = QStringLiteral("PX_Get_JHMXZB");
+    l.queryType = QStringLiteral("JHMXZB");
+    l.grid = LedgerGrid({{"[%SUM%Q%]进货数量", "Qty"},
+                         {"[%SUM%Q%]退货数量", "Qty_"},
+                         {"[%P%Cost%]单价", "price"},
+                         {"[%SUM%M%Cost%]金额", "total"},
+                         {"[%P%Cost%]入库单价", "costPrice"},
+                         {"[%SUM%M%Cost%]入库金额", "costtotal"},
+                         {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}});
+    l.warehouseCaption = QStringLiteral("仓    库：");
+    return l;
+  }();
+  return d;
+}
+
+const LedgerDecl& SalesLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l;
+    l.title = QStringLiteral("销售明细账本");
+    l.features = kLedgerFeatures;
+    l.proc = QStringLiteral("PX_Get_XSMXZB");
+    l.queryType = QStringLiteral("XSMXZB");
+    l.grid = LedgerGrid({{"[%SUM%Q%]销售出库数", "Qty"},
+                         {"[%SUM%Q%]销售退货数", "Qty_"},
+                         {"[%P%]单价", "price"},
+                         {"[%SUM%M%]金额", "total"},
+                         {"[%P%Cost%]成本单价", "costPrice"},
+                         {"[%SUM%M%Cost%]成本金额", "costtotal"},
+                         {"[%SUM%M%Cost%]毛利", "ml"}});
+    l.warehouseCaption = QStringLiteral("仓库：");
+    l.margin = true;
+    return l;
+  }();
+  return d;
+}
+
+const StatsDecl& PurchaseGoodsStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s;
+    s.title = QStringLiteral("商品进货统计");
+    s.module = 300301;
+    s.features = kStatsFeatures;
+    s.proc = QStringLiteral("PX_Get_SPJHTJ");
+    s.queryType = QStringLiteral("SPJHTJ");
+    s.dim = Dim::Goods;
+    s.columns = {{"[]辅助进货数量", "fzqty"},
+                 {"[%SUM%Q%]进货数量", "Qty"},
+                 {"[%P%Cost%]进货均价", "price"},
+                 {"[%SUM%M%Cost%]折后金额", "discounttotal"},
+                 {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
+                 {"[%P%Cost%F%]含税单价", "TaxPrice"},
+                 {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"},
+                 {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
+                 {"[%P%Cost%]入库单价", "costPrice"},
+                 {"[%SUM%M%Cost%]入库金额", "costtotal"},
+                 {"[%SUM%M%]赠品数量", "zpQty"},
+                 {"[%SUM%M%]赠品零售额", "zpTotal"},
+                 {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
+    s.filter.pageCaption = s.title;
+    s.filter.size = QSize(417, 333);
+    s.filter.pickers = FourPickers();
+    s.filter.docTypes = {BillType::JHD, BillType::JHTHD, BillType::JHHHD, BillType::JZJHD, BillType::STJSD, BillType::HZD};
+    s.ledger = &PurchaseLedger();
+    s.order = ReportOrder::ShowFirst;
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& SalesGoodsStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s;
+    s.title = QStringLiteral("商品销售统计");
+    s.module = 300401;
+    s.features = kStatsFeatures;
+    s.proc = QStringLiteral("PX_Get_SPXSTJ");
+    s.queryType = QStringLiteral("SPXSTJ");
+    s.dim = Dim::Goods;
+    s.columns = {{"[]辅助销售数量", "fzqty", 70},
+                 {"[%SUM%Q%]销售数量", "Qty", 70},
+                 {"[%P%]销售均价", "price", 70},
+                 {"[%SUM%M%]折后金额", "discounttotal", 70},
+                 {"[%SUM%M%F%]税额", "Taxtotal", 70},
+                 {"[%P%F%]含税单价", "TaxPrice", 70},
+                 {"[%SUM%M%F%]价税合计", "taxTotalSum", 70},
+                 {"[%SUM%M%Cost%]赠品成本金额", "zpTotal", 100},
+                 {"[%SUM%M%]赠品数量", "zpQty", 70},
+                 {"[%SUM%M%]赠品零售额", "zpLsTotal", 70}};
+    s.filter.pageCaption = s.title;
+    s.filter.size = QSize(433, 319);
+    s.filter.pickers = FourPickers();
+    s.filter.docTypes = {BillType::XSD, BillType::XSTHD, BillType::XSHHD, BillType::JZXSD, BillType::WTJSD, BillType::ZSD};
+    s.ledger = &SalesLedger();
+    s.order = ReportOrder::ShowFirst;
+    return s;
+  }();
+  return d;
+}
+
+std::vector<const StatsDecl*> AllStatsPages() { return {&PurchaseGoodsStats(), &SalesGoodsStats()}; }
+
+namespace {
+// One menu entry per declared statistics page.
+const bool kRegistered = [] {
+  for (const StatsDecl* s : AllStatsPages())
+    RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQReport(*s); },
+                   [](QWidget* p) { return static_cast<TfrmQReport*>(p)->RunQuery(true); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries

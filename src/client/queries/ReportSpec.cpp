@@ -1,0 +1,167 @@
+#include "client/queries/ReportSpec.h"
+
+#include <QDate>
+
+#include "client/common/dialogs/TfrmSelectDate.h"
+#include "platform/grid/CaptionTags.h"
+
+namespace tovrin::queries {
+
+const DimInfo& Info(Dim d) {
+  static const DimInfo infos[kDimCount] = {
+      {"wldwStr", "wldw", "WLDW", "dw_dwqm", "lbwldw", "往来单位：", "全部单位", "单位", "edwldw"},
+      {"zyStr", "zhiyuan", "ZY", "zy_zyqm", "lbzy", "内部职员：", "全部职员", "职员", "edzy"},
+      {"ckStr", "cangku", "CK", "ck_ckqm", "lbck", "仓库：", "全部仓库", "仓库", "edck"},
+      {"bmStr", "bumen", "BM", "bm_bmqm", "lbbm", "部门：", "全部部门", "部门", "edbm"},
+      {"GoodsStr", "sp", "SP", "sp_spqm", "lbsp", "商品：", "全部商品", "商品", "edgoods"},
+  };
+  return infos[int(d)];
+}
+
+const std::vector<Dim>& AllDims() {
+  static const std::vector<Dim> dims = {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department, Dim::Goods};
+  return dims;
+}
+
+// ---------------------------------------------------------------- filter dialog
+
+FilterResult InitialFilter() {
+  FilterResult r;
+  r.fragment(Dim::Department) = QStringLiteral(";Other=1");
+  for (QString& k : r.keys) k = QStringLiteral("0");
+  return r;
+}
+
+QString PickerFragment(const QString& key) {
+  const QString k = key.trimmed().isEmpty() ? QStringLiteral("0") : key.trimmed();
+  return QStringLiteral(";id=") + escapeValue(k) + QStringLiteral(";issub=1;Other=1");
+}
+
+QString DocTypeList(const std::vector<int>& ticked) {
+  if (ticked.empty()) return {};
+  QString s = QStringLiteral(" (");
+  for (int t : ticked) s += QString::number(t) + u',';
+  return s + QStringLiteral("0) ");
+}
+
+QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked) {
+  const QString dates = DateRangeRefusal(begin, end);
+  if (!dates.isEmpty()) return dates;
+  if (!decl.docTypes.empty() && ticked.empty()) return QStringLiteral("至少选择一种单据！");
+  return {};
+}
+
+FilterResult ConfirmFilter(const FilterDecl& decl, Dim pageDim, const QStringList& keys, const QStringList& names,
+                           const std::vector<int>& ticked, const QString& begin, const QString& end) {
+  FilterResult r = InitialFilter();
+  r.fragment(Dim::Department).clear();
+  for (size_t i = 0; i < decl.pickers.size(); ++i) {
+    const Dim d = decl.pickers[i].dim;
+    const QString key = int(i) < keys.size() && !keys[int(i)].trimmed().isEmpty() ? keys[int(i)].trimmed() : QStringLiteral("0");
+    r.keys[int(d)] = key;
+    r.names[int(d)] = int(i) < names.size() ? names[int(i)] : QString();
+    if (d != pageDim) r.fragment(d) = PickerFragment(key);
+  }
+  r.docList = decl.docTypes.empty() ? decl.fixedDocList : DocTypeList(ticked);
+  r.begin = begin;
+  r.end = end;
+  return r;
+}
+
+// ---------------------------------------------------------------- columns
+
+bool IsCostField(const QString& field) {
+  static const QStringList cost = {"costprice", "costtotal", "rktotal", "jhtotal", "thtotal", "ml", "cbprice", "cbtotal"};
+  return cost.contains(field.toLower());
+}
+
+QString FrameworkCaption(const QString& taggedCaption, const QString& field) {
+  const CaptionTags tags = ParseCaptionTags(taggedCaption);
+  const bool addCost = IsCostField(field) && !tags.cost;
+  const bool dropSum = tags.number == NumberKind::Price && tags.footer != FooterKind::None;
+  if (!addCost && !dropSum) return taggedCaption;
+  QStringList tokens;
+  if (tags.hasPrefix) {
+    const int close = taggedCaption.indexOf(u']');
+    for (const QString& t : taggedCaption.mid(1, close - 1).split(u'%', Qt::SkipEmptyParts)) {
+      const QString u = t.toUpper();
+      if (dropSum && (u == "SUM" || u == "CNT" || u == "MAX" || u == "MIN" || u == "AVG")) continue;
+      tokens << t;
+    }
+  }
+  if (addCost) tokens << QStringLiteral("Cost");
+  return QStringLiteral("[%") + tokens.join(u'%') + QStringLiteral("%]") + tags.caption;
+}
+
+// ---------------------------------------------------------------- lists
+
+QString NavigationFragment(const Navigation& nav) {
+  if (!nav.allFilter.isEmpty()) return QStringLiteral(";allfilter=") + escapeValue(nav.allFilter);
+  if (nav.listMode)
+    return nav.listTag > 0 ? QStringLiteral(";isList=1;par_id=%1").arg(nav.listTag) : QStringLiteral(";isList=1");
+  return QStringLiteral(";par_id=%1").arg(nav.classId);
+}
+
+namespace {
+QString Operator(const QString& op) { return QStringLiteral(";czy_id=") + op; }
+}  // namespace
+
+ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
+                      const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), page.queryType);
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=%1").arg(comboIndex));
+  const QString op = Operator(operatorId);
+  auto dimKey = [&](Dim d) {
+    if (d == page.dim) return page.dimPrefix + op + NavigationFragment(nav);
+    return op + filter.fragment(d);
+  };
+  for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, dimKey(d));
+  p.setValue(QStringLiteral("kmStr"), op);
+  p.setValue(Info(Dim::Goods).key, dimKey(Dim::Goods));
+  p.setValue(QStringLiteral("djStr"), filter.docList);
+  p.setValue(QStringLiteral("BeginDate"), filter.begin);
+  p.setValue(QStringLiteral("EndDate"), filter.end);
+  return p;
+}
+
+ParamList TreeParams(const StatsDecl& page, const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), Info(page.dim).treeKind);
+  const QString op = Operator(operatorId);
+  for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
+    p.setValue(Info(d).key, d == page.dim ? page.treePrefix + op + QStringLiteral(";TreeView=1") : op);
+  p.setValue(QStringLiteral("kmStr"), op);
+  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? page.treePrefix + op + QStringLiteral(";TreeView=1") : op);
+  return p;
+}
+
+ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId) {
+  ParamList p(openerText);
+  p.setValue(Info(dim).key, Operator(operatorId) + QStringLiteral(";isSub=1;id=%1").arg(rowId));
+  return p;
+}
+
+ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex) {
+  ParamList p = base;
+  p.setValue(QStringLiteral("QueryType"), ledger.queryType);
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=%1").arg(redIndex));
+  return p;
+}
+
+QString ComboCaption(const StatsDecl& page) {
+  return page.amountCombo ? QStringLiteral("过滤金额") : QStringLiteral("过滤数量");
+}
+
+QStringList ComboItems(const StatsDecl& page) {
+  const QString what = page.amountCombo ? QStringLiteral("金额") : QStringLiteral("数量");
+  return {QStringLiteral("全部显示"), what + QStringLiteral("不等于0"), what + QStringLiteral("等于0")};
+}
+
+bool ExitGoesUp(const Navigation& nav) { return !nav.listMode && nav.classId != 0; }
+
+QString ExitCaption(const Navigation& nav) {
+  return nav.classId == 0 ? QStringLiteral("退出(&C)") : QStringLiteral("返回(&C)");
+}
+
+}  // namespace tovrin::queries

@@ -1,0 +1,184 @@
+#pragma once
+// The report pages as declarations. A statistics page (class levels, list
+// display, quick find, a quantity combo, a drill-down into its ledger) and a
+// ledger page (document lines, a red-document combo, opening documents) are
+// each one class of the framework (TfrmQReport, TfrmQLedger) driven by a
+// declaration of this header; the filter dialog (TfrmSelectItems) by the
+// page's FilterDecl. Everything here is screen-free: the parameter lists a
+// page sends, the dialog's fragments and the column captions are functions
+// of the declaration and the page's state, tested as tables.
+//
+// Decisions where the page descriptions disagree (docs/ARCHITECTURE.md):
+// - exit and back: one rule for every page: in list mode, or at level 0,
+//   the exit button closes the page; below level 0 it goes up one level (an
+//   empty level included), as its caption "返回(&C)" says;
+// - an empty picker sends ";id=0;issub=1;Other=1" (a button editor's key is
+//   "0" when empty), never ";id=;issub=1;Other=1";
+// - the ledger keeps the opener's last list with the row's dimension key
+//   replaced, and every query sends that list plus its own QueryType and
+//   filter; what the server returns is never sent back;
+// - the filter dialog checks the dates before it stores anything;
+// - a cost figure is masked without right 6003 whether or not its
+//   declaration carries the "Cost" tag; a price column has no footer sum.
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "client/common/pages/PageRules.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "common/ParamList.h"
+
+namespace tovrin::queries {
+
+// ---------------------------------------------------------------- dimensions
+enum class Dim { Partner, Employee, Warehouse, Department, Goods };
+inline constexpr int kDimCount = 5;
+
+struct DimInfo {
+  QString key;           // parameter key: "wldwStr", "zyStr", "ckStr", "bmStr", "GoodsStr"
+  QString pickerKind;    // base-data kind of the dialog's picker: "wldw", "zhiyuan", ...
+  QString treeKind;      // QueryType of PX_Get_TreeView: "WLDW", "ZY", "CK", "BM", "SP"
+  QString nameField;     // the row's name: "dw_dwqm", ..., "sp_spqm"
+  QString label;         // title-strip label: "lbwldw", "lbzy", "lbck", "lbbm", "lbsp"
+  QString labelCaption;  // "往来单位：", "内部职员：", "仓库：", "部门：", "商品："
+  QString allText;       // "全部单位", "全部职员", "全部仓库", "全部部门", "全部商品"
+  QString noun;          // "单位", "职员", "仓库", "部门", "商品"
+  QString quickFind;     // quick-find editor: "edwldw", ..., "edgoods"
+};
+const DimInfo& Info(Dim d);
+// The dimensions in the order of the parameter list.
+const std::vector<Dim>& AllDims();
+
+// ---------------------------------------------------------------- filter dialog
+struct PickerDecl {
+  QString name;     // "eddw0"
+  QString caption;  // "单位全名"
+  Dim dim;
+};
+
+struct FilterDecl {
+  QString pageCaption;           // the hidden tab's caption (the page title)
+  QSize size;                    // client area before fitting
+  std::vector<PickerDecl> pickers;
+  std::vector<int> docTypes;     // document boxes (ticked at start), in list order; captions from the type table
+  QString fixedDocList;          // djStr when the dialog has no boxes ("(5,6,37,46,7)")
+};
+
+// What a confirmed dialog yields (and what it holds before the first OK).
+struct FilterResult {
+  QString fragments[kDimCount];  // by Dim; the page's own dimension stays empty
+  QString docList;               // djStr
+  QString begin, end;            // "yyyy-MM-dd"
+  QString keys[kDimCount];       // the pickers' key texts ("0" none)
+  QString names[kDimCount];      // the pickers' display texts
+  QString& fragment(Dim d) { return fragments[int(d)]; }
+  const QString& fragment(Dim d) const { return fragments[int(d)]; }
+};
+
+// Before the first OK: only the department fragment, ";Other=1".
+FilterResult InitialFilter();
+// The fragment of a picker: ";id=" + key + ";issub=1;Other=1" (key "0" when empty).
+QString PickerFragment(const QString& key);
+// The document list of the ticked boxes: " (" + each code + "," + "0) ";
+// empty when nothing is ticked (the dialog refuses it).
+QString DocTypeList(const std::vector<int>& ticked);
+// The refusal of a confirmed dialog, empty when it passes: the dates first,
+// then the document boxes.
+QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked);
+// The result of a dialog that passed: keys and names by picker, the ticked boxes.
+FilterResult ConfirmFilter(const FilterDecl& decl, Dim pageDim, const QStringList& keys, const QStringList& names,
+                           const std::vector<int>& ticked, const QString& begin, const QString& end);
+
+// ---------------------------------------------------------------- columns
+struct ColumnDecl {
+  QString caption;  // with caption tags
+  QString field;
+  int width = 100;
+  int shownByOption = 0;  // a system option that must be on for the column to show (0: none)
+};
+// The caption the framework gives the grid: a cost figure always carries
+// "Cost", a price column never a footer sum.
+QString FrameworkCaption(const QString& taggedCaption, const QString& field);
+bool IsCostField(const QString& field);
+
+// A ledger grid: plain columns and the standard column sets in order.
+enum class ColumnSet { None, Goods, Warehouse, Partner };
+struct LedgerItem {
+  ColumnSet set = ColumnSet::None;
+  ColumnDecl column;
+  int band = 1;
+};
+
+// ---------------------------------------------------------------- pages
+struct LedgerDecl {
+  QString title;             // "进货明细账本"
+  PageFeatureSet features = 0;
+  QString proc;              // "PX_Get_JHMXZB"
+  QString queryType;         // "JHMXZB"
+  std::vector<LedgerItem> grid;
+  QString warehouseCaption;  // the warehouse label's caption ("仓    库：" or "仓库：")
+  bool margin = false;       // ml := total - costtotal where not 0
+};
+
+struct StatsDecl {
+  QString title;
+  int module = 0;
+  PageFeatureSet features = 0;
+  QString proc;
+  QString queryType;            // empty: no QueryType line
+  Dim dim = Dim::Goods;         // the rows and the tree
+  QString dimPrefix;            // before ";czy_id=" in the dimension key (";type=0" on partner pages)
+  QString treePrefix;           // the same in the tree request
+  bool amountCombo = false;     // "过滤金额" with 金额 texts instead of "过滤数量"
+  std::vector<ColumnDecl> columns;  // after the dimension's column set
+  FilterDecl filter;
+  const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
+  ReportOrder order = ReportOrder::ShowFirst;
+};
+
+// ---------------------------------------------------------------- page state and lists
+struct Navigation {
+  qint64 classId = 0;
+  QString classPath;
+  bool listMode = false;
+  qint64 listTag = 0;   // list scope: 0 all, else the class
+  QString allFilter;    // quick-find text of this query (not kept)
+};
+
+// The dimension key's navigation fragment: ";allfilter=" + the escaped
+// text; in list mode ";isList=1" or ";isList=1;par_id=" + tag; else
+// ";par_id=" + class id.
+QString NavigationFragment(const Navigation& nav);
+// The statistics request in its order: QueryType, filter, wldwStr, zyStr,
+// ckStr, bmStr, kmStr, GoodsStr, djStr, BeginDate, EndDate.
+ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
+                      const QString& operatorId);
+// The tree request: QueryType the tree kind; the dimension key with
+// ";TreeView=1"; the other selection keys ";czy_id=" + operator id.
+ParamList TreeParams(const StatsDecl& page, const QString& operatorId);
+// The ledger's kept list: the opener's last list with the row's key
+// ";czy_id=" + operator id + ";isSub=1;id=" + row id.
+ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId);
+// What the ledger sends: its kept list with QueryType and ";isred=" + index.
+ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex);
+
+// The texts of the quantity (or amount) combo.
+QString ComboCaption(const StatsDecl& page);
+QStringList ComboItems(const StatsDecl& page);
+
+// Whether the exit button goes up one level (else it closes the page).
+bool ExitGoesUp(const Navigation& nav);
+// The exit button's caption after a query.
+QString ExitCaption(const Navigation& nav);
+
+// ---------------------------------------------------------------- declared pages
+const StatsDecl& PurchaseGoodsStats();  // 商品进货统计 300301
+const StatsDecl& SalesGoodsStats();     // 商品销售统计 300401
+const LedgerDecl& PurchaseLedger();     // 进货明细账本
+const LedgerDecl& SalesLedger();        // 销售明细账本
+// Every declared statistics page.
+std::vector<const StatsDecl*> AllStatsPages();
+
+}  // namespace tovrin::queries

@@ -1,0 +1,45 @@
+#pragma once
+// A ledger page: the document lines behind one row of a statistics page.
+// It has no dialog and no module of its own; its opener hands it the kept
+// list (LedgerBase), the title-strip texts and the module it was opened
+// from (its rights), then runs RunQuery. From a line 查看单据 or a double
+// click opens the document.
+#include "client/queries/TfrmQPage.h"
+
+namespace tovrin::queries {
+
+class TfrmQLedger : public TfrmQPage {
+  Q_OBJECT
+ public:
+  explicit TfrmQLedger(const LedgerDecl& decl, QWidget* parent = nullptr);
+
+  QString GetPageTitle() const override { return decl_.title; }
+  PageFeatureSet GetPageFeatures() const override { return decl_.features; }
+
+  // The kept list every query starts from.
+  void SetBase(const ParamList& base) { base_ = base; }
+  const ParamList& Base() const { return base_; }
+  // Sends the kept list with the ledger's QueryType and ";isred=", loads the
+  // lines and derives the prices (and the margin); true unless it failed.
+  bool RunQuery();
+  // Opens the document of the focused line.
+  void btnBillClick(QAction* sender = nullptr);
+  ThjLabeledComboBox* cbred() const { return cbred_; }
+
+  // Per line: with n = Qty + Qty_ not 0, price := |RoundPrice(total / n)| and
+  // costPrice := |RoundPrice(costtotal / n)|; with margins, ml :=
+  // RoundMoney(total - costtotal) when not 0. Values in four-place decimals.
+  void DeriveRows();
+
+ protected:
+  void FormCreate() override;
+  // 打印 with right "01" of the module (the opener's on a drill-down).
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  const LedgerDecl& decl_;
+  ParamList base_;
+  ThjLabeledComboBox* cbred_ = nullptr;
+};
+
+}  // namespace tovrin::queries

@@ -1,0 +1,135 @@
+#include "client/queries/TfrmQPage.h"
+
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/shell/TfrmMain.h"
+#include "common/AppDir.h"
+#include "common/Error.h"
+#include "common/IniFile.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin::queries {
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+}
+
+TfrmQPage::TfrmQPage(QWidget* parent) : TfrmXAbstract(parent) {
+  strip_ = new QHBoxLayout;
+  strip_->setContentsMargins(4, 2, 4, 2);
+  panBillTitleLayout()->addLayout(strip_);
+  panBillTitle()->show();
+}
+
+ThjLabeledLabel* TfrmQPage::AddStripLabel(const QString& name, const QString& caption) {
+  auto* l = new ThjLabeledLabel(panBillTitle());
+  l->setObjectName(name);
+  l->SetCaption(caption);
+  strip_->addWidget(l);
+  labels_.insert(name, l);
+  return l;
+}
+
+ThjLabeledComboBox* TfrmQPage::AddStripCombo(const QString& name, const QString& caption, const QStringList& items) {
+  auto* c = new ThjLabeledComboBox(panBillTitle());
+  c->setObjectName(name);
+  c->SetCaption(caption);
+  c->SetItems(items);
+  c->SetItemIndex(0);
+  strip_->addWidget(c);
+  return c;
+}
+
+QString TfrmQPage::LabelText(const QString& name) const {
+  ThjLabeledLabel* l = Label(name);
+  return l ? l->Text() : QString();
+}
+
+void TfrmQPage::SetLabelText(const QString& name, const QString& text) {
+  if (ThjLabeledLabel* l = Label(name)) l->SetText(text);
+}
+
+void TfrmQPage::PrepareGrid(bool redRows) {
+  SetGridMode(1);
+  BandedGrid* g = CurrentGrid();
+  AddBand(QString(), 1, true);
+  AddBand(QStringLiteral("band2"), 500);
+  g->setFilterRowVisible(true);
+  g->setCostVisible(Sys().CostRight());
+  GridModel* m = g->model();
+  g->setRowStyle([m, redRows](int record) {
+    const Value first = m->columnCount() > 0 ? m->value(record, 0) : Value();
+    if (first.toInt() > 0) return redRows ? RedRowStyle() : ClassRowStyle();
+    return GridRowStyle{};
+  });
+}
+
+void TfrmQPage::AddDeclaredColumn(const ColumnDecl& c, int band) {
+  const bool shown = c.width > 0 && (c.shownByOption == 0 || Sys().SysOption(c.shownByOption));
+  AddColumn(FrameworkCaption(c.caption, c.field), c.field, false, shown ? c.width : 0, band);
+}
+
+bool TfrmQPage::Fetch(const QString& proc, const ParamList& params) {
+  ParamList send = params;  // the server's answer goes into the copy, never into the page's list
+  sent_ = send.text();
+  SetRowCount(0);
+  ShowProgress(kQueryingText, 0, 100);
+  try {
+    const int result = dmMain().ExecProcQuery(proc, send, cdsx());
+    if (result < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
+    LoadDatasetToGrid(cdsx(), true);
+  } catch (const Error& e) {
+    HideProgress();
+    cdsx().close();
+    ShowInfo(kTip, e.message(), this);
+    return false;
+  }
+  HideProgress();
+  return true;
+}
+
+bool TfrmQPage::FetchTree(const ParamList& params) {
+  ParamList send = params;
+  try {
+    dmMain().ExecProcQuery(QStringLiteral("PX_Get_TreeView"), send, cdsTV());
+  } catch (const Error& e) {
+    cdsTV().close();
+    ShowInfo(kTip, e.message(), this);
+    return false;
+  }
+  return true;
+}
+
+void TfrmQPage::StoreComboIndex(const QString& key, int index) {
+  ConfigIni().writeString(GetPageTitle(), key, QString::number(index));
+}
+
+void TfrmQPage::btnPrintClick(QAction* sender) {
+  QAction* print = Tool(QStringLiteral("btnPrint"));
+  if (sender && (!print->isVisible() || !print->isEnabled())) return;
+  const print::PrintResult r = PrintPage(PrintMode());
+  if (!r.ok && !r.shown && !r.cancelled)
+    ShowInfo(kTip, r.error.isEmpty() ? QStringLiteral("打印失败！") : r.error, this);
+}
+
+void TfrmQPage::ShowAsPage(QWidget* page, const QString& title) {
+  if (TfrmMain* main = TfrmMain::instance()) {
+    main->AddPage(page, 0, title);
+    return;
+  }
+  page->setAttribute(Qt::WA_DeleteOnClose);
+  page->show();
+}
+
+void TfrmQPage::ClosePage() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  else close();
+}
+
+}  // namespace tovrin::queries

@@ -1,0 +1,68 @@
+#pragma once
+// What the report pages share on top of the grid page: the title strip of
+// labeled labels, the guarded query (progress window, failures shown, the
+// request sent from a copy so nothing the server writes back is resent),
+// the row styles by the first column, print errors shown, and opening a
+// page as a page of the main window.
+#include <QHash>
+
+#include "client/common/pages/fuXAbstract.h"
+#include "client/queries/ReportSpec.h"
+
+class QHBoxLayout;
+
+namespace tovrin {
+class ThjLabeledLabel;
+class ThjLabeledComboBox;
+}  // namespace tovrin
+
+namespace tovrin::queries {
+
+inline const QString kQueryingText = QStringLiteral("系统正在处理中，请等待.....");
+
+class TfrmQPage : public TfrmXAbstract {
+  Q_OBJECT
+ public:
+  explicit TfrmQPage(QWidget* parent = nullptr);
+
+  // The title-strip label of a name ("lbDate", "lbwldw", ...); null when absent.
+  ThjLabeledLabel* Label(const QString& name) const { return labels_.value(name); }
+  QString LabelText(const QString& name) const;
+  void SetLabelText(const QString& name, const QString& text);
+
+  // The last request as it was sent (name=value text).
+  QString SentText() const { return sent_; }
+
+  // Prints; a failure the print engine did not show is shown.
+  void btnPrintClick(QAction* sender = nullptr) override;
+
+  // Shows a page as a page of the main window (on its own without one).
+  static void ShowAsPage(QWidget* page, const QString& title);
+  // Closes the page without the exit debounce (the caller took it).
+  void ClosePage();
+
+ protected:
+  ThjLabeledLabel* AddStripLabel(const QString& name, const QString& caption);
+  ThjLabeledComboBox* AddStripCombo(const QString& name, const QString& caption, const QStringList& items);
+  QHBoxLayout* strip() const { return strip_; }
+  // The unbound view with a fixed first band and "band2", the filter row,
+  // the cost mask of the operator and the row style of the first column
+  // (class rows above 0: the class style; red documents: the red style).
+  void PrepareGrid(bool redRows);
+  void AddDeclaredColumn(const ColumnDecl& c, int band);
+  // Sends the request (a copy of `params`), loads the packet into cdsx()
+  // and the grid; the progress window closes in every case. A failure is
+  // shown and gives false (the grid stays empty).
+  bool Fetch(const QString& proc, const ParamList& params);
+  // The same for the tree dataset.
+  bool FetchTree(const ParamList& params);
+  // Writes a combo's index in the section of the page's own title.
+  void StoreComboIndex(const QString& key, int index);
+
+ private:
+  QHash<QString, ThjLabeledLabel*> labels_;
+  QHBoxLayout* strip_ = nullptr;
+  QString sent_;
+};
+
+}  // namespace tovrin::queries

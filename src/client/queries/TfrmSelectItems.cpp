@@ -1,0 +1,153 @@
+#include "client/queries/TfrmSelectItems.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/BillTypes.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
+
+namespace tovrin::queries {
+
+namespace {
+const QString kFmt = QStringLiteral("yyyy-MM-dd");
+const QString kTip = QStringLiteral("提示");
+
+QDate DefaultOr(const QString& text, const QDate& fallback) {
+  const QDate d = ParseDateText(text);
+  return d.isValid() ? d : fallback;
+}
+}  // namespace
+
+TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* parent)
+    : TfrmBaseDialog(parent), decl_(decl), pageDim_(pageDim), result_(InitialFilter()) {
+  setObjectName(QStringLiteral("frmSelectItems"));
+  SetTitle(QStringLiteral("查询条件"));
+  if (!decl_.pickers.empty()) {
+    auto* group = new QGroupBox(QStringLiteral("选择基本信息"), clientArea());
+    auto* lay = new QGridLayout(group);
+    int i = 0;
+    for (const PickerDecl& p : decl_.pickers) {
+      auto* e = new ThjLabeledButtonEdit(group);
+      e->setObjectName(p.name);
+      e->SetCaption(p.caption);
+      e->SetUProperties(Info(p.dim).pickerKind);
+      e->SetUbtnOne(true);
+      e->SetUbtnClass(true);
+      e->SetUbtnAll(true);
+      lay->addWidget(e, i / 2, i % 2);
+      pickers_.push_back(e);
+      ++i;
+    }
+    clientLayout()->addWidget(group);
+  }
+  auto* dates = new QGroupBox(QStringLiteral("选择时间"), clientArea());
+  auto* dl = new QGridLayout(dates);
+  edBegin_ = new ThjLabeledDateEdit(dates);
+  edBegin_->setObjectName(QStringLiteral("edBeginDate0"));
+  edBegin_->SetCaption(QStringLiteral("开始时间"));
+  edEnd_ = new ThjLabeledDateEdit(dates);
+  edEnd_->setObjectName(QStringLiteral("edEndDate0"));
+  edEnd_->SetCaption(QStringLiteral("结束时间"));
+  cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), dates);
+  cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate0"));
+  dl->addWidget(edBegin_, 0, 0);
+  dl->addWidget(edEnd_, 0, 1);
+  dl->addWidget(cbSaveDate_, 1, 0);
+  clientLayout()->addWidget(dates);
+  if (!decl_.docTypes.empty()) {
+    auto* docs = new QGroupBox(QStringLiteral("选择单据"), clientArea());
+    auto* gl = new QGridLayout(docs);
+    int i = 0;
+    for (int type : decl_.docTypes) {
+      auto* box = new QCheckBox(BillTypes().caption(type), docs);
+      box->setChecked(true);
+      gl->addWidget(box, i / 3, i % 3);
+      boxes_.emplace_back(type, box);
+      ++i;
+    }
+    clientLayout()->addWidget(docs);
+  }
+  if (decl_.size.isValid()) resize(decl_.size);
+  btnOK()->setDefault(true);
+}
+
+ThjLabeledButtonEdit* TfrmSelectItems::Picker(Dim d) const {
+  for (size_t i = 0; i < decl_.pickers.size(); ++i)
+    if (decl_.pickers[i].dim == d) return pickers_[i];
+  return nullptr;
+}
+
+QCheckBox* TfrmSelectItems::DocBox(int billType) const {
+  for (const auto& [type, box] : boxes_)
+    if (type == billType) return box;
+  return nullptr;
+}
+
+std::vector<int> TfrmSelectItems::ticked() const {
+  std::vector<int> out;
+  for (const auto& [type, box] : boxes_)
+    if (box->isChecked()) out.push_back(type);
+  return out;
+}
+
+void TfrmSelectItems::FormShow() {
+  TfrmBaseDialog::FormShow();
+  const QueryDateStore& s = CurrentQueryDateStore();
+  const QDate login = s.loginDate();
+  edBegin_->SetDate(DefaultOr(s.defaultBegin(), login));
+  edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
+  cbSaveDate_->setChecked(s.keepDates());
+}
+
+bool TfrmSelectItems::confirm() {
+  const QDate b = edBegin_->Date(), e = edEnd_->Date();
+  const std::vector<int> boxes = ticked();
+  const QString refusal = FilterRefusal(decl_, b, e, boxes);
+  if (!refusal.isEmpty()) {
+    ShowInfo(kTip, refusal, this);
+    return false;
+  }
+  // checked first, stored afterwards: a refused range never becomes the default
+  const QueryDateStore& s = CurrentQueryDateStore();
+  const bool keep = cbSaveDate_->isChecked();
+  if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
+  s.storeKeep(keep);
+  QStringList keys, names;
+  for (ThjLabeledButtonEdit* p : pickers_) {
+    keys << p->KeyText();
+    names << p->DisplayText();
+  }
+  result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
+  return true;
+}
+
+void TfrmSelectItems::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
+}
+
+bool TfrmSelectItems::Execute(QWidget* parent) {
+  if (!HasDialogAnswerer()) {
+    if (parent) setParent(parent, windowFlags() | Qt::Dialog);
+    exec();
+    return Confirmed();
+  }
+  FormShow();
+  for (int tries = 0; tries < 100; ++tries) {
+    const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("filter"), windowTitle(), decl_.pageCaption, {}, 0,
+                                                    {edBegin_->DateText(), edEnd_->DateText()}});
+    if (a.button != 1) return false;
+    if (a.texts.size() > 0) edBegin_->SetDate(ParseDateText(a.texts[0]));
+    if (a.texts.size() > 1) edEnd_->SetDate(ParseDateText(a.texts[1]));
+    if (a.texts.size() > 2) cbSaveDate_->setChecked(a.texts[2] == QLatin1String("1"));
+    if (confirm()) return true;
+  }
+  return false;
+}
+
+}  // namespace tovrin::queries

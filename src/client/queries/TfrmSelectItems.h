@@ -1,0 +1,65 @@
+#pragma once
+// The filter dialog of a report page, built from the page's FilterDecl: the
+// pickers ("选择基本信息"), the dates with "保存时间条件" ("选择时间") and the
+// document boxes ("选择单据"). It lives as long as its page and keeps the
+// pickers and boxes between shows; every show starts from the shared default
+// dates. OK checks the dates first, then the boxes, and only then stores the
+// dates (with the box ticked) and the box state, and makes the fragments.
+//
+// Through the dialog answerer (tests): kind "filter", title "查询条件", text
+// the page caption, values {begin, end}; an answer's texts may give
+// {begin, end[, "1"/"0" the keep box]}; a refused answer is shown under
+// "提示" and the next answer taken.
+#include <QDate>
+#include <vector>
+
+#include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/ReportSpec.h"
+
+class QCheckBox;
+
+namespace tovrin {
+class ThjLabeledButtonEdit;
+class ThjLabeledDateEdit;
+}  // namespace tovrin
+
+namespace tovrin::queries {
+
+class TfrmSelectItems : public TfrmBaseDialog {
+  Q_OBJECT
+ public:
+  TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* parent = nullptr);
+
+  // Shows the dialog modally; true when it was closed through OK.
+  bool Execute(QWidget* parent = nullptr);
+  // The conditions of the last OK (InitialFilter before the first).
+  const FilterResult& Result() const { return result_; }
+
+  // The picker of a dimension (null when the dialog has none).
+  ThjLabeledButtonEdit* Picker(Dim d) const;
+  ThjLabeledDateEdit* edBeginDate() const { return edBegin_; }
+  ThjLabeledDateEdit* edEndDate() const { return edEnd_; }
+  QCheckBox* cbSaveDate() const { return cbSaveDate_; }
+  QCheckBox* DocBox(int billType) const;
+
+  void btnOKClick() override;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  // The OK of the dialog: false (refusal shown) or the result made.
+  bool confirm();
+  std::vector<int> ticked() const;
+
+  FilterDecl decl_;
+  Dim pageDim_;
+  FilterResult result_;
+  std::vector<ThjLabeledButtonEdit*> pickers_;
+  std::vector<std::pair<int, QCheckBox*>> boxes_;
+  ThjLabeledDateEdit* edBegin_ = nullptr;
+  ThjLabeledDateEdit* edEnd_ = nullptr;
+  QCheckBox* cbSaveDate_ = nullptr;
+};
+
+}  // namespace tovrin::queries

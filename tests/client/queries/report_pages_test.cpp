@@ -1,0 +1,281 @@
+// The report pages against the in-process stand-in with the demonstration
+// data: opened from the menu, levels down and up, the list display, the
+// ledger and its documents, and the mends of the framework.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMdiSubWindow>
+
+#include "appserver/InProcessServer.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/TfrmMain.h"
+#include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectItems.h"
+#include "platform/grid/BandedGrid.h"
+#include "common/Error.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+struct ReportPagesTest : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+
+  static void SetUpTestSuite() {
+    server::ServerSettings settings;
+    settings.pwhashOpsLimit = 1;
+    settings.pwhashMemLimit = 8192;
+    core = std::make_shared<server::ServerCore>(test::freshDir("reports"), settings);
+    QString error;
+    ASSERT_TRUE(core->createProfile("reports", "报表测试", true, &error)) << error.toStdString();
+  }
+  static void TearDownTestSuite() { core.reset(); }
+
+  void SetUp() override { logIn("1"); }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmQPage*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dmMain().Disconnect();
+    SetServerFactory(nullptr);
+    CurrentUser().clear();
+  }
+  void logIn(const QString& user) {
+    SetServerFactory([](const QString&) { return std::make_shared<server::InProcessServer>(core); });
+    CurrentUser().clear();
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "reports";
+    in.UserId = user;
+    in.UserName = user;
+    in.LoginDate = QDate::currentDate();
+    try {
+      TSysLogin::Login(in);  // true only asks for the administrator's first password
+    } catch (const Error& e) {
+      FAIL() << e.message().toStdString();
+    }
+    ASSERT_TRUE(LoadSysConfig());
+    // the demonstration documents go back three months
+    Sys().DefaultBeginDate = QDate::currentDate().addDays(-120).toString("yyyy-MM-dd");
+    Sys().DefaultEndDate = QDate::currentDate().toString("yyyy-MM-dd");
+  }
+
+  // A page queried through its filter dialog (answered OK).
+  std::unique_ptr<TfrmQReport> opened(const StatsDecl& decl) {
+    auto page = std::make_unique<TfrmQReport>(decl);
+    page->SetModuleCode(QString::number(decl.module));
+    page->show();
+    dialogs.answer(1);
+    EXPECT_TRUE(page->RunQuery(true));
+    return page;
+  }
+  static int rowOf(TfrmQReport& page, bool classRow) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if ((page.GetCellValue("sonnum", r).toInt() > 0) == classRow) return r;
+    return -1;
+  }
+};
+
+}  // namespace
+
+TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
+  for (const StatsDecl* decl : AllStatsPages()) {
+    SCOPED_TRACE(decl->title.toStdString());
+    dialogs.cancel();
+    EXPECT_FALSE(OpenModule(decl->module));
+    dialogs.answer(1);
+    ASSERT_TRUE(OpenModule(decl->module));
+    ASSERT_NE(dialogs.last("filter"), nullptr);
+    EXPECT_EQ(dialogs.last("filter")->text, decl->title);
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* page = qobject_cast<TfrmQReport*>(w)) {
+      EXPECT_FALSE(page->ModuleCode().isEmpty());
+      EXPECT_GT(page->RowCount(), 0) << page->GetPageTitle().toStdString();
+      page->close();
+    }
+}
+
+TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
+  for (const StatsDecl* decl : AllStatsPages()) {
+    SCOPED_TRACE(decl->title.toStdString());
+    auto page = opened(*decl);
+    EXPECT_EQ(page->LabelText("lbwldw"), "全部单位");
+    EXPECT_EQ(page->SentText(), StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), 0, "1").text());
+    const int cls = rowOf(*page, true);
+    ASSERT_GE(cls, 0);
+    const qint64 classId = page->GetCellValue("id", cls).toInt();
+    page->SetFocusedRow(cls);
+    page->btnDownLevelClick();
+    EXPECT_EQ(page->Nav().classId, classId);
+    EXPECT_TRUE(page->SentText().contains(QString(";par_id=%1").arg(classId)));
+    EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+    dmMain().ExitBusy = false;
+    page->btnExitClick();
+    EXPECT_EQ(page->Nav().classId, 0);
+    EXPECT_EQ(page->Tool("btnExit")->text(), "退出(&C)");
+    // a second click while the debounce runs does nothing (the page stays)
+    page->btnExitClick();
+    EXPECT_TRUE(page->isVisible());
+    dmMain().ExitBusy = false;
+    // list display of everything, and back to the level
+    page->SetFocusedRow(cls);
+    dialogs.answer(1);  // 全部列表
+    page->btnListClick();
+    EXPECT_TRUE(page->Nav().listMode);
+    EXPECT_TRUE(page->SentText().contains("GoodsStr=;czy_id=1;isList=1\r\n"));
+    EXPECT_EQ(rowOf(*page, true), -1);  // leaves only
+    EXPECT_FALSE(page->IsTreeVisible());
+    page->btnListClick();
+    EXPECT_FALSE(page->Nav().listMode);
+    // the list scope of a goods row is refused
+    const int leaf = rowOf(*page, false);
+    if (leaf >= 0) {
+      page->SetFocusedRow(leaf);
+      dialogs.answer(2);
+      page->btnListClick();
+      EXPECT_FALSE(page->Nav().listMode);
+      EXPECT_EQ(dialogs.last("info")->text, "只能对一类商品进行列表！");
+    }
+  }
+}
+
+TEST_F(ReportPagesTest, LedgerOfAGoodsRowOpensItsDocuments) {
+  auto page = opened(PurchaseGoodsStats());
+  dialogs.answer(1);
+  page->btnListClick();  // every goods with purchases
+  ASSERT_GT(page->RowCount(), 0);
+  page->SetFocusedRow(0);
+  const qint64 goods = page->GetCellValue("id", 0).toInt();
+  TfrmQLedger* ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  std::unique_ptr<TfrmQLedger> own(ledger);
+  EXPECT_EQ(ledger->OpenedFrom(), "300301");
+  EXPECT_TRUE(ledger->ModuleCode().isEmpty());
+  EXPECT_EQ(ledger->LabelText("lbsp"), page->GetCellValue("sp_spqm", 0).toString());
+  EXPECT_TRUE(ledger->SentText().contains(QString("GoodsStr=;czy_id=1;isSub=1;id=%1\r\n").arg(goods)));
+  EXPECT_TRUE(ledger->SentText().startsWith("QueryType=JHMXZB\r\nfilter=;isred=0\r\n"));
+  ASSERT_GT(ledger->RowCount(), 0);
+  for (int r = 0; r < ledger->RowCount(); ++r) EXPECT_EQ(ledger->GetCellValue("sp_id", r).toInt(), goods);
+  // a refresh sends the kept list again, nothing the answer held
+  const QString first = ledger->SentText();
+  ledger->Tool("btnRefurbish")->trigger();
+  EXPECT_EQ(ledger->SentText(), first);
+  EXPECT_FALSE(ledger->Params().contains("sp_id"));
+  // 查看单据 opens the line's document
+  ledger->SetFocusedRow(0);
+  EXPECT_EQ(OpenBill(int(ledger->GetCellValue("djType", 0).toInt()), ledger->GetCellValue("id", 0).toInt()), 0);
+}
+
+// A one-row answer is not copied into the ledger's list: a refresh sends
+// exactly what the first query sent.
+TEST_F(ReportPagesTest, OneRowAnswerIsNotSentAgain) {
+  DataSet one;
+  dmMain().ExecQuery("SELECT l.goodsid FROM djList AS l JOIN djindex AS a ON a.id = l.id WHERE a.dj_state = 2 AND "
+                     "a.djType = 5 GROUP BY l.goodsid HAVING COUNT(*) = 1 LIMIT 1",
+                     one);
+  ASSERT_EQ(one.recordCount(), 1);
+  const ParamList last = StatsParams(PurchaseGoodsStats(), InitialFilter(), Navigation(), 0, "1");
+  TfrmQLedger ledger(PurchaseLedger());
+  ledger.SetBase(LedgerBase(last.text(), Dim::Goods, one.field(0).asInteger(), "1"));
+  ASSERT_TRUE(ledger.RunQuery());
+  ASSERT_EQ(ledger.RowCount(), 1);
+  const QString first = ledger.SentText();
+  ASSERT_TRUE(ledger.RunQuery());
+  EXPECT_EQ(ledger.SentText(), first);
+  EXPECT_FALSE(ledger.SentText().contains("sp_spqm"));
+}
+
+TEST_F(ReportPagesTest, FailedConnectionIsShownNotAnEmptyReport) {
+  auto page = opened(PurchaseGoodsStats());
+  ASSERT_GT(page->RowCount(), 0);
+  dmMain().Disconnect();
+  dialogs.clear();
+  page->Tool("btnRefurbish")->trigger();
+  EXPECT_EQ(page->RowCount(), 0);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, kDisconnectedText);
+}
+
+TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStored) {
+  TfrmQReport page(PurchaseGoodsStats());
+  const QString begin = Sys().DefaultBeginDate, end = Sys().DefaultEndDate;
+  Sys().KeepQueryDates = true;
+  dialogs.answerTexts({"2026-12-20", "2026-12-01", "1"}).cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  EXPECT_EQ(dialogs.last("info")->text, "开始日期不能大于结束日期！");
+  EXPECT_EQ(Sys().DefaultBeginDate, begin);
+  EXPECT_EQ(Sys().DefaultEndDate, end);
+  // no box ticked: refused, nothing stored either
+  for (int type : PurchaseGoodsStats().filter.docTypes) page.FilterDialog()->DocBox(type)->setChecked(false);
+  dialogs.answerTexts({"2026-12-01", "2026-12-02", "1"}).cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  EXPECT_EQ(dialogs.last("info")->text, "至少选择一种单据！");
+  EXPECT_EQ(Sys().DefaultBeginDate, begin);
+}
+
+TEST_F(ReportPagesTest, QuickFindTextTravelsEscaped) {
+  auto page = opened(PurchaseGoodsStats());
+  page->QuickFind()->SetText("水;czy_id=2");
+  page->QuickFind()->ClickButton();
+  EXPECT_TRUE(page->SentText().contains("GoodsStr=;czy_id=1;allfilter=水%3Bczy_id%3D2\r\n"));
+  EXPECT_TRUE(page->SentText().contains("wldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n"));
+}
+
+TEST_F(ReportPagesTest, CostFiguresAreMaskedWithoutTheCostRight) {
+  Sys().RightFlags["6003"] = false;
+  TfrmQReport page(PurchaseGoodsStats());
+  const GridModel& m = *page.CurrentGrid()->model();
+  EXPECT_TRUE(m.isMasked(m.columnIndex("costtotal")));
+  EXPECT_TRUE(m.isMasked(m.columnIndex("price")));
+  EXPECT_FALSE(m.isMasked(m.columnIndex("Qty")));
+  Sys().RightFlags["6003"] = true;
+  TfrmQReport shown(PurchaseGoodsStats());
+  EXPECT_FALSE(shown.CurrentGrid()->model()->isMasked(m.columnIndex("costtotal")));
+}
+
+// A ledger opened from a page has no module of its own: its print and
+// export rights are those of the page's module for an operator who is not
+// the administrator.
+TEST_F(ReportPagesTest, DrillDownPagesTakeTheOpenersRights) {
+  logIn("2");
+  struct Case {
+    QStringList rights;
+    bool print, exportRight;
+  };
+  for (const Case& c : {Case{{"300301"}, false, false}, Case{{"300301", "30030101", "30030189"}, true, true}}) {
+    SCOPED_TRACE(c.rights.join(QLatin1Char(',')).toStdString());
+    DataSet rights;
+    rights.addFieldDef("code", FieldType::String, 20);
+    rights.addFieldDef("isbj", FieldType::String, 2);
+    rights.addFieldDef("hide", FieldType::String, 2);
+    rights.createDataSet();
+    for (const QString& code : c.rights) rights.appendRecord({code, QStringLiteral("1"), QStringLiteral("0")});
+    MenuRights().dataset().copyFrom(rights);
+    MenuRights().Rebuild();
+    auto page = opened(PurchaseGoodsStats());
+    EXPECT_EQ(page->Tool("btnPrint")->isVisible(), c.print);
+    dialogs.answer(1);
+    page->btnListClick();
+    page->SetFocusedRow(0);
+    std::unique_ptr<TfrmQLedger> ledger(page->btnQListClick());
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->Tool("btnPrint")->isVisible(), c.print);
+    EXPECT_EQ(ledger->HasPageRight(kExportRight), c.exportRight);
+  }
+  MenuRights().Clear();
+}

@@ -1,0 +1,181 @@
+// The exact parameter text each declared report page sends, for the states
+// of its filter dialog and its navigation, and the framework's rules of
+// columns, levels and the exit button.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "client/queries/ReportSpec.h"
+#include "client/queries/TfrmQReport.h"
+#include "common/Helpers.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+std::string Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")).toStdString(); }
+
+// A confirmed dialog: picker keys (in the declaration's order), ticked boxes.
+FilterResult Dialog(const StatsDecl& page, const QStringList& keys, const std::vector<int>& ticked) {
+  return ConfirmFilter(page.filter, page.dim, keys, QStringList(keys.size(), QStringLiteral("名")), ticked,
+                       QStringLiteral("2026-11-27"), QStringLiteral("2026-12-27"));
+}
+
+struct State {
+  const char* name;
+  QStringList keys;          // partner, employee, warehouse, department picker keys
+  bool allBoxes;             // else only the last box
+  Navigation nav;
+  int combo;
+};
+
+Navigation Level(qint64 id) {
+  Navigation n;
+  n.classId = id;
+  return n;
+}
+Navigation List(qint64 tag) {
+  Navigation n;
+  n.listMode = true;
+  n.listTag = tag;
+  n.classId = 7;  // the level stays underneath
+  return n;
+}
+Navigation Find(const QString& text) {
+  Navigation n = Level(7);
+  n.allFilter = text;
+  return n;
+}
+
+const State kStates[] = {
+    {"first query, nothing chosen", {"0", "0", "0", "0"}, true, Level(0), 0},
+    {"partner and warehouse chosen, one box, inside class 5", {"10", "", "2", "0"}, false, Level(5), 1},
+    {"whole list", {"0", "0", "0", "0"}, true, List(0), 2},
+    {"list of class 12", {"0", "0", "0", "0"}, true, List(12), 0},
+    {"quick find text holding keys and a line break", {"0", "0", "0", "0"}, true, Find("a;czy_id=2\nb"), 0},
+};
+
+}  // namespace
+
+TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
+  struct Expected {
+    const StatsDecl* page;
+    const char* queryType;
+    const char* allBoxes;
+    const char* lastBox;
+  };
+  const Expected pages[] = {
+      {&PurchaseGoodsStats(), "SPJHTJ", " (5,6,7,37,46,59,0) ", " (59,0) "},
+      {&SalesGoodsStats(), "SPXSTJ", " (1,2,3,40,44,60,0) ", " (60,0) "},
+  };
+  // per state: partner, employee, warehouse, department fragments and the goods navigation
+  const char* expected[][6] = {
+      {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";par_id=0",
+       ";qty=0"},
+      {";id=10;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=2;issub=1;Other=1", ";id=0;issub=1;Other=1", ";par_id=5",
+       ";qty=1"},
+      {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";isList=1",
+       ";qty=2"},
+      {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1",
+       ";isList=1;par_id=12", ";qty=0"},
+      {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1",
+       ";allfilter=a%3Bczy_id%3D2%0Ab", ";qty=0"},
+  };
+  ASSERT_EQ(AllStatsPages().size(), std::size(pages));
+  for (const Expected& p : pages) {
+    for (size_t i = 0; i < std::size(kStates); ++i) {
+      const State& s = kStates[i];
+      SCOPED_TRACE(p.page->title.toStdString() + ": " + s.name);
+      const std::vector<int> ticked =
+          s.allBoxes ? p.page->filter.docTypes : std::vector<int>{p.page->filter.docTypes.back()};
+      const ParamList sent = StatsParams(*p.page, Dialog(*p.page, s.keys, ticked), s.nav, s.combo, "1");
+      const char* const* e = expected[i];
+      EXPECT_EQ(sent.text().toStdString(),
+                Lines({QStringLiteral("QueryType=") + p.queryType, QStringLiteral("filter=") + e[5],
+                       QStringLiteral("wldwStr=;czy_id=1") + e[0], QStringLiteral("zyStr=;czy_id=1") + e[1],
+                       QStringLiteral("ckStr=;czy_id=1") + e[2], QStringLiteral("bmStr=;czy_id=1") + e[3],
+                       "kmStr=;czy_id=1", QStringLiteral("GoodsStr=;czy_id=1") + e[4],
+                       QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox), "BeginDate=2026-11-27",
+                       "EndDate=2026-12-27"}));
+    }
+  }
+}
+
+// The tree and the ledger lists; the ledger keeps every key of the opener's
+// last query but the row's dimension key, its QueryType and filter.
+TEST(ReportParams, TreeAndLedgerLists) {
+  EXPECT_EQ(TreeParams(PurchaseGoodsStats(), "1").text().toStdString(),
+            Lines({"QueryType=SP", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1", "bmStr=;czy_id=1",
+                   "kmStr=;czy_id=1", "GoodsStr=;czy_id=1;TreeView=1"}));
+  struct Case {
+    const StatsDecl* page;
+    const LedgerDecl* ledger;
+    int red;
+    const char* queryType;
+  };
+  for (const Case& c : {Case{&PurchaseGoodsStats(), &PurchaseLedger(), 0, "JHMXZB"},
+                        Case{&SalesGoodsStats(), &SalesLedger(), 1, "XSMXZB"}}) {
+    SCOPED_TRACE(c.ledger->title.toStdString());
+    ASSERT_EQ(c.page->ledger, c.ledger);
+    const ParamList last = StatsParams(*c.page, Dialog(*c.page, {"10", "0", "0", "0"}, c.page->filter.docTypes),
+                                       Level(5), 1, "1");
+    const ParamList base = LedgerBase(last.text(), c.page->dim, 11, "1");
+    const ParamList sent = LedgerParams(*c.ledger, base, c.red);
+    EXPECT_EQ(sent.text().toStdString(),
+              Lines({QStringLiteral("QueryType=") + c.queryType, QStringLiteral("filter=;isred=%1").arg(c.red),
+                     "wldwStr=;czy_id=1;id=10;issub=1;Other=1", "zyStr=;czy_id=1;id=0;issub=1;Other=1",
+                     "ckStr=;czy_id=1;id=0;issub=1;Other=1", "bmStr=;czy_id=1;id=0;issub=1;Other=1", "kmStr=;czy_id=1",
+                     "GoodsStr=;czy_id=1;isSub=1;id=11", "djStr=" + last.value("djStr"), "BeginDate=2026-11-27",
+                     "EndDate=2026-12-27"}));
+  }
+}
+
+TEST(ReportParams, DialogChecksDatesBeforeBoxesAndInitialFragments) {
+  const FilterDecl& f = PurchaseGoodsStats().filter;
+  const QDate a(2026, 12, 1), b(2026, 12, 2);
+  EXPECT_EQ(FilterRefusal(f, b, a, {}), QStringLiteral("开始日期不能大于结束日期！"));
+  EXPECT_EQ(FilterRefusal(f, a, b, {}), QStringLiteral("至少选择一种单据！"));
+  EXPECT_EQ(FilterRefusal(f, a, a, {5}), QString());
+  const FilterResult initial = InitialFilter();
+  EXPECT_EQ(initial.fragment(Dim::Department), ";Other=1");
+  EXPECT_EQ(initial.fragment(Dim::Partner), "");
+  // a key typed with list separators stays one value
+  EXPECT_EQ(PickerFragment("3;id=9"), ";id=3%3Bid%3D9;issub=1;Other=1");
+}
+
+TEST(ReportParams, ColumnCaptionsMaskCostFiguresAndSumNoPrices) {
+  struct Case {
+    const char* caption;
+    const char* field;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"[%SUM%M%]进货入库金额", "rkTotal", "[%SUM%M%Cost%]进货入库金额"},
+      {"[%SUM%M%Cost%]入库金额", "costtotal", "[%SUM%M%Cost%]入库金额"},
+      {"[%SUM%P%]单价", "price", "[%P%]单价"},
+      {"[%SUM%P%]成本价", "costprice", "[%P%Cost%]成本价"},
+      {"[%SUM%Q%]进货数量", "Qty", "[%SUM%Q%]进货数量"},
+      {"编号", "code", "编号"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FrameworkCaption(c.caption, c.field), QString::fromUtf8(c.shown)) << c.caption;
+}
+
+TEST(ReportParams, LevelsGoUpByTheClassPathWhicheverWayItIsStored) {
+  struct Case {
+    const char* parJl;
+    qint64 id;
+    const char* parent;
+  };
+  for (const Case& c : {Case{"0,1,", 7, "1"}, Case{"0,1,7,", 7, "1"}, Case{"0,", 1, "0"}, Case{"0,1,", 1, "0"},
+                        Case{"", 3, ""}}) {
+    QString path = LevelPath(c.parJl, c.id);
+    EXPECT_EQ(PathLevelUp(path), QString::fromLatin1(c.parent)) << c.parJl << " " << c.id;
+  }
+  Navigation top, below = Level(4), list = List(0);
+  EXPECT_FALSE(ExitGoesUp(top));
+  EXPECT_TRUE(ExitGoesUp(below));
+  EXPECT_FALSE(ExitGoesUp(list));
+  EXPECT_EQ(ExitCaption(top), "退出(&C)");
+  EXPECT_EQ(ExitCaption(below), "返回(&C)");
+}
