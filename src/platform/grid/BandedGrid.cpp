@@ -42,10 +42,15 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   view_->setHorizontalHeader(header_);
   view_->setModel(model_);
   setupView(view_);
-  delegate_ = new GridDelegate(this);
+  auto* mainTable = static_cast<GridTableView*>(view_);
+  delegate_ = new GridDelegate(this, mainTable);
   view_->setItemDelegate(delegate_);
 
-  frozen_ = new GridTableView(view_);
+  auto* frozenTable = new GridTableView(view_);
+  frozen_ = frozenTable;
+  frozenTable->frozenPart = true;
+  frozenTable->peer = mainTable;
+  mainTable->peer = frozenTable;
   frozenHeader_ = new BandedHeaderView(model_, frozen_);
   frozenHeader_->setSectionsMovable(false);
   frozenHeader_->setPartial(true);
@@ -53,12 +58,14 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   frozen_->setModel(model_);
   frozen_->setSelectionModel(view_->selectionModel());
   setupView(frozen_);
-  frozen_->setItemDelegate(new GridDelegate(this));  // a delegate serves one view
+  frozen_->setItemDelegate(new GridDelegate(this, frozenTable));  // a delegate serves one view
   frozen_->verticalHeader()->hide();
   frozen_->setFrameShape(QFrame::NoFrame);
   frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  frozen_->setFocusPolicy(Qt::NoFocus);
+  // the scrolling table keeps the focus: the frozen part hands it over
+  frozen_->setFocusPolicy(Qt::ClickFocus);
+  frozen_->setFocusProxy(view_);
   frozen_->viewport()->installEventFilter(this);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);

@@ -7,7 +7,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 
 #include "platform/grid/BandedGrid.h"
@@ -17,14 +21,17 @@ namespace tovrin {
 
 // ================================================================ table
 
-QModelIndex GridTableView::nextEditable(const QModelIndex& from) const {
+QModelIndex GridTableView::nextEditable(const QModelIndex& from, bool back) const {
   if (!from.isValid() || !model()) return {};
-  QHeaderView* h = horizontalHeader();
+  // the scrolling table's header knows the whole shown column order
+  const GridTableView* order = frozenPart && peer ? peer : this;
+  QHeaderView* h = order->horizontalHeader();
   const int cols = h->count();
+  const int step = back ? -1 : 1;
   int row = from.row();
-  int v = h->visualIndex(from.column()) + 1;
-  for (; row < model()->rowCount(); ++row, v = 0) {
-    for (; v < cols; ++v) {
+  int v = h->visualIndex(from.column()) + step;
+  for (; row >= 0 && row < model()->rowCount(); row += step, v = back ? cols - 1 : 0) {
+    for (; v >= 0 && v < cols; v += step) {
       const int l = h->logicalIndex(v);
       if (l <= 0 || h->isSectionHidden(l)) continue;  // the first column never takes the focus
       const QModelIndex i = model()->index(row, l);
@@ -32,6 +39,27 @@ QModelIndex GridTableView::nextEditable(const QModelIndex& from) const {
     }
   }
   return {};
+}
+
+bool GridTableView::frozenShows(int logical) const {
+  const GridTableView* f = frozenPart ? this : peer;
+  return f && f->isVisible() && logical >= 0 && logical < f->horizontalHeader()->count() &&
+         !f->horizontalHeader()->isSectionHidden(logical);
+}
+
+void GridTableView::moveCursorTo(const QModelIndex& to, bool open) {
+  GridTableView* main = frozenPart && peer ? peer : this;
+  if (!to.isValid()) return;
+  main->setFocus();
+  main->selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  main->scrollTo(to);
+  if (open) main->edit(to);
+}
+
+bool GridTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  // a cell of the frozen columns is edited where it is seen
+  if (!frozenPart && peer && index.isValid() && frozenShows(index.column())) return peer->edit(index, trigger, event);
+  return QTableView::edit(index, trigger, event);
 }
 
 void GridTableView::paintEvent(QPaintEvent* e) {
@@ -48,11 +76,15 @@ void GridTableView::paintEvent(QPaintEvent* e) {
 }
 
 void GridTableView::keyPressEvent(QKeyEvent* e) {
-  if (enterMovesToNextCell && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-      state() != QAbstractItemView::EditingState) {
-    const QModelIndex next = nextEditable(currentIndex());
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+  const bool tab = e->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+  const bool backTab = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+  // Enter and Tab go from editable cell to editable cell (Shift+Tab back)
+  if (enterMovesToNextCell && !frozenPart && (enter || tab || backTab) && state() != QAbstractItemView::EditingState) {
+    const QModelIndex next = nextEditable(currentIndex(), backTab);
     if (next.isValid()) {
-      setCurrentIndex(next);
+      moveCursorTo(next, false);
       e->accept();
       return;
     }
@@ -61,12 +93,9 @@ void GridTableView::keyPressEvent(QKeyEvent* e) {
 }
 
 void GridTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-  if (enterMovesToNextCell && hint == QAbstractItemDelegate::SubmitModelCache) {
-    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    const QModelIndex next = nextEditable(currentIndex());
-    if (next.isValid()) setCurrentIndex(next);
-    return;
-  }
+  // the editors of this grid end through GridDelegate, which moves the cursor itself
+  if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
+    hint = QAbstractItemDelegate::NoHint;
   QTableView::closeEditor(editor, hint);
 }
 
@@ -306,7 +335,19 @@ ButtonLineEdit::ButtonLineEdit(QWidget* parent) : QWidget(parent) {
   connect(btn, &QToolButton::clicked, this, &ButtonLineEdit::buttonClicked);
 }
 
-GridDelegate::GridDelegate(BandedGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+const char* const kNumberRefusedText = "只能输入数字";
+
+GridDelegate::GridDelegate(BandedGrid* grid, GridTableView* view) : QStyledItemDelegate(grid), grid_(grid), view_(view) {}
+
+namespace {
+constexpr const char* kIndexProperty = "gridCellIndex";
+
+// Text that a number cell may hold while it is typed: a sign, digits and one point.
+bool NumberTextAcceptable(const QString& t) {
+  static const QRegularExpression re(QStringLiteral("^\\s*[-+]?\\d*(\\.\\d*)?\\s*$"));
+  return re.match(t).hasMatch();
+}
+}  // namespace
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
   const GridColumn& c = grid_->model()->column(index.column());
@@ -325,16 +366,27 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     connect(e, &ButtonLineEdit::buttonClicked, grid, [grid, e, record, field] {
       emit grid->cellButtonClicked(record, field, 0, e->lineEdit()->text());
     });
-    connect(e->lineEdit(), &QLineEdit::returnPressed, grid, [grid, e, record, field] {
-      emit grid->cellButtonClicked(record, field, -1, e->lineEdit()->text());
-    });
+    // Enter in the line reaches this delegate's filter (eventFilter)
+    e->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+    e->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return e;
   }
   QWidget* w = QStyledItemDelegate::createEditor(parent, opt, index);
   if (auto* le = qobject_cast<QLineEdit*>(w)) {
     le->setFrame(false);
     le->setAlignment(c.alignment);
+    if (c.isNumber()) {
+      // a number cell takes no letters: the refused key says so at the cell
+      auto* v = new QRegularExpressionValidator(
+          QRegularExpression(QStringLiteral("\\s*[-+]?\\d*(\\.\\d*)?\\s*")), le);
+      le->setValidator(v);
+      const QString caption = c.caption();
+      connect(le, &QLineEdit::inputRejected, le, [le, caption] {
+        QToolTip::showText(le->mapToGlobal(QPoint(0, le->height())), caption + QString::fromUtf8(kNumberRefusedText), le);
+      });
+    }
   }
+  if (w) w->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
   return w;
 }
 
@@ -362,7 +414,83 @@ void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
       model->setData(index, b->lineEdit()->text(), Qt::EditRole);
     return;
   }
+  if (auto* le = qobject_cast<QLineEdit*>(editor);
+      le && grid_->model()->column(index.column()).isNumber() && !NumberTextAcceptable(le->text()))
+    return;  // pasted or set text that is no number leaves the cell as it was
   QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
+  auto* w = qobject_cast<QWidget*>(o);
+  if (!w) return false;
+  // the inner line of a button editor stands for its editor; focus moving
+  // inside that editor ends no editing
+  const bool inner = !w->property(kIndexProperty).isValid() && qobject_cast<ButtonLineEdit*>(w->parentWidget());
+  if (e->type() != QEvent::KeyPress) return inner ? false : QStyledItemDelegate::eventFilter(o, e);
+  QWidget* editor = inner ? w->parentWidget() : w;
+  auto* k = static_cast<QKeyEvent*>(e);
+  const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+  const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+  const bool tab = k->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+  const bool backTab = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+  if (!enter && !tab && !backTab) return inner ? false : QStyledItemDelegate::eventFilter(o, e);
+  const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
+  if (!index.isValid()) return false;
+  if (auto* b = qobject_cast<ButtonLineEdit*>(editor); b && enter) {
+    buttonEnter(editor, index, b->lineEdit()->text());
+    return true;
+  }
+  emit commitData(editor);
+  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+  if (!index.isValid()) return true;
+  const QModelIndex from = grid_->model()->index(index.row(), index.column());
+  if (enter) {
+    if (view_->enterMovesToNextCell || (view_->peer && view_->peer->enterMovesToNextCell))
+      view_->moveCursorTo(view_->nextEditable(from), false);
+    else
+      view_->moveCursorTo(from, false);
+  } else {
+    const QModelIndex to = view_->nextEditable(from, backTab);
+    view_->moveCursorTo(to.isValid() ? to : from, to.isValid());
+  }
+  return true;
+}
+
+// Enter in a button cell: the typed text goes to the page as a search text
+// (it is no value of the cell). When the page changed the lines and left the
+// cursor there, the cursor moves on as Enter does; when nothing changed the
+// editor comes back with the text, so nothing typed is lost.
+void GridDelegate::buttonEnter(QWidget* editor, const QPersistentModelIndex& index, const QString& text) {
+  GridModel* m = grid_->model();
+  const int record = m->recordAt(index.row());
+  const QString field = m->column(index.column()).fieldName;
+  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+  int changes = 0;
+  auto count = [&changes] { ++changes; };
+  const QMetaObject::Connection c1 = connect(m, &QAbstractItemModel::dataChanged, this, count);
+  const QMetaObject::Connection c2 = connect(m, &QAbstractItemModel::rowsInserted, this, count);
+  const QMetaObject::Connection c3 = connect(m, &QAbstractItemModel::modelReset, this, count);
+  QPointer<GridDelegate> alive(this);
+  emit grid_->cellButtonClicked(record, field, -1, text);
+  if (!alive) return;
+  disconnect(c1);
+  disconnect(c2);
+  disconnect(c3);
+  GridTableView* main = view_->frozenPart && view_->peer ? view_->peer : view_;
+  if (main->editing() || view_->editing())
+    return;  // the page opened an editor of its own choice
+  const QModelIndex cur = main->currentIndex();
+  if (!cur.isValid() || cur.column() != index.column()) return;  // the page put the cursor elsewhere
+  if (changes > 0) {
+    const bool moves = main->enterMovesToNextCell;
+    const QModelIndex next = moves ? main->nextEditable(cur) : QModelIndex();
+    main->moveCursorTo(next.isValid() ? next : cur, false);
+    return;
+  }
+  if (cur != QModelIndex(index)) return;
+  main->moveCursorTo(cur, true);
+  if (auto* b = qobject_cast<ButtonLineEdit*>(main->indexWidget(cur) ? main->indexWidget(cur) : main->peer ? main->peer->indexWidget(cur) : nullptr))
+    b->lineEdit()->setText(text);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex&) const {

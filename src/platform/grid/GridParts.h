@@ -14,15 +14,29 @@ namespace tovrin {
 class BandedGrid;
 class GridModel;
 
-// The table of the grid: Enter may move on to the next editable cell.
+// The table of the grid: Enter may move on to the next editable cell. The
+// grid has two: the scrolling table, which holds the keyboard focus and the
+// cursor, and the frozen part laid over its left edge, which edits the cells
+// of its own columns for it (see peer).
 class GridTableView : public QTableView {
   Q_OBJECT
  public:
   explicit GridTableView(QWidget* parent) : QTableView(parent) {}
   bool enterMovesToNextCell = false;
-  // The next visible, editable cell after `from` in the shown column order,
-  // wrapping to the next row; invalid when there is none.
-  QModelIndex nextEditable(const QModelIndex& from) const;
+  // The other table of the same grid; frozenPart marks the frozen one.
+  GridTableView* peer = nullptr;
+  bool frozenPart = false;
+  // The next (or with back, the previous) visible, editable cell after
+  // `from` in the shown column order, wrapping to the next (previous) row;
+  // invalid when there is none.
+  QModelIndex nextEditable(const QModelIndex& from, bool back = false) const;
+  // True when the frozen part shows the column (its cells are edited there).
+  bool frozenShows(int logical) const;
+  // The cursor moves to `to` in the scrolling table, which takes the focus;
+  // with `open` an editor opens there.
+  void moveCursorTo(const QModelIndex& to, bool open);
+  bool editing() const { return state() == QAbstractItemView::EditingState; }
+  using QTableView::edit;
   // Text written across the top of `emptyArea` (default: this view's own
   // viewport) while the view shows no rows; the frozen part paints its share.
   QString emptyText;
@@ -32,6 +46,7 @@ class GridTableView : public QTableView {
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
 
 class BandedHeaderView : public QHeaderView {
@@ -103,10 +118,15 @@ class ButtonLineEdit : public QWidget {
   QLineEdit* edit_;
 };
 
+// The cell editors of one table. Enter, Tab and Shift+Tab in an editor are
+// handled at once, not after the editor's own handling: the value is
+// written (or, in a button cell, handed to the page as a search text) and
+// the cursor moves on, so keys typed right after them land in the next cell.
+// Number cells refuse text that is no number as it is typed.
 class GridDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:
-  explicit GridDelegate(BandedGrid* grid);
+  GridDelegate(BandedGrid* grid, GridTableView* view);
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
@@ -115,8 +135,16 @@ class GridDelegate : public QStyledItemDelegate {
                    const QModelIndex& index) override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
+  void buttonEnter(QWidget* editor, const QPersistentModelIndex& index, const QString& text);
   BandedGrid* grid_;
+  GridTableView* view_;
 };
+
+// The text shown when a number cell refuses a typed character.
+extern const char* const kNumberRefusedText;
 
 }  // namespace tovrin
