@@ -32,7 +32,16 @@ using namespace bills;
 
 TfrmBillAbstract::TfrmBillAbstract(QWidget* parent) : TfrmXAbstract(parent), lines_(*this) {}
 
-TfrmBillAbstract::~TfrmBillAbstract() = default;
+TfrmBillAbstract::~TfrmBillAbstract() {
+  // the page hides only after this: a cell editor still open then writes
+  // its value, which must no longer reach the line handlers
+  for (BandedGrid* g : {dbX(), dbX2()}) {
+    if (!g) continue;
+    disconnect(g, nullptr, this, nullptr);
+    g->model()->setCanEdit({});
+    g->setRowStyle({});
+  }
+}
 
 const TBillTypeInfo* TfrmBillAbstract::TypeInfo() const {
   return BillTypes().find(BillType > 0 ? BillType : Spec().billType);

@@ -1,5 +1,6 @@
 #include "platform/grid/BandedGrid.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -123,16 +124,35 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   connect(header_, &BandedHeaderView::filterEdited, this, filterEdit);
   connect(frozenHeader_, &BandedHeaderView::filterEdited, this, filterEdit);
 
-  // model resets (loading, sorting, filtering) drop the header state: put it back
-  auto focusKeeper = std::make_shared<int>(-1);
-  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this, focusKeeper] {
+  // model resets (loading, sorting, filtering, a page's batched update) drop
+  // the header state, the cursor and the editor: put back the state, the
+  // cursor's cell and the keyboard focus, so keys typed next reach the grid
+  struct Kept {
+    int record = -1, column = -1;
+    bool focus = false;
+  };
+  auto kept = std::make_shared<Kept>();
+  connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this, kept] {
     const QModelIndex cur = view_->currentIndex();
-    *focusKeeper = cur.isValid() && cur.row() < model_->viewRowCount() ? model_->recordAt(cur.row()) : -1;
+    const bool valid = cur.isValid() && cur.row() < model_->viewRowCount();
+    kept->record = valid ? model_->recordAt(cur.row()) : -1;
+    kept->column = valid ? cur.column() : -1;
+    kept->focus = isAncestorOf(QApplication::focusWidget());
   });
-  connect(model_, &QAbstractItemModel::modelReset, this, [this, focusKeeper] {
+  connect(model_, &QAbstractItemModel::modelReset, this, [this, kept] {
     syncStructure();
-    const int record = *focusKeeper;
-    if (record >= 0 && record < model_->recordCount()) setFocusedRow(record);
+    const int record = kept->record;
+    if (record >= 0 && record < model_->recordCount()) {
+      const int vr = model_->viewRowOf(record);
+      if (vr >= 0 && kept->column >= 0 && kept->column < model_->columnCount() && model_->column(kept->column).visible)
+        view_->selectionModel()->setCurrentIndex(model_->index(vr, kept->column),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      else
+        setFocusedRow(record);
+    }
+    // the focus may be left outside the grid or on a dropped editor
+    QWidget* f = QApplication::focusWidget();
+    if (kept->focus && (!isAncestorOf(f) || !f->isVisible())) view_->setFocus();
   });
   connect(model_, &GridModel::structureChanged, this, [this] { syncStructure(); });
   connect(model_, &GridModel::cellEdited, this, [this](int record, int col) {
@@ -437,6 +457,8 @@ void BandedGrid::focusColumn(const QString& fieldName) {
   view_->scrollTo(idx);
   view_->edit(idx);
 }
+
+void BandedGrid::commitEdit() { static_cast<GridTableView*>(view_)->commitOpenEditor(); }
 
 double BandedGrid::sumColumn(const QString& fieldName) const {
   const int c = columnIndex(fieldName);

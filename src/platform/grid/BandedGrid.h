@@ -92,6 +92,9 @@ class BandedGrid : public QWidget {
   void setFocusedRow(int row);  // ignored outside the view
   // Focuses the column in the focused row and starts editing (never column 0).
   void focusColumn(const QString& fieldName);
+  // Writes what an open cell editor holds into its cell and closes it (the
+  // page's tools call it, so a value typed without Enter is saved too).
+  void commitEdit();
   // Sum over all records of the cells read as numbers (0 for text that is no number).
   double sumColumn(const QString& fieldName) const;
   QString footerText(const QString& fieldName) const;

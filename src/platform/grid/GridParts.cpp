@@ -92,6 +92,16 @@ void GridTableView::keyPressEvent(QKeyEvent* e) {
   QTableView::keyPressEvent(e);
 }
 
+void GridTableView::commitOpenEditor() {
+  for (GridTableView* v : {this, peer}) {
+    if (!v || !v->editing()) continue;
+    if (QWidget* e = v->indexWidget(v->currentIndex())) {
+      v->commitData(e);
+      if (v->indexWidget(v->currentIndex()) == e) v->closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+  }
+}
+
 void GridTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   // the editors of this grid end through GridDelegate, which moves the cursor itself
   if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem)
@@ -426,24 +436,38 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
   // the inner line of a button editor stands for its editor; focus moving
   // inside that editor ends no editing
   const bool inner = !w->property(kIndexProperty).isValid() && qobject_cast<ButtonLineEdit*>(w->parentWidget());
-  if (e->type() != QEvent::KeyPress) return inner ? false : QStyledItemDelegate::eventFilter(o, e);
   QWidget* editor = inner ? w->parentWidget() : w;
+  // an editor dropped by a reset of the lines ends nothing any more
+  const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
+  if (!index.isValid() || view_->indexWidget(index) != editor) return false;
+  if (e->type() != QEvent::KeyPress) return inner ? false : QStyledItemDelegate::eventFilter(o, e);
   auto* k = static_cast<QKeyEvent*>(e);
   const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
   const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
   const bool tab = k->key() == Qt::Key_Tab && mods == Qt::NoModifier;
   const bool backTab = k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
   if (!enter && !tab && !backTab) return inner ? false : QStyledItemDelegate::eventFilter(o, e);
-  const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
-  if (!index.isValid()) return false;
-  if (auto* b = qobject_cast<ButtonLineEdit*>(editor); b && enter) {
-    buttonEnter(editor, index, b->lineEdit()->text());
+  if (auto* b = qobject_cast<ButtonLineEdit*>(editor)) {
+    // a typed text is a search text: Enter, and Tab after typing, hand it to the page
+    const QString text = b->lineEdit()->text();
+    if (enter || (!backTab && text != index.data(Qt::DisplayRole).toString())) {
+      buttonEnter(editor, index, text, tab);
+      return true;
+    }
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    const QModelIndex to = view_->nextEditable(index, backTab);
+    view_->moveCursorTo(to.isValid() ? to : QModelIndex(index), to.isValid());
     return true;
   }
+  GridModel* m = grid_->model();
+  const int record = m->recordAt(index.row());
+  const int column = index.column();
   emit commitData(editor);
-  emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-  if (!index.isValid()) return true;
-  const QModelIndex from = grid_->model()->index(index.row(), index.column());
+  // the page's handler of the edit may have rebuilt the lines, editor included
+  if (index.isValid() && view_->indexWidget(index) == editor) emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+  const int row = m->viewRowOf(record);
+  if (row < 0) return true;
+  const QModelIndex from = m->index(row, column);
   if (enter) {
     if (view_->enterMovesToNextCell || (view_->peer && view_->peer->enterMovesToNextCell))
       view_->moveCursorTo(view_->nextEditable(from), false);
@@ -456,14 +480,16 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
   return true;
 }
 
-// Enter in a button cell: the typed text goes to the page as a search text
-// (it is no value of the cell). When the page changed the lines and left the
-// cursor there, the cursor moves on as Enter does; when nothing changed the
-// editor comes back with the text, so nothing typed is lost.
-void GridDelegate::buttonEnter(QWidget* editor, const QPersistentModelIndex& index, const QString& text) {
+// Enter (or Tab, `open`) in a button cell: the typed text goes to the page
+// as a search text (it is no value of the cell). When the page changed the
+// lines and left the cursor there, the cursor moves on as Enter (Tab) does;
+// when nothing changed the editor comes back with the text, so nothing typed
+// is lost.
+void GridDelegate::buttonEnter(QWidget* editor, const QPersistentModelIndex& index, const QString& text, bool open) {
   GridModel* m = grid_->model();
   const int record = m->recordAt(index.row());
-  const QString field = m->column(index.column()).fieldName;
+  const int column = index.column();
+  const QString field = m->column(column).fieldName;
   emit closeEditor(editor, QAbstractItemDelegate::NoHint);
   int changes = 0;
   auto count = [&changes] { ++changes; };
@@ -480,14 +506,14 @@ void GridDelegate::buttonEnter(QWidget* editor, const QPersistentModelIndex& ind
   if (main->editing() || view_->editing())
     return;  // the page opened an editor of its own choice
   const QModelIndex cur = main->currentIndex();
-  if (!cur.isValid() || cur.column() != index.column()) return;  // the page put the cursor elsewhere
+  if (!cur.isValid() || cur.column() != column) return;  // the page put the cursor elsewhere
   if (changes > 0) {
-    const bool moves = main->enterMovesToNextCell;
+    const bool moves = main->enterMovesToNextCell || open;
     const QModelIndex next = moves ? main->nextEditable(cur) : QModelIndex();
-    main->moveCursorTo(next.isValid() ? next : cur, false);
+    main->moveCursorTo(next.isValid() ? next : cur, open && next.isValid());
     return;
   }
-  if (cur != QModelIndex(index)) return;
+  if (m->recordAt(cur.row()) != record) return;
   main->moveCursorTo(cur, true);
   if (auto* b = qobject_cast<ButtonLineEdit*>(main->indexWidget(cur) ? main->indexWidget(cur) : main->peer ? main->peer->indexWidget(cur) : nullptr))
     b->lineEdit()->setText(text);

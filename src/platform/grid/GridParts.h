@@ -36,6 +36,8 @@ class GridTableView : public QTableView {
   // with `open` an editor opens there.
   void moveCursorTo(const QModelIndex& to, bool open);
   bool editing() const { return state() == QAbstractItemView::EditingState; }
+  // Writes the open editor's value (of either table) and closes it.
+  void commitOpenEditor();
   using QTableView::edit;
   // Text written across the top of `emptyArea` (default: this view's own
   // viewport) while the view shows no rows; the frozen part paints its share.
@@ -139,12 +141,12 @@ class GridDelegate : public QStyledItemDelegate {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  void buttonEnter(QWidget* editor, const QPersistentModelIndex& index, const QString& text);
+  void buttonEnter(QWidget* editor, const QPersistentModelIndex& index, const QString& text, bool open);
   BandedGrid* grid_;
   GridTableView* view_;
 };
 
-// The text shown when a number cell refuses a typed character.
+// Said (after the column's caption) when a number cell refuses a typed character.
 extern const char* const kNumberRefusedText;
 
 }  // namespace tovrin

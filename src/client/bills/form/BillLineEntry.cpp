@@ -67,6 +67,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
   LoadGridLayout();
   SetRowCount(Sys().DefaultBillRows);
   BandedGrid* g = grid == 0 ? dbX() : dbX2();
+  g->setEnterMovesToNextCell(true);  // lines are typed cell after editable cell
   // the handlers of a grid work on that grid
   g->model()->setCanEdit([this, grid](int record, const QString& field) {
     if (grid != 0) SelectGrid(grid);

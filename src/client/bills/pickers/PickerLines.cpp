@@ -22,6 +22,7 @@ bool GridPickerLines::CellIsBlank(const QString& field, int row) const {
 }
 
 void GridPickerLines::SetCell(const QString& field, int row, const Value& value) { grid_.setCellValue(field, row, value); }
+void GridPickerLines::InsertRow(int row) { grid_.insertRow(row); }
 void GridPickerLines::BeginUpdate() { grid_.beginUpdate(); }
 void GridPickerLines::EndUpdate() { grid_.endUpdate(); }
 void GridPickerLines::EditValueChanged() {

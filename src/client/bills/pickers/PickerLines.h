@@ -31,6 +31,8 @@ class IPickerLines {
   virtual Value Cell(const QString& field, int row) const = 0;
   virtual bool CellIsBlank(const QString& field, int row) const = 0;
   virtual void SetCell(const QString& field, int row, const Value& value) = 0;
+  // An empty line at `row`; the lines from there move down.
+  virtual void InsertRow(int row) = 0;
   virtual void BeginUpdate() {}
   virtual void EndUpdate() {}
   // The line view's edit-value-changed handler with no column (the form
@@ -55,6 +57,7 @@ class GridPickerLines : public IPickerLines {
   Value Cell(const QString& field, int row) const override;
   bool CellIsBlank(const QString& field, int row) const override;
   void SetCell(const QString& field, int row, const Value& value) override;
+  void InsertRow(int row) override;
   void BeginUpdate() override;
   void EndUpdate() override;
   void EditValueChanged() override;

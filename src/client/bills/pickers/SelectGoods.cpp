@@ -518,6 +518,9 @@ bool TfrmSelectGoods::writeGoods(qint64 goodsId, int startRow) {
   IPickerLines& L = *lines_;
   if (L.RowCount() == 0) L.SetRowCount(1);
   const int target = std::max(0, L.FocusedRow());
+  // the goods after the first take free rows: a line already below moves down
+  if (target != startRow && L.HasField(QStringLiteral("goodsid")) && L.Cell(QStringLiteral("goodsid"), target).toInt() > 0)
+    L.InsertRow(target);
   const qint64 dGoods = Int(detail, QStringLiteral("goodsid"));
   const qint64 dUnit = Int(detail, QStringLiteral("unitid"));
   const double price = GetGoodsPrice(0, args_.billType, dGoods, args_.partnerId, dUnit, args_.billDate);

@@ -95,6 +95,7 @@ ThjLabeledButtonEdit::ThjLabeledButtonEdit(QWidget* parent) : ThjLabeledControl(
   l->addWidget(edit_, 1);
   l->addWidget(button_);
   setEditor(box);
+  box->setFocusProxy(edit_);  // focusing the editor (a check naming it) puts the cursor into its text
   setFocusProxy(edit_);
   label()->setBuddy(edit_);
   connect(button_, &QToolButton::clicked, this, [this] { ClickButton(0); });

@@ -108,6 +108,11 @@ void TfrmXAbstract::buildTools() {
     a->setShortcutContext(Qt::WidgetShortcut);  // the page's key handler runs the hot keys
     a->setVisible(false);
     tools_.insert(s.name, a);
+    // a value still in a cell editor counts before the tool runs
+    connect(a, &QAction::triggered, this, [this] {
+      for (BandedGrid* g : grids_)
+        if (g) g->commitEdit();
+    });
     if (!s.menuOnly) {
       auto* b = new QToolButton(panBtn_);
       b->setObjectName(s.name + QStringLiteral("Button"));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 
 #include "PurchaseFixture.h"
 #include "client/bills/purchase/fuBillJHD.h"
@@ -19,12 +20,32 @@ namespace {
 
 struct KeyboardEntry : PurchaseFixture {
   QString goodsCode, goodsCode2;
+  QStringList warnings;  // what Qt complained about while keys were typed
 
   void SetUp() override {
     PurchaseFixture::SetUp();
     goodsCode = text(QString("SELECT code FROM basegoods WHERE id = %1").arg(goods));
     goodsCode2 = text(QString("SELECT code FROM basegoods WHERE id = %1").arg(goods2));
+    collected() = &warnings;
+    previous() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& c, const QString& m) {
+      if (type == QtWarningMsg && collected() && m.contains("editor")) collected()->append(m);
+      if (previous()) previous()(type, c, m);
+    });
   }
+  void TearDown() override {
+    qInstallMessageHandler(previous());
+    collected() = nullptr;
+    PurchaseFixture::TearDown();
+  }
+  static QtMessageHandler& previous() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+  }
+  static QStringList*& collected() {
+    static QStringList* list = nullptr;
+    return list;
+  }
+
   static QWidget* focus() {
     QApplication::processEvents();
     return QApplication::focusWidget();
@@ -35,6 +56,7 @@ struct KeyboardEntry : PurchaseFixture {
     QTest::keyClick(w, Qt::Key(k), m);
     QApplication::processEvents();
   }
+  // Types each character into whatever has the focus at that moment.
   static void type(const QString& s) {
     for (QChar c : s) {
       QWidget* w = focus();
@@ -48,36 +70,192 @@ struct KeyboardEntry : PurchaseFixture {
     const QModelIndex i = f.CurrentGrid()->tableView()->currentIndex();
     return i.isValid() ? f.CurrentGrid()->columnFieldName(i.column()).toStdString() : std::string();
   }
-  std::unique_ptr<TfrmBillJHD> openReceipt() {
+  static int cursorRow(TfrmBillAbstract& f) { return f.CurrentGrid()->focusedRow(); }
+  static QString editorText() {
+    auto* e = qobject_cast<QLineEdit*>(focus());
+    return e ? e->text() : QString("<no editor>");
+  }
+  std::unique_ptr<TfrmBillJHD> openReceipt(bool withHeader = true) {
     auto f = open<TfrmBillJHD>(0, "2004");
     f->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-    header(*f);
+    if (withHeader) header(*f);
     return f;
+  }
+  // One line typed at the cursor: goods code, Enter, quantity, Enter, price, Enter.
+  void typeLine(TfrmBillAbstract& f, const QString& code, const QString& qty, const QString& price) {
+    const int row = cursorRow(f);
+    type(code);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cursorField(f), "qty") << "after the goods of row " << row;
+    type(qty);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cursorField(f), "Price");
+    type(price);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cursorField(f), "Total");
+    EXPECT_EQ(cursorRow(f), row);
   }
 };
 
-// Goods code + Enter picks the goods and moves on to the quantity; the
-// quantity and the price typed after it land in their cells, each Enter
-// moving on, and the next line is typed the same way.
-TEST_F(KeyboardEntry, WholeLinesTypedWithKeysOnly) {
+// Two lines and F8, with keys only: every value lands in its cell, the
+// cursor walks the editable cells of the line and on to the next line, and
+// the posted document holds what was typed.
+TEST_F(KeyboardEntry, WholeDocumentTypedWithKeysOnly) {
   ScriptedDialogs dialogs;
   auto f = openReceipt();
+  const QString number = f->edBillCode()->Text();
   f->FocusColumn("goodsname");
   ASSERT_EQ(cursorField(*f), "goodsname");
-  type(goodsCode);
-  key(Qt::Key_Return);  // one goods has this code: the picker writes it at once
+
+  typeLine(*f, goodsCode, "5", "7");
   EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);
-  EXPECT_EQ(cursorField(*f), "qty");
-  type("5");
-  key(Qt::Key_Return);
   EXPECT_EQ(f->Lines().Number("qty", 0), 5);
-  EXPECT_EQ(cursorField(*f), "Price");
-  type("7");
-  key(Qt::Key_Return);
   EXPECT_EQ(f->Lines().Number("Price", 0), 7);
   EXPECT_EQ(f->Lines().Number("Total", 0), 35);
   EXPECT_EQ(f->Lines().Number("taxTotalSum", 0), 35);
+
+  // Enter walks on over the rest of the line to the next line's goods cell
+  for (int i = 0; i < 10 && cursorRow(*f) == 0; ++i) key(Qt::Key_Return);
+  ASSERT_EQ(cursorRow(*f), 1);
+  EXPECT_EQ(cursorField(*f), "goodsname");
+  typeLine(*f, goodsCode2, "3", "2.5");
+  EXPECT_EQ(f->Lines().Id("goodsid", 1), goods2);
+  EXPECT_EQ(f->Lines().Number("Total", 1), 7.5);
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);  // the first line is untouched
+  EXPECT_EQ(f->Lines().Number("qty", 0), 5);
+
+  dialogs.clear();
+  key(Qt::Key_F8);
+  ASSERT_NE(dialogs.last("notice"), nullptr) << dialogs.askedTexts().join("|").toStdString();
+  EXPECT_EQ(dialogs.last("notice")->text, "保存成功！");
+  const QString lines =
+      QString("SELECT %2 FROM djList AS l JOIN djindex AS d ON d.id = l.id WHERE d.djType = 5 AND d.code = '%1' "
+              "ORDER BY l.orderid")
+          .arg(number);
+  DataSet ds;
+  dmMain().ExecQuery(lines.arg("l.goodsid, l.qty, l.price, l.total"), ds);
+  ASSERT_EQ(ds.recordCount(), 2);
+  EXPECT_EQ(ds.fieldByName("goodsid").asInteger(), goods);
+  EXPECT_EQ(ds.fieldByName("qty").asFloat(), 5);
+  EXPECT_EQ(ds.fieldByName("price").asFloat(), 7);
+  ds.next();
+  EXPECT_EQ(ds.fieldByName("goodsid").asInteger(), goods2);
+  EXPECT_EQ(ds.fieldByName("qty").asFloat(), 3);
+  EXPECT_EQ(ds.fieldByName("total").asFloat(), 7.5);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// Enter and Tab after the goods code both reach the quantity; Tab opens its
+// editor, so the quantity typed next is taken either way.
+TEST_F(KeyboardEntry, EnterAndTabAfterTheGoodsReachTheQuantity) {
+  for (int k : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+    SCOPED_TRACE(k);
+    ScriptedDialogs dialogs;
+    auto f = openReceipt();
+    f->FocusColumn("goodsname");
+    type(goodsCode);
+    key(k);
+    EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);
+    EXPECT_EQ(cursorField(*f), "qty");
+    type("4");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(cursorField(*f), "Price");
+    EXPECT_EQ(f->Lines().Number("qty", 0), 4);
+    EXPECT_EQ(f->Lines().Text("goodsname", 0), f->Lines().Text("fullname", 0));
+  }
+}
+
+// A search that the user leaves without picking keeps the typed text in the
+// goods cell; picking several goods never overwrites a line below.
+TEST_F(KeyboardEntry, PickingKeepsTextAndExistingLines) {
+  ScriptedDialogs dialogs;
+  auto f = openReceipt();
+  line(*f, 1, 2, 3, true);  // an existing line under the row typed in
+  f->SetFocusedRow(0);
+  f->FocusColumn("goodsname");
+  dialogs.cancel();
+  type("SP");
+  key(Qt::Key_Return);
+  ASSERT_NE(dialogs.last("selectgoods"), nullptr);
+  EXPECT_EQ(dialogs.last("selectgoods")->text, "SP");
+  EXPECT_EQ(cursorField(*f), "goodsname");
+  EXPECT_EQ(editorText(), "SP");  // nothing typed is lost
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), 0);
+
+  // two goods picked at row 0: the second one goes into a new row 1
+  dialogs.answerTexts({goodsCode, goodsCode2});
+  key(Qt::Key_Return);
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);
+  EXPECT_EQ(f->Lines().Id("goodsid", 1), goods2);
+  EXPECT_EQ(f->Lines().Id("goodsid", 2), goods2);
+  EXPECT_EQ(f->Lines().Number("qty", 2), 2);  // the existing line, moved down
+  EXPECT_EQ(f->Lines().Number("Price", 2), 3);
+  EXPECT_EQ(f->Lines().GoodsRows().size(), 3u);
+}
+
+// Esc first cancels the cell edit (the page stays), then asks to close;
+// a check message puts the cursor into the editor it names; F8 works while
+// a typed value is still in its editor and saves that value.
+TEST_F(KeyboardEntry, EscapeChecksAndF8) {
+  ScriptedDialogs dialogs;
+  auto f = openReceipt(false);
+  f->FocusColumn("goodsname");
+  typeLine(*f, goodsCode, "5", "7");
+  f->FocusColumn("qty");
+  type("9");
+  EXPECT_EQ(editorText(), "9");
+  key(Qt::Key_Escape);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->Lines().Number("qty", 0), 5);
+  EXPECT_EQ(dialogs.last("choice"), nullptr);
+  dialogs.cancel();  // the close question: Esc keeps the page
+  key(Qt::Key_Escape);
+  ASSERT_NE(dialogs.last("choice"), nullptr);
+  EXPECT_TRUE(f->isVisible());
+
+  // no supplier: the check names it and the typing goes there
+  dialogs.clear();
+  f->FocusColumn("qty");
+  type("6");
+  key(Qt::Key_F8);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_TRUE(dialogs.last("info")->text.contains("供货单位")) << dialogs.last("info")->text.toStdString();
+  EXPECT_EQ(f->Lines().Number("qty", 0), 6);  // the value in the editor was taken
+  QWidget* w = focus();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(f->Roles().partner->isAncestorOf(w)) << w->metaObject()->className();
+  type("x");
+  EXPECT_EQ(f->Roles().partner->lineEdit()->text(), "x");
+
+  header(*f);
+  f->FocusColumn("qty");
+  type("8");
+  dialogs.clear();
+  key(Qt::Key_F8);
+  ASSERT_NE(dialogs.last("notice"), nullptr) << dialogs.askedTexts().join("|").toStdString();
+  EXPECT_EQ(number("SELECT qty FROM djList ORDER BY orderid DESC LIMIT 1"), 8);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+// Number cells take no letters: the key is refused at once and the cell
+// says why; the value stays.
+TEST_F(KeyboardEntry, NumberCellsRefuseLetters) {
+  ScriptedDialogs dialogs;
+  auto f = openReceipt();
+  line(*f, 0, 5, 7);
+  for (const char* field : {"qty", "Price"}) {
+    SCOPED_TRACE(field);
+    f->FocusColumn(field);
+    const QString before = editorText();
+    type("abc");
+    EXPECT_EQ(editorText(), before);
+    EXPECT_EQ(QToolTip::text(), f->CurrentGrid()->columnCaption(field) + "只能输入数字");
+    type("2");
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->Lines().Number(field, 0), 2);
+  }
+  EXPECT_EQ(f->Lines().Number("Total", 0), 4);
 }
 
 }  // namespace
