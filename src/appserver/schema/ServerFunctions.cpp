@@ -35,8 +35,9 @@
 //   mode -1 the base quantity (a number); mode 0 the base quantity in the
 //   goods' units, largest first ("2箱3个"); modes 1 and 2 the quantity in the
 //   first/second auxiliary unit ("2.25箱", empty without that unit).
-// - fnFloatToPrice(x): x rounded to the price decimals (sysFnConf, 6 until
-//   the system settings set them).
+// - fnFloatToPrice(x), fnFloatToTotal(x), fnFloatToQty(x): x rounded to the
+//   price (6), money (4) or quantity (4) decimals until the system settings
+//   set them (sysFnConf).
 // Accounts and balances:
 // - fnGetInterfaceKMID(name): the account bound to an interface name
 //   (baseKMInterface), 0 when none.
@@ -542,11 +543,39 @@ void fnGetBaseGoodsFZQty(sqlite3_context* c, int, sqlite3_value** a) {
   resultText(c, out);
 }
 
-void fnFloatToPrice(sqlite3_context* c, int, sqlite3_value** a) {
+// x rounded to the decimals the system settings gave the function `name`.
+void roundTo(sqlite3_context* c, sqlite3_value** a, const char* name, int fallback) {
   if (isNull(a[0])) return sqlite3_result_null(c);
-  const int dec = int(value(queries(c), "SELECT ivalue FROM sysFnConf WHERE name = 'fnFloatToPrice'", {}, 6));
+  const int dec = int(value(queries(c), "SELECT ivalue FROM sysFnConf WHERE name = ?1", {T(QLatin1String(name))}, fallback));
   const double f = std::pow(10.0, std::clamp(dec, 0, 10));
   sqlite3_result_double(c, std::round(argNum(a[0]) * f) / f);
+}
+void fnFloatToPrice(sqlite3_context* c, int, sqlite3_value** a) { roundTo(c, a, "fnFloatToPrice", 6); }
+void fnFloatToTotal(sqlite3_context* c, int, sqlite3_value** a) { roundTo(c, a, "fnFloatToTotal", 4); }
+void fnFloatToQty(sqlite3_context* c, int, sqlite3_value** a) { roundTo(c, a, "fnFloatToQty", 4); }
+
+// ts_round(x, n): round half away from zero to n decimals; a negative n
+// rounds to tens, hundreds, ...
+void fnRound(sqlite3_context* c, int, sqlite3_value** a) {
+  if (isNull(a[0])) return sqlite3_result_null(c);
+  const int n = std::clamp(int(argInt(a[1])), -15, 15);
+  const double f = std::pow(10.0, std::abs(n));
+  const double x = argNum(a[0]);
+  const double r = n >= 0 ? std::round(x * f) / f : std::round(x / f) * f;
+  if (n <= 0 && std::abs(r) < 9e15) return sqlite3_result_int64(c, qint64(r));
+  sqlite3_result_double(c, r);
+}
+
+// ts_plus(a, b): the dialect's '+' where the kinds of both sides are known
+// only at run time: two texts are joined, anything else is added (a text
+// side read as a number); null stays null.
+void fnPlus(sqlite3_context* c, int, sqlite3_value** a) {
+  if (isNull(a[0]) || isNull(a[1])) return sqlite3_result_null(c);
+  const bool text0 = sqlite3_value_type(a[0]) == SQLITE_TEXT, text1 = sqlite3_value_type(a[1]) == SQLITE_TEXT;
+  if (text0 && text1) return resultText(c, argText(a[0]) + argText(a[1]));
+  if (sqlite3_value_numeric_type(a[0]) == SQLITE_INTEGER && sqlite3_value_numeric_type(a[1]) == SQLITE_INTEGER)
+    return sqlite3_result_int64(c, argInt(a[0]) + argInt(a[1]));
+  sqlite3_result_double(c, argNum(a[0]) + argNum(a[1]));
 }
 
 // ---------------------------------------------------------------- accounts
@@ -641,6 +670,8 @@ const FnDef kFunctions[] = {
     {"fnGetGoodsPrice", 6, fnGetGoodsPrice, false, true, false},
     {"fnGetBaseGoodsFZQty", 4, fnGetBaseGoodsFZQty, false, true, false},
     {"fnFloatToPrice", 1, fnFloatToPrice, false, true, false},
+    {"fnFloatToTotal", 1, fnFloatToTotal, false, true, false},
+    {"fnFloatToQty", 1, fnFloatToQty, false, true, false},
     {"fnGetInterfaceKMID", 1, fnGetInterfaceKMID, false, true, false},
     {"fnGetKMTotal00", 6, fnGetKMTotal00, false, true, false},
     {"fnGetWldwTotal00", 3, fnGetWldwTotal00, false, true, false},
@@ -659,6 +690,8 @@ const FnDef kFunctions[] = {
     {"ts_charindex", 3, fnCharindex, false, false, true},
     {"ts_ceiling", 1, fnCeiling, false, false, true},
     {"ts_floor", 1, fnFloor, false, false, true},
+    {"ts_round", 2, fnRound, false, false, true},
+    {"ts_plus", 2, fnPlus, false, false, true},
     {"ts_space", 1, fnSpace, true, false, true},
     {"ts_replicate", 2, fnReplicate, true, false, true},
     {"ts_reverse", 1, fnReverse, true, false, true},

@@ -538,6 +538,9 @@ Emitted emitCall(const Node& nameNode, const Node& args, Ctx& ctx) {
     if (name != QLatin1String(p.name)) continue;
     need(p.lo, p.hi);
     if (name == "round" && a.size() == 3) fail(QStringLiteral("round 的第三个参数"), pos);
+    // a negative precision rounds to tens, hundreds, ... (SQLite's round ignores it)
+    if (name == "round" && a.size() == 2 && !(a[1].size() == 1 && !a[1][0].group && a[1][0].tok.kind == Tk::Number))
+      return {QStringLiteral("ts_round(%1)").arg(list()), Kind::Number};
     QString fn = name;
     if (name == "nchar") fn = QStringLiteral("char");
     if (name == "space" || name == "replicate" || name == "reverse") fn = QStringLiteral("ts_") + name;
@@ -584,6 +587,11 @@ std::vector<Unit> makeUnits(const Seq& seq, Ctx& ctx) {
     const Token& t = n.tok;
     switch (t.kind) {
       case Tk::String:
+        // a bracketed character class of a LIKE pattern has no SQLite form
+        if (i > 0 && isWordN(seq[i - 1], "like") && t.text.contains(u'[')) {
+          const int open = int(t.text.indexOf(u'[')), close = int(t.text.indexOf(u']', open));
+          fail(QStringLiteral("LIKE 的字符类 %1").arg(t.text.mid(open, close > open ? close - open + 1 : -1)), t.pos);
+        }
         units.push_back({true, quoteString(t.text), Kind::Text, {}});
         break;
       case Tk::Number:
@@ -660,6 +668,18 @@ std::vector<Unit> makeUnits(const Seq& seq, Ctx& ctx) {
 bool isAdd(const Unit& u) { return !u.primary && (u.op == "+" || u.op == "-"); }
 bool isMul(const Unit& u) { return !u.primary && (u.op == "*" || u.op == "/" || u.op == "%"); }
 
+// The text of units [a, b) of one term.
+QString spaced(const std::vector<Unit>& u, size_t a, size_t b) {
+  QString sql;
+  for (size_t x = a; x < b; ++x) {
+    const QString& s = u[x].sql;
+    const bool glue = x > a && u[x - 1].unary;
+    if (!sql.isEmpty() && s != QLatin1String(",") && s != QLatin1String(".") && !sql.endsWith(u'.') && !glue) sql += u' ';
+    sql += s;
+  }
+  return sql;
+}
+
 // Decides '+' per additive chain and joins the units into text.
 Emitted joinUnits(const std::vector<Unit>& in) {
   std::vector<Unit> u = in;
@@ -730,6 +750,18 @@ Emitted joinUnits(const std::vector<Unit>& in) {
           if (u[o].op == "+") u[o].sql = QStringLiteral("||");
       } else if (anyNumber) {
         chainKind = Kind::Number;
+      } else if (!anyText && std::all_of(ops.begin(), ops.end(), [&](size_t o) { return u[o].op == "+"; })) {
+        // no side known (columns of a derived table, a subquery's alias):
+        // the values decide at run time
+        QString joined = spaced(u, terms[0].first, terms[0].second);
+        for (size_t t = 1; t < terms.size(); ++t)
+          joined = QStringLiteral("ts_plus(%1, %2)").arg(joined, spaced(u, terms[t].first, terms[t].second));
+        out.push_back(joined);
+        glued.push_back(false);
+        whole = Kind::Unknown;
+        ++chains;
+        i = j;
+        continue;
       }
     }
     for (size_t x = i; x < j; ++x) {
@@ -752,6 +784,55 @@ Emitted joinUnits(const std::vector<Unit>& in) {
 }
 
 Emitted emitExpr(const Seq& seq, Ctx& ctx) { return joinUnits(makeUnits(seq, ctx)); }
+
+Seq slice(const Seq& s, size_t a, size_t b);
+
+// One item of a select list: a date-time comes back as its text
+// ("yyyy-MM-dd hh:mm:ss"), not as the day number the date arithmetic uses.
+QString selectItem(const Seq& item, Ctx& ctx) {
+  size_t end = item.size();
+  auto nameNode = [](const Node& n) {
+    return !n.group && (n.tok.kind == Tk::QIdent || n.tok.kind == Tk::String ||
+                        (n.tok.kind == Tk::Word && !keywords().contains(n.tok.text.toLower())));
+  };
+  if (end >= 3 && isWordN(item[end - 2], "as")) end -= 2;
+  else if (end >= 2 && nameNode(item[end - 1]) && !item[end - 2].group && item[end - 2].tok.kind != Tk::Op &&
+           !isWordN(item[end - 2], "case") && !isWordN(item[end - 2], "when") && !isWordN(item[end - 2], "then") &&
+           !isWordN(item[end - 2], "else") && !isWordN(item[end - 2], "distinct"))
+    end -= 1;
+  else if (end >= 2 && nameNode(item[end - 1]) && item[end - 2].group)
+    end -= 1;
+  Emitted e = emitExpr(slice(item, 0, end), ctx);
+  if (e.kind == Kind::Date && !e.sql.startsWith(QLatin1String("datetime(")) && !e.sql.startsWith(QLatin1String("ts_dateadd(")))
+    e.sql = QStringLiteral("ts_dttext(%1, 120)").arg(e.sql);
+  if (end == item.size()) return e.sql;
+  return e.sql + u' ' + emitExpr(slice(item, end, item.size()), ctx).sql;
+}
+
+// A sequence with its select lists emitted item by item.
+QString emitSelectLists(const Seq& seq, Ctx& ctx) {
+  static const QStringList listEnds = {"from", "where", "group", "order", "having", "union", "except", "intersect", "into"};
+  QStringList parts;
+  size_t pos = 0;
+  for (size_t i = 0; i < seq.size(); ++i) {
+    if (!isWordN(seq[i], "select")) continue;
+    size_t s = i + 1;
+    if (s < seq.size() && (isWordN(seq[s], "distinct") || isWordN(seq[s], "all"))) ++s;
+    size_t e = s;
+    while (e < seq.size() && !(!seq[e].group && seq[e].tok.kind == Tk::Word && listEnds.contains(seq[e].tok.text.toLower())))
+      ++e;
+    if (e == s) continue;
+    parts << emitExpr(slice(seq, pos, s), ctx).sql;
+    QStringList items;
+    for (const Seq& item : splitCommas(slice(seq, s, e))) items << selectItem(item, ctx);
+    parts << items.join(QStringLiteral(", "));
+    pos = e;
+    i = e - 1;
+  }
+  if (pos == 0) return emitExpr(seq, ctx).sql;
+  if (pos < seq.size()) parts << emitExpr(slice(seq, pos, seq.size()), ctx).sql;
+  return parts.join(u' ');
+}
 
 // A SELECT (or any) sequence at one bracket level: TOP n -> LIMIT n.
 QString emitSeq(const Seq& in, Ctx& ctx) {
@@ -780,7 +861,7 @@ QString emitSeq(const Seq& in, Ctx& ctx) {
       seq.erase(seq.begin() + t, seq.begin() + t + 2);
     }
   }
-  QString sql = emitExpr(seq, ctx).sql;
+  QString sql = emitSelectLists(seq, ctx);
   if (!limit.isEmpty()) sql += QStringLiteral(" LIMIT ") + limit;
   return sql;
 }
@@ -936,26 +1017,31 @@ QString translateDelete(const Seq& st, Ctx& ctx) {
 }
 
 // ALTER FUNCTION fnFloatToPrice(@float numeric(24,10)) RETURNS numeric(24,10)
-// AS BEGIN SELECT @float = round(@float, n) RETURN @float END
+// AS BEGIN SELECT @float = round(@float, n) RETURN @float END, and the same
+// of fnFloatToTotal and fnFloatToQty: the function's decimals become n.
 QString translateAlter(const std::vector<Token>& t) {
   auto at = [&](size_t i) -> const Token& {
     if (i >= t.size()) fail(QStringLiteral("ALTER FUNCTION 的写法"), t.back().pos);
     return t[i];
   };
   if (!isWord(at(1), "function")) fail(QStringLiteral("ALTER %1").arg(at(1).text), at(1).pos);
-  if (at(2).text.compare(QLatin1String("fnFloatToPrice"), Qt::CaseInsensitive) != 0)
-    fail(QStringLiteral("ALTER FUNCTION %1").arg(at(2).text), at(2).pos);
+  static const QStringList rounding = {QStringLiteral("fnFloatToPrice"), QStringLiteral("fnFloatToTotal"),
+                                       QStringLiteral("fnFloatToQty")};
+  QString fn;
+  for (const QString& r : rounding)
+    if (at(2).text.compare(r, Qt::CaseInsensitive) == 0) fn = r;
+  if (fn.isEmpty()) fail(QStringLiteral("ALTER FUNCTION %1").arg(at(2).text), at(2).pos);
   // find "round ( @float , n )"
   for (size_t i = 3; i + 5 < t.size(); ++i) {
     if (isWord(t[i], "round") && isOp(t[i + 1], "(") && t[i + 2].kind == Tk::Variable && isOp(t[i + 3], ",") &&
         t[i + 4].kind == Tk::Number && isOp(t[i + 5], ")")) {
       bool ok = false;
       const int dec = t[i + 4].text.toInt(&ok);
-      if (!ok || dec < 0 || dec > 10) fail(QStringLiteral("价格小数位数 %1").arg(t[i + 4].text), t[i + 4].pos);
-      return QStringLiteral("UPDATE sysFnConf SET ivalue = %1 WHERE name = 'fnFloatToPrice'").arg(dec);
+      if (!ok || dec < 0 || dec > 10) fail(QStringLiteral("小数位数 %1").arg(t[i + 4].text), t[i + 4].pos);
+      return QStringLiteral("INSERT OR REPLACE INTO sysFnConf(name, ivalue) VALUES('%1', %2)").arg(fn).arg(dec);
     }
   }
-  fail(QStringLiteral("ALTER FUNCTION fnFloatToPrice 的函数体"), at(2).pos);
+  fail(QStringLiteral("ALTER FUNCTION %1 的函数体").arg(fn), at(2).pos);
 }
 
 QString translateStatement(const std::vector<Token>& toks) {

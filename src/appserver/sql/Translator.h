@@ -29,15 +29,24 @@
 //   schema, a text CAST/CONVERT, a text function such as char, substr,
 //   upper) and no term is known number (a number literal, a numeric column,
 //   a numeric function, a product or quotient). Unknown terms do not decide.
-//   A chain with a date term keeps '+'/'-' as day arithmetic.
+//   A chain with a date term keeps '+'/'-' as day arithmetic. A chain of
+//   '+' whose terms are all unknown (columns of a derived table or of a
+//   subquery's alias) becomes ts_plus(a, b): texts join, numbers add, as
+//   the values decide at run time.
+// - A date-time selected as an item of a select list comes back as its text
+//   "yyyy-MM-dd hh:mm:ss" (ts_dttext(x, 120)), not as a day number.
+// - round(x, n) with a negative or computed n -> ts_round(x, n) (tens,
+//   hundreds, ...). A LIKE pattern with a bracketed character class
+//   ('[A-C]%') is refused by name.
 // - UPDATE a SET a.x = .. FROM t AS a, u AS b WHERE ..  ->
 //   UPDATE t AS a SET x = .. FROM u AS b WHERE .. (the target leaves the FROM
 //   list; SET columns lose their qualifier).
 // - DELETE a FROM t AS a, .. WHERE c  ->
 //   DELETE FROM t WHERE rowid IN (SELECT a.rowid FROM t AS a, .. WHERE c);
 //   DELETE t WHERE ..  ->  DELETE FROM t WHERE ..
-// - ALTER FUNCTION fnFloatToPrice(..) .. round(@float, n) ..  ->  the price
-//   decimals of fnFloatToPrice are set to n (table sysFnConf).
+// - ALTER FUNCTION fnFloatToPrice / fnFloatToTotal / fnFloatToQty (..) ..
+//   round(@float, n) ..  ->  the function's decimals are set to n (table
+//   sysFnConf).
 // - Operator passwords: a password the client writes into sysuser (UPDATE
 //   .. SET password = x) is stored as ts_pwhash(x), its Argon2id hash; a
 //   read of sysuser in a FROM/JOIN sees an empty password column; an INSERT

@@ -12,6 +12,7 @@ struct Case {
   QString name;
   QString text;
   int line = 0;
+  QString expected;  // the first value of the last statement's first row, when it matters
 };
 
 std::vector<Case> loadCases() {
@@ -35,6 +36,10 @@ std::vector<Case> loadCases() {
       continue;
     }
     if (out.empty()) continue;  // the file's heading comments
+    if (l.startsWith(QLatin1String("=> "))) {
+      out.back().expected = l.mid(3).trimmed();
+      continue;
+    }
     lines << l;
   }
   flush();
@@ -54,6 +59,15 @@ TEST(ClientTexts, EveryTextTranslatesAndRuns) {
       printf("== %s\n%s\n", qPrintable(c.name), qPrintable(translated.join("\n")));
     EXPECT_TRUE(err.isEmpty()) << "case \"" << c.name.toStdString() << "\" (line " << c.line
                                << "): " << err.toStdString() << "\n  " << translated.join("\n  ").toStdString();
+    if (c.expected.isNull() || !err.isEmpty()) continue;
+    // the figure of the fixture, worked out by hand; numbers compare as numbers
+    const QString got = db.value(translated.last());
+    bool expectedNumber = false, gotNumber = false;
+    const double e = c.expected.toDouble(&expectedNumber), g = got.toDouble(&gotNumber);
+    if (expectedNumber && gotNumber)
+      EXPECT_NEAR(g, e, 1e-9) << "case \"" << c.name.toStdString() << "\" (line " << c.line << ")";
+    else
+      EXPECT_EQ(got, c.expected) << "case \"" << c.name.toStdString() << "\" (line " << c.line << ")";
   }
 }
 

@@ -86,7 +86,7 @@ const Rewrite kRewrites[] = {
     // the price decimals of fnFloatToPrice
     {"ALTER    FUNCTION fnFloatToPrice(@float numeric(24,10))\r\nRETURNS numeric(24,10)\r\nAS \r\nBEGIN\r\n   SELECT @float "
      "= round(@float,2)\r\n   RETURN @float\r\nEND",
-     "UPDATE sysFnConf SET ivalue = 2 WHERE name = 'fnFloatToPrice'"},
+     "INSERT OR REPLACE INTO sysFnConf(name, ivalue) VALUES('fnFloatToPrice', 2)"},
 };
 
 TEST(Translator, RewritesTheDialect) {
@@ -123,6 +123,7 @@ const Refusal kRefusals[] = {
     {"select 0x1F", "十六进制", 8},
     {"insert into sysuser(id, password) values(3, 'x')", "密码", 25},
     {"update b set b.x = 1 from djindex a join djList b on a.id = b.id", "JOIN", 8},
+    {"select code from baseCK where code LIKE '[A-C]%'", "LIKE 的字符类 [A-C]", 41},
 };
 
 TEST(Translator, RefusesWhatItDoesNotKnow) {
@@ -184,6 +185,44 @@ TEST(Translator, OperatorPasswordsStayOnTheServer) {
   EXPECT_EQ(db.value(Translate("SELECT b.password FROM baseZY AS a LEFT JOIN sysUser AS b ON a.id = b.id WHERE a.id = 1")
                          .statements.value(0)),
             "");
+}
+
+// The rounding functions the system settings rewrite, negative precision,
+// '+' between columns of a derived table, and a selected date-time.
+TEST(Translator, SettingsRoundingJoiningAndDates) {
+  testing::SqlTestDb db;
+  db.fixture();
+  auto run = [&](const char* text) {
+    const Translation t = Translate(QString::fromUtf8(text));
+    EXPECT_TRUE(t.ok) << text << ": " << t.error.toStdString();
+    QString last;
+    for (const QString& s : t.statements) last = db.value(s);
+    return last;
+  };
+  struct Case {
+    const char* text;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"ALTER    FUNCTION fnFloatToTotal(@float numeric(24,10))\r\nRETURNS numeric(24,10)\r\nAS \r\nBEGIN\r\n   SELECT @float "
+       "= round(@float,2)\r\n   RETURN @float\r\nEND",
+       "<none>"},
+      {"select dbo.fnFloatToTotal(12.3456)", "12.35"},
+      {"ALTER    FUNCTION fnFloatToQty(@float numeric(24,10))\r\nRETURNS numeric(24,10)\r\nAS \r\nBEGIN\r\n   SELECT @float "
+       "= round(@float,1)\r\n   RETURN @float\r\nEND",
+       "<none>"},
+      {"select dbo.fnFloatToQty(2.25), dbo.fnFloatToPrice(1.2345678)", "2.3"},
+      {"select round(1234.5, -2)", "1200"},
+      {"select round(-1250, -2)", "-1300"},
+      {"select round(2.345, 2)", "2.35"},
+      {"select k.code + k.fullname from (select code, fullname from baseCK) as k where k.code = 'CK01'", "CK01主仓库"},
+      {"select k.code + k.fullname AS name from (select a.code, a.fullname from baseCK as a) k order by k.code", "CK01主仓库"},
+      {"select k.a + k.b from (select 1 as a, 2 as b) as k", "3"},
+      {"select convert(datetime, '2026-12-27') as d", "2026-12-27 00:00:00"},
+      {"select convert(datetime, a.date) + 3 from djindex as a", "2026-11-23 00:00:00"},
+      {"select count(*) from djindex where convert(datetime, date) >= convert(datetime, '2026-11-01')", "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.text), QString::fromUtf8(c.value)) << c.text;
 }
 
 // A few client texts whose figures depend on the rewrites.
