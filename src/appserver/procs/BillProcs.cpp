@@ -257,7 +257,18 @@ void GetJYLC(ProcContext& c) {
     w.add(QStringLiteral("a.id < ?"), {V(bill)});
     Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.id DESC LIMIT 1"), w.binds());
   } else if (q.isEmpty() || q == QLatin1String("JYLC")) {
-    Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.date, a.id"), w.binds());
+    // the lists: ";isred=2" only reversed documents and their red-word
+    // copies; the partner id for the partner columns, the amount after the
+    // discount and the money received and paid on the document's accounts
+    if (FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("isred")) == QLatin1String("2"))
+      w.add(QStringLiteral("a.isred > 0 OR a.isredword > 0"));
+    Answer(c,
+           QStringLiteral("SELECT h.*, h.wldw_id AS dw_id, round(h.total - h.youhuiTotal, 4) AS yhhtotal, "
+                          "ifnull((SELECT round(sum(k.dbTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND k.type = 1), 0) "
+                          "AS sktotal, ifnull((SELECT round(sum(k.LendTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND "
+                          "k.type = 1), 0) AS fktotal FROM (") +
+               HeaderSelect(c.db()) + w.sql() + QStringLiteral(") AS h ORDER BY h.date, h.id"),
+           w.binds());
   } else {
     throw Error(QStringLiteral("PX_Get_JYLC不支持查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
   }

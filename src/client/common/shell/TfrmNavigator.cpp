@@ -38,6 +38,11 @@ QString captionOf(int module) {
 
 }  // namespace
 
+namespace {
+constexpr int kDraftsReminder = 17;  // "未过账草稿"
+constexpr int kDraftsModule = 2001;  // 业务草稿
+}  // namespace
+
 TfrmNavigator::TfrmNavigator(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmNavigator"));
   setWindowTitle(QStringLiteral("系统导航"));
@@ -82,7 +87,8 @@ TfrmNavigator::TfrmNavigator(QWidget* parent) : QWidget(parent) {
     b->setMinimumWidth(120);
     const int kind = r.kind;
     connect(b, &QToolButton::clicked, this, [kind] {
-      if (ShellHooks().openAlarmBook) ShellHooks().openAlarmBook(kind);
+      if (kind == kDraftsReminder && !ShellHooks().openAlarmBook) OpenModule(kDraftsModule);  // the drafts page
+      else if (ShellHooks().openAlarmBook) ShellHooks().openAlarmBook(kind);
     });
     box->addWidget(b, i / 4, i % 4);
     reminders_.push_back(b);
@@ -163,6 +169,11 @@ void TfrmNavigator::Refresh() {
     welcome_->setText(QStringLiteral("欢迎使用，请先登录系统。"));
   const bool alarmBook = bool(ShellHooks().openAlarmBook) && u.LoggedIn && CheckModuleRight(QStringLiteral("3029"));
   for (QToolButton* b : reminders_) b->setEnabled(alarmBook);
+  // without the alarm book the drafts reminder opens the drafts page
+  const auto drafts = FindModule(kDraftsModule);
+  for (QToolButton* b : reminders_)
+    if (b->property("alarmKind").toInt() == kDraftsReminder && !ShellHooks().openAlarmBook)
+      b->setEnabled(u.LoggedIn && drafts && drafts->available() && CheckModuleRight(QString::number(kDraftsModule)));
   for (const auto& page : tiles_)
     for (QToolButton* b : page) {
       const int module = b->property("moduleNo").toInt();

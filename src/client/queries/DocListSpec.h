@@ -1,0 +1,44 @@
+#pragma once
+// The document list pages (业务草稿, 经营历程) as declarations: which
+// documents they list, their combo, their columns and the request they send.
+// TfrmQDocList shows them; the drafts page adds opening, posting and
+// deleting drafts.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "client/queries/ReportSpec.h"
+
+namespace tovrin::queries {
+
+struct DocListDecl {
+  QString title;
+  int module = 0;
+  PageFeatureSet features = 0;
+  int state = 2;               // dj_state of the listed documents: 1 drafts, 2 posted
+  QString queryType;           // empty: no QueryType line
+  QString comboName;           // "cbred" / "cbztgl"
+  QString comboCaption;
+  QStringList comboItems;
+  QString comboToken;          // ";isred=" / ";djzhuangtai="
+  int comboDefault = 0;
+  bool comboStored = false;    // the index is kept under the page title and read back
+  QString dateColumnCaption;   // "制单日期" / "录单日期"
+  bool drafts = false;         // opening, posting and deleting drafts
+};
+
+// What the list sends: dj_state, QueryType, filter, the six selection keys
+// (zyStr with ";candel=0"), djStr "(" + type + ")" unless type is 0, the dates.
+// partnerFilter (";id=N", a document form's partner) follows wldwStr's operator.
+ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, const QString& begin, const QString& end,
+                        const QString& operatorId, const QString& partnerFilter = QString());
+// The amount columns sum only with the cost right or for a type whose
+// amounts are no purchase costs; else they are plain columns.
+bool AmountsSummed(bool costRight, int billType);
+// The columns of the list for the state of the page.
+std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType);
+
+const DocListDecl& DraftsPage();   // 业务草稿 2001
+const DocListDecl& HistoryPage();  // 经营历程 2002
+
+}  // namespace tovrin::queries

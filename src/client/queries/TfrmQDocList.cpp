@@ -1,0 +1,208 @@
+#include "client/queries/TfrmQDocList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/BillTypes.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
+#include "client/bills/extras/BillNavigation.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "common/AppDir.h"
+#include "common/Error.h"
+#include "common/IniFile.h"
+#include "common/Money.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin::queries {
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+const QString kAllTypes = QStringLiteral("[全部单据]");
+const QString kDeleteDraftProc = QStringLiteral("P_JXC_DJ_DelDraft");
+}  // namespace
+
+TfrmQDocList::TfrmQDocList(const DocListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+
+void TfrmQDocList::FormCreate() {
+  TfrmQPage::FormCreate();
+  const QDate login = Sys().LoginDate;
+  begin_ = login.addDays(-30).toString(QStringLiteral("yyyy-MM-dd"));
+  end_ = login.toString(QStringLiteral("yyyy-MM-dd"));
+  AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  strip()->addStretch();
+  combo_ = AddStripCombo(decl_.comboName, decl_.comboCaption, decl_.comboItems);
+  int index = decl_.comboDefault;
+  if (decl_.comboStored)
+    index = int(ConfigIni().readInteger(decl_.title, QStringLiteral("%1ItemIndex").arg(decl_.comboName), index));
+  combo_->SetItemIndex(index);
+  cbdjType_ = AddStripCombo(QStringLiteral("cbdjType"), QStringLiteral("单据类型"), {});
+  fillTypes();
+  connect(combo_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int i) {
+    if (!Activated()) return;
+    RunQuery(false);
+    if (decl_.comboStored) StoreComboIndex(QStringLiteral("%1ItemIndex").arg(decl_.comboName), i);
+  });
+  connect(cbdjType_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
+    if (filling_ || !Activated()) return;
+    SetupColumns();
+    RunQuery(false);
+  });
+  connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
+  connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
+  connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(); });
+  connect(Tool(QStringLiteral("btnDel")), &QAction::triggered, this, [this] { btnDelClick(); });
+  PrepareGrid(true);
+  SetupColumns();
+  connect(CurrentGrid(), &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+}
+
+void TfrmQDocList::showEvent(QShowEvent* e) {
+  TfrmQPage::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (decl_.drafts) {
+    Tool(QStringLiteral("btnDel"))->setText(QStringLiteral("删除草稿"));
+    Tool(QStringLiteral("btnDel"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("删除草稿")));
+    Tool(QStringLiteral("btnBill"))->setText(QStringLiteral("修改单据"));
+    Tool(QStringLiteral("btnBillSave"))->setText(QStringLiteral("批量过账"));
+    Tool(QStringLiteral("btnBillSave"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("批量过账")));
+  } else {
+    Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("03"), QStringLiteral("打印")));
+  }
+}
+
+void TfrmQDocList::FormActivate() {
+  const bool again = Activated();
+  TfrmQPage::FormActivate();
+  // documents saved elsewhere meanwhile: the list again
+  TSysSettings& s = Sys();
+  if (again && ((decl_.drafts && s.DraftChangeState == 2) || (!decl_.drafts && s.SavedBillCount > 0))) RunQuery(false);
+}
+
+void TfrmQDocList::fillTypes() {
+  filling_ = true;
+  cbdjType_->ClearItems();
+  cbdjType_->AddItem(kAllTypes, 0);
+  try {
+    DataSet ds;
+    dmMain().ExecQuery(QStringLiteral("SELECT DISTINCT djType FROM djindex WHERE dj_state <> 0 ORDER BY djType"), ds);
+    for (ds.first(); !ds.eof(); ds.next()) {
+      const int t = int(ds.field(0).asInteger());
+      const QString caption = BillTypes().caption(t);
+      if (!caption.isEmpty()) cbdjType_->AddItem(caption, t);
+    }
+  } catch (const Error&) {
+    // no server yet: the list offers all documents only
+  }
+  cbdjType_->SetItemIndex(0);
+  filling_ = false;
+}
+
+int TfrmQDocList::chosenType() const { return cbdjType_->ItemIndex() > 0 ? cbdjType_->ItemObject() : 0; }
+
+void TfrmQDocList::SetupColumns() {
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  AddBand(QString(), 1, true);
+  AddBand(QStringLiteral("band2"), 500);
+  bool first = true;
+  for (const ColumnDecl& c : DocListColumns(decl_, Sys().CostRight(), chosenType())) {
+    AddDeclaredColumn(c, first || c.field == QLatin1String("code") || c.width == 0 ? 0 : 1);
+    first = false;
+  }
+  g->endUpdate();
+  LoadGridLayout();
+}
+
+bool TfrmQDocList::RunQuery(bool showDialog) {
+  TSysSettings& s = Sys();
+  if (decl_.drafts) s.DraftChangeState = 0;
+  else s.SavedBillCount = 0;
+  if (showDialog) {
+    cdsx().close();
+    SetRowCount(0);
+    QString b = begin_, e = end_;
+    if (!SelectDateRange(b, e, QStringLiteral("请选择录单日期"), QStringLiteral("录单日期"), this)) return false;
+    begin_ = b;
+    end_ = e;
+    SetupColumns();
+  }
+  SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
+  Params() = DocListParams(decl_, combo_->ItemIndex(), chosenType(), begin_, end_, GetOperatorId(), partnerFilter_);
+  const int focused = GetFocusedRow();
+  if (!Fetch(QStringLiteral("PX_Get_JYLC"), Params())) return true;
+  if (focused >= 0) SetFocusedRow(focused);
+  return true;
+}
+
+void TfrmQDocList::btnBillClick() {
+  QAction* bill = Tool(QStringLiteral("btnBill"));
+  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) return;
+  const int row = GetFocusedRow();
+  OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt());
+  if (decl_.drafts) Sys().DraftChangeState = 1;
+}
+
+void TfrmQDocList::btnBillSaveClick() {
+  if (!decl_.drafts) return;
+  QAction* bill = Tool(QStringLiteral("btnBill"));
+  QAction* post = Tool(QStringLiteral("btnBillSave"));
+  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled() || !post->isVisible() || post->property("busy").toBool())
+    return;
+  post->setProperty("busy", true);
+  const int row = GetFocusedRow();
+  OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt(),
+           false, true);
+  Sys().DraftChangeState = 1;
+  RunQuery(false);
+  post->setProperty("busy", false);
+}
+
+void TfrmQDocList::btnDelClick() {
+  QAction* del = Tool(QStringLiteral("btnDel"));
+  if (!decl_.drafts || RowCount() == 0 || !del->isVisible() || !del->isEnabled()) return;
+  if (AskChoice(QStringLiteral("确定"), QStringLiteral("您确定要删除选中的数据吗？"),
+                {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1, this) != 1)
+    return;
+  ParamList p;
+  p.setValue(QStringLiteral("billid"), qint64(GetCellValue(QStringLiteral("id"), GetFocusedRow()).toInt()));
+  try {
+    // one request: the draft is marked deleted and its virtual stock given
+    // back in one server transaction, or nothing happens
+    dmMain().ExecProc(kDeleteDraftProc, p);
+  } catch (const Error& e) {
+    ShowError(QStringLiteral("错误"), QStringLiteral("删除草稿失败：") + e.message(), this);
+    return;
+  }
+  RunQuery(false);
+}
+
+}  // namespace tovrin::queries
+
+namespace tovrin::queries {
+namespace {
+// The two list pages in the menu; the document forms' "查找单据" opens the
+// history page of their partner.
+const bool kRegistered = [] {
+  for (const DocListDecl* d : {&DraftsPage(), &HistoryPage()})
+    RegisterReport(d->module, d->title, ReportOrder::ShowFirst, [d] { return new TfrmQDocList(*d); },
+                   [](QWidget* p) { return static_cast<TfrmQDocList*>(p)->RunQuery(true); });
+  billnav::SetBusinessHistoryOpener([](const QString& partnerFilter) {
+    auto* page = new TfrmQDocList(HistoryPage());
+    page->SetModuleCode(QString::number(HistoryPage().module));
+    page->SetPartnerFilter(partnerFilter);
+    TfrmQPage::ShowAsPage(page, page->PageTitle());
+    if (page->RunQuery(true)) return true;
+    page->ClosePage();
+    return false;
+  });
+  return true;
+}();
+}  // namespace
+}  // namespace tovrin::queries

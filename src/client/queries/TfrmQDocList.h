@@ -1,0 +1,59 @@
+#pragma once
+// A document list page (业务草稿, 经营历程) by its DocListDecl: the
+// documents of a date range (the date-range dialog), one type or all
+// ("[全部单据]"), the page's combo; 查看单据 / 修改单据 or a double click
+// opens the document. The drafts page also posts a draft (the form posts it
+// when it opens) and deletes one through the server's P_JXC_DJ_DelDraft, in
+// one server transaction.
+#include "client/queries/DocListSpec.h"
+#include "client/queries/TfrmQPage.h"
+
+namespace tovrin::queries {
+
+class TfrmQDocList : public TfrmQPage {
+  Q_OBJECT
+ public:
+  explicit TfrmQDocList(const DocListDecl& decl, QWidget* parent = nullptr);
+
+  QString GetPageTitle() const override { return decl_.title; }
+  PageFeatureSet GetPageFeatures() const override { return decl_.features; }
+
+  // With showDialog the date range is asked first (false when cancelled).
+  bool RunQuery(bool showDialog);
+  // The grid for the chosen type (the amount columns sum by AmountsSummed).
+  void SetupColumns();
+
+  // Opens the focused document (a draft for editing).
+  void btnBillClick();
+  // Drafts: the focused draft posted by its form.
+  void btnBillSaveClick() override;
+  // Drafts: the focused draft deleted after the question.
+  void btnDelClick();
+
+  // The partner of the document form that opened the page (";id=N").
+  void SetPartnerFilter(const QString& filter) { partnerFilter_ = filter; }
+
+  ThjLabeledComboBox* Combo() const { return combo_; }
+  ThjLabeledComboBox* cbdjType() const { return cbdjType_; }
+  QString BeginDate() const { return begin_; }
+  QString EndDate() const { return end_; }
+
+ protected:
+  void FormCreate() override;
+  void FormActivate() override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void fillTypes();
+  int chosenType() const;
+
+  const DocListDecl& decl_;
+  ThjLabeledComboBox* combo_ = nullptr;
+  ThjLabeledComboBox* cbdjType_ = nullptr;
+  QString begin_, end_;
+  QString partnerFilter_;
+  bool filling_ = false;
+  bool shownOnce_ = false;
+};
+
+}  // namespace tovrin::queries

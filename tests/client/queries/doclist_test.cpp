@@ -1,0 +1,193 @@
+// The drafts page and the business history on the stand-in: the lists they
+// send, opening, posting and deleting a draft, and the work bench's entry.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QToolButton>
+
+#include "appserver/InProcessServer.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/TfrmNavigator.h"
+#include "client/queries/TfrmQDocList.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+std::string Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")).toStdString(); }
+
+struct DocListTest : ::testing::Test {
+  std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+  QString begin = QDate::currentDate().addDays(-120).toString("yyyy-MM-dd");
+  QString end = QDate::currentDate().toString("yyyy-MM-dd");
+
+  void SetUp() override {
+    server::ServerSettings settings;
+    settings.pwhashOpsLimit = 1;
+    settings.pwhashMemLimit = 8192;
+    core = std::make_shared<server::ServerCore>(test::freshDir("doclist"), settings);
+    QString error;
+    ASSERT_TRUE(core->createProfile("doclist", "草稿测试", true, &error)) << error.toStdString();
+    logIn("1");
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmXAbstract*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dmMain().Disconnect();
+    SetServerFactory(nullptr);
+    CurrentUser().clear();
+    MenuRights().Clear();
+  }
+  void logIn(const QString& user) {
+    auto c = core;
+    SetServerFactory([c](const QString&) { return std::make_shared<server::InProcessServer>(c); });
+    CurrentUser().clear();
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "doclist";
+    in.UserId = user;
+    in.UserName = user;
+    in.LoginDate = QDate::currentDate();
+    TSysLogin::Login(in);
+    ASSERT_TRUE(LoadSysConfig());
+  }
+  int draftState(qint64 id) {
+    DataSet ds;
+    dmMain().ExecQuery(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(id), ds);
+    return int(ds.field(0).asInteger());
+  }
+  std::unique_ptr<TfrmQDocList> drafts() {
+    auto page = std::make_unique<TfrmQDocList>(DraftsPage());
+    page->SetModuleCode("2001");
+    page->show();
+    dialogs.answerTexts({begin, end});
+    EXPECT_TRUE(page->RunQuery(true));
+    return page;
+  }
+};
+
+}  // namespace
+
+TEST(DocListParams, DraftsAndHistorySendTheirLists) {
+  struct Case {
+    const DocListDecl* page;
+    int combo, type;
+    QString partner;
+    QStringList expected;
+  };
+  const Case cases[] = {
+      {&DraftsPage(), 0, 0, {}, {"dj_state=1", "filter=;djzhuangtai=0"}},
+      {&DraftsPage(), 6, 5, {}, {"dj_state=1", "filter=;djzhuangtai=6"}},
+      {&HistoryPage(), 1, 0, {}, {"dj_state=2", "QueryType=JYLC", "filter=;isred=1"}},
+      {&HistoryPage(), 0, 21, ";id=105", {"dj_state=2", "QueryType=JYLC", "filter=;isred=0"}},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = c.expected;
+    lines << "wldwStr=;czy_id=1" + c.partner << "zyStr=;czy_id=1;candel=0" << "ckStr=;czy_id=1" << "bmStr=;czy_id=1"
+          << "kmStr=;czy_id=1" << "GoodsStr=;czy_id=1";
+    if (c.type > 0) lines << QString("djStr=(%1)").arg(c.type);
+    lines << "BeginDate=2026-12-01" << "EndDate=2026-12-27";
+    EXPECT_EQ(DocListParams(*c.page, c.combo, c.type, "2026-12-01", "2026-12-27", "1", c.partner).text().toStdString(),
+              Lines(lines));
+  }
+  // amounts sum with the cost right, or for the types whose amounts are no costs
+  EXPECT_TRUE(AmountsSummed(true, 0));
+  EXPECT_FALSE(AmountsSummed(false, 0));
+  EXPECT_FALSE(AmountsSummed(false, 5));
+  EXPECT_TRUE(AmountsSummed(false, 1));
+  EXPECT_TRUE(AmountsSummed(false, 21));
+}
+
+TEST_F(DocListTest, DraftsAreListedOpenedAndDeletedInOneRequest) {
+  auto page = drafts();
+  ASSERT_GE(page->RowCount(), 2);  // the demonstration's two drafts
+  for (int r = 0; r < page->RowCount(); ++r) EXPECT_EQ(draftState(page->GetCellValue("id", r).toInt()), 1);
+  page->SetFocusedRow(0);
+  const qint64 id = page->GetCellValue("id", 0).toInt();
+  // opening marks the drafts as changed for the next activation
+  page->btnBillClick();
+  EXPECT_EQ(Sys().DraftChangeState, 1);
+  // deleting asks first; cancelled, nothing happens
+  dialogs.answer(2);
+  page->btnDelClick();
+  EXPECT_EQ(draftState(id), 1);
+  const int rows = page->RowCount();
+  dialogs.answer(1);
+  page->btnDelClick();
+  EXPECT_EQ(draftState(id), 0);
+  EXPECT_EQ(page->RowCount(), rows - 1);
+}
+
+// The server refuses the deletion (the clerk lacks 200101 there, though the
+// button shows): the draft stays a draft, the failure is shown.
+TEST_F(DocListTest, RefusedDeletionLeavesTheDraft) {
+  logIn("2");
+  DataSet rights;
+  for (const char* f : {"code", "isbj", "hide"}) rights.addFieldDef(f, FieldType::String, 20);
+  rights.createDataSet();
+  for (const char* code : {"2001", "200101"}) rights.appendRecord({QString(code), QString("1"), QString("0")});
+  MenuRights().dataset().copyFrom(rights);
+  MenuRights().Rebuild();
+  auto page = drafts();
+  ASSERT_GT(page->RowCount(), 0);
+  ASSERT_TRUE(page->Tool("btnDel")->isVisible());
+  page->SetFocusedRow(0);
+  const qint64 id = page->GetCellValue("id", 0).toInt();
+  dialogs.answer(1);
+  page->btnDelClick();
+  EXPECT_EQ(draftState(id), 1);
+  ASSERT_NE(dialogs.last("error"), nullptr);
+  EXPECT_EQ(dialogs.last("error")->text, "删除草稿失败：您没有执行该操作的权限!");
+}
+
+TEST_F(DocListTest, HistoryListsPostedDocumentsAndOpensThem) {
+  TfrmQDocList page(HistoryPage());
+  page.SetModuleCode("2002");
+  page.show();
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_TRUE(page.SentText().contains("filter=;isred=1\r\n"));
+  ASSERT_GT(page.RowCount(), 10);
+  for (int r = 0; r < page.RowCount(); ++r) EXPECT_EQ(draftState(page.GetCellValue("id", r).toInt()), 2);
+  // one type: its documents only
+  const int receipts = page.cbdjType()->comboBox()->findText("进货单");
+  ASSERT_GT(receipts, 0);
+  page.cbdjType()->SetItemIndex(receipts);
+  page.SetupColumns();
+  ASSERT_TRUE(page.RunQuery(false));
+  EXPECT_TRUE(page.SentText().contains("djStr=(5)\r\n"));
+  for (int r = 0; r < page.RowCount(); ++r) EXPECT_EQ(page.GetCellValue("djType", r).toInt(), 5);
+  page.SetFocusedRow(0);
+  page.btnBillClick();
+  EXPECT_TRUE(dialogs.asked().size() >= 1);
+}
+
+TEST_F(DocListTest, WorkBenchOpensTheDraftsPage) {
+  TfrmNavigator nav;
+  nav.Refresh();
+  auto* entry = nav.findChild<QToolButton*>("lbwgzcg");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isEnabled());
+  dialogs.answerTexts({begin, end});
+  entry->click();
+  TfrmQDocList* opened = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQDocList*>(w)) opened = p;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->GetPageTitle(), "业务草稿");
+  EXPECT_EQ(opened->ModuleCode(), "2001");
+  EXPECT_GE(opened->RowCount(), 2);
+}
