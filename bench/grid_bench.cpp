@@ -142,3 +142,78 @@ BENCHMARK(BM_GridExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace tovrin
+
+// ---------------------------------------------------------------------------
+// Opening a document form: a new purchase receipt built, laid out and shown
+// (its header, the line grid of all its columns and the panels) against the
+// in-process stand-in of the demonstration set. Goal: <= 50 ms.
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include "appserver/InProcessServer.h"
+#include "appserver/ServerCore.h"
+#include "client/bills/purchase/fuBillJHD.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "platform/grid/GridParts.h"
+
+namespace tovrin {
+namespace {
+
+struct FormSession {
+  QTemporaryDir dir;
+  std::shared_ptr<server::ServerCore> core;
+  bool ok = false;
+  FormSession() {
+    server::ServerSettings s;
+    s.pwhashOpsLimit = 1;
+    s.pwhashMemLimit = 8192;
+    core = std::make_shared<server::ServerCore>(dir.path(), s);
+    QString error;
+    if (!core->createProfile(QStringLiteral("forms"), QStringLiteral("单据窗口"), true, &error)) return;
+    auto c = core;
+    SetServerFactory([c](const QString&) { return std::make_shared<server::InProcessServer>(c); });
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = QStringLiteral("forms");
+    in.UserId = QStringLiteral("1");
+    in.UserName = QStringLiteral("1");
+    in.LoginDate = QDate::currentDate();
+    ok = TSysLogin::Login(in);
+  }
+};
+
+void BM_OpenDocumentForm(benchmark::State& state) {
+  static FormSession session;
+  if (!session.ok) return state.SkipWithError("login to the stand-in failed");
+  int columns = 0, editors = 0;
+  {  // the first form loads the caches every later form shares
+    TfrmBillJHD warm;
+    warm.BillId = 0;
+    warm.SetModuleCode(QStringLiteral("2004"));
+    warm.show();
+    QApplication::processEvents();
+  }
+  for (auto _ : state) {
+    auto f = std::make_unique<TfrmBillJHD>();
+    f->BillId = 0;
+    f->SetModuleCode(QStringLiteral("2004"));
+    f->resize(1280, 760);
+    f->show();
+    QApplication::processEvents();
+    for (BandedGrid* g : f->findChildren<BandedGrid*>()) {
+      columns += g->columnCount();
+      editors += g->header()->filterEditsMade();
+    }
+    state.PauseTiming();
+    f.reset();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.counters["grid_columns"] = double(columns) / double(state.iterations());
+  state.counters["filter_editors"] = double(editors) / double(state.iterations());
+}
+BENCHMARK(BM_OpenDocumentForm)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace tovrin

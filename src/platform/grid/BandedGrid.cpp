@@ -254,7 +254,7 @@ std::vector<int> BandedGrid::visualOrder() const {
 
 void BandedGrid::setVisualOrder(const std::vector<int>& order) {
   order_ = order;
-  syncStructure();
+  if (!model_->updating()) syncStructure();  // else when the update ends
 }
 
 void BandedGrid::setBandsShown(bool on) {

@@ -36,8 +36,17 @@ void GridModel::endUpdate() {
     rebuildOrder();
     footersDirty_ = true;
     endResetModel();
+    if (structurePending_) {
+      structurePending_ = false;
+      emit structureChanged();
+    }
     emit footersChanged();
   }
+}
+
+void GridModel::structureTouched() {
+  if (updating_ > 0) structurePending_ = true;  // told once, when the update ends
+  else emit structureChanged();
 }
 
 // ---------------------------------------------------------------- structure
@@ -52,13 +61,13 @@ void GridModel::resetStructure() {
   filters_.clear();
   fieldOf_.clear();
   sortCol_ = -1;
+  structurePending_ = true;
   endUpdate();
-  emit structureChanged();
 }
 
 int GridModel::addBand(const QString& caption, int width) {
   bands_.push_back(GridBand{caption, width, width > 0});
-  emit structureChanged();
+  structureTouched();
   return int(bands_.size()) - 1;
 }
 
@@ -92,8 +101,8 @@ int GridModel::addColumn(const QString& taggedCaption, const QString& fieldName,
   cells_.emplace_back(size_t(records_));
   filters_.emplace_back();
   mapFields();
+  structurePending_ = true;
   endUpdate();
-  emit structureChanged();
   return index;
 }
 
@@ -114,8 +123,8 @@ void GridModel::setColumnVisible(int col, bool visible) {
   c.visible = visible;
   if (c.tag >= 100) c.tag = (c.tag / 10) * 10 + (visible ? 1 : 0);
   footersDirty_ = true;
-  emit structureChanged();
-  emit footersChanged();
+  structureTouched();
+  if (updating_ == 0) emit footersChanged();
 }
 
 void GridModel::setColumnWidth(int col, int width) { column(col).width = width; }

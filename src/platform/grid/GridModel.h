@@ -172,9 +172,11 @@ class GridModel : public QAbstractTableModel {
   // Raises "无数据" when the view has no rows.
   void copyToDataSet(DataSet& out, const GridCopyOptions& opt = {}) const;
 
-  // Suspends view notifications during bulk work (nesting allowed).
+  // Suspends view notifications during bulk work (nesting allowed); a
+  // structure change inside is told once, when the outermost update ends.
   void beginUpdate();
   void endUpdate();
+  bool updating() const { return updating_ > 0; }
 
   // ---- QAbstractItemModel
   int rowCount(const QModelIndex& parent = {}) const override;
@@ -192,6 +194,7 @@ class GridModel : public QAbstractTableModel {
 
  private:
   void rebuildOrder();
+  void structureTouched();  // structureChanged now, or when the update ends
   void touchData();  // footers dirty + notify
   void mapFields();
   Value storedValue(const Value& v, int col) const;
@@ -218,6 +221,7 @@ class GridModel : public QAbstractTableModel {
   int currentViewRow_ = -1;
   int updating_ = 0;
   bool resetPending_ = false;
+  bool structurePending_ = false;
   std::function<GridRowStyle(int)> rowStyle_;
   GridRowIndicatorFn rowIndicator_;
   std::function<bool(int, const QString&)> canEdit_;

@@ -120,9 +120,14 @@ BandedHeaderView::BandedHeaderView(GridModel* model, QWidget* parent)
   setSortIndicator(-1, Qt::AscendingOrder);
   setDefaultAlignment(Qt::AlignCenter);
   setMinimumSectionSize(8);
-  connect(model_, &GridModel::structureChanged, this, [this] { rebuildEdits(); });
+  // the filter editors are made while the filter row shows, and again
+  // only when the columns changed
+  connect(model_, &GridModel::structureChanged, this, [this] {
+    editsStale_ = true;
+    if (filterShown_) rebuildEdits();
+  });
   connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-    if (int(edits_.size()) != model_->columnCount()) rebuildEdits();
+    if (filterShown_ && (editsStale_ || int(edits_.size()) != model_->columnCount())) rebuildEdits();
     placeEdits();
   });
   connect(this, &QHeaderView::sectionResized, this, [this] { placeEdits(); });
@@ -141,7 +146,7 @@ void BandedHeaderView::setBandsShown(bool on) {
 void BandedHeaderView::setFilterShown(bool on) {
   if (filterShown_ == on) return;
   filterShown_ = on;
-  if (on && int(edits_.size()) != model_->columnCount()) rebuildEdits();
+  if (on && (editsStale_ || int(edits_.size()) != model_->columnCount())) rebuildEdits();
   updateGeometry();
   placeEdits();
 }
@@ -157,17 +162,23 @@ QLineEdit* BandedHeaderView::filterEdit(int logical) const {
 }
 
 void BandedHeaderView::rebuildEdits() {
-  for (QLineEdit* e : edits_) e->deleteLater();
-  edits_.clear();
-  for (int c = 0; c < model_->columnCount(); ++c) {
+  // editors are kept per column position; only missing ones are made
+  const int n = model_->columnCount();
+  while (int(edits_.size()) > n) {
+    edits_.back()->deleteLater();
+    edits_.pop_back();
+  }
+  for (int c = int(edits_.size()); c < n; ++c) {
     auto* e = new QLineEdit(viewport());
     e->setFrame(false);
     e->setPlaceholderText(QStringLiteral("过滤"));
-    e->setText(model_->filterText(c));
     e->hide();
     connect(e, &QLineEdit::textEdited, this, [this, c](const QString& t) { emit filterEdited(c, t); });
     edits_.push_back(e);
+    ++editsMade_;
   }
+  editsStale_ = false;
+  syncFilterTexts();
   placeEdits();
 }
 

@@ -69,7 +69,8 @@ class BandedHeaderView : public QHeaderView {
   int filterHeight() const { return filterShown_ ? 22 : 0; }
   QSize sizeHint() const override;
   void syncFilterTexts();  // edits follow the model's filter texts
-  QLineEdit* filterEdit(int logical) const;
+  QLineEdit* filterEdit(int logical) const;  // nullptr while the filter row never showed
+  int filterEditsMade() const { return editsMade_; }  // editors made so far
 
  signals:
   void filterEdited(int logical, const QString& text);
@@ -90,6 +91,8 @@ class BandedHeaderView : public QHeaderView {
   bool partial_ = false;
   QColor bandColor_, headerColor_;
   std::vector<QLineEdit*> edits_;
+  bool editsStale_ = true;
+  int editsMade_ = 0;
 };
 
 class GridFooter : public QWidget {

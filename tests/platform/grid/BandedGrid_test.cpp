@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "common/Error.h"
@@ -205,6 +206,32 @@ TEST(BandedGrid, FilterRowAndSortingKeepRecordIndices) {
   EXPECT_EQ(m->recordAt(0), 0);
   g.setFilterRowVisible(false);  // hiding the row drops its filters
   EXPECT_EQ(m->viewRowCount(), 4);
+}
+
+TEST(BandedGrid, FilterEditorsAreMadeOncePerColumnWhenTheRowShows) {
+  BandedGrid g;
+  QSignalSpy structure(g.model(), &GridModel::structureChanged);
+  g.beginUpdate();
+  for (int c = 0; c < 76; ++c) g.addColumn(QStringLiteral("列%1").arg(c), QStringLiteral("f%1").arg(c), false, 60, 0);
+  g.endUpdate();
+  EXPECT_EQ(structure.count(), 1);  // one change for the whole update
+  EXPECT_EQ(g.header()->filterEditsMade(), 0);  // the hidden filter row has no editors
+  EXPECT_EQ(g.header()->filterEdit(0), nullptr);
+  g.setFilterRowVisible(true);
+  EXPECT_EQ(g.header()->filterEditsMade(), 76);
+  ASSERT_NE(g.header()->filterEdit(75), nullptr);
+  // a column added while the row shows gets its editor, the others stay
+  QLineEdit* first = g.header()->filterEdit(0);
+  g.addColumn(QStringLiteral("列76"), QStringLiteral("f76"), false, 60, 0);
+  EXPECT_EQ(g.header()->filterEditsMade(), 77);
+  EXPECT_EQ(g.header()->filterEdit(0), first);
+  ASSERT_NE(g.header()->filterEdit(76), nullptr);
+  // the filter of a shown editor works as before
+  g.setRowCount(2);
+  g.setCellValue(QStringLiteral("f76"), 0, Value("甲"));
+  g.setCellValue(QStringLiteral("f76"), 1, Value("乙"));
+  emit g.header()->filterEdited(76, QStringLiteral("乙"));
+  EXPECT_EQ(g.model()->viewRowCount(), 1);
 }
 
 TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
