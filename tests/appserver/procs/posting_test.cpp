@@ -93,6 +93,15 @@ TEST_F(PostingTest, AdvanceUsedOnAReceiptLowersTheAdvance) {
                   .ok());
   EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 0);
   EXPECT_DOUBLE_EQ(Balance("yufutotal", 10), 30);
+
+  // the sales side: 20 received in advance on an order, the sale of 50
+  // takes them from 预收账款
+  Post(5, 10, 1, {{100, 1000, 10, 5}});
+  const qint64 salesOrder = Post(4, 11, 1, {{100, 1000, 5, 10}}, QStringLiteral("sfkTotal=20"), Accounts(3, 20, 0));
+  EXPECT_DOUBLE_EQ(Balance("yushoutotal", 11), 20);
+  Post(1, 11, 1, {{100, 1000, 5, 10, FirstLine(salesOrder)}}, QStringLiteral("sfkTotal=20"), Accounts(13, 20, 0));
+  EXPECT_DOUBLE_EQ(Balance("ystotal", 11), 30);
+  EXPECT_DOUBLE_EQ(Balance("yushoutotal", 11), 0);
 }
 
 // A return request asks only: the receipt stays open for the return that
