@@ -56,7 +56,7 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
   if (in.option2027 && in.handler.present && in.handler.key <= 0) Fail(Required(in.handler), in.handler);
   if (in.option2028 && in.department.present && in.department.key <= 0) Fail(Required(in.department), in.department);
   if (in.warehouse.present && in.warehouse.key <= 0) Fail(Required(in.warehouse), in.warehouse);
-  if (in.payAmount.present && in.payAmount.amount < 0) Fail(Negative(in.payAmount), in.payAmount);
+  if (in.payAmount.present && in.payAmount.amount < 0 && !in.paymentEitherSign) Fail(Negative(in.payAmount), in.payAmount);
   if (in.freightPayment.present && in.freightPayment.amount < 0) Fail(Negative(in.freightPayment), in.freightPayment);
   if (in.freightTotal.present) {
     if (RoundMoney(in.freightTotal.amount) - F != 0) Fail(QStringLiteral("运费合计没有分配完成！"), in.freightTotal);
@@ -65,8 +65,8 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
     if (in.freightTotal.amount > 0 && in.freightPartner.present && in.freightPartner.key <= 0)
       Fail(QStringLiteral("必须输入运费往来单位！"), in.freightPartner);
   }
-  if (in.payAmount.present && in.payAccount.present && in.payAmount.amount > 0 && in.payAccount.key <= 0 &&
-      in.payAccount.enabled)
+  const bool paid = in.paymentEitherSign ? in.payAmount.amount != 0 : in.payAmount.amount > 0;
+  if (in.payAmount.present && in.payAccount.present && paid && in.payAccount.key <= 0 && in.payAccount.enabled)
     Fail(QStringLiteral("请输入") + in.payAccount.label, in.payAccount);
   if (in.freightPayment.present && in.freightAccount.present && in.freightPayment.amount > 0 &&
       in.freightAccount.key <= 0 && in.freightAccount.enabled)

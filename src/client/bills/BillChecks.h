@@ -67,6 +67,9 @@ struct BillCheckInput {
   bool option2027 = false;  // handler required
   bool option2028 = false;  // department required
   bool right6018 = false;   // expired batches may be received
+  // the payment may be negative (money the partner pays back); an amount of
+  // either sign then needs its account
+  bool paymentEitherSign = false;
 };
 
 // What a form's copy of CheckBill checks of its lines.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Error.h"
+#include "common/Money.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 
@@ -128,6 +129,10 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
   CalcOutcome out;
   if (ctx.readOnly) return out;
   out.modified = true;
+  if (ctx.family == CalcFamily::RetailOnly) {
+    out.computed = CalcGiftRow(t, fieldName, row, ctx);
+    return out;
+  }
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();
 
@@ -359,6 +364,56 @@ bool ToggleGift(ILineTable& t, int row) {
     t.SetCell(QStringLiteral("RowTypeName"), row, Value(QString()));
   }
   return true;
+}
+
+// ------------------------------------------------------------ the gift receipt's rows
+
+bool CalcGiftRow(ILineTable& t, const QString& field, int row, const CalcContext& ctx) {
+  if (ctx.readOnly || !t.HasGoods(row)) return false;
+  RestoreLineTexts(t, row, ctx);
+  const double qty = t.Number(QStringLiteral("qty"), row);
+  double lstotal = t.Number(QStringLiteral("lstotal"), row);
+  const int shelf = int(t.Id(QStringLiteral("sp_yxq"), row));
+  auto date = [&](const char* f) { return DateOrToday(t.Text(QLatin1String(f), row), ctx.today); };
+  const QString l = field.toLower();
+  if (l == QLatin1String("qty")) lstotal = t.Number(QStringLiteral("lsprice"), row) * qty;
+  else if (l == QLatin1String("outdate") && !t.Text(QStringLiteral("outdate"), row).isEmpty())
+    t.SetCell(QStringLiteral("yxqdate"), row, Value(FormatDate(date("outdate").addDays(shelf))));
+  else if (l == QLatin1String("yxqdate") && !t.Text(QStringLiteral("yxqdate"), row).isEmpty())
+    t.SetCell(QStringLiteral("outdate"), row, Value(FormatDate(date("yxqdate").addDays(-shelf))));
+  t.SetCell(QStringLiteral("qty"), row, Value(RoundQty(qty)));
+  t.SetCell(QStringLiteral("lsTotal"), row, Value(RoundMoney(lstotal)));
+  return true;
+}
+
+// ------------------------------------------------------------ four decimals, negated lines
+
+Value FixedPointLines::Cell(const QString& f, int row) const {
+  const Value v = inner_.Cell(f, row);
+  if (v.isNull()) return v;
+  bool ok = false;
+  const double d = v.toString().toDouble(&ok);
+  if (!ok || v.toString().trimmed().isEmpty()) return v;
+  return Value(Money::fromDouble(d).toDouble());
+}
+
+void FixedPointLines::SetCell(const QString& f, int row, const Value& v) {
+  bool ok = false;
+  const QString text = v.isNull() ? QString() : v.toString();
+  const double d = text.toDouble(&ok);
+  inner_.SetCell(f, row, ok && !text.trimmed().isEmpty() ? Value(Money::fromDouble(d).toDouble()) : v);
+}
+
+const QStringList& NegatedFields() {
+  static const QStringList f = {QStringLiteral("qty"), QStringLiteral("Total"), QStringLiteral("discounttotal"),
+                                QStringLiteral("Taxtotal"), QStringLiteral("taxTotalSum")};
+  return f;
+}
+
+void NegateLines(ILineTable& t) {
+  for (int r : t.GoodsRows())
+    for (const QString& f : NegatedFields())
+      if (t.HasField(f)) t.SetCell(f, r, Value((Money() - Money::fromDouble(t.Number(f, r))).toDouble()));
 }
 
 }  // namespace tovrin::bills

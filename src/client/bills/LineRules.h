@@ -81,6 +81,9 @@ enum class CalcFamily {
   // The forms without freight: the freight share and the receiving cost are
   // neither computed nor written.
   NoFreight,
+  // Goods received without a price (the gift receipt): quantity, retail
+  // amount and the batch dates only (CalcGiftRow).
+  RetailOnly,
 };
 
 struct CalcContext {
@@ -119,6 +122,11 @@ QString TaxRateRefusal(int lineNumber);
 // query (AuxQtySql) and refreshes the totals.
 CalcOutcome CalcRow(ILineTable& lines, const QString& field, int row, const CalcContext& ctx);
 
+// The row calculation of the RetailOnly family: quantity, retail amount,
+// production and expiry dates from each other. False when read-only or the
+// row holds no goods.
+bool CalcGiftRow(ILineTable& t, const QString& field, int row, const CalcContext& ctx);
+
 // The auxiliary quantities of a computed row ("" when the row holds no
 // goods): select dbo.fnGetBaseGoodsFZQty(g,u,q,kind) for kinds 0, 1, 2, -1
 // as fzQty, fzQty1, fzQty2 and jbdwqty.
@@ -156,6 +164,29 @@ CleanUpOutcome CleanUpRow(ILineTable& lines, int row);
 // line made a gift is kept as RowType -1, so it returns as 0. True when the
 // line was toggled; the caller then runs CalcRow("price").
 bool ToggleGift(ILineTable& lines, int row);
+
+// ---- line sets held with four decimals, negated in the save request
+
+// A line view that holds every number with four decimals: each value read
+// or written is rounded to the nearest 0.0001.
+class FixedPointLines : public ILineTable {
+ public:
+  explicit FixedPointLines(ILineTable& inner) : inner_(inner) {}
+  int RowCount() const override { return inner_.RowCount(); }
+  bool HasField(const QString& f) const override { return inner_.HasField(f); }
+  bool IsFieldVisible(const QString& f) const override { return inner_.IsFieldVisible(f); }
+  Value Cell(const QString& f, int row) const override;
+  void SetCell(const QString& f, int row, const Value& v) override;
+  void DeleteRow(int row) override { inner_.DeleteRow(row); }
+
+ private:
+  ILineTable& inner_;
+};
+
+// The cells of a line set that travel negated.
+const QStringList& NegatedFields();
+// Negates those cells of every row with goods.
+void NegateLines(ILineTable& lines);
 
 // "yyyy-MM-dd" text of a date.
 QString FormatDate(const QDate& date);

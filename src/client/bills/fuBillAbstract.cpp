@@ -23,6 +23,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
 
 namespace tovrin {
 
@@ -66,6 +67,7 @@ void TfrmBillAbstract::FormCreate() {
   BillType = Spec().billType;
   buildBase();
   BuildHeader();
+  connectPulls();
   fitLabels();
   buildColumns(0, LineColumns());
   // a form with a second line set (the exchanges) gets the lower grid
@@ -85,6 +87,25 @@ void TfrmBillAbstract::FormCreate() {
   if (roles_.freightAccount) freightDlg_ = accounts();
   Modified = false;
   if (Sys().SysOption(2067)) ShowBarcodeEntry(false);
+}
+
+std::vector<LineColumnSpec> TfrmBillAbstract::LineColumns() const {
+  return Spec().lineSets.empty() ? std::vector<LineColumnSpec>{} : Spec().lineSets[0].columns();
+}
+
+std::vector<LineColumnSpec> TfrmBillAbstract::LowerLineColumns() const {
+  return Spec().lineSets.size() < 2 ? std::vector<LineColumnSpec>{} : Spec().lineSets[1].columns();
+}
+
+const LineSetSpec& TfrmBillAbstract::LineSet() const {
+  static const LineSetSpec none;
+  const std::vector<LineSetSpec>& sets = Spec().lineSets;
+  const size_t i = size_t(std::max(0, SelectedGrid()));
+  return i < sets.size() ? sets[i] : sets.empty() ? none : sets[0];
+}
+
+ThjLabeledButtonEdit* TfrmBillAbstract::GridWarehouse() const {
+  return qobject_cast<ThjLabeledButtonEdit*>(RoleEditor(LineSet().warehouse));
 }
 
 void TfrmBillAbstract::buildBase() {
@@ -138,7 +159,9 @@ void TfrmBillAbstract::FormShow() {
   print->setVisible(print->isVisible() && HasRight(m, QStringLiteral("03"), QStringLiteral("打印")));
   QAction* savePrint = Tool(QStringLiteral("btnSavePrint"));
   savePrint->setVisible(savePrint->isVisible() && save->isVisible() && print->isVisible());
+  captionTools();
   ArrangeToolButtons();
+  applyPanelRules();
 
   // one usable warehouse: it is the header warehouse
   if (ThjLabeledButtonEdit* w = roles_.warehouse; w && KeyOf(w) <= 0) {
@@ -238,8 +261,27 @@ void TfrmBillAbstract::SetReadOnly(bool readOnly) {
   TfrmXAbstract::SetReadOnly(readOnly);
   // the approval editors keep their buttons (revoking a level is allowed on a read-only draft)
   for (ThjLabeledButtonEdit* e : edInput_) e->SetReadOnly(true);
-  if (QAction* a = Tool(QStringLiteral("btnjhdd"))) a->setEnabled(!readOnly);
+  enablePulls(readOnly);
   barcodeBox_->setEnabled(!readOnly);
+  ApplyShownRules(true);
+}
+
+void TfrmBillAbstract::applyPanelRules() {
+  ApplyShownRules(false);
+  const FormFacts facts = Facts();
+  for (const auto& [tool, when] : Spec().toolRules)
+    if (QAction* a = Tool(tool); a && !Holds(when, facts)) a->setVisible(false);
+  for (int i : Spec().hiddenStatusPanels) StatusPanel(i)->hide();
+  if (!Holds(Spec().advancePanels, facts))
+    for (int i : {6, 7, 8, 9}) StatusPanel(i)->hide();
+  // the lower panel as high as its shown rows
+  int rows = 0;
+  for (const HeaderEditor& h : Spec().header)
+    if (QWidget* w = h.lower ? findChild<QWidget*>(h.name) : nullptr; w && !w->isHidden()) rows = std::max(rows, h.row + 1);
+  if (rows > 0) {
+    lower_->setMinimumHeight(18 + 20 * rows);
+    lower_->setMaximumHeight(18 + 20 * rows);
+  }
 }
 
 // ================================================================ loading and resetting
@@ -334,9 +376,13 @@ void TfrmBillAbstract::NewBill() {
                                                     roles_.freightPayment})
     if (w) w->setEnabled(true);
   for (const char* t : {"btnBillSave", "btnBillSaveToDraft", "btnSavePrint"}) Tool(QLatin1String(t))->setEnabled(true);
+  if (roles_.dueDate) roles_.dueDate->SetDate(Sys().LoginDate);
+  for (int g = int(Spec().lineSets.size()) - 1; g >= 0; --g) {
+    SelectGrid(g);
+    SetRowCount(0);
+    SetRowCount(Sys().DefaultBillRows);
+  }
   SelectGrid(0);
-  SetRowCount(0);
-  SetRowCount(Sys().DefaultBillRows);
   lastFocusedRow_ = GetFocusedRow();
   edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
   Modified = false;
@@ -345,13 +391,36 @@ void TfrmBillAbstract::NewBill() {
 }
 
 void TfrmBillAbstract::LoadLines() {
-  Params().clear();
-  Params().setValue(QStringLiteral("id"), BillId);
-  dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJList"), Params(), cdsDown());
+  const size_t sets = std::max<size_t>(1, Spec().lineSets.size());
+  for (size_t g = 0; g < sets; ++g) {
+    SelectGrid(int(g));
+    Params().clear();
+    Params().setValue(QStringLiteral("id"), BillId);
+    if (!LineSet().queryType.isEmpty()) Params().setValue(QStringLiteral("QueryType"), LineSet().queryType);
+    dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJList"), Params(), cdsDown());
+    SetRowCount(0);
+    LoadDatasetToGrid(cdsDown(), true);
+    if (RowCount() < Sys().DefaultBillRows) SetRowCount(Sys().DefaultBillRows);
+    // a line set stored negated is shown as it was entered
+    if (LineSet().negated) NegateLines(lines_);
+  }
   SelectGrid(0);
-  SetRowCount(0);
-  LoadDatasetToGrid(cdsDown(), true);
-  if (RowCount() < Sys().DefaultBillRows) SetRowCount(Sys().DefaultBillRows);
+}
+
+bool TfrmBillAbstract::LoadGridLayout() {
+  const QString suffix = LineSet().layoutKey;
+  if (suffix.isEmpty()) return TfrmXAbstract::LoadGridLayout();
+  return LoadAutoColWidth(CurrentGrid(), PageTitle() + suffix);
+}
+
+void TfrmBillAbstract::SaveGridLayout() {
+  if (Spec().lineSets.size() < 2 && LineSet().layoutKey.isEmpty()) return TfrmXAbstract::SaveGridLayout();
+  const int previous = SelectedGrid();
+  for (size_t g = 0; g < Spec().lineSets.size(); ++g) {
+    SelectGrid(int(g));
+    if (CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), PageTitle() + LineSet().layoutKey);
+  }
+  SelectGrid(previous);
 }
 
 }  // namespace tovrin

@@ -1,18 +1,17 @@
 #pragma once
 // TfrmBillAbstract: the base of every document form and the one document
 // form template (life cycle, loading and saving, approval, line entry and
-// the checks before saving). A concrete form gives its own values through
-// Spec(), LineColumns() and BuildHeader() and overrides a hook where its
-// behaviour really differs; the rules themselves live in LineRules.h,
-// BillChecks.h and SaveRequest.h.
+// the checks before saving). A form is its declaration (BillFormSpec: the
+// header table, line sets, pulls, balance and check modes) plus hooks where
+// its behaviour really differs; the template's parts live in form/, the
+// rules in LineRules.h, BillChecks.h, SaveRequest.h and form/FormRules.h.
 //
-//   class TfrmBillJHD : public TfrmBillAbstract {
+//   class TfrmBillJHTHD : public TfrmBillAbstract {
 //     const BillFormSpec& Spec() const override;
-//     std::vector<LineColumnSpec> LineColumns() const override;
-//     void BuildHeader() override;
 //   public:
-//     TfrmBillJHD() { Create(); }
+//     TfrmBillJHTHD() { Create(); }
 //   };
+//   TOVRIN_REGISTER_BILL_FORM_OF_TYPE(6, TfrmBillJHTHD);
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -23,10 +22,13 @@
 #include "client/bills/BillChecks.h"
 #include "client/bills/LineRules.h"
 #include "client/bills/SaveRequest.h"
+#include "client/bills/form/BillFormSpec.h"
 #include "client/bills/extras/BillHost.h"
 #include "client/common/dialogs/SelectInfo.h"
 #include "client/common/pages/fuXAbstract.h"
+#include "client/common/core/BillTypes.h"
 #include "client/common/shell/IBillForm.h"
+#include "client/common/shell/ModuleRegistry.h"
 
 class QGroupBox;
 class QLabel;
@@ -57,42 +59,17 @@ inline const QString kRedWordStamp = QStringLiteral("红字单据");
 inline const QString kSavedNotice = QStringLiteral("保存成功！");
 inline const QString kBillMissing = QStringLiteral("你要打开的单据无效,有可能此张订单已被删除或修改！");
 
-// One column of a form's line grid. width < 0: the column is left out.
-struct LineColumnSpec {
-  QString caption;  // tagged caption
-  QString field;
-  int band = 1;
-  bool editable = false;
-  int width = 0;
-  enum class Kind { Plain, GoodsButton, StockButton, GoodsExtras } kind = Kind::Plain;
-};
-
-// The values that make a form's copy of the template its own.
-struct BillFormSpec {
-  int billType = 0;
-  QString fallbackTitle;                 // when the type table has no caption
-  std::vector<int> features;             // page feature bits
-  bills::CalcFamily calcFamily = bills::CalcFamily::FreightAndCost;
-  bills::MoneySide moneySide = bills::MoneySide::Pays; // the company pays (Lendtotal) or receives (dbtotal)
-  bool payableSide = true;               // status bar: payables (yftotal) or receivables (ystotal)
-  std::array<QString, 6> statusCaptions{QStringLiteral("上次应付"), QStringLiteral("本次应付"),
-                                        QStringLiteral("累计应付"), QStringLiteral("上次预付"),
-                                        QStringLiteral("本次预付"), QStringLiteral("累计预付")};
-  bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
-  bills::LineCheckRules lineRules;
-  QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total"
-  bool batchOnAdd = false;               // the goods picker asks the batch of goods kept by batch
-  QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
-};
-
 // The header editors that the template works with by their role (null
 // when the form has none).
 struct BillHeaderRoles {
   ThjLabeledButtonEdit* partner = nullptr;
   ThjLabeledButtonEdit* handler = nullptr;
   ThjLabeledButtonEdit* department = nullptr;
-  ThjLabeledButtonEdit* warehouse = nullptr;
+  ThjLabeledButtonEdit* warehouse = nullptr;     // the incoming (or only) warehouse
+  ThjLabeledButtonEdit* outWarehouse = nullptr;  // the warehouse goods leave (the exchanges)
   ThjLabeledButtonEdit* note = nullptr;  // the note picker ("comment")
+  ThjLabeledTextEdit* summary = nullptr;
+  ThjLabeledDateEdit* dueDate = nullptr;
   ThjLabeledButtonEdit* payAccount = nullptr;
   ThjLabeledCurrencyEdit* payAmount = nullptr;
   ThjLabeledButtonEdit* freightPartner = nullptr;
@@ -185,12 +162,17 @@ class TfrmBillAbstract : public TfrmXAbstract {
 
   // ---- what a form gives
   virtual const BillFormSpec& Spec() const = 0;
-  virtual std::vector<LineColumnSpec> LineColumns() const = 0;
-  // The columns of a second line grid below the first (none: one grid).
-  virtual std::vector<LineColumnSpec> LowerLineColumns() const { return {}; }
-  // Creates the form's header editors (labeled editors below panBillTitle or
-  // the lower panel) and fills Roles().
-  virtual void BuildHeader() = 0;
+  // The columns of the first line set and of a second one below it (none: one grid).
+  virtual std::vector<LineColumnSpec> LineColumns() const;
+  virtual std::vector<LineColumnSpec> LowerLineColumns() const;
+  // Creates the header editors of the table (labeled editors below
+  // panBillTitle or in the lower panel) and fills Roles().
+  virtual void BuildHeader();
+  // The line set of the current grid and the header warehouse its lines use.
+  const bills::LineSetSpec& LineSet() const;
+  ThjLabeledButtonEdit* GridWarehouse() const;
+  // The header editor of a role (null when the form has none).
+  QWidget* RoleEditor(bills::Role role) const;
 
   // ---- for the document factory
   IBillForm* AsBillForm() { return &adapter_; }
@@ -231,9 +213,12 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual QByteArray SaveLines();
   // The second line set (the exchanges' lower grid), sent as the third data
   // argument; empty for the forms with one grid.
-  virtual QByteArray SaveLowerLines() { return {}; }
-  // Reads the saved document's lines into the grid(s).
+  virtual QByteArray SaveLowerLines();
+  // Reads the saved document's lines into the grid of each line set.
   virtual void LoadLines();
+  // The grid layouts under the title and each line set's key.
+  bool LoadGridLayout() override;
+  void SaveGridLayout() override;
   void SaveAccounts(DataSet& rows);
   QString PendingRequestKey() const { return requestKey_; }
 
@@ -242,11 +227,40 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void btnSavePrintClick() override;
   void btnPrintClick(QAction* sender = nullptr) override;
   virtual void btnzdbhClick();
+  // A new document date draws a new number and moves the due date.
   virtual void edBillDatePropertiesChange();
   virtual void btnkmxqClick();
+  // The partner balance bar by the form's balance mode (BalancePanels).
   virtual void ShowPartnerBalance();
-  // The header's discount-rate handler (forms with a discount rate override it).
-  virtual void DiscountRateChanged() {}
+  // What the document adds before discount and payment: the total column's sum.
+  virtual double DocumentTotal();
+
+  // ---- the handlers of the header
+  // The partner pick: nothing on a read-only form or editor; on a pick the
+  // due date from the partner's settlement terms (forms with a due date),
+  // the partner, an empty handler and department from the partner, the
+  // balance bar, the partner's last discount rate where the form looks it
+  // up, then PartnerPicked. False when nothing was picked.
+  bool eddwPropertiesButtonClick();
+  void edjsrPropertiesButtonClick();
+  // 整单折扣 into every line; the discount rate into the discount amount.
+  void BillDiscountChanged();
+  void DiscountRateChanged();
+  // "多账户" of the payment.
+  virtual void btnfkjeClick() { MultiAccountClick(1); }
+  // The pulls of the spec by their tool; false when nothing was pulled.
+  bool RunPull(const QString& tool);
+  void btnjhddClick() { RunPull(bills::tool::Pull); }
+  void btnpcxqClick() { RunPull(bills::tool::SecondPull); }
+  // The due date (payment date of the receipt, delivery date of the order):
+  // a partner settling monthly keeps its settlement day, and every change of
+  // the document date after the first activation moves the date to that
+  // day; other partners set it to the document date plus their days.
+  ThjLabeledDateEdit* edjhrq() const { return roles_.dueDate; }
+  void SetPaymentDueDate();
+  // The rules that show the header editors (all, or those that follow the read-only state).
+  void ApplyShownRules(bool readOnlyChanged);
+  bills::FormFacts Facts() const;
   // Print variables: the base's, then "caption=value" of each shown status panel.
   void AddPrintVariables(QStringList& lines) override;
   // The saved document's account rows of type 1 / 2 for printing.
@@ -258,6 +272,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void CheckBill(bool posting);
   virtual bool CheckBeforePost(bool posting);
   bills::BillCheckInput CheckInput(bool posting);
+  // The stock checks of the current grid's lines, whose goods leave the
+  // stock (the line set's warehouse for lines without their own).
+  bool CheckLeavingStock(bool posting);
 
   // ---- approval
   // Approves or revokes one level (2..5) of the saved draft; shows refusals.
@@ -272,12 +289,15 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void CalcRow(const QString& field, int row);
   // The line view the row calculation works on (the exchanges: one holding
   // every value with four decimals).
-  virtual bills::ILineTable& CalcLines() { return lines_; }
+  bills::ILineTable& CalcLines();
   void GridEditValueChanged(int row, const QString& field);
   bool GridEditing(int row, const QString& field) const;
   void GridFocusedRowChanged(int leftRow);
   void GoodsButtonClick(int row, const QString& editorText);
   void LineStockButtonClick(int row, int buttonIndex, const QString& editorText);
+  // The batch picker of the line's goods in the line set's warehouse (line
+  // sets whose goods leave the stock), then the row is computed.
+  void BatchButtonClick(int row);
   void ToggleGiftRow();
   // Double-click choosers of a line: unit, quantity in other units, price.
   void CellButtonClick(int row, const QString& field);
@@ -335,6 +355,15 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // A supplier was picked: its handler and department go into empty
   // editors, its balances and contact line into the status bar.
   void ApplyPickedSupplier(const TSelectInfo& info);
+  // After a partner pick, with the picked record; `changed` when it is
+  // another partner than the one chosen before.
+  virtual void PartnerPicked(const TSelectInfo& info, bool changed) {
+    (void)info;
+    (void)changed;
+  }
+  // The last discount rate (YouHuiBiLv) of the partner on a saved, unreversed
+  // document of the spec's discountRateSource type.
+  void LookUpDiscountRate(qint64 partner);
   // Creates a labeled editor in the header (row, column of the header
   // grid) or, lower true, in the lower panel.
   template <class T>
@@ -364,10 +393,17 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void buildApprovalBar();   // BillApprovalBar.cpp
   void prepareAuditEditors();
   void resetAuditEditors();
+  void setRole(bills::Role role, QWidget* w);  // BillHeaderTable.cpp
+  void connectRoles();
+  void connectPulls();
+  void captionTools();
+  void enablePulls(bool readOnly);
   void buildStatusBar();     // PartnerBalanceBar.cpp
   void loadPartnerBalance();
+  void applyPanelRules();
   void applySplitPayments();  // BillAccountPanels.cpp
   void closeOrNew();          // BillSaveFlow.cpp
+  QByteArray lineSetData(int grid);
   void showFailure(const Error& e);
   double PaidAmount() const;
 
@@ -404,6 +440,15 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bool cleaning_ = false;
   bool autoRunning_ = false;
   bool barcodeKey_ = false;
+  int settlementDay_ = 0;
+  std::vector<std::pair<QPointer<QWidget>, bills::ShownWhen>> shownRules_;
+  bills::FixedPointLines fixed_{lines_};
 };
+
+// Registers the form of a document type with the module and caption of the type table.
+#define TOVRIN_REGISTER_BILL_FORM_OF_TYPE(billType, Form)                                        \
+  TOVRIN_MODULE_REG(::tovrin::RegisterBillForm(billType, [] { return (new Form)->AsBillForm(); }); \
+                    ::tovrin::RegisterBillModule(::tovrin::BillTypes().moduleNo(billType),          \
+                                                 ::tovrin::BillTypes().caption(billType), billType))
 
 }  // namespace tovrin

@@ -3,6 +3,7 @@
 #include "client/bills/fuBillAbstract.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
@@ -45,8 +46,15 @@ void TfrmBillAbstract::MultiAccountClick(int type) {
   TfrmSelectGoodsFZXX* d = AccountPanel(type);
   ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
   ThjLabeledCurrencyEdit* amount = type == 2 ? roles_.freightPayment : roles_.payAmount;
-  if (!d || !account || !amount || IsReadOnly()) return;
-  d->Page = 3;
+  if (!d || !account || !amount) return;
+  d->Page = int(PickerPage::Accounts);
+  if (IsReadOnly()) {
+    // a posted or read-only document shows its accounts without changing them
+    d->btnOK()->hide();
+    d->Execute();
+    d->btnOK()->show();
+    return;
+  }
   if (!d->Execute()) return;
   ApplyAccountPanel(type);
 }

@@ -21,10 +21,10 @@ bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
                                [&f] { f.GridEditValueChanged(f.GetFocusedRow(), QString()); });
   const BillHeaderRoles& r = f.Roles();
   if (barcode)
-    return bills::SelectGoodsByCode(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), true,
+    return bills::SelectGoodsByCode(options, f.BillType, KeyOf(f.GridWarehouse()), &lines, text, KeyOf(r.partner), true,
                                     f.edBillDate()->DateText());
   const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
-  return bills::SelectGoods(options, f.BillType, KeyOf(r.warehouse), &lines, text, KeyOf(r.partner), f.Spec().batchOnAdd,
+  return bills::SelectGoods(options, f.BillType, KeyOf(f.GridWarehouse()), &lines, text, KeyOf(r.partner), f.LineSet().batchOnAdd,
                             f.edBillDate()->DateText(), Money::fromDouble(discount), true);
 }
 

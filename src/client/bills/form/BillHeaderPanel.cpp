@@ -190,6 +190,7 @@ void TfrmBillAbstract::btnzdbhClick() {
 void TfrmBillAbstract::edBillDatePropertiesChange() {
   if (!Activated()) return;
   btnzdbhClick();
+  SetPaymentDueDate();
 }
 
 }  // namespace tovrin

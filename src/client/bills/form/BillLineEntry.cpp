@@ -13,6 +13,8 @@
 #include "client/base/BaseEditors.h"
 #include "client/base/TfrmBaseSet.h"
 #include "client/bills/form/FormEditors.h"
+#include "client/bills/pickers/PickerLines.h"
+#include "client/bills/pickers/SelectGoodsBatch.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/CoreHelpers.h"
@@ -86,6 +88,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
             if (grid != 0) SelectGrid(grid);
             const QString l = f.toLower();
             if (l == QLatin1String("goodscode") || l == QLatin1String("goodsname")) GoodsButtonClick(row, text);
+            else if (l == QLatin1String("ph")) BatchButtonClick(row);
             else if (l == QLatin1String("intostockcode") || l == QLatin1String("intostockname"))
               LineStockButtonClick(row, index < 0 ? 0 : index, text);
           });
@@ -111,9 +114,14 @@ CalcContext TfrmBillAbstract::CalcContextNow() const {
   c.readOnly = IsReadOnly();
   c.option2001 = Sys().Option2001;
   c.option2048 = Sys().SysOption(2048);
-  if (roles_.warehouse) c.headerWarehouse = {KeyOf(roles_.warehouse), roles_.warehouse->Code(), roles_.warehouse->DisplayText()};
-  c.family = Spec().calcFamily;
+  if (ThjLabeledButtonEdit* w = GridWarehouse()) c.headerWarehouse = {KeyOf(w), w->Code(), w->DisplayText()};
+  c.family = LineSet().calcFamily;
   return c;
+}
+
+ILineTable& TfrmBillAbstract::CalcLines() {
+  if (LineSet().fourDecimals) return fixed_;
+  return lines_;
 }
 
 void TfrmBillAbstract::CalcRow(const QString& field, int row) {
@@ -223,6 +231,22 @@ void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QStr
   SetLineWarehouse(lines_, row, WarehouseRef{StrToIntDef(info.id, 0), info.code, info.name});
   Modified = true;
   FocusColumn(buttonIndex != 0 ? QStringLiteral("ph") : QStringLiteral("IntoStockname"));
+}
+
+void TfrmBillAbstract::BatchButtonClick(int row) {
+  if (IsReadOnly() || !LineSet().pickBatch) return;
+  if (!twoGrids_) SelectGrid(0);
+  if (!lines_.HasGoods(row)) return;
+  SetFocusedRow(row);
+  GridPickerLines picked(*CurrentGrid(), FieldList());
+  try {
+    if (!SelectGoodsBatch(lines_.Id(line::GoodsId, row), KeyOf(GridWarehouse()), &picked, KeyOf(roles_.partner))) return;
+  } catch (const Error& e) {
+    showFailure(e);
+    return;
+  }
+  Modified = true;
+  CalcRow(line::Qty, row);
 }
 
 void TfrmBillAbstract::ToggleGiftRow() {
@@ -360,13 +384,12 @@ void TfrmBillAbstract::ShowBarcodeEntry(bool focus) {
 
 void TfrmBillAbstract::edBarCodeKeyDown() {
   if (IsReadOnly()) return;
-  if (roles_.warehouse && KeyOf(roles_.warehouse) <= 0) {
-    ShowInfo(QStringLiteral("提示"), QStringLiteral("请先选择[ ") + roles_.warehouse->Caption() + QStringLiteral(" ]再扫描条码！"),
-             this);
-    roles_.warehouse->lineEdit()->setFocus();
+  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
+  if (ThjLabeledButtonEdit* w = GridWarehouse(); w && KeyOf(w) <= 0) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("请先选择[ ") + w->Caption() + QStringLiteral(" ]再扫描条码！"), this);
+    w->lineEdit()->setFocus();
     return;
   }
-  if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   try {
     if (GoodsEntry().pickByCode && GoodsEntry().pickByCode(*this, edBarCode_->text().trimmed())) {
       Modified = true;

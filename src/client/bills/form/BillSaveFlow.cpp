@@ -7,6 +7,8 @@
 
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/form/FormEditors.h"
+#include "client/bills/OutgoingStock.h"
+#include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/CoreHelpers.h"
 #include "client/common/core/LocalCache.h"
@@ -28,12 +30,38 @@ ParamList TfrmBillAbstract::SaveHeader() {
   in.title = PageTitle();
   in.billType = BillType;
   in.oldBillId = BillId;
-  in.total = RoundMoney(SumColumn(Spec().totalColumn));
+  in.total = DocumentTotal();
   in.requestKey = requestKey_;
-  return BuildSaveHeader(in);
+  ParamList p = BuildSaveHeader(in);
+  if (Spec().totalColumn.isEmpty()) p.remove(QStringLiteral("total"));  // a document without a total
+  return p;
 }
 
-QByteArray TfrmBillAbstract::SaveLines() { return GetUpperGridData(); }
+QByteArray TfrmBillAbstract::lineSetData(int grid) {
+  SelectGrid(grid);
+  if (!LineSet().negated) return grid == 0 ? GetUpperGridData() : GetLowerGridData();
+  // the lines travel negated; the grid gets its values back whatever happens
+  NegateLines(lines_);
+  struct Restore {
+    TfrmBillAbstract* self;
+    int grid;
+    ~Restore() {
+      self->SelectGrid(grid);
+      NegateLines(self->Lines());
+      self->SelectGrid(0);
+    }
+  } restore{this, grid};
+  return grid == 0 ? GetUpperGridData() : GetLowerGridData();
+}
+
+QByteArray TfrmBillAbstract::SaveLines() { return lineSetData(0); }
+
+QByteArray TfrmBillAbstract::SaveLowerLines() {
+  if (Spec().lineSets.size() < 2) return {};
+  const QByteArray data = lineSetData(1);
+  SelectGrid(0);
+  return data;
+}
 
 void TfrmBillAbstract::SaveBill(bool post) {
   if (post) {
@@ -41,8 +69,10 @@ void TfrmBillAbstract::SaveBill(bool post) {
     const QString refusal = PostApprovalRefusal(t ? t->AuditLevels : 1, Approvers());
     if (!refusal.isEmpty()) throw Error(refusal);
   }
-  SelectGrid(0);
-  ResetHiddenLineWarehouses(lines_);
+  for (int g = int(std::max<size_t>(1, Spec().lineSets.size())) - 1; g >= 0; --g) {
+    SelectGrid(g);
+    ResetHiddenLineWarehouses(lines_);
+  }
   // the key stays until the save succeeded: a retry after a lost reply is
   // answered with the first save's document instead of a second one
   if (requestKey_.isEmpty()) requestKey_ = NewRequestKey();
@@ -178,7 +208,10 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.partner = FieldOf(roles_.partner);
   in.handler = FieldOf(roles_.handler);
   in.department = FieldOf(roles_.department);
-  in.warehouse = FieldOf(roles_.warehouse);
+  in.warehouse = FieldOf(GridWarehouse());
+  // a form may need its warehouse only with an option
+  if (Spec().warehouseRequired != Option{}) in.warehouse.present = in.warehouse.present && On(Spec().warehouseRequired);
+  in.paymentEitherSign = Spec().paymentEitherSign;
   in.payAccount = FieldOf(roles_.payAccount);
   in.payAmount = FieldOf(roles_.payAmount);
   in.freightPartner = FieldOf(roles_.freightPartner);
@@ -191,7 +224,7 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.option2027 = Sys().SysOption(2027);
   in.option2028 = Sys().SysOption(2028);
   in.right6018 = Sys().RightFlag(QStringLiteral("6018"));
-  if (in.discountAmount.amount > 0) {
+  if (in.discountAmount.amount > 0 && Spec().discountCeiling) {
     try {
       DataSet& es = GetEmployeeList();
       if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())}))
@@ -210,7 +243,31 @@ void TfrmBillAbstract::CheckBill(bool posting) {
                    });
 }
 
+bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
+  OutgoingCheckInput in;
+  in.posting = posting;
+  in.headerWarehouse = KeyOf(GridWarehouse());
+  in.realStock = On(Option::RealStockCheck);
+  in.virtualStock = On(Option::VirtualStockCheck);
+  in.allowNegative = Sys().AllowNegativeStock;
+  OutgoingCheckServices s;
+  s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
+  s.confirmNegative = [](int kind, const QString& list) { return ConfirmNegativeStock(kind, list); };
+  s.askCost = [this](const QString& label, double& value) {
+    QString text;
+    if (!InputValue(text, 0, QStringLiteral("请输入成本价"), label, this)) return false;
+    value = StrToFloatDef(text, 0);
+    return true;
+  };
+  return CheckOutgoingStock(in, lines_, s);
+}
+
 bool TfrmBillAbstract::CheckBeforePost(bool posting) {
+  if (Spec().prePost == PrePostCheck::None) return true;
+  if (Spec().prePost == PrePostCheck::OutgoingStock) {
+    SelectGrid(0);
+    return CheckLeavingStock(posting);
+  }
   PrePostInput in;
   in.posting = posting;
   in.pageMode = PageMode();

@@ -34,7 +34,7 @@ void TfrmBillAbstract::buildStatusBar() {
 }
 
 void TfrmBillAbstract::loadPartnerBalance() {
-  if (Sys().RightFlag(QStringLiteral("6005"))) {
+  if (Sys().RightFlag(right::PartnerBalance)) {
     DataSet ds;
     if (ReadPartnerBalance(ds)) {
       const char* side = Spec().payableSide ? "yftotal" : "ystotal";
@@ -86,34 +86,33 @@ bool TfrmBillAbstract::ReadPartnerBalance(DataSet& ds) {
 
 double TfrmBillAbstract::PaidAmount() const { return AmountOf(roles_.payAmount); }
 
+double TfrmBillAbstract::DocumentTotal() {
+  if (Spec().totalColumn.isEmpty()) return 0;
+  return RoundMoney(SumColumn(Spec().totalColumn));
+}
+
 void TfrmBillAbstract::ShowPartnerBalance() {
-  const double total = RoundMoney(SumColumn(Spec().totalColumn));
-  const double discount = AmountOf(roles_.discountAmount);
-  ShowRemaining(total - discount);
-  if (roles_.freightTotal && HasColumn(QStringLiteral("yftotal"))) roles_.freightTotal->SetValue(SumColumn(QStringLiteral("yftotal")));
-  const double now = RoundMoney(total - discount - PaidAmount());
-  panels_[3]->setText(FloatToStr(now));
+  BalanceInput in;
+  in.mode = Spec().balance;
+  in.total = DocumentTotal();
+  in.discount = AmountOf(roles_.discountAmount);
+  in.paid = PaidAmount();
+  in.advanceAccount = roles_.payAccount && Sys().AdvancePaymentAccountId > 0 &&
+                      KeyOf(roles_.payAccount) == Sys().AdvancePaymentAccountId;
   auto num = [this](int i) { return StrToFloatDef(panels_[size_t(i)]->text(), 0); };
+  in.previous = num(1);
+  in.previousText = panels_[1]->text();
+  in.previousAdvance = num(7);
+  in.advanceShown = panels_[7]->isVisible() || panels_[9]->isVisible() || panels_[11]->isVisible();
   DataSet ds;
-  const bool posted = PageMode() == 2 && ReadPartnerBalance(ds);
-  if (posted) {
-    panels_[1]->clear();
-    panels_[5]->setText(FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(Spec().payableSide ? "yftotal" : "ystotal")).asFloat())));
-  } else {
-    panels_[5]->setText(FloatToStr(RoundMoney(num(1) + now)));
+  in.posted = PageMode() == 2 && ReadPartnerBalance(ds);
+  if (in.posted) {
+    in.postedBalance = ds.fieldByName(QLatin1String(Spec().payableSide ? "yftotal" : "ystotal")).asFloat();
+    in.postedAdvance = ds.fieldByName(QLatin1String(Spec().payableSide ? "yufutotal" : "yushoutotal")).asFloat();
   }
-  if (panels_[7]->isVisible() || panels_[9]->isVisible() || panels_[11]->isVisible()) {
-    const bool advance = roles_.payAccount && KeyOf(roles_.payAccount) == Sys().AdvancePaymentAccountId &&
-                         Sys().AdvancePaymentAccountId > 0;
-    panels_[9]->setText(FloatToStr(advance ? -PaidAmount() : 0));
-    if (posted) {
-      panels_[7]->clear();
-      panels_[11]->setText(
-          FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(Spec().payableSide ? "yufutotal" : "yushoutotal")).asFloat())));
-    } else {
-      panels_[11]->setText(FloatToStr(RoundMoney(num(7) + num(9))));
-    }
-  }
+  if (in.mode != BalanceMode::None) ShowRemaining(RemainingAmount(in));
+  if (roles_.freightTotal && HasColumn(line::Freight)) roles_.freightTotal->SetValue(SumColumn(line::Freight));
+  for (const auto& [panel, text] : BalancePanels(in)) panels_[size_t(panel)]->setText(text);
 }
 
 void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {

@@ -327,6 +327,7 @@ bool TfrmSelectGoodsFZXX::Execute() {
     QStringList items;
     for (int r = 0; r < g->rowCount(); ++r) items << g->cellValue(QLatin1String(f), r).toString();
     const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("fzxx"), windowTitle(), lbltitle()->text(), items, 0, items});
+    if (btnOK()->isHidden()) return false;  // shown only: nothing is taken
     if (Page == 0 || Page == 2) {
       if (a.button < 1 || (g->rowCount() > 0 && a.button > g->rowCount())) return false;
       if (g->rowCount() > 0) g->setFocusedRow(a.button - 1);

@@ -1,22 +1,16 @@
 #include "client/bills/purchase/fuBillTHSQD.h"
 
-#include <QAction>
-#include <QLabel>
-
-#include "client/bills/purchase/fuBillJHTHD.h"
-#include "client/common/controls/hjCommonCtrls.h"
-#include "client/common/core/BillTypes.h"
-#include "client/common/core/SysSettings.h"
-#include "client/common/shell/ModuleRegistry.h"
+#include "client/bills/form/LineColumns.h"
+#include "client/bills/purchase/PurchaseFamily.h"
 
 namespace tovrin {
 
 using namespace bills;
+using namespace PageFeature;
 
-TfrmBillTHSQD::TfrmBillTHSQD(QWidget* parent) : TfrmBillPurchase(parent) {
+TfrmBillTHSQD::TfrmBillTHSQD(QWidget* parent) : TfrmBillAbstract(parent) {
   setObjectName(QStringLiteral("frmBillTHSQD"));
   Create();
-  ConnectPullItems();
 }
 
 const BillFormSpec& TfrmBillTHSQD::Spec() const {
@@ -24,41 +18,27 @@ const BillFormSpec& TfrmBillTHSQD::Spec() const {
     BillFormSpec s;
     s.billType = 72;
     s.fallbackTitle = QStringLiteral("退货申请单");
-    s.features = {3, 11, 15, 16, 54, 60};
-    s.calcFamily = CalcFamily::NoFreight;
+    s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
     s.moneySide = MoneySide::Receives;
     s.checkBeforeDraft = false;
     s.lineRules.refreshCost = false;
     s.lineRules.expiredBatches = false;
-    s.batchOnAdd = true;
+    s.header = SupplierHeader(QStringLiteral("发货仓库"), true);
+    LineSetSpec lines;
+    lines.columns = [] { return ReturnLineColumns(0); };
+    lines.calcFamily = CalcFamily::NoFreight;
+    lines.batchOnAdd = true;
+    lines.pickBatch = true;
+    s.lineSets = {lines};
+    s.pulls = {ReceiptPull()};
+    s.hiddenStatusPanels = {0, 1, 2, 3};
+    s.balance = BalanceMode::None;
+    s.prePost = PrePostCheck::OutgoingStock;
     return s;
   }();
   return spec;
 }
 
-std::vector<LineColumnSpec> TfrmBillTHSQD::LineColumns() const { return ReturnLineColumns(true, 0); }
-
-void TfrmBillTHSQD::BuildHeader() { BuildCommonHeader("发货仓库", true); }
-
-void TfrmBillTHSQD::FormShow() {
-  TfrmBillAbstract::FormShow();
-  lowerPanel()->hide();
-  if (QAction* a = Tool(QStringLiteral("btnjhdd"))) a->setText(BillTypes().caption(5));
-  for (int i = 0; i < 4; ++i) StatusPanel(i)->hide();
-  Roles().billDiscount->setVisible(Sys().RightFlag(QStringLiteral("6009")) && IsColumnVisible(QStringLiteral("discount")));
-}
-
-void TfrmBillTHSQD::SetReadOnly(bool readOnly) {
-  TfrmBillAbstract::SetReadOnly(readOnly);
-  if (QAction* a = Tool(QStringLiteral("btnjhdd"))) a->setEnabled(!readOnly);
-}
-
-bool TfrmBillTHSQD::CheckBeforePost(bool posting) { return CheckOutgoingStockOf(*this, posting); }
-
-// the request moves no money: the cumulative payable stays the previous one
-void TfrmBillTHSQD::ShowPartnerBalance() { StatusPanel(5)->setText(StatusPanel(1)->text()); }
-
-TOVRIN_REGISTER_BILL_FORM(72, [] { return (new TfrmBillTHSQD)->AsBillForm(); });
-TOVRIN_REGISTER_BILL_MODULE(2035, "退货申请单", 72);
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(72, TfrmBillTHSQD);
 
 }  // namespace tovrin

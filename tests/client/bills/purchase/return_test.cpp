@@ -6,7 +6,7 @@
 #include "common/IniFile.h"
 #include "client/bills/extras/PrintLimit.h"
 #include "client/bills/purchase/fuBillJHD.h"
-#include "client/bills/purchase/OutgoingStock.h"
+#include "client/bills/OutgoingStock.h"
 #include "client/bills/purchase/fuBillJHTHD.h"
 #include "client/bills/purchase/fuBillTHSQD.h"
 

@@ -1,4 +1,4 @@
-#include "client/bills/purchase/OutgoingStock.h"
+#include "client/bills/OutgoingStock.h"
 
 #include <cmath>
 #include <map>

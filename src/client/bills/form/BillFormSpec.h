@@ -1,0 +1,200 @@
+#pragma once
+// The declaration of a document form: what makes a form's copy of the one
+// document template its own. A form states its type, its header editors as
+// a table, its line sets, its pulls, its balance and check modes; the
+// template (TfrmBillAbstract) builds and runs everything from it.
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "client/bills/BillChecks.h"
+#include "client/bills/LineRules.h"
+#include "client/bills/SaveRequest.h"
+#include "client/bills/form/FormRules.h"
+
+namespace tovrin {
+
+class DataSet;
+class TfrmBillAbstract;
+
+// One column of a form's line grid. width < 0: the column is left out.
+struct LineColumnSpec {
+  QString caption;  // tagged caption
+  QString field;
+  int band = 1;
+  bool editable = false;
+  int width = 0;
+  enum class Kind { Plain, GoodsButton, StockButton, GoodsExtras } kind = Kind::Plain;
+};
+
+namespace bills {
+
+// What a header editor is to the template.
+enum class Role {
+  None,
+  Partner,
+  Handler,
+  Department,
+  Warehouse,     // the incoming (or only) warehouse
+  OutWarehouse,  // the warehouse the goods leave (the exchange's outgoing lines)
+  Note,
+  Summary,
+  PayAccount,
+  PayAmount,
+  DiscountRate,
+  DiscountAmount,
+  BillDiscount,
+  DueDate,
+  FreightPartner,
+  FreightAccount,
+  FreightPayment,
+  FreightTotal,
+  RemainingLabel,
+};
+
+// One row of the header table.
+struct HeaderEditor {
+  enum class Kind { Picker, Money, Date, Text, Combo, CustomTexts, Label, MultiAccount, Button };
+  Kind kind = Kind::Picker;
+  Role role = Role::None;
+  QString name;
+  QString caption;
+  QString field;
+  QString display;
+  QString picker;    // base-data kind of a picker ("gys", "cangku", ...)
+  int row = 0;
+  int col = 0;
+  bool lower = false;  // in the lower panel
+  bool add = true;     // the picker offers "add"
+  ShownWhen shown;     // when the editor shows
+  QStringList items;   // a combo's items
+  // A button's click (Kind::Button), or for Kind::MultiAccount the payment
+  // type it opens (1 payment, 2 freight payment) in `accountType`.
+  std::function<void(TfrmBillAbstract&)> click;
+  int accountType = 1;
+};
+using HeaderTable = std::vector<HeaderEditor>;
+
+// Header rows of one editor each.
+HeaderEditor PickerEditor(Role role, const char* name, const QString& caption, const char* field, const char* display,
+                          const char* picker, int row, int col, bool lower = false, bool add = true);
+HeaderEditor MoneyEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col,
+                         bool lower = false);
+HeaderEditor ComboEditor(const char* name, const QString& caption, const char* field, const QStringList& items, int row,
+                         int col);
+HeaderEditor LabelEditor(const char* name, int row, int col, bool lower = true);
+// A push button of the lower panel at (row, col).
+HeaderEditor ButtonEditor(const char* name, const QString& caption, int row, int col,
+                          std::function<void(TfrmBillAbstract&)> click);
+// "多账户" right of the amount editor of the payment (1) or the freight payment (2).
+HeaderEditor MultiAccountButton(const char* name, int accountType);
+// The rows with one more condition each.
+HeaderTable ShownOnlyWhen(HeaderTable rows, const ShownWhen& when);
+HeaderTable Join(std::initializer_list<HeaderTable> parts);
+
+// The standard parts of a header.
+// Row 0: the partner under its caption (picker `partnerKind`), handler, department.
+HeaderTable PartnerRow(const QString& partnerCaption, const QString& partnerKind);
+// The warehouse editor of a role at (row, col).
+HeaderEditor WarehouseEditor(Role role, const QString& name, const QString& caption, int row, int col);
+// Row 2: summary, note, the hidden custom fields.
+HeaderTable TextRow();
+// 整单折扣 at row 1, column 2 (shown with right 6009 while the discount column shows).
+HeaderEditor BillDiscountEditor();
+// The due date at row 1, column 1 (field sfkDate).
+HeaderEditor DueDateEditor(const QString& caption);
+// The payment editors of the lower panel: account (its amount captioned
+// after it), "多账户", optionally the discount rate, the discount amount and
+// the total after it. The payment editors show with the module's right
+// "04", the discount amount and the total after it with the cost right.
+HeaderTable PaymentPanel(const QString& accountCaption, const QString& accountKind, bool withRate);
+
+// A header editor a pull fills from the source document.
+struct PullTake {
+  Role role;
+  QString idField;
+  QString nameField;
+  bool onlyWhenEmpty = false;
+};
+
+// A tool that pulls the lines of a posted source document. The tool is
+// captioned with the source type's caption.
+struct PullSpec {
+  QString tool;
+  int sourceType = 0;
+  std::vector<PullTake> takes;
+  bool partnerRequired = true;
+  bool takeDiscount = false;
+  QString calcField = QStringLiteral("qty");  // "" keeps the pulled lines as they are
+  bool hiddenWhenReadOnly = false;            // else disabled
+  std::function<void(TfrmBillAbstract&, int row, DataSet& head)> eachLine;
+  // A pull of its own instead of the standard one.
+  std::function<bool(TfrmBillAbstract&)> run;
+};
+
+// A pull that runs its own code (captioned from the source type).
+PullSpec PullOfItsOwn(const QString& tool, int sourceType, std::function<bool(TfrmBillAbstract&)> run);
+
+// The source fields of the standard takes.
+PullTake TakePartner();
+PullTake TakeHandler();
+PullTake TakeDepartment();
+PullTake TakeWarehouse(bool onlyWhenEmpty = false);
+
+// One line grid of a form.
+struct LineSetSpec {
+  std::function<std::vector<LineColumnSpec>()> columns;  // built with the form (captions from the settings)
+  QString queryType;                  // QueryType of the line query ("" the document's lines)
+  Role warehouse = Role::Warehouse;   // the header warehouse its lines use
+  bool negated = false;               // travels negated in the save request, shown as entered
+  bool fourDecimals = false;          // every value held with four decimals
+  QString layoutKey;                  // suffix of the grid layout's key
+  CalcFamily calcFamily = CalcFamily::FreightAndCost;
+  bool batchOnAdd = false;            // the goods picker asks the batch of goods kept by batch
+  bool pickBatch = false;             // the batch cell opens the batch picker (goods that leave the stock)
+};
+
+// What the checks before posting look at.
+enum class PrePostCheck {
+  Standard,       // credit, prices and the handler's limits
+  OutgoingStock,  // the stock the goods leave
+  None,           // nothing is checked (the orders)
+};
+
+}  // namespace bills
+
+struct BillFormSpec {
+  int billType = 0;
+  QString fallbackTitle;                 // when the type table has no caption
+  std::vector<int> features;             // page feature bits
+  bills::MoneySide moneySide = bills::MoneySide::Pays; // the company pays (Lendtotal) or receives (dbtotal)
+  bool payableSide = true;               // status bar: payables (yftotal) or receivables (ystotal)
+  std::array<QString, 6> statusCaptions{QStringLiteral("上次应付"), QStringLiteral("本次应付"),
+                                        QStringLiteral("累计应付"), QStringLiteral("上次预付"),
+                                        QStringLiteral("本次预付"), QStringLiteral("累计预付")};
+  bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
+  bills::LineCheckRules lineRules;
+  QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total" ("" none is sent)
+  QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
+
+  bills::HeaderTable header;
+  std::vector<bills::LineSetSpec> lineSets;
+  std::vector<bills::PullSpec> pulls;
+  bills::BalanceMode balance = bills::BalanceMode::Payable;
+  std::vector<int> hiddenStatusPanels;   // status panels this form never shows
+  bills::ShownWhen advancePanels;        // when the advance panels (6..11) may show
+  bills::PrePostCheck prePost = bills::PrePostCheck::Standard;
+  bills::ShownWhen lowerPanel;           // when the lower panel shows (besides having editors)
+  bills::Option warehouseRequired{};     // the header warehouse is required only with this option
+  bool discountCeiling = true;           // the operator's discount ceiling applies
+  int discountRateSource = 0;            // the type whose last discount rate a partner pick takes (0 none)
+  bool partnerChangeDropsSources = false;  // another partner: the lines lose their source keys
+  // Captions of tools besides the pulls' (tool, caption).
+  std::vector<std::pair<QString, QString>> toolCaptions;
+  // Tools shown only while their rule holds.
+  std::vector<std::pair<QString, bills::ShownWhen>> toolRules;
+  bool paymentEitherSign = false;        // money may go either way (the exchanges)
+};
+
+}  // namespace tovrin

@@ -1,0 +1,54 @@
+#pragma once
+// The line column fragments of the document forms, in the order the forms
+// list them. A form's line set concatenates the fragments it has.
+#include <QString>
+#include <vector>
+
+#include "client/bills/form/BillFormSpec.h"
+
+namespace tovrin::bills {
+
+using Cols = std::vector<LineColumnSpec>;
+
+LineColumnSpec Col(const QString& caption, const char* field, int band, bool editable, int width,
+                   LineColumnSpec::Kind kind = LineColumnSpec::Kind::Plain);
+// The parts joined in order.
+Cols Join(std::initializer_list<Cols> parts);
+
+QString GoodsCodeCaption();
+QString GoodsNameCaption();
+// goodsid, orderid, code, fullname, goodsCode, goodsname, the secondary
+// goods columns; `side` ("换出", "换入") goes before the goods captions
+Cols GoodsColumns(const QString& side = QString());
+// IntoStock_id .. IntoStockname (the line warehouse, shown with option 2005)
+Cols LineWarehouseColumns();
+// unitid .. fdwqty (qty and fdwqty editable); without rateShown the unit id
+// and rate stay hidden in the first band
+Cols UnitQtyColumns(bool rateShown);
+// Price .. taxTotalSum with the tax amount's caption
+Cols PriceTaxColumns(const QString& taxCaption);
+// How a line's batch is entered: not at all, typed (goods coming in), or
+// chosen through the batch picker from the batches in stock (goods leaving).
+enum class BatchEntry { Fixed, Typed, Picked };
+// costmode, the cost price (costPrice), ph, outdate and yxqdate (editable
+// with `datesEditable`), goodspc
+Cols BatchColumns(BatchEntry batch, bool datesEditable, bool costPrice);
+// lsPrice, lsTotal
+Cols RetailColumns();
+// RowTypeName (of the width given), RowType
+Cols GiftColumns(int giftWidth);
+// comment, rowbeizhu1 .. rowbeizhu5
+Cols LineTextColumns();
+// barcode, UnitRate, s_id, s_orderid
+Cols SourceKeyColumns();
+// the partner's own goods code (duifangbianhao, shown with option 2061)
+LineColumnSpec PartnerCodeColumn();
+// YuanDingDanHao (option 2030)
+LineColumnSpec FormerOrderColumn();
+// YuanDingDanHao, zhongliangAll (the weight, option 2060), the partner's own goods code
+Cols OrderWeightColumns();
+// The lines of goods that go back to a supplier (purchase return and
+// manufacturer return request), up to the source keys; their batch is picked.
+Cols ReturnLineColumns(int giftWidth);
+
+}  // namespace tovrin::bills

@@ -1,0 +1,30 @@
+#pragma once
+// What the purchase forms share that is purchase only: the supplier picker,
+// the supplier header and the pull of a posted purchase receipt by the forms
+// that send goods back.
+#include <QString>
+
+#include "client/bills/form/BillFormSpec.h"
+
+namespace tovrin::bills {
+
+inline const QString kSupplierPicker = QStringLiteral("gys");
+inline constexpr int kPurchaseReceipt = 5;
+inline constexpr int kPurchaseOrder = 8;
+inline constexpr int kSalesOrder = 4;
+inline constexpr int kInquiry = 64;
+
+// The supplier under "供货单位", handler, department; the warehouse under
+// its caption (row 1, column 0); summary, note, custom fields; withDiscount
+// adds 整单折扣.
+HeaderTable SupplierHeader(const QString& warehouseCaption, bool withDiscount);
+// The pull of a posted purchase receipt: supplier, handler, department,
+// warehouse, the whole-document discount and the lines.
+PullSpec ReceiptPull();
+
+// The stamp of a purchase order by its state: reversed and red-word stamps
+// first, then "已完成" / "强制完成" by isOver, then for a posted open order
+// "已发货" once goods were received against it, else "未完成"; "" otherwise.
+QString OrderFlag(bool isRed, bool isRedWord, int isOver, int state, bool anyReceived);
+
+}  // namespace tovrin::bills
