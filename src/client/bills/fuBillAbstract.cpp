@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "common/IniFile.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridLayout.h"

@@ -32,7 +32,6 @@
 
 class QGroupBox;
 class QLabel;
-class QSettings;
 class QSpinBox;
 class QStatusBar;
 class QToolButton;
@@ -40,6 +39,8 @@ class QGridLayout;
 class QLineEdit;
 
 namespace tovrin {
+
+class IniFile;
 
 namespace bills {
 class TfrmSelectGoodsFZXX;
@@ -330,7 +331,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
 
   // ---- look
   void SetRedWord(bool isRed);
-  QSettings* GetHeaderLayoutIni();
+  IniFile* GetHeaderLayoutIni();
   void SetupToolButtons();
   void pmBillPopup() override;
   bool UsableTool(const QString& name) const;  // shown and enabled
@@ -429,7 +430,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QStatusBar* sbwldw_ = nullptr;
   std::array<QLabel*, 13> panels_{};
   QHash<QString, QToolButton*> titleButtons_;
-  std::unique_ptr<QSettings> headerIni_;
+  std::unique_ptr<IniFile> headerIni_;
   QString requestKey_;
   bills::TfrmSelectGoodsFZXX* lineDlg_ = nullptr;
   bills::TfrmSelectGoodsFZXX* payDlg_ = nullptr;

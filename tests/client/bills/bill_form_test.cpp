@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
+#include <QSettings>
 
 #include "appserver/InProcessServer.h"
 #include "client/bills/extras/BillNavigation.h"
@@ -18,7 +20,10 @@
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/IBillForm.h"
+#include "common/AppDir.h"
 #include "common/Error.h"
+#include "common/Gbk.h"
+#include "common/IniFile.h"
 #include "support/StandIn.h"
 #include "support/TestSupport.h"
 
@@ -248,6 +253,52 @@ TEST_F(Receipt, LastDocumentLoadsIntoTheSameForm) {
   EXPECT_EQ(g->BillId, posted);
   EXPECT_EQ(g->PageMode(), 2);
   EXPECT_EQ(g->Lines().Number("qty", 0), 2);
+}
+
+// The header layout file is one of the program's GBK INI files; a file the
+// former writer left (UTF-8, section names escaped as %U....) still reads
+// and is written again in the program's form.
+TEST_F(Receipt, HeaderLayoutIsAGbkIniFileAndOldFilesStillRead) {
+  const QString path = TempFile("进货单");
+  QFile::remove(path);
+  auto readRaw = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  {
+    TfrmBillJHD f;
+    f.ApplyHeaderLayout(true);
+  }
+  QByteArray raw = readRaw();
+  EXPECT_FALSE(raw.contains("%U"));
+  EXPECT_TRUE(raw.contains(toGbk("[供货单位]\r\n"))) << raw.left(200).toStdString();
+  EXPECT_EQ(IniFile(path).readString("供货单位", "Caption"), "供货单位");
+  IniFile(path).writeInteger("供货单位", "Left", 300);
+  {
+    TfrmBillJHD f;
+    f.ApplyHeaderLayout(false);
+    EXPECT_EQ(f.Roles().partner->x(), 300);
+  }
+
+  QFile::remove(path);
+  {
+    QSettings old(path, QSettings::IniFormat);
+    old.setValue("panTitle/Height", 60);
+    old.setValue("供货单位/Left", 280);
+    old.setValue("供货单位/Caption", "供应商");
+  }
+  ASSERT_TRUE(readRaw().contains("%U"));
+  {
+    TfrmBillJHD f;
+    f.ApplyHeaderLayout(false);
+    EXPECT_EQ(f.Roles().partner->x(), 280);
+    EXPECT_EQ(f.Roles().partner->Caption(), "供应商");
+  }
+  raw = readRaw();
+  EXPECT_FALSE(raw.contains("%U"));
+  EXPECT_EQ(IniFile(path).readString("供货单位", "Caption"), "供应商");
+  EXPECT_EQ(IniFile(path).readInteger("panTitle", "Height"), 60);
+  QFile::remove(path);
 }
 
 TEST_F(Receipt, RegisteredForTheDocumentFactory) {

@@ -6,6 +6,8 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "client/common/core/CoreHelpers.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "common/IniFile.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin {
@@ -126,44 +129,81 @@ void TfrmBillAbstract::fitLabels() {
   }
 }
 
-QSettings* TfrmBillAbstract::GetHeaderLayoutIni() {
-  if (!headerIni_)
-    headerIni_ = std::make_unique<QSettings>(AppSubDir(QStringLiteral("temp")) + PageTitle() + QStringLiteral(".ini"),
-                                             QSettings::IniFormat);
+namespace {
+
+// Layout files of earlier versions came from the toolkit's settings writer:
+// UTF-8, section names escaped as %U.... Such a file is read with that
+// writer once and written again as the program's GBK INI file.
+void convertEarlierLayout(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  static const QRegularExpression escaped(QStringLiteral("^\\[[^\\]\\r\\n]*%U[0-9A-Fa-f]{4}"),
+                                          QRegularExpression::MultilineOption);
+  if (!escaped.match(QString::fromLatin1(file.readAll())).hasMatch()) return;
+  file.close();
+  std::vector<std::tuple<QString, QString, QString>> entries;
+  {
+    QSettings earlier(path, QSettings::IniFormat);
+    for (const QString& section : earlier.childGroups()) {
+      earlier.beginGroup(section);
+      for (const QString& key : earlier.childKeys()) entries.emplace_back(section, key, earlier.value(key).toString());
+      earlier.endGroup();
+    }
+  }
+  if (!QFile::remove(path)) return;
+  IniFile ini(path);
+  ini.setAutoSave(false);
+  for (const auto& [section, key, value] : entries) ini.writeString(section, key, value);
+  ini.save();
+}
+
+}  // namespace
+
+IniFile* TfrmBillAbstract::GetHeaderLayoutIni() {
+  if (!headerIni_) {
+    const QString path = AppSubDir(QStringLiteral("temp")) + PageTitle() + QStringLiteral(".ini");
+    convertEarlierLayout(path);
+    headerIni_ = std::make_unique<IniFile>(path);
+  }
   return headerIni_.get();
 }
 
 void TfrmBillAbstract::ApplyHeaderLayout(bool writeDefaults) {
-  QSettings* ini = GetHeaderLayoutIni();
-  const int h = ini->value(QStringLiteral("panTitle/Height"), panTitle()->height()).toInt();
+  IniFile* ini = GetHeaderLayoutIni();
+  const QString title = QStringLiteral("panTitle");
+  const int h = int(ini->readInteger(title, QStringLiteral("Height"), panTitle()->height()));
   panTitle()->setMinimumHeight(h);
-  if (writeDefaults) ini->setValue(QStringLiteral("panTitle/Height"), h);
+  // the defaults go to the file in one write
+  if (writeDefaults) {
+    ini->setAutoSave(false);
+    ini->writeInteger(title, QStringLiteral("Height"), h);
+  }
   for (ThjLabeledControl* c : LabeledControls(this)) {
     if (c->parentWidget() != header_ && c->parentWidget() != lower_) continue;
     if (c->Tag() == 9999 && qobject_cast<ThjLabeledButtonEdit*>(c)) continue;
     const QString sec = c->Caption();
     if (sec.trimmed().isEmpty()) continue;
-    ini->beginGroup(sec);
     const bool wasVisible = !c->isHidden();
-    c->move(ini->value(QStringLiteral("Left"), c->x()).toInt(), ini->value(QStringLiteral("Top"), c->y()).toInt());
+    c->move(int(ini->readInteger(sec, QStringLiteral("Left"), c->x())), int(ini->readInteger(sec, QStringLiteral("Top"), c->y())));
     bool visible = false;
-    if (wasVisible) visible = ini->value(QStringLiteral("Visible"), 1).toInt() == 1;
-    else if (c->Tag() == 111) visible = ini->value(QStringLiteral("Visible"), 0).toInt() == 1;
+    if (wasVisible) visible = ini->readInteger(sec, QStringLiteral("Visible"), 1) == 1;
+    else if (c->Tag() == 111) visible = ini->readInteger(sec, QStringLiteral("Visible"), 0) == 1;
     c->setVisible(visible);
-    c->resize(ini->value(QStringLiteral("Width"), c->width()).toInt(), c->height());
-    c->SetCaption(ini->value(QStringLiteral("Caption"), c->Caption()).toString());
-    ini->endGroup();
+    c->resize(int(ini->readInteger(sec, QStringLiteral("Width"), c->width())), c->height());
+    c->SetCaption(ini->readString(sec, QStringLiteral("Caption"), c->Caption()));
     if (writeDefaults) {
-      ini->beginGroup(c->Caption());
-      ini->setValue(QStringLiteral("Left"), c->x());
-      ini->setValue(QStringLiteral("Top"), c->y());
-      ini->setValue(QStringLiteral("Caption"), c->Caption());
-      ini->setValue(QStringLiteral("Visible"), visible ? QStringLiteral("1") : QStringLiteral("0"));
-      ini->setValue(QStringLiteral("Width"), c->width());
-      ini->endGroup();
+      const QString now = c->Caption();
+      ini->writeInteger(now, QStringLiteral("Left"), c->x());
+      ini->writeInteger(now, QStringLiteral("Top"), c->y());
+      ini->writeString(now, QStringLiteral("Caption"), now);
+      ini->writeString(now, QStringLiteral("Visible"), visible ? QStringLiteral("1") : QStringLiteral("0"));
+      ini->writeInteger(now, QStringLiteral("Width"), c->width());
     }
   }
-  if (writeDefaults) ini->sync();
+  if (writeDefaults) {
+    ini->save();
+    ini->setAutoSave(true);
+  }
 }
 
 void TfrmBillAbstract::SetRedWord(bool isRed) {
