@@ -787,7 +787,7 @@ Emitted emitExpr(const Seq& seq, Ctx& ctx) { return joinUnits(makeUnits(seq, ctx
 
 Seq slice(const Seq& s, size_t a, size_t b);
 
-// One item of a select list: a date-time comes back as its text
+// One item of a select list: a date-time conversion comes back as its text
 // ("yyyy-MM-dd hh:mm:ss"), not as the day number the date arithmetic uses.
 QString selectItem(const Seq& item, Ctx& ctx) {
   size_t end = item.size();
@@ -803,7 +803,11 @@ QString selectItem(const Seq& item, Ctx& ctx) {
   else if (end >= 2 && nameNode(item[end - 1]) && item[end - 2].group)
     end -= 1;
   Emitted e = emitExpr(slice(item, 0, end), ctx);
-  if (e.kind == Kind::Date && !e.sql.startsWith(QLatin1String("datetime(")) && !e.sql.startsWith(QLatin1String("ts_dateadd(")))
+  // only a conversion standing alone: day arithmetic ("date + n - today")
+  // stays the number of days the client reads
+  const bool conversion = end == 2 && !item[0].group && item[1].group &&
+                          (isWordN(item[0], "convert") || isWordN(item[0], "cast"));
+  if (conversion && e.kind == Kind::Date && e.sql.startsWith(QLatin1String("ts_dtnum(")))
     e.sql = QStringLiteral("ts_dttext(%1, 120)").arg(e.sql);
   if (end == item.size()) return e.sql;
   return e.sql + u' ' + emitExpr(slice(item, end, item.size()), ctx).sql;

@@ -33,8 +33,9 @@
 //   '+' whose terms are all unknown (columns of a derived table or of a
 //   subquery's alias) becomes ts_plus(a, b): texts join, numbers add, as
 //   the values decide at run time.
-// - A date-time selected as an item of a select list comes back as its text
-//   "yyyy-MM-dd hh:mm:ss" (ts_dttext(x, 120)), not as a day number.
+// - A CONVERT/CAST to datetime standing alone as an item of a select list
+//   comes back as its text "yyyy-MM-dd hh:mm:ss" (ts_dttext(x, 120)), not
+//   as a day number; day arithmetic in a select list stays a number.
 // - round(x, n) with a negative or computed n -> ts_round(x, n) (tens,
 //   hundreds, ...). A LIKE pattern with a bracketed character class
 //   ('[A-C]%') is refused by name.

@@ -219,7 +219,9 @@ TEST(Translator, SettingsRoundingJoiningAndDates) {
       {"select k.code + k.fullname AS name from (select a.code, a.fullname from baseCK as a) k order by k.code", "CK01主仓库"},
       {"select k.a + k.b from (select 1 as a, 2 as b) as k", "3"},
       {"select convert(datetime, '2026-12-27') as d", "2026-12-27 00:00:00"},
-      {"select convert(datetime, a.date) + 3 from djindex as a", "2026-11-23 00:00:00"},
+      {"select cast(a.date as datetime) from djindex as a", "2026-11-20 00:00:00"},
+      // the days of shelf life left stay a number of days
+      {"select CONVERT(datetime,'2027-01-10') + 0 - CONVERT(int,CONVERT(datetime,'2026-12-27')) AS baozhiqi", "14.0"},
       {"select count(*) from djindex where convert(datetime, date) >= convert(datetime, '2026-11-01')", "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.text), QString::fromUtf8(c.value)) << c.text;
