@@ -1,9 +1,12 @@
 // tovrin-appserver: the stand-in application server over TCP.
 //
-//   tovrin-appserver [--listen ADDR] [--port N] [--data DIR]
+//   tovrin-appserver [--listen ADDR] [--port N] [--data DIR] [--key FILE] ...
 //
-// Serves the account sets of DIR to the clients that connect; ends cleanly
-// on SIGTERM or SIGINT (running requests finish or roll back).
+// Serves the account sets of DIR to the clients that connect, over the
+// encrypted link with the server's key pair (made at the first start in
+// DIR/server.key; its fingerprint is printed at every start for the clients
+// to check); ends quickly on SIGTERM or SIGINT (running requests are stopped
+// and rolled back).
 #include <signal.h>
 
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <memory>
 
 #include "appserver/ServerCore.h"
+#include "appserver/net/Secure.h"
 #include "appserver/net/TcpServer.h"
 
 namespace {
@@ -24,7 +28,10 @@ void Usage(FILE* out) {
       "  --listen ADDR   监听的地址 (默认 127.0.0.1; 0.0.0.0 为所有地址)\n"
       "  --port N        监听的端口 (默认 211; 小于 1024 的端口需要管理员权限)\n"
       "  --data DIR      服务器的数据文件夹, 存放账套 (默认 ./data)\n"
-      "  --max-connections N  同时连接的客户端上限 (默认 256)\n"
+      "  --max-connections N  同时登录的客户端上限 (默认 256)\n"
+      "  --key FILE      服务器的密钥文件 (默认 数据文件夹/server.key; 没有时自动生成)\n"
+      "  --write-time-limit N  一次写入操作的时间上限, 秒 (默认 60; 0 为不限)\n"
+      "  --read-time-limit N   一次查询的时间上限, 秒 (默认 600; 0 为不限)\n"
       "  --initial-password-file FILE  新建账套时系统管理员(操作员 1)的初始密码, 取文件的第一行\n"
       "  --help          显示本说明\n"
       "  (也可用环境变量 TOVRIN_INITIAL_ADMIN_PASSWORD; 默认为空, 登录时客户端会提示设置密码)\n",
@@ -38,6 +45,8 @@ int main(int argc, char** argv) {
   net::TcpServerOptions opt;
   QString dataDir = QStringLiteral("data");
   QString passwordFile;
+  QString keyFile;
+  ServerSettings settings;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
     auto next = [&](QString* out) {
@@ -66,6 +75,17 @@ int main(int argc, char** argv) {
       next(&dataDir);
     } else if (a == QLatin1String("--initial-password-file")) {
       next(&passwordFile);
+    } else if (a == QLatin1String("--key")) {
+      next(&keyFile);
+    } else if (a == QLatin1String("--write-time-limit") || a == QLatin1String("--read-time-limit")) {
+      next(&v);
+      bool ok = false;
+      const int seconds = v.toInt(&ok);
+      if (!ok || seconds < 0 || seconds > 86400) {
+        std::fprintf(stderr, "时间上限无效: %s\n", qPrintable(v));
+        return 2;
+      }
+      (a == QLatin1String("--write-time-limit") ? settings.writeTimeLimitMs : settings.readTimeLimitMs) = seconds * 1000;
     } else if (a == QLatin1String("--max-connections")) {
       next(&v);
       bool ok = false;
@@ -89,7 +109,6 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &sigs, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  ServerSettings settings;
   if (const char* pw = std::getenv("TOVRIN_INITIAL_ADMIN_PASSWORD")) settings.initialAdminPassword = QString::fromLocal8Bit(pw);
   if (!passwordFile.isEmpty()) {
     QFile f(passwordFile);
@@ -104,6 +123,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto core = std::make_shared<ServerCore>(dataDir, settings);
+  if (keyFile.isEmpty()) keyFile = core->dataDir() + QStringLiteral("server.key");
+  bool created = false;
+  QString keyError;
+  if (!net::LoadOrCreateServerKey(keyFile, &opt.key, &created, &keyError)) {
+    std::fprintf(stderr, "%s\n", qPrintable(keyError));
+    return 1;
+  }
   net::TcpServer server(core, opt);
   QString error;
   if (!server.start(&error)) {
@@ -112,6 +138,8 @@ int main(int argc, char** argv) {
   }
   std::printf("tovrin-appserver 正在 %s:%u 上服务, 数据文件夹 %s\n", qPrintable(opt.address), unsigned(server.port()),
               qPrintable(core->dataDir()));
+  std::printf("%s服务器密钥 %s, 指纹 %s\n(客户端第一次连接时会记住这个指纹并显示在登录窗口, 请用户核对)\n",
+              created ? "已生成新的" : "", qPrintable(keyFile), qPrintable(net::Fingerprint(opt.key.publicKey)));
   std::fflush(stdout);
   int sig = 0;
   sigwait(&sigs, &sig);

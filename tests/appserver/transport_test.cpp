@@ -2,28 +2,45 @@
 // connections and time-outs.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "ServerFixture.h"
 #include "appserver/net/Frame.h"
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/net/Secure.h"
 
 namespace tovrin::server::test {
 
 namespace {
 
-// A bare socket that speaks bytes, for frames no proper client sends.
+// A bare socket that speaks bytes, for frames no proper client sends; it
+// shakes hands like a client (hello()) and seals what it sends after that.
 class RawClient {
  public:
-  explicit RawClient(uint16_t port) {
+  // `from`: the local address to connect from (any of 127.0.0.0/8)
+  explicit RawClient(uint16_t port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &local.sin_addr);
+      EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    }
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    EXPECT_TRUE(connected_);
   }
   ~RawClient() { close(); }
   void close() {
@@ -32,18 +49,28 @@ class RawClient {
   }
   void send(const QByteArray& b) { ASSERT_EQ(net::WriteAll(fd_, b, 2000), net::IoStatus::Ok); }
   net::IoStatus read(net::Frame* f) { return net::ReadFrame(fd_, f, 3000, 3000, net::kDefaultMaxFrame); }
+  // The hello alone (the server's Welcome is left unread).
+  void sendHello() { send(net::EncodeFrame(net::FrameType::Hello, 0, net::EncodeHello(channel_.prepareClient()))); }
   void hello() {
-    send(net::EncodeFrame(net::FrameType::Hello, 0, net::EncodeHello()));
+    sendHello();
     net::Frame f;
     ASSERT_EQ(read(&f), net::IoStatus::Ok);
     ASSERT_EQ(f.type, net::FrameType::Welcome);
+    uint16_t version = 0;
+    QByteArray key, proof, name;
+    ASSERT_TRUE(net::DecodeWelcome(f.payload, &version, &key, &proof));
+    ASSERT_TRUE(channel_.establishClient(key));
+    ASSERT_TRUE(channel_.unseal(net::FrameType::Welcome, 0, proof, &name));
   }
+  QByteArray sealed(net::FrameType type, uint32_t id, const QByteArray& payload) { return channel_.frame(type, id, payload); }
+  QByteArray request(const Request& q, uint32_t id) { return sealed(net::FrameType::Request, id, net::EncodeRequest(q)); }
   Reply call(const Request& q, uint32_t id) {
-    send(net::EncodeFrame(net::FrameType::Request, id, net::EncodeRequest(q)));
+    send(request(q, id));
     net::Frame f;
     Reply r;
     QString e;
     EXPECT_EQ(read(&f), net::IoStatus::Ok);
+    EXPECT_TRUE(channel_.open(&f));
     EXPECT_EQ(f.id, id);
     EXPECT_TRUE(net::DecodeReply(f.payload, &r, &e));
     return r;
@@ -52,15 +79,106 @@ class RawClient {
   QString refused() {
     net::Frame f;
     EXPECT_EQ(read(&f), net::IoStatus::Ok);
+    EXPECT_TRUE(channel_.open(&f));
     EXPECT_EQ(f.type, net::FrameType::Error);
     QString text;
     net::DecodeText(f.payload, &text);
     EXPECT_EQ(read(&f), net::IoStatus::Closed);
     return text;
   }
+  bool connected() const { return connected_; }
+  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
+  bool connected_ = false;
+  net::SecureChannel channel_;
+};
+
+// A statement that runs for minutes unless something stops it; write=1
+// changes data first (so it runs as a write, holding the writers' gate).
+TOVRIN_REGISTER_PROC("test.spin", [](ProcContext& c) {
+  if (c.param(QStringLiteral("write")) == QLatin1String("1"))
+    ExecOrThrow(c.db(), QStringLiteral("CREATE TABLE IF NOT EXISTS test_spin(v INTEGER); INSERT INTO test_spin VALUES(1)"));
+  Statement st(c.db(), QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) "
+                                      "SELECT count(*) FROM n"));
+  st.step();
+});
+
+int ListenLoopback(uint16_t* port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  EXPECT_EQ(::listen(fd, 8), 0);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  *port = ntohs(a.sin_port);
+  return fd;
+}
+
+// Accepts one connection within 5 s; -1 when none came.
+int AcceptOne(int listenFd) {
+  pollfd p{listenFd, POLLIN, 0};
+  if (::poll(&p, 1, 5000) != 1) return -1;
+  return ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+// Passes one connection through to the server and keeps every byte that
+// crosses it, both ways (what a capture of the wire would see).
+class CapturingProxy {
+ public:
+  explicit CapturingProxy(uint16_t target) : listen_(ListenLoopback(&port_)) {
+    thread_ = std::thread([this, target] { run(target); });
+  }
+  ~CapturingProxy() {
+    stop_ = true;
+    thread_.join();
+    ::close(listen_);
+  }
+  uint16_t port() const { return port_; }
+  QByteArray captured() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return bytes_;
+  }
+
+ private:
+  void run(uint16_t target) {
+    const int client = AcceptOne(listen_);
+    if (client < 0) return;
+    RawClient server(target);
+    int fds[2] = {client, server.fd()};
+    char buf[65536];
+    // bounded: ends when a side closes, when the test is done, or after 30 s
+    for (int slice = 0; slice < 300 && !stop_; ++slice) {
+      pollfd p[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+      if (::poll(p, 2, 100) <= 0) continue;
+      bool closed = false;
+      for (int i = 0; i < 2; ++i) {
+        if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t n = ::recv(fds[i], buf, sizeof buf, 0);
+        if (n <= 0) {
+          closed = true;
+          continue;
+        }
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          bytes_.append(buf, qsizetype(n));
+        }
+        net::WriteAll(fds[1 - i], QByteArray(buf, qsizetype(n)), 2000);
+      }
+      if (closed) break;
+    }
+    ::close(client);
+  }
+
+  uint16_t port_ = 0;
+  int listen_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  QByteArray bytes_;
 };
 
 QByteArray Header(uint32_t length, uint8_t type, uint32_t id) {
@@ -91,26 +209,40 @@ TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
   struct Case {
     const char* what;
     bool hello;
-    QByteArray bytes;
+    std::function<QByteArray(RawClient&)> bytes;
     const char* errorPart;
   };
-  uint16_t v99 = 99;
-  QByteArray badVersion = QByteArray("TVAS") + QByteArray(reinterpret_cast<const char*>(&v99), 2);
+  uint16_t v1 = 1;
+  const QByteArray oldVersion = QByteArray("TVAS") + QByteArray(reinterpret_cast<const char*>(&v1), 2);
   const Case cases[] = {
-      {"text instead of a handshake", false, QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"), "握手"},
-      {"other protocol version", false, net::EncodeFrame(net::FrameType::Hello, 0, badVersion), "版本"},
-      {"request before the handshake", false, net::EncodeFrame(net::FrameType::Request, 1, net::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})), "握手"},
-      {"oversized frame", true, Header(0x7fffff00u, 3, 1), "上限"},
-      {"frame shorter than its header", true, Header(2, 3, 1), "格式"},
-      {"unknown frame type", true, Header(5, 42, 1), "格式"},
-      {"reply frame sent to the server", true, net::EncodeFrame(net::FrameType::Reply, 1, net::EncodeReply({})), "未知"},
-      {"garbled request payload", true, net::EncodeFrame(net::FrameType::Request, 1, QByteArray("\xff\xff\xff\x7f" "abc", 7)), "格式"},
+      {"text instead of a handshake", false, [](RawClient&) { return QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"); }, "握手"},
+      {"other protocol version", false, [&](RawClient&) { return net::EncodeFrame(net::FrameType::Hello, 0, oldVersion); }, "版本"},
+      {"request before the handshake", false,
+       [](RawClient&) { return net::EncodeFrame(net::FrameType::Request, 1, net::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})); },
+       "握手"},
+      {"frame header of 4 GiB", true, [](RawClient&) { return Header(0xffffffffu, 3, 1); }, "上限"},
+      {"frame above the limit before the login", true, [](RawClient&) { return Header(1u << 20, 3, 1); }, "登录前"},
+      {"frame shorter than its header", true, [](RawClient&) { return Header(2, 3, 1); }, "格式"},
+      {"unknown frame type", true, [](RawClient&) { return Header(5, 42, 1); }, "格式"},
+      {"frame not sealed", true,
+       [](RawClient&) { return net::EncodeFrame(net::FrameType::Request, 1, net::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})); },
+       "校验"},
+      {"sealed frame changed on the way", true,
+       [](RawClient& c) {
+         QByteArray b = c.request({"ConnectionVar", {}, {}, {}, {}}, 1);
+         b[b.size() - 20] = char(b[b.size() - 20] ^ 1);
+         return b;
+       },
+       "校验"},
+      {"reply frame sent to the server", true, [](RawClient& c) { return c.sealed(net::FrameType::Reply, 1, net::EncodeReply({})); }, "未知"},
+      {"garbled request payload", true,
+       [](RawClient& c) { return c.sealed(net::FrameType::Request, 1, QByteArray("\xff\xff\xff\x7f" "abc", 7)); }, "格式"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     RawClient raw(tcp_->port());
     if (k.hello) raw.hello();
-    raw.send(k.bytes);
+    raw.send(k.bytes(raw));
     const QString text = raw.refused();
     EXPECT_TRUE(text.contains(QString::fromUtf8(k.errorPart))) << text.toStdString();
     // the others are served as before
@@ -130,8 +262,7 @@ TEST_P(TransportTest, ClientKilledMidRequestLeavesDataAsBefore) {
     raw.hello();
     ASSERT_TRUE(raw.call({"InitDataBase", "acc", {}, {}, {}}, 1).ok());
     ASSERT_TRUE(raw.call({"Login", {}, {}, "UserId=1\r\nPassword=", {}}, 2).ok());
-    QByteArray frame = net::EncodeFrame(net::FrameType::Request, 3,
-                                        net::EncodeRequest({"ExecProc", "test.put", {}, "k=k\r\nv=2", {}}));
+    QByteArray frame = raw.request({"ExecProc", "test.put", {}, "k=k\r\nv=2", {}}, 3);
     raw.send(frame.left(frame.size() / 2));
   }
   waitConnections(1);
@@ -142,8 +273,7 @@ TEST_P(TransportTest, ClientKilledMidRequestLeavesDataAsBefore) {
     raw.hello();
     ASSERT_TRUE(raw.call({"InitDataBase", "acc", {}, {}, {}}, 1).ok());
     ASSERT_TRUE(raw.call({"Login", {}, {}, "UserId=1\r\nPassword=", {}}, 2).ok());
-    raw.send(net::EncodeFrame(net::FrameType::Request, 3,
-                              net::EncodeRequest({"ExecProc", "test.slowput", {}, "k=k\r\nv=3", {}})));
+    raw.send(raw.request({"ExecProc", "test.slowput", {}, "k=k\r\nv=3", {}}, 3));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   waitConnections(1);
@@ -176,6 +306,159 @@ TEST_P(TransportTest, TimeOutAndLostConnection) {
   r = AppServerApi(*watcher).connectionVar();
   EXPECT_FALSE(r.ok());
   EXPECT_FALSE(watcher->connected());
+}
+
+TEST_P(TransportTest, PasswordAndDataNeverCrossTheWireInClear) {
+  const QString password = QStringLiteral("Kennwort-密码-8731");
+  auto admin = newClient();
+  LoginAdmin(*admin);
+  ASSERT_TRUE(AppServerApi(*admin).execCommand(QStringLiteral("SetPassword"), "UserId=1\r\nOldPassword=\r\nPassword=" + password).ok());
+
+  CapturingProxy proxy(tcp_->port());
+  net::RemoteServer client;
+  ASSERT_TRUE(client.connect("127.0.0.1", proxy.port())) << client.lastError().toStdString();
+  LoginAdmin(client, QStringLiteral("acc"), password);
+  Reply r = AppServerApi(client).execQuery(QStringLiteral("SELECT 'Geheimnis-机密' AS t"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  client.disconnect();
+
+  const QByteArray wire = proxy.captured();
+  EXPECT_TRUE(wire.contains("TVAS"));  // the capture holds the handshake
+  EXPECT_GT(wire.size(), 300);
+  const QByteArray utf16(reinterpret_cast<const char*>(password.utf16()), password.size() * 2);
+  for (const QByteArray& secret : {password.toUtf8(), utf16, QByteArray("Kennwort"), QByteArray("8731"),
+                                   QByteArray("Password"), QByteArray("Login"), QByteArray("SELECT"),
+                                   QByteArray("Geheimnis"), QString("机密").toUtf8()})
+    EXPECT_FALSE(wire.contains(secret)) << secret.toStdString();
+}
+
+TEST_P(TransportTest, ClientPinsTheServerKeyAndRefusesAnother) {
+  net::RemoteServer first;
+  ASSERT_TRUE(first.connect("127.0.0.1", tcp_->port()));
+  EXPECT_EQ(first.serverKey(), tcp_->publicKey());
+  const QString fingerprint = net::Fingerprint(tcp_->publicKey());
+  EXPECT_EQ(fingerprint.size(), 39) << fingerprint.toStdString();  // 8 groups of 4 hex digits
+
+  net::RemoteOptions o;
+  o.pinnedKey = tcp_->publicKey();
+  net::RemoteServer pinned(o);
+  EXPECT_TRUE(pinned.connect("127.0.0.1", tcp_->port())) << pinned.lastError().toStdString();
+
+  o.pinnedKey = net::GenerateServerKey().publicKey;
+  net::RemoteServer other(o);
+  EXPECT_FALSE(other.connect("127.0.0.1", tcp_->port()));
+  EXPECT_TRUE(other.lastError().contains(fingerprint)) << other.lastError().toStdString();
+  EXPECT_FALSE(other.connected());
+
+  // a server that shows the real public key without holding its secret half
+  uint16_t port = 0;
+  const int listenFd = ListenLoopback(&port);
+  std::thread impostor([&] {
+    const int fd = AcceptOne(listenFd);
+    if (fd < 0) return;
+    net::Frame f;
+    if (net::ReadFrame(fd, &f, 3000, 3000, 1024) == net::IoStatus::Ok)
+      net::WriteAll(fd, net::EncodeFrame(net::FrameType::Welcome, 0, net::EncodeWelcome(tcp_->publicKey(), QByteArray(48, 'x'))), 2000);
+    net::ReadFrame(fd, &f, 3000, 3000, 1024);  // until the client hangs up
+    ::close(fd);
+  });
+  o.pinnedKey = tcp_->publicKey();
+  net::RemoteServer fooled(o);
+  EXPECT_FALSE(fooled.connect("127.0.0.1", port));
+  EXPECT_TRUE(fooled.lastError().contains("证明")) << fooled.lastError().toStdString();
+  impostor.join();
+  ::close(listenFd);
+}
+
+TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
+  {  // no login within the deadline
+    net::TcpServerOptions o;
+    o.port = 0;
+    o.loginTimeoutMs = 300;
+    net::TcpServer tcp(core_, o);
+    QString e;
+    ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
+    RawClient idle(tcp.port());
+    idle.hello();
+    EXPECT_TRUE(idle.refused().contains("规定的时间内登录"));
+  }
+  net::TcpServerOptions o;
+  o.port = 0;
+  o.maxPendingPerAddress = 3;
+  o.maxPending = 5;
+  net::TcpServer tcp(core_, o);
+  QString e;
+  ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
+  std::vector<std::unique_ptr<RawClient>> waiting;
+  for (const char* from : {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+    waiting.push_back(std::make_unique<RawClient>(tcp.port(), from));
+    waiting.back()->hello();
+  }
+  // a fourth one from the same address is turned away at once
+  RawClient fourth(tcp.port(), "127.0.0.2");
+  fourth.sendHello();
+  EXPECT_TRUE(fourth.refused().contains("过多"));
+  // a sixth in all pushes the one that waited longest out
+  RawClient sixth(tcp.port(), "127.0.0.5");
+  sixth.hello();
+  net::Frame f;
+  EXPECT_EQ(waiting.front()->read(&f), net::IoStatus::Closed);
+  // a client that logs in is served meanwhile, and no longer counts as waiting
+  net::RemoteServer good;
+  ASSERT_TRUE(good.connect("127.0.0.1", tcp.port())) << good.lastError().toStdString();
+  LoginAdmin(good);
+  RawClient seventh(tcp.port(), "127.0.0.6");
+  seventh.hello();
+  EXPECT_TRUE(AppServerApi(good).connectionVar().ok());
+  EXPECT_TRUE(good.connected());
+}
+
+TEST_P(TransportTest, TimeLimitLostClientAndStopEndRunningStatements) {
+  {  // the time limits: the write is rolled back
+    ServerSettings st = CheapSettings();
+    st.writeTimeLimitMs = 300;
+    st.readTimeLimitMs = 300;
+    InProcessServer s(std::make_shared<ServerCore>(dataDir_ + QStringLiteral("/limits"), st));
+    LoginAdmin(s);
+    for (const char* params : {"write=1", "write=0"}) {
+      SCOPED_TRACE(params);
+      Reply r = AppServerApi(s).execProc(QStringLiteral("test.spin"), QString::fromLatin1(params));
+      EXPECT_FALSE(r.ok());
+      EXPECT_TRUE(r.error.contains("时间限制")) << r.error.toStdString();
+    }
+    Reply r = AppServerApi(s).execQuery(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE name = 'test_spin'"));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    DataSet ds;
+    ds.loadFromPacket(r.packet);
+    EXPECT_EQ(ds.fieldByName(QStringLiteral("n")).asInteger(), 0);
+  }
+  auto watcher = newClient();
+  LoginAdmin(*watcher);
+  {  // a writer whose client gives up lets the next writer in
+    net::RemoteOptions o;
+    o.callTimeoutMs = 300;
+    net::RemoteServer quitter(o);
+    ASSERT_TRUE(quitter.connect("127.0.0.1", tcp_->port()));
+    LoginAdmin(quitter);
+    EXPECT_FALSE(AppServerApi(quitter).execProc(QStringLiteral("test.spin"), QStringLiteral("write=1")).ok());
+    o.callTimeoutMs = 10000;
+    net::RemoteServer next(o);
+    ASSERT_TRUE(next.connect("127.0.0.1", tcp_->port()));
+    LoginAdmin(next);
+    Reply r = Put(next, "after", 7);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  }
+  EXPECT_EQ(Stored(*watcher, "after"), 7);
+  // stopping the server ends a running read
+  net::RemoteServer reader;
+  ASSERT_TRUE(reader.connect("127.0.0.1", tcp_->port()));
+  LoginAdmin(reader);
+  auto read = std::async(std::launch::async, [&] { return AppServerApi(reader).execProcQuery(QStringLiteral("test.spin"), {}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto stopped = std::async(std::launch::async, [&] { tcp_->stop(); });
+  ASSERT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_FALSE(read.get().ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(Tcp, TransportTest, ::testing::Values(Mode::Tcp),

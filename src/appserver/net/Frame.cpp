@@ -121,29 +121,37 @@ QByteArray EncodeFrame(FrameType type, uint32_t id, const QByteArray& payload) {
   return b;
 }
 
-QByteArray EncodeHello() {
+QByteArray EncodeHello(const QByteArray& clientKey) {
   Writer w;
   w.raw(kMagic, 4);
   w.u16(kProtocolVersion);
+  w.raw(clientKey.constData(), int(clientKey.size()));
   return w.take();
 }
 
-bool DecodeHello(const QByteArray& payload, uint16_t* version) {
+bool DecodeHello(const QByteArray& payload, uint16_t* version, QByteArray* clientKey) {
   Reader r(payload);
   char magic[4];
-  return r.raw(magic, 4) && std::memcmp(magic, kMagic, 4) == 0 && r.u16(version) && r.atEnd();
+  clientKey->clear();
+  if (!r.raw(magic, 4) || std::memcmp(magic, kMagic, 4) != 0 || !r.u16(version)) return false;
+  if (r.atEnd()) return true;
+  QByteArray key(32, Qt::Uninitialized);
+  if (!r.raw(key.data(), 32) || !r.atEnd()) return false;
+  *clientKey = key;
+  return true;
 }
 
-QByteArray EncodeWelcome(const QString& serverName) {
+QByteArray EncodeWelcome(const QByteArray& serverKey, const QByteArray& sealedName) {
   Writer w;
   w.u16(kProtocolVersion);
-  w.text(serverName);
+  w.bytes(serverKey);
+  w.bytes(sealedName);
   return w.take();
 }
 
-bool DecodeWelcome(const QByteArray& payload, uint16_t* version, QString* serverName) {
+bool DecodeWelcome(const QByteArray& payload, uint16_t* version, QByteArray* serverKey, QByteArray* sealedName) {
   Reader r(payload);
-  return r.u16(version) && r.text(serverName) && r.atEnd();
+  return r.u16(version) && r.bytes(serverKey) && r.bytes(sealedName) && r.atEnd();
 }
 
 QByteArray EncodeText(const QString& text) {
@@ -181,6 +189,22 @@ bool DecodeRequest(const QByteArray& payload, Request* q, QString* error) {
       q->data = decodeValues(values);
     } catch (const Error& e) {
       *error = QStringLiteral("请求报文的参数格式错误: %1").arg(e.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckRequestPackets(const Request& q, uint32_t maxBody, QString* error) {
+  for (const Value& v : q.data) {
+    if (v.kind() != Value::Kind::Packet) continue;
+    const QByteArray b = v.toBytes();
+    // a packet's header: magic, u16 version, u8 flags, u8 0, u32 body length, ...
+    if (!isDataPacket(b) || b.size() < 12) continue;
+    uint32_t body = 0;
+    std::memcpy(&body, b.constData() + 8, 4);
+    if (body > maxBody) {
+      *error = QStringLiteral("请求中的数据包解压后有 %1 字节，超过了服务器的上限 %2 字节").arg(body).arg(maxBody);
       return false;
     }
   }

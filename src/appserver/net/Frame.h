@@ -5,8 +5,10 @@
 // u32 request id, payload. A length below 5 or above the maximum frame size
 // is refused before anything is allocated.
 //
-//   Hello    client -> server, id 0: "TVAS", u16 protocol version
-//   Welcome  server -> client, id 0: u16 protocol version, text server name
+//   Hello    client -> server, id 0: "TVAS", u16 protocol version, the
+//            client's one-time public key (32 bytes)
+//   Welcome  server -> client, id 0: u16 protocol version, bytes the
+//            server's public key, bytes the server name sealed (Secure.h)
 //   Request  client -> server: text method, name, sub, params; bytes values
 //   Reply    server -> client, the request's id: i32 result, text text,
 //            bytes packet, text error
@@ -15,6 +17,8 @@
 // Texts are u32 byte length + UTF-8, bytes are u32 length + content; the
 // variant values travel in the value encoding of the data packets
 // (encodeValues). Decoding checks every length against the bytes at hand.
+// After the handshake every payload travels sealed (Secure.h); the header
+// stays as it is.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -23,7 +27,7 @@
 
 namespace tovrin::server::net {
 
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;
 inline constexpr char kMagic[4] = {'T', 'V', 'A', 'S'};
 inline constexpr uint32_t kDefaultMaxFrame = 256u * 1024u * 1024u;
 inline constexpr int kHeaderSize = 9;  // length + type + id
@@ -38,15 +42,20 @@ struct Frame {
 
 QByteArray EncodeFrame(FrameType type, uint32_t id, const QByteArray& payload);
 
-QByteArray EncodeHello();
-bool DecodeHello(const QByteArray& payload, uint16_t* version);
-QByteArray EncodeWelcome(const QString& serverName);
-bool DecodeWelcome(const QByteArray& payload, uint16_t* version, QString* serverName);
+QByteArray EncodeHello(const QByteArray& clientKey);
+// The version alone is enough to refuse another version; the key is there
+// (32 bytes) when *key is not empty afterwards.
+bool DecodeHello(const QByteArray& payload, uint16_t* version, QByteArray* clientKey);
+QByteArray EncodeWelcome(const QByteArray& serverKey, const QByteArray& sealedName);
+bool DecodeWelcome(const QByteArray& payload, uint16_t* version, QByteArray* serverKey, QByteArray* sealedName);
 QByteArray EncodeText(const QString& text);  // the Error payload
 bool DecodeText(const QByteArray& payload, QString* text);
 
 QByteArray EncodeRequest(const Request& r);
 bool DecodeRequest(const QByteArray& payload, Request* r, QString* error);
+// The data packets of a request whose declared (uncompressed) size passes
+// maxBody are refused before anyone inflates them.
+bool CheckRequestPackets(const Request& r, uint32_t maxBody, QString* error);
 QByteArray EncodeReply(const Reply& r);
 bool DecodeReply(const QByteArray& payload, Reply* r, QString* error);
 

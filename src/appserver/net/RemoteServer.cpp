@@ -99,7 +99,9 @@ bool RemoteServer::connect(const QString& host, uint16_t port) {
     return false;
   }
   fd_ = fd;
-  IoStatus s = WriteAll(fd_, EncodeFrame(FrameType::Hello, 0, EncodeHello()), options_.connectTimeoutMs);
+  channel_ = std::make_unique<SecureChannel>();
+  const QByteArray myKey = channel_->prepareClient();
+  IoStatus s = WriteAll(fd_, EncodeFrame(FrameType::Hello, 0, EncodeHello(myKey)), options_.connectTimeoutMs);
   Frame f;
   if (s == IoStatus::Ok) s = ReadFrame(fd_, &f, options_.connectTimeoutMs, options_.connectTimeoutMs, 1 << 20);
   if (s != IoStatus::Ok) {
@@ -112,10 +114,26 @@ bool RemoteServer::connect(const QString& host, uint16_t port) {
     dropLocked(text);
     return false;
   }
-  if (f.type != FrameType::Welcome || !DecodeWelcome(f.payload, &version, &text) || version != kProtocolVersion) {
+  QByteArray key, proof, name;
+  if (f.type != FrameType::Welcome || !DecodeWelcome(f.payload, &version, &key, &proof) || version != kProtocolVersion) {
     dropLocked(QStringLiteral("对方不是本系统的应用服务器，或通讯协议版本不一致"));
     return false;
   }
+  // the sealed name opens only for the holder of the key's secret half
+  if (!channel_->establishClient(key) || !channel_->unseal(FrameType::Welcome, 0, proof, &name)) {
+    dropLocked(QStringLiteral("应用服务器未能证明它持有所出示的密钥，连接已断开"));
+    return false;
+  }
+  if (!options_.pinnedKey.isEmpty() && options_.pinnedKey != key) {
+    dropLocked(QStringLiteral("应用服务器 %1:%2 出示的密钥（指纹 %3）与本机记住的密钥（指纹 %4）不同，"
+                              "可能有人冒充该服务器，连接已断开。如果服务器确实更换了密钥，请先与服务器管理员核对新的指纹，"
+                              "再在登录窗口删除该服务器并重新添加")
+                   .arg(host)
+                   .arg(port)
+                   .arg(Fingerprint(key), Fingerprint(options_.pinnedKey)));
+    return false;
+  }
+  serverKey_ = key;
   lastError_.clear();
   return true;
 }
@@ -128,6 +146,7 @@ void RemoteServer::disconnect() {
 void RemoteServer::dropLocked(const QString& why) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  channel_.reset();
   if (!why.isEmpty()) lastError_ = why;
 }
 
@@ -141,6 +160,16 @@ QString RemoteServer::address() const {
   return QStringLiteral("%1:%2").arg(host_).arg(port_);
 }
 
+QByteArray RemoteServer::serverKey() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return serverKey_;
+}
+
+void RemoteServer::setPinnedKey(const QByteArray& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  options_.pinnedKey = key;
+}
+
 QString RemoteServer::lastError() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return lastError_;
@@ -150,7 +179,7 @@ Reply RemoteServer::call(const Request& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fd_ < 0) return Fail(QStringLiteral("与应用服务器的连接已断开"));
   const uint32_t id = nextId_++;
-  const QByteArray frame = EncodeFrame(FrameType::Request, id, EncodeRequest(request));
+  const QByteArray frame = channel_->frame(FrameType::Request, id, EncodeRequest(request));
   IoStatus s = WriteAll(fd_, frame, options_.callTimeoutMs);
   if (s != IoStatus::Ok) {
     dropLocked(QStringLiteral("发送请求失败: %1").arg(IoStatusText(s)));
@@ -163,6 +192,10 @@ Reply RemoteServer::call(const Request& request) {
     return Fail(lastError_);
   }
   QString text;
+  if (!channel_->open(&f)) {
+    dropLocked(QStringLiteral("收到的应答未能通过校验（可能在传输中被改动），连接已关闭"));
+    return Fail(lastError_);
+  }
   if (f.type == FrameType::Error) {
     dropLocked(DecodeText(f.payload, &text) ? text : QStringLiteral("应用服务器关闭了连接"));
     return Fail(lastError_);

@@ -9,20 +9,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace tovrin::server::net {
 
 namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+constexpr uint32_t kMaxRequestPacket = 256u * 1024u * 1024u;  // a request's packet, inflated
+
 void SetNoDelay(int fd) {
   int one = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
 // Sends an error frame and gives up the connection.
-void Refuse(int fd, const QString& message, int timeoutMs) {
-  WriteAll(fd, EncodeFrame(FrameType::Error, 0, EncodeText(message)), timeoutMs);
+void Refuse(int fd, SecureChannel& channel, const QString& message, int timeoutMs) {
+  WriteAll(fd, channel.frame(FrameType::Error, 0, EncodeText(message)), timeoutMs);
   ::shutdown(fd, SHUT_WR);
   // drain what the peer still sends for a moment: closing with unread bytes
   // would reset the connection and could drop the error frame
@@ -33,10 +40,38 @@ void Refuse(int fd, const QString& message, int timeoutMs) {
     if (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) <= 0) break;
   }
 }
+
+// A refusal on accepting: at once, never waiting for the peer (the accept
+// loop must not stall on a flood).
+void RefuseNow(int fd, const QString& message) {
+  char sink[4096];
+  while (::recv(fd, sink, sizeof sink, MSG_DONTWAIT) > 0) {
+  }
+  WriteAll(fd, EncodeFrame(FrameType::Error, 0, EncodeText(message)), 0);
+  ::shutdown(fd, SHUT_WR);
+  ::close(fd);
+}
+
+QString PeerAddress(const sockaddr_storage& ss) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (ss.ss_family == AF_INET6)
+    ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(&ss)->sin6_addr, text, sizeof text);
+  else
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(&ss)->sin_addr, text, sizeof text);
+  return QString::fromLatin1(text);
+}
+
+int MsLeft(steady_clock::time_point t) {
+  const auto ms = std::chrono::duration_cast<milliseconds>(t - steady_clock::now()).count();
+  return ms < 0 ? 0 : int(ms);
+}
+
 }  // namespace
 
 TcpServer::TcpServer(std::shared_ptr<ServerCore> core, TcpServerOptions options)
-    : core_(std::move(core)), options_(std::move(options)) {}
+    : core_(std::move(core)), options_(std::move(options)) {
+  if (!options_.key.valid()) options_.key = GenerateServerKey();
+}
 
 TcpServer::~TcpServer() { stop(); }
 
@@ -132,79 +167,189 @@ void TcpServer::acceptLoop() {
     reap(false);
     if (rc <= 0 || stopping_) continue;
     if (!(fds[0].revents & POLLIN)) continue;
-    int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    SetNoDelay(fd);
-    if (connectionCount() >= options_.maxConnections) {
-      Refuse(fd, QStringLiteral("应用服务器的连接数已满，请稍后再试"), 1000);
-      ::close(fd);
+    sockaddr_storage ss{};
+    socklen_t len = sizeof ss;
+    int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&ss), &len, SOCK_CLOEXEC);
+    if (fd < 0) {
+      // out of descriptors or memory: give the others a moment
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+        std::this_thread::sleep_for(milliseconds(50));
       continue;
     }
-    auto c = std::make_unique<Connection>();
-    c->fd = fd;
-    Connection* raw = c.get();
-    std::lock_guard<std::mutex> lock(mutex_);
-    connections_.push_back(std::move(c));
+    SetNoDelay(fd);
+    try {
+      admit(fd, PeerAddress(ss));
+    } catch (const std::exception&) {  // no thread or memory for it
+      RefuseNow(fd, QStringLiteral("应用服务器资源不足，请稍后再试"));
+    }
+  }
+}
+
+void TcpServer::admit(int fd, const QString& address) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  int live = 0, pending = 0, pendingHere = 0;
+  Connection* oldest = nullptr;
+  for (auto& c : connections_) {
+    if (c->done) continue;
+    ++live;
+    if (c->loggedIn) continue;
+    ++pending;
+    if (c->address == address) ++pendingHere;
+    if (c->fd >= 0 && (!oldest || c->since < oldest->since)) oldest = c.get();
+  }
+  if (pendingHere >= options_.maxPendingPerAddress) {
+    lock.unlock();
+    return RefuseNow(fd, QStringLiteral("来自地址 %1 的未登录连接过多，请稍后再试").arg(address));
+  }
+  if (live >= options_.maxConnections + options_.maxPending) {
+    lock.unlock();
+    return RefuseNow(fd, QStringLiteral("应用服务器的连接数已满，请稍后再试"));
+  }
+  // the waiting list is full: the one that waited longest makes room
+  if (pending >= options_.maxPending && oldest) ::shutdown(oldest->fd, SHUT_RDWR);
+  auto c = std::make_unique<Connection>();
+  c->fd = fd;
+  c->address = address;
+  c->since = steady_clock::now();
+  Connection* raw = c.get();
+  connections_.push_back(std::move(c));
+  try {
     raw->thread = std::thread([this, raw] { serve(raw); });
+  } catch (...) {
+    connections_.pop_back();
+    throw;
   }
 }
 
 void TcpServer::serve(Connection* c) {
+  SecureChannel channel;
+  try {
+    serveSession(c, channel);
+  } catch (...) {
+    // out of memory (or worse) while serving this connection: it alone ends
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  ::close(c->fd);
+  c->fd = -1;
+  c->done = true;
+}
+
+void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
   const int fd = c->fd;
-  auto finish = [&] {
+  const auto loginDeadline = [&] {
     std::lock_guard<std::mutex> lock(mutex_);
-    ::close(fd);
-    c->fd = -1;
-    c->done = true;
+    return c->since + milliseconds(options_.loginTimeoutMs);
   };
   Frame f;
-  IoStatus s = ReadFrame(fd, &f, options_.handshakeTimeoutMs, options_.handshakeTimeoutMs, 1024);
+  const int handshakeMs = std::min(options_.handshakeTimeoutMs, MsLeft(loginDeadline()));
+  IoStatus s = ReadFrame(fd, &f, handshakeMs, handshakeMs, 1024);
   uint16_t version = 0;
-  if (s != IoStatus::Ok || f.type != FrameType::Hello || !DecodeHello(f.payload, &version)) {
+  QByteArray clientKey;
+  if (s != IoStatus::Ok || f.type != FrameType::Hello || !DecodeHello(f.payload, &version, &clientKey)) {
     if (s != IoStatus::Closed)
-      Refuse(fd, QStringLiteral("连接的握手报文无效（%1），连接已关闭")
-                     .arg(s == IoStatus::Ok ? QStringLiteral("不是本系统的协议") : IoStatusText(s)),
+      Refuse(fd, channel,
+             QStringLiteral("连接的握手报文无效（%1），连接已关闭")
+                 .arg(s == IoStatus::Ok ? QStringLiteral("不是本系统的协议") : IoStatusText(s)),
              1000);
-    return finish();
+    return;
   }
   if (version != kProtocolVersion) {
-    Refuse(fd, QStringLiteral("客户端的通讯协议版本 %1 与服务器的版本 %2 不一致").arg(version).arg(kProtocolVersion), 1000);
-    return finish();
+    Refuse(fd, channel,
+           QStringLiteral("客户端的通讯协议版本 %1 与服务器的版本 %2 不一致，请使用与服务器相同版本的客户端")
+               .arg(version)
+               .arg(kProtocolVersion),
+           1000);
+    return;
   }
-  if (WriteAll(fd, EncodeFrame(FrameType::Welcome, 0, EncodeWelcome(QStringLiteral("tovrin-appserver"))),
+  if (!channel.establishServer(options_.key, clientKey)) {
+    Refuse(fd, channel, QStringLiteral("连接的握手报文无效（密钥交换失败），连接已关闭"), 1000);
+    return;
+  }
+  const QByteArray proof = channel.seal(FrameType::Welcome, 0, EncodeText(QStringLiteral("tovrin-appserver")));
+  if (WriteAll(fd, EncodeFrame(FrameType::Welcome, 0, EncodeWelcome(options_.key.publicKey, proof)),
                options_.writeTimeoutMs) != IoStatus::Ok)
-    return finish();
+    return;
 
   Session session(*core_);
-  // the client left when the peer has shut its side (checked before commit)
+  // the client left when the peer has shut its side (checked while a
+  // request runs and before it commits)
   session.abandoned = [fd] {
     pollfd p{fd, POLLRDHUP, 0};
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
   };
   session.serverStopping = &stopping_;
   for (;;) {
-    s = ReadFrame(fd, &f, options_.idleTimeoutMs, options_.readTimeoutMs, options_.maxFrame);
+    const bool in = c->loggedIn;
+    int idleMs = options_.idleTimeoutMs, readMs = options_.readTimeoutMs;
+    uint32_t maxFrame = options_.maxFrame;
+    if (!in) {
+      const int left = MsLeft(loginDeadline());
+      if (left == 0) {
+        Refuse(fd, channel, QStringLiteral("连接后没有在规定的时间内登录，连接已关闭"), 1000);
+        break;
+      }
+      idleMs = left;
+      readMs = std::min(readMs, left);
+      maxFrame = options_.maxFrameBeforeLogin;
+    }
+    s = ReadFrame(fd, &f, idleMs, readMs, maxFrame);
     if (s == IoStatus::Closed || s == IoStatus::Error || stopping_) break;
+    if (s == IoStatus::Timeout) {
+      Refuse(fd, channel,
+             !in && MsLeft(loginDeadline()) == 0
+                 ? QStringLiteral("连接后没有在规定的时间内登录，连接已关闭")
+                 : QStringLiteral("连接空闲时间过长或报文没有在规定的时间内收完，连接已关闭"),
+             1000);
+      break;
+    }
     if (s != IoStatus::Ok) {
-      Refuse(fd, QStringLiteral("收到无效的报文（%1），连接已关闭").arg(IoStatusText(s)), 1000);
+      Refuse(fd, channel,
+             QStringLiteral("收到无效的报文（%1%2），连接已关闭")
+                 .arg(IoStatusText(s))
+                 .arg(s == IoStatus::TooLarge && !in ? QStringLiteral("，登录前只接受小报文") : QString()),
+             1000);
+      break;
+    }
+    if (!channel.open(&f)) {
+      Refuse(fd, channel, QStringLiteral("收到的报文未能通过校验（可能在传输中被改动），连接已关闭"), 1000);
       break;
     }
     if (f.type != FrameType::Request) {
-      Refuse(fd, QStringLiteral("收到未知类型的报文（%1），连接已关闭").arg(int(f.type)), 1000);
+      Refuse(fd, channel, QStringLiteral("收到未知类型的报文（%1），连接已关闭").arg(int(f.type)), 1000);
       break;
     }
     Request q;
     QString e;
-    if (!DecodeRequest(f.payload, &q, &e)) {
-      Refuse(fd, e + QStringLiteral("，连接已关闭"), 1000);
+    if (!DecodeRequest(f.payload, &q, &e) || !CheckRequestPackets(q, kMaxRequestPacket, &e)) {
+      Refuse(fd, channel, e + QStringLiteral("，连接已关闭"), 1000);
       break;
     }
     f.payload.clear();
-    const Reply rep = Handle(session, q);
-    if (WriteAll(fd, EncodeFrame(FrameType::Reply, f.id, EncodeReply(rep)), options_.writeTimeoutMs) != IoStatus::Ok)
+    Reply rep = Handle(session, q);
+    q = {};
+    if (WriteAll(fd, channel.frame(FrameType::Reply, f.id, EncodeReply(rep)), options_.writeTimeoutMs) != IoStatus::Ok)
       break;
+    const bool now = session.loggedIn();
+    if (now != in) {
+      bool full = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        c->loggedIn = now;
+        if (!now) c->since = steady_clock::now();  // a failed re-login: the login deadline starts again
+        int logged = 0;
+        for (auto& x : connections_) logged += !x->done && x->loggedIn;
+        if (now && logged > options_.maxConnections) {
+          c->loggedIn = false;
+          full = true;
+        }
+      }
+      if (full) {
+        session.close();
+        Refuse(fd, channel, QStringLiteral("应用服务器的连接数已满，请稍后再试"), 1000);
+        break;
+      }
+    }
   }
-  finish();
 }
 
 }  // namespace tovrin::server::net

@@ -1,9 +1,16 @@
 #pragma once
 // The listening side of tovrin-appserver: accepts connections, shakes hands
-// and serves each connection on a thread of its own with a session of its
-// own; the requests of one connection run one at a time.
+// (the encrypted link, see Secure.h) and serves each connection on a thread
+// of its own with a session of its own; the requests of one connection run
+// one at a time.
+//
+// Before its login a connection is held short: small frames only, a
+// deadline for the login, a cap of such connections per address and in all
+// (a new one pushes the oldest waiting one out), so idle or hostile
+// connections cannot lock the clients out nor take much memory.
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -12,18 +19,25 @@
 
 #include "appserver/ServerCore.h"
 #include "appserver/net/Frame.h"
+#include "appserver/net/Secure.h"
 
 namespace tovrin::server::net {
 
 struct TcpServerOptions {
   QString address = QStringLiteral("127.0.0.1");
   uint16_t port = 211;  // 0: any free port (see port())
-  int maxConnections = 256;
-  uint32_t maxFrame = kDefaultMaxFrame;
+  int maxConnections = 256;               // logged-in clients
+  int maxPending = 128;                   // connections not logged in yet
+  int maxPendingPerAddress = 16;
+  uint32_t maxFrame = kDefaultMaxFrame;   // after the login
+  uint32_t maxFrameBeforeLogin = 64u * 1024u;
+  int loginTimeoutMs = 30000;             // from the connect (or a failed re-login) to a login
   int handshakeTimeoutMs = 10000;
   int readTimeoutMs = 30000;   // to complete a frame once it began
   int writeTimeoutMs = 30000;
-  int idleTimeoutMs = -1;      // between requests (-1: no limit)
+  int idleTimeoutMs = 30 * 60000;  // between requests after the login (the client checks in every 30 s); -1: no limit
+  // The server's key pair; a fresh one is made when none is given.
+  ServerKey key;
 };
 
 class TcpServer {
@@ -36,19 +50,25 @@ class TcpServer {
   // Binds and starts accepting; false with the error text.
   bool start(QString* error);
   uint16_t port() const { return port_; }
-  // Stops accepting, closes every connection (a running request finishes or
-  // is rolled back) and waits for the threads.
+  const QByteArray& publicKey() const { return options_.key.publicKey; }
+  // Stops accepting, closes every connection (a running request is stopped
+  // and rolled back) and waits for the threads.
   void stop();
   int connectionCount() const;
 
  private:
   struct Connection {
     int fd = -1;
+    QString address;  // the peer's
     std::thread thread;
     std::atomic<bool> done{false};
+    std::atomic<bool> loggedIn{false};
+    std::chrono::steady_clock::time_point since;  // connected, or lost its login
   };
   void acceptLoop();
+  void admit(int fd, const QString& address);
   void serve(Connection* c);
+  void serveSession(Connection* c, SecureChannel& channel);
   void reap(bool all);
 
   std::shared_ptr<ServerCore> core_;

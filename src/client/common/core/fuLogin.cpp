@@ -17,6 +17,7 @@
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/Rights.h"
+#include "client/common/core/ServerFactory.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
@@ -102,6 +103,7 @@ void TSysLogin::AddRemoteServer(const QString& hostPort) {
 void TSysLogin::RemoveRemoteServer(const QString& hostPort) {
   QStringList list = RemoteServers();
   if (list.removeAll(hostPort.trimmed()) > 0) ConfigIni().writeString(kClientSection, "Servers", list.join(';'));
+  ForgetServerKey(hostPort);
 }
 
 QStringList TSysLogin::ServerList() { return QStringList{kEmbeddedServer} + RemoteServers(); }
@@ -373,6 +375,7 @@ void TfrmLogin::RefreshProfiles() {
     TdmMain& dm = TdmMain::instance();
     const QString address = cbServer_->currentText();
     if (!dm.Connected() || dm.ServerAddress() != address) dm.Connect(MakeServer(address));
+    lbStatus_->setText(ServerKeyNote(address));
     for (const auto& [name, text] : TSysLogin::Profiles()) cbProfile_->addItem(text, name);
     const int last = cbProfile_->findData(ConfigIni().readString(kClientSection, "LastProfile"));
     if (last >= 0) cbProfile_->setCurrentIndex(last);
