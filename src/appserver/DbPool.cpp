@@ -13,6 +13,7 @@ namespace {
 constexpr auto kClientCheckEvery = std::chrono::milliseconds(200);
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
 constexpr int kWatchEveryOps = 4000;  // virtual machine steps between two looks
+constexpr auto kCheckpointEvery = std::chrono::milliseconds(250);
 
 int WatchCallback(void* p) {
   auto* w = static_cast<DbWatch*>(p);
@@ -51,8 +52,31 @@ Clock::time_point Sooner(Clock::time_point a, Clock::time_point b) { return a < 
 AccountDb::AccountDb(const QString& path, int readers) : path_(path), maxReaders_(readers < 1 ? 1 : readers) {}
 
 AccountDb::~AccountDb() {
+  if (checkpointer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(checkpointMutex_);
+      closing_ = true;
+    }
+    checkpointWake_.notify_one();
+    checkpointer_.join();
+  }
+  sqlite3_close(checkpointDb_);
   for (auto& c : readers_) sqlite3_close(c->db);
   sqlite3_close(writer_.db);
+}
+
+void AccountDb::checkpointLoop() {
+  std::unique_lock<std::mutex> lock(checkpointMutex_);
+  while (!closing_) {
+    checkpointWake_.wait(lock, [&] { return closing_ || written_; });
+    if (closing_) break;
+    written_ = false;
+    lock.unlock();
+    sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    lock.lock();
+    // at most a few checkpoints a second, each copying what came since
+    checkpointWake_.wait_for(lock, kCheckpointEvery, [&] { return closing_; });
+  }
 }
 
 void AccountDb::InstallWatch(DbConnection* c) { sqlite3_progress_handler(c->db, kWatchEveryOps, WatchCallback, &c->watch); }
@@ -67,6 +91,10 @@ std::shared_ptr<AccountDb> AccountDb::open(const QString& path, int readers, QSt
     return nullptr;
   }
   InstallWatch(&a->writer_);
+  // the checkpoints are the checkpointer's (see the header)
+  a->checkpointDb_ = OpenDatabase(path, false, error);
+  if (!a->checkpointDb_ || !Exec(a->writer_.db, QStringLiteral("PRAGMA wal_autocheckpoint=0"), error)) return nullptr;
+  a->checkpointer_ = std::thread([p = a.get()] { p->checkpointLoop(); });
   return a;
 }
 
@@ -90,9 +118,16 @@ DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::funct
 }
 
 void AccountDb::releaseWriter() {
-  std::lock_guard<std::mutex> lock(gateMutex_);
-  writerHeld_ = false;
-  if (!queue_.empty()) queue_.front()->cv.notify_one();
+  {
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    writerHeld_ = false;
+    if (!queue_.empty()) queue_.front()->cv.notify_one();
+  }
+  {
+    std::lock_guard<std::mutex> lock(checkpointMutex_);
+    written_ = true;
+  }
+  checkpointWake_.notify_one();
 }
 
 DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error) {

@@ -10,6 +10,11 @@
 //   - a few reading connections (query_only), opened when needed: a read
 //     takes a snapshot and never waits for the writer, nor the writer for it.
 //
+// The log is folded back into the file by a thread of the account set's own
+// (SQLite's passive checkpoint, a few times a second while there are
+// writes), not by the writer that happens to commit past a threshold: that
+// writer would hold the gate, and every writer behind it, for the whole copy.
+//
 // Every connection carries a watch (SQLite's progress handler) that ends the
 // running statement when the request's time is up, when its client is gone
 // or when the server stops.
@@ -21,6 +26,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -87,6 +93,7 @@ class AccountDb {
  private:
   AccountDb(const QString& path, int readers);
   static void InstallWatch(DbConnection* c);
+  void checkpointLoop();
 
   QString path_;
   int maxReaders_;
@@ -104,6 +111,13 @@ class AccountDb {
   std::vector<std::unique_ptr<DbConnection>> readers_;
   std::vector<DbConnection*> idle_;
   int opening_ = 0;
+
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool written_ = false;  // commits since the last checkpoint
+  bool closing_ = false;
+  sqlite3* checkpointDb_ = nullptr;
+  std::thread checkpointer_;
 };
 
 }  // namespace tovrin::server

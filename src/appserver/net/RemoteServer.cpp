@@ -152,7 +152,11 @@ void RemoteServer::dropLocked(const QString& why) {
 
 bool RemoteServer::connected() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return fd_ >= 0;
+  if (fd_ < 0) return false;
+  // between calls nothing may arrive: bytes or an end mean the server has
+  // closed the connection (an idle or login time-out, a stop)
+  pollfd p{fd_, POLLIN | POLLRDHUP, 0};
+  return ::poll(&p, 1, 0) == 0;
 }
 
 QString RemoteServer::address() const {

@@ -2,8 +2,8 @@
 // The TCP client of tovrin-appserver: one connection, one request at a time,
 // over the encrypted link (Secure.h).
 // A lost connection, a time-out or a broken frame closes the connection;
-// connected() is false from then on and every call gives an error reply
-// until connect() succeeds again.
+// connected() is false from then on (also once the server has closed its
+// side) and every call gives an error reply until connect() succeeds again.
 #include <QString>
 #include <cstdint>
 #include <memory>

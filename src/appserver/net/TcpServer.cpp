@@ -190,7 +190,7 @@ void TcpServer::admit(int fd, const QString& address) {
   int live = 0, pending = 0, pendingHere = 0;
   Connection* oldest = nullptr;
   for (auto& c : connections_) {
-    if (c->done) continue;
+    if (c->done || c->pushedOut) continue;
     ++live;
     if (c->loggedIn) continue;
     ++pending;
@@ -206,7 +206,10 @@ void TcpServer::admit(int fd, const QString& address) {
     return RefuseNow(fd, QStringLiteral("应用服务器的连接数已满，请稍后再试"));
   }
   // the waiting list is full: the one that waited longest makes room
-  if (pending >= options_.maxPending && oldest) ::shutdown(oldest->fd, SHUT_RDWR);
+  if (pending >= options_.maxPending && oldest) {
+    ::shutdown(oldest->fd, SHUT_RDWR);
+    oldest->pushedOut = true;
+  }
   auto c = std::make_unique<Connection>();
   c->fd = fd;
   c->address = address;

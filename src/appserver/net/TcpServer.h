@@ -31,7 +31,7 @@ struct TcpServerOptions {
   int maxPendingPerAddress = 16;
   uint32_t maxFrame = kDefaultMaxFrame;   // after the login
   uint32_t maxFrameBeforeLogin = 64u * 1024u;
-  int loginTimeoutMs = 30000;             // from the connect (or a failed re-login) to a login
+  int loginTimeoutMs = 60000;             // from the connect (or a failed re-login) to a login
   int handshakeTimeoutMs = 10000;
   int readTimeoutMs = 30000;   // to complete a frame once it began
   int writeTimeoutMs = 30000;
@@ -63,6 +63,7 @@ class TcpServer {
     std::thread thread;
     std::atomic<bool> done{false};
     std::atomic<bool> loggedIn{false};
+    bool pushedOut = false;  // shut down to make room; gone in a moment
     std::chrono::steady_clock::time_point since;  // connected, or lost its login
   };
   void acceptLoop();
