@@ -1,7 +1,13 @@
 #include "appserver/report/ReportEngine.h"
 
+#include <sqlite3.h>
+
+#include <QHash>
+#include <cmath>
+
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "platform/data/DataSet.h"
 
 namespace tovrin::server::report {
 
@@ -159,77 +165,136 @@ QString InSubtree(const QString& r, const QString& c) {
 QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId) {
   const Dimension d = spec.dimension;
   const QString table = DimensionTable(d);
-  // the lines, summed per member of the dimension
-  Where lines;
-  lineConditions(lines, spec.types, input, operatorId);
-  const QString sign = signExpr(spec.types);
-  QStringList sums;
-  for (const Measure& m : spec.measures) {
-    if (!m.numerator.isEmpty()) continue;
-    sums << QStringLiteral("SUM(%1) AS %2").arg(m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr,
-                                                m.name);
-  }
-  const QString per = QStringLiteral("SELECT %1 AS dim, %2 FROM djList AS l JOIN djindex AS a ON a.id = l.id%3 GROUP BY 1")
-                          .arg(lineExpr(d), sums.join(QStringLiteral(", ")), lines.sql());
 
-  // the rows of the level, the list or the quick find
+  // 1. the rows of the level, the list or the quick find, each with the
+  //    leaves whose lines it sums (a class row its whole subtree)
   const FilterString nav(input.value(QLatin1String(keyOf(d))));
-  QStringList rowConds{QStringLiteral("r.del = 0")};
-  std::vector<Value> rowBinds;
+  Where rows;
+  rows.add(QStringLiteral("r.del = 0"));
   const QString all = nav.value(QStringLiteral("allfilter")).trimmed();
   const qint64 par = ToInt(nav.value(QStringLiteral("par_id")));
   if (!all.isEmpty()) {
-    rowConds << QStringLiteral("r.sonnum = 0")
-             << QStringLiteral("(instr(lower(r.code), lower(?%1)) > 0 OR instr(lower(r.fullname), lower(?%1)) > 0 OR "
-                               "instr(lower(r.name), lower(?%1)) > 0 OR instr(lower(r.pym), lower(?%1)) > 0)")
-                    .arg(lines.binds().size() + 1);
-    rowBinds.push_back(Value(all));
+    rows.add(QStringLiteral("r.sonnum = 0"));
+    rows.like({QStringLiteral("r.code"), QStringLiteral("r.fullname"), QStringLiteral("r.name"), QStringLiteral("r.pym")}, all);
   } else if (nav.value(QStringLiteral("isList")) == QLatin1String("1")) {
-    rowConds << QStringLiteral("r.sonnum = 0");
-    if (par > 0) {
-      rowConds << QStringLiteral("EXISTS(SELECT 1 FROM %1 AS lc WHERE lc.id = ?%2 AND %3)")
-                      .arg(table)
-                      .arg(lines.binds().size() + 1)
-                      .arg(InSubtree(QStringLiteral("r"), QStringLiteral("lc")));
-      rowBinds.push_back(V(par));
-    }
+    rows.add(QStringLiteral("r.sonnum = 0"));
+    if (par > 0)
+      rows.add(QStringLiteral("EXISTS(SELECT 1 FROM %1 AS lc WHERE lc.id = ? AND %2)")
+                   .arg(table, InSubtree(QStringLiteral("r"), QStringLiteral("lc"))),
+               {V(par)});
   } else {
-    rowConds << QStringLiteral("r.par_id = ?%1").arg(lines.binds().size() + 1);
-    rowBinds.push_back(V(par));
+    rows.add(QStringLiteral("r.par_id = ?"), {V(par)});
   }
   const QString allowed = procs::AllowedBy(purviewOf(d), QStringLiteral("r.id"), operatorId);
-  if (!allowed.isEmpty()) rowConds << allowed;
+  if (!allowed.isEmpty()) rows.add(allowed);
 
-  QStringList outs{QStringLiteral("r.sonnum"), QStringLiteral("r.id"), QStringLiteral("r.par_id"), QStringLiteral("r.par_jl"),
-                   memberFields(d, QStringLiteral("r"))};
-  auto sumOf = [&](const QString& name) {
-    for (const Measure& m : spec.measures)
-      if (m.name.compare(name, Qt::CaseInsensitive) == 0 && m.numerator.isEmpty())
-        return QStringLiteral("SUM(p.%1)").arg(m.name);
-    return QStringLiteral("0");
-  };
-  for (const Measure& m : spec.measures) {
-    if (m.numerator.isEmpty()) {
-      outs << rounded(sumOf(m.name), m.decimals) + QStringLiteral(" AS ") + m.name;
-    } else {
-      const QString den = sumOf(m.denominator);
-      outs << QStringLiteral("CASE WHEN %1 <> 0 THEN %2 ELSE 0 END AS %3")
-                  .arg(rounded(den, 4), rounded(sumOf(m.numerator) + QStringLiteral(" / ") + den, m.decimals), m.name);
+  DataSet out;
+  std::vector<qint64> rowIds;
+  QHash<qint64, int> rowOf;
+  {
+    Statement st(db, QStringLiteral("SELECT r.sonnum, r.id, r.par_id, r.par_jl, %1 FROM %2 AS r%3 ORDER BY r.ordercode, "
+                                    "r.code, r.id")
+                         .arg(memberFields(d, QStringLiteral("r")), table, rows.sql()));
+    for (size_t i = 0; i < rows.binds().size(); ++i) st.bind(int(i) + 1, rows.binds()[i]);
+    std::vector<bool> number;
+    for (int c = 0; c < st.columnCount(); ++c) {
+      const QString name = QString::fromUtf8(sqlite3_column_name(st.handle(), c));
+      number.push_back(c < 3 || name.endsWith(QLatin1String("_id"), Qt::CaseInsensitive));
+      out.addFieldDef(name, number.back() ? FieldType::Integer : FieldType::String, number.back() ? 0 : 100);
+    }
+    for (const Measure& m : spec.measures) out.addFieldDef(m.name, FieldType::Float);
+    out.createDataSet();
+    const int fixed = st.columnCount();
+    std::vector<Value> record(size_t(out.fieldCount()));
+    std::vector<std::vector<Value>> kept;
+    while (st.step()) {
+      for (int c = 0; c < fixed; ++c)
+        record[size_t(c)] = number[size_t(c)] ? Value(int64_t(st.integer(c))) : Value(st.text(c));
+      rowOf.insert(st.integer(1), int(kept.size()));
+      rowIds.push_back(st.integer(1));
+      kept.push_back(record);
+    }
+    // which row each leaf belongs to: the row itself, or the row among its
+    // ancestors (the class path read as a list of ids)
+    QHash<qint64, int> leafRow;
+    if (!kept.empty()) {
+      Statement map(db, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table));
+      while (map.step()) {
+        const qint64 leaf = map.integer(0);
+        auto own = rowOf.constFind(leaf);
+        if (own != rowOf.constEnd()) {
+          leafRow.insert(leaf, own.value());
+          continue;
+        }
+        const QString path = map.text(1);
+        for (const QStringView part : QStringView(path).split(u',', Qt::SkipEmptyParts)) {
+          const auto up = rowOf.constFind(part.toLongLong());
+          if (up != rowOf.constEnd()) {
+            leafRow.insert(leaf, up.value());
+            break;
+          }
+        }
+      }
+    }
+
+    // 2. the signed lines, summed per row in ten-thousandths (exact)
+    Where lines;
+    lineConditions(lines, spec.types, input, operatorId);
+    QStringList cols{lineExpr(d), signExpr(spec.types)};
+    std::vector<int> summed;  // measure index of each summed column
+    for (size_t i = 0; i < spec.measures.size(); ++i) {
+      const Measure& m = spec.measures[i];
+      if (!m.numerator.isEmpty()) continue;
+      cols << (m.signedSum ? QStringLiteral("(") + m.lineExpr + u')' : QStringLiteral("0"));
+      summed.push_back(int(i));
+    }
+    std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(spec.measures.size(), 0));
+    std::vector<int> counts(kept.size(), 0);
+    if (!leafRow.isEmpty()) {
+      Statement st2(db, QStringLiteral("SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id%2")
+                            .arg(cols.join(QStringLiteral(", ")), lines.sql()));
+      for (size_t i = 0; i < lines.binds().size(); ++i) st2.bind(int(i) + 1, lines.binds()[i]);
+      sqlite3_stmt* h = st2.handle();
+      while (st2.step()) {
+        const auto it = leafRow.constFind(sqlite3_column_int64(h, 0));
+        if (it == leafRow.constEnd()) continue;
+        const qint64 sign = sqlite3_column_int64(h, 1);
+        if (sign == 0) continue;
+        std::vector<qint64>& row = sums[size_t(it.value())];
+        for (size_t k = 0; k < summed.size(); ++k)
+          row[size_t(summed[k])] += sign * std::llround(sqlite3_column_double(h, int(k) + 2) * 10000.0);
+        ++counts[size_t(it.value())];
+      }
+    }
+
+    // 3. the rows with lines, their quotients and the quantity filter
+    auto indexOf = [&](const QString& name) {
+      for (size_t i = 0; i < spec.measures.size(); ++i)
+        if (spec.measures[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+      return -1;
+    };
+    const int filterIndex = indexOf(spec.filterMeasure);
+    const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
+    for (size_t r = 0; r < kept.size(); ++r) {
+      if (counts[r] == 0) continue;
+      const qint64 filterValue = filterIndex >= 0 ? sums[r][size_t(filterIndex)] : 0;
+      if ((qty == 1 && filterValue == 0) || (qty == 2 && filterValue != 0)) continue;
+      std::vector<Value>& rec = kept[r];
+      for (size_t i = 0; i < spec.measures.size(); ++i) {
+        const Measure& m = spec.measures[i];
+        double v = double(sums[r][i]) / 10000.0;
+        if (!m.numerator.isEmpty()) {
+          const int n = indexOf(m.numerator), dn = indexOf(m.denominator);
+          const qint64 den = dn >= 0 ? sums[r][size_t(dn)] : 0;
+          const double p = std::pow(10.0, m.decimals);
+          v = den != 0 && n >= 0 ? std::round(double(sums[r][size_t(n)]) / double(den) * p) / p : 0;
+        }
+        rec[size_t(fixed) + i] = Value(v);
+      }
+      out.appendRecord(rec);
     }
   }
-  QString having;
-  const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
-  if (qty == 1) having = QStringLiteral(" HAVING %1 <> 0").arg(rounded(sumOf(spec.filterMeasure), 4));
-  if (qty == 2) having = QStringLiteral(" HAVING %1 = 0").arg(rounded(sumOf(spec.filterMeasure), 4));
-
-  const QString sql = QStringLiteral("WITH p0 AS (%1) SELECT %2 FROM p0 AS p JOIN %3 AS leaf ON leaf.id = p.dim JOIN %3 AS r "
-                                     "ON %4 WHERE %5 GROUP BY r.id%6 ORDER BY r.ordercode, r.code, r.id")
-                          .arg(per, outs.join(QStringLiteral(", ")), table,
-                               InSubtree(QStringLiteral("leaf"), QStringLiteral("r")),
-                               rowConds.join(QStringLiteral(" AND ")), having);
-  std::vector<Value> binds = lines.binds();
-  binds.insert(binds.end(), rowBinds.begin(), rowBinds.end());
-  return QueryPacket(db, sql, binds);
+  return out.toPacket();
 }
 
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId) {

@@ -2,9 +2,11 @@
 // The report engine of the stand-in server: every statistics and ledger
 // procedure of the report pages is a declaration of what it sums (measures
 // over the posted document lines), which document types count and with which
-// sign, and which dimension its rows belong to. The engine turns the
-// declaration and the request's keys into one SQL statement that sums the
-// stored documents set-based (no per-row work over document lines).
+// sign, and which dimension its rows belong to. A statistics request reads
+// the rows of its level from the tree, then the signed lines of the request
+// in one statement over the document tables, summed per row in exact
+// ten-thousandths (no per-line server function, no per-row query); a
+// ledger request is one statement.
 //
 // Keys a request may carry (all optional):
 //   djStr       the document types, "(5,6,0)" or " (5,6,0) " (0 and blanks ignored);
@@ -73,8 +75,7 @@ struct LedgerSpec {
   std::vector<Measure> measures;   // signed line values (quotients are not summed here)
 };
 
-// The whole statement of a statistics request (for tests and benchmarks)
-// with its bound values; runs it and returns the packet.
+// Run a request and return its packet.
 QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId);
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId);
 
