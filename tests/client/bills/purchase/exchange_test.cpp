@@ -3,6 +3,7 @@
 // both sides after posting, the incoming price warning by its own option.
 #include "PurchaseFixture.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
+#include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 
 using namespace tovrin;
@@ -161,6 +162,72 @@ TEST_F(Exchange, IncomingPriceWarningRunsByItsOwnOption) {
   Sys().SysOptions[2036] = false;
   EXPECT_TRUE(f->CheckBeforePost(true));
   Sys().SysOptions.remove(2036);
+}
+
+TEST_F(Exchange, EachGridWorksWithItsOwnWarehouse) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2005] = true;  // every line carries its warehouse
+  dmMain().ExecUpdate(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+                          .arg(goods)
+                          .arg(warehouse));
+  const double out0 = stockIn(goods, warehouse), other0 = stockIn(goods, warehouse2);
+  auto f = filled();
+  f->SelectGrid(0);
+  EXPECT_EQ(f->GridWarehouse(), f->edhcck());
+  EXPECT_EQ(f->Lines().Id("IntoStock_id", 0), warehouse);  // the outgoing line leaves 换出仓库
+  f->SelectGrid(1);
+  EXPECT_EQ(f->Lines().Id("IntoStock_id", 0), warehouse2);
+  // the barcode check names the grid's warehouse
+  f->SelectGrid(0);
+  f->edhcck()->Clear();
+  f->ShowBarcodeEntry(false);
+  f->edBarCodeKeyDown();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_TRUE(dialogs.last("info")->text.contains("换出仓库"));
+  f->edhcck()->SetRecord(QString::number(warehouse), "", "换出");
+  f->CheckBill(true);
+  ASSERT_TRUE(f->CheckBeforePost(true));
+  f->SaveBill(true);
+  EXPECT_EQ(stockIn(goods, warehouse), out0 - 2);
+  EXPECT_EQ(stockIn(goods, warehouse2), other0);
+  Sys().SysOptions.remove(2005);
+}
+
+TEST_F(Exchange, MoneyBackCostsBalancesAndTheNewDocument) {
+  ScriptedDialogs dialogs;
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+  auto f = filled();
+  // money the supplier pays back: a negative payment with its account passes
+  f->Roles().payAmount->SetValue(-5);
+  f->Roles().payAccount->SetRecord(ds.field(0).asString(), "", "现金");
+  EXPECT_NO_THROW(f->CheckBill(true));
+  f->Roles().payAmount->SetValue(0);
+  // the incoming lines carry their cost
+  f->SelectGrid(1);
+  EXPECT_EQ(f->Lines().Number("costTotal", 0), 24);
+  EXPECT_EQ(f->Lines().Number("costPrice", 0), 8);
+  // the print masks cost figures without the cost right
+  Sys().RightFlags["6003"] = false;
+  DataSet d;
+  f->BuildPrintDetail(d);
+  d.first();
+  EXPECT_EQ(d.fieldByName("单价").asString(), "***");
+  EXPECT_EQ(d.fieldByName("数量").asFloat(), 2);
+  Sys().RightFlags["6003"] = true;
+  // the posted document shows the supplier's balances
+  dmMain().ExecUpdate(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+                          .arg(goods)
+                          .arg(warehouse));
+  f->SelectGrid(0);
+  f->SaveBill(true);
+  auto p = open<TfrmBillJHHHD>(f->BillId, "2006");
+  const QString payable = FloatToStr(RoundMoney(
+      number(QString("SELECT yftotal - ystotal FROM baseWLDW WHERE id = %1").arg(supplier))));
+  EXPECT_EQ(p->StatusPanel(5)->text(), payable);
+  // a new exchange keeps 换出仓库
+  f->NewBill();
+  EXPECT_EQ(f->edhcck()->KeyText(), QString::number(warehouse));
 }
 
 }  // namespace

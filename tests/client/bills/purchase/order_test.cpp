@@ -174,4 +174,13 @@ TEST_F(Order, AdvancePaymentPanelNeedsThePaymentRight) {
   Sys().SysOptions.remove(2025);
 }
 
+TEST_F(Order, OffersSavingAsADraft) {
+  ScriptedDialogs dialogs;
+  auto f = order();
+  QAction* draft = f->Tool("btnBillSaveToDraft");
+  ASSERT_NE(draft, nullptr);
+  EXPECT_TRUE(draft->isVisible());
+  EXPECT_TRUE(f->UsableTool("btnBillSaveToDraft"));
+}
+
 }  // namespace

@@ -179,6 +179,16 @@ TEST_F(ReceiptPull, InquiryBringsItsPaymentAndFreightAccounts) {
   for (ds.first(); !ds.eof(); ds.next())
     rows << QString("%1/%2/%3").arg(ds.field(0).asInteger()).arg(ds.field(1).asInteger()).arg(ds.field(2).asFloat());
   EXPECT_EQ(rows, QStringList({QString("%1/1/20").arg(cash), QString("%1/1/10").arg(bank), QString("%1/2/4").arg(cash)}));
+
+  // a read-only document shows its accounts and keeps them
+  auto shown = open<TfrmBillJHD>(r->BillId, "2004");
+  shown->SetReadOnly(true);
+  dialogs.clear();
+  dialogs.answerTexts({"99", "99"});
+  shown->btnfkjeClick();
+  ASSERT_NE(dialogs.last("fzxx"), nullptr);
+  EXPECT_EQ(shown->Roles().payAmount->Value(), 30);
+  EXPECT_FALSE(shown->Modified);
 }
 
 }  // namespace

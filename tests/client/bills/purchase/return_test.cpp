@@ -7,8 +7,10 @@
 #include "client/bills/extras/PrintLimit.h"
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/OutgoingStock.h"
+#include "client/bills/purchase/fuBillJHHHD.h"
 #include "client/bills/purchase/fuBillJHTHD.h"
 #include "client/bills/purchase/fuBillTHSQD.h"
+#include "platform/grid/BandedGrid.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -241,6 +243,32 @@ TEST_F(Return, ReturnRequestMovesNoStockAndSendsNoAccountRows) {
   auto p = open<TfrmBillTHSQD>(f->BillId, "2035");
   EXPECT_EQ(p->PageMode(), 2);
   EXPECT_EQ(p->Lines().Number("qty", 0), 3);
+}
+
+TEST_F(Return, GoodsGoingBackPickTheirBatch) {
+  ScriptedDialogs dialogs;
+  receipt(10, 6);  // a batch in the warehouse
+  std::unique_ptr<TfrmBillAbstract> forms[] = {ret(), open<TfrmBillTHSQD>(0, "2035"), open<TfrmBillJHHHD>(0, "2006")};
+  for (auto& f : forms) {
+    SCOPED_TRACE(f->PageTitle().toStdString());
+    f->SelectGrid(0);
+    header(*f);
+    if (f->GridWarehouse() != f->Roles().warehouse)
+      f->GridWarehouse()->SetRecord(QString::number(warehouse), "", "仓库");
+    line(*f, 0, 1, 6);
+    BandedGrid* g = f->CurrentGrid();
+    const int batch = g->columnIndex("ph");
+    ASSERT_GE(batch, 0);
+    EXPECT_TRUE(g->column(batch).editable);
+    EXPECT_TRUE(g->column(batch).tags.button);
+    EXPECT_TRUE(f->GridEditing(0, "ph"));
+    dialogs.answer(1);
+    f->BatchButtonClick(0);
+    ASSERT_NE(dialogs.last("selectbatch"), nullptr);
+    EXPECT_GT(f->Lines().Id("goodspc", 0), 0);
+    EXPECT_EQ(f->Lines().Number("qty", 0), 1);
+    dialogs.clear();
+  }
 }
 
 }  // namespace
