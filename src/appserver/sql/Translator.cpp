@@ -575,6 +575,55 @@ bool isCallName(const Seq& seq, size_t i) {
   return true;
 }
 
+// A LIKE pattern as a GLOB pattern: % -> *, _ -> ?, classes kept with
+// each letter and letter range in both cases, literal letters as [aA],
+// GLOB's own * and ? as classes of themselves.
+QString likeToGlob(const QString& like, int pos) {
+  auto both = [](QChar c) {
+    const QChar l = c.toLower(), u = c.toUpper();
+    return l == u ? QString(c) : QString(l) + u;
+  };
+  QString out;
+  for (int i = 0; i < like.size(); ++i) {
+    const QChar c = like[i];
+    if (c == u'%') {
+      out += u'*';
+    } else if (c == u'_') {
+      out += u'?';
+    } else if (c == u'*' || c == u'?') {
+      out += u'[' + QString(c) + u']';
+    } else if (c == u'[') {
+      const int close = int(like.indexOf(u']', i + 2));
+      if (close < 0) fail(QStringLiteral("LIKE 的字符类 %1").arg(like.mid(i)), pos);
+      QString set = like.mid(i + 1, close - i - 1);
+      QString cls = QStringLiteral("[");
+      int k = 0;
+      if (set.startsWith(u'^')) {
+        cls += u'^';
+        k = 1;
+      }
+      for (; k < set.size(); ++k) {
+        if (k + 2 < set.size() && set[k + 1] == u'-') {
+          const QChar a = set[k], b = set[k + 2];
+          cls += QString(a) + u'-' + b;
+          if (a.isLetter() && b.isLetter() && a.toLower() != a.toUpper())
+            cls += (a.isLower() ? QString(a.toUpper()) + u'-' + b.toUpper() : QString(a.toLower()) + u'-' + b.toLower());
+          k += 2;
+        } else {
+          cls += both(set[k]);
+        }
+      }
+      out += cls + u']';
+      i = close;
+    } else if (c.toLower() != c.toUpper()) {
+      out += u'[' + both(c) + u']';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::vector<Unit> makeUnits(const Seq& seq, Ctx& ctx) {
   std::vector<Unit> units;
   for (size_t i = 0; i < seq.size(); ++i) {
@@ -587,10 +636,13 @@ std::vector<Unit> makeUnits(const Seq& seq, Ctx& ctx) {
     const Token& t = n.tok;
     switch (t.kind) {
       case Tk::String:
-        // a bracketed character class of a LIKE pattern has no SQLite form
+        // a LIKE pattern with bracketed character classes becomes a GLOB
+        // pattern of the same meaning (letters in either case)
         if (i > 0 && isWordN(seq[i - 1], "like") && t.text.contains(u'[')) {
-          const int open = int(t.text.indexOf(u'[')), close = int(t.text.indexOf(u']', open));
-          fail(QStringLiteral("LIKE 的字符类 %1").arg(t.text.mid(open, close > open ? close - open + 1 : -1)), t.pos);
+          if (i + 1 < seq.size() && isWordN(seq[i + 1], "escape")) fail(QStringLiteral("LIKE .. ESCAPE"), seq[i + 1].tok.pos);
+          units.back().sql = QStringLiteral("GLOB");
+          units.push_back({true, quoteString(likeToGlob(t.text, t.pos)), Kind::Text, {}});
+          break;
         }
         units.push_back({true, quoteString(t.text), Kind::Text, {}});
         break;

@@ -37,8 +37,10 @@
 //   comes back as its text "yyyy-MM-dd hh:mm:ss" (ts_dttext(x, 120)), not
 //   as a day number; day arithmetic in a select list stays a number.
 // - round(x, n) with a negative or computed n -> ts_round(x, n) (tens,
-//   hundreds, ...). A LIKE pattern with a bracketed character class
-//   ('[A-C]%') is refused by name.
+//   hundreds, ...).
+// - x LIKE 'pattern' with bracketed character classes ('[A-C]%') ->
+//   x GLOB '[A-Ca-c]*' (letters in either case, as LIKE compares them); the
+//   same with ESCAPE is refused by name.
 // - UPDATE a SET a.x = .. FROM t AS a, u AS b WHERE ..  ->
 //   UPDATE t AS a SET x = .. FROM u AS b WHERE .. (the target leaves the FROM
 //   list; SET columns lose their qualifier).

@@ -87,6 +87,7 @@ const Rewrite kRewrites[] = {
     {"ALTER    FUNCTION fnFloatToPrice(@float numeric(24,10))\r\nRETURNS numeric(24,10)\r\nAS \r\nBEGIN\r\n   SELECT @float "
      "= round(@float,2)\r\n   RETURN @float\r\nEND",
      "INSERT OR REPLACE INTO sysFnConf(name, ivalue) VALUES('fnFloatToPrice', 2)"},
+    {"select code from baseCK where code like '[A-C]_%*'", "SELECT code FROM baseCK WHERE code GLOB '[A-Ca-c]?*[*]'"},
 };
 
 TEST(Translator, RewritesTheDialect) {
@@ -123,7 +124,7 @@ const Refusal kRefusals[] = {
     {"select 0x1F", "十六进制", 8},
     {"insert into sysuser(id, password) values(3, 'x')", "密码", 25},
     {"update b set b.x = 1 from djindex a join djList b on a.id = b.id", "JOIN", 8},
-    {"select code from baseCK where code LIKE '[A-C]%'", "LIKE 的字符类 [A-C]", 41},
+    {"select code from baseCK where code LIKE '[A-C]%' escape '!'", "ESCAPE", 50},
 };
 
 TEST(Translator, RefusesWhatItDoesNotKnow) {
@@ -212,6 +213,10 @@ TEST(Translator, SettingsRoundingJoiningAndDates) {
        "= round(@float,1)\r\n   RETURN @float\r\nEND",
        "<none>"},
       {"select dbo.fnFloatToQty(2.25), dbo.fnFloatToPrice(1.2345678)", "2.3"},
+      {"select count(*) from baseCK where code LIKE '[A-C]%'", "2"},    // CK01, CK02
+      {"select count(*) from baseCK where code LIKE '[a-c]k0[^1]'", "1"},  // CK02
+      {"select count(*) from baseCK where code NOT LIKE '_K0[12]'", "0"},
+      {"select count(*) from baseCK where fullname LIKE '[主分]仓库%'", "2"},
       {"select round(1234.5, -2)", "1200"},
       {"select round(-1250, -2)", "-1300"},
       {"select round(2.345, 2)", "2.35"},
