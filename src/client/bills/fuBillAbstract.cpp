@@ -87,6 +87,20 @@ void TfrmBillAbstract::FormCreate() {
   if (roles_.freightAccount) freightDlg_ = accounts();
   Modified = false;
   if (Sys().SysOption(2067)) ShowBarcodeEntry(false);
+  // Tab leads from the header's editors into the lines and then to the
+  // panels below (the grids were made before the header)
+  std::vector<QWidget*> head, rest;
+  QWidget* w = this;
+  do {
+    w = w->nextInFocusChain();
+    if (w == this || !(w->focusPolicy() & Qt::TabFocus) || dbX()->isAncestorOf(w) || dbX2()->isAncestorOf(w)) continue;
+    (header_->isAncestorOf(w) ? head : rest).push_back(w);
+  } while (w != this);
+  std::vector<QWidget*> order = head;
+  order.push_back(dbX()->tableView());
+  if (twoGrids_) order.push_back(dbX2()->tableView());
+  order.insert(order.end(), rest.begin(), rest.end());
+  for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 std::vector<LineColumnSpec> TfrmBillAbstract::LineColumns() const {
@@ -201,6 +215,7 @@ void TfrmBillAbstract::FormActivate() {
     placeDateAndCode();
     TfrmXAbstract::FormActivate();
     if (BillId > 0) dbX()->setFocus();
+    else if (roles_.partner && roles_.partner->isVisible()) roles_.partner->setFocus();  // as NewBill
     SetupToolButtons();
   }
   if (autoRunning_) return;

@@ -92,6 +92,25 @@ void GridTableView::keyPressEvent(QKeyEvent* e) {
   QTableView::keyPressEvent(e);
 }
 
+void GridTableView::focusInEvent(QFocusEvent* e) {
+  QTableView::focusInEvent(e);
+  // the keys typed into the grid go to the cursor's cell: it must be one
+  // that is shown (and, in line entry, one that can be edited)
+  const QModelIndex cur = currentIndex();
+  if (frozenPart || !model() || model()->rowCount() == 0 || editing()) return;
+  const bool shown = cur.isValid() && !horizontalHeader()->isSectionHidden(cur.column());
+  if (shown && (!enterMovesToNextCell || (cur.column() > 0 && (cur.flags() & Qt::ItemIsEditable)))) return;
+  const int row = cur.isValid() ? cur.row() : 0;
+  QModelIndex to;
+  for (int v = 0; v < horizontalHeader()->count() && !to.isValid(); ++v) {
+    const int l = horizontalHeader()->logicalIndex(v);
+    if (l < 0 || horizontalHeader()->isSectionHidden(l)) continue;
+    const QModelIndex i = model()->index(row, l);
+    if (!enterMovesToNextCell || (l > 0 && (i.flags() & Qt::ItemIsEditable))) to = i;
+  }
+  if (to.isValid()) selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 void GridTableView::commitOpenEditor() {
   for (GridTableView* v : {this, peer}) {
     if (!v || !v->editing()) continue;

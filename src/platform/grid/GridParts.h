@@ -47,6 +47,7 @@ class GridTableView : public QTableView {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

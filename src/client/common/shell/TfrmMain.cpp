@@ -228,7 +228,8 @@ void TfrmMain::ActivatePage(QMdiSubWindow* sub) {
   if (!sub) return;
   mdi_->setActiveSubWindow(sub);
   sub->raise();
-  if (QWidget* w = sub->widget()) w->setFocus();
+  // the page's own focused editor keeps the keys (a new document's first editor)
+  if (QWidget* w = sub->widget()) (w->focusWidget() ? w->focusWidget() : w)->setFocus();
 }
 
 int TfrmMain::PageCount() const {

@@ -103,9 +103,20 @@ struct KeyboardEntry : PurchaseFixture {
 // the posted document holds what was typed.
 TEST_F(KeyboardEntry, WholeDocumentTypedWithKeysOnly) {
   ScriptedDialogs dialogs;
-  auto f = openReceipt();
+  auto f = openReceipt(false);
+  // a new document starts in the supplier editor
+  ASSERT_NE(focus(), nullptr);
+  EXPECT_TRUE(f->Roles().partner->isAncestorOf(focus())) << focus()->metaObject()->className();
+  header(*f);
   const QString number = f->edBillCode()->Text();
-  f->FocusColumn("goodsname");
+  // Tab leads through the header into the lines, not past them
+  QWidget* below = f->findChild<QWidget*>("panLower");
+  ASSERT_NE(below, nullptr);
+  for (int i = 0; i < 12 && !f->CurrentGrid()->isAncestorOf(focus()); ++i) {
+    key(Qt::Key_Tab);
+    ASSERT_FALSE(below->isAncestorOf(focus())) << "Tab left the header for the panel below the lines";
+  }
+  ASSERT_TRUE(f->CurrentGrid()->isAncestorOf(focus()));
   ASSERT_EQ(cursorField(*f), "goodsname");
 
   typeLine(*f, goodsCode, "5", "7");
