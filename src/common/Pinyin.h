@@ -9,7 +9,9 @@ namespace tovrin {
 // pass through in upper case; digits (also full-width) pass through; every
 // other character (blanks, punctuation, symbols, characters without a
 // reading) is left out, so "华为 P30(黑色)" gives "HWP30HS".
-// An empty text gives an empty text.
+// Words whose characters have several readings take the reading of the
+// word (银行 -> YH, 长沙 -> CS, 会计 -> KJ) from a table of the words of
+// business master data. An empty text gives an empty text.
 QString GetPinYinLeader(const QString& text);
 // The same under the name the master-data pages use.
 inline QString GetPinyinInitials(const QString& text) { return GetPinYinLeader(text); }

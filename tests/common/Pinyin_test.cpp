@@ -22,3 +22,16 @@ TEST(Pinyin, InitialsOfNames) {
   for (const auto& c : cases) EXPECT_EQ(GetPinYinLeader(QString::fromUtf8(c.in)), c.out) << c.in;
   EXPECT_EQ(GetPinyinInitials(QString::fromUtf8("商品")), "SP");
 }
+
+TEST(Pinyin, WordsWithSeveralReadings) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"银行", "YH"},   {"长沙", "CS"},         {"厦门", "XM"},     {"会计", "KJ"},
+      {"重庆", "CQ"},   {"中国银行长沙分行", "ZGYHCSFH"}, {"重庆空调配件", "CQKTPJ"},
+      {"长", "Z"},      // a character alone keeps its first reading
+      {"银行卡", "YHK"}, {"会计A1", "KJA1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(GetPinYinLeader(QString::fromUtf8(c.in)), c.out) << c.in;
+}
