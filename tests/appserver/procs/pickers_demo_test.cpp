@@ -291,6 +291,10 @@ TEST_F(DemoPickers, ClassPathsMeanThisEntryAndBelow) {
   EXPECT_EQ(Number(QStringLiteral(
                 "SELECT count(*) FROM baseWLDW AS a,baseWLDW AS b WHERE a.par_jl LIKE b.par_jl + '%' AND ((b.id = 6) OR (1 = 0))")),
             retail + 1);
+  // the rights-by-class texts: the class and its goods
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseGoods AS b WHERE b.par_jl LIKE (SELECT k.par_jl FROM baseGoods AS k "
+                                  "WHERE k.ID = 6) + '%'")),
+            Number(QStringLiteral("SELECT count(*) FROM baseGoods WHERE par_id = 6")) + 1);
   const qint64 retailCustomer = qint64(Number(QStringLiteral("SELECT min(id) FROM baseWLDW WHERE par_id = 6")));
   const qint64 wholesaleCustomer = qint64(Number(QStringLiteral("SELECT min(id) FROM baseWLDW WHERE par_id = 5")));
   ASSERT_TRUE(AppServerApi(*server_)
