@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "appserver/ServerCore.h"
+#include "appserver/demo/DemoReports.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
@@ -590,6 +591,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     Partners(db);
     Operators(db);
     Business(db);
+    AddReportDocuments(db);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

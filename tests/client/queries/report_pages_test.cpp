@@ -279,3 +279,24 @@ TEST_F(ReportPagesTest, DrillDownPagesTakeTheOpenersRights) {
   }
   MenuRights().Clear();
 }
+
+// The demonstration set holds a receipt reversed in red within the default
+// range: its goods' ledger shows both documents in red, and "不显示红冲单据"
+// leaves them out.
+TEST_F(ReportPagesTest, DemoLedgerShowsTheRedReversal) {
+  DataSet red;
+  dmMain().ExecQuery("SELECT l.goodsid FROM djList AS l JOIN djindex AS a ON a.id = l.id WHERE a.dj_state = 2 AND "
+                     "a.djType = 5 AND a.isredword = 1 ORDER BY l.goodsid LIMIT 1",
+                     red);
+  ASSERT_EQ(red.recordCount(), 1);
+  const ParamList last = StatsParams(PurchaseGoodsStats(), InitialFilter(), Navigation(), 0, "1");
+  TfrmQLedger ledger(PurchaseLedger());
+  ledger.SetBase(LedgerBase(last.text(), Dim::Goods, red.field(0).asInteger(), "1"));
+  ASSERT_TRUE(ledger.RunQuery());
+  int reds = 0;
+  for (int r = 0; r < ledger.RowCount(); ++r) reds += ledger.GetCellValue("isred", r).toInt() > 0;
+  EXPECT_EQ(reds, 2);
+  ledger.cbred()->SetItemIndex(1);
+  ASSERT_TRUE(ledger.RunQuery());
+  for (int r = 0; r < ledger.RowCount(); ++r) EXPECT_EQ(ledger.GetCellValue("isred", r).toInt(), 0);
+}
