@@ -180,3 +180,157 @@ void BM_Procs_FnGetStockQty(benchmark::State& state) {
 BENCHMARK(BM_Procs_FnGetStockQty)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The goods picker (PX_Get_Goods) on account sets of 10,000 and 100,000
+// goods in 100 classes, each goods with a carton unit, stock in two
+// warehouses and every tenth one on an open purchase or sales order (a
+// thousand posted receipts of 20 lines are the document history). Timed per
+// request: all goods of the set (the list of the root), one class, the root's
+// classes, a barcode. Goal: all goods <= 300 ms at 100,000 goods; the
+// server's peak memory is printed (max_rss_mb).
+#include <sys/resource.h>
+
+namespace {
+
+struct PickerSet {
+  QTemporaryDir dir;
+  std::shared_ptr<ServerCore> core;
+  std::unique_ptr<InProcessServer> server;
+  QString error;
+
+  explicit PickerSet(int goods) {
+    ServerSettings s;
+    s.pwhashOpsLimit = 1;
+    s.pwhashMemLimit = 8192;
+    core = std::make_shared<ServerCore>(dir.path(), s);
+    if (!core->createProfile(QStringLiteral("pick"), QStringLiteral("选择商品"), false, &error)) return;
+    ProfileInfo p;
+    core->findProfile(QStringLiteral("pick"), &p);
+    sqlite3* db = OpenDatabase(core->profilePath(p), false, &error);
+    if (!db) return;
+    try {
+      generate(db, goods);
+    } catch (const Error& e) {
+      error = e.message();
+    }
+    sqlite3_close(db);
+    if (!error.isEmpty()) return;
+    server = std::make_unique<InProcessServer>(core);
+    AppServerApi api(*server);
+    Reply r = api.initDataBase(QStringLiteral("pick"));
+    if (r.ok()) r = api.login(QStringLiteral("UserId=1\r\nPassword="));
+    if (!r.ok()) error = r.error;
+  }
+
+  static void generate(sqlite3* db, int goods) {
+    Transaction tr(db);
+    ExecOrThrow(db, QStringLiteral("INSERT INTO baseCK(id, code, fullname, name, par_jl) VALUES(1, 'CK1', '总仓', '总仓', '0,1,'),"
+                                   " (2, 'CK2', '分仓', '分仓', '0,2,');"));
+    constexpr int kClasses = 100;
+    Statement g(db, QStringLiteral("INSERT INTO basegoods(id, code, fullname, name, pym, BarCode, unit, par_id, par_jl, leveal, "
+                                   "sonnum, CostPrice, price1) VALUES(?1, ?2, ?3, ?3, ?4, ?5, '个', ?6, ?7, ?8, ?9, 5, 8)"));
+    for (int c = 1; c <= kClasses; ++c) {
+      g.reset();
+      g.bind(1, V(c)).bind(2, QStringLiteral("L%1").arg(c, 3, 10, QLatin1Char('0'))).bind(3, QStringLiteral("类别%1").arg(c));
+      g.bind(4, QStringLiteral("LB%1").arg(c)).bind(5, QString()).bind(6, V(0)).bind(7, QStringLiteral("0,%1,").arg(c));
+      g.bind(8, V(1)).bind(9, V(goods / kClasses));
+      g.step();
+    }
+    Statement u(db, QStringLiteral("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode, price1) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
+    Statement s(db, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, Qty, price, Total) VALUES(?1, ?2, 0, ?3, 5, ?4)"));
+    for (int i = 1; i <= goods; ++i) {
+      const int id = kClasses + i, cls = (i - 1) % kClasses + 1;
+      g.reset();
+      g.bind(1, V(id)).bind(2, QStringLiteral("SP%1").arg(i, 6, 10, QLatin1Char('0'))).bind(3, QStringLiteral("商品%1号矿泉水").arg(i));
+      g.bind(4, QStringLiteral("SP%1KQS").arg(i)).bind(5, QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
+      g.bind(6, V(cls)).bind(7, QStringLiteral("0,%1,%2,").arg(cls).arg(id)).bind(8, V(2)).bind(9, V(0));
+      g.step();
+      for (int k = 0; k < 2; ++k) {
+        u.reset();
+        u.bind(1, V(id)).bind(2, k ? QStringLiteral("箱") : QStringLiteral("个")).bind(3, Value(k ? 12.0 : 1.0)).bind(4, V(k));
+        u.bind(5, k ? QStringLiteral("79%1").arg(i, 11, 10, QLatin1Char('0')) : QString()).bind(6, Value(k ? 96.0 : 8.0));
+        u.step();
+        s.reset();
+        s.bind(1, V(id)).bind(2, V(k + 1)).bind(3, Value(double(i % 37 + 1))).bind(4, Value(double(i % 37 + 1) * 5));
+        s.step();
+      }
+    }
+    // the document history: posted receipts, and open orders
+    Statement h(db, QStringLiteral("INSERT INTO djindex(id, code, date, djType, dj_state, wldw_id, IntoStock_id, isred, isOver) "
+                                   "VALUES(?1, ?2, '2026-01-05', ?3, 2, 1, 1, 0, 0)"));
+    Statement l(db, QStringLiteral("INSERT INTO djList(id, rowno, goodsid, unitid, rate, qty, BaseQty, toBaseQty, Price, Total, "
+                                   "dj_state) VALUES(?1, ?2, ?3, 0, 1, 10, 10, ?4, 5, 50, 2)"));
+    int bill = 0;
+    auto document = [&](int type, int firstGoods, int step, int lines, double done) {
+      ++bill;
+      h.reset();
+      h.bind(1, V(bill)).bind(2, QStringLiteral("D%1").arg(bill)).bind(3, V(type));
+      h.step();
+      for (int r = 0; r < lines; ++r) {
+        l.reset();
+        l.bind(1, V(bill)).bind(2, V(r + 1)).bind(3, V(kClasses + (firstGoods + r * step) % goods + 1)).bind(4, Value(done));
+        l.step();
+      }
+    };
+    for (int d = 0; d < 1000; ++d) document(5, d * 7, 13, 20, 0);
+    for (int d = 0; d < goods / 200; ++d) document(d % 2 ? 4 : 8, d * 200, 10, 20, 3);
+    tr.commit();
+    ExecOrThrow(db, QStringLiteral("ANALYZE"));
+  }
+};
+
+double PickerMs(PickerSet& s, const QString& params, int* rows) {
+  AppServerApi api(*s.server);
+  QElapsedTimer t;
+  t.start();
+  Reply r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), params);
+  const double ms = double(t.nsecsElapsed()) / 1e6;
+  if (!r.ok()) throw Error(r.error);
+  DataSet ds;
+  ds.loadFromPacket(r.packet);
+  *rows = ds.recordCount();
+  return ms;
+}
+
+void BM_GoodsPicker(benchmark::State& state) {
+  const int goods = int(state.range(0));
+  PickerSet s(goods);
+  if (!s.error.isEmpty()) return state.SkipWithError(s.error.toStdString().c_str());
+  const QString ck = QStringLiteral("\r\nckStr=;id=1;czy_id=1");
+  const QString all = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1;par_id=0") + ck;
+  const QString cls = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1;par_id=7") + ck;
+  const QString root = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;par_id=0") + ck;
+  const QString code = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;barcode=SP%1").arg(goods / 2, 6, 10, QLatin1Char('0')) + ck;
+  std::vector<double> a, c, r, b;
+  int rowsAll = 0, rowsClass = 0, rowsRoot = 0, rowsCode = 0;
+  try {
+    for (auto _ : state) {
+      a.push_back(PickerMs(s, all, &rowsAll));
+      c.push_back(PickerMs(s, cls, &rowsClass));
+      r.push_back(PickerMs(s, root, &rowsRoot));
+      b.push_back(PickerMs(s, code, &rowsCode));
+    }
+  } catch (const Error& e) {
+    return state.SkipWithError(e.message().toStdString().c_str());
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["all_ms"] = median(a);
+  state.counters["all_rows"] = rowsAll;
+  state.counters["class_ms"] = median(c);
+  state.counters["class_rows"] = rowsClass;
+  state.counters["root_ms"] = median(r);
+  state.counters["root_rows"] = rowsRoot;
+  state.counters["code_ms"] = median(b);
+  state.counters["code_rows"] = rowsCode;
+  state.counters["goal_ratio"] = median(a) / 300.0;  // all goods against the 300 ms goal
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["max_rss_mb"] = double(u.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_GoodsPicker)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

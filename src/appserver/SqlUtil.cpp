@@ -233,10 +233,14 @@ void ReadResult(Statement& st, DataSet& ds) {
   ds.first();
 }
 
-QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {
+data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {
   Statement st(db, sql);
   for (size_t i = 0; i < binds.size(); ++i) st.bind(int(i) + 1, binds[i]);
-  return data::encodeTable(ReadTable(st), nullptr);
+  return ReadTable(st);
+}
+
+QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {
+  return data::encodeTable(QueryTable(db, sql, binds), nullptr);
 }
 
 Transaction::Transaction(sqlite3* db, Begin begin) : db_(db) {

@@ -63,6 +63,8 @@ QString SqlErrorText(sqlite3* db);
 data::Table ReadTable(Statement& st);
 // The same into a dataset.
 void ReadResult(Statement& st, DataSet& ds);
+// Prepares, binds and reads a query.
+data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 

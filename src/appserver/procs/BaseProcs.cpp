@@ -1,11 +1,16 @@
 // Master-data reads: the cached lists of the client (P_JXC_Get_Base), class
 // trees, the goods picker, accounts, partners and the small side queries.
 #include <QDate>
+#include <cmath>
+#include <unordered_map>
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/schema/Schema.h"
 #include "common/Error.h"
+#include "platform/data/Packet.h"
+#include "platform/data/Table.h"
 
 namespace tovrin::server::procs {
 
@@ -193,33 +198,41 @@ QString NoteFields(const QString& prefix) {
   return l.join(QStringLiteral(", "));
 }
 
-// Quantities of a goods row in its unit u: held (base units) and the
-// matching cost total, both SQL expressions over a.
-struct Held {
-  QString qty;
-  QString total;
-  QString virtualQty;  // empty: the same as qty
-};
-
-QString ListColumns(const Held& h) {
-  const QString rate = QStringLiteral("ifnull(u.rate, 1)");
-  const QString vq = h.virtualQty.isEmpty() ? h.qty : h.virtualQty;
+// The stock columns of the goods lists (stockQty, stockTotal, stockprice,
+// xnkcQty, fzqty). They are summed once per request, one aggregate query for
+// each stock table over the goods the list holds, and written into the
+// result's columns; no function runs per goods row.
+QString ListColumns() {
   return GoodsFields() + QStringLiteral(", ifnull(u.price, a.lsprice) AS price, a.unit, a.CostPrice, a.bz, ") +
          NoteFields(QStringLiteral("bz")) +
-         QStringLiteral(", CASE WHEN a.sonnum = 0 THEN %1 / %3 ELSE 0 END AS stockQty, "
-                        "CASE WHEN a.sonnum = 0 THEN %2 ELSE 0 END AS stockTotal, "
-                        "CASE WHEN a.sonnum = 0 AND abs(%1) > 1e-9 THEN round(%2 / %1 * %3, 6) ELSE 0 END AS stockprice, "
-                        "CASE WHEN a.sonnum = 0 THEN %4 / %3 ELSE 0 END AS xnkcQty, "
-                        "CASE WHEN a.sonnum = 0 THEN fnGetBaseGoodsFZQty(a.id, 0, %1, 0) ELSE '' END AS fzqty ")
-             .arg(h.qty, h.total, rate, vq);
+         QStringLiteral(", 0.0 AS stockQty, 0.0 AS stockTotal, 0.0 AS stockprice, 0.0 AS xnkcQty, '' AS fzqty ");
 }
 
-// Real stock of one warehouse (0: of all).
+// Where the held quantities of a list come from.
+struct Held {
+  // "SELECT goodsid, qty, total ... GROUP BY goodsid" with %1 for the
+  // condition on the goods (an alias-free "goodsid IN (...)", or "1")
+  QString stockSql;
+  QString openSql;  // "SELECT goodsid, open remainder ..." likewise; empty: none
+  QString qtyExpr;  // the held base quantity of goods row a, for conditions
+};
+
+// Real stock of one warehouse (0: of all), and for the virtual stock the
+// open remainder (BaseQty - toBaseQty, not below 0) of posted, unreversed
+// and unfinished purchase orders less that of sales orders, an order line's
+// warehouse being its own, else its header's.
 Held RealStock(qint64 stock) {
   const QString where = stock > 0 ? QStringLiteral(" AND s.stockid = %1").arg(stock) : QString();
-  return {QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id%1), 0)").arg(where),
-          QStringLiteral("ifnull((SELECT sum(s.Total) FROM baseGoodsStock AS s WHERE s.goodsid = a.id%1), 0)").arg(where),
-          QStringLiteral("fnGetXNKCQty(a.id, %1)").arg(std::max<qint64>(stock, 0))};
+  const QString orderWhere =
+      stock > 0 ? QStringLiteral(" AND (CASE WHEN b.IntoStock_id > 0 THEN b.IntoStock_id ELSE h.IntoStock_id END) = %1").arg(stock)
+                : QString();
+  return {QStringLiteral("SELECT s.goodsid, sum(s.Qty), sum(s.Total) FROM baseGoodsStock AS s WHERE s.%1") + where +
+              QStringLiteral(" GROUP BY s.goodsid"),
+          QStringLiteral("SELECT b.goodsid, sum(CASE WHEN h.djType = 8 THEN 1 ELSE -1 END * max(b.BaseQty - b.toBaseQty, 0)) "
+                         "FROM djindex AS h JOIN djList AS b ON b.id = h.id WHERE h.djType IN (4, 8) AND h.dj_state = 2 "
+                         "AND h.isred = 0 AND h.isOver = 0 AND b.%1") +
+              orderWhere + QStringLiteral(" GROUP BY b.goodsid"),
+          QString()};
 }
 
 // The goods-in-custody kinds the pickers name by number (the negative
@@ -249,9 +262,87 @@ QString PartnerOf(qint64 partner, bool sub) {
 // Goods held for or at partners of one custody kind (the kind text comes
 // from CustodyKind, never from the client).
 Held CustodyStock(const QString& kind, const QString& partnerCond) {
-  const QString from = QStringLiteral("FROM baseOtherStock AS o WHERE o.itype = '%1' AND o.goodsid = a.id AND %2").arg(kind, partnerCond);
-  return {QStringLiteral("ifnull((SELECT sum(o.qty) %1), 0)").arg(from),
-          QStringLiteral("ifnull((SELECT sum(o.total) %1), 0)").arg(from), QString()};
+  const QString from = QStringLiteral("FROM baseOtherStock AS o WHERE o.itype = '%1' AND %2").arg(kind, partnerCond);
+  return {QStringLiteral("SELECT o.goodsid, sum(o.qty), sum(o.total) ") + from + QStringLiteral(" AND o.%1 GROUP BY o.goodsid"),
+          QString(), QStringLiteral("ifnull((SELECT sum(o.qty) %1 AND o.goodsid = a.id), 0)").arg(from)};
+}
+
+int ColumnOf(const data::Table& t, const char* name) {
+  for (size_t i = 0; i < t.defs.size(); ++i)
+    if (t.defs[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return int(i);
+  throw Error(QStringLiteral("商品列表缺少字段 %1").arg(QLatin1String(name)));
+}
+
+// Fills the stock columns of the goods rows of a list (classes show 0 and
+// ''): the held quantity in the row's unit, its cost total, the average
+// cost per unit, the virtual stock and the quantity in all units.
+void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
+  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
+  // a short list asks for its own goods only, a long one for all of them
+  std::vector<int64_t> ids;
+  for (uint32_t r = 0; r < t.rows; ++r)
+    if (t.cols[size_t(sonCol)].ints[r] == 0) ids.push_back(t.cols[size_t(idCol)].ints[r]);
+  QString goodsCond = QStringLiteral("goodsid IS NOT NULL");
+  if (ids.size() <= 2000) {
+    QStringList l;
+    for (int64_t id : ids) l << QString::number(id);
+    goodsCond = QStringLiteral("goodsid IN (%1)").arg(l.join(u','));
+  }
+  std::unordered_map<int64_t, std::pair<double, double>> held;
+  std::unordered_map<int64_t, double> open;
+  std::unordered_map<int64_t, std::vector<std::pair<double, QString>>> units;
+  if (!ids.empty()) {
+    Statement st(db, h.stockSql.arg(goodsCond));
+    while (st.step()) held[st.integer(0)] = {st.real(1), st.real(2)};
+    if (!h.openSql.isEmpty()) {
+      Statement o(db, h.openSql.arg(goodsCond));
+      while (o.step()) open[o.integer(0)] = o.real(1);
+    }
+    Statement u(db, QStringLiteral("SELECT Goodsid, rate, unit FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY Goodsid, rate DESC, id")
+                        .arg(QString(goodsCond).replace(QLatin1String("goodsid IN"), QLatin1String("Goodsid IN"))));
+    while (u.step()) units[u.integer(0)].push_back({u.real(1), u.text(2)});
+  }
+  data::Column qtyCol(FieldType::Float), totalCol(FieldType::Float), priceCol(FieldType::Float), virtualCol(FieldType::Float),
+      unitsCol(FieldType::String);
+  const data::Column& rates = t.cols[size_t(rateCol)];
+  static const std::vector<std::pair<double, QString>> kNoUnits;
+  for (uint32_t r = 0; r < t.rows; ++r) {
+    if (t.cols[size_t(sonCol)].ints[r] != 0) {
+      for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol}) c->appendDouble(0);
+      unitsCol.appendUtf8("", 0);
+      continue;
+    }
+    const int64_t g = t.cols[size_t(idCol)].ints[r];
+    const auto it = held.find(g);
+    const double qty = it == held.end() ? 0 : it->second.first, total = it == held.end() ? 0 : it->second.second;
+    const auto op = open.find(g);
+    const double virtualQty = qty + (op == open.end() ? 0 : op->second);
+    const double rate = rates.isNull(r) ? 1 : rates.value(r).toDouble();
+    if (rate == 0) {  // as the division in SQL: no figure
+      for (data::Column* c : {&qtyCol, &priceCol, &virtualCol}) c->appendNull();
+      totalCol.appendDouble(total);
+    } else {
+      qtyCol.appendDouble(qty / rate);
+      totalCol.appendDouble(total);
+      priceCol.appendDouble(std::abs(qty) > 1e-9 ? std::round(total / qty * rate * 1e6) / 1e6 : 0);
+      virtualCol.appendDouble(virtualQty / rate);
+    }
+    const auto un = units.find(g);
+    const QByteArray text = schema::QuantityInUnits(qty, un == units.end() ? kNoUnits : un->second).toUtf8();
+    unitsCol.appendUtf8(text.constData(), size_t(text.size()));
+  }
+  auto put = [&](const char* name, data::Column&& c) {
+    const int i = ColumnOf(t, name);
+    c.becomeMoneyIfExact();
+    t.defs[size_t(i)].type = c.type;
+    t.defs[size_t(i)].size = c.type == FieldType::String ? 8000 : 0;
+    t.cols[size_t(i)] = std::move(c);
+  };
+  put("stockQty", std::move(qtyCol));
+  put("stockTotal", std::move(totalCol));
+  put("stockprice", std::move(priceCol));
+  put("xnkcQty", std::move(virtualCol));
+  put("fzqty", std::move(unitsCol));
 }
 
 const char kGoodsBarcodeMatch[] =
@@ -275,8 +366,10 @@ void GetGoods(ProcContext& c) {
   if (q == QLatin1String("XZSPALL") || q == QLatin1String("SP") || q == QLatin1String("SWCK") || q == QLatin1String("QTKC")) {
     if (!barcode.isEmpty()) {
       // a barcode of any unit finds its goods
-      w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0 AND (a.BarCode = ? OR a.code = ? OR EXISTS(SELECT 1 FROM baseGoodsUnit AS b "
-                           "WHERE b.Goodsid = a.id AND b.Barcode = ?))"),
+      // (one index lookup each)
+      w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0 AND a.id IN (SELECT g.id FROM basegoods AS g WHERE g.BarCode = ? UNION "
+                           "SELECT g.id FROM basegoods AS g WHERE g.code = ? UNION SELECT b.Goodsid FROM baseGoodsUnit AS b "
+                           "WHERE b.Barcode = ?)"),
             {Value(barcode), Value(barcode), Value(barcode)});
     } else {
       TreeFilter(w, goods, QStringLiteral("a"), QStringLiteral("basegoods"), q == QLatin1String("SP"),
@@ -297,12 +390,14 @@ void GetGoods(ProcContext& c) {
       w.add(QStringLiteral("(a.sonnum = 0 AND abs(%1) > 1e-9) OR (a.sonnum > 0 AND EXISTS(SELECT 1 FROM baseOtherStock AS o "
                            "JOIN basegoods AS g ON g.id = o.goodsid WHERE o.itype = '%2' AND %3 AND abs(o.qty) > 1e-9 AND "
                            "g.del = 0 AND a.par_jl <> '' AND g.par_jl LIKE a.par_jl || '%'))")
-                .arg(held.qty, kind, partner));
+                .arg(held.qtyExpr, kind, partner));
     }
-    Answer(c,
-           QStringLiteral("SELECT ") + ListColumns(held) + QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
-               QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
-           w.binds());
+    data::Table t = QueryTable(c.db(),
+                               QStringLiteral("SELECT ") + ListColumns() + QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
+                                   QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
+                               w.binds());
+    FillStockColumns(c.db(), t, held);
+    c.setPacket(data::encodeTable(t, nullptr));
     return;
   }
   if (q == QLatin1String("XZSP")) {
@@ -325,7 +420,9 @@ void GetGoods(ProcContext& c) {
     // a warehouse barred for the operator is none for the line either
     const QString allowed = AllowedBy(QStringLiteral("baseCKPurview"), QStringLiteral("k.id"), c.operatorId());
     if (!allowed.isEmpty()) join += QStringLiteral(" AND ") + allowed;
-    const Held h = RealStock(stock);
+    // the stock of this one goods
+    const QString held = QStringLiteral("ifnull((SELECT sum(s.Qty) FROM baseGoodsStock AS s WHERE s.goodsid = a.id%1), 0)")
+                             .arg(stock > 0 ? QStringLiteral(" AND s.stockid = %1").arg(stock) : QString());
     // the cost adjustment takes the warehouse's average cost as its price
     const QString price = billType == 14 ? QStringLiteral("fnGetCostPrice(a.id, %1, 0, ifnull(u.id, 0))").arg(std::max<qint64>(stock, 0))
                                          : QStringLiteral("ifnull(u.price1, a.price1)");
@@ -336,7 +433,7 @@ void GetGoods(ProcContext& c) {
                               "ifnull(k.fullname, '') AS IntoStock_name, ifnull(k.code, '') AS IntoStockCode, "
                               "ifnull(k.fullname, '') AS IntoStockname, %2 / ifnull(u.rate, 1) AS stockQty, "
                               "%3 AS Price, 1 AS discount, 0 AS tax FROM basegoods AS a")
-                   .arg(NoteFields(QStringLiteral("sp_bz")), h.qty, price) +
+                   .arg(NoteFields(QStringLiteral("sp_bz")), held, price) +
                join + w.sql(),
            w.binds());
     return;

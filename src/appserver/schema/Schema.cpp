@@ -298,6 +298,25 @@ const std::vector<Step>& steps() {
         for (const char* t : kTreeTables) sql += TreePathsSql(QLatin1String(t), false);
         return exec(db, sql, e);
       },
+      // 7 -> 8: the indexes of the pickers and reports: opening a class
+      // (par_id), a class with everything below it (par_jl), lookups by
+      // code, barcode and search code, the goods list in its order, and
+      // documents by type and date
+      [](sqlite3* db, QString* e) {
+        QString sql;
+        for (const char* t : {"basegoods", "baseWLDW", "baseZY", "baseCK", "baseBM", "baseDQ", "baseKM"})
+          sql += QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_par ON %1(par_id);"
+                                "CREATE INDEX IF NOT EXISTS ix_%1_path ON %1(par_jl);"
+                                "CREATE INDEX IF NOT EXISTS ix_%1_code ON %1(code);"
+                                "CREATE INDEX IF NOT EXISTS ix_%1_pym ON %1(pym);")
+                     .arg(QLatin1String(t));
+        sql += QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS ix_basegoods_barcode ON basegoods(BarCode);"
+            "CREATE INDEX IF NOT EXISTS ix_basegoods_order ON basegoods(sonnum, ordercode, code);"
+            "CREATE INDEX IF NOT EXISTS ix_unit_barcode ON baseGoodsUnit(Barcode);"
+            "CREATE INDEX IF NOT EXISTS ix_djindex_type_date ON djindex(djType, date);");
+        return exec(db, sql, e);
+      },
   };
   return s;
 }

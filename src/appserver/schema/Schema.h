@@ -3,6 +3,8 @@
 // (fnGetStockQty, fnGetGoodsPrice, ...) registered on each connection.
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -33,6 +35,11 @@ ColumnKind KindOfColumn(const QString& table, const QString& column);
 bool HasTable(const QString& table);
 // Every table of the current schema (lower-case names).
 QStringList TableNames();
+
+// A base quantity in units given as (rate, name), largest rate first, as
+// fnGetBaseGoodsFZQty mode 0 writes it ("2箱3个"; the number alone without
+// units).
+QString QuantityInUnits(double base, const std::vector<std::pair<double, QString>>& units);
 
 // Names of the registered server functions (as the client writes them after
 // "dbo."), and whether a function returns text.

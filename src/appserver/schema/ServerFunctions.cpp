@@ -59,6 +59,7 @@
 #include <sqlite3.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <QHash>
 #include <QString>
 #include <cmath>
@@ -504,6 +505,23 @@ void fnGetGoodsPrice(sqlite3_context* c, int, sqlite3_value** a) {
   sqlite3_result_double(c, r[3]);
 }
 
+}  // namespace
+
+QString QuantityInUnits(double base, const std::vector<std::pair<double, QString>>& units) {
+  if (units.empty()) return numText(base);
+  QString out = base < 0 ? QStringLiteral("-") : QString();
+  double rest = std::abs(round4(base));
+  for (size_t i = 0; i < units.size(); ++i) {
+    const bool last = i + 1 == units.size();
+    const double n = last ? rest : std::floor(rest / units[i].first + 1e-9);
+    if (n > 0 || (last && out.size() <= 1 && rest == 0)) out += numText(n) + units[i].second;
+    rest = round4(rest - n * units[i].first);
+  }
+  return out;
+}
+
+namespace {
+
 void fnGetBaseGoodsFZQty(sqlite3_context* c, int, sqlite3_value** a) {
   Queries& q = queries(c);
   const qint64 g = argInt(a[0]);
@@ -531,16 +549,7 @@ void fnGetBaseGoodsFZQty(sqlite3_context* c, int, sqlite3_value** a) {
   while (sqlite3_step(st) == SQLITE_ROW)
     units.push_back({sqlite3_column_double(st, 0),
                      QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)))});
-  if (units.empty()) return resultText(c, numText(base));
-  QString out = base < 0 ? QStringLiteral("-") : QString();
-  double rest = std::abs(round4(base));
-  for (size_t i = 0; i < units.size(); ++i) {
-    const bool last = i + 1 == units.size();
-    const double n = last ? rest : std::floor(rest / units[i].first + 1e-9);
-    if (n > 0 || (last && out.size() <= 1 && rest == 0)) out += numText(n) + units[i].second;
-    rest = round4(rest - n * units[i].first);
-  }
-  resultText(c, out);
+  resultText(c, QuantityInUnits(base, units));
 }
 
 // x rounded to the decimals the system settings gave the function `name`.
@@ -550,6 +559,7 @@ void roundTo(sqlite3_context* c, sqlite3_value** a, const char* name, int fallba
   const double f = std::pow(10.0, std::clamp(dec, 0, 10));
   sqlite3_result_double(c, std::round(argNum(a[0]) * f) / f);
 }
+
 void fnFloatToPrice(sqlite3_context* c, int, sqlite3_value** a) { roundTo(c, a, "fnFloatToPrice", 6); }
 void fnFloatToTotal(sqlite3_context* c, int, sqlite3_value** a) { roundTo(c, a, "fnFloatToTotal", 4); }
 void fnFloatToQty(sqlite3_context* c, int, sqlite3_value** a) { roundTo(c, a, "fnFloatToQty", 4); }

@@ -65,6 +65,43 @@ TEST_F(ProcsTest, GoodsPickerFindsByTextAndBarcode) {
   EXPECT_DOUBLE_EQ(detail->fieldByName(QStringLiteral("rate")).asFloat(), 10);
 }
 
+// The picker's stock columns from the stock table and the open orders: real
+// stock, average cost, virtual stock (open remainders of purchase orders
+// in, of sales orders out, each line at its own warehouse or its header's)
+// and the quantity in all units.
+TEST_F(ProcsTest, GoodsPickerSumsStockAndOpenOrders) {
+  AppServerApi api(*admin_);
+  for (const char* sql :
+       {"INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, Qty, price, Total) VALUES(100, 1, 0, 20, 4, 80), "
+        "(100, 1, 0, 7, 4, 28), (100, 2, 0, 5, 4, 20)",
+        "INSERT INTO djindex(id, code, date, djType, dj_state, IntoStock_id, isred, isOver) VALUES(501, 'JD1', '2026-01-05', 8, 2, 1, 0, 0), "
+        "(502, 'XD1', '2026-01-05', 4, 2, 1, 0, 0), (503, 'JD2', '2026-01-05', 8, 2, 1, 0, 1), (504, 'JD3', '2026-01-05', 8, 2, 1, 1, 0), "
+        "(505, 'JD4', '2026-01-05', 8, 1, 1, 0, 0)",
+        "INSERT INTO djList(id, rowno, goodsid, IntoStock_id, BaseQty, toBaseQty) VALUES(501, 1, 100, 0, 10, 4), "
+        "(502, 1, 100, 2, 3, 0), (503, 1, 100, 0, 100, 0), (504, 1, 100, 0, 100, 0), (505, 1, 100, 0, 100, 0), "
+        "(501, 2, 100, 0, 2, 5)"})
+    ASSERT_TRUE(api.execUpdate(QString::fromUtf8(sql)).ok()) << sql;
+  struct Case {
+    const char* warehouse;
+    double qty, total, virtualQty;
+    const char* units;
+  };
+  for (const Case& k : {Case{";id=1", 27, 108, 33, "2箱7个"}, Case{";id=2", 5, 20, 2, "5个"}, Case{"", 32, 128, 35, "3箱2个"}}) {
+    auto list = Proc(*admin_, QStringLiteral("PX_Get_Goods"),
+                     QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1\r\nckStr=%1").arg(QLatin1String(k.warehouse)));
+    ASSERT_TRUE(list->locate(QStringLiteral("goodsid"), {int64_t(100)})) << k.warehouse;
+    EXPECT_DOUBLE_EQ(list->fieldByName(QStringLiteral("stockQty")).asFloat(), k.qty) << k.warehouse;
+    EXPECT_DOUBLE_EQ(list->fieldByName(QStringLiteral("stockTotal")).asFloat(), k.total) << k.warehouse;
+    EXPECT_DOUBLE_EQ(list->fieldByName(QStringLiteral("stockprice")).asFloat(), 4) << k.warehouse;
+    EXPECT_DOUBLE_EQ(list->fieldByName(QStringLiteral("xnkcQty")).asFloat(), k.virtualQty) << k.warehouse;
+    EXPECT_EQ(list->fieldByName(QStringLiteral("fzqty")).asString(), QString::fromUtf8(k.units)) << k.warehouse;
+    // the goods without stock: zeros and its quantity in its one unit
+    ASSERT_TRUE(list->locate(QStringLiteral("goodsid"), {int64_t(101)}));
+    EXPECT_DOUBLE_EQ(list->fieldByName(QStringLiteral("stockQty")).asFloat(), 0);
+    EXPECT_EQ(list->fieldByName(QStringLiteral("fzqty")).asString(), QStringLiteral("0瓶"));
+  }
+}
+
 TEST_F(ProcsTest, BillNumbersCountPerTypeAndDay) {
   Reply a = AppServerApi(*admin_).execProc(QStringLiteral("p_sys_Get_BillAutoCode"),
                                            QStringLiteral("BillType=5\r\nBillDate=2026-03-04\r\njiqiid=7"));
