@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -235,6 +236,17 @@ TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
        },
        "校验"},
       {"reply frame sent to the server", true, [](RawClient& c) { return c.sealed(net::FrameType::Reply, 1, net::EncodeReply({})); }, "未知"},
+      {"packet declaring 2 GiB once inflated", true,
+       [](RawClient& c) {
+         DataSet ds;
+         ds.addFieldDef(QStringLiteral("a"), FieldType::String, 10);
+         ds.createDataSet();
+         QByteArray packet = ds.toPacket();
+         const uint32_t claimed = 0x7fffffffu;
+         std::memcpy(packet.data() + 8, &claimed, 4);  // the header's body length
+         return c.request({"ExecService", "THJService", "SaveToDB", {}, {Value::packet(packet)}}, 1);
+       },
+       "解压后"},
       {"garbled request payload", true,
        [](RawClient& c) { return c.sealed(net::FrameType::Request, 1, QByteArray("\xff\xff\xff\x7f" "abc", 7)); }, "格式"},
   };

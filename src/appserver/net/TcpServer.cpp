@@ -20,7 +20,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
-constexpr uint32_t kMaxRequestPacket = 256u * 1024u * 1024u;  // a request's packet, inflated
+constexpr uint32_t kMaxRequestPacket = 64u * 1024u * 1024u;  // a request's packet, inflated (a document's lines take KiB)
 
 void SetNoDelay(int fd) {
   int one = 1;
