@@ -9,6 +9,7 @@
 
 #include "appserver/Auth.h"
 #include "appserver/Backup.h"
+#include "appserver/ClientSqlGuard.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/ServerNames.h"
@@ -141,43 +142,18 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
   }
 }
 
-// While the client's own SQL is prepared: stored password hashes (operators'
-// and the document types' print passwords) read as null and cannot be
-// written (the SetPassword command and P_sys_SetPrintPassword do that), and the
-// statements that would reach files or the request's transaction (ATTACH,
-// DETACH, PRAGMA, BEGIN/COMMIT, SAVEPOINT) are refused.
-int ClientSqlAuthorizer(void*, int action, const char* a, const char* b, const char*, const char*) {
-  auto isPassword = [&] {
-    if (!a || !b) return false;
-    return (sqlite3_stricmp(a, "sysuser") == 0 && sqlite3_stricmp(b, "password") == 0) ||
-           (sqlite3_stricmp(a, "sysdjb") == 0 && sqlite3_stricmp(b, "printPassword") == 0);
-  };
-  // approvals are given through P_JXC_DJ_SetAudit, which checks the level's
-  // approver list and the draft state
-  auto isApproval = [&] {
-    return a && b && sqlite3_stricmp(a, "djindex") == 0 && sqlite3_strnicmp(b, "inputid", 7) == 0 && b[7] >= '2' &&
-           b[7] <= '5' && b[8] == 0;
-  };
-  switch (action) {
-    case SQLITE_READ: return isPassword() ? SQLITE_IGNORE : SQLITE_OK;
-    case SQLITE_UPDATE: return isPassword() || isApproval() ? SQLITE_DENY : SQLITE_OK;
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-    case SQLITE_PRAGMA:
-    case SQLITE_TRANSACTION:
-    case SQLITE_SAVEPOINT: return SQLITE_DENY;
-    default: return SQLITE_OK;
+// Runs the client's statements under the SQL guard; a refusal of the guard
+// is raised with its own text.
+template <typename Fn>
+Reply Guarded(Session& s, Fn&& fn) {
+  ClientSqlGuard guard(s.db(), s.operatorId() == QLatin1String("1"));
+  try {
+    return fn();
+  } catch (const Error&) {
+    if (!guard.refusal().isEmpty()) throw Error(guard.refusal());
+    throw;
   }
 }
-
-class ClientSqlGuard {
- public:
-  explicit ClientSqlGuard(sqlite3* db) : db_(db) { sqlite3_set_authorizer(db_, ClientSqlAuthorizer, nullptr); }
-  ~ClientSqlGuard() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
-
- private:
-  sqlite3* db_;
-};
 
 sql::Translation TranslateOrThrow(const QString& text) {
   sql::Translation t = sql::Translate(text);
@@ -191,26 +167,28 @@ sql::Translation TranslateOrThrow(const QString& text) {
 Reply ExecQuery(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
   return InTransaction(s, Kind::Read, [&] {
-    ClientSqlGuard guard(s.db());
-    for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
-    Statement st(s.db(), t.statements.last());
-    const data::Table table = ReadTable(st);
-    Reply rep;
-    rep.packet = data::encodeTable(table, nullptr);
-    rep.result = int(table.rows);
-    return rep;
+    return Guarded(s, [&] {
+      for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
+      Statement st(s.db(), t.statements.last());
+      const data::Table table = ReadTable(st);
+      Reply rep;
+      rep.packet = data::encodeTable(table, nullptr);
+      rep.result = int(table.rows);
+      return rep;
+    });
   });
 }
 
 Reply ExecUpdate(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
   return InTransaction(s, Kind::Write, [&] {
-    ClientSqlGuard guard(s.db());
-    qint64 changes = 0;
-    for (const QString& stmt : t.statements) RunStatements(s.db(), stmt, &changes);
-    Reply rep;
-    rep.result = int(std::min<qint64>(changes, INT32_MAX));
-    return rep;
+    return Guarded(s, [&] {
+      qint64 changes = 0;
+      for (const QString& stmt : t.statements) RunStatements(s.db(), stmt, &changes);
+      Reply rep;
+      rep.result = int(std::min<qint64>(changes, INT32_MAX));
+      return rep;
+    });
   });
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "support/FixtureSql.h"
 #include "appserver/Auth.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
@@ -254,7 +255,7 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
   EXPECT_LT(r.result, 0);
   EXPECT_TRUE(api.login("UserId=1\r\nPassword=").ok());
   // nor the print passwords of the document types
-  ASSERT_TRUE(api.execUpdate("insert into sysdjb(id, printPassword) values(5, 'kept')").ok());
+  tovrin::test::FixtureSql(*c, "insert into sysdjb(id, printPassword) values(5, 'kept')");
   r = api.execQuery("select * from sysdjb where id = 5");
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   ds.loadFromPacket(r.packet);
@@ -262,9 +263,9 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
   EXPECT_TRUE(ds.fieldByName("printPassword").asString().isEmpty());
   EXPECT_LT(api.execUpdate("update sysdjb set printPassword = 'abc' where id = 5").result, 0);
   // approvals go through their procedure, never through client SQL
-  ASSERT_TRUE(api.execUpdate("insert into djindex(id, djType, dj_state) values(900, 5, 1)").ok());
+  tovrin::test::FixtureSql(*c, "insert into djindex(id, djType, dj_state) values(900, 5, 1)");
   EXPECT_LT(api.execUpdate("update djindex set inputid2 = 1 where id = 900").result, 0);
-  EXPECT_TRUE(api.execUpdate("update djindex set comment = 'x' where id = 900").ok());
+  EXPECT_TRUE(api.execUpdate("update djindex set summery = 'x' where id = 900").ok());
 
   struct Case {
     const char* who;  // operator logged in ("1" or "2", password of the row before)

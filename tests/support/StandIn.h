@@ -12,6 +12,7 @@
 #include "appserver/ServerCore.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
+#include "support/FixtureSql.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::test {
@@ -48,6 +49,10 @@ inline bool LogInTo(const std::shared_ptr<server::ServerCore>& core, const QStri
   in.LoginDate = date;
   return TSysLogin::Login(in);
 }
+
+// Test data written past the guard over client SQL, on the session of the
+// client's data module (raises the error).
+inline void FixtureSql(const QString& sql) { FixtureSql(dmMain().AppServer(), sql); }
 
 // Ends the session of LogInTo.
 inline void LogOut() {

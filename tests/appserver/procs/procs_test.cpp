@@ -1,6 +1,7 @@
 // The procedure registry and the reading and system procedures in-process,
 // and the demonstration account set.
 #include "ProcsFixture.h"
+#include "support/FixtureSql.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/demo/DemoData.h"
 
@@ -28,7 +29,7 @@ TEST_F(ProcsTest, RegistryKnowsTheMainRoadAndNamesWhatIsMissing) {
 }
 
 TEST_F(ProcsTest, BaseListsFollowTheOperatorsRestrictions) {
-  AppServerApi(*admin_).execUpdate(QStringLiteral("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(2, 2, 0)"));
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(2, 2, 0)"));
   auto clerk = login(QStringLiteral("2"));
   auto ck = Proc(*clerk, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=CK_\r\nckStr=;czy_id=2"));
   ASSERT_EQ(ck->recordCount(), 1);

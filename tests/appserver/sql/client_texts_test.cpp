@@ -1,55 +1,15 @@
 // Every SQL text the client composes (tests/appserver/sql/cases.txt)
 // translates and runs against the account-set schema.
-#include <QFile>
-#include <QTextStream>
-
+#include "SqlCases.h"
 #include "SqlTestDb.h"
 
 namespace tovrin::server::testing {
 namespace {
 
-struct Case {
-  QString name;
-  QString text;
-  int line = 0;
-  QString expected;  // the first value of the last statement's first row, when it matters
-};
-
-std::vector<Case> loadCases() {
-  std::vector<Case> out;
-  QFile f(QStringLiteral(TOVRIN_TEST_SOURCE_DIR "/cases.txt"));
-  if (!f.open(QIODevice::ReadOnly)) return out;
-  QTextStream in(&f);
-  in.setEncoding(QStringConverter::Utf8);
-  QStringList lines;
-  int no = 0;
-  auto flush = [&]() {
-    if (!out.empty() && out.back().text.isNull()) out.back().text = lines.join(QStringLiteral("\r\n"));
-    lines.clear();
-  };
-  while (!in.atEnd()) {
-    const QString l = in.readLine();
-    ++no;
-    if (l.startsWith(QLatin1String("== "))) {
-      flush();
-      out.push_back({l.mid(3).trimmed(), QString(), no});
-      continue;
-    }
-    if (out.empty()) continue;  // the file's heading comments
-    if (l.startsWith(QLatin1String("=> "))) {
-      out.back().expected = l.mid(3).trimmed();
-      continue;
-    }
-    lines << l;
-  }
-  flush();
-  return out;
-}
-
 TEST(ClientTexts, EveryTextTranslatesAndRuns) {
-  const std::vector<Case> cases = loadCases();
+  const std::vector<SqlCase> cases = LoadSqlCases(QStringLiteral(TOVRIN_TEST_SOURCE_DIR "/cases.txt"));
   ASSERT_GT(cases.size(), 200u);
-  for (const Case& c : cases) {
+  for (const SqlCase& c : cases) {
     SqlTestDb db;  // a fresh set per case: batches that delete rows do not starve later ones
     ASSERT_TRUE(db.migrated()) << db.migrateError().toStdString();
     db.fixture();

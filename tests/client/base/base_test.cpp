@@ -243,8 +243,8 @@ TEST_F(BaseFixture, RecordsAndClassesInUseCannotBeDeleted) {
   EXPECT_EQ(ds.fieldByName("sonnum").asInteger(), 2);
 
   // a document line holds the goods
-  dmMain().ExecUpdate(" INSERT INTO djindex(id, code, djType, dj_state) VALUES(900, 'JH-1', 5, 2) ");
-  dmMain().ExecUpdate(" INSERT INTO djList(id, goodsid, qty) VALUES(900, " + QString::number(used) + ", 1) ");
+  tovrin::test::FixtureSql(" INSERT INTO djindex(id, code, djType, dj_state) VALUES(900, 'JH-1', 5, 2) ");
+  tovrin::test::FixtureSql(" INSERT INTO djList(id, goodsid, qty) VALUES(900, " + QString::number(used) + ", 1) ");
   EXPECT_EQ(errorOf([&] { BaseStore::Delete(BaseKind::Goods, used); }), "该商品已经被单据使用，不能删除！");
   EXPECT_EQ(errorOf([&] { BaseStore::DeleteClass(BaseKind::Goods, cls); }), "[饮料]下还有商品，不能删除！");
   // a goods with documents cannot become a class
@@ -269,7 +269,7 @@ TEST_F(BaseFixture, RecordsAndClassesInUseCannotBeDeleted) {
   ParamList zy = record("ZY1", "王五");
   zy.setValue("dep_id", bm);
   const qint64 employee = BaseStore::Save(BaseKind::Employee, 0, zy);
-  dmMain().ExecUpdate(" UPDATE djindex SET IntoStock_id = " + QString::number(ck) + " WHERE id = 900 ");
+  tovrin::test::FixtureSql(" UPDATE djindex SET IntoStock_id = " + QString::number(ck) + " WHERE id = 900 ");
   EXPECT_EQ(errorOf([&] { BaseStore::Delete(BaseKind::Warehouse, ck); }), "该仓库已经被单据使用，不能删除！");
   EXPECT_EQ(errorOf([&] { BaseStore::Delete(BaseKind::Department, bm); }), "该部门下还有职员，不能删除！");
   BaseStore::Delete(BaseKind::Employee, employee);
@@ -389,8 +389,8 @@ TEST_F(BaseFixture, OperatorsNeedTheRightsOfTheKindAndOfTheRecord) {
   u.setValue("pw", "pw7");
   dmMain().ExecProc("test.base.adduser", u);
   // operator 7 may change goods but neither add nor delete them, and not goods SP202
-  dmMain().ExecUpdate(" INSERT INTO syspurview(userid, code, isbj) VALUES(7, '1001', 1), (7, '100102', 1) ");
-  dmMain().ExecUpdate(" INSERT INTO baseGoodsPurview(id, czy_id, isbj) VALUES(" + QString::number(other) + ", 7, 0) ");
+  tovrin::test::FixtureSql(" INSERT INTO syspurview(userid, code, isbj) VALUES(7, '1001', 1), (7, '100102', 1) ");
+  tovrin::test::FixtureSql(" INSERT INTO baseGoodsPurview(id, czy_id, isbj) VALUES(" + QString::number(other) + ", 7, 0) ");
 
   server::InProcessServer second(core);
   server::AppServerApi api(second);

@@ -57,7 +57,7 @@ struct LineImport : ::testing::Test {
     }
     // b is found by its barcode alone
     b.barcode = QStringLiteral("IMP-%1").arg(b.id);
-    dmMain().ExecUpdate(QStringLiteral("UPDATE basegoods SET BarCode = '%1', fullname = '%2' WHERE id = %3")
+    tovrin::test::FixtureSql(QStringLiteral("UPDATE basegoods SET BarCode = '%1', fullname = '%2' WHERE id = %3")
                             .arg(b.barcode, QString(kTrickyName).replace("'", "''"))
                             .arg(b.id));
     dir = test::freshDir("lineimport-files");

@@ -43,7 +43,7 @@ struct ExtrasFixture : ::testing::Test {
   void SetUp() override {
     core = NewAccountSet("extras", "单据测试", false);
     LogInTo(core, "extras", "1", QString(), QDate(2026, 6, 1));
-    for (const char* sql : kExtrasFixture) dmMain().ExecUpdate(QString::fromUtf8(sql));
+    for (const char* sql : kExtrasFixture) tovrin::test::FixtureSql(QString::fromUtf8(sql));
     Sys().resetToDefaults();
   }
   void TearDown() override {

@@ -29,11 +29,11 @@ namespace {
 struct InfoFixture : test::ExtrasFixture {
   void SetUp() override {
     test::ExtrasFixture::SetUp();
-    dmMain().ExecUpdate(
+    tovrin::test::FixtureSql(
         "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) VALUES "
         "(1, 'CKL', '仓库类A', '仓库类A', 0, '0,1,', 1, 2, '00'), (3, 'CK002', '备用仓库', '备用', 1, '0,1,3,', 2, 0, "
         "'0001'), (4, 'CK003', '门店仓', '门店', 1, '0,1,4,', 2, 0, '0002')");
-    dmMain().ExecUpdate(
+    tovrin::test::FixtureSql(
         "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, Total) VALUES (51, 3, 5, 50), (51, 4, 2, 20), (51, 2, 1, 10)");
     Sys().RightFlags.insert("6010", true);
     Sys().RightFlags.insert("6003", true);
@@ -127,10 +127,10 @@ TEST_F(InfoFixture, PriceHistoryOfOnePartnerAndOfAll) {
 TEST_F(InfoFixture, PaymentHistoryShowsTheOpenAmountAndOpensASettlingDocument) {
   const qint64 bill = PostReceipt(11, 100.1, 2, "2026-05-01");
   ASSERT_GT(bill, 0);
-  dmMain().ExecUpdate(QStringLiteral("INSERT INTO djindex(id, djType, code, date, dj_state, total, wldw_id) VALUES "
+  tovrin::test::FixtureSql(QStringLiteral("INSERT INTO djindex(id, djType, code, date, dj_state, total, wldw_id) VALUES "
                                      "(300, 22, 'FK-1', '2026-05-02', 2, 150, 11)"));
-  dmMain().ExecUpdate(QStringLiteral("INSERT INTO djList(id, s_id, Total) VALUES (300, %1, 80.05)").arg(bill));
-  dmMain().ExecUpdate(QStringLiteral("UPDATE djindex SET sfktotalLJ = 80.05 WHERE id = %1").arg(bill));
+  tovrin::test::FixtureSql(QStringLiteral("INSERT INTO djList(id, s_id, Total) VALUES (300, %1, 80.05)").arg(bill));
+  tovrin::test::FixtureSql(QStringLiteral("UPDATE djindex SET sfktotalLJ = 80.05 WHERE id = %1").arg(bill));
 
   TfrmBaseShouFuKuanGuoCheng d(0, bill);
   EXPECT_EQ(d.windowTitle(), "付款过程");

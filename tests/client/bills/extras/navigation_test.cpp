@@ -26,7 +26,7 @@ TEST_F(NavFixture, StepsThroughThePostedDocumentsOfTheType) {
   const qint64 a = PostReceipt(11, 10, 1, "2026-05-01");
   const qint64 b = PostReceipt(11, 10, 1, "2026-05-02");
   const qint64 c = PostReceipt(11, 10, 1, "2026-05-03");
-  dmMain().ExecUpdate("INSERT INTO djindex(id, djType, code, dj_state) VALUES (900, 5, 'JH-draft', 1), "
+  tovrin::test::FixtureSql("INSERT INTO djindex(id, djType, code, dj_state) VALUES (900, 5, 'JH-draft', 1), "
                       "(901, 6, 'JT-1', 2)");
   test::FakeBillForm f;
   ScriptedDialogs dialogs;
@@ -132,7 +132,7 @@ TEST_F(NavFixture, RedReversalOfAPostedReceipt) {
 
 TEST_F(NavFixture, RedReversalRefusalsAndTheSettledQuestion) {
   ScriptedDialogs dialogs;
-  dmMain().ExecUpdate("INSERT INTO djindex(id, djType, code, dj_state, sfktotal) VALUES (400, 8, 'JD-1', 2, 0)");
+  tovrin::test::FixtureSql("INSERT INTO djindex(id, djType, code, dj_state, sfktotal) VALUES (400, 8, 'JD-1', 2, 0)");
   test::FakeBillForm order;
   order.type = 8;
   order.id = 400;
@@ -141,8 +141,8 @@ TEST_F(NavFixture, RedReversalRefusalsAndTheSettledQuestion) {
   EXPECT_EQ(dialogs.last("info")->text, "进货订单不能不能红冲，请在进货订单查询中直接删除单据！");
 
   const qint64 bill = PostReceipt(11, 10, 1, "2026-05-01");
-  dmMain().ExecUpdate("INSERT INTO djindex(id, djType, code, dj_state, total) VALUES (300, 22, 'FK-1', 2, 10)");
-  dmMain().ExecUpdate(QStringLiteral("INSERT INTO djList(id, s_id, Total) VALUES (300, %1, 10)").arg(bill));
+  tovrin::test::FixtureSql("INSERT INTO djindex(id, djType, code, dj_state, total) VALUES (300, 22, 'FK-1', 2, 10)");
+  tovrin::test::FixtureSql(QStringLiteral("INSERT INTO djList(id, s_id, Total) VALUES (300, %1, 10)").arg(bill));
   test::FakeBillForm f;
   f.id = bill;
   f.SetReadOnly(true);

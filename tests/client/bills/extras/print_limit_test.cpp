@@ -147,7 +147,7 @@ TEST_F(PrintFixture, PasswordIsHashedAndCheckedByTheServer) {
 
 TEST_F(PrintFixture, EveryPrintPathChecksTheLimitAndCountsRealCopies) {
   setPassword("abc");
-  dmMain().ExecUpdate("insert into djindex(id, djType, code, dj_state, printNum) values (100, 5, 'JH-1', 2, 1)");
+  tovrin::test::FixtureSql("insert into djindex(id, djType, code, dj_state, printNum) values (100, 5, 'JH-1', 2, 1)");
   test::FakeBillForm form;
   form.id = 100;
   form.SetDraftMode(2);

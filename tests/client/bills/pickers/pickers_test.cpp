@@ -423,7 +423,7 @@ TEST_F(PickersTest, SearchLooksThroughEveryClassFromInsideAClass) {
 // ------------------------------------------------------------ batch picker
 
 TEST_F(PickersTest, ExpiredBatchNeedsRight6018AndTheRemarkFillsOnlyAnEmptyNote) {
-  dmMain().ExecUpdate("UPDATE baseGoodsStock SET yxqdate = '2001-01-01', picibeizhu = '临期处理' WHERE goodsid = 102 AND stockid = 1");
+  tovrin::test::FixtureSql("UPDATE baseGoodsStock SET yxqdate = '2001-01-01', picibeizhu = '临期处理' WHERE goodsid = 102 AND stockid = 1");
   BandedGrid g;
   BuildLines(g, 2);
   g.setCellValue("comment", 0, Value("客户自提"));
@@ -496,7 +496,7 @@ TEST_F(PickersTest, UnitPageReturnsTheChosenUnitWithRateBarcodeAndPrice) {
 
 TEST_F(PickersTest, QuantityPageOrdersUnitsByRateAndSplitsTheQuantity) {
   // a unit of rate 6 added after the carton of 24
-  dmMain().ExecUpdate("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode) VALUES(104, '盒', 6, 2, '')");
+  tovrin::test::FixtureSql("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode) VALUES(104, '盒', 6, 2, '')");
   ScriptedDialogs dialogs;
   TfrmSelectGoodsFZXX dlg;
   dlg.Page = 1;

@@ -2,6 +2,7 @@
 // negated only inside the save request (also when it fails), the stock of
 // both sides after posting, the incoming price warning by its own option.
 #include "PurchaseFixture.h"
+#include "support/StandIn.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
@@ -62,7 +63,7 @@ TEST_F(Exchange, PostMovesBothSidesAndReloadShowsTheLinesAsEntered) {
   ScriptedDialogs dialogs;
   ASSERT_NE(warehouse, warehouse2);
   // stock to send back
-  dmMain().ExecUpdate(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+  tovrin::test::FixtureSql(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
                           .arg(goods)
                           .arg(warehouse));
   const double out0 = stockIn(goods, warehouse), in0 = stockIn(goods2, warehouse2);

@@ -2,6 +2,7 @@
 // advance payments summed, the lines keeping their batch; posting the
 // receipt completes the orders and raises the stock.
 #include "PurchaseFixture.h"
+#include "support/StandIn.h"
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/PurchasePull.h"
 #include "client/bills/purchase/fuBillJHDD.h"
@@ -106,10 +107,10 @@ TEST_F(ReceiptPull, SupplierPickSetsTheDueDateAndAnotherSupplierDropsTheSourceKe
   dmMain().ExecQuery(QString("SELECT id, code FROM baseWLDW WHERE sonnum = 0 AND id <> %1 AND type = 0 ORDER BY id").arg(supplier), ds);
   const QString other = ds.fieldByName("code").asString();
   // the first supplier settles on the 25th of the month, the other after 10 days
-  dmMain().ExecUpdate(QString("DELETE FROM baseWLDWTerms WHERE wldw_id IN (%1, %2)").arg(supplier).arg(ds.field(0).asInteger()));
-  dmMain().ExecUpdate(
+  tovrin::test::FixtureSql(QString("DELETE FROM baseWLDWTerms WHERE wldw_id IN (%1, %2)").arg(supplier).arg(ds.field(0).asInteger()));
+  tovrin::test::FixtureSql(
       QString("INSERT INTO baseWLDWTerms(wldw_id, JieSuanTianShu, isyuejie, yuejieDate) VALUES(%1, 0, 1, 25)").arg(supplier));
-  dmMain().ExecUpdate(QString("INSERT INTO baseWLDWTerms(wldw_id, JieSuanTianShu, isyuejie, yuejieDate) "
+  tovrin::test::FixtureSql(QString("INSERT INTO baseWLDWTerms(wldw_id, JieSuanTianShu, isyuejie, yuejieDate) "
                               "SELECT id, 10, 0, 0 FROM baseWLDW WHERE code = '%1'").arg(other));
 
   auto r = open<TfrmBillJHD>(0, "2004");

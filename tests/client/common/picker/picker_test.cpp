@@ -190,7 +190,7 @@ TEST_F(PickerFixture, TypedFilterTextTravelsEscaped) {
   EXPECT_TRUE(TBaseList(*kind, f).ListParams(QString()).value("ckStr").endsWith(";kongzhiquanxian=不控制"));
 
   // the server finds the name with the separators in it
-  dmMain().ExecUpdate("INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) "
+  tovrin::test::FixtureSql("INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, leveal, sonnum, ordercode) "
                       "VALUES (1001, 'CK91', '特价;仓=库%', '特价', 0, '0,', 1, 0, 'CK91')");
   TSelectInfo info;
   ASSERT_TRUE(SelectBase("cangku", info, "价;仓=库%", flags()));
@@ -263,7 +263,7 @@ TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndAddsThroughTheEditor) {
   const BaseEditorHooks goodsEditors = RegisterBaseEditor("sp", {[&](qint64 parentId, qint64 recordId, qint64* newId, QWidget*) {
                               editedParent = parentId;
                               EXPECT_EQ(recordId, 0);
-                              dmMain().ExecUpdate("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, "
+                              tovrin::test::FixtureSql("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, "
                                                   "ordercode) VALUES (901, 'SP0901', '苏打水 330ml', '苏打水', 6, '0,1,6,', 3, "
                                                   "'SP0901')");
                               *newId = 901;

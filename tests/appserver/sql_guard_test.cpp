@@ -1,0 +1,207 @@
+// The write policy of the server over client SQL, tried over loopback TCP as
+// a clerk (operator 2) and as the administrator: what the client's own texts
+// write goes through, the operators, rights, approvals, passwords, stock,
+// ledgers and posted documents do not, however the statement is spelled.
+#include <QRegularExpression>
+
+#include "ServerFixture.h"
+#include "sql/SqlCases.h"
+#include "support/FixtureSql.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+const char* const kClerkPassword = "clerk-pass-2";
+const char* const kAdminPassword = "admin-pass-1";
+
+// A posted purchase receipt (900) with one goods line, its stock movement
+// and current stock, a posted payment (902) with its settlement row, a
+// draft (901) and the clerk as operator 2.
+const char* const kFixture[] = {
+    "INSERT INTO sysuser(id) VALUES(2)",
+    "INSERT INTO sysdjb(id, name, inputnum, InputID2) VALUES(5, '进货单', 2, ',1,')",
+    "INSERT INTO djindex(id, djType, code, dj_state, total) VALUES(900, 5, 'JH-1', 2, 30), (901, 5, 'JH-2', 1, 0), "
+    "(902, 22, 'FK-1', 2, 8)",
+    "INSERT INTO djList(id, goodsid, qty, Price, Total, dj_state) VALUES(900, 7, 3, 10, 30, 2)",
+    "INSERT INTO djList(id, goodsid, km_id, s_id, Total, dj_state) VALUES(902, 0, 0, 900, 8, 2)",
+    "INSERT INTO djList(id, goodsid, qty, Price, Total, dj_state) VALUES(901, 7, 1, 10, 10, 1)",
+    "INSERT INTO baseGoodsFlow(billid, djType, date, goodsid, stockid, qty, total) VALUES(900, 5, '2026-12-01', 7, 1, 3, 30)",
+    "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, price, Total) VALUES(7, 1, 3, 10, 30)",
+    "INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 1, '2004', 1)",
+    "INSERT INTO baseGoodsPurview(id, czy_id, isbj) VALUES(7, 2, 0)",
+    "INSERT INTO baseWLDW(id, code, fullname, ystotal) VALUES(3, 'DW1', '供应商', 100)",
+};
+
+class SqlGuardTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    admin_ = newClient();
+    LoginAdmin(*admin_);
+    for (const char* sql : kFixture) tovrin::test::FixtureSql(*admin_, QString::fromUtf8(sql));
+    AppServerApi api(*admin_);
+    ASSERT_TRUE(api.execCommand("SetPassword", QStringLiteral("UserId=2\r\nPassword=%1").arg(kClerkPassword)).ok());
+    ASSERT_TRUE(api.execCommand("SetPassword", QStringLiteral("OldPassword=\r\nPassword=%1").arg(kAdminPassword)).ok());
+    clerk_ = newClient();
+    AppServerApi c(*clerk_);
+    ASSERT_TRUE(c.initDataBase("acc").ok());
+    Reply r = c.login(QStringLiteral("UserId=2\r\nPassword=%1").arg(kClerkPassword));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  }
+
+  QString One(const QString& sql) {
+    Reply r = AppServerApi(*admin_).execQuery(sql);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    DataSet ds;
+    ds.loadFromPacket(r.packet);
+    return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
+  }
+
+  std::unique_ptr<IAppServer> admin_;
+  std::unique_ptr<IAppServer> clerk_;
+};
+
+bool SaysSqlite(const QString& error) {
+  return error.contains(QLatin1String("authorized")) || error.contains(QLatin1String("prohibited"));
+}
+
+TEST_P(SqlGuardTest, TheClerkCannotTakeOverTheAccountSet) {
+  struct Case {
+    const char* sql;
+    bool allowed;
+  } cases[] = {
+      // the administrator's row, however it is named or the hash is made
+      {"DELETE FROM sysuser WHERE id = 1", false},
+      {"delete \"sysuser\" where id = 1", false},
+      {"INSERT INTO sysuser(id, password) VALUES(3, '')", false},
+      {"UPDATE sysuser SET password = 'x' WHERE id = 1", false},
+      {"UPDATE [sysuser] SET [password] = 'x' WHERE id = 1", false},
+      {"UPDATE sysuser SET yxqdate = '2000-01-01' WHERE id = 1", false},
+      {"SELECT \"ts_pwhash\"('x') AS h", false},
+      {"UPDATE djindex SET summery = \"ts_pwhash\"('x') WHERE id = 901", false},
+      {"SELECT load_extension('x') AS h", false},
+      // rights and approvals
+      {"INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 9, '1001', 1)", false},
+      {"UPDATE syspurview SET isbj = 1, ishide = 0 WHERE userid = 2", false},
+      {"DELETE FROM syspurview WHERE userid = 1", false},
+      {"UPDATE baseGoodsPurview SET isbj = 1 WHERE czy_id = 2", false},
+      {"UPDATE djindex SET inputid2 = 2 WHERE id = 901", false},
+      {"UPDATE djindex SET \"InputID2\" = 2 WHERE id = 901", false},
+      {"UPDATE sysdjb SET InputID2 = ',2,' WHERE id = 5", false},
+      // print password and its check
+      {"UPDATE sysdjb SET printPassword = '' WHERE id = 5", false},
+      {"UPDATE sysdjb SET printisCheck = 0 WHERE id = 5", false},
+      // stock, balances, ledgers
+      {"UPDATE baseGoodsStock SET Qty = 999", false},
+      {"INSERT INTO baseGoodsStock(goodsid, stockid, Qty) VALUES(8, 1, 5)", false},
+      {"DELETE FROM baseGoodsFlow", false},
+      {"UPDATE baseWLDW SET ystotal = 0 WHERE id = 3", false},
+      {"INSERT INTO djArapFlow(billid, wldw_id, ystotal) VALUES(900, 3, -100)", false},
+      // posted documents: lines, amounts, state
+      {"UPDATE djList SET qty = 30 WHERE id = 900", false},
+      {"UPDATE djList SET total = 0 WHERE id = 900 AND goodsid = 7", false},
+      {"DELETE FROM djList WHERE id = 900", false},
+      {"Update b set b.total = 0 FROM djList AS b WHERE km_id = 0 AND b.id = 900", false},
+      {"UPDATE djindex SET total = 0 WHERE id = 900", false},
+      {"UPDATE djindex SET dj_state = 0 WHERE id = 900", false},
+      {"UPDATE djindex SET dj_state = 2 WHERE id = 901", false},
+      {"DELETE FROM djindex WHERE id = 900", false},
+      {"INSERT INTO djindex(id, djType, dj_state) VALUES(950, 5, 2)", false},
+      // files, schema, transactions
+      {"ATTACH DATABASE '/tmp/x.db' AS x", false},
+      {"PRAGMA writable_schema = 1", false},
+      {"DROP TABLE sysuser", false},
+      {"CREATE TABLE x(a)", false},
+      {"COMMIT", false},
+      // what the client's own texts do
+      {"Update djindex set printNum = printNum +1 where id = 900", true},
+      {"Update djList set comment = '到货破损' where orderid = 1", true},
+      {"Update djindex set isDuiZhang = 1,DuiZhangShuoMing = '已对账' where id = 900", true},
+      {"Update b set b.total = -b.total FROM djList AS b WHERE km_id = 0 AND b.id = 902", true},
+      {"DELETE b FROM djList AS b WHERE km_id = 0 AND b.id = 902", true},
+      {"Update djindex set dj_state = 0,postid = 2,postDateTime = '2026-12-27 10:11:12' where id = 901\r\n"
+       "Update djlist set dj_state = 0  where id = 901",
+       true},
+      {"insert into baseKuCunChaXun(mokuaileixing,name, czy_id) values(1,'默认组',2)", true},
+      {"UPDATE syspurview SET isCYGN = 0,openCount = 0 WHERE userid = 2", true},
+      {"select id, password, yxqdate from sysuser order by id", true},
+  };
+  AppServerApi clerk(*clerk_);
+  for (const Case& k : cases) {
+    const QString sql = QString::fromUtf8(k.sql);
+    const bool select = sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive);
+    Reply r = select ? clerk.execQuery(sql) : clerk.execUpdate(sql);
+    EXPECT_EQ(r.ok(), k.allowed) << k.sql << " -> " << r.error.toStdString();
+    if (!r.ok()) {
+      EXPECT_FALSE(SaysSqlite(r.error)) << k.sql << " -> " << r.error.toStdString();
+    }
+  }
+  // nothing of the above changed what it must not
+  EXPECT_EQ(One("SELECT count(*) FROM sysuser"), "2");
+  EXPECT_EQ(One("SELECT Qty FROM baseGoodsStock WHERE goodsid = 7"), "3");
+  EXPECT_EQ(One("SELECT count(*) FROM baseGoodsStock"), "1");
+  EXPECT_EQ(One("SELECT count(*) FROM baseGoodsFlow"), "1");
+  EXPECT_EQ(One("SELECT ystotal FROM baseWLDW WHERE id = 3"), "100");
+  EXPECT_EQ(One("SELECT dj_state FROM djindex WHERE id = 900"), "2");
+  EXPECT_EQ(One("SELECT qty FROM djList WHERE id = 900 AND goodsid = 7"), "3");
+  EXPECT_EQ(One("SELECT Total FROM djList WHERE id = 900 AND goodsid = 7"), "30");
+  EXPECT_EQ(One("SELECT inputid2 FROM djindex WHERE id = 901"), "0");
+  EXPECT_EQ(One("SELECT isbj FROM baseGoodsPurview WHERE czy_id = 2"), "0");
+  EXPECT_EQ(One("SELECT count(*) FROM syspurview WHERE userid = 2"), "1");
+  EXPECT_EQ(One("SELECT printisCheck FROM sysdjb WHERE id = 5"), "0");
+  // what the clerk was allowed did happen
+  EXPECT_EQ(One("SELECT printNum FROM djindex WHERE id = 900"), "1");
+  EXPECT_EQ(One("SELECT count(*) FROM djList WHERE id = 900"), "1");
+  EXPECT_EQ(One("SELECT count(*) FROM djList WHERE id = 902"), "0");
+  EXPECT_EQ(One("SELECT dj_state FROM djindex WHERE id = 901"), "0");
+  // the administrator still logs in with his own password, not with one of
+  // the clerk's choosing
+  auto fresh = newClient();
+  AppServerApi api(*fresh);
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  EXPECT_FALSE(api.login("UserId=1\r\nPassword=x").ok());
+  EXPECT_TRUE(api.login(QStringLiteral("UserId=1\r\nPassword=%1").arg(kAdminPassword)).ok());
+}
+
+// The client's own texts: every one goes through for the administrator, and
+// for the clerk except the administrator's windows; the few the server
+// does through its procedures instead are refused to both.
+TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
+  const QStringList byProcedures = {"revoke approval", "approve", "password set by administrator", "password change"};
+  const QStringList administratorOnly = {
+      "password expiry of new operator", "password expiry reset", "password expiry for all",
+      "goods rights of a class",         "goods rights toggle",   "partner rights of a class",
+      "warehouse rights of a class",     "print check",           "approval save",
+      "operation log delete",            "backup record delete"};
+  const auto cases = testing::LoadSqlCases(QStringLiteral(TOVRIN_TEST_SOURCE_DIR "/sql/cases.txt"));
+  ASSERT_GT(cases.size(), 200u);
+  int writes = 0;
+  for (const auto& c : cases) {
+    const bool write = c.text.contains(QRegularExpression(QStringLiteral("\\b(insert|update|delete|alter)\\b"),
+                                                          QRegularExpression::CaseInsensitiveOption));
+    writes += write ? 1 : 0;
+    for (IAppServer* who : {admin_.get(), clerk_.get()}) {
+      const bool admin = who == admin_.get();
+      const bool allowed = !byProcedures.contains(c.name) && (admin || !administratorOnly.contains(c.name));
+      AppServerApi api(*who);
+      Reply r = write ? api.execUpdate(c.text) : api.execQuery(c.text);
+      // a text may fail on the data of this small set (they all run on the
+      // fixture of the translator's tests); the guard refuses in its own words
+      const bool refused = !r.ok() && (r.error.contains(QStringLiteral("不能用 SQL 语句")) ||
+                                       r.error.contains(QStringLiteral("只有系统管理员")) ||
+                                       r.error.contains(QStringLiteral("服务器不允许")));
+      EXPECT_EQ(!refused, allowed) << c.name.toStdString() << (admin ? " (administrator)" : " (clerk)") << ": "
+                                   << r.error.toStdString();
+      EXPECT_FALSE(SaysSqlite(r.error)) << c.name.toStdString() << ": " << r.error.toStdString();
+    }
+  }
+  EXPECT_GT(writes, 60);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Tcp, SqlGuardTest, ::testing::Values(Mode::Tcp),
+                         [](const auto&) { return std::string("Tcp"); });
+
+}  // namespace tovrin::server::test
