@@ -43,7 +43,7 @@ const TableRule kRules[] = {
     // settings
     {"sysData", N, N, "sysValue", ""},
     {"sysConf", N, N, "sysValue", ""},
-    {"sysFnConf", N, N, "ivalue", ""},
+    {"sysFnConf", Y, N, "ivalue", ""},  // the price decimals: one row replaced
     {"sysbillNo", N, N, "YearMaxNo MonthMaxNo DayMaxNo", ""},
     {"sysdjb", N, N, "comment SNFormat DuanXinType DuanXinFaSongGuiZe",
      "inputnum InputName1 InputName2 InputName3 InputName4 InputName5 InputID2 InputID3 InputID4 InputID5 inputText2 "
@@ -123,11 +123,9 @@ const QSet<QString>& Functions() {
           "instr", "julianday", "length", "like", "lower", "ltrim", "max", "min", "nullif", "printf", "format",
           "quote", "replace", "round", "rtrim", "sign", "strftime", "substr", "substring", "sum", "time", "total",
           "trim", "typeof", "unicode", "upper", "unixepoch", "row_number", "rank", "dense_rank", "ntile", "lag", "lead",
-          "first_value", "last_value", "nth_value", "percent_rank", "cume_dist", "ts_dtnum", "ts_dttext",
-          "ts_datediff", "ts_dateadd", "ts_datepart", "ts_right", "ts_charindex", "ts_ceiling", "ts_floor",
-          "ts_space", "ts_replicate", "ts_reverse", "fngetsysdata", "ts_client_sql"})
+          "first_value", "last_value", "nth_value", "percent_rank", "cume_dist", "ts_client_sql"})
       s.insert(QString::fromLatin1(n));
-    for (const QString& n : schema::ServerFunctionNames()) s.insert(n.toLower());
+    for (const QString& n : schema::ClientCallableFunctionNames()) s.insert(n.toLower());
     return s;
   }();
   return names;

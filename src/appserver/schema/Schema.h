@@ -44,6 +44,10 @@ QString QuantityInUnits(double base, const std::vector<std::pair<double, QString
 // Names of the registered server functions (as the client writes them after
 // "dbo."), and whether a function returns text.
 QStringList ServerFunctionNames();
+// Every function registered on the server's connections that client SQL may
+// reach (the server functions and the translator's helpers; not the
+// password hash).
+QStringList ClientCallableFunctionNames();
 bool ServerFunctionReturnsText(const QString& name);
 
 }  // namespace tovrin::server::schema

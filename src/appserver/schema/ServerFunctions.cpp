@@ -726,6 +726,13 @@ QStringList ServerFunctionNames() {
   return names;
 }
 
+QStringList ClientCallableFunctionNames() {
+  QStringList names;
+  for (const FnDef& f : kFunctions)
+    if (f.fn != fnPwhash && !names.contains(QLatin1String(f.name))) names << QLatin1String(f.name);
+  return names;
+}
+
 bool ServerFunctionReturnsText(const QString& name) {
   for (const FnDef& f : kFunctions)
     if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return f.text;

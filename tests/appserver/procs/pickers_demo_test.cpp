@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "appserver/demo/DemoData.h"
+#include "support/FixtureSql.h"
 
 namespace tovrin::server::test {
 
@@ -297,10 +298,8 @@ TEST_F(DemoPickers, ClassPathsMeanThisEntryAndBelow) {
             Number(QStringLiteral("SELECT count(*) FROM baseGoods WHERE par_id = 6")) + 1);
   const qint64 retailCustomer = qint64(Number(QStringLiteral("SELECT min(id) FROM baseWLDW WHERE par_id = 6")));
   const qint64 wholesaleCustomer = qint64(Number(QStringLiteral("SELECT min(id) FROM baseWLDW WHERE par_id = 5")));
-  ASSERT_TRUE(AppServerApi(*server_)
-                  .execUpdate(QStringLiteral("INSERT INTO baseCuXiao(name, del, isStop, ismzcx, BeginDate, EndDate, goodsid, "
-                                             "khid) VALUES('零售满赠', 0, 0, 1, '2026-01-01', '2099-12-31', 101, 6)"))
-                  .ok());
+  tovrin::test::FixtureSql(*server_, QStringLiteral("INSERT INTO baseCuXiao(name, del, isStop, ismzcx, BeginDate, EndDate, "
+                                                    "goodsid, khid) VALUES('零售满赠', 0, 0, 1, '2026-01-01', '2099-12-31', 101, 6)"));
   // the promotion lookup of the line entry, as the client writes it
   auto promotion = [&](qint64 customer) {
     return Number(QStringLiteral(
@@ -312,7 +311,7 @@ TEST_F(DemoPickers, ClassPathsMeanThisEntryAndBelow) {
   };
   EXPECT_EQ(promotion(retailCustomer), 1);
   EXPECT_EQ(promotion(wholesaleCustomer), 0);
-  AppServerApi(*server_).execUpdate(QStringLiteral("DELETE FROM baseCuXiao"));
+  tovrin::test::FixtureSql(*server_, QStringLiteral("DELETE FROM baseCuXiao"));
 
   // cash alone, and the class of cash and bank as the sum of its accounts
   const QString own = QStringLiteral(

@@ -110,7 +110,7 @@ TEST(BillNoSetDemo, ShowsTheRealStateAndSavingKeepsNumberingOn) {
 }
 
 TEST_F(BillNoSetFixture, AccountSetWithoutTheRowShowsTheLoadedSetting) {
-  dmMain().ExecUpdate("delete from sysData where id = 208042000");
+  tovrin::test::FixtureSql("delete from sysData where id = 208042000");
   for (bool on : {true, false}) {
     Sys().AutoNumbering = on;
     TfrmBillNoSet f;
