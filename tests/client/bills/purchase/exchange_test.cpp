@@ -168,7 +168,7 @@ TEST_F(Exchange, IncomingPriceWarningRunsByItsOwnOption) {
 TEST_F(Exchange, EachGridWorksWithItsOwnWarehouse) {
   ScriptedDialogs dialogs;
   Sys().SysOptions[2005] = true;  // every line carries its warehouse
-  dmMain().ExecUpdate(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+  tovrin::test::FixtureSql(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
                           .arg(goods)
                           .arg(warehouse));
   const double out0 = stockIn(goods, warehouse), other0 = stockIn(goods, warehouse2);
@@ -217,7 +217,7 @@ TEST_F(Exchange, MoneyBackCostsBalancesAndTheNewDocument) {
   EXPECT_EQ(d.fieldByName("数量").asFloat(), 2);
   Sys().RightFlags["6003"] = true;
   // the posted document shows the supplier's balances
-  dmMain().ExecUpdate(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+  tovrin::test::FixtureSql(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
                           .arg(goods)
                           .arg(warehouse));
   f->SelectGrid(0);
