@@ -81,7 +81,7 @@ TEST_F(ProcsTest, GoodsPickerSumsStockAndOpenOrders) {
         "INSERT INTO djList(id, rowno, goodsid, IntoStock_id, BaseQty, toBaseQty) VALUES(501, 1, 100, 0, 10, 4), "
         "(502, 1, 100, 2, 3, 0), (503, 1, 100, 0, 100, 0), (504, 1, 100, 0, 100, 0), (505, 1, 100, 0, 100, 0), "
         "(501, 2, 100, 0, 2, 5)"})
-    ASSERT_TRUE(api.execUpdate(QString::fromUtf8(sql)).ok()) << sql;
+    tovrin::test::FixtureSql(*admin_, QString::fromUtf8(sql));
   struct Case {
     const char* warehouse;
     double qty, total, virtualQty;
