@@ -11,6 +11,7 @@
 
 #include "PurchaseFixture.h"
 #include "client/bills/purchase/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHHHD.h"
 #include "platform/grid/BandedGrid.h"
 
 using namespace tovrin;
@@ -267,6 +268,54 @@ TEST_F(KeyboardEntry, NumberCellsRefuseLetters) {
     EXPECT_EQ(f->Lines().Number(field, 0), 2);
   }
   EXPECT_EQ(f->Lines().Number("Total", 0), 4);
+}
+
+// The exchange: goods going out pick their batch and are then typed on like
+// any line, one after the other; goods coming in pick no existing batch.
+TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
+  ScriptedDialogs dialogs;
+  {
+    auto r = open<TfrmBillJHD>(0, "2004");  // a batch of each goods in the warehouse
+    header(*r);
+    line(*r, 0, 10, 6);
+    line(*r, 1, 10, 4, true);
+    r->SaveBill(true);
+  }
+  auto f = open<TfrmBillJHHHD>(0, "2006");
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  f->edhcck()->SetRecord(QString::number(warehouse), "", "换出");
+  f->Roles().warehouse->SetRecord(QString::number(warehouse), "", "换入");
+  f->SelectGrid(0);
+  f->FocusColumn("goodsname");
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    dialogs.clear();
+    dialogs.answer(1);  // the batch
+    type(row == 0 ? goodsCode : goodsCode2);
+    key(Qt::Key_Return);
+    ASSERT_NE(dialogs.last("selectbatch"), nullptr);
+    EXPECT_GT(f->Lines().Id("goodspc", row), 0);
+    EXPECT_EQ(cursorField(*f), "qty");
+    EXPECT_EQ(cursorRow(*f), row);
+    type("2");
+    key(Qt::Key_Return);
+    EXPECT_EQ(f->Lines().Number("qty", row), 2);
+    EXPECT_GT(f->Lines().Number("taxTotalSum", row), 0);
+    for (int i = 0; i < 12 && cursorRow(*f) == row; ++i) key(Qt::Key_Return);
+  }
+  EXPECT_EQ(f->Lines().GoodsRows().size(), 2u);
+
+  f->SelectGrid(1);
+  f->FocusColumn("goodsname");
+  dialogs.clear();
+  type(goodsCode);
+  key(Qt::Key_Return);
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);
+  EXPECT_EQ(dialogs.last("selectbatch"), nullptr);
+  EXPECT_EQ(cursorField(*f), "qty");
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
 }
 
 }  // namespace
