@@ -561,8 +561,10 @@ void GetOther(ProcContext& c) {
     if (partner > 0) w.add(QStringLiteral("d.wldw_id = ?"), {V(partner)});
     Answer(c,
            QStringLiteral("SELECT ifnull(w.code, '') AS code, ifnull(w.fullname, '') AS fullName, d.date, l.Price AS price, "
-                          "l.discountprice, l.unitName, d.code AS billCode FROM djList AS l JOIN djindex AS d ON d.id = l.id "
-                          "LEFT JOIN baseWLDW AS w ON w.id = d.wldw_id") +
+                          "l.discountprice, CASE WHEN ifnull(l.unitName, '') <> '' THEN l.unitName ELSE ifnull((SELECT u.unit FROM "
+                          "baseGoodsUnit AS u WHERE u.id = l.unitid AND u.Goodsid = l.goodsid), ifnull(g.unit, '')) END "
+                          "AS unitName, d.code AS billCode FROM djList AS l JOIN djindex AS d ON d.id = l.id "
+                          "LEFT JOIN baseWLDW AS w ON w.id = d.wldw_id LEFT JOIN basegoods AS g ON g.id = l.goodsid") +
                w.sql() + QStringLiteral(" ORDER BY d.date DESC, d.id DESC"),
            w.binds());
     return;

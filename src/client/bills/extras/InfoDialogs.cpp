@@ -286,6 +286,8 @@ TfrmBaseGoodslishijiage::TfrmBaseGoodslishijiage(int kind, qint64 goodsId, qint6
   grid_->addColumn(Caption(FieldKind::Partner + QStringLiteral("22"), "单位全名"), QStringLiteral("fullName"), false,
                    100, 1);
   grid_->addColumn(QStringLiteral("日期"), QStringLiteral("date"), false, 80, 1);
+  // the prices are per unit of their line: the unit stands beside them
+  grid_->addColumn(QStringLiteral("单位"), QStringLiteral("unitName"), false, 50, 1);
   grid_->addColumn(QStringLiteral("[%NUM%P%]价格"), QStringLiteral("price"), false, 80, 1);
   grid_->addColumn(QStringLiteral("[%NUM%P%]折后价格"), QStringLiteral("discountprice"), false, 80, 1);
   InstallInfoRowIndicator(grid_);

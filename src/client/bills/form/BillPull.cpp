@@ -20,8 +20,16 @@
 
 namespace tovrin::bills {
 
-QString FormerSummary(const QString& text) { return text.trimmed().isEmpty() ? text : kFormerSummary + text; }
-QString FormerNote(const QString& text) { return text.trimmed().isEmpty() ? text : kFormerNote + text; }
+namespace {
+// A text pulled from a document that was itself pulled keeps one prefix.
+QString Prefixed(const QString& prefix, const QString& text) {
+  if (text.trimmed().isEmpty() || text.startsWith(prefix)) return text;
+  return prefix + text;
+}
+}  // namespace
+
+QString FormerSummary(const QString& text) { return Prefixed(kFormerSummary, text); }
+QString FormerNote(const QString& text) { return Prefixed(kFormerNote, text); }
 
 namespace {
 QString FieldText(DataSet& ds, const QString& name) {
@@ -69,8 +77,12 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
         roles.billDiscount->SetValue(StrToFloatDef(FieldText(head, QStringLiteral("billDiscount")), 0));
       }
       form.SelectGrid(0);
-      form.LoadDatasetToGrid(lines, false);
       GridLineTable& l = form.Lines();
+      // the lines go on after those entered, from the first row without goods
+      int free = 0;
+      while (free < l.RowCount() && l.HasGoods(free)) ++free;
+      if (free < l.RowCount()) form.SetFocusedRow(free);
+      form.LoadDatasetToGrid(lines, false);
       ResetHiddenLineWarehouses(l);
       if (request.eachLine)
         for (int r : l.GoodsRows()) request.eachLine(r, head);

@@ -45,7 +45,10 @@ void TfrmSelectGoodsFZXX::buildPages() {
   BandedGrid* u = grids_[0];
   u->addBand(QString(), 300, true);
   u->addColumn(QStringLiteral("sonnum"), QStringLiteral("id"), false, 0, 0);
-  u->addColumn(QStringLiteral("[]单位"), QStringLiteral("unit"), false, 200, 0);
+  u->addColumn(QStringLiteral("[]单位"), QStringLiteral("unit"), false, 110, 0);
+  // what a unit is worth: its base units and its retail price
+  u->addColumn(QStringLiteral("单位关系"), QStringLiteral("rate"), false, 80, 0);
+  u->addColumn(QStringLiteral("[%NUM%P%]零售价"), QStringLiteral("price"), false, 90, 0);
   u->setNumberedRowIndicator();
   connect(u, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
 

@@ -115,6 +115,9 @@ TEST_F(InfoFixture, PriceHistoryOfOnePartnerAndOfAll) {
   d.RunQuery();
   EXPECT_EQ(d.lbltitle()->text(), "最近进价(上海华联超市)");
   EXPECT_EQ(d.grid()->rowCount(), 2);
+  // each price with its unit
+  ASSERT_TRUE(d.grid()->isColumnVisible("unitName"));
+  EXPECT_EQ(d.grid()->cellValue("unitName", 0).toString(), "台");
   d.btnAllClick();
   EXPECT_EQ(d.lbltitle()->text(), "最近进价");
   EXPECT_EQ(d.grid()->rowCount(), 3);

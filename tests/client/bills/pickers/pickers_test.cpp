@@ -27,6 +27,7 @@
 #include "common/DateUtil.h"
 #include "common/IniFile.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/NumberFormat.h"
 #include "support/StandIn.h"
 #include "support/TestSupport.h"
 
@@ -483,6 +484,12 @@ TEST_F(PickersTest, UnitPageReturnsTheChosenUnitWithRateBarcodeAndPrice) {
   EXPECT_DOUBLE_EQ(u.fieldByName("rate").asFloat(), 24);
   EXPECT_FALSE(u.fieldByName("barcode").asString().isEmpty());
   EXPECT_GT(u.fieldByName("price").asFloat(), 0);
+  // each unit shows its rate and its price beside its name
+  BandedGrid* g = dlg.gridUnits();
+  ASSERT_EQ(g->rowCount(), 2);
+  EXPECT_TRUE(g->isColumnVisible("rate") && g->isColumnVisible("price"));
+  EXPECT_EQ(g->model()->displayText(1, g->columnIndex("rate")), "24");
+  EXPECT_EQ(g->model()->displayText(1, g->columnIndex("price")), FormatNumber(u.fieldByName("price").asFloat(), NumberKind::Price));
 
   // a goods without units: the empty page says so
   TfrmSelectGoodsFZXX none;

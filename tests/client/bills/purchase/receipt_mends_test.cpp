@@ -2,8 +2,14 @@
 // row calculation stores them, so an allocation always adds up to the
 // freight total whatever the money and tax decimals are.
 #include "PurchaseFixture.h"
+#include "client/bills/purchase/fuBillHZD.h"
 #include "client/bills/purchase/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHDD.h"
+#include "client/bills/purchase/fuBillJHTHD.h"
+#include "client/bills/purchase/fuBillTHSQD.h"
 #include "common/Numbers.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/NumberFormat.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -58,6 +64,43 @@ TEST_F(ReceiptFreight, APostedReceiptOffersNoAllocationOrRateWhenShownAgain) {
   }
   Sys().SysOptions.remove(2032);
   Sys().SysOptions.remove(2019);
+}
+
+}  // namespace
+
+namespace {
+
+struct ReceiptReload : PurchaseFixture {
+  template <class F>
+  void zeroTaxShownAgain(const char* module) {
+    SCOPED_TRACE(module);
+    auto r = open<F>(0, module);
+    header(*r);
+    r->SelectGrid(0);
+    line(*r, 0, 2, 10);
+    if (!r->HasColumn("tax")) return;
+    r->Lines().SetCell("tax", 0, 0.0);
+    r->CalcRow("tax", 0);
+    BandedGrid* g = r->CurrentGrid();
+    const QString entered = g->model()->displayText(0, g->columnIndex("tax"));
+    EXPECT_EQ(entered, FormatNumber(0, NumberKind::Tax));
+    r->SaveBill(true);
+    auto shown = open<F>(r->BillId, module);
+    shown->SelectGrid(0);
+    g = shown->CurrentGrid();
+    EXPECT_EQ(g->model()->displayText(0, g->columnIndex("tax")), entered);
+  }
+};
+
+// A line with tax rate 0 shows 0 again when its document is opened, as the
+// other number cells do.
+TEST_F(ReceiptReload, ZeroTaxRateShowsAsZero) {
+  ScriptedDialogs dialogs;
+  zeroTaxShownAgain<TfrmBillJHD>("2004");
+  zeroTaxShownAgain<TfrmBillJHDD>("2003");
+  zeroTaxShownAgain<TfrmBillJHTHD>("2005");
+  zeroTaxShownAgain<TfrmBillTHSQD>("2035");
+  zeroTaxShownAgain<TfrmBillHZD>("2024");
 }
 
 }  // namespace

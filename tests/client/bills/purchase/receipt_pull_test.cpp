@@ -193,3 +193,32 @@ TEST_F(ReceiptPull, InquiryBringsItsPaymentAndFreightAccounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pulled lines follow the lines entered, from the first free row whatever
+// row has the cursor; a summary that already came from a pull keeps one
+// "原摘要：".
+TEST_F(ReceiptPull, LinesFollowTheEnteredOnesAndThePrefixStaysSingle) {
+  ScriptedDialogs dialogs;
+  auto o = open<TfrmBillJHDD>(0, "2003");
+  header(*o);
+  line(*o, 0, 2, 10);
+  o->findChild<ThjLabeledTextEdit*>("edzhaiyao")->SetText("原摘要：客户急需");
+  o->SaveBill(true);
+
+  auto r = open<TfrmBillJHD>(0, "2004");
+  header(*r);
+  line(*r, 0, 1, 5, true);  // entered before the pull
+  r->SetFocusedRow(4);
+  dialogs.answerTexts({"2000-01-01", "2099-12-31"});
+  dialogs.answerTexts({code(o->BillId)});
+  ASSERT_TRUE(bills::PullOrdersIntoReceipt(*r));
+  EXPECT_EQ(r->Lines().Id("goodsid", 0), goods2);
+  EXPECT_EQ(r->Lines().Id("goodsid", 1), goods);
+  EXPECT_EQ(r->Lines().Number("qty", 1), 2);
+  EXPECT_EQ(r->Lines().GoodsRows(), (std::vector<int>{0, 1}));
+  EXPECT_EQ(r->findChild<ThjLabeledTextEdit*>("edzhaiyao")->Text(), "原摘要：客户急需");
+}
+
+}  // namespace
