@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "client/bills/OutgoingStock.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
@@ -112,24 +113,8 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
 
 std::vector<StockLine> SumStockLines(const ILineTable& t, qint64 headerWarehouse) {
   std::vector<StockLine> out;
-  std::map<std::pair<qint64, qint64>, size_t> at;
-  const bool lineStock = LineWarehouseShown(t);
-  for (int r = 0; r < t.RowCount(); ++r) {
-    if (!t.HasGoods(r) || t.Id(QStringLiteral("sp_sptype"), r) == 1) continue;
-    const qint64 own = lineStock ? t.Id(QStringLiteral("IntoStock_id"), r) : 0;
-    const qint64 w = own > 0 ? own : headerWarehouse;
-    const double rate = t.Number(QStringLiteral("rate"), r);
-    const double qty = t.Number(QStringLiteral("qty"), r);
-    const double b = R4(rate > 0 ? qty * rate : qty);
-    const auto key = std::make_pair(t.Id(QStringLiteral("goodsid"), r), w);
-    auto it = at.find(key);
-    if (it == at.end()) {
-      at.emplace(key, out.size());
-      out.push_back({r + 1, key.first, w, b});
-    } else {
-      out[it->second].qty = R4(out[it->second].qty + b);
-    }
-  }
+  for (const OutgoingLine& l : SumLinesByStock(t, headerWarehouse, 1, false))
+    out.push_back({l.row, l.goodsId, l.stockId, l.qty});
   return out;
 }
 

@@ -41,13 +41,17 @@ QString FzQty(qint64 goods, double qty) {
 }  // namespace
 
 std::vector<OutgoingLine> SumOutgoingLines(const ILineTable& t, qint64 headerWarehouse, int sign) {
+  return SumLinesByStock(t, headerWarehouse, sign, true);
+}
+
+std::vector<OutgoingLine> SumLinesByStock(const ILineTable& t, qint64 headerWarehouse, int sign, bool byBatch) {
   std::vector<OutgoingLine> out;
   std::map<std::tuple<qint64, qint64, qint64>, size_t> at;
   for (int r = 0; r < t.RowCount(); ++r) {
     if (!Qualifies(t, r)) continue;
     const qint64 w = WarehouseOf(t, r, headerWarehouse);
-    const bool byBatch = t.Id(QStringLiteral("costmode"), r) == 1;
-    const qint64 batch = byBatch ? t.Id(QStringLiteral("goodspc"), r) : 0;
+    const bool batched = byBatch && t.Id(QStringLiteral("costmode"), r) == 1;
+    const qint64 batch = batched ? t.Id(QStringLiteral("goodspc"), r) : 0;
     const double rate = t.Number(QStringLiteral("rate"), r);
     const double qty = t.Number(QStringLiteral("qty"), r) * (sign < 0 ? -1 : 1);
     const double base = R4(rate > 0 ? qty * rate : qty);

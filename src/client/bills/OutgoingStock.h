@@ -31,6 +31,8 @@ struct OutgoingLine {
 // sign -1: the lines carry the outgoing quantities negated (the exchange's
 // outgoing side); the needed quantity is the positive one.
 std::vector<OutgoingLine> SumOutgoingLines(const ILineTable& lines, qint64 headerWarehouse, int sign = 1);
+// The same, per batch only with byBatch (the stock upper limits sum per goods and warehouse).
+std::vector<OutgoingLine> SumLinesByStock(const ILineTable& lines, qint64 headerWarehouse, int sign, bool byBatch);
 
 // The queries over the summed lines (empty text when there is none).
 QString RealStockQuery(const std::vector<OutgoingLine>& need);

@@ -403,6 +403,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void loadPartnerBalance();
   void applyPanelRules();
   void applySplitPayments();  // BillAccountPanels.cpp
+  // The number drawn (option 2014), the checks, the save, then `after`;
+  // a failure is shown. False when nothing was saved.
+  bool saveChecked(bool post, bool prePost, const std::function<void()>& after);
   void closeOrNew();          // BillSaveFlow.cpp
   QByteArray lineSetData(int grid);
   void showFailure(const Error& e);

@@ -1,5 +1,6 @@
 #include "client/bills/extras/BillNavigation.h"
 
+#include "client/bills/form/BillQueries.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
@@ -54,13 +55,7 @@ void NavigationParams(ParamList& p, Step step, qint64 billId, int billType, cons
                                                                : QStringLiteral("PriorBill"));
   const qint64 from = step == Step::Prior && billId <= 0 ? 99999999 : billId;
   p.setValue(QStringLiteral("filter"), QStringLiteral(";billid=") + SqlNum(from));
-  const QString me = QStringLiteral(";czy_id=") + op;
-  p.setValue(QStringLiteral("wldwStr"), me);
-  p.setValue(QStringLiteral("zyStr"), me + QStringLiteral(";candel=0"));
-  p.setValue(QStringLiteral("ckStr"), me);
-  p.setValue(QStringLiteral("bmStr"), me);
-  p.setValue(QStringLiteral("kmStr"), me);
-  p.setValue(QStringLiteral("GoodsStr"), me);
+  bills::SetOperatorScopes(p, op);
   p.setValue(QStringLiteral("djStr"), QStringLiteral("(") + SqlNum(billType) + QLatin1Char(')'));
   p.setValue(QStringLiteral("BeginDate"), QStringLiteral("1999-01-01"));
   p.setValue(QStringLiteral("EndDate"), QStringLiteral("9999-01-01"));
@@ -194,14 +189,10 @@ bool TfrmQJYLC::RunQuery(bool showDialog) {
   if (showDialog && !SelectDateRange(begin_, end_, kJylcTitle, kJylcTitle, this)) return false;
   ParamList& p = Params();
   p.clear();
-  const QString me = QStringLiteral(";czy_id=") + GetOperatorId();
   p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
-  p.setValue(QStringLiteral("wldwStr"), me + partnerFilter_);
-  p.setValue(QStringLiteral("zyStr"), me + QStringLiteral(";candel=0"));
-  p.setValue(QStringLiteral("ckStr"), me);
-  p.setValue(QStringLiteral("bmStr"), me);
-  p.setValue(QStringLiteral("kmStr"), me);
-  p.setValue(QStringLiteral("GoodsStr"), me);
+  bills::ScopeFilters scopes;
+  scopes.partner = partnerFilter_;
+  bills::SetOperatorScopes(p, GetOperatorId(), scopes);
   p.setValue(QStringLiteral("BeginDate"), begin_);
   p.setValue(QStringLiteral("EndDate"), end_);
   dmMain().ExecProcQuery(QStringLiteral("PX_Get_JYLC"), p, cdsx());

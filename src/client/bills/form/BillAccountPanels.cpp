@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/core/duMain.h"
@@ -93,10 +94,7 @@ void TfrmBillAbstract::btnkmxqClick() {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("只有保存后才能查看科目详情！"), this);
     return;
   }
-  dmMain().ExecQuery(QStringLiteral("SELECT a.*,a.dbTotal - a.LendTotal AS total,b.fullname  FROM djKmDetail AS a,baseKM "
-                                    "AS b WHERE a.dj_state = 2 and a.km_id = b.id and a.id = ") +
-                         SqlNum(BillId),
-                     cdsx());
+  dmMain().ExecQuery(AccountDetailSql(BillId), cdsx());
   if (cdsx().isEmpty()) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("无科目详情！"), this);
     return;
@@ -115,10 +113,7 @@ void TfrmBillAbstract::FillAccountRows(DataSet& ds, int type) {
   ds.createDataSet();
   if (BillId <= 0) return;
   DataSet rows;
-  dmMain().ExecQuery(QStringLiteral(" select b.fullname,a.dbTotal + a.LendTotal as total   FROM djKmDetail AS a,baseKM AS b "
-                                    "WHERE a.km_id = b.id AND a.id = ") +
-                         SqlNum(BillId) + QStringLiteral(" AND a.type = ") + SqlNum(type),
-                     rows);
+  dmMain().ExecQuery(AccountRowsSql(BillId, type), rows);
   for (rows.first(); !rows.eof(); rows.next())
     ds.appendRecord({rows.fieldByName(QStringLiteral("fullname")).asString(),
                      FloatToStr(rows.fieldByName(QStringLiteral("total")).asFloat())});

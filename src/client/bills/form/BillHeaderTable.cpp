@@ -10,6 +10,7 @@
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/form/FormLayout.h"
 #include "client/bills/form/BillPull.h"
+#include "client/bills/form/BillQueries.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/LocalCache.h"
@@ -419,11 +420,7 @@ void TfrmBillAbstract::LookUpDiscountRate(qint64 partner) {
   if (!rate || !On(Option::DiscountRate) || !rate->isVisible()) return;
   try {
     DataSet ds;
-    dmMain().ExecQuery(QStringLiteral("SELECT TOP 1 a.YouHuiBiLv   FROM djIndex AS a  WHERE a.dj_state <> 0 AND a.isred = 0 "
-                                      "AND a.wldw_id = ") +
-                           SqlNum(partner) + QStringLiteral(" AND a.djType = ") + SqlNum(Spec().discountRateSource) +
-                           QStringLiteral(" ORDER BY a.id desc"),
-                       ds);
+    dmMain().ExecQuery(LastDiscountRateSql(partner, Spec().discountRateSource), ds);
     if (ds.recordCount() == 1) rate->SetValue(ds.fieldByName(QStringLiteral("YouHuiBiLv")).asFloat());
   } catch (const Error& err) {
     ShowInfo(QStringLiteral("提示"), err.message(), this);

@@ -12,6 +12,7 @@
 
 #include "client/base/BaseEditors.h"
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/pickers/PickerLines.h"
 #include "client/bills/pickers/SelectGoodsBatch.h"
@@ -368,8 +369,7 @@ void TfrmBillAbstract::EditLineComment() {
   if (!may || !d.Confirmed()) return;
   const QString text = d.edZhaiYao10->Text();
   try {
-    dmMain().ExecUpdate(QStringLiteral("Update djList set comment = ") + QuotedStr(text) +
-                        QStringLiteral(" where orderid = ") + SqlNum(lineId));
+    dmMain().ExecUpdate(LineCommentUpdateSql(lineId, text));
     lines_.SetCell(QStringLiteral("comment"), row, Value(text));
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);

@@ -109,15 +109,25 @@ void TfrmBillAbstract::closeOrNew() {
   }
 }
 
+bool TfrmBillAbstract::saveChecked(bool post, bool prePost, const std::function<void()>& after) {
+  try {
+    if (On(Option::NumberOnSave)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+    CheckBill(post);
+    if (prePost && !CheckBeforePost(post)) return false;
+    SaveBill(post);
+    after();
+    return true;
+  } catch (const Error& e) {
+    showFailure(e);
+    return false;
+  }
+}
+
 void TfrmBillAbstract::btnBillSaveClick() {
   // an approved (read-only) draft is posted through this button too
-  if (!UsableTool(QStringLiteral("btnBillSave"))) return;
+  if (!UsableTool(tool::Post)) return;
   TfrmXAbstract::btnBillSaveClick();
-  if (Sys().SysOption(2014)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
-  try {
-    CheckBill(true);
-    if (!CheckBeforePost(true)) return;
-    SaveBill(true);
+  saveChecked(true, true, [this] {
     if (AutoPost) {
       Modified = false;
       close();
@@ -125,44 +135,30 @@ void TfrmBillAbstract::btnBillSaveClick() {
     }
     ShowNotice(QString(), kSavedNotice, this);
     closeOrNew();
-  } catch (const Error& e) {
-    showFailure(e);
-  }
+  });
 }
 
 void TfrmBillAbstract::btnBillSaveToDraftClick() {
-  if (!UsableTool(QStringLiteral("btnBillSaveToDraft"))) return;
+  if (!UsableTool(tool::Draft)) return;
   TfrmXAbstract::btnBillSaveToDraftClick();
-  if (Sys().SysOption(2014)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
-  try {
-    CheckBill(false);
-    if (Spec().checkBeforeDraft && !CheckBeforePost(false)) return;
-    SaveBill(false);
+  saveChecked(false, Spec().checkBeforeDraft, [this] {
     ShowNotice(QString(), kSavedNotice, this);
     closeOrNew();
-  } catch (const Error& e) {
-    showFailure(e);
-  }
+  });
 }
 
 void TfrmBillAbstract::btnSavePrintClick() {
   // posts like the post button: only when that button is usable (shown with
   // right "01", disabled on a posted document); the hot key reaches it directly
-  if (!UsableTool(QStringLiteral("btnBillSave")) || PageMode() == 2) return;
-  if (!HasRight(ModuleCode(), QStringLiteral("01"), QStringLiteral("过账"))) return;
+  if (!UsableTool(tool::Post) || PageMode() == 2) return;
+  if (!HasPageRight(right::Post, QStringLiteral("过账"))) return;
   TfrmXAbstract::btnSavePrintClick();
-  if (Sys().SysOption(2014)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
-  try {
-    CheckBill(true);
-    if (!CheckBeforePost(true)) return;
-    SaveBill(true);
+  saveChecked(true, true, [this] {
     billprint::PrintOptions o;
     o.justPosted = true;
     billprint::PrintBill(host_, o);
     closeOrNew();
-  } catch (const Error& e) {
-    showFailure(e);
-  }
+  });
 }
 
 void TfrmBillAbstract::btnPrintClick(QAction* sender) {

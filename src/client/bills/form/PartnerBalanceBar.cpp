@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "client/bills/extras/BillPrint.h"
+#include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/SysSettings.h"
@@ -76,11 +77,7 @@ void TfrmBillAbstract::ApplyPickedSupplier(const TSelectInfo& info) {
 bool TfrmBillAbstract::ReadPartnerBalance(DataSet& ds) {
   const qint64 partner = KeyOf(roles_.partner);
   if (partner <= 0) return false;
-  dmMain().ExecQuery(QStringLiteral("SELECT ystotal-yftotal as ystotal,yftotal - ystotal as yftotal,yushoutotal - "
-                                    "yufuTotal as yushoutotal,yufutotal - yushoutotal as yufutotal FROM baseWLDW WHERE "
-                                    "id = ") +
-                         SqlNum(partner),
-                     ds);
+  dmMain().ExecQuery(PartnerBalanceSql(partner), ds);
   return ds.active() && ds.recordCount() == 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "client/bills/form/BillQueries.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
@@ -277,12 +278,12 @@ bool TfrmSelectBill::LoadBills(bool showFilter) {
     filter += FilterString().add(QStringLiteral("summery"), filter_->Summary()).add(QStringLiteral("code"), filter_->BillCode()).text();
     p.setValue(QStringLiteral("QueryType"), QString());
     p.setValue(QStringLiteral("filter"), filter);
-    p.setValue(QStringLiteral("wldwStr"), QStringLiteral(";czy_id=") + op);
-    p.setValue(QStringLiteral("zyStr"), QStringLiteral(";czy_id=") + op + QStringLiteral(";candel=0") + filter_->EmployeePart);
-    p.setValue(QStringLiteral("ckStr"), QStringLiteral(";czy_id=") + op + filter_->WarehousePart);
-    p.setValue(QStringLiteral("bmStr"), QStringLiteral(";czy_id=") + op + filter_->DepartmentPart);
-    p.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=") + op);
-    p.setValue(QStringLiteral("GoodsStr"), QStringLiteral(";czy_id=") + op + filter_->GoodsPart);
+    ScopeFilters scopes;
+    scopes.employee = filter_->EmployeePart;
+    scopes.warehouse = filter_->WarehousePart;
+    scopes.department = filter_->DepartmentPart;
+    scopes.goods = filter_->GoodsPart;
+    SetOperatorScopes(p, op, scopes);
     p.setValue(QStringLiteral("djStr"), SourceTypes);
     p.setValue(QStringLiteral("BeginDate"), BeginDate);
     p.setValue(QStringLiteral("EndDate"), EndDate);
