@@ -301,6 +301,33 @@ TEST_F(Receipt, HeaderLayoutIsAGbkIniFileAndOldFilesStillRead) {
   QFile::remove(path);
 }
 
+// Purchase prices and amounts of the lines show and print masked for an
+// operator without the cost right.
+TEST_F(Receipt, LinePricesAreMaskedWithoutTheCostRight) {
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    Sys().RightFlags.insert("6003", held);
+    auto f = open(0);
+    fill(*f, 2, 4);
+    const GridModel* m = f->dbX()->model();
+    int costColumns = 0;
+    for (int c = 0; c < m->columnCount(); ++c)
+      if (m->column(c).tags.cost) {
+        ++costColumns;
+        EXPECT_EQ(m->isMasked(c), !held) << m->column(c).fieldName.toStdString();
+      }
+    EXPECT_GE(costColumns, 2);
+    const int price = m->columnIndex("Price");
+    EXPECT_EQ(m->displayText(m->recordAt(0), price) == "***", !held);
+    DataSet detail;
+    f->BuildPrintDetail(detail);
+    ASSERT_GT(detail.recordCount(), 0);
+    detail.first();
+    EXPECT_EQ(detail.fieldByName("单价").asString() == "*", !held);
+  }
+  Sys().RightFlags.insert("6003", true);
+}
+
 TEST_F(Receipt, RegisteredForTheDocumentFactory) {
   BillFormFactory make = FindBillForm(5);
   ASSERT_TRUE(bool(make));

@@ -239,11 +239,17 @@ void TfrmBaseGoodsFenBu::BuildPrintDetail(DataSet& detail) {
   detail.createDataSet();
   const QStringList fields = {QStringLiteral("code"), QStringLiteral("fullName"), QStringLiteral("stockQty"),
                               QStringLiteral("stockTotal"), QStringLiteral("xnkcQty")};
+  // the stored values, but a cost column masked as on screen (the stock amount)
+  std::vector<bool> masked;
+  for (const QString& f : fields) {
+    const int c = grid_->columnIndex(f);
+    masked.push_back(c >= 0 && grid_->model()->isMasked(c));
+  }
   for (int r = 0; r < cds_.recordCount(); ++r) {
     std::vector<Value> row{Value(QString::number(r + 1))};
-    for (const QString& f : fields) {
-      const int i = cds_.fieldIndex(f);
-      row.push_back(Value(i >= 0 ? cds_.cell(r, i).toString() : QString()));
+    for (size_t k = 0; k < size_t(fields.size()); ++k) {
+      const int i = cds_.fieldIndex(fields[qsizetype(k)]);
+      row.push_back(Value(masked[k] ? QStringLiteral("*") : i >= 0 ? cds_.cell(r, i).toString() : QString()));
     }
     detail.appendRecord(row);
   }

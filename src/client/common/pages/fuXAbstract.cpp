@@ -125,6 +125,8 @@ void TfrmXAbstract::Create() {
 void TfrmXAbstract::FormCreate() {
   TfrmBase::FormCreate();
   current_ = 0;
+  // "Cost" columns show, print and export as "***" / "*" without the cost right
+  for (BandedGrid* g : grids_) g->setCostVisible(Sys().CostRight());
   const QString title = GetPageTitle();
   lbltitle_->setText(title);
   setWindowTitle(title);

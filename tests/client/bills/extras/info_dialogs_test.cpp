@@ -95,12 +95,21 @@ TEST_F(InfoFixture, GoodsDistributionNavigatesClassesAndPrintsItsRows) {
     d.grab().save(dir + "/goods_distribution.png");
   }
 
-  // without the cost right the latest purchase price is hidden
+  // without the cost right the latest purchase price is hidden and the
+  // stock amount prints masked
+  for (detail.first(); !detail.eof(); detail.next()) EXPECT_NE(detail.fieldByName("库存金额").asString(), "*");
   Sys().RightFlags.insert("6003", false);
   TfrmBaseGoodsFenBu hidden;
   hidden.SetGoods(51);
   EXPECT_EQ(hidden.SideValue("最近折后进价："), nullptr);
   EXPECT_NE(hidden.SideValue("最近折后售价："), nullptr);
+  DataSet masked;
+  hidden.BuildPrintDetail(masked);
+  ASSERT_GT(masked.recordCount(), 0);
+  for (masked.first(); !masked.eof(); masked.next()) {
+    EXPECT_EQ(masked.fieldByName("库存金额").asString(), "*");
+    EXPECT_FALSE(masked.fieldByName("库存数量").asString().isEmpty());
+  }
 }
 
 TEST_F(InfoFixture, PriceHistoryOfOnePartnerAndOfAll) {

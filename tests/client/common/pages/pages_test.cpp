@@ -528,6 +528,44 @@ TEST(PagePrint, DetailHasRowNumberAndThePrintedColumns) {
   EXPECT_EQ(PrintDetailFieldNames(*page.CurrentGrid()).at(1), QStringLiteral("商品信息商品编号"));
 }
 
+// Every grid page masks its "Cost" columns by the operator's cost right, on
+// screen, in the print detail and in the export, without a call of its own.
+TEST(PageCost, CostColumnsFollowTheCostRightEverywhere) {
+  PagesSession session("5");
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    Sys().RightFlags.insert(QStringLiteral("6003"), held);
+    TestPage page(QStringLiteral("成本测试"), 0, [](TestPage& p) {
+      lineColumns(p);
+      p.AddColumn(QStringLiteral("[%NUM%SUM%P%Cost%]进价"), QStringLiteral("cost"), false, 80, 1);
+    });
+    page.SetRowCount(1);
+    page.SetCellValue("goodsid", 0, 3);
+    page.SetCellValue("sp_spqm", 0, QStringLiteral("苹果"));
+    page.SetCellValue("qty", 0, 2);
+    page.SetCellValue("cost", 0, 7.25);
+    for (BandedGrid* g : {page.dbX(), page.dbX2()}) EXPECT_EQ(g->model()->costVisible(), held);
+    const GridModel* m = page.CurrentGrid()->model();
+    const int col = m->columnIndex(QStringLiteral("cost"));
+    EXPECT_EQ(m->displayText(m->recordAt(0), col) == QStringLiteral("***"), !held);
+    EXPECT_EQ(m->footerText(col).isEmpty(), !held);
+
+    DataSet detail;
+    page.BuildPrintDetail(detail);
+    ASSERT_EQ(detail.recordCount(), 1);
+    detail.first();
+    EXPECT_EQ(detail.fieldByName("进价").asString() == QStringLiteral("*"), !held);
+
+    const QString path = QDir(GetAppDir()).filePath(QStringLiteral("成本测试.xlsx"));
+    QFile::remove(path);
+    page.ExportCurrentView(path);
+    const QString sheet = unzipSheet(path) + unzipStrings(path);
+    EXPECT_EQ(sheet.contains(QStringLiteral("7.25")), held);
+    EXPECT_EQ(sheet.contains(QStringLiteral("***")), !held);
+  }
+  Sys().RightFlags.remove(QStringLiteral("6003"));
+}
+
 TEST(PagePrint, VariablesAndTheExportSwitchOfPrintIni) {
   Sys().CompanyInfo.FullName = QStringLiteral("测试商贸有限公司");
   {
