@@ -304,6 +304,7 @@ TEST_F(Receipt, HeaderLayoutIsAGbkIniFileAndOldFilesStillRead) {
 // Purchase prices and amounts of the lines show and print masked for an
 // operator without the cost right.
 TEST_F(Receipt, LinePricesAreMaskedWithoutTheCostRight) {
+  const bool before = Sys().CostRight();
   for (bool held : {true, false}) {
     SCOPED_TRACE(held);
     Sys().RightFlags.insert("6003", held);
@@ -325,7 +326,7 @@ TEST_F(Receipt, LinePricesAreMaskedWithoutTheCostRight) {
     detail.first();
     EXPECT_EQ(detail.fieldByName("单价").asString() == "*", !held);
   }
-  Sys().RightFlags.insert("6003", true);
+  Sys().RightFlags.insert("6003", before);
 }
 
 TEST_F(Receipt, RegisteredForTheDocumentFactory) {

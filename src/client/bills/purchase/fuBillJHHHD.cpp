@@ -95,7 +95,6 @@ void TfrmBillJHHHD::BuildPrintDetail(DataSet& d) {
   d.clear();
   for (const QString& c : captions) d.addFieldDef(c, FieldType::String, 100);
   d.createDataSet();
-  const bool costs = Sys().CostRight();
   const int previous = SelectedGrid();
   for (int g : {0, 1}) {
     SelectGrid(g);
@@ -112,8 +111,9 @@ void TfrmBillJHHHD::BuildPrintDetail(DataSet& d) {
       std::vector<Value> rec{Value(QString::number(r + 1))};
       for (const char* f : kFields) {
         const int c = m->columnIndex(QLatin1String(f));
-        const bool masked = !costs && c >= 0 && m->column(c).tags.cost;
-        rec.push_back(Value(masked ? QStringLiteral("***") : Lines().Text(QLatin1String(f), r)));
+        // masked as the page print masks: by the column's caption tag
+        const bool masked = c >= 0 && m->isMasked(c);
+        rec.push_back(Value(masked ? QStringLiteral("*") : Lines().Text(QLatin1String(f), r)));
       }
       d.appendRecord(rec);
     }

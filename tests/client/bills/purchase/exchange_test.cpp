@@ -112,6 +112,19 @@ TEST_F(Exchange, PrintDetailListsBothSidesAsEntered) {
   EXPECT_TRUE(d.fieldByName(GoodsCodeHeading()).asString().startsWith("换入"));
   d.next();
   EXPECT_EQ(d.fieldByName("数量").asFloat(), 3);
+  {
+    // without the cost right the prices print masked, the quantities not
+    const bool held = Sys().CostRight();
+    Sys().RightFlags.insert("6003", false);
+    auto hidden = filled();
+    DataSet m;
+    hidden->BuildPrintDetail(m);
+    m.first();
+    EXPECT_EQ(m.fieldByName("单价").asString(), "*");
+    EXPECT_EQ(m.fieldByName("金额").asString(), "*");
+    EXPECT_EQ(m.fieldByName("数量").asFloat(), 2);
+    Sys().RightFlags.insert("6003", held);
+  }
   // a negative payment cannot be spread over accounts
   f->Roles().payAmount->SetValue(-5);
   f->btnfkjeClick();
