@@ -112,19 +112,6 @@ TEST_F(Exchange, PrintDetailListsBothSidesAsEntered) {
   EXPECT_TRUE(d.fieldByName(GoodsCodeHeading()).asString().startsWith("换入"));
   d.next();
   EXPECT_EQ(d.fieldByName("数量").asFloat(), 3);
-  {
-    // without the cost right the prices print masked, the quantities not
-    const bool held = Sys().CostRight();
-    Sys().RightFlags.insert("6003", false);
-    auto hidden = filled();
-    DataSet m;
-    hidden->BuildPrintDetail(m);
-    m.first();
-    EXPECT_EQ(m.fieldByName("单价").asString(), "*");
-    EXPECT_EQ(m.fieldByName("金额").asString(), "*");
-    EXPECT_EQ(m.fieldByName("数量").asFloat(), 2);
-    Sys().RightFlags.insert("6003", held);
-  }
   // a negative payment cannot be spread over accounts
   f->Roles().payAmount->SetValue(-5);
   f->btnfkjeClick();
@@ -222,12 +209,17 @@ TEST_F(Exchange, MoneyBackCostsBalancesAndTheNewDocument) {
   EXPECT_EQ(f->Lines().Number("costTotal", 0), 24);
   EXPECT_EQ(f->Lines().Number("costPrice", 0), 8);
   // the print masks cost figures without the cost right
+  // (the form's grids take the right when the form is made)
   Sys().RightFlags["6003"] = false;
-  DataSet d;
-  f->BuildPrintDetail(d);
-  d.first();
-  EXPECT_EQ(d.fieldByName("单价").asString(), "***");
-  EXPECT_EQ(d.fieldByName("数量").asFloat(), 2);
+  {
+    auto hidden = filled();
+    DataSet d;
+    hidden->BuildPrintDetail(d);
+    d.first();
+    EXPECT_EQ(d.fieldByName("单价").asString(), "*");
+    EXPECT_EQ(d.fieldByName("金额").asString(), "*");
+    EXPECT_EQ(d.fieldByName("数量").asFloat(), 2);
+  }
   Sys().RightFlags["6003"] = true;
   // the posted document shows the supplier's balances
   tovrin::test::FixtureSql(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
