@@ -1,7 +1,8 @@
 // The tovrin-appserver program under load it must shrug off: a crowd of
 // connections that never log in and frames far too large, while good
-// clients keep being served and the server's memory stays bounded; and a
-// long statement that SIGTERM still stops at once.
+// clients keep being served and the server's memory stays bounded; a
+// request too big for the memory it may use; and a long statement that
+// SIGTERM still stops at once.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -70,10 +71,15 @@ int ConnectFrom(const char* from, uint16_t port) {
 // The server program on a free port with a data folder of its own.
 class ServerProcess {
  public:
-  bool start() {
+  // `memoryLimit`: the address space the server may use (prlimit), 0 = none
+  bool start(qint64 memoryLimit = 0) {
     data_ = tovrin::test::freshDir(QStringLiteral("appserver_limits")) + QStringLiteral("/data");
     port_ = FreePort();
-    p_.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port_), "--data", data_});
+    const QStringList args{"--listen", "127.0.0.1", "--port", QString::number(port_), "--data", data_};
+    if (memoryLimit > 0)
+      p_.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--as=%1").arg(memoryLimit), "--", ServerProgram()} + args);
+    else
+      p_.start(ServerProgram(), args);
     return p_.waitForReadyRead(10000);
   }
   ~ServerProcess() {
@@ -185,6 +191,26 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
               static_cast<long long>(before), static_cast<long long>(during), static_cast<long long>(t.elapsed()));
   EXPECT_LT(during - before, 128 * 1024) << "the waiting connections take too much memory";
   for (int fd : crowd) ::close(fd);
+}
+
+TEST(AppServerLimits, RequestTooBigForTheMemoryEndsOnlyItsConnection) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  QProcess probe;
+  probe.start(QStringLiteral("prlimit"), {"--version"});
+  if (!probe.waitForFinished(5000) || probe.exitCode() != 0) GTEST_SKIP() << "prlimit not available";
+  ServerProcess server;
+  ASSERT_TRUE(server.start(450ll * 1024 * 1024));
+  net::RemoteServer good;
+  LoginClient(good, server.port(), true);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    net::RemoteServer greedy;
+    LoginClient(greedy, server.port(), false);
+    // 120 MiB of SQL text: the frame, its text and the translation pass the limit
+    EXPECT_FALSE(AppServerApi(greedy).execQuery(QString(120 * 1024 * 1024, QChar('a'))).ok());
+    EXPECT_EQ(server.process().state(), QProcess::Running);
+    EXPECT_TRUE(AppServerApi(good).connectionVar().ok());
+  }
 }
 
 TEST(AppServerLimits, SigtermStopsARunningStatementAtOnce) {
