@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "appserver/Auth.h"
 #include "appserver/ServerCore.h"
 #include "appserver/ServerNames.h"
 #include "appserver/SqlUtil.h"
@@ -115,6 +116,28 @@ bool SessionProfile(Session& s, const Request& r, ProfileInfo* p, Reply* failure
   return true;
 }
 
+// Handing the whole set out (every operator's data, the password hashes)
+// and replacing it take the administrator: logged in as operator 1 and the
+// administrator's password given with the request ("Password"), checked
+// against the stored hash.
+bool Administrator(Session& s, const ParamList& params, Reply* failure) {
+  if (s.operatorId() != QLatin1String("1")) {
+    *failure = Fail(QStringLiteral("只有系统管理员可以下载或恢复账套备份"));
+    return false;
+  }
+  QString hash;
+  try {
+    Statement st(s.db(), QStringLiteral("SELECT password FROM sysuser WHERE id = 1"));
+    if (st.step()) hash = st.text(0);
+  } catch (const Error&) {
+  }
+  if (!auth::VerifyPassword(hash, params.value(QStringLiteral("Password")))) {
+    *failure = Fail(QStringLiteral("系统管理员密码不正确，不能下载或恢复账套备份"));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Reply BackupProfile(Session& s, const Request& r) {
@@ -122,6 +145,8 @@ Reply BackupProfile(Session& s, const Request& r) {
   Reply failure;
   if (!SessionProfile(s, r, &p, &failure)) return failure;
   ParamList params(r.params);
+  const bool download = params.value(QStringLiteral("kind")).trimmed() == QLatin1String("1");
+  if (download && !Administrator(s, params, &failure)) return failure;
   QString file = params.escaped(QStringLiteral("backFileName")).trimmed();
   if (file.isEmpty()) file = r.sub.trimmed();
   const bool generated = file.isEmpty();
@@ -156,7 +181,7 @@ Reply BackupProfile(Session& s, const Request& r) {
   out.setValue(QStringLiteral("backDateTime"), when);
   out.setValue(QStringLiteral("Message"), QStringLiteral("数据备份到服务器成功完成"));
   rep.text = out.text();
-  if (params.value(QStringLiteral("kind")).trimmed() == QLatin1String("1")) {
+  if (download) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return Fail(QStringLiteral("无法读取备份文件"));
     rep.packet = f.readAll();
@@ -207,6 +232,7 @@ Reply RestoreProfile(Session& s, const Request& r) {
   Reply failure;
   if (!SessionProfile(s, r, &p, &failure)) return failure;
   ParamList params(r.params);
+  if (!Administrator(s, params, &failure)) return failure;
   const bool fromClient = params.value(QStringLiteral("kind")).trimmed() == QLatin1String("1");
   const QString dir = s.core().backupDir(p);
   if (!QDir().mkpath(dir)) return Fail(QStringLiteral("无法创建备份文件夹"));
@@ -242,6 +268,12 @@ Reply RestoreProfile(Session& s, const Request& r) {
   }
 
   std::lock_guard<std::recursive_mutex> lock(s.core().catalogMutex());
+  // a restore under the feet of other sessions would lose what they save
+  // meanwhile and what they were told was saved
+  if (const int others = s.core().openCount(p.name) - 1; others > 0) {
+    dropUpload();
+    return Fail(QStringLiteral("账套[%1]还有 %2 个其他连接在使用，请让其他操作员退出后再恢复").arg(p.text).arg(others));
+  }
   const QString live = s.core().profilePath(p);
   // the replaced data stays in a file of its own until the restore succeeded
   const QString safety = dir + QStringLiteral("restore-safety.") + Stamp("yyyyMMdd.hhmmss.zzz") + QStringLiteral(".db");

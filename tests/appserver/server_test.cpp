@@ -328,14 +328,22 @@ TEST_P(ServerTest, BackupChangeRestore) {
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(Stored(*c, "stock"), 99);
 
-  auto other = newClient();  // another session on the same set sees the restored data
+  auto other = newClient();  // another session on the set: no restore under its feet
   LoginAdmin(*other);
   ASSERT_EQ(Stored(*other, "stock"), 99);
   r = api.restoreProfile("acc", "测试账套.20260101.0900.db");
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("其他连接"))) << r.error.toStdString();
+  EXPECT_EQ(Stored(*c, "stock"), 99);
+  other.reset();  // its connection goes; the server notices shortly after
+  for (int i = 0; i < 100; ++i) {
+    r = api.restoreProfile("acc", "测试账套.20260101.0900.db");
+    if (r.ok() || !r.error.contains(QStringLiteral("其他连接"))) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(Stored(*c, "stock"), 10);
   EXPECT_EQ(Stored(*c, "later"), -1);
-  EXPECT_EQ(Stored(*other, "stock"), 10);
   // the safety copy of the replaced data is gone after success
   EXPECT_TRUE(QDir(dataDir_ + "/backups/acc").entryList({"restore-safety.*"}, QDir::Files).isEmpty());
 

@@ -199,6 +199,41 @@ TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
   EXPECT_GT(writes, 60);
 }
 
+// The whole set leaves the server and is replaced only by the administrator
+// with his password; a server-side backup (the automatic one on exit) is
+// anyone's.
+TEST_P(SqlGuardTest, BackupDownloadAndRestoreTakeTheAdministrator) {
+  auto backup = [](IAppServer& s, const QString& params) {
+    return s.call({"BackupProfile", "acc", {}, params, {}});
+  };
+  auto restore = [](IAppServer& s, const QString& params, std::vector<Value> data) {
+    return s.call({"RestoreProfile", "acc", {}, params, std::move(data)});
+  };
+  const QString right = QStringLiteral("Password=%1").arg(kAdminPassword);
+  Reply r = backup(*clerk_, QStringLiteral("backFileName=exit.db\r\nkind=0"));
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  struct Case {
+    IAppServer* who;
+    QString password;
+  };
+  for (const Case& k : {Case{clerk_.get(), QString::fromUtf8(kClerkPassword)}, Case{clerk_.get(), QString::fromUtf8(kAdminPassword)},
+                        Case{admin_.get(), QStringLiteral("wrong")}, Case{admin_.get(), QString()}}) {
+    r = backup(*k.who, QStringLiteral("backFileName=x.db\r\nkind=1\r\nPassword=") + k.password);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.packet.isEmpty());
+    r = restore(*k.who, QStringLiteral("backFileName=exit.db\r\nPassword=") + k.password, {});
+    EXPECT_FALSE(r.ok());
+  }
+  r = backup(*admin_, QStringLiteral("backFileName=mine.db\r\nkind=1\r\n") + right);
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_TRUE(r.packet.startsWith("SQLite format 3"));
+  const QByteArray file = r.packet;
+  // the clerk is still connected: no restore under his feet
+  r = restore(*admin_, QStringLiteral("kind=1\r\n") + right, {Value::bytes(file)});
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(One("SELECT count(*) FROM sysuser"), "2");
+}
+
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(Tcp, SqlGuardTest, ::testing::Values(Mode::Tcp),
