@@ -287,7 +287,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
           const int n = indexOf(m.numerator), dn = indexOf(m.denominator);
           const qint64 den = dn >= 0 ? sums[r][size_t(dn)] : 0;
           const double p = std::pow(10.0, m.decimals);
-          v = den != 0 && n >= 0 ? std::round(double(sums[r][size_t(n)]) / double(den) * p) / p : 0;
+          v = den != 0 && n >= 0 ? std::round(double(sums[r][size_t(n)]) * m.scale / double(den) * p) / p : 0;
         }
         rec[size_t(fixed) + i] = Value(v);
       }

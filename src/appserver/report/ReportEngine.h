@@ -55,6 +55,7 @@ struct Measure {
   QString numerator;   // quotient: numerator / denominator of two earlier measures
   QString denominator;
   int decimals = 4;
+  int scale = 1;       // a quotient is multiplied by it (100: a percentage)
 };
 
 struct StatsSpec {
@@ -74,6 +75,10 @@ struct LedgerSpec {
   QString outQty = QStringLiteral("Qty_");
   std::vector<Measure> measures;   // signed line values (quotients are not summed here)
 };
+
+// The figures of a purchase statistics row (goods or partner rows alike):
+// quantities, amounts, tax, freight, cost, gifts and their average prices.
+std::vector<Measure> PurchaseMeasures();
 
 // Run a request and return its packet.
 QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId);

@@ -32,6 +32,8 @@ Measure Plain(const QString& name, const QString& expr) {
   return m;
 }
 
+}  // namespace
+
 // The figures of a purchase statistics row (goods or partner rows alike).
 std::vector<Measure> PurchaseMeasures() {
   return {Sum("Qty", "l.qty"),
@@ -47,6 +49,8 @@ std::vector<Measure> PurchaseMeasures() {
           Ratio("TaxPrice", "taxTotalSum", "Qty"),
           Ratio("costPrice", "costtotal", "Qty")};
 }
+
+namespace {
 
 std::vector<Measure> SalesMeasures() {
   return {Sum("Qty", "l.qty"),

@@ -7,30 +7,20 @@
 
 namespace tovrin::queries {
 
-namespace {
-
-// Document type codes of the filter boxes (the document type table).
-namespace BillType {
-constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, JHD = 5, JHTHD = 6, JHHHD = 7, JZJHD = 37, JZXSD = 40, WTJSD = 44,
-              STJSD = 46, HZD = 59, ZSD = 60;
+std::vector<PickerDecl> FourPickers(const QString& suffix) {
+  return {{"eddw" + suffix, "单位全名", Dim::Partner},
+          {"edzy" + suffix, "职员全名", Dim::Employee},
+          {"edck" + suffix, "仓库全名", Dim::Warehouse},
+          {"edbm" + suffix, "部门全名", Dim::Department}};
 }
 
-// System options that show a column.
-constexpr int kOptionFreight = 2032;
-constexpr int kOptionSecondUnit = 2029;
-
-// The feature sets of the two page kinds.
-constexpr PageFeatureSet kStatsFeatures = FeaturesFromHalves(0x0502320F, 0);
-constexpr PageFeatureSet kLedgerFeatures = FeaturesFromHalves(0x0202000F, 0);
-
-std::vector<PickerDecl> FourPickers() {
-  return {{"eddw0", "单位全名", Dim::Partner},
-          {"edzy0", "职员全名", Dim::Employee},
-          {"edck0", "仓库全名", Dim::Warehouse},
-          {"edbm0", "部门全名", Dim::Department}};
+std::vector<PickerDecl> GoodsFirstPickers(const QString& suffix) {
+  return {{"edsp" + suffix, "商品全名", Dim::Goods},
+          {"edzy" + suffix, "职员全名", Dim::Employee},
+          {"edck" + suffix, "仓库全名", Dim::Warehouse},
+          {"edbm" + suffix, "部门全名", Dim::Department}};
 }
 
-// The ledger grid: document, goods, warehouse and partner, then the figures.
 std::vector<LedgerItem> LedgerGrid(const std::vector<ColumnDecl>& figures) {
   std::vector<LedgerItem> g = {
       {ColumnSet::None, {"isred", "isred", 0}, 0},   {ColumnSet::None, {"id", "id", 0}, 0},
@@ -44,7 +34,7 @@ std::vector<LedgerItem> LedgerGrid(const std::vector<ColumnDecl>& figures) {
   return g;
 }
 
-}  // namespace
+namespace BillType = DocCode;
 
 const LedgerDecl& PurchaseLedger() {
   static const LedgerDecl d = [] {
@@ -150,16 +140,34 @@ const StatsDecl& SalesGoodsStats() {
   return d;
 }
 
-std::vector<const StatsDecl*> AllStatsPages() { return {&PurchaseGoodsStats(), &SalesGoodsStats()}; }
-
 namespace {
-// One menu entry per declared statistics page.
+std::vector<const StatsDecl*>& AddedPages() {
+  static std::vector<const StatsDecl*> pages;
+  return pages;
+}
+
+void RegisterMenuEntry(const StatsDecl* s) {
+  RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQReport(*s); },
+                 [](QWidget* p) { return static_cast<TfrmQReport*>(p)->RunQuery(true); });
+}
+
+// One menu entry per statistics page declared here.
 const bool kRegistered = [] {
-  for (const StatsDecl* s : AllStatsPages())
-    RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQReport(*s); },
-                   [](QWidget* p) { return static_cast<TfrmQReport*>(p)->RunQuery(true); });
+  RegisterMenuEntry(&PurchaseGoodsStats());
+  RegisterMenuEntry(&SalesGoodsStats());
   return true;
 }();
 }  // namespace
+
+std::vector<const StatsDecl*> AllStatsPages() {
+  std::vector<const StatsDecl*> all = {&PurchaseGoodsStats(), &SalesGoodsStats()};
+  all.insert(all.end(), AddedPages().begin(), AddedPages().end());
+  return all;
+}
+
+void AddStatsPage(const StatsDecl& page) {
+  AddedPages().push_back(&page);
+  RegisterMenuEntry(&page);
+}
 
 }  // namespace tovrin::queries

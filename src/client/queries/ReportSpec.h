@@ -180,5 +180,29 @@ const LedgerDecl& PurchaseLedger();     // 进货明细账本
 const LedgerDecl& SalesLedger();        // 销售明细账本
 // Every declared statistics page.
 std::vector<const StatsDecl*> AllStatsPages();
+// A page declared in another file joins the declared pages and gets its menu
+// entry (call it from a static initialiser with a declaration that lives for
+// the program).
+void AddStatsPage(const StatsDecl& page);
+
+// ---------------------------------------------------------------- shared declaration pieces
+// Document type codes of the filter boxes and fixed lists (the document type table).
+namespace DocCode {
+constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, JZJHD = 37, JZXSD = 40, WTJSD = 44,
+              STJSD = 46, HZD = 59, ZSD = 60;
+}
+// System options that show a column.
+inline constexpr int kOptionFreight = 2032;
+inline constexpr int kOptionSecondUnit = 2029;
+// The feature sets of the two page kinds; a page without its ledger button.
+inline constexpr PageFeatureSet kStatsFeatures = FeaturesFromHalves(0x0502320F, 0);
+inline constexpr PageFeatureSet kStatsNoLedgerFeatures = FeaturesFromHalves(0x0402320F, 0);
+inline constexpr PageFeatureSet kLedgerFeatures = FeaturesFromHalves(0x0202000F, 0);
+// The partner, employee, warehouse and department pickers ("eddw" + suffix, ...).
+std::vector<PickerDecl> FourPickers(const QString& suffix = QStringLiteral("0"));
+// The goods, employee, warehouse and department pickers of the partner pages ("edsp" + suffix, ...).
+std::vector<PickerDecl> GoodsFirstPickers(const QString& suffix);
+// The ledger grid: document, goods, warehouse and partner, then the figures.
+std::vector<LedgerItem> LedgerGrid(const std::vector<ColumnDecl>& figures);
 
 }  // namespace tovrin::queries

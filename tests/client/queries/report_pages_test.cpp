@@ -2,6 +2,7 @@
 // data: opened from the menu, levels down and up, the list display, the
 // ledger and its documents, and the mends of the framework.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMdiSubWindow>
 
 #include "appserver/InProcessServer.h"
+#include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/ServerFactory.h"
@@ -42,6 +45,20 @@ struct ReportPagesTest : ::testing::Test {
     core = std::make_shared<server::ServerCore>(test::freshDir("reports"), settings);
     QString error;
     ASSERT_TRUE(core->createProfile("reports", "报表测试", true, &error)) << error.toStdString();
+    // the demonstration data has no gift receipt: one, posted ten days ago
+    server::ProfileInfo info;
+    ASSERT_TRUE(core->findProfile("reports", &info));
+    sqlite3* db = server::OpenDatabase(core->profilePath(info), false, &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    const QString day = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");
+    EXPECT_TRUE(server::Exec(db,
+                             "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, IntoStock_id, dj_state) "
+                             "VALUES(900001, 59, 'HZ-1', '" + day + "', 101, 2, 2, 1, 2);"
+                             "INSERT INTO djList(id, rowno, goodsid, qty, IntoStock_id, RowTypeName, dj_state) SELECT 900001, "
+                             "1, id, 3, 1, '赠品', 2 FROM basegoods WHERE sonnum = 0 AND del = 0 ORDER BY id LIMIT 1;",
+                             &error))
+        << error.toStdString();
+    sqlite3_close(db);
   }
   static void TearDownTestSuite() { core.reset(); }
 
@@ -114,7 +131,8 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
     auto page = opened(*decl);
-    EXPECT_EQ(page->LabelText("lbwldw"), "全部单位");
+    const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
+    EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);
     EXPECT_EQ(page->SentText(), StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), 0, "1").text());
     const int cls = rowOf(*page, true);
     ASSERT_GE(cls, 0);
@@ -137,7 +155,7 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
     dialogs.answer(1);  // 全部列表
     page->btnListClick();
     EXPECT_TRUE(page->Nav().listMode);
-    EXPECT_TRUE(page->SentText().contains("GoodsStr=;czy_id=1;isList=1\r\n"));
+    EXPECT_TRUE(page->SentText().contains(Info(decl->dim).key + "=" + decl->dimPrefix + ";czy_id=1;isList=1\r\n"));
     EXPECT_EQ(rowOf(*page, true), -1);  // leaves only
     EXPECT_FALSE(page->IsTreeVisible());
     page->btnListClick();
@@ -149,7 +167,7 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
       dialogs.answer(2);
       page->btnListClick();
       EXPECT_FALSE(page->Nav().listMode);
-      EXPECT_EQ(dialogs.last("info")->text, "只能对一类商品进行列表！");
+      EXPECT_EQ(dialogs.last("info")->text, "只能对一类" + Info(decl->dim).noun + "进行列表！");
     }
   }
 }

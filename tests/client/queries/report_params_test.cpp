@@ -7,6 +7,7 @@
 
 #include "client/queries/ReportSpec.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/purchase/PurchasePages.h"
 #include "common/Helpers.h"
 
 using namespace tovrin;
@@ -59,17 +60,29 @@ const State kStates[] = {
 }  // namespace
 
 TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
+  // The page's first picker fills pickerKey (the partner key, or the goods
+  // key on the partner pages); the navigation travels in navKey after
+  // navPrefix. Pages without document boxes send their fixed list.
   struct Expected {
     const StatsDecl* page;
-    const char* queryType;
+    const char* queryType;  // empty: no QueryType line
+    const char* pickerKey;
+    const char* navKey;
+    const char* navPrefix;
     const char* allBoxes;
     const char* lastBox;
   };
   const Expected pages[] = {
-      {&PurchaseGoodsStats(), "SPJHTJ", " (5,6,7,37,46,59,0) ", " (59,0) "},
-      {&SalesGoodsStats(), "SPXSTJ", " (1,2,3,40,44,60,0) ", " (60,0) "},
+      {&PurchaseGoodsStats(), "SPJHTJ", "wldwStr", "GoodsStr", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
+      {&SalesGoodsStats(), "SPXSTJ", "wldwStr", "GoodsStr", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
+      {&PartnerPurchaseStats(), "DWJHTJ", "GoodsStr", "wldwStr", ";type=0", " (5,6,7,37,46,59,0) ", " (59,0) "},
+      {&GoodsPurchaseReturnStats(), "SPJHTHTJ", "wldwStr", "GoodsStr", "", "(5,6,37,46,7)", "(5,6,37,46,7)"},
+      {&PartnerPurchaseReturnStats(), "", "GoodsStr", "wldwStr", ";type=0", "(5,6,7)", "(5,6,7)"},
+      {&ReceiptStats(), "SPJHTJ", "wldwStr", "GoodsStr", "", " (5)", " (5)"},
+      {&ReceiptReturnStats(), "JHTHDTJ", "wldwStr", "GoodsStr", "", " (6)", " (6)"},
+      {&GiftReceiptStats(), "SPJHTJ", "wldwStr", "GoodsStr", "", " (59,0) ", " (59,0) "},
   };
-  // per state: partner, employee, warehouse, department fragments and the goods navigation
+  // per state: the first picker's, employee, warehouse, department fragments, the navigation, the filter
   const char* expected[][6] = {
       {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";par_id=0",
        ";qty=0"},
@@ -87,17 +100,23 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
     for (size_t i = 0; i < std::size(kStates); ++i) {
       const State& s = kStates[i];
       SCOPED_TRACE(p.page->title.toStdString() + ": " + s.name);
-      const std::vector<int> ticked =
-          s.allBoxes ? p.page->filter.docTypes : std::vector<int>{p.page->filter.docTypes.back()};
+      const std::vector<int>& boxes = p.page->filter.docTypes;
+      const std::vector<int> ticked = s.allBoxes || boxes.empty() ? boxes : std::vector<int>{boxes.back()};
       const ParamList sent = StatsParams(*p.page, Dialog(*p.page, s.keys, ticked), s.nav, s.combo, "1");
       const char* const* e = expected[i];
-      EXPECT_EQ(sent.text().toStdString(),
-                Lines({QStringLiteral("QueryType=") + p.queryType, QStringLiteral("filter=") + e[5],
-                       QStringLiteral("wldwStr=;czy_id=1") + e[0], QStringLiteral("zyStr=;czy_id=1") + e[1],
-                       QStringLiteral("ckStr=;czy_id=1") + e[2], QStringLiteral("bmStr=;czy_id=1") + e[3],
-                       "kmStr=;czy_id=1", QStringLiteral("GoodsStr=;czy_id=1") + e[4],
-                       QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox), "BeginDate=2026-11-27",
-                       "EndDate=2026-12-27"}));
+      auto key = [&](const char* k, const char* fragment) {
+        const QString op = QStringLiteral("=;czy_id=1");
+        if (QLatin1String(k) == QLatin1String(p.navKey)) return k + (u'=' + QLatin1String(p.navPrefix)) + ";czy_id=1" + e[4];
+        if (QLatin1String(k) == QLatin1String(p.pickerKey)) return k + op + e[0];
+        return k + op + fragment;
+      };
+      QStringList lines;
+      if (*p.queryType) lines << QStringLiteral("QueryType=") + p.queryType;
+      lines << QStringLiteral("filter=") + e[5] << key("wldwStr", e[0]) << key("zyStr", e[1]) << key("ckStr", e[2])
+            << key("bmStr", e[3]) << "kmStr=;czy_id=1" << key("GoodsStr", "")
+            << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox) << "BeginDate=2026-11-27"
+            << "EndDate=2026-12-27";
+      EXPECT_EQ(sent.text().toStdString(), Lines(lines));
     }
   }
 }

@@ -1,0 +1,100 @@
+// The purchase report procedures beyond the purchase statistics, each a
+// declaration for the report engine: purchases against returns per goods and
+// per partner, the gift receipts with their ledger, and the statistics of
+// the receipts and of the returns alone.
+#include "appserver/ProcRegistry.h"
+#include "appserver/report/ReportEngine.h"
+
+namespace tovrin::server::report {
+
+namespace {
+
+// A received line: a receipt, a borrowed-goods receipt, a consignment
+// settlement or the incoming set (itype <> 0) of an exchange; every other
+// line of these procedures is a return.
+const QString kReceived =
+    QStringLiteral("(a.djType IN (5, 37, 46) OR (a.djType = 7 AND l.itype <> 0))");
+
+QString OnlyReceived(const char* expr) {
+  return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(kReceived, QLatin1String(expr));
+}
+// Returns count with the sign -1, so their figures are negated to be shown positive.
+QString OnlyReturned(const char* expr) {
+  return QStringLiteral("CASE WHEN %1 THEN 0 ELSE -(%2) END").arg(kReceived, QLatin1String(expr));
+}
+
+Measure Quotient(const char* name, const char* num, const char* den, int decimals, int scale) {
+  Measure m{QString::fromLatin1(name), QString()};
+  m.numerator = QString::fromLatin1(num);
+  m.denominator = QString::fromLatin1(den);
+  m.decimals = decimals;
+  m.scale = scale;
+  return m;
+}
+
+// Received, stocked-in (received less returned, at cost) and returned
+// figures with the return rate in percent of the received amount.
+std::vector<Measure> ReturnMeasures() {
+  return {{"jhQty", OnlyReceived("l.qty")},
+          {"jhTotal", OnlyReceived("l.discounttotal")},
+          {"rkQty", "l.qty"},
+          {"rkTotal", "l.costtotal"},
+          {"thQty", OnlyReturned("l.qty")},
+          {"thTotal", OnlyReturned("l.discounttotal")},
+          Quotient("Tax", "thTotal", "jhTotal", 2, 100)};
+}
+
+StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures,
+                const char* filterMeasure = "Qty") {
+  StatsSpec s;
+  s.proc = QString::fromLatin1(proc);
+  s.dimension = d;
+  s.types = std::move(types);
+  s.measures = std::move(measures);
+  s.filterMeasure = QString::fromLatin1(filterMeasure);
+  return s;
+}
+
+const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
+const std::vector<TypeSign> kGiftTypes = {{59, 1}};
+
+const std::vector<StatsSpec>& StatsProcs() {
+  static const std::vector<StatsSpec> specs = {
+      Stats("PX_Get_SPJHTHTJ", Dimension::Goods, kReturnTypes, ReturnMeasures()),
+      // the partner page filters by amount
+      Stats("PX_Get_DWJHTHTJ", Dimension::Partner, kReturnTypes, ReturnMeasures(), "rkTotal"),
+      Stats("PX_Get_HZDTJ", Dimension::Goods, kGiftTypes, {{"Qty", "l.qty"}}),
+      Stats("PX_Get_JHDTJ", Dimension::Goods, {{5, 1}}, PurchaseMeasures()),
+      // the returns' own page shows them as positive figures
+      Stats("PX_Get_JHTHDTJ", Dimension::Goods, {{6, 1}}, PurchaseMeasures()),
+  };
+  return specs;
+}
+
+const LedgerSpec& GiftLedger() {
+  static const LedgerSpec s = [] {
+    LedgerSpec l;
+    l.proc = QStringLiteral("PX_Get_HZDMXZB");
+    l.types = kGiftTypes;
+    return l;
+  }();
+  return s;
+}
+
+// The declarations are made at the first request: they use measures of
+// other files, whose constants may not exist yet while procedures register.
+const bool kRegistered = [] {
+  for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ"})
+    ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
+      for (const StatsSpec& s : StatsProcs())
+        if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
+    });
+  ProcRegistry::instance().add(QStringLiteral("PX_Get_HZDMXZB"), [](ProcContext& c) {
+    c.setPacket(RunLedger(c.db(), GiftLedger(), c.input(), c.operatorId()));
+  });
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace tovrin::server::report

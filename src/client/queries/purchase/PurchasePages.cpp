@@ -1,0 +1,174 @@
+// The purchase statistics pages declared on the report framework: per
+// partner, purchases against returns, the gift receipts and the statistics
+// of one document type, with the ledgers they drill into.
+#include "client/queries/purchase/PurchasePages.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+// The purchase figures of a statistics row, as the goods page shows them.
+std::vector<ColumnDecl> PurchaseFigures() {
+  return {{"[%SUM%Q%]进货数量", "Qty"},
+          {"[%P%Cost%]进货均价", "price"},
+          {"[%SUM%M%Cost%]折后金额", "discounttotal"},
+          {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
+          {"[%P%Cost%F%]含税单价", "TaxPrice"},
+          {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"},
+          {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
+          {"[%P%Cost%]入库单价", "costPrice"},
+          {"[%SUM%M%Cost%]入库金额", "costtotal"},
+          {"[%SUM%M%]赠品数量", "zpQty"},
+          {"[%SUM%M%]赠品零售额", "zpTotal"},
+          {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
+}
+
+// A statistics page with the values every purchase page shares.
+StatsDecl Page(const char* title, int module, const char* proc, const char* queryType, Dim dim) {
+  StatsDecl s;
+  s.title = QString::fromUtf8(title);
+  s.module = module;
+  s.features = kStatsFeatures;
+  s.proc = QString::fromLatin1(proc);
+  s.queryType = QString::fromLatin1(queryType);
+  s.dim = dim;
+  if (dim == Dim::Partner) s.dimPrefix = s.treePrefix = QStringLiteral(";type=0");
+  s.filter.pageCaption = s.title;
+  s.filter.size = QSize(417, 333);
+  s.filter.pickers = dim == Dim::Partner ? GoodsFirstPickers(QStringLiteral("1")) : FourPickers();
+  s.order = ReportOrder::ShowFirst;
+  return s;
+}
+
+}  // namespace
+
+const LedgerDecl& GiftReceiptLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l;
+    l.title = QStringLiteral("获赠单明细账本");
+    l.features = kLedgerFeatures;
+    l.proc = QStringLiteral("PX_Get_HZDMXZB");  // no QueryType line
+    l.grid = LedgerGrid({{"[%SUM%Q%]数量", "Qty"}});
+    l.warehouseCaption = QStringLiteral("仓    库：");
+    return l;
+  }();
+  return d;
+}
+
+const LedgerDecl& PurchaseReturnLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l = PurchaseLedger();
+    l.title = QStringLiteral("进货退货明细账本");
+    return l;
+  }();
+  return d;
+}
+
+const StatsDecl& PartnerPurchaseStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("单位进货统计", 300302, "PX_Get_DWJHTJ", "DWJHTJ", Dim::Partner);
+    s.columns = PurchaseFigures();
+    s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD, DocCode::HZD};
+    s.ledger = &PurchaseLedger();
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& GoodsPurchaseReturnStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("商品进货退货统计", 300303, "PX_Get_SPJHTHTJ", "SPJHTHTJ", Dim::Goods);
+    s.features = kStatsNoLedgerFeatures;
+    s.filter.pickers = FourPickers(QStringLiteral("2"));
+    s.filter.size = QSize(300, 333);
+    s.filter.fixedDocList = QStringLiteral("(%1,%2,%3,%4,%5)")
+                                .arg(DocCode::JHD)
+                                .arg(DocCode::JHTHD)
+                                .arg(DocCode::JZJHD)
+                                .arg(DocCode::STJSD)
+                                .arg(DocCode::JHHHD);
+    s.columns = {{"[%SUM%Q%]进货数量", "jhQty"},       {"[%SUM%M%Cost%]进货折后金额", "jhTotal"},
+                 {"[%SUM%Q%]进货入库数量", "rkQty"},   {"[%SUM%M%Cost%]进货入库金额", "rkTotal"},
+                 {"[%SUM%Q%]进货退货数量", "thQty"},   {"[%SUM%M%Cost%]进货退货金额", "thTotal"},
+                 {"[%T%]退货率%", "Tax"}};
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& PartnerPurchaseReturnStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("单位进货退货统计", 300304, "PX_Get_DWJHTHTJ", "", Dim::Partner);
+    s.features = kStatsNoLedgerFeatures;
+    s.amountCombo = true;
+    s.filter.pickers = GoodsFirstPickers(QStringLiteral("17"));
+    s.filter.size = QSize(300, 333);
+    s.filter.fixedDocList = QStringLiteral("(%1,%2,%3)").arg(DocCode::JHD).arg(DocCode::JHTHD).arg(DocCode::JHHHD);
+    // 进货入库金额 stays visible without the cost right here
+    s.columns = {{"[%SUM%M%]进货入库金额", "rkTotal"}, {"[%SUM%M%Cost%]进货退货金额", "thTotal"}, {"[%T%]退货率%", "Tax"}};
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& GiftReceiptStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("获赠单统计", 30031304, "PX_Get_HZDTJ", "SPJHTJ", Dim::Goods);
+    s.filter.size = QSize(355, 331);
+    s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::HZD);
+    s.columns = {{"[]辅助赠送数量", "fzqty"}, {"[%SUM%Q%]赠送数量", "Qty"}};
+    s.ledger = &GiftReceiptLedger();
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& ReceiptStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("进货单统计", 30031301, "PX_Get_JHDTJ", "SPJHTJ", Dim::Goods);
+    s.filter.pickers = FourPickers(QStringLiteral("12"));
+    s.filter.fixedDocList = QStringLiteral(" (%1)").arg(DocCode::JHD);
+    s.columns = {{"[]辅助进货数量", "fzqty"},
+                 {"[%SUM%Q%]进货数量", "Qty"},
+                 {"[%P%Cost%]进货均价", "price"},
+                 {"[%SUM%M%Cost%]折后金额", "discounttotal"},
+                 {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
+                 {"[%P%Cost%F%]含税单价", "TaxPrice"},
+                 {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"},
+                 {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
+                 {"[%P%Cost%]入库单价", "costPrice"},
+                 {"[%SUM%M%Cost%]入库金额", "costtotal"}};
+    s.ledger = &PurchaseLedger();
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& ReceiptReturnStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("进货退货单统计", 30031302, "PX_Get_JHTHDTJ", "JHTHDTJ", Dim::Goods);
+    s.filter.pickers = FourPickers(QStringLiteral("13"));
+    s.filter.fixedDocList = QStringLiteral(" (%1)").arg(DocCode::JHTHD);
+    s.columns = {{"[]辅助退货数量", "fzqty"},
+                 {"[%SUM%Q%]进货退货数量", "Qty"},
+                 {"[%P%Cost%]进货退货均价", "price"},
+                 {"[%SUM%M%Cost%]进货退货金额", "discounttotal"},
+                 {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
+                 {"[%P%Cost%F%]含税单价", "TaxPrice"},
+                 {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"}};
+    s.ledger = &PurchaseReturnLedger();
+    return s;
+  }();
+  return d;
+}
+
+namespace {
+const bool kRegistered = [] {
+  for (const StatsDecl* s : {&PartnerPurchaseStats(), &GoodsPurchaseReturnStats(), &PartnerPurchaseReturnStats(),
+                             &ReceiptStats(), &ReceiptReturnStats(), &GiftReceiptStats()})
+    AddStatsPage(*s);
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries

@@ -1,0 +1,17 @@
+#pragma once
+// The purchase query centre's statistics pages beyond 商品进货统计, each a
+// declaration on the report framework (ReportSpec.h).
+#include "client/queries/ReportSpec.h"
+
+namespace tovrin::queries {
+
+const StatsDecl& PartnerPurchaseStats();         // 单位进货统计 300302
+const StatsDecl& GoodsPurchaseReturnStats();     // 商品进货退货统计 300303
+const StatsDecl& PartnerPurchaseReturnStats();   // 单位进货退货统计 300304
+const StatsDecl& GiftReceiptStats();             // 获赠单统计 30031304
+const StatsDecl& ReceiptStats();                 // 进货单统计 30031301
+const StatsDecl& ReceiptReturnStats();           // 进货退货单统计 30031302
+const LedgerDecl& GiftReceiptLedger();           // 获赠单明细账本
+const LedgerDecl& PurchaseReturnLedger();        // 进货退货明细账本
+
+}  // namespace tovrin::queries

@@ -1,0 +1,165 @@
+// The purchase report procedures against a small fixture whose figures were
+// computed by hand: two suppliers, three goods in two classes, receipts, a
+// return, an exchange, a gift receipt and a reversed receipt.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "../procs/ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+// Classes 1 饮料 (矿泉水 11, 可乐 12) and 2 食品 (饼干 21); suppliers 10 and 12.
+// Amounts are the amounts after discount and at cost alike; the tax-included
+// amount is 1.1 times them.
+//   D1 receipt   2020-01-05 supplier 10: 矿泉水 10 = 30, 饼干 5 = 20
+//   D2 receipt   2020-02-08 supplier 12: 可乐 6 = 30
+//   D3 return    2020-02-09 supplier 10: 矿泉水 2 = 6
+//   D4 exchange  2020-03-01 supplier 12: 可乐 1 = 5 sent back, 饼干 3 = 12 taken in
+//   D5 gift      2020-03-02 supplier 10: 矿泉水 4
+//   D6 receipt   2020-03-03 supplier 12: 矿泉水 5 = 15, reversed by its red copy D7
+class PurchaseReportsTest : public ProcsTest {
+ protected:
+  void SetUp() override {
+    ProcsTest::SetUp();
+    exec("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal) VALUES"
+         " (1, '01', '饮料', '饮料', 0, '0,', 2, 1), (2, '02', '食品', '食品', 0, '0,', 1, 1),"
+         " (11, '0101', '矿泉水', '矿泉水', 1, '0,1,', 0, 2), (12, '0102', '可乐', '可乐', 1, '0,1,', 0, 2),"
+         " (21, '0201', '饼干', '饼干', 2, '0,2,', 0, 2);"
+         "INSERT INTO baseWLDW(id, code, fullname, name, type) VALUES(12, 'DW12', '供应商丙', '供应商丙', 1);");
+    doc(1, 5, "2020-01-05", 10, {{0, 11, 10, 30}, {0, 21, 5, 20}});
+    doc(2, 5, "2020-02-08", 12, {{0, 12, 6, 30}});
+    doc(3, 6, "2020-02-09", 10, {{0, 11, 2, 6}});
+    doc(4, 7, "2020-03-01", 12, {{0, 12, 1, 5}, {1, 21, 3, 12}});
+    doc(5, 59, "2020-03-02", 10, {{0, 11, 4, 0}}, "'赠品'");
+    doc(6, 5, "2020-03-03", 12, {{0, 11, 5, 15}}, "''", 1, 0);
+    doc(7, 5, "2020-03-03", 12, {{0, 11, -5, -15}}, "''", 0, 1);
+  }
+
+  void exec(const QString& sql) {
+    ProfileInfo p;
+    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_TRUE(Exec(db, sql, &e)) << e.toStdString();
+    sqlite3_close(db);
+  }
+  void exec(const char* sql) { exec(QString::fromUtf8(sql)); }
+
+  struct L {
+    int set;  // itype: 1 the incoming lines of an exchange
+    qint64 goods;
+    double qty, amount;
+  };
+  // A posted document written as the posting leaves it.
+  void doc(qint64 id, int type, const char* date, qint64 partner, const std::vector<L>& lines,
+           const char* rowType = "''", int isred = 0, int isredword = 0) {
+    QString sql = QStringLiteral(
+                      "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, IntoStock_id, OutStock_id, "
+                      "dj_state, isred, isredword) VALUES(%1, %2, 'D%1', '%3', %4, 2, 1, 1, 1, 2, %5, %6);")
+                      .arg(id)
+                      .arg(type)
+                      .arg(QLatin1String(date))
+                      .arg(partner)
+                      .arg(isred)
+                      .arg(isredword);
+    int row = 0;
+    for (const L& l : lines)
+      sql += QStringLiteral(
+                 "INSERT INTO djList(id, itype, rowno, goodsid, qty, Price, Total, discountprice, discounttotal, "
+                 "costtotal, taxTotalSum, RowTypeName, IntoStock_id, dj_state) VALUES(%1, %2, %3, %4, %5, 0, %6, 0, %6, "
+                 "%6, %7, %8, 1, 2);")
+                 .arg(id)
+                 .arg(l.set)
+                 .arg(++row)
+                 .arg(l.goods)
+                 .arg(l.qty)
+                 .arg(l.amount)
+                 .arg(l.amount * 1.1)
+                 .arg(QLatin1String(rowType));
+    exec(sql);
+  }
+
+  // The rows of a procedure, each the values of the asked fields, joined by " | ".
+  std::string rows(const char* proc, const QString& params, const QStringList& fields) {
+    Rows ds = Proc(*admin_, QLatin1String(proc), params);
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next()) {
+      QStringList cells;
+      for (const QString& f : fields) cells << ds->fieldByName(f).asString();
+      out << cells.join(u' ');
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+  }
+};
+
+// A request as the pages send it: the row dimension's key carries `nav`.
+QString Params(const char* navKey, const QString& nav, const QString& djStr, const QString& extra = {}) {
+  ParamList p;
+  p.setValue("filter", ";qty=0");
+  for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(k, ";czy_id=1");
+  p.setValue(QLatin1String(navKey), ";czy_id=1" + nav);
+  p.setValue("djStr", djStr);
+  p.setValue("BeginDate", "2020-01-01");
+  p.setValue("EndDate", "2020-12-31");
+  ParamList e(extra);
+  p.merge(e);
+  return p.text();
+}
+
+}  // namespace
+
+// Purchases against returns: received (receipts, the exchange's incoming
+// lines; the reversal cancels its receipt), returned (returns, the goods the
+// exchange sent back), stocked in (the difference) and the return rate in
+// percent of the received amount.
+TEST_F(PurchaseReportsTest, PurchasesAgainstReturnsPerGoodsAndPerPartner) {
+  const QStringList fields{"id", "jhQty", "jhTotal", "thQty", "thTotal", "rkQty", "rkTotal", "Tax"};
+  const QString goods = "(5,6,37,46,7)", partners = "(5,6,7)";
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // class 1: received 10 + 6 + 5 - 5 = 16 for 60, returned 2 + 1 = 3 for 11, 11 / 60 = 18.33 %
+      {"goods classes", "PX_Get_SPJHTHTJ", Params("GoodsStr", ";par_id=0", goods),
+       "1 16 60 3 11 13 49 18.33 | 2 8 32 0 0 8 32 0"},
+      {"goods of a class", "PX_Get_SPJHTHTJ", Params("GoodsStr", ";par_id=1", goods),
+       "11 10 30 2 6 8 24 20 | 12 6 30 1 5 5 25 16.67"},
+      {"without the reversed receipt and its copy", "PX_Get_SPJHTHTJ",
+       Params("GoodsStr", ";par_id=1", goods, "filter=;qty=0;isred=1"), "11 10 30 2 6 8 24 20 | 12 6 30 1 5 5 25 16.67"},
+      // supplier 10: 15 for 50 received, 2 for 6 returned (12 %); supplier 12: 6 + 3 + 5 - 5 = 9 for
+      // 30 + 12 + 15 - 15 = 42 received, 1 for 5 returned (11.9 %)
+      {"partners", "PX_Get_DWJHTHTJ", Params("wldwStr", ";type=0;par_id=0", partners),
+       "10 15 50 2 6 13 44 12 | 12 9 42 1 5 8 37 11.9"},
+      // the amount filter of the partner page: no partner has a stocked-in amount of 0
+      {"partners with amount 0", "PX_Get_DWJHTHTJ",
+       Params("wldwStr", ";type=0;par_id=0", partners, "filter=;qty=2"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows(c.proc, c.params, fields), c.expected);
+  }
+}
+
+// One document type per page: the receipts alone (the reversal cancels),
+// the returns alone shown positive, the gift receipts with their ledger.
+TEST_F(PurchaseReportsTest, StatisticsOfOneDocumentType) {
+  const QStringList fields{"id", "Qty", "discounttotal", "price", "taxTotalSum"};
+  EXPECT_EQ(rows("PX_Get_JHDTJ", Params("GoodsStr", ";par_id=1", " (5)"), fields), "11 10 30 3 33 | 12 6 30 5 33");
+  EXPECT_EQ(rows("PX_Get_JHTHDTJ", Params("GoodsStr", ";par_id=0", " (6)"), fields), "1 2 6 3 6.6");
+  EXPECT_EQ(rows("PX_Get_HZDTJ", Params("GoodsStr", ";par_id=0", " (59,0) "), {"id", "Qty"}), "1 4");
+  // the gift ledger of one goods: its one line, the document to open
+  EXPECT_EQ(rows("PX_Get_HZDMXZB", Params("GoodsStr", ";isSub=1;id=11", " (59,0) ", "filter=;isred=0"),
+                 {"id", "djType", "date", "sp_spqm", "dw_dwqm", "Qty"}),
+            "5 59 2020-03-02 矿泉水 供应商甲 4");
+  // the partner statistics the partner page reads
+  EXPECT_EQ(rows("PX_Get_DWJHTJ", Params("wldwStr", ";type=0;par_id=0", " (5,6,7,37,46,59,0) "), {"id", "Qty", "discounttotal"}),
+            "10 17 44 | 12 8 37");
+}
+
+}  // namespace tovrin::server::test
