@@ -216,6 +216,33 @@ class Poster {
     return {row.id, row.goodspc, delta, R4(cost)};
   }
 
+  // The refusal of a movement that needs more than the stock holds. Taken
+  // from one batch, it names the batch and also gives the warehouse's whole
+  // stock, so the figure is not read as the warehouse's.
+  QString shortText(qint64 goods, qint64 stock, qint64 goodspc, double have, double need, const QString& action) {
+    const QString where = QStringLiteral("商品[%1]在仓库[%2]").arg(NameOf(db_, "basegoods", goods), NameOf(db_, "baseCK", stock));
+    const QString tail = QStringLiteral("，不允许负库存，不能") + action + QStringLiteral("！");
+    if (goodspc <= 0)
+      return where + QStringLiteral("的库存数量不足（现有库存 %1，需要 %2）").arg(have).arg(need) + tail;
+    Statement st(db_, QStringLiteral("SELECT ifnull((SELECT ph FROM baseGoodsStock WHERE goodsid = ?1 AND goodspc = ?3 AND "
+                                     "ifnull(ph, '') <> '' LIMIT 1), ''), ifnull((SELECT sum(Qty) FROM baseGoodsStock WHERE "
+                                     "goodsid = ?1 AND stockid = ?2), 0)"));
+    st.bind(1, V(goods)).bind(2, V(stock)).bind(3, V(goodspc));
+    QString batch;
+    double whole = have;
+    if (st.step()) {
+      batch = st.text(0);
+      whole = st.real(1);
+    }
+    if (batch.isEmpty()) batch = QStringLiteral("无批号，批次 %1").arg(goodspc);
+    return where + QStringLiteral("批次[%1]的库存数量不足（该批次现有 %2，需要 %3；仓库共有 %4）")
+                       .arg(batch)
+                       .arg(have)
+                       .arg(need)
+                       .arg(whole) +
+           tail;
+  }
+
   std::vector<Alloc> moveOut(const StoredLine& l, qint64 stock, double need, double value) {
     std::vector<Alloc> out;
     const double whole = need;
@@ -241,10 +268,7 @@ class Poster {
     double available = 0;
     for (const StockRow& r : rows) available += std::max(0.0, r.qty);
     if (!allowNegative_ && available + kEps < need)
-      throw Error(QStringLiteral("商品[%1]在仓库[%2]的库存数量不足（现有库存 %3，需要 %4），不允许负库存，不能过账！")
-                      .arg(NameOf(db_, "basegoods", l.goodsid), NameOf(db_, "baseCK", stock))
-                      .arg(available)
-                      .arg(need));
+      throw Error(shortText(l.goodsid, stock, batch ? l.goodspc : 0, available, need, QStringLiteral("过账")));
     for (size_t i = 0; i < rows.size() && need > kEps; ++i) {
       const StockRow& r = rows[i];
       const bool last = i + 1 == rows.size();
@@ -388,10 +412,7 @@ class Poster {
         rowId = sqlite3_last_insert_rowid(db_);
       }
       if (f.qty > 0 && !allowNegative_ && have + kEps < f.qty)
-        throw Error(QStringLiteral("商品[%1]在仓库[%2]的库存数量不足（现有库存 %3，需要 %4），不允许负库存，不能红冲！")
-                        .arg(NameOf(db_, "basegoods", f.goods), NameOf(db_, "baseCK", f.stock))
-                        .arg(have)
-                        .arg(f.qty));
+        throw Error(shortText(f.goods, f.stock, f.pc, have, f.qty, QStringLiteral("红冲")));
       Statement up(db_, QStringLiteral("UPDATE baseGoodsStock SET Qty = Qty - ?1, Total = Total - ?2, price = CASE WHEN "
                                        "abs(Qty - ?1) > 1e-9 THEN (Total - ?2) / (Qty - ?1) ELSE price END WHERE id = ?3"));
       up.bind(1, D(f.qty)).bind(2, D(f.cost)).bind(3, V(rowId));

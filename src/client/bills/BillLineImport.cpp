@@ -46,7 +46,10 @@ int ReadLineFile(TfrmBillAbstract& form, const QString& path, QChar delimiter) {
         row = r;
         break;
       }
-    if (row < 0) continue;  // no free row left: the line is dropped
+    if (row < 0) {  // no free row left: the line gets a new one (none is dropped)
+      row = form.RowCount();
+      form.SetRowCount(row + 1);
+    }
     const auto pairs = ImportLinePairs(line, delimiter);
     for (const QString& f : fields) {
       // the first item of a name wins (the file's quantity, price and unit

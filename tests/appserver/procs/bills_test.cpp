@@ -130,7 +130,8 @@ TEST_F(ProcsTest, RetriedSaveWithTheSameRequestKeyGivesTheFirstDocument) {
   const QString header = Header(5, 10, 1, 0, QStringLiteral("RequestKey=7f3a-001"));
   Reply a = Save(*admin_, true, header, Lines({{100, 1000, 4, 5}}));
   Reply b = Save(*admin_, true, header, Lines({{100, 1000, 4, 5}}));
-  ASSERT_TRUE(a.ok() && b.ok()) << a.error.toStdString() << b.error.toStdString();
+  ASSERT_TRUE(a.ok()) << a.error.toStdString();
+  ASSERT_TRUE(b.ok()) << b.error.toStdString();
   EXPECT_EQ(a.result, b.result);
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), 1);
   EXPECT_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE goodsid = 100")), 4);
@@ -192,6 +193,35 @@ TEST_F(ProcsTest, ReceiptsFillTheSourceOrderAndIgnoreForeignLineIds) {
                 ->recordCount(),
             0);
   EXPECT_EQ(Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100")), 20);
+}
+
+// Taking back a receipt whose batch was partly used up: the refusal names
+// the batch and the warehouse's whole stock beside the batch's.
+TEST_F(ProcsTest, RedReversalShortOfABatchNamesTheBatch) {
+  Reply a = Save(*admin_, true, Header(5, 10, 1), Lines({{101, 1010, 10, 5, 0, 0, QStringLiteral("B-0110")}}));
+  Reply b = Save(*admin_, true, Header(5, 10, 1), Lines({{101, 1010, 30, 5, 0, 0, QStringLiteral("B-0120")}}));
+  ASSERT_TRUE(a.ok()) << a.error.toStdString();
+  ASSERT_TRUE(b.ok()) << b.error.toStdString();
+  {  // 6 of the first batch went out
+    ProfileInfo p;
+    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_TRUE(Exec(db, QStringLiteral("UPDATE baseGoodsStock SET Qty = 4, Total = 20 WHERE ph = 'B-0110'"), &e))
+        << e.toStdString();
+    sqlite3_close(db);
+  }
+  Reply r = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                           QStringLiteral("isRed=-1\r\nbillid=%1\r\nczy_id=1\r\ndj_state=2").arg(a.result));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error, Q("商品[批次商品]在仓库[总仓]批次[B-0110]的库存数量不足（该批次现有 4，需要 10；仓库共有 34），"
+                       "不允许负库存，不能红冲！"));
+  // goods without batches keep the plain text
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 5, 5}})).ok());
+  Reply out = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 8, 9}}));
+  EXPECT_FALSE(out.ok());
+  EXPECT_EQ(out.error, Q("商品[测试商品]在仓库[总仓]的库存数量不足（现有库存 5，需要 8），不允许负库存，不能过账！"));
 }
 
 TEST_F(ProcsTest, RedReversalTakesTheEffectsBack) {

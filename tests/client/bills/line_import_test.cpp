@@ -172,14 +172,16 @@ TEST_F(LineImport, LowerGridOfAnExchangeAndLinesWithoutAFreeRow) {
   x->SelectGrid(0);
   EXPECT_EQ(x->Lines().Id("goodsid", 0), 0);
 
-  // one free row: the second line is dropped without a message
+  // one free row: the second line gets a row of its own, nothing is lost
   auto f = open();
   f->SetRowCount(1);
   ScriptedDialogs d;
   d.push(DialogAnswer{QString(), 1, {twoLines(), "txt", "0", "0"}});
   bills::ImportLines(*f);
-  EXPECT_EQ(f->RowCount(), 1);
+  EXPECT_EQ(f->RowCount(), 2);
   EXPECT_EQ(f->Lines().Id("goodsid", 0), a.id);
+  EXPECT_EQ(f->Lines().Id("goodsid", 1), b.id);
+  EXPECT_EQ(f->Lines().Number("qty", 1), 4);
   EXPECT_EQ(d.last("info"), nullptr);
   // a posted document offers no import
   f->SetDraftMode(2);
