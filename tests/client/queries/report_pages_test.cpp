@@ -318,3 +318,17 @@ TEST_F(ReportPagesTest, DemoLedgerShowsTheRedReversal) {
   ASSERT_TRUE(ledger.RunQuery());
   for (int r = 0; r < ledger.RowCount(); ++r) EXPECT_EQ(ledger.GetCellValue("isred", r).toInt(), 0);
 }
+
+// A print failure the print engine did not show itself is shown, not only
+// written to the error log.
+TEST_F(ReportPagesTest, PrintFailuresAreShown) {
+  struct BadPrint : TfrmQLedger {
+    BadPrint() : TfrmQLedger(PurchaseLedger()) {}
+    int PrintMode() const override { return 99; }  // no such print mode
+  };
+  BadPrint ledger;
+  dialogs.clear();
+  ledger.btnPrintClick();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "未知的打印方式 99");
+}
