@@ -1,6 +1,7 @@
 // Master-data reads: the cached lists of the client (P_JXC_Get_Base), class
 // trees, the goods picker, accounts, partners and the small side queries.
 #include <QDate>
+#include <QHash>
 #include <cmath>
 #include <unordered_map>
 
@@ -8,6 +9,7 @@
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/schema/Schema.h"
+#include "platform/data/DataSet.h"
 #include "common/Error.h"
 #include "platform/data/Packet.h"
 #include "platform/data/Table.h"
@@ -165,9 +167,49 @@ void GetTreeView(ProcContext& c) {
   else if (q == QLatin1String("KM")) table = QStringLiteral("baseKM");
   else if (q == QLatin1String("DQ")) table = QStringLiteral("baseDQ");
   else UnknownQuery(QStringLiteral("PX_Get_TreeView"), QueryType(c));
-  Answer(c, QStringLiteral("SELECT a.id, a.par_id, a.code, a.fullname, a.name, a.leveal, a.par_jl, a.sonnum FROM %1 AS a "
-                           "WHERE a.del = 0 AND a.sonnum > 0 ORDER BY a.leveal, a.ordercode, a.code, a.id")
-                .arg(table));
+  // the classes in tree order (each followed by its subtree, siblings by
+  // their order code), leveal the depth from 0 as the tree view builds it
+  Statement st(c.db(), QStringLiteral("SELECT a.id, a.par_id, a.code, a.fullname, a.name, a.par_jl, a.sonnum FROM %1 AS a "
+                                      "WHERE a.del = 0 AND a.sonnum > 0 ORDER BY a.ordercode, a.code, a.id")
+                           .arg(table));
+  struct Node {
+    qint64 id, parent;
+    QString code, fullname, name, path;
+    qint64 sonnum;
+  };
+  std::vector<Node> nodes;
+  QHash<qint64, int> index;
+  while (st.step()) {
+    index.insert(st.integer(0), int(nodes.size()));
+    nodes.push_back({st.integer(0), st.integer(1), st.text(2), st.text(3), st.text(4), st.text(5), st.integer(6)});
+  }
+  QHash<qint64, std::vector<int>> children;
+  std::vector<int> roots;
+  for (int i = 0; i < int(nodes.size()); ++i) {
+    if (index.contains(nodes[size_t(i)].parent) && nodes[size_t(i)].parent != nodes[size_t(i)].id)
+      children[nodes[size_t(i)].parent].push_back(i);
+    else
+      roots.push_back(i);
+  }
+  DataSet ds;
+  for (const char* f : {"id", "par_id"}) ds.addFieldDef(QLatin1String(f), FieldType::Integer);
+  for (const char* f : {"code", "fullname", "name"}) ds.addFieldDef(QLatin1String(f), FieldType::String, 100);
+  ds.addFieldDef(QStringLiteral("leveal"), FieldType::Integer);
+  ds.addFieldDef(QStringLiteral("par_jl"), FieldType::String, 200);
+  ds.addFieldDef(QStringLiteral("sonnum"), FieldType::Integer);
+  ds.createDataSet();
+  std::vector<std::pair<int, int>> stack;  // (node, depth)
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.emplace_back(*it, 0);
+  while (!stack.empty()) {
+    const auto [i, depth] = stack.back();
+    stack.pop_back();
+    const Node& n = nodes[size_t(i)];
+    ds.appendRecord({V(n.id), V(n.parent), Value(n.code), Value(n.fullname), Value(n.name), V(depth), Value(n.path),
+                     V(n.sonnum)});
+    const auto kids = children.value(n.id);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.emplace_back(*it, depth + 1);
+  }
+  c.setDataSet(ds);
 }
 
 // ------------------------------------------------------------ PX_Get_Goods

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMdiSubWindow>
+#include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
 #include "appserver/ServerCore.h"
@@ -331,4 +332,28 @@ TEST_F(ReportPagesTest, PrintFailuresAreShown) {
   ledger.btnPrintClick();
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "未知的打印方式 99");
+}
+
+// The class tree arrives in tree order with depths from 0, so each class
+// sits under its parent in the side tree.
+TEST_F(ReportPagesTest, ClassTreeComesInTreeOrder) {
+  auto page = opened(PurchaseGoodsStats());
+  DataSet& tv = page->cdsTV();
+  ASSERT_GT(tv.recordCount(), 3);
+  std::vector<qint64> last;  // the last class of each depth
+  bool nested = false;
+  for (tv.first(); !tv.eof(); tv.next()) {
+    const int depth = int(tv.fieldByName("leveal").asInteger());
+    ASSERT_LE(depth, int(last.size()));
+    if (depth > 0) {
+      EXPECT_EQ(tv.fieldByName("par_id").asInteger(), last[size_t(depth - 1)]);
+      nested = true;
+    }
+    last.resize(size_t(depth));
+    last.push_back(tv.fieldByName("id").asInteger());
+  }
+  EXPECT_TRUE(nested);
+  int top = 0;
+  for (tv.first(); !tv.eof(); tv.next()) top += tv.fieldByName("leveal").asInteger() == 0;
+  EXPECT_EQ(page->tvMenu()->topLevelItemCount(), top);
 }
