@@ -304,8 +304,11 @@ void Session::close() {
 Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), conn_(nullptr), previous_(s.conn_) {
   if (!account_) throw Error(QStringLiteral("请先选择要登录的账套"));
   const int limitMs = access == Access::Write ? s.core_.settings().writeTimeLimitMs : s.core_.settings().readTimeLimitMs;
-  const Clock::time_point until =
-      limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+  // the wait for a connection and the work on it each get the limit
+  auto deadline = [limitMs] {
+    return limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
+  };
+  const Clock::time_point until = deadline();
   auto giveUp = [&s] { return s.stopRequested(); };
   QString e;
   conn_ = access == Access::Write ? account_->acquireWriter(until, giveUp) : account_->acquireReader(until, giveUp, &e);
@@ -314,7 +317,7 @@ Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), 
     if (!e.isEmpty()) throw Error(e);
     throw Error(QStringLiteral("应用服务器忙，等待数据库超过了 %1 秒，请稍后再试").arg(limitMs / 1000));
   }
-  conn_->watch.arm(until, s.abandoned, s.serverStopping);
+  conn_->watch.arm(deadline(), s.abandoned, s.serverStopping);
   s.conn_ = conn_;
 }
 
