@@ -18,9 +18,9 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
-#include "appserver/procs/base_Rules.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
+#include "common/UnitRules.h"
 
 namespace tovrin::server::procs {
 

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <cmath>
 
-#include "appserver/procs/base_Rules.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/SysSettings.h"
@@ -12,6 +11,7 @@
 #include "common/Error.h"
 #include "common/Pinyin.h"
 #include "common/SqlText.h"
+#include "common/UnitRules.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::base {
@@ -133,9 +133,9 @@ QString BaseRecordRules::Check(const ParamList& v, QString* field) const {
 }
 
 QString BaseRecordRules::CheckUnits(const std::vector<GoodsUnit>& units, int* row) {
-  std::vector<server::procs::UnitRate> rates;
+  std::vector<UnitRate> rates;
   for (const GoodsUnit& u : units) rates.push_back({u.unit, u.rate, u.barcode});
-  QString refusal = server::procs::CheckUnitRates(rates, row);
+  QString refusal = CheckUnitRates(rates, row);
   if (!refusal.isEmpty()) return refusal;
   for (size_t i = 0; i < units.size(); ++i) {
     const GoodsUnit& u = units[i];

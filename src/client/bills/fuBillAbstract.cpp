@@ -86,7 +86,7 @@ void TfrmBillAbstract::FormCreate() {
   if (roles_.payAccount) payDlg_ = accounts();
   if (roles_.freightAccount) freightDlg_ = accounts();
   Modified = false;
-  if (Sys().SysOption(2067)) ShowBarcodeEntry(false);
+  if (On(Option::BarcodeBox)) ShowBarcodeEntry(false);
   // Tab leads from the header's editors into the lines and then to the
   // panels below (the grids were made before the header)
   std::vector<QWidget*> head, rest;
@@ -144,9 +144,9 @@ bool TfrmBillAbstract::UsableTool(const QString& name) const {
   return a && a->isVisible() && a->isEnabled();
 }
 
-bool TfrmBillAbstract::SaveButtonVisible() const { return Tool(QStringLiteral("btnBillSave"))->isVisible(); }
+bool TfrmBillAbstract::SaveButtonVisible() const { return Tool(tool::Post)->isVisible(); }
 
-void TfrmBillAbstract::SetSaveButtonEnabled(bool enabled) { Tool(QStringLiteral("btnBillSave"))->setEnabled(enabled); }
+void TfrmBillAbstract::SetSaveButtonEnabled(bool enabled) { Tool(tool::Post)->setEnabled(enabled); }
 
 // ================================================================ showing and activation
 
@@ -165,13 +165,13 @@ void TfrmBillAbstract::FormShow() {
     showFailure(e);
   }
   const QString m = ModuleCode();
-  QAction* save = Tool(QStringLiteral("btnBillSave"));
-  QAction* draft = Tool(QStringLiteral("btnBillSaveToDraft"));
-  QAction* print = Tool(QStringLiteral("btnPrint"));
+  QAction* save = Tool(tool::Post);
+  QAction* draft = Tool(tool::Draft);
+  QAction* print = Tool(tool::Print);
   save->setVisible(save->isVisible() && HasRight(m, QStringLiteral("01"), QStringLiteral("过账")));
   draft->setVisible(draft->isVisible() && HasRight(m, QStringLiteral("02"), QStringLiteral("存为草稿")));
   print->setVisible(print->isVisible() && HasRight(m, QStringLiteral("03"), QStringLiteral("打印")));
-  QAction* savePrint = Tool(QStringLiteral("btnSavePrint"));
+  QAction* savePrint = Tool(tool::SavePrint);
   savePrint->setVisible(savePrint->isVisible() && save->isVisible() && print->isVisible());
   captionTools();
   ArrangeToolButtons();
@@ -191,7 +191,7 @@ void TfrmBillAbstract::FormShow() {
     }
   }
   // without right 6016 the operator is the handler
-  if (Sys().RightFlag(QStringLiteral("6016")) && !IsAdmin() && roles_.handler && KeyOf(roles_.handler) <= 0) {
+  if (Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin() && roles_.handler && KeyOf(roles_.handler) <= 0) {
     roles_.handler->SetRecord(GetOperatorId(), QString(), GetOperatorName());
     roles_.handler->SetReadOnly(true);
     roles_.handler->setFocusPolicy(Qt::NoFocus);
@@ -219,13 +219,13 @@ void TfrmBillAbstract::FormActivate() {
     SetupToolButtons();
   }
   if (autoRunning_) return;
-  if (AutoPost && PageMode() == 1 && UsableTool(QStringLiteral("btnBillSave"))) {
+  if (AutoPost && PageMode() == 1 && UsableTool(tool::Post)) {
     autoRunning_ = true;
     QApplication::processEvents();
     btnBillSaveClick();
     autoRunning_ = false;
   }
-  if (AutoPrint && UsableTool(QStringLiteral("btnPrint"))) {
+  if (AutoPrint && UsableTool(tool::Print)) {
     autoRunning_ = true;
     QApplication::processEvents();
     const bool quick = Sys().LocalQuickPrint;
@@ -238,10 +238,10 @@ void TfrmBillAbstract::FormActivate() {
 
 int TfrmBillAbstract::AskCloseQuestion() {
   if (!Modified) return 0;
-  QAction* save = Tool(QStringLiteral("btnBillSave"));
-  QAction* draft = Tool(QStringLiteral("btnBillSaveToDraft"));
-  const bool s = UsableTool(QStringLiteral("btnBillSave"));
-  const bool d = UsableTool(QStringLiteral("btnBillSaveToDraft"));
+  QAction* save = Tool(tool::Post);
+  QAction* draft = Tool(tool::Draft);
+  const bool s = UsableTool(tool::Post);
+  const bool d = UsableTool(tool::Draft);
   const QString quit = QStringLiteral("废弃退出(&C)");
   if (s && d) {
     switch (AskChoice(QStringLiteral("单据提示"), kCloseQuestion, {save->text(), draft->text(), quit}, 1, this)) {
@@ -267,7 +267,7 @@ int TfrmBillAbstract::AskCloseQuestion() {
 
 bool TfrmBillAbstract::FormCloseQuery() {
   if (IsReadOnly()) return true;
-  const bool asked = Modified && (UsableTool(QStringLiteral("btnBillSave")) || UsableTool(QStringLiteral("btnBillSaveToDraft")));
+  const bool asked = Modified && (UsableTool(tool::Post) || UsableTool(tool::Draft));
   if (asked) return AskCloseQuestion() == 0;
   return TfrmXAbstract::FormCloseQuery();
 }
@@ -344,7 +344,7 @@ void TfrmBillAbstract::LoadBill() {
   SetReadOnly(false);
   if (state == 1) {
     SetDraftMode(1);
-    const bool otherMaker = field("rec_id") != GetOperatorId() && !Sys().RightFlag(QStringLiteral("6004")) && !IsAdmin();
+    const bool otherMaker = field("rec_id") != GetOperatorId() && !Sys().RightFlag(right::EditOthersDrafts) && !IsAdmin();
     bool approved = false;
     for (qint64 a : Approvers()) approved = approved || a > 0;
     if (otherMaker || approved) SetReadOnly(true);
@@ -373,7 +373,7 @@ void TfrmBillAbstract::NewBill() {
   SetDraftMode(0);
   SetRedWord(false);
   if (roles_.partner) roles_.partner->Clear();
-  const bool ownHandler = Sys().RightFlag(QStringLiteral("6016")) && !IsAdmin();
+  const bool ownHandler = Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin();
   if (!ownHandler) {
     if (roles_.handler) roles_.handler->Clear();
     if (roles_.department) roles_.department->Clear();

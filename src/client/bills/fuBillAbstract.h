@@ -300,6 +300,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // sets whose goods leave the stock), then the row is computed.
   void BatchButtonClick(int row);
   void ToggleGiftRow();
+  // The freight total spread over the lines by quantity (FreightShares).
+  void AllocateFreight();
   // Double-click choosers of a line: unit, quantity in other units, price.
   void CellButtonClick(int row, const QString& field);
   void ChangeUnit(int row);

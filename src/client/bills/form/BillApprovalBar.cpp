@@ -81,7 +81,7 @@ void TfrmBillAbstract::SetAuditLevel(int level) {
     bool approved = false;
     for (qint64 a : Approvers()) approved = approved || a > 0;
     const bool otherMaker =
-        edInput_[0]->KeyText() != GetOperatorId() && !Sys().RightFlag(QStringLiteral("6004")) && !IsAdmin();
+        edInput_[0]->KeyText() != GetOperatorId() && !Sys().RightFlag(right::EditOthersDrafts) && !IsAdmin();
     SetReadOnly(approved || otherMaker);
   } catch (const Error& err) {
     ShowInfo(QStringLiteral("提示"), err.message(), this);

@@ -50,7 +50,7 @@ void TfrmBillAbstract::SetupToolButtons() {
     if (CheckModuleRight(QStringLiteral("2002"))) order << QStringLiteral("btnchazhaodanju");
     order << QStringLiteral("btnzuimoyizhang") << QStringLiteral("btnxiayizhang") << QStringLiteral("btnshangyizhang");
   }
-  if (PageMode() == 2 && Sys().RightFlag(QStringLiteral("200201"))) order << QStringLiteral("btnhongcongzuofei");
+  if (PageMode() == 2 && Sys().RightFlag(right::RedReverse)) order << QStringLiteral("btnhongcongzuofei");
   if (bills::LineImportOffered(*this)) order << QStringLiteral("btndanjudaoru");
   if (BillType > 0) order << QStringLiteral("btnxinzengdanju");
   int right = panTitle()->width() - 20;
@@ -83,7 +83,7 @@ void TfrmBillAbstract::pmBillPopup() {
   const qint64 goods = GetFocusedRow() >= 0 ? lines_.Id(QStringLiteral("goodsid"), GetFocusedRow()) : 0;
   if (PageMode() == 2 && HasColumn(QStringLiteral("orderid")) && HasColumn(QStringLiteral("comment")) &&
       GetFocusedRow() >= 0 && lines_.Id(QStringLiteral("orderid"), GetFocusedRow()) > 0)
-    m->addAction((Sys().RightFlag(QStringLiteral("6007")) ? QStringLiteral("修改") : QStringLiteral("查看")) +
+    m->addAction((Sys().RightFlag(right::EditLineComment) ? QStringLiteral("修改") : QStringLiteral("查看")) +
                      QStringLiteral("行摘要"),
                  this, [this] { EditLineComment(); });
   const qint64 partner = KeyOf(roles_.partner);
@@ -106,9 +106,9 @@ void TfrmBillAbstract::pmBillPopup() {
       view = [this, id] { ShowWarehouseEditor(-1, id, nullptr, this); };
     if (view) m->addAction(QStringLiteral("查看") + e->Caption(), this, view);
   }
-  if (goods > 0 && Sys().RightFlag(QStringLiteral("6010")))
+  if (goods > 0 && Sys().RightFlag(right::GoodsDistribution))
     m->addAction(QStringLiteral("商品分布"), this, [this, goods] { ShowGoodsDistribution(goods, 1, this); });
-  if (goods > 0 && Sys().RightFlag(QStringLiteral("6003")) && in({8, 64, 5, 6, 7, 37, 46, 59}))
+  if (goods > 0 && Sys().RightFlag(right::CostVisible) && in({8, 64, 5, 6, 7, 37, 46, 59}))
     m->addAction(QStringLiteral("历史进价"), this, [this, goods, partner] { ShowPriceHistory(0, goods, partner, this); });
   if (goods > 0 && in({4, 65, 1, 2, 3, 40, 44, 60}))
     m->addAction(QStringLiteral("历史售价"), this, [this, goods, partner] { ShowPriceHistory(1, goods, partner, this); });
@@ -119,8 +119,8 @@ void TfrmBillAbstract::pmBillPopup() {
       m->addAction(QStringLiteral("付款过程"), this, [this] { ShowPaymentHistory(0, BillId, this); });
   }
   if (bills::LineImportOffered(*this)) m->addAction(QStringLiteral("单据导入"), this, [this] { bills::ImportLines(*this); });
-  const bool editable = !IsReadOnly() && (UsableTool(QStringLiteral("btnBillSave")) ||
-                                          UsableTool(QStringLiteral("btnBillSaveToDraft")));
+  const bool editable = !IsReadOnly() && (UsableTool(tool::Post) ||
+                                          UsableTool(tool::Draft));
   const int row = GetFocusedRow();
   if (editable) {
     m->addAction(QStringLiteral("插入一行"), this, [this] { InsertLine(); });
@@ -154,7 +154,7 @@ void TfrmBillAbstract::FormKeyUp(QKeyEvent* e) {
     return;
   }
   TfrmXAbstract::FormKeyUp(e);
-  if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier && Sys().SysOption(2045)) ShowLineGoodsPicture();
+  if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier && On(Option::GoodsPictureKey)) ShowLineGoodsPicture();
 }
 
 }  // namespace tovrin

@@ -55,7 +55,7 @@ void TfrmBillAbstract::buildHeaderPanel() {
   edBillCode_->SetCaption(QStringLiteral("单据编号"));
   edBillCode_->SetFieldName(QStringLiteral("code"));
   edBillCode_->SetFieldDisplayName(QStringLiteral("code"));
-  edBillCode_->SetReadOnly(Sys().SysOption(2014));
+  edBillCode_->SetReadOnly(On(Option::NumberOnSave));
   edBillCode_->setFocusPolicy(Qt::NoFocus);
 
   btnzdbh_ = new QToolButton(header_);

@@ -114,7 +114,7 @@ CalcContext TfrmBillAbstract::CalcContextNow() const {
   CalcContext c;
   c.readOnly = IsReadOnly();
   c.option2001 = Sys().Option2001;
-  c.option2048 = Sys().SysOption(2048);
+  c.option2048 = On(Option::LineTextFactors);
   if (ThjLabeledButtonEdit* w = GridWarehouse()) c.headerWarehouse = {KeyOf(w), w->Code(), w->DisplayText()};
   c.family = LineSet().calcFamily;
   return c;
@@ -159,7 +159,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
     return;
   }
   CurrentGrid()->endUpdate();
-  if (Sys().SysOption(2020)) DiscountRateChanged();
+  if (On(Option::RateOnEachRow)) DiscountRateChanged();
   ShowPartnerBalance();
 }
 
@@ -174,8 +174,8 @@ bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
   c.rowIsGift = lines_.IsGift(row);
   c.readOnly = IsReadOnly();
   c.pageMode = PageMode();
-  c.right6006 = Sys().RightFlag(QStringLiteral("6006"));
-  c.right6009 = Sys().RightFlag(QStringLiteral("6009"));
+  c.right6006 = Sys().RightFlag(right::EditDraftLineNote);
+  c.right6009 = Sys().RightFlag(right::EditPrices);
   return EditAllowed(c);
 }
 
@@ -250,9 +250,27 @@ void TfrmBillAbstract::BatchButtonClick(int row) {
   CalcRow(line::Qty, row);
 }
 
+void TfrmBillAbstract::AllocateFreight() {
+  if (IsReadOnly() || !roles_.freightTotal) return;
+  std::vector<double> qty;
+  std::vector<bool> goods;
+  for (int r = 0; r < lines_.RowCount(); ++r) {
+    qty.push_back(lines_.Number(line::Qty, r));
+    goods.push_back(lines_.HasGoods(r));
+  }
+  const double total = roles_.freightTotal->Value();
+  const std::vector<double> shares = FreightShares(qty, goods, total);
+  for (size_t r = 0; r < shares.size(); ++r) {
+    if (!goods[r]) continue;
+    lines_.SetCell(line::Freight, int(r), Value(shares[r]));
+    CalcRow(QStringLiteral("yftotal"), int(r));
+  }
+  roles_.freightTotal->SetValue(total);
+}
+
 void TfrmBillAbstract::ToggleGiftRow() {
   if (IsReadOnly()) return;
-  if (!Tool(QStringLiteral("btnBillSave"))->isEnabled() && !Tool(QStringLiteral("btnBillSaveToDraft"))->isEnabled()) return;
+  if (!Tool(tool::Post)->isEnabled() && !Tool(tool::Draft)->isEnabled()) return;
   if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   const int row = GetFocusedRow();
   if (!ToggleGift(lines_, row)) return;
@@ -314,7 +332,7 @@ void TfrmBillAbstract::EnterAuxQty(int row) {
 }
 
 void TfrmBillAbstract::ChoosePrice(int row) {
-  if (RowCount() == 0 || !Sys().RightFlag(QStringLiteral("6009")) || !lines_.HasGoods(row) || lines_.IsGift(row)) return;
+  if (RowCount() == 0 || !Sys().RightFlag(right::EditPrices) || !lines_.HasGoods(row) || lines_.IsGift(row)) return;
   lineDlg_->Page = 2;
   lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
   lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
@@ -359,7 +377,7 @@ void TfrmBillAbstract::EditLineComment() {
   const int row = GetFocusedRow();
   const qint64 lineId = row >= 0 ? lines_.Id(QStringLiteral("orderid"), row) : 0;
   if (lineId <= 0) return;
-  const bool may = Sys().RightFlag(QStringLiteral("6007"));
+  const bool may = Sys().RightFlag(right::EditLineComment);
   TfrmBaseSet d(this);
   d.SetPage(10);
   d.edZhaiYao10->SetText(lines_.Text(QStringLiteral("comment"), row));

@@ -162,7 +162,7 @@ void TfrmBillAbstract::btnSavePrintClick() {
 }
 
 void TfrmBillAbstract::btnPrintClick(QAction* sender) {
-  if (Sys().SysOption(2010) && PageMode() != 2 && UsableTool(QStringLiteral("btnBillSave"))) {
+  if (On(Option::PrintOnlyPosted) && PageMode() != 2 && UsableTool(tool::Post)) {
     if (AskChoice(QStringLiteral("提示"), QStringLiteral("只有保存过账后才能打印，是否立即保存过账并打印单据？"),
                   {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1, this) == 1)
       btnSavePrintClick();
@@ -215,11 +215,11 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.freightPayment = FieldOf(roles_.freightPayment);
   in.freightTotal = FieldOf(roles_.freightTotal);
   in.discountAmount = FieldOf(roles_.discountAmount);
-  in.option2016 = Sys().SysOption(2016);
-  in.option2023 = Sys().SysOption(2023);
-  in.option2027 = Sys().SysOption(2027);
-  in.option2028 = Sys().SysOption(2028);
-  in.right6018 = Sys().RightFlag(QStringLiteral("6018"));
+  in.option2016 = On(Option::NumberRequired);
+  in.option2023 = On(Option::DateIsToday);
+  in.option2027 = On(Option::HandlerRequired);
+  in.option2028 = On(Option::DepartmentRequired);
+  in.right6018 = Sys().RightFlag(right::ExpiredBatches);
   if (in.discountAmount.amount > 0 && Spec().discountCeiling) {
     try {
       DataSet& es = GetEmployeeList();
@@ -274,11 +274,11 @@ bool TfrmBillAbstract::CheckBeforePost(bool posting) {
   in.headerWarehouse = KeyOf(roles_.warehouse);
   in.discountAmount = AmountOf(roles_.discountAmount);
   in.paymentAmount = PaidAmount();
-  in.option2036 = Sys().SysOption(2036);
-  in.option2039 = Sys().SysOption(2039);
-  in.option2041 = Sys().SysOption(2041);
-  in.option2065 = Sys().SysOption(2065);
-  in.right6005 = Sys().RightFlag(QStringLiteral("6005"));
+  in.option2036 = On(Option::PriceWarning);
+  in.option2039 = On(Option::StockUpperLimits);
+  in.option2041 = On(Option::SupplierPayableLimit);
+  in.option2065 = On(Option::HandlerPayableLimit);
+  in.right6005 = Sys().RightFlag(right::PartnerBalance);
   PrePostServices s;
   s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
   s.ask = [this](const QString& t, const QString& m, const QStringList& b, int d) { return AskChoice(t, m, b, d, this); };

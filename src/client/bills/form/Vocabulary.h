@@ -24,6 +24,9 @@ enum class Option : int {
   FormerOrderNumber = 2030,    // the original order number column
   Freight = 2032,              // the receipt's freight and its payment
   PriceWarning = 2036,         // purchase prices against the latest ones
+  StockUpperLimits = 2039,     // posting warns of stock above the upper limits
+  SupplierPayableLimit = 2041,
+  HandlerPayableLimit = 2065,
   ApprovalNumbers = 2046,      // the goods' approval number columns
   LineTextFactors = 2048,      // the first four line texts are quantity factors
   GoodsPictureKey = 2045,      // F6 shows the line goods' picture
@@ -39,10 +42,12 @@ namespace right {
 inline const QString CostVisible = QStringLiteral("6003");
 inline const QString EditOthersDrafts = QStringLiteral("6004");
 inline const QString PartnerBalance = QStringLiteral("6005");
+inline const QString EditDraftLineNote = QStringLiteral("6006");
 inline const QString EditLineComment = QStringLiteral("6007");
 inline const QString EditPrices = QStringLiteral("6009");
 inline const QString GoodsDistribution = QStringLiteral("6010");
 inline const QString OwnHandlerOnly = QStringLiteral("6016");
+inline const QString ExpiredBatches = QStringLiteral("6018");
 inline const QString RedReverse = QStringLiteral("200201");
 // sub-rights of the form's module
 inline const QString Post = QStringLiteral("01");

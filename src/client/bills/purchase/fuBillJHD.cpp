@@ -33,7 +33,7 @@ const BillFormSpec& TfrmBillJHD::Spec() const {
                                     MultiAccountButton("btnyffkje", 2)},
                                    freight),
                      ShownOnlyWhen({ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 1, 4,
-                                                 [](TfrmBillAbstract& f) { static_cast<TfrmBillJHD&>(f).btnzdfpClick(); })},
+                                                 [](TfrmBillAbstract& f) { f.AllocateFreight(); })},
                                    freight.WhileEditable())});
     LineSetSpec lines;
     lines.columns = [] {
@@ -57,23 +57,6 @@ const BillFormSpec& TfrmBillJHD::Spec() const {
   return spec;
 }
 
-void TfrmBillJHD::btnzdfpClick() {
-  if (IsReadOnly()) return;
-  std::vector<double> qty;
-  std::vector<bool> goods;
-  for (int r = 0; r < Lines().RowCount(); ++r) {
-    qty.push_back(Lines().Number(line::Qty, r));
-    goods.push_back(Lines().HasGoods(r));
-  }
-  const double total = Roles().freightTotal->Value();
-  const std::vector<double> shares = FreightShares(qty, goods, total);
-  for (size_t r = 0; r < shares.size(); ++r) {
-    if (!goods[r]) continue;
-    Lines().SetCell(line::Freight, int(r), Value(shares[r]));
-    CalcRow(QStringLiteral("yftotal"), int(r));
-  }
-  Roles().freightTotal->SetValue(total);
-}
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(5, TfrmBillJHD);
 

@@ -11,8 +11,8 @@ class TfrmBillJHD : public TfrmBillAbstract {
  public:
   explicit TfrmBillJHD(QWidget* parent = nullptr);
   const BillFormSpec& Spec() const override;
-  // 自动分配: the freight total spread over the lines by quantity (FreightShares).
-  void btnzdfpClick();
+  // 自动分配
+  void btnzdfpClick() { AllocateFreight(); }
   ThjLabeledButtonEdit* eddw() const { return Roles().partner; }
 };
 

@@ -1,8 +1,8 @@
-#include "appserver/procs/base_Rules.h"
+#include "common/UnitRules.h"
 
 #include <cmath>
 
-namespace tovrin::server::procs {
+namespace tovrin {
 
 QString CheckUnitRates(const std::vector<UnitRate>& units, int* at) {
   auto refuse = [at](int i, const QString& text) {
@@ -32,4 +32,4 @@ QString CheckUnitRates(const std::vector<UnitRate>& units, int* at) {
   return QString();
 }
 
-}  // namespace tovrin::server::procs
+}  // namespace tovrin
