@@ -82,6 +82,39 @@ class PurchaseReportsTest : public ProcsTest {
     exec(sql);
   }
 
+  // A posted purchase order: lines of goods, ordered and received quantity at a price.
+  struct O {
+    qint64 orderid, goods;
+    double qty, received, price;
+  };
+  void order(qint64 id, const char* date, qint64 partner, const std::vector<O>& lines, double deposit = 0) {
+    bool open = false;
+    QString sql;
+    for (const O& l : lines) {
+      const bool over = l.received >= l.qty;
+      open = open || !over;
+      sql += QStringLiteral(
+                 "INSERT INTO djList(orderid, id, rowno, goodsid, qty, BaseQty, toQty, toBaseQty, isOver, Price, Total, "
+                 "discounttotal, taxTotalSum, dj_state) VALUES(%1, %2, 1, %3, %4, %4, %5, %5, %6, %7, %8, %8, %8, 2);")
+                 .arg(l.orderid)
+                 .arg(id)
+                 .arg(l.goods)
+                 .arg(l.qty)
+                 .arg(l.received)
+                 .arg(over ? 1 : 0)
+                 .arg(l.price)
+                 .arg(l.qty * l.price);
+    }
+    exec(QStringLiteral("INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, IntoStock_id, dj_state, "
+                        "isOver, sfkTotal) VALUES(%1, 8, 'JD%1', '%2', %3, 2, 1, 1, 2, %4, %5);")
+             .arg(id)
+             .arg(QLatin1String(date))
+             .arg(partner)
+             .arg(open ? 0 : 1)
+             .arg(deposit) +
+         sql);
+  }
+
   // The rows of a procedure, each the values of the asked fields, joined by " | ".
   std::string rows(const char* proc, const QString& params, const QStringList& fields) {
     Rows ds = Proc(*admin_, QLatin1String(proc), params);
@@ -160,6 +193,83 @@ TEST_F(PurchaseReportsTest, StatisticsOfOneDocumentType) {
   // the partner statistics the partner page reads
   EXPECT_EQ(rows("PX_Get_DWJHTJ", Params("wldwStr", ";type=0;par_id=0", " (5,6,7,37,46,59,0) "), {"id", "Qty", "discounttotal"}),
             "10 17 44 | 12 8 37");
+}
+
+// Orders: O1 supplier 10 partly received (矿泉水 10 of which 4 came, 饼干 5
+// all came), O2 supplier 12 all received, O3 supplier 12 open with a
+// deposit, O4 supplier 10 open and untouched; one receipt line drew from O1.
+class OrderQueryTest : public PurchaseReportsTest {
+ protected:
+  void SetUp() override {
+    PurchaseReportsTest::SetUp();
+    order(21, "2020-04-01", 10, {{2101, 11, 10, 4, 3}, {2102, 21, 5, 5, 4}});
+    order(22, "2020-04-02", 12, {{2201, 12, 6, 6, 5}});
+    order(23, "2020-04-03", 12, {{2301, 12, 2, 0, 5}}, 10);
+    order(24, "2020-04-04", 10, {{2401, 11, 1, 0, 3}});
+    exec("UPDATE djList SET s_orderid = 2101, s_id = 21 WHERE id = 1 AND goodsid = 11;");
+  }
+  Reply call(IAppServer& s, const char* proc, qint64 id, const char* extra = "") {
+    return AppServerApi(s).execProc(QLatin1String(proc),
+                                    QStringLiteral("billid=%1%2").arg(id).arg(QLatin1String(extra)));
+  }
+  QString orders(const QString& filter = {}) {
+    ParamList p(Params("wldwStr", {}, " (8,0) "));
+    p.setValue("dj_state", "2");
+    p.setValue("filter", filter);
+    return QString::fromStdString(rows("PX_Get_JHDDCX", p.text(), {"id", "isOver", "isOverName", "TotalSum", "sfkTotal"}));
+  }
+};
+
+TEST_F(OrderQueryTest, OrdersWithTheirStateAndSums) {
+  // O1: 10 * 3 + 5 * 4 = 50
+  EXPECT_EQ(orders(), "21 0 未完成 50 0 | 22 1 已完成 30 0 | 23 0 未完成 10 10 | 24 0 未完成 3 0");
+  EXPECT_EQ(orders(";isOver=0"), "21 0 未完成 50 0 | 23 0 未完成 10 10 | 24 0 未完成 3 0");
+  EXPECT_EQ(orders(";isOver=1"), "22 1 已完成 30 0");
+  // one supplier, one goods (a class takes its subtree)
+  ParamList p(Params("wldwStr", ";id=12;issub=1", " (8,0) "));
+  EXPECT_EQ(rows("PX_Get_JHDDCX", p.text(), {"id"}), "22 | 23");
+  ParamList g(Params("GoodsStr", ";id=2;issub=1", " (8,0) "));
+  EXPECT_EQ(rows("PX_Get_JHDDCX", g.text(), {"id"}), "21");
+}
+
+// Each action is one request checked on the server: the sub right of the
+// page and the order's state; a refusal changes nothing.
+TEST_F(OrderQueryTest, ActionsCheckRightAndStateOnTheServer) {
+  exec("INSERT INTO sysuser(id, password) SELECT 3, password FROM sysuser WHERE id = 1;"
+       "INSERT INTO syspurview(userid, code, isbj) VALUES(3, '300314', 1), (3, '30031401', 1), (3, '30031403', 1);");
+  auto clerk = login("2");  // rights on receipts only
+  auto buyer = login("3");  // force-complete and delete orders
+  struct Case {
+    const char* name;
+    IAppServer* who;
+    const char* proc;
+    qint64 order;
+    const char* extra;
+    const char* error;  // empty: done
+  };
+  const Case cases[] = {
+      {"force-complete without the right", clerk.get(), "P_JXC_DJ_Other", 24, "\r\nQueryType=QZWC", "您没有执行该操作的权限!"},
+      {"delete without the right", clerk.get(), "P_JXC_DJ_DelOrder", 24, "", "您没有执行该操作的权限!"},
+      {"force-complete a completed order", buyer.get(), "P_JXC_DJ_Other", 22, "\r\nQueryType=QZWC", "该订单已完成！"},
+      {"delete a completed order", buyer.get(), "P_JXC_DJ_DelOrder", 22, "", "订单已经完成，不能删除"},
+      {"delete an order with a deposit", buyer.get(), "P_JXC_DJ_DelOrder", 23, "", "订单已经收了订金，不能删除,只能红冲"},
+      {"delete a delivered order", buyer.get(), "P_JXC_DJ_DelOrder", 21, "", "订单已经发货，不能删除"},
+      {"delete a receipt through the order action", buyer.get(), "P_JXC_DJ_DelOrder", 1, "", "要处理的订单不存在，可能已被删除！"},
+      {"force-complete a partly received order", buyer.get(), "P_JXC_DJ_Other", 21, "\r\nQueryType=QZWC", ""},
+      {"delete an open order", buyer.get(), "P_JXC_DJ_DelOrder", 24, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Reply r = call(*c.who, c.proc, c.order, c.extra);
+    EXPECT_EQ(r.ok(), !*c.error);
+    if (*c.error) {
+      EXPECT_EQ(r.error.toStdString(), c.error);
+    }
+  }
+  // O1 force-completed with its open line, O4 gone; the rest as they were
+  EXPECT_EQ(orders(), "21 2 强制完成 50 0 | 22 1 已完成 30 0 | 23 0 未完成 10 10");
+  EXPECT_EQ(Number("SELECT count(*) FROM djList WHERE id = 21 AND isOver = 2"), 1);
+  EXPECT_EQ(Number("SELECT dj_state FROM djList WHERE id = 24"), 0);
 }
 
 }  // namespace tovrin::server::test

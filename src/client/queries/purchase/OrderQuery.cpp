@@ -1,0 +1,102 @@
+#include "client/queries/purchase/OrderQuery.h"
+
+#include "common/SqlText.h"
+
+namespace tovrin::queries {
+
+const FilterDecl& OrderQueryFilter() {
+  static const FilterDecl d = [] {
+    FilterDecl f;
+    f.pageCaption = QStringLiteral("进货订单查询");
+    f.size = QSize(319, 390);
+    f.pickers = {{"edsp1", "商品全名", Dim::Goods},
+                 {"eddw1", "单位全名", Dim::Partner},
+                 {"edzy1", "职员全名", Dim::Employee},
+                 {"edck1", "仓库全名", Dim::Warehouse},
+                 {"edbm1", "部门全名", Dim::Department}};
+    f.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHDD);
+    return f;
+  }();
+  return d;
+}
+
+QStringList OrderStates() {
+  return {QStringLiteral("全部显示"), QStringLiteral("未完成"), QStringLiteral("已完成"), QStringLiteral("强制完成")};
+}
+
+ParamList OrderQueryParams(const FilterResult& filter, int stateIndex, const QString& operatorId) {
+  const QString op = QStringLiteral(";czy_id=") + operatorId;
+  ParamList p;
+  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+  if (stateIndex > 0) p.setValue(QStringLiteral("filter"), QStringLiteral(";isOver=%1").arg(stateIndex - 1));
+  p.setValue(QStringLiteral("wldwStr"), op + filter.fragment(Dim::Partner));
+  p.setValue(QStringLiteral("zyStr"), op + QStringLiteral(";candel=0") + filter.fragment(Dim::Employee));
+  p.setValue(QStringLiteral("ckStr"), op + filter.fragment(Dim::Warehouse));
+  p.setValue(QStringLiteral("bmStr"), op + filter.fragment(Dim::Department));
+  p.setValue(QStringLiteral("kmStr"), op);
+  // the dialog keeps no goods fragment of its own (it is the row dimension
+  // of the statistics pages): the goods picker's key makes it here
+  const QString goodsKey = filter.keys[int(Dim::Goods)];
+  p.setValue(QStringLiteral("GoodsStr"), op + (goodsKey.isEmpty() ? QString() : PickerFragment(goodsKey)));
+  p.setValue(QStringLiteral("djStr"), filter.docList);
+  p.setValue(QStringLiteral("BeginDate"), filter.begin);
+  p.setValue(QStringLiteral("EndDate"), filter.end);
+  return p;
+}
+
+std::vector<ColumnDecl> OrderQueryColumns() {
+  std::vector<ColumnDecl> c = {
+      {"sonnum", "sonnum", 0},           {"djType", "djType", 0},
+      {"id", "id", 0},                   {"单据类型", "dj_Caption", 100},
+      {"日期", "date", 100},             {"订单编号", "code", 100},
+      {"单位编号", "wldw_code", 100},    {"单位全名", "wldw_name", 100},
+      {"经手人编号", "jsr_code", 100},   {"经手人全名", "jsr_name", 100},
+      {"到期日期", "sfkDate", 100},      {"[%SUM%M%Cost%]折前金额", "TotalSum", 100},
+      {"[%SUM%M%Cost%]折后金额", "discounttotalSum", 100},
+      {"[%SUM%M%Cost%]含税金额", "taxTotalSum", 100},
+      {"[%SUM%M%Cost%]付定金", "sfkTotal", 100, kOptionDeposit},
+      {"是否完成", "isOverName", 100},   {"附加说明", "comment", 100},
+      {"完成情况", "isOver", 0},         {"打印次数", "printNum", 80},
+  };
+  const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  for (int i = 0; i < 10; ++i)
+    c.push_back({QStringLiteral("[%F%]自定义") + QString::fromUtf8(numbers[i]), QStringLiteral("zidingyi%1").arg(i + 1), 100});
+  return c;
+}
+
+const std::vector<int>& CopyTargetTypes() {
+  static const std::vector<int> types = {8, 5, 6, 1, 4, 2, 12, 13, 11, 10, 15, 16, 14, 43, 47, 45, 48, 64, 65};
+  return types;
+}
+
+ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("isRed"), QStringLiteral("1"));
+  p.setValue(QStringLiteral("billid"), orderId);
+  p.setValue(QStringLiteral("czy_id"), operatorId);
+  p.setValue(QStringLiteral("dj_type"), qint64(targetType));
+  p.setValue(QStringLiteral("billCode"), escapeValue(billCode));
+  p.setValue(QStringLiteral("dj_state"), QStringLiteral("1"));  // the copy is a new draft
+  return p;
+}
+
+QString OrderStateSql(qint64 orderId, bool countReversed) {
+  const QString id = SqlNum(orderId);
+  return QStringLiteral("SELECT ifnull(a.isover, 0) AS isover, ifnull(a.sfktotal, 0) AS sfktotal, EXISTS(SELECT 1 FROM "
+                        "djIndex AS r, djList AS b WHERE r.id = b.id AND r.dj_state <> 0%1 AND r.djType = %2 AND (b.s_id = "
+                        "%3 OR b.s_orderid IN (SELECT orderid FROM djList WHERE id = %3))) AS delivered FROM djindex AS a "
+                        "WHERE a.id = %3")
+      .arg(countReversed ? QString() : QStringLiteral(" AND r.isred = 0"))
+      .arg(DocCode::JHD)
+      .arg(id);
+}
+
+QString OrderActionRefusal(bool modify, int isOver, double deposit, bool delivered) {
+  const QString what = modify ? QStringLiteral("修改") : QStringLiteral("删除");
+  if (isOver != 0) return QStringLiteral("订单已经完成，不能") + what;
+  if (deposit != 0) return QStringLiteral("订单已经收了订金，不能%1,只能红冲").arg(what);
+  if (delivered) return QStringLiteral("订单已经发货，不能") + what;
+  return {};
+}
+
+}  // namespace tovrin::queries
