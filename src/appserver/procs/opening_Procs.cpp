@@ -1,0 +1,388 @@
+// Opening balances and the master-data move tool.
+//
+// The opening stock of a goods in a warehouse (and batch) is a stock flow
+// with billid 0 and djType 0, the opening receivables and payables of a
+// partner or an employee an arap flow with billid 0 and djType 0, both
+// dated before the books open. Saving an opening replaces that flow and
+// moves the current totals (baseGoodsStock, baseWLDW, baseZY) by the
+// difference, so the stock, cost and balance figures start from it. Once the
+// books are opened (sysData "isOpen" = 1) every opening write is refused.
+//
+// PX_Up_DragDrop moves records of the five master-data trees below another
+// record: only those tables, never below one of the moved records, never
+// deeper than five levels, and only with the kind's change right.
+#include <QHash>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/procs/ProcSupport.h"
+#include "appserver/report/ReportEngine.h"
+#include "appserver/service/BillService.h"
+#include "common/Error.h"
+
+namespace tovrin::server::procs {
+
+namespace {
+
+const QString kBooksOpened = QStringLiteral("已经开账，不能再修改期初数据！");
+constexpr int kMaxLevel = 5;
+const char* const kOpeningDate = "1900-01-01";
+
+double R4(double v) { return std::round(v * 10000.0) / 10000.0; }
+Value D(double v) { return Value(v); }
+
+double Amount(const ProcContext& c, const QString& key) { return R4(c.param(key).trimmed().toDouble()); }
+
+bool BooksOpened(sqlite3* db) {
+  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = 'isOpen'"));
+  return st.step() && st.integer(0) == 1;
+}
+
+void RefuseWhenOpened(const ProcContext& c) {
+  if (BooksOpened(c.db())) throw Error(kBooksOpened);
+}
+
+QString Operator(const ProcContext& c) { return c.operatorId(); }
+
+// The scope of a ";id=N;issub=1" warehouse list over a stock column: N and
+// the warehouses below it; none (empty, 0) for every warehouse.
+QString WarehouseScope(const FilterString& ck, const QString& column, std::vector<Value>* binds) {
+  const qint64 id = ToInt(ck.value(QStringLiteral("id")));
+  if (id <= 0) return QStringLiteral("1");
+  binds->push_back(V(id));
+  return QStringLiteral("%1 IN (SELECT s.id FROM baseCK AS s, baseCK AS k WHERE k.id = ? AND %2)")
+      .arg(column, report::InSubtree(QStringLiteral("s"), QStringLiteral("k")));
+}
+
+// ------------------------------------------------------------ opening stock
+
+const char* const kGoodsFields =
+    "a.code AS sp_spbh, a.fullname AS sp_spqm, a.name AS sp_spjm, a.pym AS sp_pym, a.gg AS sp_gg, a.xh AS sp_xh, "
+    "a.cd AS sp_cd, a.unit AS sp_jldw, a.BarCode AS sp_tm, a.yxqNum AS sp_yxq, a.bz AS sp_bz, "
+    "CASE a.sptype WHEN 1 THEN '服务' ELSE '商品' END AS sp_sptypeName, a.costmode AS costMode";
+
+void GetKCZKB(ProcContext& c) {
+  const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  if (q.compare(QLatin1String("QCKC"), Qt::CaseInsensitive) != 0)
+    throw Error(QStringLiteral("PX_Get_KCZKB不支持查询类型[%1]").arg(q));
+  const FilterString goods = Sub(c, QStringLiteral("goodsStr"));
+  const FilterString filter = Sub(c, QStringLiteral("filter"));
+  std::vector<Value> binds;
+  const QString stock = WarehouseScope(Sub(c, QStringLiteral("ckStr")), QStringLiteral("f.stockid"), &binds);
+  Where w;
+  TreeFilter(w, goods, QStringLiteral("a"), QStringLiteral("basegoods"), false);
+  w.add(QStringLiteral("a.sptype = 0"));
+  const QString allowed = AllowedBy(QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"), Operator(c));
+  if (!allowed.isEmpty()) w.add(allowed);
+  for (const Value& v : w.binds()) binds.push_back(v);
+  const QString sum = QStringLiteral("(SELECT ifnull(sum(o.%1), 0) FROM o JOIN basegoods AS m ON m.id = o.goodsid WHERE ") +
+                      report::InSubtree(QStringLiteral("m"), QStringLiteral("a")) + u')';
+  QString sql = QStringLiteral(
+                    "WITH o AS (SELECT f.goodsid, sum(f.qty) AS qty, sum(f.total) AS total FROM baseGoodsFlow AS f "
+                    "WHERE f.billid = 0 AND f.djType = 0 AND f.kind = '' AND %1 GROUP BY f.goodsid) "
+                    "SELECT * FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %2, %3 AS stockqty, '' AS fzqty, "
+                    "CASE WHEN abs(%3) > 1e-9 THEN round(%4 / %3, 4) ELSE 0 END AS stockPrice, round(%4, 4) AS stockTotal "
+                    "FROM basegoods AS a")
+                    .arg(stock, QLatin1String(kGoodsFields), sum.arg(QStringLiteral("qty")), sum.arg(QStringLiteral("total"))) +
+                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id)");
+  const qint64 qty = ToInt(filter.value(QStringLiteral("qty")));
+  if (qty == 1) sql += QStringLiteral(" WHERE stockqty > 1e-9");
+  if (qty == 2) sql += QStringLiteral(" WHERE abs(stockqty) <= 1e-9");
+  Answer(c, sql, binds);
+}
+
+struct Leaf {
+  QString fullname;
+  int sonnum = 0;
+  int costmode = 0;
+  bool found = false;
+};
+
+Leaf ReadLeaf(sqlite3* db, const QString& table, qint64 id, const QString& costColumn = QStringLiteral("0")) {
+  Leaf l;
+  Statement st(db, QStringLiteral("SELECT fullname, sonnum, %1 FROM %2 WHERE id = ?1 AND del = 0").arg(costColumn, table));
+  st.bind(1, V(id));
+  if (st.step()) l = {st.text(0), int(st.integer(1)), int(st.integer(2)), true};
+  return l;
+}
+
+// Sets the opening stock of a goods in a warehouse and batch to qty and
+// total: the opening flow is replaced, the stock row moves by the difference.
+void SetOpeningStock(sqlite3* db, qint64 goods, qint64 stock, qint64 row, double qty, double total) {
+  Statement old(db, QStringLiteral("SELECT ifnull(sum(qty), 0), ifnull(sum(total), 0) FROM baseGoodsFlow WHERE billid = 0 "
+                                   "AND djType = 0 AND kind = '' AND goodsid = ?1 AND stockid = ?2 AND goodspc = ?3"));
+  Statement pcOf(db, QStringLiteral("SELECT goodspc FROM baseGoodsStock WHERE id = ?1"));
+  pcOf.bind(1, V(row));
+  const qint64 pc = pcOf.step() ? pcOf.integer(0) : 0;
+  old.bind(1, V(goods)).bind(2, V(stock)).bind(3, V(pc));
+  old.step();
+  const double dq = qty - old.real(0), dt = R4(total - old.real(1));
+  Statement del(db, QStringLiteral("DELETE FROM baseGoodsFlow WHERE billid = 0 AND djType = 0 AND kind = '' AND goodsid = ?1 "
+                                   "AND stockid = ?2 AND goodspc = ?3"));
+  del.bind(1, V(goods)).bind(2, V(stock)).bind(3, V(pc));
+  del.step();
+  if (std::fabs(qty) > 1e-9 || std::fabs(total) > 1e-9) {
+    Statement ins(db, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                                     "wldw_id, qty, total, costtotal, fdwqty) VALUES(0, 0, 0, ?1, '', ?2, ?3, ?4, 0, ?5, ?6, ?6, 0)"));
+    ins.bind(1, QString::fromLatin1(kOpeningDate)).bind(2, V(goods)).bind(3, V(stock)).bind(4, V(pc));
+    ins.bind(5, D(qty)).bind(6, D(total));
+    ins.step();
+  }
+  Statement up(db, QStringLiteral("UPDATE baseGoodsStock SET Qty = Qty + ?1, Total = round(Total + ?2, 4), price = CASE WHEN "
+                                  "abs(Qty + ?1) > 1e-9 THEN round((Total + ?2) / (Qty + ?1), 4) ELSE price END WHERE id = ?3"));
+  up.bind(1, D(dq)).bind(2, D(dt)).bind(3, V(row));
+  up.step();
+}
+
+// The stock row of a goods, warehouse and batch (created when missing; a
+// batch goods keys its rows by batch number and dates, goodspc = row id).
+qint64 StockRowOf(sqlite3* db, qint64 goods, qint64 stock, bool batch, const QString& ph, const QString& made,
+                  const QString& until) {
+  Statement find(db, batch ? QStringLiteral("SELECT id FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND goodspc > 0 "
+                                            "AND ifnull(ph, '') = ?3 AND ifnull(outdate, '') = ?4 AND ifnull(yxqdate, '') = ?5 "
+                                            "ORDER BY id LIMIT 1")
+                           : QStringLiteral("SELECT id FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND goodspc = 0 "
+                                            "ORDER BY id LIMIT 1"));
+  find.bind(1, V(goods)).bind(2, V(stock));
+  if (batch) find.bind(3, ph).bind(4, made).bind(5, until);
+  if (find.step()) return find.integer(0);
+  Statement ins(db, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, Total) "
+                                   "VALUES(?1, ?2, 0, ?3, ?4, ?5, 0, 0, 0)"));
+  ins.bind(1, V(goods)).bind(2, V(stock)).bind(3, batch ? ph : QString()).bind(4, batch ? made : QString());
+  ins.bind(5, batch ? until : QString());
+  ins.step();
+  const qint64 id = sqlite3_last_insert_rowid(db);
+  if (batch) {
+    Statement pc(db, QStringLiteral("UPDATE baseGoodsStock SET goodspc = id WHERE id = ?1"));
+    pc.bind(1, V(id));
+    pc.step();
+  }
+  return id;
+}
+
+void IniGoodsStock(ProcContext& c) {
+  RefuseWhenOpened(c);
+  sqlite3* db = c.db();
+  const qint64 id = ToInt(c.param(QStringLiteral("id")));
+  const double qty = c.param(QStringLiteral("Qty")).trimmed().toDouble();
+  const double total = Amount(c, QStringLiteral("Total"));
+  if (id > 0) {
+    // one batch row of the batch list; quantity 0 removes its opening
+    Statement st(db, QStringLiteral("SELECT goodsid, stockid FROM baseGoodsStock WHERE id = ?1"));
+    st.bind(1, V(id));
+    if (!st.step()) throw Error(QStringLiteral("该期初批次已经被删除！"));
+    const qint64 goods = st.integer(0), stock = st.integer(1);
+    if (c.input().contains(QStringLiteral("ph"))) {
+      Statement up(db, QStringLiteral("UPDATE baseGoodsStock SET ph = ?1, outdate = ?2, yxqdate = ?3 WHERE id = ?4"));
+      up.bind(1, c.param(QStringLiteral("ph"))).bind(2, c.param(QStringLiteral("outDate")));
+      up.bind(3, c.param(QStringLiteral("yxqDate"))).bind(4, V(id));
+      up.step();
+    }
+    SetOpeningStock(db, goods, stock, id, qty, total);
+    return;
+  }
+  const qint64 goods = ToInt(c.param(QStringLiteral("goodsid")));
+  const qint64 stock = ToInt(c.param(QStringLiteral("stockid")));
+  const Leaf g = ReadLeaf(db, QStringLiteral("basegoods"), goods, QStringLiteral("costmode"));
+  if (!g.found) throw Error(QStringLiteral("商品不存在或已经被删除！"));
+  if (g.sonnum > 0) throw Error(QStringLiteral("[%1]是一类商品，不能录入期初库存！").arg(g.fullname));
+  const Leaf ck = ReadLeaf(db, QStringLiteral("baseCK"), stock);
+  if (!ck.found || ck.sonnum > 0) throw Error(QStringLiteral("现在为所有仓库合计值，请先选择某一仓库"));
+  const qint64 row = StockRowOf(db, goods, stock, g.costmode != 0, c.param(QStringLiteral("ph")),
+                                c.param(QStringLiteral("outDate")), c.param(QStringLiteral("yxqDate")));
+  SetOpeningStock(db, goods, stock, row, qty, total);
+}
+
+// ------------------------------------------------------------ receivables and payables
+
+struct ArapKind {
+  QString table;     // baseWLDW, baseZY
+  QString column;    // wldw_id, zy_id of djArapFlow
+  QString fields;    // the base fields of a row
+  QString purview;
+};
+
+const ArapKind& PartnerArap() {
+  static const ArapKind k{QStringLiteral("baseWLDW"), QStringLiteral("wldw_id"),
+                          QStringLiteral("a.code AS dw_dwbh, a.fullname AS dw_dwqm, a.name AS dw_dwjm, a.pym AS dw_pym, "
+                                         "a.contact AS dw_lxr, a.tel AS dw_dhhm, a.sjhm AS dw_sjhm, a.address AS dw_dwdz, "
+                                         "a.comment AS dw_bz"),
+                          QStringLiteral("baseWLDWPurview")};
+  return k;
+}
+const ArapKind& EmployeeArap() {
+  static const ArapKind k{QStringLiteral("baseZY"), QStringLiteral("zy_id"),
+                          QStringLiteral("a.code AS zy_zybh, a.fullname AS zy_zyqm, a.pym AS zy_pym, a.tel AS zy_dh, "
+                                         "ifnull((SELECT b.fullname FROM baseBM AS b WHERE b.id = a.dep_id), '') AS zy_zybm, "
+                                         "a.comment AS zy_bz"),
+                          QStringLiteral("baseZYPurview")};
+  return k;
+}
+
+void GetArap(ProcContext& c, const ArapKind& k, const QString& key) {
+  const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  if (q.compare(QLatin1String("QCYSYF"), Qt::CaseInsensitive) != 0)
+    throw Error(QStringLiteral("不支持查询类型[%1]").arg(q));
+  Where w;
+  TreeFilter(w, Sub(c, key), QStringLiteral("a"), k.table, false);
+  const QString allowed = AllowedBy(k.purview, QStringLiteral("a.id"), Operator(c));
+  if (!allowed.isEmpty()) w.add(allowed);
+  const QString sum = QStringLiteral("(SELECT round(ifnull(sum(o.%1), 0), 4) FROM o JOIN %2 AS m ON m.id = o.rid WHERE %3)");
+  const QString in = report::InSubtree(QStringLiteral("m"), QStringLiteral("a"));
+  QString sql = QStringLiteral("WITH o AS (SELECT %1 AS rid, sum(ystotal) AS ys, sum(yftotal) AS yf, sum(yushoutotal) AS yushou, "
+                               "sum(yufutotal) AS yufu FROM djArapFlow WHERE billid = 0 AND djType = 0 AND %1 > 0 GROUP BY %1) "
+                               "SELECT * FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %2, %3 AS ysTotal00, %4 AS yfTotal00, "
+                               "%5 AS yushouTotal00, %6 AS YufuTotal00 FROM %7 AS a")
+                    .arg(k.column, k.fields, sum.arg(QStringLiteral("ys"), k.table, in),
+                         sum.arg(QStringLiteral("yf"), k.table, in), sum.arg(QStringLiteral("yushou"), k.table, in),
+                         sum.arg(QStringLiteral("yufu"), k.table, in), k.table) +
+                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id)");
+  const qint64 f = ToInt(Sub(c, QStringLiteral("filter")).value(QStringLiteral("qcqty")));
+  const QString zero = QStringLiteral("abs(ysTotal00) + abs(yfTotal00) + abs(yushouTotal00) + abs(YufuTotal00) <= 1e-9");
+  if (f == 1) sql += QStringLiteral(" WHERE NOT (") + zero + u')';
+  if (f == 2) sql += QStringLiteral(" WHERE ") + zero;
+  Answer(c, sql, w.binds());
+}
+
+void SaveArap(ProcContext& c, const ArapKind& k) {
+  RefuseWhenOpened(c);
+  sqlite3* db = c.db();
+  const qint64 id = ToInt(c.param(QStringLiteral("id")));
+  const Leaf r = ReadLeaf(db, k.table, id);
+  if (!r.found) throw Error(QStringLiteral("该记录不存在或已经被删除！"));
+  if (r.sonnum > 0) throw Error(QStringLiteral("[%1]是一个分类，不能录入期初数据！").arg(r.fullname));
+  const double v[4] = {Amount(c, QStringLiteral("ysTotal")), Amount(c, QStringLiteral("yfTotal")),
+                       Amount(c, QStringLiteral("yuShouTotal")), Amount(c, QStringLiteral("yufuTotal"))};
+  for (double x : v)
+    if (x < 0) throw Error(QStringLiteral("期初金额不能小于 0"));
+  if (v[2] > 0 && v[3] > 0) throw Error(QStringLiteral("不能同时录入期初预收和期初预付！"));
+  if (v[0] > 0 && v[1] > 0) throw Error(QStringLiteral("不能同时录入期初应收和期初应付！"));
+  Statement old(db, QStringLiteral("SELECT ifnull(sum(ystotal), 0), ifnull(sum(yftotal), 0), ifnull(sum(yushoutotal), 0), "
+                                   "ifnull(sum(yufutotal), 0) FROM djArapFlow WHERE billid = 0 AND djType = 0 AND %1 = ?1")
+                         .arg(k.column));
+  old.bind(1, V(id));
+  old.step();
+  double d[4];
+  for (int i = 0; i < 4; ++i) d[i] = R4(v[i] - old.real(i));
+  Statement del(db, QStringLiteral("DELETE FROM djArapFlow WHERE billid = 0 AND djType = 0 AND %1 = ?1").arg(k.column));
+  del.bind(1, V(id));
+  del.step();
+  if (v[0] != 0 || v[1] != 0 || v[2] != 0 || v[3] != 0) {
+    Statement ins(db, QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, "
+                                     "yufutotal) VALUES(0, 0, ?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    const bool partner = k.column == QLatin1String("wldw_id");
+    ins.bind(1, QString::fromLatin1(kOpeningDate)).bind(2, V(partner ? id : 0)).bind(3, V(partner ? 0 : id));
+    for (int i = 0; i < 4; ++i) ins.bind(4 + i, D(v[i]));
+    ins.step();
+  }
+  Statement up(db, QStringLiteral("UPDATE %1 SET ystotal = round(ifnull(ystotal, 0) + ?1, 4), yftotal = round(ifnull(yftotal, 0) "
+                                  "+ ?2, 4), yushoutotal = round(ifnull(yushoutotal, 0) + ?3, 4), yufutotal = "
+                                  "round(ifnull(yufutotal, 0) + ?4, 4) WHERE id = ?5")
+                        .arg(k.table));
+  for (int i = 0; i < 4; ++i) up.bind(1 + i, D(d[i]));
+  up.bind(5, V(id));
+  up.step();
+}
+
+// ------------------------------------------------------------ move tool
+
+struct MoveTable {
+  const char* name;    // as the tool sends it (any letter case)
+  const char* table;
+  const char* module;  // the list module; <module>02 is the change right
+};
+const MoveTable kMoveTables[] = {{"basewldw", "baseWLDW", "1003"},
+                                 {"basegoods", "basegoods", "1001"},
+                                 {"basezy", "baseZY", "1002"},
+                                 {"baseck", "baseCK", "1004"},
+                                 {"basebm", "baseBM", "1005"}};
+
+struct Node {
+  qint64 id = 0, parent = 0;
+  QString path;
+  int level = 0;
+};
+
+// Every record of a tree by id (the moves recompute paths from parents).
+QHash<qint64, Node> LoadTree(sqlite3* db, const QString& table) {
+  QHash<qint64, Node> out;
+  Statement st(db, QStringLiteral("SELECT id, par_id FROM %1 WHERE del = 0").arg(table));
+  while (st.step()) out.insert(st.integer(0), {st.integer(0), st.integer(1), QString(), 0});
+  return out;
+}
+
+void DragDrop(ProcContext& c) {
+  const QString name = c.param(QStringLiteral("TableName")).trimmed();
+  const MoveTable* t = nullptr;
+  for (const MoveTable& m : kMoveTables)
+    if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0) t = &m;
+  if (!t) throw Error(QStringLiteral("不能搬移[%1]的记录！").arg(name));
+  if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(t->module) + QLatin1String("02")))
+    throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  sqlite3* db = c.db();
+  const QString table = QLatin1String(t->table);
+  const qint64 target = ToInt(c.param(QStringLiteral("par_id")));
+  std::vector<qint64> moved;
+  for (qint64 id : IdList(c.param(QStringLiteral("idStrList"))))
+    if (std::find(moved.begin(), moved.end(), id) == moved.end()) moved.push_back(id);
+  if (moved.empty()) throw Error(QStringLiteral("请选择要搬移的记录！"));
+  QHash<qint64, Node> tree = LoadTree(db, table);
+  if (target > 0 && !tree.contains(target)) throw Error(QStringLiteral("目标分类不存在或已经被删除！"));
+  for (qint64 id : moved) {
+    if (!tree.contains(id)) throw Error(QStringLiteral("要搬移的记录不存在或已经被删除！"));
+    // the target must not be a moved record or lie below one
+    for (qint64 a = target; a > 0 && tree.contains(a); a = tree[a].parent)
+      if (a == id) throw Error(QStringLiteral("不能搬移到自身或其下级分类中！"));
+  }
+  std::vector<qint64> oldParents;
+  for (qint64 id : moved) {
+    oldParents.push_back(tree[id].parent);
+    tree[id].parent = target;
+  }
+  // paths and levels from the roots down; a record deeper than the limit refuses the move
+  QHash<qint64, std::vector<qint64>> children;
+  for (const Node& n : tree) children[n.parent].push_back(n.id);
+  std::vector<qint64> todo = {0};
+  QHash<qint64, QString> path;
+  QHash<qint64, int> level;
+  path[0] = QStringLiteral("0,");
+  level[0] = 0;
+  while (!todo.empty()) {
+    const qint64 p = todo.back();
+    todo.pop_back();
+    for (qint64 ch : children.value(p)) {
+      level[ch] = level[p] + 1;
+      if (level[ch] > kMaxLevel) throw Error(QStringLiteral("系统最大支持%1级，不能搬移到该分类下！").arg(kMaxLevel));
+      path[ch] = path[p] + QString::number(ch) + u',';
+      todo.push_back(ch);
+    }
+  }
+  // records under a parent that no longer exists keep their place
+  Statement up(db, QStringLiteral("UPDATE %1 SET par_id = ?1, par_jl = ?2, leveal = ?3 WHERE id = ?4").arg(table));
+  for (auto it = path.cbegin(); it != path.cend(); ++it) {
+    if (it.key() == 0) continue;
+    up.reset();
+    up.bind(1, V(tree[it.key()].parent)).bind(2, it.value()).bind(3, V(level[it.key()])).bind(4, V(it.key()));
+    up.step();
+  }
+  Statement count(db, QStringLiteral("UPDATE %1 SET sonnum = (SELECT count(*) FROM %1 AS c WHERE c.par_id = %1.id AND "
+                                     "c.del = 0) WHERE del = 0")
+                          .arg(table));
+  count.step();
+}
+
+}  // namespace
+
+TOVRIN_REGISTER_PROC("PX_Get_KCZKB", GetKCZKB);
+TOVRIN_REGISTER_PROC("P_JXC_INI_GoodsStock", IniGoodsStock);
+TOVRIN_REGISTER_PROC("PX_Get_DWYSYF", [](ProcContext& c) { GetArap(c, PartnerArap(), QStringLiteral("wldwStr")); });
+TOVRIN_REGISTER_PROC("PX_Get_ZYYSYF", [](ProcContext& c) { GetArap(c, EmployeeArap(), QStringLiteral("zyStr")); });
+TOVRIN_REGISTER_PROC("P_JXC_INI_baseWLDW", [](ProcContext& c) { SaveArap(c, PartnerArap()); });
+TOVRIN_REGISTER_PROC("PX_UP_INI_ZYYSYF", [](ProcContext& c) { SaveArap(c, EmployeeArap()); });
+TOVRIN_REGISTER_PROC("PX_Up_DragDrop", DragDrop);
+
+}  // namespace tovrin::server::procs
