@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "client/bills/form/RecordFields.h"
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/pickers/TfrmSelectBill.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
@@ -32,11 +33,6 @@ QString FormerSummary(const QString& text) { return Prefixed(kFormerSummary, tex
 QString FormerNote(const QString& text) { return Prefixed(kFormerNote, text); }
 
 namespace {
-QString FieldText(DataSet& ds, const QString& name) {
-  Field* f = ds.findField(name);
-  return f ? f->asString() : QString();
-}
-
 ThjLabeledTextEdit* SummaryEditor(TfrmBillAbstract& form) {
   for (ThjLabeledControl* c : LabeledControls(form.headerPanel()))
     if (auto* t = qobject_cast<ThjLabeledTextEdit*>(c); t && t->FieldName() == QLatin1String("summery")) return t;

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "client/bills/form/RecordFields.h"
 #include "client/bills/pickers/SelectGoodsBatch.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/CoreHelpers.h"
@@ -36,7 +37,6 @@ namespace tovrin::bills {
 namespace {
 
 const QString kTip = QStringLiteral("提示");
-const QString kProc = QStringLiteral("PX_Get_Goods");
 
 // Document types whose goods list holds goods of goods type 0 only.
 bool GoodsOnlyType(int t) {
@@ -46,8 +46,6 @@ bool GoodsOnlyType(int t) {
     if (x == t) return true;
   return false;
 }
-
-QString Today() { return FormatDate(QDate::currentDate()); }
 
 QString RowKey(qint64 classId) { return QStringLiteral("rowindex") + QString::number(classId); }
 
@@ -113,16 +111,6 @@ bool FlagsHeld(const QString& rights) {
   for (const QString& r : rights.split(u'+', Qt::SkipEmptyParts))
     if (!Sys().RightFlag(r)) return false;
   return true;
-}
-
-// A field of the current record of a dataset ("" / 0 when absent).
-QString Text(DataSet& ds, const QString& f) {
-  Field* x = ds.findField(f);
-  return x ? x->asString() : QString();
-}
-qint64 Int(DataSet& ds, const QString& f) {
-  Field* x = ds.findField(f);
-  return x ? x->asInteger() : 0;
 }
 
 }  // namespace
@@ -295,7 +283,7 @@ void TfrmSelectGoods::PrepareQuery(bool intoClass) {
 void TfrmSelectGoods::RunQuery(bool intoClass) {
   PrepareQuery(intoClass);
   grid_->setRowCount(0);
-  dmMain().ExecProcQuery(kProc, params_, result_);
+  dmMain().ExecProcQuery(kGoodsProc, params_, result_);
   const QString search = edSearch_->text().trimmed();
   if (!shownOnce_ && !search.isEmpty() && args_.barcode.isEmpty() && result_.recordCount() > 1) {
     // an exact code hit wins over the other search hits
@@ -351,8 +339,8 @@ void TfrmSelectGoods::EnterRow(int row) {
     const qint64 id = rowId(row, "goodsid");
     QString path;
     if (result_.locate(QStringLiteral("goodsid"), {Value(id)})) {
-      path = Text(result_, QStringLiteral("par_jl"));  // the path down to the class itself
-      if (Int(result_, QStringLiteral("sp_sptype")) == 0 && Int(result_, QStringLiteral("sptype")) == 0) {
+      path = FieldText(result_, QStringLiteral("par_jl"));  // the path down to the class itself
+      if (FieldInt(result_, QStringLiteral("sp_sptype")) == 0 && FieldInt(result_, QStringLiteral("sptype")) == 0) {
         GoodsPickerMemory::instance().classId = id;
         GoodsPickerMemory::instance().classPath = path;
       }
@@ -422,7 +410,7 @@ void TfrmSelectGoods::btnOKClick() {
     ShowInfo(kTip, kChooseGoods, this);
     return;
   }
-  const bool goodsType0 = Int(result_, QStringLiteral("sp_sptype")) == 0 && Int(result_, QStringLiteral("sptype")) == 0;
+  const bool goodsType0 = FieldInt(result_, QStringLiteral("sp_sptype")) == 0 && FieldInt(result_, QStringLiteral("sptype")) == 0;
   WriteBack();
   rememberRow();
   if (goodsType0) {
@@ -430,44 +418,6 @@ void TfrmSelectGoods::btnOKClick() {
     GoodsPickerMemory::instance().classPath = classPath_;
   }
   TfrmBaseDialog::btnOKClick();
-}
-
-bool TfrmSelectGoods::collectGoods(std::vector<qint64>& ids) {
-  for (int r = 0; r < grid_->rowCount(); ++r) {
-    if (!RowTicked(r)) continue;
-    const qint64 id = rowId(r, "goodsid");
-    if (!result_.locate(QStringLiteral("goodsid"), {Value(id)})) return false;
-    if (Sys().SysOption(2046) && Int(result_, QStringLiteral("ispizhunwenhaoyouxiaoqi")) == 1) {
-      const QString until = Text(result_, QStringLiteral("pizhunwenhaoyouxiaoqizhi"));
-      if (until < Today()) {
-        ShowInfo(kTip, QStringLiteral("商品[ ") + Text(result_, QStringLiteral("fullName")) +
-                           QStringLiteral(" ]已过批准文号有效期，不能录入该商品。"), this);
-        continue;
-      }
-    }
-    if (Int(result_, QStringLiteral("sonnum")) == 0) {
-      ids.push_back(id);
-      continue;
-    }
-    appendClassGoods(id, ids);
-  }
-  return true;
-}
-
-// All goods under a class, in the server's order.
-void TfrmSelectGoods::appendClassGoods(qint64 classId, std::vector<qint64>& ids) {
-  ParamList p;
-  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
-  FilterString g;
-  g.addRaw(QStringLiteral("czy_id"), TfrmBase::GetOperatorId())
-      .add(QStringLiteral("isstop"), qint64(0))
-      .add(QStringLiteral("isList"), qint64(1));
-  g.add(QStringLiteral("par_id"), classId).add(QStringLiteral("ispizhunwenhaoyouxiaoqi"), qint64(2));
-  g.add(QStringLiteral("sysdate"), Today());
-  p.setValue(QStringLiteral("goodsStr"), g.text());
-  DataSet ds;
-  dmMain().ExecProcQuery(kProc, p, ds);
-  for (ds.first(); !ds.eof(); ds.next()) ids.push_back(Int(ds, QStringLiteral("id")));
 }
 
 void TfrmSelectGoods::btnClassClick() {
@@ -489,121 +439,6 @@ void TfrmSelectGoods::btnClassClick() {
   writeIds(ids, true);
   rememberRow();
   TfrmBaseDialog::btnOKClick();
-}
-
-bool TfrmSelectGoods::writeGoods(qint64 goodsId, int startRow) {
-  const QString op = TfrmBase::GetOperatorId();
-  ParamList p;
-  p.setValue(QStringLiteral("QueryType"), QStringLiteral("XZSP"));
-  FilterString filter;
-  filter.add(QStringLiteral("djtype"), qint64(args_.billType));
-  if (!args_.barcode.isEmpty()) filter.add(QStringLiteral("Barcode"), args_.barcode);
-  else if (!edSearch_->text().trimmed().isEmpty()) filter.add(QStringLiteral("Barcode"), edSearch_->text().trimmed());
-  p.setValue(QStringLiteral("Filter"), filter.text());
-  FilterString g;
-  g.add(QStringLiteral("isstop"), qint64(0)).addRaw(QStringLiteral("czy_id"), op).add(QStringLiteral("id"), goodsId);
-  p.setValue(QStringLiteral("goodsStr"), g.text());
-  FilterString ck;
-  ck.add(QStringLiteral("id"), args_.warehouseId).addRaw(QStringLiteral("czy_id"), op);
-  p.setValue(QStringLiteral("ckStr"), ck.text());
-  if (Sys().SysOption(2061) && args_.partnerId > 0) {
-    FilterString dw;
-    dw.add(QStringLiteral("id"), args_.partnerId).addRaw(QStringLiteral("czy_id"), op);
-    p.setValue(QStringLiteral("wldwStr"), dw.text());
-  }
-  DataSet detail;
-  dmMain().ExecProcQuery(kProc, p, detail);
-  if (detail.isEmpty()) return true;
-
-  IPickerLines& L = *lines_;
-  if (L.RowCount() == 0) L.SetRowCount(1);
-  const int target = std::max(0, L.FocusedRow());
-  // the goods after the first take free rows: a line already below moves down
-  if (target != startRow && L.HasField(QStringLiteral("goodsid")) && L.Cell(QStringLiteral("goodsid"), target).toInt() > 0)
-    L.InsertRow(target);
-  const qint64 dGoods = Int(detail, QStringLiteral("goodsid"));
-  const qint64 dUnit = Int(detail, QStringLiteral("unitid"));
-  const double price = GetGoodsPrice(0, args_.billType, dGoods, args_.partnerId, dUnit, args_.billDate);
-  const QStringList fields = L.FieldList();
-  L.BeginUpdate();
-  bool go = true;
-  for (const QString& name : fields) {
-    const QString n = name.toLower();
-    if (n == QLatin1String("goodsid") && Sys().SysOption(2049)) {
-      for (int i = 0; i < L.RowCount() && go; ++i) {
-        if (i == startRow || L.Cell(name, i).toInt() != dGoods) continue;
-        const int a = AskChoice(kTip, QStringLiteral("第 %1 行已经添加了[ ").arg(i + 1) + Text(detail, QStringLiteral("fullname")) +
-                                          QStringLiteral(" ]\r\n\r\n是否继续添加？"),
-                                {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1, this);
-        if (a != 1) go = false;
-      }
-      if (!go) break;
-    }
-    if (n == QLatin1String("qty")) continue;
-    if (n == QLatin1String("price") && args_.billType != 14) {
-      L.SetCell(name, target, Value(RoundPrice(price)));
-      continue;
-    }
-    if (n == QLatin1String("total") && args_.billType != 14) continue;
-    if (n == QLatin1String("s_id") || n == QLatin1String("s_orderid")) {
-      L.SetCell(name, target, Value(0));
-      continue;
-    }
-    if (n == QLatin1String("discount") && L.CellIsBlank(name, target)) {
-      double d = args_.defaultDiscount.toDouble();
-      if (!(d > 0 && d <= 1)) {
-        d = L.IsFieldVisible(name) ? GetGoodsPrice(1, args_.billType, dGoods, args_.partnerId, dUnit, args_.billDate) : 1;
-      }
-      if (d <= 0) d = 1;
-      L.SetCell(name, target, Value(RoundDiscount(d)));
-      continue;
-    }
-    if (Field* f = detail.findField(name)) L.SetCell(name, target, f->value());
-  }
-  if (!go) {
-    L.EndUpdate();
-    return false;
-  }
-  const qint64 goodsType = detail.findField(QStringLiteral("sp_sptype")) ? Int(detail, QStringLiteral("sp_sptype"))
-                                                                          : Int(detail, QStringLiteral("sptype"));
-  if (Int(detail, QStringLiteral("costmode")) == 1 && goodsType == 0 && args_.batchOnAdd) {
-    hide();
-    SelectGoodsBatch(dGoods, args_.warehouseId, lines_, args_.partnerId);
-  }
-  if (args_.notify) L.EditValueChanged();
-  L.EndUpdate();
-  if (target == L.RowCount() - 1) L.SetRowCount(L.RowCount() + 1);
-  L.SetFocusedRow(target + 1);
-  wrote_ = true;
-  return true;
-}
-
-bool TfrmSelectGoods::WriteBack() {
-  startRow_ = std::max(0, lines_->FocusedRow());
-  std::vector<qint64> ids;
-  const bool whole = collectGoods(ids);
-  return writeIds(ids, whole);
-}
-
-// Writes the goods from the focused line down (nothing when `whole` is
-// false) and focuses the last written row.
-bool TfrmSelectGoods::writeIds(const std::vector<qint64>& ids, bool whole) {
-  if (whole) {
-    for (qint64 id : ids) {
-      if (!writeGoods(id, startRow_)) {
-        whole = false;
-        break;
-      }
-    }
-  }
-  if (wrote_) lines_->SetFocusedRow(std::max(0, lines_->FocusedRow() - 1));
-  return whole;
-}
-
-bool TfrmSelectGoods::WriteSingle() {
-  TickRow(0, true);
-  WriteBack();
-  return true;
 }
 
 bool TfrmSelectGoods::Execute() {

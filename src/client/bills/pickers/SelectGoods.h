@@ -31,6 +31,9 @@ class BandedGrid;
 
 namespace bills {
 
+// The goods picker's procedure.
+inline const QString kGoodsProc = QStringLiteral("PX_Get_Goods");
+
 inline const QString kNoSuchBarcode = QStringLiteral("无此条码商品！");
 inline const QString kBarcodeIsClass = QStringLiteral("你扫描的条码在数据库中是一类商品，不能添加！");
 inline const QString kChooseGoods = QStringLiteral("请选择商品");

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "client/bills/form/RecordFields.h"
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/pickers/TfrmSelectBill.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
@@ -29,11 +30,6 @@ QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount) {
 }
 
 namespace {
-QString FieldText(DataSet& ds, const QString& name) {
-  Field* f = ds.findField(name);
-  return f ? f->asString() : QString();
-}
-
 // The documents the chosen lines come from, in order.
 std::vector<qint64> SourceIds(DataSet& lines) {
   std::vector<qint64> ids;
