@@ -33,8 +33,9 @@ PrintResult finish(PrintSession& s, PrintResult r) {
 }  // namespace
 
 PrintResult RunPrint(const PrintJob& job) {
-  PrintSession s(job);
-  return finish(s, s.printWithDialog(job.parent));
+  // the print entry shows the print first: printing (through the print
+  // dialog), PDF, Excel and the format design as print.ini allows them
+  return Run_PriveFrm(job, 0);
 }
 
 PrintResult Run_PriveFrm(const PrintJob& job, int flag) {

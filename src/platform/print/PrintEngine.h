@@ -58,7 +58,8 @@ struct PrintResult {
   QString file;            // the PDF or workbook written
 };
 
-// Print through the print dialog (print mode 0).
+// The print entry (print mode 0): the print is shown first, as in the
+// preview window below (print through the print dialog, PDF, Excel, design).
 PrintResult RunPrint(const PrintJob& job);
 // The preview entry: flag 1 prints one copy at once on the default printer
 // (the quick print, print mode 1); flag 0 shows the preview window with

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QPrintPreviewWidget>
@@ -12,6 +13,7 @@
 
 #include "common/IniFile.h"
 #include "platform/print/PrintDesignerDialog.h"
+#include "platform/print/PrintEngine.h"
 #include "platform/print/PrintPreviewDialog.h"
 #include "platform/print/PrintRenderer.h"
 #include "platform/print/PrintSession.h"
@@ -81,6 +83,26 @@ TEST_F(DialogFixture, PreviewShowsThePagesAndTheRightsOfThePrintIni) {
   PrintPreviewDialog dlg(s);
   EXPECT_TRUE(dlg.excelAction()->isVisible());
   EXPECT_FALSE(dlg.designAction()->isVisible());
+}
+
+// The print entry of the documents shows the print before printing, with
+// the format design for an operator allowed to change formats.
+TEST_F(DialogFixture, PrintEntryShowsThePrintWithItsDesign) {
+  for (const char* mayDesign : {"YES", "NO"}) {
+    keys("NO", mayDesign);
+    bool shown = false, design = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<PrintPreviewDialog*>(QApplication::activeModalWidget());
+      shown = d != nullptr;
+      if (!d) return;
+      design = d->designAction()->isVisible();
+      d->reject();
+    });
+    const PrintResult r = RunPrintMode(0, job());
+    EXPECT_TRUE(shown) << mayDesign;
+    EXPECT_EQ(design, QString(mayDesign) == "YES");
+    EXPECT_EQ(r.copies, 0);  // closed without printing: nothing counted
+  }
 }
 
 TEST_F(DialogFixture, DesignerEditsAndSavesTheTemplate) {

@@ -34,7 +34,7 @@ int PrintBill(IBillHost& host, const PrintOptions& options = {});
 // Adds the copies to djindex.printNum of a saved document (nothing for 0
 // copies or an unsaved document) and leaves PRINTNUM at "0".
 void UpdatePrintCount(IBillHost& host, int copies);
-// The form's print-variables hook calls it: "打印次数=" + printed so far.
+// The form's print-variables hook calls it: "打印次数=" + the number of this print.
 void AddPrintVariables(IBillHost& host, QStringList& lines);
 
 }  // namespace tovrin::billprint

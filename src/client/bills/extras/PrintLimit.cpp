@@ -65,7 +65,8 @@ void WritePrintKeys(IniFile& ini, const PrintDecision& d) {
   ini.writeString(kSection, QStringLiteral("PRINTLIMIT"), d.printLimit);
 }
 
-QString PrintCountLine(const PrintCounters& c) { return kPrintCountVariable + QString::number(c.printedCount); }
+// The print being made counts: the first print of a document reads 1.
+QString PrintCountLine(const PrintCounters& c) { return kPrintCountVariable + QString::number(c.printedCount + 1); }
 
 int CopiesToCount(const PrintDecision& d, int copiesPrinted) {
   return d.print && d.counted && copiesPrinted > 0 ? copiesPrinted : 0;

@@ -70,7 +70,8 @@ PrintDecision DecidePrint(const PrintFacts& facts, PasswordAnswer password = Pas
 
 // Writes the four keys of the decision to print.ini section "PRINT".
 void WritePrintKeys(IniFile& ini, const PrintDecision& d);
-// The print variable of the document: "打印次数=" + printed.
+// The print variable of the document: "打印次数=" + the number of this print
+// (printed so far + 1).
 QString PrintCountLine(const PrintCounters& c);
 
 // The copies the counter takes after a print: the copies the engine

@@ -115,6 +115,12 @@ void TfrmBillAbstract::ShowPartnerBalance() {
 void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {
   TfrmXAbstract::AddPrintVariables(lines);
   billprint::AddPrintVariables(host_, lines);
+  // the total the header shows after the discount, where it is shown
+  if (roles_.remainingLabel && roles_.remainingLabel->isVisibleTo(this)) {
+    const QString shown = roles_.remainingLabel->text();
+    const qsizetype colon = shown.indexOf(QStringLiteral("："));
+    lines << QStringLiteral("优惠后金额=") + (colon >= 0 ? shown.mid(colon + 1) : shown);
+  }
   for (int i = 1; i <= 11; i += 2)
     if (panels_[size_t(i)]->isVisible())
       lines << panels_[size_t(i - 1)]->text() + QStringLiteral("=") + panels_[size_t(i)]->text();

@@ -153,9 +153,9 @@ TEST_F(PrintFixture, EveryPrintPathChecksTheLimitAndCountsRealCopies) {
   form.SetDraftMode(2);
   ScriptedDialogs dialogs;
 
-  // printed 1 of 2: no password; the print variables carry the count
+  // printed 1 of 2: no password; the print variables carry the number of this print
   EXPECT_EQ(PrintBill(form), 1);
-  EXPECT_EQ(form.log.takeLast(), "print 0 打印次数=1 sum=1 num=1 once=YES limit=YES");
+  EXPECT_EQ(form.log.takeLast(), "print 0 打印次数=2 sum=1 num=1 once=YES limit=YES");
   EXPECT_EQ(printNum(100), 2);
 
   // limit reached: a wrong password prints nothing, on every path
@@ -177,7 +177,7 @@ TEST_F(PrintFixture, EveryPrintPathChecksTheLimitAndCountsRealCopies) {
   form.copies = 0;
   dialogs.answerText("ABC");
   EXPECT_EQ(PrintBill(form, {true, false, false}), 0);
-  EXPECT_EQ(form.log.takeLast(), "print 1 打印次数=2 sum=99997 num=2 once=YES limit=YES");
+  EXPECT_EQ(form.log.takeLast(), "print 1 打印次数=3 sum=99997 num=2 once=YES limit=YES");
   EXPECT_EQ(printNum(100), 2);
   EXPECT_EQ(PrintIni().readString("PRINT", "PRINTNUM"), "0");
   // save and print runs the same check and counts the copies printed
@@ -189,7 +189,7 @@ TEST_F(PrintFixture, EveryPrintPathChecksTheLimitAndCountsRealCopies) {
   // an unsaved document prints under 9999 and counts nowhere
   test::FakeBillForm fresh;
   EXPECT_EQ(PrintBill(fresh), 0);
-  EXPECT_EQ(fresh.log.takeLast(), "print 0 打印次数=0 sum=9999 num=0 once=NO limit=YES");
+  EXPECT_EQ(fresh.log.takeLast(), "print 0 打印次数=1 sum=9999 num=0 once=NO limit=YES");
 
   // only after posting: a draft is refused before anything is read
   dmMain().ExecUpdate("update sysConf set sysValue = 1 where id = 2010");

@@ -104,3 +104,26 @@ TEST_F(ReceiptReload, ZeroTaxRateShowsAsZero) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ReceiptPrint : PurchaseFixture {};
+
+// A posted receipt prints the total after the discount that its header
+// shows, and its first print reads 打印次数 1.
+TEST_F(ReceiptPrint, TotalAfterDiscountAndTheNumberOfThisPrint) {
+  ScriptedDialogs dialogs;
+  auto r = open<TfrmBillJHD>(0, "2004");
+  header(*r);
+  line(*r, 0, 2, 10);
+  r->Roles().discountAmount->SetValue(3);
+  r->SaveBill(true);
+  auto posted = open<TfrmBillJHD>(r->BillId, "2004");
+  ASSERT_EQ(posted->PageMode(), 2);
+  EXPECT_EQ(posted->Roles().remainingLabel->text(), "优惠后金额：17");
+  const QStringList vars = posted->PrintVariableLines(posted->panBillTitle());
+  EXPECT_TRUE(vars.contains("优惠后金额=17")) << vars.join("|").toStdString();
+  EXPECT_TRUE(vars.contains("打印次数=1")) << vars.join("|").toStdString();
+}
+
+}  // namespace
