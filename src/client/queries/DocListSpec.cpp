@@ -28,7 +28,7 @@ bool AmountsSummed(bool costRight, int t) {
          (t >= 65 && t <= 71) || t == 73;
 }
 
-std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType) {
+std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse) {
   const QString s = AmountsSummed(costRight, billType) ? QStringLiteral("[") + kMoneySum + QStringLiteral("]")
                                                        : QStringLiteral("[]");
   std::vector<ColumnDecl> c = {{page.drafts ? "sonnum" : "isred", page.drafts ? "sonnum" : "isred", 0},
@@ -53,7 +53,15 @@ std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, 
                                {"摘要", "summery", 100},
                                {"[%F%]附加说明", "comment", 100},
                                {"打印次数", "printNum", 80}};
-  if (page.drafts) c.erase(c.begin() + 1);  // drafts are never red-word documents
+  if (page.drafts) {
+    c.erase(c.begin() + 1);  // drafts are never red-word documents
+    const int w = approvalInUse ? 100 : 0;
+    c.insert(c.end() - 1, {{"审核状态", "shenhezhuangtai", w},
+                           {"二级审核人", "inputid2Name", w},
+                           {"三级审核人", "inputid3Name", w},
+                           {"四级审核人", "inputid4Name", w},
+                           {"五级审核人", "inputid5Name", w}});
+  }
   return c;
 }
 

@@ -35,8 +35,10 @@ ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, c
 // The amount columns sum only with the cost right or for a type whose
 // amounts are no purchase costs; else they are plain columns.
 bool AmountsSummed(bool costRight, int billType);
-// The columns of the list for the state of the page.
-std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType);
+// The columns of the list for the state of the page; the drafts page shows
+// the approval state and the approvers of levels 2 to 5 only while some
+// document type has more than one approval level.
+std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse = false);
 
 const DocListDecl& DraftsPage();   // 业务草稿 2001
 const DocListDecl& HistoryPage();  // 经营历程 2002

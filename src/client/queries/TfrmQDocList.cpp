@@ -79,6 +79,8 @@ void TfrmQDocList::showEvent(QShowEvent* e) {
 
 void TfrmQDocList::FormActivate() {
   const bool again = Activated();
+  // the approval states filter only where approvals are in use
+  if (decl_.drafts) combo_->setVisible(Sys().ApprovalInUse);
   TfrmQPage::FormActivate();
   // documents saved elsewhere meanwhile: the list again
   TSysSettings& s = Sys();
@@ -112,7 +114,7 @@ void TfrmQDocList::SetupColumns() {
   AddBand(QString(), 1, true);
   AddBand(QStringLiteral("band2"), 500);
   bool first = true;
-  for (const ColumnDecl& c : DocListColumns(decl_, Sys().CostRight(), chosenType())) {
+  for (const ColumnDecl& c : DocListColumns(decl_, Sys().CostRight(), chosenType(), Sys().ApprovalInUse)) {
     AddDeclaredColumn(c, first || c.field == QLatin1String("code") || c.width == 0 ? 0 : 1);
     first = false;
   }

@@ -109,6 +109,10 @@ TEST(DocListParams, DraftsAndHistorySendTheirLists) {
   EXPECT_FALSE(AmountsSummed(false, 5));
   EXPECT_TRUE(AmountsSummed(false, 1));
   EXPECT_TRUE(AmountsSummed(false, 21));
+  // the approvers show only with approvals in use
+  for (bool approvals : {false, true})
+    for (const ColumnDecl& c : DocListColumns(DraftsPage(), true, 0, approvals))
+      if (c.field == "inputid2Name" || c.field == "shenhezhuangtai") EXPECT_EQ(c.width > 0, approvals) << c.field.toStdString();
 }
 
 TEST_F(DocListTest, DraftsAreListedOpenedAndDeletedInOneRequest) {
