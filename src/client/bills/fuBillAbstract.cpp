@@ -79,7 +79,7 @@ void TfrmBillAbstract::FormCreate() {
   lineDlg_ = new TfrmSelectGoodsFZXX(this);
   auto accounts = [this] {
     auto* d = new TfrmSelectGoodsFZXX(this);
-    d->Page = 3;
+    d->Page = int(PickerPage::Accounts);
     d->AccountQueryKey = Spec().accountQueryKey;
     return d;
   };

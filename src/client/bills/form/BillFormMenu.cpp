@@ -80,9 +80,9 @@ void TfrmBillAbstract::SetupToolButtons() {
 void TfrmBillAbstract::pmBillPopup() {
   TfrmXAbstract::pmBillPopup();
   QMenu* m = pmBill();
-  const qint64 goods = GetFocusedRow() >= 0 ? lines_.Id(QStringLiteral("goodsid"), GetFocusedRow()) : 0;
-  if (PageMode() == 2 && HasColumn(QStringLiteral("orderid")) && HasColumn(QStringLiteral("comment")) &&
-      GetFocusedRow() >= 0 && lines_.Id(QStringLiteral("orderid"), GetFocusedRow()) > 0)
+  const qint64 goods = GetFocusedRow() >= 0 ? lines_.Id(line::GoodsId, GetFocusedRow()) : 0;
+  if (PageMode() == 2 && HasColumn(line::LineId) && HasColumn(line::Comment) &&
+      GetFocusedRow() >= 0 && lines_.Id(line::LineId, GetFocusedRow()) > 0)
     m->addAction((Sys().RightFlag(right::EditLineComment) ? QStringLiteral("修改") : QStringLiteral("查看")) +
                      QStringLiteral("行摘要"),
                  this, [this] { EditLineComment(); });
@@ -126,7 +126,7 @@ void TfrmBillAbstract::pmBillPopup() {
     m->addAction(QStringLiteral("插入一行"), this, [this] { InsertLine(); });
     m->addAction(QStringLiteral("删除一行"), this, [this] { DeleteLine(); });
   }
-  if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(QStringLiteral("RowTypeName")))
+  if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(line::RowTypeName))
     m->addAction(QStringLiteral("赠品(&F4)"), this, [this] { ToggleGiftRow(); });
   if (row >= 0 && lines_.HasGoods(row)) m->addAction(QStringLiteral("商品信息(&J)"), this, [this] { ShowLineGoods(); });
 }

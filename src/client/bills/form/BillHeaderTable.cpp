@@ -184,7 +184,7 @@ PullTake TakePartner() { return {Role::Partner, QStringLiteral("wldw_id"), QStri
 PullTake TakeHandler() { return {Role::Handler, QStringLiteral("jsr_id"), QStringLiteral("jsr_name")}; }
 PullTake TakeDepartment() { return {Role::Department, QStringLiteral("dep_id"), QStringLiteral("bm_Name")}; }
 PullTake TakeWarehouse(bool onlyWhenEmpty) {
-  return {Role::Warehouse, QStringLiteral("IntoStock_id"), QStringLiteral("IntoStock_Name"), onlyWhenEmpty};
+  return {Role::Warehouse, line::StockId, QStringLiteral("IntoStock_Name"), onlyWhenEmpty};
 }
 
 }  // namespace bills

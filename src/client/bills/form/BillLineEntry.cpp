@@ -135,9 +135,9 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
   } catch (const Error& e) {
     CurrentGrid()->endUpdate();
     // the refused tax rate does not stay in the line
-    lines_.SetCell(QStringLiteral("tax"), row, Value(0.0));
+    lines_.SetCell(line::Tax, row, Value(0.0));
     ShowInfo(QStringLiteral("提示"), e.message(), this);
-    bills::CalcRow(CalcLines(), QStringLiteral("tax"), row, CalcContextNow());
+    bills::CalcRow(CalcLines(), line::Tax, row, CalcContextNow());
     return;
   }
   if (out.modified) Modified = true;
@@ -164,7 +164,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
 }
 
 void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
-  CalcRow(field.isEmpty() ? QStringLiteral("qty") : field.toLower(), row);
+  CalcRow(field.isEmpty() ? line::Qty : field.toLower(), row);
 }
 
 bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
@@ -199,8 +199,8 @@ void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
   if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   SetFocusedRow(row);
   QString search = editorText;
-  if (lines_.HasGoods(row) && (search.compare(lines_.Text(QStringLiteral("goodsname"), row), Qt::CaseInsensitive) == 0 ||
-                               search.compare(lines_.Text(QStringLiteral("goodsCode"), row), Qt::CaseInsensitive) == 0))
+  if (lines_.HasGoods(row) && (search.compare(lines_.Text(line::GoodsName, row), Qt::CaseInsensitive) == 0 ||
+                               search.compare(lines_.Text(line::GoodsCode, row), Qt::CaseInsensitive) == 0))
     search.clear();
   bool picked = false;
   try {
@@ -212,10 +212,10 @@ void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
   if (!picked) return;
   Modified = true;
   const int r = GetFocusedRow();
-  lines_.SetCell(QStringLiteral("RowType"), r, Value(0));
-  lines_.SetCell(QStringLiteral("RowTypeName"), r, Value(QString()));
+  lines_.SetCell(line::RowType, r, Value(0));
+  lines_.SetCell(line::RowTypeName, r, Value(QString()));
   const WarehouseRef w = CalcContextNow().headerWarehouse;
-  if (lines_.Id(QStringLiteral("IntoStock_id"), r) == 0 && w.id > 0 && LineWarehouseShown(lines_))
+  if (lines_.Id(line::StockId, r) == 0 && w.id > 0 && LineWarehouseShown(lines_))
     SetLineWarehouse(lines_, r, w);
   dbX()->setFocus();
 }
@@ -223,7 +223,7 @@ void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
 void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QString& editorText) {
   if (IsReadOnly()) return;
   QString search = editorText;
-  if (lines_.Id(QStringLiteral("IntoStock_id"), row) > 0 &&
+  if (lines_.Id(line::StockId, row) > 0 &&
       (search.compare(lines_.Text(QStringLiteral("IntoStockname"), row), Qt::CaseInsensitive) == 0 ||
        search.compare(lines_.Text(QStringLiteral("IntoStockCode"), row), Qt::CaseInsensitive) == 0))
     search.clear();
@@ -231,7 +231,7 @@ void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QStr
   if (!SelectBase(QStringLiteral("cangku"), info, search, SelectBaseFlags(), this)) return;
   SetLineWarehouse(lines_, row, WarehouseRef{StrToIntDef(info.id, 0), info.code, info.name});
   Modified = true;
-  FocusColumn(buttonIndex != 0 ? QStringLiteral("ph") : QStringLiteral("IntoStockname"));
+  FocusColumn(buttonIndex != 0 ? line::Batch : QStringLiteral("IntoStockname"));
 }
 
 void TfrmBillAbstract::BatchButtonClick(int row) {
@@ -275,7 +275,7 @@ void TfrmBillAbstract::ToggleGiftRow() {
   const int row = GetFocusedRow();
   if (!ToggleGift(lines_, row)) return;
   CalcRow(QStringLiteral("price"), row);
-  FocusColumn(QStringLiteral("RowTypeName"));
+  FocusColumn(line::RowTypeName);
 }
 
 void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
@@ -285,58 +285,58 @@ void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
   if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
   else if (f == QLatin1String("qty") && plain) EnterAuxQty(row);
   else if (f == QLatin1String("price")) ChoosePrice(row);
-  else if (f == QLatin1String("rowtypename") && IsColumnVisible(QStringLiteral("RowTypeName"))) ToggleGiftRow();
+  else if (f == QLatin1String("rowtypename") && IsColumnVisible(line::RowTypeName)) ToggleGiftRow();
 }
 
 void TfrmBillAbstract::ChangeUnit(int row) {
-  lineDlg_->Page = 0;
-  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
-  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
-  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  lineDlg_->Page = int(PickerPage::Units);
+  lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
+  lineDlg_->UnitId = lines_.Id(line::UnitId, row);
+  lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
   if (!lineDlg_->Execute() || lineDlg_->cdsgoods().isEmpty()) return;
   DataSet& u = lineDlg_->cdsgoods();
   auto text = [&u](const char* f) {
     Field* fd = u.findField(QLatin1String(f));
     return fd ? fd->asString() : QString();
   };
-  lines_.SetCell(QStringLiteral("unitid"), row, Value(text("id")));
-  lines_.SetCell(QStringLiteral("unitName"), row, Value(text("unit")));
-  lines_.SetCell(QStringLiteral("rate"), row, Value(StrToFloatDef(text("rate"), 0)));
+  lines_.SetCell(line::UnitId, row, Value(text("id")));
+  lines_.SetCell(line::UnitName, row, Value(text("unit")));
+  lines_.SetCell(line::Rate, row, Value(StrToFloatDef(text("rate"), 0)));
   lines_.SetCell(QStringLiteral("barcode"), row, Value(text("barcode")));
   const double ls = StrToFloatDef(text("price"), 0);
   lines_.SetCell(QStringLiteral("lsprice"), row, Value(ls));
-  lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(QStringLiteral("qty"), row) * ls)));
+  lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(line::Qty, row) * ls)));
   // the unit's own price, on forms whose lines have one (the gift receipt's have none)
-  if (HasColumn(QStringLiteral("Price"))) try {
+  if (HasColumn(line::Price)) try {
       lines_.SetCell(QStringLiteral("price"), row,
-                     Value(GetGoodsPrice(0, BillType, lines_.Id(QStringLiteral("goodsid"), row), KeyOf(roles_.partner),
+                     Value(GetGoodsPrice(0, BillType, lines_.Id(line::GoodsId, row), KeyOf(roles_.partner),
                                          StrToIntDef(text("id"), 0), edBillDate_->DateText())));
     } catch (const Error& e) {
       ShowInfo(QStringLiteral("提示"), e.message(), this);
     }
-  CalcRow(QStringLiteral("qty"), row);
+  CalcRow(line::Qty, row);
 }
 
 void TfrmBillAbstract::EnterAuxQty(int row) {
   if (!lines_.HasGoods(row)) return;
-  double rate = RoundTo(lines_.Number(QStringLiteral("rate"), row), 4);
+  double rate = RoundTo(lines_.Number(line::Rate, row), 4);
   if (rate == 0) rate = 1;
-  lineDlg_->Page = 1;
-  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
-  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
-  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
-  lineDlg_->Qty = lines_.Number(QStringLiteral("qty"), row) * rate;
+  lineDlg_->Page = int(PickerPage::AuxQty);
+  lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
+  lineDlg_->UnitId = lines_.Id(line::UnitId, row);
+  lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
+  lineDlg_->Qty = lines_.Number(line::Qty, row) * rate;
   if (!lineDlg_->Execute()) return;
-  lines_.SetCell(QStringLiteral("qty"), row, Value(lineDlg_->Qty / rate));
-  CalcRow(QStringLiteral("qty"), row);
+  lines_.SetCell(line::Qty, row, Value(lineDlg_->Qty / rate));
+  CalcRow(line::Qty, row);
 }
 
 void TfrmBillAbstract::ChoosePrice(int row) {
   if (RowCount() == 0 || !Sys().RightFlag(right::EditPrices) || !lines_.HasGoods(row) || lines_.IsGift(row)) return;
-  lineDlg_->Page = 2;
-  lineDlg_->GoodsId = lines_.Id(QStringLiteral("goodsid"), row);
-  lineDlg_->UnitId = lines_.Id(QStringLiteral("unitid"), row);
-  lineDlg_->GoodsName = lines_.Text(QStringLiteral("goodsname"), row);
+  lineDlg_->Page = int(PickerPage::Prices);
+  lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
+  lineDlg_->UnitId = lines_.Id(line::UnitId, row);
+  lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
   if (!lineDlg_->Execute()) return;
   lines_.SetCell(QStringLiteral("price"), row, Value(RoundPrice(lineDlg_->Price)));
   CalcRow(QStringLiteral("price"), row);
@@ -362,25 +362,25 @@ void TfrmBillAbstract::DeleteLine() {
 void TfrmBillAbstract::ShowLineGoods() {
   const int row = GetFocusedRow();
   if (row < 0 || !lines_.HasGoods(row)) return;
-  ShowGoodsEditor(-1, lines_.Id(QStringLiteral("goodsid"), row), nullptr, this);
+  ShowGoodsEditor(-1, lines_.Id(line::GoodsId, row), nullptr, this);
 }
 
 void TfrmBillAbstract::ShowLineGoodsPicture() {
   const int row = GetFocusedRow();
-  if (!HasColumn(QStringLiteral("goodsid")) || row < 0) return;
+  if (!HasColumn(line::GoodsId) || row < 0) return;
   const QString file = AppSubDir(QStringLiteral("temp")) + CurrentUser().ProfileDbName + QStringLiteral("Image") +
-                       QString::number(lines_.Id(QStringLiteral("goodsid"), row)) + QStringLiteral(".jpg");
+                       QString::number(lines_.Id(line::GoodsId, row)) + QStringLiteral(".jpg");
   if (QFile::exists(file)) ShowGoodsPicture(file, this);
 }
 
 void TfrmBillAbstract::EditLineComment() {
   const int row = GetFocusedRow();
-  const qint64 lineId = row >= 0 ? lines_.Id(QStringLiteral("orderid"), row) : 0;
+  const qint64 lineId = row >= 0 ? lines_.Id(line::LineId, row) : 0;
   if (lineId <= 0) return;
   const bool may = Sys().RightFlag(right::EditLineComment);
   TfrmBaseSet d(this);
   d.SetPage(10);
-  d.edZhaiYao10->SetText(lines_.Text(QStringLiteral("comment"), row));
+  d.edZhaiYao10->SetText(lines_.Text(line::Comment, row));
   d.edZhaiYao10->SetReadOnly(!may);
   d.btnOK()->setVisible(may);
   d.exec();
@@ -388,7 +388,7 @@ void TfrmBillAbstract::EditLineComment() {
   const QString text = d.edZhaiYao10->Text();
   try {
     dmMain().ExecUpdate(LineCommentUpdateSql(lineId, text));
-    lines_.SetCell(QStringLiteral("comment"), row, Value(text));
+    lines_.SetCell(line::Comment, row, Value(text));
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
   }
@@ -412,10 +412,10 @@ void TfrmBillAbstract::edBarCodeKeyDown() {
     if (GoodsEntry().pickByCode && GoodsEntry().pickByCode(*this, edBarCode_->text().trimmed())) {
       Modified = true;
       const int r = GetFocusedRow();
-      lines_.SetCell(QStringLiteral("qty"), r, Value(double(edQty_->value())));
-      CalcRow(QStringLiteral("qty"), r);
-      lines_.SetCell(QStringLiteral("RowType"), r, Value(0));
-      lines_.SetCell(QStringLiteral("RowTypeName"), r, Value(QString()));
+      lines_.SetCell(line::Qty, r, Value(double(edQty_->value())));
+      CalcRow(line::Qty, r);
+      lines_.SetCell(line::RowType, r, Value(0));
+      lines_.SetCell(line::RowTypeName, r, Value(QString()));
       if (r == RowCount() - 1) SetRowCount(RowCount() + 1);
       SetFocusedRow(r + 1);
     }

@@ -67,7 +67,7 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
         t.editor->SetRecord(id.isEmpty() ? QStringLiteral("0") : id, QString(), FieldText(head, t.nameField));
       }
       if (ThjLabeledTextEdit* s = SummaryEditor(form)) s->SetText(FormerSummary(FieldText(head, QStringLiteral("summery"))));
-      if (roles.note) roles.note->SetDisplayText(FormerNote(FieldText(head, QStringLiteral("comment"))));
+      if (roles.note) roles.note->SetDisplayText(FormerNote(FieldText(head, line::Comment)));
       if (request.takeDiscount && roles.billDiscount) {
         QSignalBlocker block(roles.billDiscount);
         roles.billDiscount->SetValue(StrToFloatDef(FieldText(head, QStringLiteral("billDiscount")), 0));

@@ -26,7 +26,7 @@ ParamList TfrmBillAbstract::SaveHeader() {
   CollectEditorValues(Params());
   SaveHeaderInput in;
   in.editors = Params();
-  in.note = roles_.note ? roles_.note->DisplayText() : Params().escaped(QStringLiteral("comment"));
+  in.note = roles_.note ? roles_.note->DisplayText() : Params().escaped(line::Comment);
   in.title = PageTitle();
   in.billType = BillType;
   in.oldBillId = BillId;
