@@ -1,7 +1,8 @@
 // The purchase report procedures beyond the purchase statistics, each a
 // declaration for the report engine: purchases against returns per goods and
-// per partner, the gift receipts with their ledger, and the statistics of
-// the receipts and of the returns alone.
+// per partner, the gift receipts with their ledger, the statistics of the
+// receipts and of the returns alone, the year by months and the purchase
+// orders per goods, partner and employee.
 #include "appserver/ProcRegistry.h"
 #include "appserver/report/ReportEngine.h"
 
@@ -44,6 +45,30 @@ std::vector<Measure> ReturnMeasures() {
           Quotient("Tax", "thTotal", "jhTotal", 2, 100)};
 }
 
+// The year's quantity and amount per month and in all (the signs of the
+// purchases against returns: returns and the goods an exchange sent back
+// count negative).
+std::vector<Measure> MonthMeasures() {
+  std::vector<Measure> m = {{"SumQty", "l.qty"}, {"SumTotal", "l.discounttotal"}};
+  for (int month = 1; month <= 12; ++month) {
+    const QString in = QStringLiteral("CASE WHEN CAST(substr(a.date, 6, 2) AS INTEGER) = %1 THEN %2 ELSE 0 END").arg(month);
+    m.push_back({QStringLiteral("Qty%1").arg(month), in.arg(QStringLiteral("l.qty"))});
+    m.push_back({QStringLiteral("Total%1").arg(month), in.arg(QStringLiteral("l.discounttotal"))});
+  }
+  return m;
+}
+
+// What the order lines hold: ordered, completed (received), force-completed
+// and open quantities and the gifts among them.
+std::vector<Measure> OrderMeasures() {
+  return {{"dhQty", "l.qty"},
+          {"bdQty", "0"},
+          {"wcQty", "ifnull(l.toQty, 0)"},
+          {"qzwcQty", "CASE WHEN l.isOver = 2 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END"},
+          {"wwcQty", "CASE WHEN ifnull(l.isOver, 0) = 0 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END"},
+          {"zpQty", "CASE WHEN l.RowTypeName <> '' THEN l.qty ELSE 0 END"}};
+}
+
 StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures,
                 const char* filterMeasure = "Qty") {
   StatsSpec s;
@@ -58,6 +83,14 @@ StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std:
 const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
 const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 
+// The purchase orders by ";djIsOver=": 0 all, 1 the completed (force-completed
+// included), 2 the open ones.
+StatsSpec Orders(const char* proc, Dimension d) {
+  StatsSpec s = Stats(proc, d, {{8, 1}}, OrderMeasures(), "dhQty");
+  s.choices = {{QStringLiteral("djIsOver"), {QString(), QStringLiteral("ifnull(a.isOver, 0) <> 0"), QStringLiteral("ifnull(a.isOver, 0) = 0")}}};
+  return s;
+}
+
 const std::vector<StatsSpec>& StatsProcs() {
   static const std::vector<StatsSpec> specs = {
       Stats("PX_Get_SPJHTHTJ", Dimension::Goods, kReturnTypes, ReturnMeasures()),
@@ -67,6 +100,10 @@ const std::vector<StatsSpec>& StatsProcs() {
       Stats("PX_Get_JHDTJ", Dimension::Goods, {{5, 1}}, PurchaseMeasures()),
       // the returns' own page shows them as positive figures
       Stats("PX_Get_JHTHDTJ", Dimension::Goods, {{6, 1}}, PurchaseMeasures()),
+      Stats("PX_Get_SPJHYFX", Dimension::Goods, kReturnTypes, MonthMeasures(), "SumQty"),
+      Orders("PX_Get_SPJHDDTJ", Dimension::Goods),
+      Orders("PX_Get_DWJHDDTJ", Dimension::Partner),
+      Orders("PX_Get_ZYJHDDTJ", Dimension::Employee),
   };
   return specs;
 }
@@ -84,7 +121,8 @@ const LedgerSpec& GiftLedger() {
 // The declarations are made at the first request: they use measures of
 // other files, whose constants may not exist yet while procedures register.
 const bool kRegistered = [] {
-  for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ"})
+  for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ",
+                           "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
       for (const StatsSpec& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));

@@ -113,14 +113,25 @@ std::vector<qint64> chosenTypes(const std::vector<TypeSign>& types, const ParamL
 
 // The conditions every request shares: posted lines of the chosen types in
 // the date range, the red filter and the scopes that name an id.
-void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId) {
+void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId,
+                    const std::vector<FilterChoice>& choices = {}) {
   w.add(QStringLiteral("a.dj_state = 2"));
   w.in(QStringLiteral("a.djType"), chosenTypes(types, input));
-  const QString begin = input.value(QStringLiteral("BeginDate")).trimmed().left(10);
-  const QString end = input.value(QStringLiteral("EndDate")).trimmed().left(10);
+  const FilterString f(input.value(QStringLiteral("filter")));
+  QString begin = input.value(QStringLiteral("BeginDate")).trimmed().left(10);
+  QString end = input.value(QStringLiteral("EndDate")).trimmed().left(10);
+  const qint64 year = ToInt(f.value(QStringLiteral("year")));
+  if (year > 0) {
+    begin = QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0'));
+    end = QStringLiteral("%1-12-31").arg(year, 4, 10, QLatin1Char('0'));
+  }
   if (!begin.isEmpty()) w.add(QStringLiteral("a.date >= ?"), {Value(begin)});
   if (!end.isEmpty()) w.add(QStringLiteral("substr(a.date, 1, 10) <= ?"), {Value(end)});
-  const FilterString f(input.value(QStringLiteral("filter")));
+  for (const FilterChoice& c : choices) {
+    if (!f.contains(c.key)) continue;
+    const qint64 n = ToInt(f.value(c.key));
+    if (n >= 0 && n < c.conditions.size() && !c.conditions[int(n)].isEmpty()) w.add(c.conditions[int(n)]);
+  }
   if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
   for (const Scope& s : kScopes) {
     const FilterString sub(input.value(QLatin1String(s.key)));
@@ -239,7 +250,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
-    lineConditions(lines, spec.types, input, operatorId);
+    lineConditions(lines, spec.types, input, operatorId, spec.choices);
     QStringList cols{lineExpr(d), signExpr(spec.types)};
     std::vector<int> summed;  // measure index of each summed column
     for (size_t i = 0; i < spec.measures.size(); ++i) {

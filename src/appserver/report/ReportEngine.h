@@ -14,7 +14,8 @@
 //   BeginDate, EndDate   "yyyy-mm-dd", both ends included
 //   filter      ";qty=0|1|2" (all / quantity not 0 / quantity 0, of the
 //               declaration's filter measure), ";isred=1" (neither reversed
-//               documents nor their red-word copies)
+//               documents nor their red-word copies), ";year=N" (the calendar
+//               year N instead of the dates), the declaration's choices
 //   wldwStr zyStr ckStr bmStr kmStr GoodsStr   scopes ";id=N;issub=1" (N and
 //               its subtree; id 0 or none: no restriction); the key of the
 //               row dimension carries the navigation instead: ";par_id=N"
@@ -27,6 +28,7 @@
 // document lines. Ledger answers: one row per document line, by date.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "common/ParamList.h"
@@ -58,12 +60,20 @@ struct Measure {
   int scale = 1;       // a quotient is multiplied by it (100: a percentage)
 };
 
+// A choice the request's filter makes: ";key=N" adds conditions[N] over the
+// line l and its header a (nothing for an empty text or an N out of range).
+struct FilterChoice {
+  QString key;
+  QStringList conditions;
+};
+
 struct StatsSpec {
   QString proc;                    // "PX_Get_SPJHTJ"
   Dimension dimension = Dimension::Goods;
   std::vector<TypeSign> types;     // the types that count; djStr narrows them
   std::vector<Measure> measures;
   QString filterMeasure = QStringLiteral("Qty");  // what ";qty=" tests
+  std::vector<FilterChoice> choices;
 };
 
 struct LedgerSpec {

@@ -195,6 +195,19 @@ TEST_F(PurchaseReportsTest, StatisticsOfOneDocumentType) {
             "10 17 44 | 12 8 37");
 }
 
+// The year by months: returns and the goods an exchange sent back count
+// negative, the reversal cancels its receipt in March; the year in the
+// filter replaces the dates.
+TEST_F(PurchaseReportsTest, MonthlyBandsOfTheYear) {
+  const QStringList fields{"id", "SumQty", "SumTotal", "Qty1", "Total1", "Qty2", "Total2", "Qty3", "Total3", "Qty4"};
+  const QString types = " (5,6,7,37,46,0) ";
+  EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=1", types, "filter=;qty=0;year=2020"), fields),
+            "11 8 24 10 30 -2 -6 0 0 0 | 12 5 25 0 0 6 30 -1 -5 0");
+  EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2020"), fields),
+            "1 13 49 10 30 4 24 -1 -5 0 | 2 8 32 5 20 0 0 3 12 0");
+  EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2019"), fields), "");
+}
+
 // Orders: O1 supplier 10 partly received (矿泉水 10 of which 4 came, 饼干 5
 // all came), O2 supplier 12 all received, O3 supplier 12 open with a
 // deposit, O4 supplier 10 open and untouched; one receipt line drew from O1.
@@ -230,6 +243,25 @@ TEST_F(OrderQueryTest, OrdersWithTheirStateAndSums) {
   EXPECT_EQ(rows("PX_Get_JHDDCX", p.text(), {"id"}), "22 | 23");
   ParamList g(Params("GoodsStr", ";id=2;issub=1", " (8,0) "));
   EXPECT_EQ(rows("PX_Get_JHDDCX", g.text(), {"id"}), "21");
+}
+
+// The order lines per goods, partner and employee: ordered, received,
+// force-completed and open quantities, over all, completed or open orders.
+TEST_F(OrderQueryTest, OrderStatisticsTrackTheOrders) {
+  const QStringList fields{"id", "dhQty", "wcQty", "qzwcQty", "wwcQty"};
+  auto stats = [&](const char* proc, const char* key, const char* nav, const char* state) {
+    return rows(proc, Params(key, nav, " (8,0) ", QStringLiteral("filter=;qty=0;ListType=0;djIsOver=") + state), fields);
+  };
+  // class 1: 10 + 6 + 2 + 1 = 19 ordered, 4 + 6 = 10 received, 6 + 2 + 1 = 9 open
+  EXPECT_EQ(stats("PX_Get_SPJHDDTJ", "GoodsStr", ";par_id=0", "0"), "1 19 10 0 9 | 2 5 5 0 0");
+  EXPECT_EQ(stats("PX_Get_SPJHDDTJ", "GoodsStr", ";par_id=0", "1"), "1 6 6 0 0");
+  EXPECT_EQ(stats("PX_Get_SPJHDDTJ", "GoodsStr", ";par_id=0", "2"), "1 13 4 0 9 | 2 5 5 0 0");
+  EXPECT_EQ(stats("PX_Get_DWJHDDTJ", "wldwStr", ";type=1;par_id=0", "0"), "10 16 9 0 7 | 12 8 6 0 2");
+  EXPECT_EQ(stats("PX_Get_ZYJHDDTJ", "zyStr", ";par_id=0", "0"), "2 24 15 0 9");
+  // force-completing O1 moves its open 6 of 矿泉水 from open to force-completed
+  ASSERT_TRUE(call(*admin_, "P_JXC_DJ_Other", 21, "\r\nQueryType=QZWC").ok());
+  EXPECT_EQ(stats("PX_Get_SPJHDDTJ", "GoodsStr", ";par_id=1", "0"), "11 11 4 6 1 | 12 8 6 0 2");
+  EXPECT_EQ(stats("PX_Get_SPJHDDTJ", "GoodsStr", ";par_id=0", "2"), "1 3 0 0 3");
 }
 
 // Each action is one request checked on the server: the sub right of the
