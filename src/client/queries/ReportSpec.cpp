@@ -107,10 +107,12 @@ QString Operator(const QString& op) { return QStringLiteral(";czy_id=") + op; }
 }  // namespace
 
 ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
-                      const QString& operatorId) {
+                      const QString& operatorId, int choiceIndex) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=%1").arg(comboIndex));
+  QString f = QStringLiteral(";qty=%1").arg(comboIndex) + page.filterSuffix;
+  if (!page.choice.token.isEmpty()) f += page.choice.token + QString::number(choiceIndex);
+  p.setValue(QStringLiteral("filter"), f);
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
     if (d == page.dim) return page.dimPrefix + op + NavigationFragment(nav);

@@ -136,6 +136,15 @@ struct StatsDecl {
   FilterDecl filter;
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
   ReportOrder order = ReportOrder::ShowFirst;
+  QString filterSuffix;         // sent in filter after ";qty=" + index (";ListType=0")
+  // A second combo of the strip (none without a name): its index follows in
+  // filter after its token; a change queries again.
+  struct Choice {
+    QString name;               // "cbdjzt"
+    QString caption;            // "订单状态"
+    QStringList items;
+    QString token;              // ";djIsOver="
+  } choice;
 };
 
 // ---------------------------------------------------------------- page state and lists
@@ -152,9 +161,10 @@ struct Navigation {
 // ";par_id=" + class id.
 QString NavigationFragment(const Navigation& nav);
 // The statistics request in its order: QueryType, filter, wldwStr, zyStr,
-// ckStr, bmStr, kmStr, GoodsStr, djStr, BeginDate, EndDate.
+// ckStr, bmStr, kmStr, GoodsStr, djStr, BeginDate, EndDate. The filter is
+// ";qty=" + comboIndex, the page's suffix and its choice's token + choiceIndex.
 ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
-                      const QString& operatorId);
+                      const QString& operatorId, int choiceIndex = 0);
 // The tree request: QueryType the tree kind; the dimension key with
 // ";TreeView=1"; the other selection keys ";czy_id=" + operator id.
 ParamList TreeParams(const StatsDecl& page, const QString& operatorId);

@@ -44,6 +44,13 @@ void TfrmQReport::FormCreate() {
     if (Activated()) RunQuery(false);
     StoreComboIndex(kQtyKey, index);
   });
+  if (!decl_.choice.name.isEmpty()) {
+    choice_ = AddStripCombo(decl_.choice.name, decl_.choice.caption, decl_.choice.items);
+    choice_->SetItemIndex(0);
+    connect(choice_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
+      if (Activated()) RunQuery(false);
+    });
+  }
   quickFind_ = new ThjLabeledButtonEdit(panBillTitle());
   quickFind_->setObjectName(Info(decl_.dim).quickFind);
   quickFind_->SetCaption(QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun));
@@ -111,7 +118,8 @@ bool TfrmQReport::RunQuery(bool showDialog, const QString& allFilter) {
   setLabels();
   Navigation nav = nav_;
   nav.allFilter = allFilter;
-  Params() = StatsParams(decl_, dialog_->Result(), nav, cbqty_->ItemIndex(), GetOperatorId());
+  Params() = StatsParams(decl_, dialog_->Result(), nav, cbqty_->ItemIndex(), GetOperatorId(),
+                         choice_ ? choice_->ItemIndex() : 0);
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;

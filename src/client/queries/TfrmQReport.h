@@ -42,6 +42,7 @@ class TfrmQReport : public TfrmQPage {
   QString LastQueryText() const { return lastQueryText_; }
   TfrmSelectItems* FilterDialog() const { return dialog_; }
   ThjLabeledComboBox* cbqty() const { return cbqty_; }
+  ThjLabeledComboBox* ChoiceCombo() const { return choice_; }  // the declaration's second combo (null when none)
   ThjLabeledButtonEdit* QuickFind() const { return quickFind_; }
 
  protected:
@@ -60,6 +61,7 @@ class TfrmQReport : public TfrmQPage {
   Navigation nav_;
   QString lastQueryText_;
   ThjLabeledComboBox* cbqty_ = nullptr;
+  ThjLabeledComboBox* choice_ = nullptr;
   ThjLabeledButtonEdit* quickFind_ = nullptr;
   bool shownOnce_ = false;
 };

@@ -60,29 +60,32 @@ const State kStates[] = {
 }  // namespace
 
 TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
-  // The page's first picker fills pickerKey (the partner key, or the goods
-  // key on the partner pages); the navigation travels in navKey after
-  // navPrefix. Pages without document boxes send their fixed list.
+  // The pickers' fragments go into their keys in the declared order; the
+  // navigation travels in navKey after navPrefix; the filter ends with the
+  // page's suffix. Pages without document boxes send their fixed list.
   struct Expected {
     const StatsDecl* page;
     const char* queryType;  // empty: no QueryType line
-    const char* pickerKey;
     const char* navKey;
     const char* navPrefix;
+    const char* filterSuffix;
     const char* allBoxes;
     const char* lastBox;
   };
   const Expected pages[] = {
-      {&PurchaseGoodsStats(), "SPJHTJ", "wldwStr", "GoodsStr", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
-      {&SalesGoodsStats(), "SPXSTJ", "wldwStr", "GoodsStr", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
-      {&PartnerPurchaseStats(), "DWJHTJ", "GoodsStr", "wldwStr", ";type=0", " (5,6,7,37,46,59,0) ", " (59,0) "},
-      {&GoodsPurchaseReturnStats(), "SPJHTHTJ", "wldwStr", "GoodsStr", "", "(5,6,37,46,7)", "(5,6,37,46,7)"},
-      {&PartnerPurchaseReturnStats(), "", "GoodsStr", "wldwStr", ";type=0", "(5,6,7)", "(5,6,7)"},
-      {&ReceiptStats(), "SPJHTJ", "wldwStr", "GoodsStr", "", " (5)", " (5)"},
-      {&ReceiptReturnStats(), "JHTHDTJ", "wldwStr", "GoodsStr", "", " (6)", " (6)"},
-      {&GiftReceiptStats(), "SPJHTJ", "wldwStr", "GoodsStr", "", " (59,0) ", " (59,0) "},
+      {&PurchaseGoodsStats(), "SPJHTJ", "GoodsStr", "", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
+      {&SalesGoodsStats(), "SPXSTJ", "GoodsStr", "", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
+      {&PartnerPurchaseStats(), "DWJHTJ", "wldwStr", ";type=0", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
+      {&GoodsPurchaseReturnStats(), "SPJHTHTJ", "GoodsStr", "", "", "(5,6,37,46,7)", "(5,6,37,46,7)"},
+      {&PartnerPurchaseReturnStats(), "", "wldwStr", ";type=0", "", "(5,6,7)", "(5,6,7)"},
+      {&ReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (5)", " (5)"},
+      {&ReceiptReturnStats(), "JHTHDTJ", "GoodsStr", "", "", " (6)", " (6)"},
+      {&GiftReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (59,0) ", " (59,0) "},
+      {&GoodsOrderStats(), "", "GoodsStr", "", ";ListType=0;djIsOver=0", " (8,0) ", " (8,0) "},
+      {&PartnerOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (8,0) ", " (8,0) "},
+      {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
   };
-  // per state: the first picker's, employee, warehouse, department fragments, the navigation, the filter
+  // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
       {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";par_id=0",
        ";qty=0"},
@@ -104,16 +107,18 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       const std::vector<int> ticked = s.allBoxes || boxes.empty() ? boxes : std::vector<int>{boxes.back()};
       const ParamList sent = StatsParams(*p.page, Dialog(*p.page, s.keys, ticked), s.nav, s.combo, "1");
       const char* const* e = expected[i];
-      auto key = [&](const char* k, const char* fragment) {
-        const QString op = QStringLiteral("=;czy_id=1");
+      auto key = [&](const char* k) {
         if (QLatin1String(k) == QLatin1String(p.navKey)) return k + (u'=' + QLatin1String(p.navPrefix)) + ";czy_id=1" + e[4];
-        if (QLatin1String(k) == QLatin1String(p.pickerKey)) return k + op + e[0];
-        return k + op + fragment;
+        QString v = k + QStringLiteral("=;czy_id=1");
+        const std::vector<PickerDecl>& pickers = p.page->filter.pickers;
+        for (size_t at = 0; at < pickers.size(); ++at)
+          if (Info(pickers[at].dim).key == QLatin1String(k)) v += e[at];
+        return v;
       };
       QStringList lines;
       if (*p.queryType) lines << QStringLiteral("QueryType=") + p.queryType;
-      lines << QStringLiteral("filter=") + e[5] << key("wldwStr", e[0]) << key("zyStr", e[1]) << key("ckStr", e[2])
-            << key("bmStr", e[3]) << "kmStr=;czy_id=1" << key("GoodsStr", "")
+      lines << QStringLiteral("filter=") + e[5] + p.filterSuffix << key("wldwStr") << key("zyStr") << key("ckStr")
+            << key("bmStr") << key("kmStr") << key("GoodsStr")
             << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox) << "BeginDate=2026-11-27"
             << "EndDate=2026-12-27";
       EXPECT_EQ(sent.text().toStdString(), Lines(lines));
@@ -148,6 +153,14 @@ TEST(ReportParams, TreeAndLedgerLists) {
                      "GoodsStr=;czy_id=1;isSub=1;id=11", "djStr=" + last.value("djStr"), "BeginDate=2026-11-27",
                      "EndDate=2026-12-27"}));
   }
+}
+
+// The order state of the order statistics follows the list type (未完成订单 with 数量大于0).
+TEST(ReportParams, SecondComboFollowsThePageSuffix) {
+  const StatsDecl& page = PartnerOrderStats();
+  const ParamList sent = StatsParams(page, Dialog(page, {"0", "0", "0", "0"}, {}), Level(0), 1, "1", 2);
+  EXPECT_EQ(sent.value("filter"), ";qty=1;ListType=1;djIsOver=2");
+  EXPECT_EQ(page.choice.items.value(2), "未完成订单");
 }
 
 TEST(ReportParams, DialogChecksDatesBeforeBoxesAndInitialFragments) {

@@ -11,6 +11,9 @@ const StatsDecl& PartnerPurchaseReturnStats();   // 单位进货退货统计 300
 const StatsDecl& GiftReceiptStats();             // 获赠单统计 30031304
 const StatsDecl& ReceiptStats();                 // 进货单统计 30031301
 const StatsDecl& ReceiptReturnStats();           // 进货退货单统计 30031302
+const StatsDecl& GoodsOrderStats();             // 商品进货订单统计 30031501
+const StatsDecl& PartnerOrderStats();           // 单位进货订单统计 30031502
+const StatsDecl& EmployeeOrderStats();          // 职员进货订单统计 30031503
 const LedgerDecl& GiftReceiptLedger();           // 获赠单明细账本
 const LedgerDecl& PurchaseReturnLedger();        // 进货退货明细账本
 
