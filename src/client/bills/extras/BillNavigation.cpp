@@ -103,7 +103,7 @@ bool RedReverse(IBillHost& host) {
   const int type = host.BillType();
   if (id == 0 || type == 0 || !page.IsReadOnly()) return false;
   DataSet& ds = page.cdsBaseTemp();
-  dmMain().ExecQuery(QStringLiteral("select * from djindex as a where a.id = ") + SqlNum(id), ds);
+  dmMain().ExecQuery(bills::BillHeadSql(id), ds);
   auto number = [&ds](const char* field) {
     const Field* f = ds.findField(QString::fromUtf8(field));
     return f && ds.recordCount() > 0 ? f->asFloat() : 0.0;
@@ -125,10 +125,7 @@ bool RedReverse(IBillHost& host) {
     ShowInfo(kTip, caption + QStringLiteral("不能不能红冲，请在进货订单查询中直接删除单据！"), &page);
     return false;
   }
-  dmMain().ExecQuery(QStringLiteral("SELECT a.id FROM djIndex AS a,djList AS b  WHERE a.id = b.id AND a.dj_state = 2  AND "
-                                    "((a.djType = 21) or (a.djtype = 22)) AND b.s_id = ") +
-                         SqlNum(id),
-                     ds);
+  dmMain().ExecQuery(bills::SettlingPaymentsSql(id), ds);
   if (ds.recordCount() > 0 &&
       AskChoice(kTip, kRedSettledText, {QStringLiteral("我知道了(&O)"), QStringLiteral("取消(&C)")}, 1, &page) != 1)
     return false;

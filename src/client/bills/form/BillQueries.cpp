@@ -29,6 +29,25 @@ QString LastDiscountRateSql(qint64 partnerId, int billType) {
          SqlNum(partnerId) + QStringLiteral(" AND a.djType = ") + SqlNum(billType) + QStringLiteral(" ORDER BY a.id desc");
 }
 
+QString BillHeadSql(qint64 billId) { return QStringLiteral("select * from djindex as a where a.id = ") + SqlNum(billId); }
+
+QString SettlingPaymentsSql(qint64 billId) {
+  return QStringLiteral("SELECT a.id FROM djIndex AS a,djList AS b  WHERE a.id = b.id AND a.dj_state = 2  AND "
+                        "((a.djType = 21) or (a.djtype = 22)) AND b.s_id = ") +
+         SqlNum(billId);
+}
+
+QString GoodsUnitsSql(qint64 goodsId) { return QStringLiteral("SELECT * FROM baseGoodsUnit WHERE Goodsid = ") + SqlNum(goodsId); }
+
+QString AccountAmountsSql(const QStringList& billIds, int type) {
+  return QStringLiteral("SELECT *,abs(dbTotal - lendtotal) AS  total FROM djKmDetail WHERE id ") +
+         (billIds.size() == 1 ? QStringLiteral("= ") + billIds.front()
+                              : QStringLiteral("IN (") + billIds.join(QStringLiteral(", ")) + u')') +
+         QStringLiteral(" AND type = ") + SqlNum(type);
+}
+
+QString BillPaymentSql(qint64 billId) { return QStringLiteral("SELECT sfkTotal FROM djIndex WHERE id = ") + SqlNum(billId); }
+
 QString LineCommentUpdateSql(qint64 lineId, const QString& text) {
   return QStringLiteral("Update djList set comment = ") + QuotedStr(text) + QStringLiteral(" where orderid = ") +
          SqlNum(lineId);

@@ -2,6 +2,7 @@
 // The SQL texts and query parameters of the document framework, built in one
 // place (through the quoting helpers) instead of inside the widgets.
 #include <QString>
+#include <QStringList>
 
 namespace tovrin {
 class ParamList;
@@ -18,6 +19,16 @@ QString AccountDetailSql(qint64 billId);
 QString AccountRowsSql(qint64 billId, int type);
 // The discount rate of the partner's latest saved, unreversed document of a type.
 QString LastDiscountRateSql(qint64 partnerId, int billType);
+// A document's head record.
+QString BillHeadSql(qint64 billId);
+// The posted receipts and payments (types 21, 22) that settle a document.
+QString SettlingPaymentsSql(qint64 billId);
+// The units of a goods.
+QString GoodsUnitsSql(qint64 goodsId);
+// The account rows of `type` of one or more documents (ids as SQL numbers) with their absolute totals.
+QString AccountAmountsSql(const QStringList& billIds, int type);
+// The payment of a document.
+QString BillPaymentSql(qint64 billId);
 // A posted line's note.
 QString LineCommentUpdateSql(qint64 lineId, const QString& text);
 

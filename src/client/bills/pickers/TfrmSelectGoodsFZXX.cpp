@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/bills/form/BillQueries.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
@@ -111,7 +112,7 @@ void TfrmSelectGoodsFZXX::showUnits() {
   SetTitle(QStringLiteral("请选择商品的计量单位"));
   lbltitle()->setText(GoodsName);
   grids_[0]->setEmptyText(QStringLiteral("[") + GoodsName + QStringLiteral("]没有设置多单位"));
-  dmMain().ExecQuery(QStringLiteral("SELECT * FROM baseGoodsUnit WHERE Goodsid = ") + SqlNum(GoodsId), units_);
+  dmMain().ExecQuery(GoodsUnitsSql(GoodsId), units_);
   grids_[0]->setRowCount(0);
   grids_[0]->loadDataSet(units_);
   grids_[0]->setFocusedRow(0);
@@ -126,7 +127,7 @@ void TfrmSelectGoodsFZXX::showQty() {
   for (int r = 0; r < 3; ++r) g->setCellValue(QStringLiteral("xm"), r, QString::fromUtf8(kQtyRows[r]));
   if (GoodsId > 0) {
     DataSet ds;
-    dmMain().ExecQuery(QStringLiteral("SELECT * FROM baseGoodsUnit WHERE Goodsid = ") + SqlNum(GoodsId), ds);
+    dmMain().ExecQuery(GoodsUnitsSql(GoodsId), ds);
     // the units in the order of their rates: the base unit first, with its rate 1
     struct U {
       QString name;
@@ -226,11 +227,7 @@ void TfrmSelectGoodsFZXX::LoadAccounts(const std::vector<qint64>& billIds, int r
     if (id > 0) ids << SqlNum(id);
   if (!ids.isEmpty() && rowType > 0) {
     DataSet rows;
-    dmMain().ExecQuery(QStringLiteral("SELECT *,abs(dbTotal - lendtotal) AS  total FROM djKmDetail WHERE id ") +
-                           (ids.size() == 1 ? QStringLiteral("= ") + ids.front()
-                                            : QStringLiteral("IN (") + ids.join(QStringLiteral(", ")) + u')') +
-                           QStringLiteral(" AND type = ") + SqlNum(rowType),
-                       rows);
+    dmMain().ExecQuery(AccountAmountsSql(ids, rowType), rows);
     for (rows.first(); !rows.eof(); rows.next())
       stored[rows.fieldByName(QStringLiteral("km_id")).asInteger()] += rows.fieldByName(QStringLiteral("total")).asFloat();
   }

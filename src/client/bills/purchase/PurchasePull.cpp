@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "client/bills/form/BillQueries.h"
 #include "client/bills/form/RecordFields.h"
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/pickers/TfrmSelectBill.h"
@@ -67,7 +68,7 @@ bool PullOrdersIntoReceipt(TfrmBillAbstract& form) {
     bool any = false;
     for (qint64 id : orders) {
       DataSet ds;
-      dmMain().ExecQuery(QStringLiteral("SELECT sfkTotal FROM djIndex WHERE id = ") + SqlNum(id), ds);
+      dmMain().ExecQuery(BillPaymentSql(id), ds);
       const double paid = ds.isEmpty() ? 0 : ds.fieldByName(QStringLiteral("sfkTotal")).asFloat();
       if (paid <= 0) continue;
       any = true;
