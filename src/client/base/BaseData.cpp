@@ -142,7 +142,8 @@ QString BaseRecordRules::CheckUnits(const std::vector<GoodsUnit>& units, int* ro
     for (double p : {u.price, u.price1, u.price2, u.price3, u.price4, u.price5, u.lowestSalePrice})
       if (!std::isfinite(p) || p < 0) {
         if (row) *row = int(i);
-        return QStringLiteral("单位[%1]的价格不能小于 0").arg(u.unit.trimmed());
+        return (std::isnan(p) ? QStringLiteral("单位[%1]的价格必须是数字！") : QStringLiteral("单位[%1]的价格不能小于 0"))
+            .arg(u.unit.trimmed());
       }
   }
   return QString();

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <limits>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +28,7 @@
 #include "common/Error.h"
 #include "common/Pinyin.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/GridParts.h"
 
 namespace tovrin {
 
@@ -135,6 +138,19 @@ std::vector<FieldSpec> ownFields(BaseKind kind) {
 }
 
 // Unit grid columns: caption, GoodsUnit member
+// The unit table's cells: the rate and the prices take numbers only (the
+// unit name and the barcode are texts).
+class UnitCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    QWidget* w = QStyledItemDelegate::createEditor(parent, opt, index);
+    if (auto* le = qobject_cast<QLineEdit*>(w); le && index.column() != 0 && index.column() != 2)
+      AcceptNumbersOnly(le, index.model()->headerData(index.column(), Qt::Horizontal).toString());
+    return w;
+  }
+};
+
 const QStringList& unitHeaders() {
   static const QStringList h = [] {
     const TSysSettings& s = Sys();
@@ -240,6 +256,7 @@ void TfrmBaseEdit::build() {
     units_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (int c = 0; c < units_->columnCount(); ++c) units_->setColumnWidth(c, c == 2 ? 130 : c < 2 ? 60 : 80);
     units_->verticalHeader()->setVisible(true);
+    units_->setItemDelegate(new UnitCellDelegate(units_));
     v->addWidget(units_);
     auto* buttons = new QHBoxLayout();
     auto* add = new QPushButton(QStringLiteral("增加单位"), page);
@@ -320,7 +337,7 @@ std::vector<GoodsUnit> TfrmBaseEdit::Units() const {
     bool ok = false;
     const QString t = text(r, c);
     const double d = t.toDouble(&ok);
-    return t.isEmpty() ? 0.0 : ok ? d : -1.0;  // a text that is no number is refused as negative
+    return t.isEmpty() ? 0.0 : ok ? d : std::numeric_limits<double>::quiet_NaN();  // no number: refused as such
   };
   for (int r = 0; r < units_->rowCount(); ++r) {
     GoodsUnit u;

@@ -377,6 +377,14 @@ ButtonLineEdit::ButtonLineEdit(QWidget* parent) : QWidget(parent) {
 
 const char* const kNumberRefusedText = "只能输入数字";
 
+void AcceptNumbersOnly(QLineEdit* edit, const QString& caption) {
+  edit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\s*[-+]?\\d*(\\.\\d*)?\\s*")), edit));
+  QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, caption] {
+    QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), caption + QString::fromUtf8(kNumberRefusedText), edit);
+  });
+}
+
 GridDelegate::GridDelegate(BandedGrid* grid, GridTableView* view) : QStyledItemDelegate(grid), grid_(grid), view_(view) {}
 
 namespace {
@@ -415,16 +423,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   if (auto* le = qobject_cast<QLineEdit*>(w)) {
     le->setFrame(false);
     le->setAlignment(c.alignment);
-    if (c.isNumber()) {
-      // a number cell takes no letters: the refused key says so at the cell
-      auto* v = new QRegularExpressionValidator(
-          QRegularExpression(QStringLiteral("\\s*[-+]?\\d*(\\.\\d*)?\\s*")), le);
-      le->setValidator(v);
-      const QString caption = c.caption();
-      connect(le, &QLineEdit::inputRejected, le, [le, caption] {
-        QToolTip::showText(le->mapToGlobal(QPoint(0, le->height())), caption + QString::fromUtf8(kNumberRefusedText), le);
-      });
-    }
+    if (c.isNumber()) AcceptNumbersOnly(le, c.caption());  // a number cell takes no letters
   }
   if (w) w->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
   return w;

@@ -153,4 +153,8 @@ class GridDelegate : public QStyledItemDelegate {
 // Said (after the column's caption) when a number cell refuses a typed character.
 extern const char* const kNumberRefusedText;
 
+// Lets `edit` take the text of a number only (a sign, digits, one point); a
+// refused key says caption + kNumberRefusedText at the edit.
+void AcceptNumbersOnly(QLineEdit* edit, const QString& caption);
+
 }  // namespace tovrin

@@ -3,10 +3,14 @@
 // value editor's pages and the editor dialog itself.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
 
 #include "appserver/Auth.h"
 #include "appserver/InProcessServer.h"
@@ -167,8 +171,15 @@ TEST_F(BaseFixture, RequiredFieldsAndUnitRulesAreRefusedBeforeTheServer) {
     g.barcode = barcode;
     return g;
   };
+  auto priced = [&u](double price) {
+    GoodsUnit g = u("个", 1);
+    g.price1 = price;
+    return g;
+  };
   const Case cases[] = {
       {{}, "基本单位不能为空！", 0},
+      {{priced(std::numeric_limits<double>::quiet_NaN())}, "单位[个]的价格必须是数字！", 0},
+      {{priced(-1)}, "单位[个]的价格不能小于 0", 0},
       {{u("", 1)}, "基本单位不能为空！", 0},
       {{u("个", 1), u("箱", 1)}, "辅助单位[箱]的换算率必须大于0且不等于1！", 1},
       {{u("个", 1), u("箱", -2)}, "辅助单位[箱]的换算率必须大于0且不等于1！", 1},
@@ -275,6 +286,36 @@ TEST_F(BaseFixture, RecordsAndClassesInUseCannotBeDeleted) {
   BaseStore::Delete(BaseKind::Employee, employee);
   BaseStore::Delete(BaseKind::Department, bm);
   EXPECT_TRUE(errorOf([&] { BaseStore::Delete(BaseKind::Department, bm); }).contains("不存在"));
+}
+
+// The unit table's prices take numbers only: a letter is refused as it is
+// typed, and a text that is no number (pasted) is named as such, not as a
+// negative price.
+TEST_F(BaseFixture, GoodsUnitPricesTakeNumbersOnly) {
+  const qint64 cls = BaseStore::AddClass(BaseKind::Goods, 0, "03", "文具");
+  ScriptedDialogs dialogs;
+  TfrmBaseEdit dlg(BaseKind::Goods);
+  ASSERT_TRUE(dlg.Open(cls, 0));
+  qobject_cast<ThjLabeledTextEdit*>(dlg.Editor("code"))->SetText("WJ01");
+  qobject_cast<ThjLabeledTextEdit*>(dlg.Editor("fullname"))->SetText("铅笔");
+  dlg.SetUnits(twoUnits("6903"));
+  dlg.show();
+  auto* t = dlg.findChild<QTableWidget*>("gridUnits");
+  ASSERT_NE(t, nullptr);
+  t->setCurrentCell(0, 3);
+  t->editItem(t->item(0, 3));
+  auto* e = t->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(e, nullptr);
+  const QString before = e->text();
+  QTest::keyClicks(e, "abc");
+  EXPECT_EQ(e->text(), before);
+  EXPECT_EQ(QToolTip::text(), t->horizontalHeaderItem(3)->text() + "只能输入数字");
+  QTest::keyClick(e, Qt::Key_Escape);
+  t->item(0, 3)->setText("abc");
+  dlg.btnOKClick();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "单位[瓶]的价格必须是数字！");
+  EXPECT_FALSE(dlg.Confirmed());
 }
 
 TEST_F(BaseFixture, GoodsEditorSavesANewGoodsAndShowsOneReadOnly) {
