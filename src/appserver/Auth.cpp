@@ -52,4 +52,24 @@ bool VerifyPassword(const QString& hash, const QString& password) {
   return ok;
 }
 
+bool SameSecret(const QString& a, const QString& b) {
+  InitSodium();
+  const QByteArray x = a.toUtf8(), y = b.toUtf8();
+  if (x.size() != y.size()) return false;
+  return sodium_memcmp(x.constData(), y.constData(), size_t(x.size())) == 0;
+}
+
+bool ServerPasswordOk(const ServerSettings& settings, const QString& given, QString* error) {
+  if (!settings.profilesNeedServerPassword) return true;
+  if (settings.serverPassword.isEmpty()) {
+    *error = QStringLiteral("应用服务器没有设置服务器密码，不能通过网络新建或删除账套");
+    return false;
+  }
+  if (!SameSecret(settings.serverPassword, given)) {
+    *error = QStringLiteral("服务器密码不正确，不能新建或删除账套");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tovrin::server::auth

@@ -8,11 +8,22 @@
 
 namespace tovrin::server::auth {
 
+// The shortest new password an operator may set (characters).
+constexpr int kMinPasswordLength = 6;
+
 // The hash string of a password; raises Error when hashing fails (out of
 // memory).
 QString HashPassword(const QString& password, const ServerSettings& settings);
 // True when the password matches the stored hash string (false for an empty
 // or malformed hash).
 bool VerifyPassword(const QString& hash, const QString& password);
+
+// Compares two secrets in constant time (for equal lengths).
+bool SameSecret(const QString& a, const QString& b);
+
+// True when the request may create or delete account sets: the server asks
+// for no password, or the "ServerPassword" given matches its own; else
+// false with the refusal in *error.
+bool ServerPasswordOk(const ServerSettings& settings, const QString& given, QString* error);
 
 }  // namespace tovrin::server::auth

@@ -12,7 +12,8 @@ namespace tovrin::server {
 namespace {
 
 // SetPassword: UserId (default: the session's operator), Password (the new
-// one), OldPassword (needed when operators change their own). The
+// one, at least auth::kMinPasswordLength characters), OldPassword (needed
+// when operators change their own). The
 // administrator (operator 1) sets the passwords of others without it. Only
 // the Argon2id hash is stored; nothing of it comes back.
 void SetPassword(ProcContext& c) {
@@ -36,8 +37,11 @@ void SetPassword(ProcContext& c) {
   } else if (me != QLatin1String("1")) {
     return c.fail(QStringLiteral("只有系统管理员可以设置其他操作员的密码"));
   }
+  const QString password = c.param(QStringLiteral("Password"));
+  if (password.size() < auth::kMinPasswordLength)
+    return c.fail(QStringLiteral("密码至少要有 %1 个字符").arg(auth::kMinPasswordLength));
   Statement up(c.db(), QStringLiteral("UPDATE sysuser SET password = ?1 WHERE id = ?2"));
-  up.bind(1, auth::HashPassword(c.param(QStringLiteral("Password")), c.session().core().settings()))
+  up.bind(1, auth::HashPassword(password, c.session().core().settings()))
       .bind(2, Value(int64_t(id)));
   up.step();
   c.setOutput(QStringLiteral("UserId"), QString::number(id));

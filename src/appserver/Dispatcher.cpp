@@ -221,6 +221,20 @@ Reply GetProfileList(Session& s) {
   return rep;
 }
 
+// The server's password of CreateProfile and DeleteProfile; wrong ones are
+// counted with the failed logins of the client's address.
+bool ServerPasswordAllowed(Session& s, const ParamList& p, QString* error) {
+  const QString key = QStringLiteral("server@") + s.peerAddress;
+  LoginThrottle& throttle = s.core().loginThrottle();
+  if (const auto wait = throttle.closedFor({}, key); wait.count() > 0) {
+    *error = QStringLiteral("密码错误的次数太多，请在 %1 秒后再试").arg((wait.count() + 999) / 1000);
+    return false;
+  }
+  if (auth::ServerPasswordOk(s.core().settings(), p.value(QStringLiteral("ServerPassword")), error)) return true;
+  throttle.failed({}, key);
+  return false;
+}
+
 Reply CreateProfile(Session& s, const Request& r) {
   ParamList p(r.params);
   QString name = FirstOf(p, {"profileName", "ProfileDbName", "dbName", "name"});
@@ -228,6 +242,7 @@ Reply CreateProfile(Session& s, const Request& r) {
   const QString text = FirstOf(p, {"profileText", "ProfileText", "text"});
   const QString demo = FirstOf(p, {"demo", "isDemo", "demoData"});
   QString e;
+  if (!ServerPasswordAllowed(s, p, &e)) return Fail(e);
   if (!s.core().createProfile(name, text, demo == QLatin1String("1") || demo.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0, &e))
     return Fail(e);
   ProfileInfo info;
@@ -274,13 +289,14 @@ Reply DeleteProfile(Session& s, const Request& r) {
   ParamList p(r.params);
   ProfileInfo info;
   if (Reply missing; !RequestedProfile(s, r, p, info, missing)) return missing;
-  // removing a set takes its administrator's password
+  // removing a set takes the server's password and its administrator's
+  QString e;
+  if (!ServerPasswordAllowed(s, p, &e)) return Fail(e);
   QString hash;
   if (!ReadOperator(s.core().profilePath(info), QStringLiteral("1"), &hash, nullptr) ||
       !auth::VerifyPassword(hash, p.value(QStringLiteral("Password"))))
     return Fail(QStringLiteral("系统管理员密码不正确，不能删除账套[%1]").arg(info.text));
   if (s.hasProfile() && s.profile().name == info.name) s.close();
-  QString e;
   if (!s.core().deleteProfile(info.name, &s, &e)) return Fail(e);
   return {};
 }
@@ -372,9 +388,20 @@ Reply Login(Session& s, const Request& r) {
       expiry = st.text(1).trimmed();
     }
   }
-  if (!found) return Fail(QStringLiteral("操作员[%1]不存在，请检查操作员编号").arg(id));
-  if (!auth::VerifyPassword(hash, password))
+  LoginThrottle& throttle = s.core().loginThrottle();
+  const QString operatorKey = s.profile().name.toLower() + QLatin1Char('/') + (numeric ? QString::number(n) : id);
+  const QString addressKey = s.peerAddress.isEmpty() ? QString() : QStringLiteral("@") + s.peerAddress;
+  if (const auto wait = throttle.closedFor(operatorKey, addressKey); wait.count() > 0)
+    return Fail(QStringLiteral("密码错误的次数太多，请在 %1 秒后再登录").arg((wait.count() + 999) / 1000));
+  if (!found) {
+    throttle.failed(operatorKey, addressKey);
+    return Fail(QStringLiteral("操作员[%1]不存在，请检查操作员编号").arg(id));
+  }
+  if (!auth::VerifyPassword(hash, password)) {
+    throttle.failed(operatorKey, addressKey);
     return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(OperatorName(s.db(), QString::number(n))));
+  }
+  throttle.succeeded(operatorKey, addressKey);
   if (!expiry.isEmpty()) {
     const QDate until = QDate::fromString(expiry.left(10), QStringLiteral("yyyy-MM-dd"));
     if (until.isValid() && until < QDate::currentDate())

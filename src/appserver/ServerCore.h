@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "appserver/AppServer.h"
+#include "appserver/LoginThrottle.h"
 #include "appserver/DbPool.h"
 
 struct sqlite3;
@@ -44,6 +45,12 @@ struct ServerSettings {
   // reading connection is bounded by the same figure. 0 = no limit.
   int writeTimeLimitMs = 60000;
   int readTimeLimitMs = 600000;
+  // Clients create and delete account sets (CreateProfile, DeleteProfile)
+  // only with the server's own password ("ServerPassword"): the network
+  // server sets it; without one configured there these methods are refused.
+  // The embedded server leaves it off (the program's user owns its folder).
+  bool profilesNeedServerPassword = false;
+  QString serverPassword;
 };
 
 // Fills a freshly created account set with demo data (inside the creating
@@ -86,6 +93,9 @@ class ServerCore {
   void noteClosed(const QString& name);
   int openCount(const QString& name) const;
 
+  // The counts of failed logins (per operator and per client address).
+  LoginThrottle& loginThrottle() const { return loginThrottle_; }
+
   // The whole-server lock that account-set changes take.
   std::recursive_mutex& catalogMutex() const { return mutex_; }
 
@@ -100,6 +110,7 @@ class ServerCore {
   QString dataDir_;
   ServerSettings settings_;
   mutable std::recursive_mutex mutex_;
+  mutable LoginThrottle loginThrottle_;
   std::vector<ProfileInfo> catalog_;
   std::vector<std::pair<QString, int>> open_;
   std::map<QString, std::weak_ptr<AccountDb>> accounts_;
@@ -163,6 +174,10 @@ class Session {
   bool stopRequested() const {
     return (serverStopping && serverStopping->load()) || (abandoned && abandoned());
   }
+
+  // The client's address (TCP connections; empty in-process): failed logins
+  // are also counted per address.
+  QString peerAddress;
 
  private:
   ServerCore& core_;

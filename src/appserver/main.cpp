@@ -33,6 +33,8 @@ void Usage(FILE* out) {
       "  --write-time-limit N  一次写入操作的时间上限, 秒 (默认 60; 0 为不限)\n"
       "  --read-time-limit N   一次查询的时间上限, 秒 (默认 600; 0 为不限)\n"
       "  --initial-password-file FILE  新建账套时系统管理员(操作员 1)的初始密码, 取文件的第一行\n"
+      "  --server-password-file FILE   服务器密码: 客户端新建或删除账套时要给出, 取文件的第一行\n"
+      "                  (没有时用初始密码; 两者都没有时不能通过网络新建或删除账套)\n"
       "  --help          显示本说明\n"
       "  (也可用环境变量 TOVRIN_INITIAL_ADMIN_PASSWORD; 默认为空, 登录时客户端会提示设置密码)\n",
       out);
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
   net::TcpServerOptions opt;
   QString dataDir = QStringLiteral("data");
   QString passwordFile;
+  QString serverPasswordFile;
   QString keyFile;
   ServerSettings settings;
   for (int i = 1; i < argc; ++i) {
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
       next(&dataDir);
     } else if (a == QLatin1String("--initial-password-file")) {
       next(&passwordFile);
+    } else if (a == QLatin1String("--server-password-file")) {
+      next(&serverPasswordFile);
     } else if (a == QLatin1String("--key")) {
       next(&keyFile);
     } else if (a == QLatin1String("--write-time-limit") || a == QLatin1String("--read-time-limit")) {
@@ -110,14 +115,19 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   if (const char* pw = std::getenv("TOVRIN_INITIAL_ADMIN_PASSWORD")) settings.initialAdminPassword = QString::fromLocal8Bit(pw);
-  if (!passwordFile.isEmpty()) {
-    QFile f(passwordFile);
+  auto firstLine = [](const QString& path, QString* out) {
+    QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-      std::fprintf(stderr, "无法读取初始密码文件: %s\n", qPrintable(passwordFile));
-      return 1;
+      std::fprintf(stderr, "无法读取密码文件: %s\n", qPrintable(path));
+      return false;
     }
-    settings.initialAdminPassword = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-  }
+    *out = QString::fromUtf8(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return true;
+  };
+  if (!passwordFile.isEmpty() && !firstLine(passwordFile, &settings.initialAdminPassword)) return 1;
+  settings.profilesNeedServerPassword = true;
+  settings.serverPassword = settings.initialAdminPassword;
+  if (!serverPasswordFile.isEmpty() && !firstLine(serverPasswordFile, &settings.serverPassword)) return 1;
   if (!QDir().mkpath(dataDir)) {
     std::fprintf(stderr, "无法创建数据文件夹: %s\n", qPrintable(dataDir));
     return 1;

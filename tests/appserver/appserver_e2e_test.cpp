@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
@@ -50,16 +51,27 @@ TEST(AppServerProgram, OptionsServeAndStopOnSigterm) {
   EXPECT_EQ(RunToEnd({"--port", "70000"}), 2);
   EXPECT_EQ(RunToEnd({"--bogus"}), 2);
 
-  const QString data = tovrin::test::freshDir("appserver_exe") + "/data";
+  const QString dir = tovrin::test::freshDir("appserver_exe");
+  const QString data = dir + "/data";
+  QFile pw(dir + "/server.pw");
+  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+  pw.write("服务器密码-1\n");
+  pw.close();
   const uint16_t port = FreePort();
   QProcess server;
-  server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data});
+  server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data,
+                                 "--server-password-file", pw.fileName()});
   ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
 
   net::RemoteServer client;
   ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
   AppServerApi api(client);
-  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店").ok());
+  // account sets are made and removed with the server's password only
+  EXPECT_FALSE(api.createProfile("profileName=acc\r\nprofileText=总店").ok());
+  EXPECT_FALSE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=wrong").ok());
+  Reply made = api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1");
+  ASSERT_TRUE(made.ok()) << made.error.toStdString();
+  EXPECT_FALSE(api.deleteProfile("acc", "Password=").ok());
   ASSERT_TRUE(api.initDataBase("acc").ok());
   Reply r = api.login("UserId=1\r\nPassword=");
   ASSERT_TRUE(r.ok()) << r.error.toStdString();

@@ -68,14 +68,22 @@ int ConnectFrom(const char* from, uint16_t port) {
   return fd;
 }
 
+// The server's password for making account sets.
+const char* const kServerPassword = "server-pass-1";
+
 // The server program on a free port with a data folder of its own.
 class ServerProcess {
  public:
   // `memoryLimit`: the address space the server may use (prlimit), 0 = none
   bool start(qint64 memoryLimit = 0) {
-    data_ = tovrin::test::freshDir(QStringLiteral("appserver_limits")) + QStringLiteral("/data");
+    const QString dir = tovrin::test::freshDir(QStringLiteral("appserver_limits"));
+    data_ = dir + QStringLiteral("/data");
     port_ = FreePort();
-    const QStringList args{"--listen", "127.0.0.1", "--port", QString::number(port_), "--data", data_};
+    QFile pw(dir + QStringLiteral("/server.pw"));
+    if (!pw.open(QIODevice::WriteOnly) || pw.write(kServerPassword) < 0) return false;
+    pw.close();
+    const QStringList args{"--listen", "127.0.0.1", "--port", QString::number(port_), "--data", data_,
+                           "--server-password-file", pw.fileName()};
     if (memoryLimit > 0)
       p_.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--as=%1").arg(memoryLimit), "--", ServerProgram()} + args);
     else
@@ -104,7 +112,8 @@ void LoginClient(net::RemoteServer& c, uint16_t port, bool create) {
   ASSERT_TRUE(c.connect("127.0.0.1", port)) << c.lastError().toStdString();
   AppServerApi api(c);
   if (create) {
-    Reply r = api.createProfile("profileName=acc\r\nprofileText=总店\r\ndemo=1");
+    Reply r = api.createProfile(QStringLiteral("profileName=acc\r\nprofileText=总店\r\ndemo=1\r\nServerPassword=") +
+                                kServerPassword);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
   }
   ASSERT_TRUE(api.initDataBase("acc").ok());

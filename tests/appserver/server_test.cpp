@@ -272,15 +272,17 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
     const char* params;
     bool ok;
   } cases[] = {
-      {"1", "UserId=1\r\nOldPassword=wrong\r\nPassword=新密码", false},
-      {"1", "UserId=1\r\nOldPassword=\r\nPassword=新密码", true},
-      {"1", "UserId=2\r\nPassword=p2", true},  // the administrator sets another's
-      {"1", "UserId=77\r\nPassword=p2", false},
+      {"1", "UserId=1\r\nOldPassword=wrong\r\nPassword=新的管理员密码", false},
+      {"1", "UserId=1\r\nOldPassword=\r\nPassword=新的管理员密码", true},
+      {"1", "UserId=2\r\nPassword=p2-secret", true},  // the administrator sets another's
+      {"1", "UserId=77\r\nPassword=p2-secret", false},
+      {"1", "UserId=2\r\nPassword=", false},  // too short, the empty one included
+      {"1", "UserId=2\r\nPassword=12345", false},
       {"2", "UserId=1\r\nPassword=hijack", false},  // an operator may not
-      {"2", "OldPassword=p2\r\nPassword=p2b", true},
+      {"2", "OldPassword=p2-secret\r\nPassword=p2b-secret", true},
   };
   for (const Case& k : cases) {
-    const QString pw = QString::fromUtf8(k.who) == "1" ? QStringLiteral("新密码") : QStringLiteral("p2");
+    const QString pw = QString::fromUtf8(k.who) == "1" ? QStringLiteral("新的管理员密码") : QStringLiteral("p2-secret");
     if (!api.login(QStringLiteral("UserId=%1\r\nPassword=%2").arg(k.who, pw)).ok()) {
       ASSERT_TRUE(api.login(QStringLiteral("UserId=%1\r\nPassword=").arg(k.who)).ok()) << k.params;
     }
@@ -289,10 +291,10 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
     EXPECT_FALSE(r.text.contains("Password")) << k.params;
   }
   EXPECT_FALSE(api.login("UserId=1\r\nPassword=").ok());
-  r = api.login("UserId=1\r\nPassword=新密码");
+  r = api.login("UserId=1\r\nPassword=新的管理员密码");
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(Key(r.text, "PasswordEmpty"), "0");
-  EXPECT_TRUE(api.login("UserId=2\r\nPassword=p2b").ok());
+  EXPECT_TRUE(api.login("UserId=2\r\nPassword=p2b-secret").ok());
 }
 
 TEST_P(ServerTest, BackupChangeRestore) {

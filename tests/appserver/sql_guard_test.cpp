@@ -3,6 +3,7 @@
 // write goes through, the operators, rights, approvals, passwords, stock,
 // ledgers and posted documents do not, however the statement is spelled.
 #include <QRegularExpression>
+#include <thread>
 
 #include "ServerFixture.h"
 #include "sql/SqlCases.h"
@@ -232,6 +233,63 @@ TEST_P(SqlGuardTest, BackupDownloadAndRestoreTakeTheAdministrator) {
   r = restore(*admin_, QStringLiteral("kind=1\r\n") + right, {Value::bytes(file)});
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(One("SELECT count(*) FROM sysuser"), "2");
+}
+
+// Guessing the clerk's password: a few tries are free, then the operator
+// is closed for a while (the right password included), and the right
+// password opens it again afterwards.
+TEST_P(SqlGuardTest, FailedLoginsSlowDown) {
+  auto guesser = newClient();
+  AppServerApi api(*guesser);
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  for (int i = 0; i <= LoginThrottle::kFreeFailures; ++i) {
+    Reply r = api.login(QStringLiteral("UserId=2\r\nPassword=guess%1").arg(i));
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.error.contains(QStringLiteral("密码不正确"))) << i << r.error.toStdString();
+  }
+  const QString right = QStringLiteral("UserId=2\r\nPassword=%1").arg(kClerkPassword);
+  Reply r = api.login(right);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("次数太多"))) << r.error.toStdString();
+  std::this_thread::sleep_for(LoginThrottle::kFirstWait + std::chrono::milliseconds(100));
+  r = api.login(right);
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+}
+
+TEST(LoginThrottleTest, WaitsDoubleUpToTheCeilingAndAreForgotten) {
+  using std::chrono::milliseconds;
+  LoginThrottle t;
+  auto now = LoginThrottle::Clock::now();
+  struct Step {
+    int failures;  // after this many failures in a row
+    milliseconds wait;
+  } steps[] = {{LoginThrottle::kFreeFailures, milliseconds(0)},
+               {LoginThrottle::kFreeFailures + 1, LoginThrottle::kFirstWait},
+               {LoginThrottle::kFreeFailures + 2, 2 * LoginThrottle::kFirstWait},
+               {LoginThrottle::kFreeFailures + 3, 4 * LoginThrottle::kFirstWait},
+               {LoginThrottle::kFreeFailures + 40, LoginThrottle::kLongestWait}};
+  int failures = 0;
+  for (const Step& s : steps) {
+    while (failures < s.failures) {
+      t.failed("acc/2", "", now);
+      ++failures;
+    }
+    EXPECT_EQ(t.closedFor("acc/2", "", now), s.wait) << s.failures;
+    EXPECT_EQ(t.closedFor("acc/3", "@10.0.0.8", now), milliseconds(0));
+  }
+  // an address, where several operators work, has more free failures
+  for (int i = 1; i <= LoginThrottle::kFreeAddressFailures + 1; ++i) {
+    t.failed(QStringLiteral("acc/%1").arg(100 + i), "@10.0.0.7", now);
+    EXPECT_EQ(t.closedFor("", "@10.0.0.7", now),
+              i > LoginThrottle::kFreeAddressFailures ? LoginThrottle::kFirstWait : milliseconds(0)) << i;
+  }
+  // a quiet spell forgets the count; a success clears it at once
+  now += LoginThrottle::kForgetAfter + LoginThrottle::kLongestWait + milliseconds(1);
+  EXPECT_EQ(t.closedFor("acc/2", "@10.0.0.7", now), milliseconds(0));
+  for (int i = 0; i <= LoginThrottle::kFreeFailures; ++i) t.failed("acc/2", "", now);
+  EXPECT_GT(t.closedFor("acc/2", "", now).count(), 0);
+  t.succeeded("acc/2", "");
+  EXPECT_EQ(t.closedFor("acc/2", "", now), milliseconds(0));
 }
 
 }  // namespace

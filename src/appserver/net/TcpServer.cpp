@@ -274,6 +274,7 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     return;
 
   Session session(*core_);
+  session.peerAddress = c->address;
   // the client left when the peer has shut its side (checked while a
   // request runs and before it commits)
   session.abandoned = [fd] {
