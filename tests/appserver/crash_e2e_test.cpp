@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <atomic>
@@ -68,18 +69,24 @@ bool Login(net::RemoteServer& c, uint16_t port) {
 
 TEST(AppServerCrash, KilledWhileSavingLeavesWholeDocumentsOnce) {
   if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
-  const QString data = tovrin::test::freshDir(QStringLiteral("appserver_crash")) + QStringLiteral("/data");
+  const QString dir = tovrin::test::freshDir(QStringLiteral("appserver_crash"));
+  const QString data = dir + QStringLiteral("/data");
+  QFile pw(dir + QStringLiteral("/server.pw"));  // the server's password for making the set
+  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+  pw.write("server-pass-1\n");
+  pw.close();
   const uint16_t port = FreePort();
   QProcess server;
   auto start = [&] {
-    server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data});
+    server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data,
+                                   "--server-password-file", pw.fileName()});
     return server.waitForReadyRead(10000);
   };
   ASSERT_TRUE(start());
   {
     net::RemoteServer c;
     ASSERT_TRUE(c.connect("127.0.0.1", port)) << c.lastError().toStdString();
-    ASSERT_TRUE(AppServerApi(c).createProfile("profileName=acc").ok());
+    ASSERT_TRUE(AppServerApi(c).createProfile("profileName=acc\r\nServerPassword=server-pass-1").ok());
   }
   server.terminate();
   ASSERT_TRUE(server.waitForFinished(10000));
