@@ -217,3 +217,121 @@ BENCHMARK(BM_OpenDocumentForm)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 }  // namespace tovrin
+
+// ---------------------------------------------------------------------------
+// An unbound grid of 100,000 rows with 4 date columns (and id, code, name,
+// quantity, price, amount) loaded from a dataset and drawn, against the same
+// cells put into a QStandardItemModel shown in a QTableView; both warmed up
+// first, then timed alike, with TZ unset as on most desktops. Goal: <= 300 ms
+// and faster than the peer (ratio < 1).
+#include <QStandardItemModel>
+#include <QTableView>
+#include <cstdlib>
+#include <ctime>
+
+namespace tovrin {
+namespace {
+
+const DataSet& datedSource() {
+  static std::unique_ptr<DataSet> ds = [] {
+    auto d = std::make_unique<DataSet>();
+    d->addFieldDef(QStringLiteral("id"), FieldType::Integer);
+    d->addFieldDef(QStringLiteral("code"), FieldType::String, 20);
+    d->addFieldDef(QStringLiteral("name"), FieldType::String, 40);
+    for (int i = 0; i < 4; ++i) d->addFieldDef(QStringLiteral("d%1").arg(i), FieldType::Date);
+    d->addFieldDef(QStringLiteral("qty"), FieldType::Float);
+    d->addFieldDef(QStringLiteral("price"), FieldType::Money);
+    d->addFieldDef(QStringLiteral("total"), FieldType::Money);
+    d->createDataSet();
+    const QDate start(2024, 1, 1);
+    for (int r = 0; r < kRows; ++r)
+      d->appendRecord({r + 1, QStringLiteral("DJ%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(r % 5000),
+                       start.addDays(r % 700), start.addDays(r % 500 + 3), start.addDays(r % 300 + 30), start.addDays(r % 90),
+                       double(r % 97) + 0.5, Money::fromRaw(12345 + r % 1000), Money::fromRaw((12345 + r % 1000) * (r % 97))});
+    return d;
+  }();
+  return *ds;
+}
+
+void buildDated(BandedGrid& g) {
+  g.addColumn(QStringLiteral("[]编号"), QStringLiteral("id"), false, 60, 0);
+  g.addColumn(QStringLiteral("[]单号"), QStringLiteral("code"), false, 90, 0);
+  g.addColumn(QStringLiteral("[]名称"), QStringLiteral("name"), false, 120, 0);
+  for (int i = 0; i < 4; ++i) g.addColumn(QStringLiteral("[%DATE%]日期%1").arg(i), QStringLiteral("d%1").arg(i), false, 90, 0);
+  g.addColumn(QStringLiteral("[%NUM%SUM%Q%]数量"), QStringLiteral("qty"), false, 80, 0);
+  g.addColumn(QStringLiteral("[%NUM%P%]单价"), QStringLiteral("price"), false, 80, 0);
+  g.addColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), false, 90, 0);
+}
+
+// The peer: every cell an item (dates as dates), rows appended to a fresh
+// model that the view then shows.
+std::unique_ptr<QStandardItemModel> fillPeer(const DataSet& ds) {
+  auto m = std::make_unique<QStandardItemModel>(0, ds.fieldCount());
+  for (int r = 0; r < ds.recordCount(); ++r) {
+    QList<QStandardItem*> row;
+    row.reserve(ds.fieldCount());
+    for (int f = 0; f < ds.fieldCount(); ++f) {
+      const Value v = ds.cell(r, f);
+      auto* item = new QStandardItem;
+      if (v.kind() == Value::Kind::DateTime) item->setData(v.toDateTime().date(), Qt::DisplayRole);
+      else item->setData(v.toString(), Qt::DisplayRole);
+      row.append(item);
+    }
+    m->appendRow(row);
+  }
+  return m;
+}
+
+void BM_UnboundGridDates(benchmark::State& state) {
+  const QByteArray savedTz = qgetenv("TZ");
+  const bool hadTz = qEnvironmentVariableIsSet("TZ");
+  qunsetenv("TZ");
+  tzset();
+  const DataSet& ds = datedSource();
+  BandedGrid g;
+  buildDated(g);
+  g.resize(1200, 800);
+  g.show();
+  std::unique_ptr<QStandardItemModel> peer;
+  QTableView view;
+  view.resize(1200, 800);
+  view.show();
+  auto loadGrid = [&] {
+    g.loadDataSet(ds);
+    g.tableView()->viewport()->repaint();
+  };
+  std::unique_ptr<QStandardItemModel> former;
+  auto loadPeer = [&] {
+    std::unique_ptr<QStandardItemModel> fresh = fillPeer(ds);
+    view.setModel(fresh.get());
+    view.viewport()->repaint();
+    former = std::move(peer);  // dropped outside the timing
+    peer = std::move(fresh);
+  };
+  loadGrid();  // warm
+  loadPeer();
+  former.reset();
+  std::vector<double> grid, other;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    loadGrid();
+    grid.push_back(double(t.nsecsElapsed()) / 1e6);
+    t.restart();
+    loadPeer();
+    other.push_back(double(t.nsecsElapsed()) / 1e6);
+    former.reset();
+  }
+  std::sort(grid.begin(), grid.end());
+  std::sort(other.begin(), other.end());
+  const double a = grid[grid.size() / 2], b = other[other.size() / 2];
+  state.counters["grid_ms"] = a;
+  state.counters["peer_ms"] = b;
+  state.counters["ratio"] = a / b;  // goal < 1, and grid_ms <= 300
+  if (hadTz) qputenv("TZ", savedTz);
+  tzset();
+}
+BENCHMARK(BM_UnboundGridDates)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tovrin

@@ -878,6 +878,9 @@ void DataSet::loadTable(data::Table&& table) {
   d_->rebuildView(false);
 }
 
+const data::Table& DataSet::storage() const { return d_->t; }
+uint32_t DataSet::storedRecord(int viewRow) const { return d_->view.at(size_t(viewRow)); }
+
 size_t DataSet::memoryBytes() const {
   size_t n = sizeof(Impl) + d_->view.capacity() * sizeof(uint32_t);
   for (const Column& c : d_->t.cols) n += c.memoryBytes();

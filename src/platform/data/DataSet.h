@@ -183,6 +183,12 @@ class DataSet {
   // result sets fill them straight, see platform/data/Table.h).
   void loadTable(data::Table&& table);
 
+  // For bulk readers of the platform (grids): the stored columns and the
+  // stored record of a view row (0-based); posted records only, valid
+  // until the dataset changes.
+  const data::Table& storage() const;
+  uint32_t storedRecord(int viewRow) const;
+
   // Bytes held by the loaded content (columns, view, definitions).
   size_t memoryBytes() const;
 

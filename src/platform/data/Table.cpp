@@ -84,7 +84,8 @@ QString Column::toText(uint32_t r) const {
   if (nulls[r]) return QString();
   switch (type) {
     case FieldType::Integer: return QString::number(ints[r]);
-    case FieldType::Date: return fromCalendarMs(ints[r]).date().toString(QStringLiteral("yyyy-MM-dd"));
+    case FieldType::Date:  // the calendar day, without a date-time (no time-zone rule is asked)
+      return QDate::fromJulianDay(floorDiv(ints[r], kMsPerDay)).toString(QStringLiteral("yyyy-MM-dd"));
     case FieldType::String:
     case FieldType::Memo: return text(r).toString();
     default: return value(r).toString();

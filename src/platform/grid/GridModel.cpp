@@ -10,6 +10,7 @@
 
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Table.h"
 #include "platform/data/TextOrder.h"
 #include "platform/grid/NumberFormat.h"
 
@@ -98,7 +99,8 @@ int GridModel::addColumn(const QString& taggedCaption, const QString& fieldName,
   const QString key = col->fieldName.toLower();
   if (!byName_.contains(key)) byName_.insert(key, index);
   columns_.push_back(std::move(col));
-  cells_.emplace_back(size_t(records_));
+  cells_.emplace_back();
+  cells_.back().resize(size_t(records_));
   filters_.emplace_back();
   mapFields();
   structurePending_ = true;
@@ -162,10 +164,7 @@ void GridModel::setRecordCount(int n) {
   if (ds_) return;
   n = std::max(0, n);
   beginUpdate();
-  for (auto& col : cells_) {
-    col.resize(size_t(n));
-    if (n == 0) col.shrink_to_fit();
-  }
+  for (auto& col : cells_) col.resize(size_t(n));
   records_ = n;
   endUpdate();
 }
@@ -175,7 +174,7 @@ void GridModel::appendRecord() { setRecordCount(records_ + 1); }
 void GridModel::insertRecord(int record) {
   if (ds_ || record < 0 || record > records_) return;
   beginUpdate();
-  for (auto& col : cells_) col.insert(col.begin() + record, Value());
+  for (auto& col : cells_) col.insertNull(size_t(record));
   ++records_;
   endUpdate();
 }
@@ -183,17 +182,14 @@ void GridModel::insertRecord(int record) {
 void GridModel::moveRecord(int from, int to) {
   if (ds_ || from < 0 || to < 0 || from >= records_ || to >= records_ || from == to) return;
   beginUpdate();
-  for (auto& col : cells_) {
-    if (from < to) std::rotate(col.begin() + from, col.begin() + from + 1, col.begin() + to + 1);
-    else std::rotate(col.begin() + to, col.begin() + from, col.begin() + from + 1);
-  }
+  for (auto& col : cells_) col.move(size_t(from), size_t(to));
   endUpdate();
 }
 
 void GridModel::deleteRecord(int record) {
   if (ds_ || record < 0 || record >= records_) return;
   beginUpdate();
-  for (auto& col : cells_) col.erase(col.begin() + record);
+  for (auto& col : cells_) col.erase(size_t(record));
   --records_;
   endUpdate();
 }
@@ -203,7 +199,7 @@ Value GridModel::value(int record, int col) const {
     const int f = fieldOf_[size_t(col)];
     return f < 0 ? Value() : ds_->cell(record, f);
   }
-  return cells_[size_t(col)][size_t(record)];
+  return cells_[size_t(col)].value(size_t(record));
 }
 
 Value GridModel::storedValue(const Value& v, int col) const {
@@ -221,7 +217,7 @@ void GridModel::setValue(int record, int col, const Value& v) {
     if (f < 0) return;
     ds_->setCell(record, f, s);
   } else {
-    cells_[size_t(col)][size_t(record)] = s;
+    cells_[size_t(col)].set(size_t(record), s);
   }
   footersDirty_ = true;
   if (updating_ == 0) {
@@ -231,11 +227,17 @@ void GridModel::setValue(int record, int col, const Value& v) {
   }
 }
 
-bool GridModel::isBlank(int record, int col) const { return textBlank(value(record, col)); }
+bool GridModel::isBlank(int record, int col) const {
+  if (!ds_) return cells_[size_t(col)].isBlank(size_t(record));
+  return textBlank(value(record, col));
+}
 
 QString GridModel::displayText(int record, int col) const {
   const GridColumn& c = column(col);
   if (isMasked(col)) return QStringLiteral("***");
+  // a date cell of the grid's own is written from its calendar day
+  if (!ds_ && !c.isNumber() && cells_[size_t(col)].kind(size_t(record)) == Value::Kind::DateTime)
+    return cells_[size_t(col)].dateText(size_t(record), c.tags.date);
   const Value v = value(record, col);
   if (v.isNull()) return QString();
   if (c.isNumber()) {
@@ -412,7 +414,20 @@ void GridModel::computeFooters() const {
       mx = std::max(mx, d);
     };
     if (ds_ == nullptr && identity_) {  // straight over the stored column
-      for (const Value& v : cells_[size_t(c)]) take(v);
+      const grid::GridCells& cells = cells_[size_t(c)];
+      for (size_t r = 0; r < cells.size(); ++r) {
+        double d = 0;
+        if (cells.isNull(r)) continue;
+        if (cells.number(r, &d)) {
+          ++count;
+          ++numbers;
+          sum += d;
+          mn = std::min(mn, d);
+          mx = std::max(mx, d);
+        } else if (!cells.isBlank(r)) {
+          ++count;  // text that is no number: counted, not summed
+        }
+      }
     } else {
       for (int vr = 0; vr < rows; ++vr) take(value(recordAt(vr), c));
     }
@@ -465,7 +480,11 @@ QString GridModel::footerText(int col) const {
 double GridModel::sumColumn(int col) const {
   double sum = 0;
   if (!ds_) {
-    for (const Value& v : cells_[size_t(col)]) sum += CellNumber(v);
+    const grid::GridCells& cells = cells_[size_t(col)];
+    for (size_t r = 0; r < cells.size(); ++r) {
+      double d = 0;
+      if (cells.number(r, &d)) sum += d;
+    }
     return sum;
   }
   const int n = recordCount();
@@ -529,7 +548,7 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
   };
   auto put = [&](int record, int c, Value v) {
     if (opt.blankZeros && column(c).visible) blankZero(v);
-    cells_[size_t(c)][size_t(record)] = std::move(v);
+    cells_[size_t(c)].set(size_t(record), v);
   };
 
   // Rows are read through the dataset's cursor and field objects, the
@@ -550,30 +569,62 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
 
   beginUpdate();
   if (opt.clear) {
-    std::vector<bool> mapped(cells_.size(), false);
-    for (const auto& cf : map) mapped[size_t(cf.first)] = true;
-    for (size_t c = 0; c < cells_.size(); ++c) {
-      cells_[c].clear();
-      if (mapped[c]) cells_[c].reserve(size_t(n));
-      else cells_[c].resize(size_t(n));
+    // straight from the dataset's columns into the cells' stores
+    const bool direct = browse;
+    const data::Table& t = ds.storage();
+    std::vector<char> mapped(cells_.size(), 0);
+    for (auto& cells : cells_) cells.clear();
+    for (const auto& [c, f] : map) {
+      mapped[size_t(c)] = 1;
+      grid::GridCells& cells = cells_[size_t(c)];
+      cells.reserve(size_t(n));
+      const bool blank = opt.blankZeros && column(c).visible;
+      if (!direct) {
+        for (int r = 0; r < n; ++r) {
+          Value v = ds.cell(r, f);
+          if (blank) blankZero(v);
+          cells.append(v);
+        }
+        continue;
+      }
+      const data::Column& src = t.cols[size_t(f)];
+      for (int r = 0; r < n; ++r) {
+        const uint32_t p = ds.storedRecord(r);
+        if (src.isNull(p)) {
+          cells.appendNull();
+          continue;
+        }
+        switch (src.type) {
+          case FieldType::Integer:
+            if (blank && src.ints[p] == 0) cells.appendNull();
+            else cells.appendInt(src.ints[p]);
+            break;
+          case FieldType::Money:
+            if (blank && src.ints[p] == 0) cells.appendNull();
+            else cells.appendMoney(src.ints[p]);
+            break;
+          case FieldType::Boolean: cells.appendBool(src.ints[p] != 0); break;
+          case FieldType::Date:
+          case FieldType::DateTime: cells.appendCalendarMs(src.ints[p]); break;
+          case FieldType::Float:
+            if (blank && src.dbls[p] == 0.0) cells.appendNull();
+            else cells.appendDouble(src.dbls[p]);
+            break;
+          case FieldType::String:
+          case FieldType::Memo: cells.appendText(src.text(p)); break;
+          case FieldType::Blob: cells.append(Value::bytes(src.blob(p))); break;
+        }
+      }
     }
-    records_ = n;
-    std::vector<char> blank(cells_.size());
     for (size_t c = 0; c < cells_.size(); ++c)
-      blank[c] = opt.blankZeros && column(int(c)).visible;
-    for (int r = 0; r < n; ++r) {
-      readRecord(r, [&](int c, Value v) {
-        if (blank[size_t(c)]) blankZero(v);
-        cells_[size_t(c)].push_back(std::move(v));
-      });
-      if (browse) cur.next();
-    }
+      if (!mapped[c]) cells_[c].resize(size_t(n));
+    records_ = n;
   } else {
     const int old = records_;
     setRecordCount(old + n);
     auto isFree = opt.isFree ? opt.isFree : [this](int record) {
       for (int c = 0; c < columnCount(); ++c)
-        if (!textBlank(cells_[size_t(c)][size_t(record)])) return false;
+        if (!cells_[size_t(c)].isBlank(size_t(record))) return false;
       return true;
     };
     int r = std::max(0, opt.startRecord);

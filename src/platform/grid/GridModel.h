@@ -1,7 +1,7 @@
 #pragma once
 // The data side of the banded grid: bands, columns built from caption tags,
-// and the rows, either held by the grid itself (unbound mode: one vector of
-// Values per column, cells addressed by record index and field name) or read
+// and the rows, either held by the grid itself (unbound mode: one cell store
+// per column, see GridCells; cells addressed by record index and field name) or read
 // from a client dataset (data-aware mode). Sorting and the filter row only
 // change the view order (a list of record numbers); record indices stay put.
 // Footer summaries and column sums run over the stored values, never through
@@ -17,6 +17,7 @@
 
 #include "platform/data/Value.h"
 #include "platform/grid/CaptionTags.h"
+#include "platform/grid/GridCells.h"
 
 namespace tovrin {
 
@@ -202,7 +203,7 @@ class GridModel : public QAbstractTableModel {
   std::vector<GridBand> bands_;
   std::vector<std::unique_ptr<GridColumn>> columns_;
   QHash<QString, int> byName_;  // lower-case field name -> column
-  std::vector<std::vector<Value>> cells_;
+  std::vector<grid::GridCells> cells_;  // unbound: one store per column
   int records_ = 0;
   DataSet* ds_ = nullptr;
   std::vector<int> fieldOf_;  // data-aware: dataset field of each column (-1 none)
