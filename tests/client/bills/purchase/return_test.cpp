@@ -248,13 +248,18 @@ TEST_F(Return, ReturnRequestMovesNoStockAndSendsNoAccountRows) {
 TEST_F(Return, GoodsGoingBackPickTheirBatch) {
   ScriptedDialogs dialogs;
   receipt(10, 6);  // a batch in the warehouse
+  const qint64 emptyWarehouse = qint64(number("SELECT id FROM baseCK WHERE sonnum = 0 ORDER BY id DESC"));
+  ASSERT_NE(emptyWarehouse, warehouse);
   std::unique_ptr<TfrmBillAbstract> forms[] = {ret(), open<TfrmBillTHSQD>(0, "2035"), open<TfrmBillJHHHD>(0, "2006")};
   for (auto& f : forms) {
     SCOPED_TRACE(f->PageTitle().toStdString());
     f->SelectGrid(0);
     header(*f);
-    if (f->GridWarehouse() != f->Roles().warehouse)
+    if (f->GridWarehouse() != f->Roles().warehouse) {
+      // the exchange: the batches of 换出仓库, not of the incoming warehouse
       f->GridWarehouse()->SetRecord(QString::number(warehouse), "", "仓库");
+      f->Roles().warehouse->SetRecord(QString::number(emptyWarehouse), "", "空仓库");
+    }
     line(*f, 0, 1, 6);
     BandedGrid* g = f->CurrentGrid();
     const int batch = g->columnIndex("ph");
@@ -266,6 +271,7 @@ TEST_F(Return, GoodsGoingBackPickTheirBatch) {
     f->BatchButtonClick(0);
     ASSERT_NE(dialogs.last("selectbatch"), nullptr);
     EXPECT_GT(f->Lines().Id("goodspc", 0), 0);
+    EXPECT_EQ(f->Lines().Id("IntoStock_id", 0), warehouse);  // the batch is one of the grid's warehouse
     EXPECT_EQ(f->Lines().Number("qty", 0), 1);
     dialogs.clear();
   }
