@@ -50,12 +50,15 @@ QString Operator(const ProcContext& c) { return c.operatorId(); }
 
 // The scope of a ";id=N;issub=1" warehouse list over a stock column: N and
 // the warehouses below it; none (empty, 0) for every warehouse.
+// The bound value goes at the end of binds (numbered placeholders).
 QString WarehouseScope(const FilterString& ck, const QString& column, std::vector<Value>* binds) {
   const qint64 id = ToInt(ck.value(QStringLiteral("id")));
   if (id <= 0) return QStringLiteral("1");
   binds->push_back(V(id));
-  return QStringLiteral("%1 IN (SELECT s.id FROM baseCK AS s, baseCK AS k WHERE k.id = ? AND %2)")
-      .arg(column, report::InSubtree(QStringLiteral("s"), QStringLiteral("k")));
+  return QStringLiteral("%1 IN (SELECT s.id FROM baseCK AS s, baseCK AS k WHERE k.id = ?%2 AND %3)")
+      .arg(column)
+      .arg(binds->size())
+      .arg(report::InSubtree(QStringLiteral("s"), QStringLiteral("k")));
 }
 
 // ------------------------------------------------------------ opening stock
@@ -71,14 +74,13 @@ void GetKCZKB(ProcContext& c) {
     throw Error(QStringLiteral("PX_Get_KCZKB不支持查询类型[%1]").arg(q));
   const FilterString goods = Sub(c, QStringLiteral("goodsStr"));
   const FilterString filter = Sub(c, QStringLiteral("filter"));
-  std::vector<Value> binds;
-  const QString stock = WarehouseScope(Sub(c, QStringLiteral("ckStr")), QStringLiteral("f.stockid"), &binds);
   Where w;
   TreeFilter(w, goods, QStringLiteral("a"), QStringLiteral("basegoods"), false);
   w.add(QStringLiteral("a.sptype = 0"));
   const QString allowed = AllowedBy(QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"), Operator(c));
   if (!allowed.isEmpty()) w.add(allowed);
-  for (const Value& v : w.binds()) binds.push_back(v);
+  std::vector<Value> binds = w.binds();
+  const QString stock = WarehouseScope(Sub(c, QStringLiteral("ckStr")), QStringLiteral("f.stockid"), &binds);
   const QString sum = QStringLiteral("(SELECT ifnull(sum(o.%1), 0) FROM o JOIN basegoods AS m ON m.id = o.goodsid WHERE ") +
                       report::InSubtree(QStringLiteral("m"), QStringLiteral("a")) + u')';
   QString sql = QStringLiteral(

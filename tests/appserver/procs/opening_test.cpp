@@ -52,6 +52,12 @@ TEST_F(OpeningTest, OpeningStockIsReplacedAndStartsTheStockFigures) {
   EXPECT_EQ(rows->fieldByName("id").asInteger(), 100);
   EXPECT_DOUBLE_EQ(rows->fieldByName("stockqty").asFloat(), 8);
   EXPECT_DOUBLE_EQ(rows->fieldByName("stockPrice").asFloat(), 4.5);
+  // one warehouse: the batch goods lies in the other one
+  rows = Proc(*admin_, "PX_Get_KCZKB",
+              "QueryType=QCKC\r\nfilter=;qty=0\r\ngoodsStr=;sptype=0;czy_id=1;par_id=0\r\nckStr=;czy_id=1;id=1;issub=1");
+  ASSERT_EQ(rows->recordCount(), 2);
+  for (rows->first(); !rows->eof(); rows->next())
+    EXPECT_DOUBLE_EQ(rows->fieldByName("stockqty").asFloat(), rows->fieldByName("id").asInteger() == 100 ? 8 : 0);
 
   // a purchase of 2 at 6 goes on top of the opening: 10 at 48
   r = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 2, 6}}));

@@ -1,0 +1,218 @@
+// The opening-balance list pages: their request lists, declarations, row
+// editors and menu entries.
+#include <QAction>
+#include <QLineEdit>
+
+#include "client/base/TfrmBaseSet.h"
+#include "client/queries/opening/TfrmClassList.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "common/Error.h"
+#include "common/Numbers.h"
+
+namespace tovrin::queries::opening {
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+QString Op(const QString& operatorId) { return QStringLiteral(";czy_id=") + operatorId; }
+QString ScopeKey(const ClassListDecl& page) {
+  return page.scopeKey.isEmpty() ? queries::Info(page.dim).key : page.scopeKey;
+}
+}  // namespace
+
+ParamList ListParams(const ClassListDecl& page, const Navigation& nav, int comboIndex, const QString& operatorId,
+                     const QString& warehouseKey) {
+  ParamList p;
+  const QString filter = QStringLiteral(";%1=%2").arg(page.filterKey).arg(comboIndex);
+  const QString scope = page.scopePrefix + Op(operatorId) + queries::NavigationFragment(nav);
+  if (page.warehouse) {
+    p.setValue(QStringLiteral("filter"), filter);
+    p.setValue(ScopeKey(page), scope);
+    p.setValue(QStringLiteral("QueryType"), page.queryType);
+    p.setValue(QStringLiteral("ckStr"), Op(operatorId) + QStringLiteral(";id=") + escapeValue(warehouseKey) +
+                                            QStringLiteral(";issub=1"));
+    return p;
+  }
+  p.setValue(QStringLiteral("QueryType"), page.queryType);
+  p.setValue(QStringLiteral("filter"), filter);
+  for (queries::Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) {
+    const QString key = queries::Info(d).key;
+    p.setValue(key, key == ScopeKey(page) ? scope : Op(operatorId));
+  }
+  p.setValue(QStringLiteral("kmStr"), Op(operatorId));
+  const QString goods = queries::Info(Dim::Goods).key;
+  p.setValue(goods, goods == ScopeKey(page) ? scope : Op(operatorId));
+  return p;
+}
+
+ParamList ListTreeParams(const ClassListDecl& page, const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), queries::Info(page.dim).treeKind);
+  const QString own = queries::Info(page.dim).key;
+  for (const char* key : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) {
+    const QString k = QLatin1String(key);
+    p.setValue(k, k == own ? Op(operatorId) + page.treeSuffix + QStringLiteral(";TreeView=1") : Op(operatorId));
+  }
+  return p;
+}
+
+namespace {
+
+// Sends one save; a failure is shown and gives false.
+bool Send(TfrmClassList& page, const QString& proc, ParamList& p) {
+  try {
+    dmMain().ExecProc(proc, p);
+    return true;
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), &page);
+    return false;
+  }
+}
+
+double Cell(TfrmClassList& page, const QString& field, int row) { return page.RowText(field, row).toDouble(); }
+
+// Opening stock of one goods in the chosen warehouse: the value editor's
+// page 1 for weighted-average goods, its batch page for goods costed by
+// batch (one batch per save; a batch sent again replaces its opening).
+bool EditStock(TfrmClassList& page, int row) {
+  if (page.WarehouseId() <= 0) {
+    ShowInfo(kTip, kAllWarehousesText, &page);
+    if (page.edStock()->isEnabled()) page.edStock()->lineEdit()->setFocus();
+    return false;
+  }
+  TfrmBaseSet& d = page.Editor();
+  const qint64 goods = page.RowText(QStringLiteral("id"), row).toLongLong();
+  ParamList p;
+  p.setValue(QStringLiteral("id"), QStringLiteral("0"));
+  p.setValue(QStringLiteral("goodsid"), goods);
+  p.setValue(QStringLiteral("stockid"), page.edStock()->KeyText());
+  if (page.RowText(QStringLiteral("costMode"), row).toInt() != 0) {
+    d.SetPage(8);
+    d.edQty8->SetValue(0);
+    d.edPrice8->SetValue(0);
+    d.edTotal8->SetValue(0);
+    d.edPh8->SetText(QString());
+    if (!TfrmClassList::EditorRunner()(d)) return false;
+    p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty8->Value()));
+    p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal8->Value()));
+    p.setValue(QStringLiteral("ph"), d.edPh8->Text());
+    p.setValue(QStringLiteral("outDate"), d.edOutDate8->Date().toString(QStringLiteral("yyyy-MM-dd")));
+    p.setValue(QStringLiteral("yxqDate"), d.edYxqDate8->Date().toString(QStringLiteral("yyyy-MM-dd")));
+    return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
+  }
+  d.SetPage(1);
+  d.GoodsId = goods;
+  d.GoodsName = page.RowText(QStringLiteral("sp_spqm"), row);
+  const double qty = Cell(page, QStringLiteral("stockqty"), row), total = Cell(page, QStringLiteral("stockTotal"), row);
+  d.edPrice1->SetValue(0);
+  d.edQty1->SetValue(qty);
+  d.edTotal1->SetValue(total);
+  if (qty != 0) d.edPrice1->SetValue(RoundPrice(total / qty));
+  if (!TfrmClassList::EditorRunner()(d)) return false;
+  p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty1->Value()));
+  p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal1->Value()));
+  return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
+}
+
+// Opening receivable, payable and advances of a partner or an employee:
+// the value editor's page 2 under the page's editor title.
+RowEditor ArapEditor(QString title, QString proc) {
+  return [title, proc](TfrmClassList& page, int row) {
+    TfrmBaseSet& d = page.Editor();
+    d.SetPage(2);
+    d.SetTitle(title);
+    d.edqcysTotal00->SetValue(Cell(page, QStringLiteral("ysTotal00"), row));
+    d.edqcyfTotal00->SetValue(Cell(page, QStringLiteral("yfTotal00"), row));
+    d.edqcyushouTotal00->SetValue(Cell(page, QStringLiteral("yushouTotal00"), row));
+    d.edqcYufuTotal00->SetValue(Cell(page, QStringLiteral("YufuTotal00"), row));
+    if (!TfrmClassList::EditorRunner()(d)) return false;
+    ParamList p;
+    p.setValue(QStringLiteral("id"), page.RowText(QStringLiteral("id"), row).toLongLong());
+    p.setValue(QStringLiteral("ysTotal"), RoundMoney(d.edqcysTotal00->Value()));
+    p.setValue(QStringLiteral("yfTotal"), RoundMoney(d.edqcyfTotal00->Value()));
+    p.setValue(QStringLiteral("yuShouTotal"), RoundMoney(d.edqcyushouTotal00->Value()));
+    p.setValue(QStringLiteral("yufuTotal"), RoundMoney(d.edqcYufuTotal00->Value()));
+    return Send(page, proc, p);
+  };
+}
+
+constexpr PageFeatureSet kOpeningFeatures = FeaturesFromHalves(145999, 0);
+
+ClassListDecl ArapPage(QString title, int module, Dim dim, QString proc, RowEditor edit) {
+  ClassListDecl s;
+  s.title = std::move(title);
+  s.module = module;
+  s.features = kOpeningFeatures;
+  s.proc = std::move(proc);
+  s.queryType = QStringLiteral("QCYSYF");
+  s.dim = dim;
+  s.filterKey = QStringLiteral("qcqty");
+  s.comboCaption = QStringLiteral("过滤金额");
+  s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("金额不等于0"), QStringLiteral("金额等于0")};
+  s.columns = {{QStringLiteral("[%SUM%M%]期初应收款"), QStringLiteral("ysTotal00"), 80},
+               {QStringLiteral("[%SUM%M%]期初应付款"), QStringLiteral("yfTotal00"), 80},
+               {QStringLiteral("[%SUM%M%]期初预收款"), QStringLiteral("yushouTotal00"), 80},
+               {QStringLiteral("[%SUM%M%]期初预付款"), QStringLiteral("YufuTotal00"), 80}};
+  s.edit = std::move(edit);
+  return s;
+}
+
+}  // namespace
+
+const ClassListDecl& OpeningStockPage() {
+  static const ClassListDecl d = [] {
+    ClassListDecl s;
+    s.title = QStringLiteral("期初库存商品");
+    s.module = 101301;
+    s.features = kOpeningFeatures | FeatureBit(PageFeature::Pcxq);
+    s.proc = QStringLiteral("PX_Get_KCZKB");
+    s.queryType = QStringLiteral("QCKC");
+    s.dim = Dim::Goods;
+    s.scopeKey = QStringLiteral("goodsStr");
+    s.scopePrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";sptype=0");
+    s.filterKey = QStringLiteral("qty");
+    s.comboCaption = QStringLiteral("过滤数量");
+    s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
+    s.warehouse = true;
+    s.columns = {{QStringLiteral("[%SUM%Q%]期初数量"), QStringLiteral("stockqty"), 80},
+                 {QStringLiteral("[]辅助数量"), QStringLiteral("fzqty"), 80},
+                 {QStringLiteral("[%P%Cost%]成本均价"), QStringLiteral("stockPrice"), 100},
+                 {QStringLiteral("[%SUM%M%Cost%]库存金额"), QStringLiteral("stockTotal"), 100},
+                 {QStringLiteral("costMode"), QStringLiteral("costMode"), 0}};
+    s.edit = EditStock;
+    return s;
+  }();
+  return d;
+}
+
+const ClassListDecl& OpeningArapPage() {
+  static const ClassListDecl d = ArapPage(QStringLiteral("期初应收应付"), 101302, Dim::Partner, QStringLiteral("PX_Get_DWYSYF"),
+                                          ArapEditor(QStringLiteral("期初应收应付款"), QStringLiteral("P_JXC_INI_baseWLDW")));
+  return d;
+}
+
+const ClassListDecl& OpeningEmployeeArapPage() {
+  static const ClassListDecl d =
+      ArapPage(QStringLiteral("期初职员应收应付"), 101312, Dim::Employee, QStringLiteral("PX_Get_ZYYSYF"),
+               ArapEditor(QStringLiteral("期初职员应收应付"), QStringLiteral("PX_UP_INI_ZYYSYF")));
+  return d;
+}
+
+std::vector<const ClassListDecl*> AllClassListPages() {
+  return {&OpeningStockPage(), &OpeningArapPage(), &OpeningEmployeeArapPage()};
+}
+
+namespace {
+const bool kRegistered = [] {
+  for (const ClassListDecl* page : AllClassListPages())
+    RegisterReport(page->module, page->title, ReportOrder::ShowFirst, [page] { return new TfrmClassList(*page); },
+                   [](QWidget* w) { return static_cast<TfrmClassList*>(w)->RunQuery(); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries::opening

@@ -1,0 +1,235 @@
+#include "client/queries/opening/TfrmClassList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "client/base/TfrmBaseSet.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmGetListType.h"
+#include "client/common/picker/SelectBase.h"
+#include "client/queries/TfrmQReport.h"
+#include "common/Helpers.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin::queries::opening {
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+const QString kAllWarehouses = QStringLiteral("全部仓库");
+}  // namespace
+
+std::function<bool(TfrmBaseSet&)>& TfrmClassList::EditorRunner() {
+  static std::function<bool(TfrmBaseSet&)> run = [](TfrmBaseSet& d) {
+    d.exec();
+    return d.Confirmed();
+  };
+  return run;
+}
+
+TfrmClassList::TfrmClassList(const ClassListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+
+TfrmClassList::~TfrmClassList() { delete editor_; }
+
+TfrmBaseSet& TfrmClassList::Editor() {
+  if (!editor_) editor_ = new TfrmBaseSet;
+  return *editor_;
+}
+
+void TfrmClassList::FormCreate() {
+  TfrmQPage::FormCreate();
+  const queries::DimInfo& dim = queries::Info(decl_.dim);
+  if (decl_.warehouse) {
+    edStock_ = new ThjLabeledButtonEdit(panBillTitle());
+    edStock_->setObjectName(QStringLiteral("edStock"));
+    edStock_->SetCaption(QStringLiteral("请选择仓库"));
+    edStock_->SetUProperties(QStringLiteral("cangku"));
+    edStock_->SetButtonHandler([this](int) { pickWarehouse(); });
+    strip()->addWidget(edStock_);
+  }
+  quickFind_ = new ThjLabeledButtonEdit(panBillTitle());
+  quickFind_->setObjectName(dim.quickFind);
+  quickFind_->SetCaption(QStringLiteral("快速查找%1(Tab)").arg(dim.noun == QStringLiteral("单位") ? QStringLiteral("往来单位")
+                                                                                                 : dim.noun));
+  quickFind_->SetButtonHandler([this](int) {
+    if (!quickFind_->ReadOnly()) RunQuery(quickFind_->Text());
+  });
+  strip()->addWidget(quickFind_);
+  strip()->addStretch();
+  cbqty_ = AddStripCombo(QStringLiteral("cbqty"), decl_.comboCaption, decl_.comboItems);
+  connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
+    if (Activated()) RunQuery();
+  });
+
+  connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
+  connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
+  connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
+
+  PrepareGrid(false);
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  for (const char* key : {"sonnum", "id", "par_id", "par_jl"})
+    AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
+  switch (decl_.dim) {
+    case Dim::Goods: AddGoodsColumns(0); break;
+    case Dim::Partner: AddPartnerColumns(0); break;
+    case Dim::Employee: AddEmployeeColumns(0); break;
+    case Dim::Warehouse: AddWarehouseColumns(0); break;
+    case Dim::Department: AddDepartmentColumns(0); break;
+  }
+  for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
+  g->endUpdate();
+  // a class row opens its class, a member row its editor
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) {
+    if (RowCount() == 0) return;
+    if (RowText(QStringLiteral("sonnum")).toLongLong() > 0) btnDownLevelClick();
+    else btnUpdateClick();
+  });
+}
+
+void TfrmClassList::showEvent(QShowEvent* e) {
+  TfrmQPage::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  if (edStock_) {
+    DataSet& list = GetWarehouseList();
+    if (list.active() && list.recordCount() == 1) {
+      list.first();
+      edStock_->SetKeyText(list.fieldByName(QStringLiteral("ck_id")).asString());
+      edStock_->SetDisplayText(list.fieldByName(QStringLiteral("ck_ckqm")).asString());
+    } else if (WarehouseId() == 0) {
+      edStock_->SetDisplayText(kAllWarehouses);
+    }
+  }
+  Tool(QStringLiteral("btnUpdate"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("修改")));
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("打印")));
+  ShowTree(true);
+}
+
+void TfrmClassList::FormActivate() {
+  TfrmQPage::FormActivate();
+  focusQuickFind();
+}
+
+void TfrmClassList::FormKeyUp(QKeyEvent* e) {
+  TfrmQPage::FormKeyUp(e);
+  if (e->key() == Qt::Key_Tab) focusQuickFind();
+}
+
+void TfrmClassList::focusQuickFind() {
+  if (quickFind_->isVisible() && quickFind_->isEnabled()) quickFind_->lineEdit()->setFocus();
+}
+
+qint64 TfrmClassList::WarehouseId() const { return edStock_ ? edStock_->KeyText().toLongLong() : 0; }
+
+QString TfrmClassList::RowText(const QString& field, int row) const {
+  if (row < 0) row = GetFocusedRow();
+  return row >= 0 && HasColumn(field) ? GetCellValue(field, row).toString() : QString();
+}
+
+void TfrmClassList::pickWarehouse() {
+  if (edStock_->ReadOnly()) return;
+  const QString typed = edStock_->Text();
+  const QString filter = typed == edStock_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
+  SelectBaseFlags flags;
+  flags.all = true;
+  TSelectInfo info;
+  if (!SelectBase(QStringLiteral("cangku"), info, filter, flags, this)) return;
+  edStock_->SetKeyText(info.id);
+  edStock_->SetDisplayText(info.id.toLongLong() > 0 ? info.name : kAllWarehouses);
+  RunQuery();
+}
+
+bool TfrmClassList::RunQuery(const QString& allFilter) {
+  Navigation nav = nav_;
+  nav.allFilter = allFilter;
+  Params() = ListParams(decl_, nav, cbqty_->ItemIndex(), GetOperatorId(), edStock_ ? edStock_->KeyText() : QString());
+  const int focused = GetFocusedRow();
+  if (Fetch(decl_.proc, Params()) && focused >= 0) SetFocusedRow(focused);
+  Tool(QStringLiteral("btnExit"))->setText(queries::ExitCaption(nav_));
+  return true;
+}
+
+void TfrmClassList::btnDownLevelClick() {
+  if (RowCount() == 0 || RowText(QStringLiteral("sonnum")).toLongLong() <= 0) return;
+  const qint64 id = RowText(QStringLiteral("id")).toLongLong();
+  nav_.classPath = queries::LevelPath(RowText(QStringLiteral("par_jl")), id);
+  nav_.classId = id;
+  RunQuery();
+}
+
+void TfrmClassList::btnExitClick() {
+  if (!dmMain().BeginExit()) return;
+  if (!queries::ExitGoesUp(nav_)) {
+    ClosePage();
+    return;
+  }
+  nav_.classId = PathLevelUp(nav_.classPath).toLongLong();
+  RunQuery();
+}
+
+void TfrmClassList::btnListClick() {
+  if (!nav_.listMode) {
+    if (RowCount() == 0) return;
+    const qint64 id = RowText(QStringLiteral("id")).toLongLong();
+    const int tag = SelectListType(int(id), RowText(queries::Info(decl_.dim).nameField), this);
+    if (tag < 0) return;
+    if (tag > 0 && RowText(QStringLiteral("sonnum")).toLongLong() <= 0) {
+      ShowInfo(kTip, QStringLiteral("只能对一类%1进行列表！").arg(queries::Info(decl_.dim).noun), this);
+      return;
+    }
+    nav_.listTag = tag;
+  }
+  nav_.listMode = !nav_.listMode;
+  Tool(QStringLiteral("btnList"))->setText(nav_.listMode ? QStringLiteral("层级显示") : QStringLiteral("列表显示"));
+  ShowTree(!nav_.listMode);
+  RunQuery();
+}
+
+void TfrmClassList::btnUpdateClick() {
+  QAction* update = Tool(QStringLiteral("btnUpdate"));
+  if (!update->isVisible() || !update->isEnabled() || RowCount() == 0) return;
+  if (RowText(QStringLiteral("sonnum")).toLongLong() > 0) {
+    btnDownLevelClick();
+    return;
+  }
+  if (Sys().BooksOpened) {
+    ShowInfo(kTip, kBooksOpenedText, this);
+    return;
+  }
+  if (!decl_.edit) return;
+  const int row = GetFocusedRow();
+  // the edited row's class becomes the current class, path and id together
+  if (!nav_.listMode) {
+    QString path = queries::LevelPath(RowText(QStringLiteral("par_jl")), RowText(QStringLiteral("id")).toLongLong());
+    PathLevelUp(path);  // now the path of the row's class
+    nav_.classId = RowText(QStringLiteral("par_id")).toLongLong();
+    nav_.classPath = path;
+  }
+  if (decl_.edit(*this, row)) RunQuery();
+}
+
+void TfrmClassList::LoadTreeData() { FetchTree(ListTreeParams(decl_, GetOperatorId())); }
+
+void TfrmClassList::TreeNodeChange(QTreeWidgetItem* node) {
+  if (!node || !IsTreeVisible() || tvMenu()->topLevelItemCount() == 0 || !cdsTV().active() || cdsTV().isEmpty()) return;
+  const qint64 id = TreeNodeId(node);
+  const int fId = cdsTV().fieldIndex(QStringLiteral("id"));
+  const int fPath = cdsTV().fieldIndex(QStringLiteral("par_jl"));
+  for (int r = 0; r < cdsTV().recordCount(); ++r) {
+    if (cdsTV().cell(r, fId).toInt() != id) continue;
+    nav_.classId = id;
+    nav_.classPath = queries::LevelPath(fPath >= 0 ? cdsTV().cellText(r, fPath) : QString(), id);
+    RunQuery();
+    return;
+  }
+}
+
+}  // namespace tovrin::queries::opening

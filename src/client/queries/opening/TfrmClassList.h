@@ -1,0 +1,73 @@
+#pragma once
+// A class-tree list page of the opening balances driven by its
+// ClassListDecl: the class tree on the left, one class level (or a flat
+// list) in the grid, quick find, the filter combo, an optional warehouse
+// picker, and 修改 on a member row through the declaration's row editor
+// (refused once the books are opened). Registered per module and opened by
+// the dispatcher, which shows it and then runs the query.
+#include "client/queries/opening/ClassListSpec.h"
+#include "client/queries/TfrmQPage.h"
+
+namespace tovrin {
+class ThjLabeledButtonEdit;
+class ThjLabeledComboBox;
+class TfrmBaseSet;
+}  // namespace tovrin
+
+namespace tovrin::queries::opening {
+
+class TfrmClassList : public TfrmQPage {
+  Q_OBJECT
+ public:
+  explicit TfrmClassList(const ClassListDecl& decl, QWidget* parent = nullptr);
+  ~TfrmClassList() override;
+
+  QString GetPageTitle() const override { return decl_.title; }
+  PageFeatureSet GetPageFeatures() const override { return decl_.features; }
+  const ClassListDecl& Decl() const { return decl_; }
+
+  // Loads the grid; a quick find gives allFilter once. Always true.
+  bool RunQuery(const QString& allFilter = QString());
+
+  void btnDownLevelClick();
+  void btnExitClick() override;
+  void btnListClick();
+  void btnUpdateClick();
+  void LoadTreeData() override;
+  void TreeNodeChange(QTreeWidgetItem* node) override;
+
+  const Navigation& Nav() const { return nav_; }
+  Navigation& Nav() { return nav_; }
+  ThjLabeledComboBox* cbqty() const { return cbqty_; }
+  ThjLabeledButtonEdit* QuickFind() const { return quickFind_; }
+  ThjLabeledButtonEdit* edStock() const { return edStock_; }
+  // The warehouse key as a number (0: all warehouses).
+  qint64 WarehouseId() const;
+  // The page's value editor (created with the page, reused for every row).
+  TfrmBaseSet& Editor();
+  // The focused row's text of a field ("" when none).
+  QString RowText(const QString& field, int row = -1) const;
+
+  // How the value editor is shown: modal by default; tests answer it.
+  static std::function<bool(TfrmBaseSet&)>& EditorRunner();
+
+ protected:
+  void FormCreate() override;
+  void FormActivate() override;
+  void FormKeyUp(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void focusQuickFind();
+  void pickWarehouse();
+
+  const ClassListDecl& decl_;
+  Navigation nav_;
+  ThjLabeledComboBox* cbqty_ = nullptr;
+  ThjLabeledButtonEdit* quickFind_ = nullptr;
+  ThjLabeledButtonEdit* edStock_ = nullptr;
+  TfrmBaseSet* editor_ = nullptr;
+  bool shownOnce_ = false;
+};
+
+}  // namespace tovrin::queries::opening

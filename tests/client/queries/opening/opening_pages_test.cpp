@@ -1,0 +1,261 @@
+// The opening-balance list pages: their request lists as a table, and the
+// pages against the in-process stand-in with the demonstration data (opened
+// from the menu, levels, opening stock and receivables entered, the books
+// opened).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "appserver/InProcessServer.h"
+#include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
+#include "client/base/TfrmBaseSet.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/queries/opening/TfrmClassList.h"
+#include "common/Error.h"
+#include "support/TestSupport.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+using namespace tovrin::queries::opening;
+using namespace std::string_literals;
+
+TEST(OpeningParams, ListAndTreeRequestsOfEveryPage) {
+  Navigation top;
+  Navigation inClass;
+  inClass.classId = 7;
+  Navigation list;
+  list.listMode = true;
+  Navigation listOf = list;
+  listOf.listTag = 7;
+  Navigation find;
+  find.allFilter = QStringLiteral("水;czy_id=2");
+  struct Case {
+    const ClassListDecl* page;
+    Navigation nav;
+    int combo;
+    QString expected;
+  };
+  const QString others = "zyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1\r\n";
+  const Case cases[] = {
+      {&OpeningStockPage(), top, 1,
+       "filter=;qty=1\r\ngoodsStr=;sptype=0;czy_id=1;par_id=0\r\nQueryType=QCKC\r\nckStr=;czy_id=1;id=3;issub=1\r\n"},
+      {&OpeningStockPage(), find, 0,
+       "filter=;qty=0\r\ngoodsStr=;sptype=0;czy_id=1;allfilter=水%3Bczy_id%3D2\r\nQueryType=QCKC\r\n"
+       "ckStr=;czy_id=1;id=3;issub=1\r\n"},
+      {&OpeningArapPage(), inClass, 2, "QueryType=QCYSYF\r\nfilter=;qcqty=2\r\nwldwStr=;czy_id=1;par_id=7\r\n" + others},
+      {&OpeningArapPage(), listOf, 0, "QueryType=QCYSYF\r\nfilter=;qcqty=0\r\nwldwStr=;czy_id=1;isList=1;par_id=7\r\n" + others},
+      {&OpeningEmployeeArapPage(), list, 0,
+       "QueryType=QCYSYF\r\nfilter=;qcqty=0\r\nwldwStr=;czy_id=1\r\nzyStr=;czy_id=1;isList=1\r\nckStr=;czy_id=1\r\n"
+       "bmStr=;czy_id=1\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1\r\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ListParams(*c.page, c.nav, c.combo, "1", "3").text().toStdString() + "\r\n", c.expected.toStdString());
+  EXPECT_EQ(ListTreeParams(OpeningStockPage(), "1").text().toStdString() + "\r\n",
+            "QueryType=SP\r\nwldwStr=;czy_id=1\r\nzyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1\r\nkmStr=;czy_id=1\r\n"
+            "GoodsStr=;czy_id=1;sptype=0;TreeView=1\r\n"s);
+  EXPECT_TRUE(ListTreeParams(OpeningArapPage(), "1").text().contains("wldwStr=;czy_id=1;TreeView=1\r\n"));
+}
+
+namespace {
+
+struct OpeningPagesTest : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  static inline QString path;
+  ScriptedDialogs dialogs;
+
+  static void SetUpTestSuite() {
+    server::ServerSettings settings;
+    settings.pwhashOpsLimit = 1;
+    settings.pwhashMemLimit = 8192;
+    core = std::make_shared<server::ServerCore>(test::freshDir("opening"), settings);
+    QString error;
+    ASSERT_TRUE(core->createProfile("opening", "期初测试", true, &error)) << error.toStdString();
+    server::ProfileInfo info;
+    ASSERT_TRUE(core->findProfile("opening", &info));
+    path = core->profilePath(info);
+  }
+  static void TearDownTestSuite() { core.reset(); }
+  static void setBooksOpened(bool open) {
+    QString error;
+    sqlite3* db = server::OpenDatabase(path, false, &error);
+    ASSERT_TRUE(db) << error.toStdString();
+    EXPECT_TRUE(server::Exec(db, QString("UPDATE sysData SET sysValue = %1 WHERE name = 'isOpen'").arg(open ? 1 : 0), &error));
+    sqlite3_close(db);
+  }
+
+  void SetUp() override {
+    setBooksOpened(false);
+    SetServerFactory([](const QString&) { return std::make_shared<server::InProcessServer>(core); });
+    CurrentUser().clear();
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "opening";
+    in.UserId = "1";
+    in.UserName = "1";
+    in.LoginDate = QDate::currentDate();
+    try {
+      TSysLogin::Login(in);
+    } catch (const Error& e) {
+      FAIL() << e.message().toStdString();
+    }
+    ASSERT_TRUE(LoadSysConfig());
+  }
+  void TearDown() override {
+    TfrmClassList::EditorRunner() = [](TfrmBaseSet& d) {
+      d.exec();
+      return d.Confirmed();
+    };
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmClassList*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dmMain().Disconnect();
+    SetServerFactory(nullptr);
+    CurrentUser().clear();
+  }
+
+  std::unique_ptr<TfrmClassList> opened(const ClassListDecl& decl) {
+    auto page = std::make_unique<TfrmClassList>(decl);
+    page->SetModuleCode(QString::number(decl.module));
+    page->show();
+    EXPECT_TRUE(page->RunQuery());
+    return page;
+  }
+  static int rowOf(TfrmClassList& page, bool classRow, const QString& field = {}, const QString& value = {}) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if ((page.GetCellValue("sonnum", r).toInt() > 0) == classRow &&
+          (field.isEmpty() || page.GetCellValue(field, r).toString() == value))
+        return r;
+    return -1;
+  }
+  // Shows every member flat and focuses the first that matches.
+  static int member(TfrmClassList& page, const QString& field = {}, const QString& value = {}) {
+    page.Nav().listMode = true;
+    page.Nav().listTag = 0;
+    page.RunQuery();
+    const int leaf = rowOf(page, false, field, value);
+    if (leaf >= 0) page.SetFocusedRow(leaf);
+    return leaf;
+  }
+};
+
+}  // namespace
+
+TEST_F(OpeningPagesTest, PagesOpenFromTheMenuAndMoveThroughTheirLevels) {
+  for (const ClassListDecl* decl : AllClassListPages()) {
+    SCOPED_TRACE(decl->title.toStdString());
+    ASSERT_TRUE(OpenModule(decl->module));
+    auto page = opened(*decl);
+    ASSERT_GT(page->RowCount(), 0);
+    EXPECT_EQ(page->Tool("btnExit")->text(), "退出(&C)");
+    const int cls = rowOf(*page, true);
+    if (cls >= 0) {
+      const qint64 id = page->GetCellValue("id", cls).toInt();
+      page->SetFocusedRow(cls);
+      page->btnUpdateClick();  // 修改 on a class row opens the class
+      EXPECT_EQ(page->Nav().classId, id);
+      EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+      dmMain().ExitBusy = false;
+      page->btnExitClick();
+      EXPECT_EQ(page->Nav().classId, 0);
+      dmMain().ExitBusy = false;
+    }
+    // a partial list on a member row is refused
+    int leaf = rowOf(*page, false);
+    for (int cls = rowOf(*page, true); leaf < 0 && cls >= 0; cls = rowOf(*page, true)) {
+      page->SetFocusedRow(cls);
+      page->btnDownLevelClick();
+      leaf = rowOf(*page, false);
+    }
+    ASSERT_GE(leaf, 0);
+    page->SetFocusedRow(leaf);
+    dialogs.answer(2);
+    page->btnListClick();
+    EXPECT_FALSE(page->Nav().listMode);
+    EXPECT_EQ(dialogs.last("info")->text, "只能对一类" + Info(decl->dim).noun + "进行列表！");
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmClassList*>(w)) EXPECT_GT(p->RowCount(), 0) << p->GetPageTitle().toStdString();
+}
+
+TEST_F(OpeningPagesTest, OpeningStockEnteredOnAGoodsOfOneWarehouse) {
+  auto page = opened(OpeningStockPage());
+  const int leaf = member(*page, "costMode", "0");
+  ASSERT_GE(leaf, 0);
+  const QString goods = page->GetCellValue("id", leaf).toString();
+  const qint64 parent = page->GetCellValue("par_id", leaf).toInt();
+  // every warehouse at once: refused
+  int shown = 0;
+  TfrmClassList::EditorRunner() = [&](TfrmBaseSet&) { return ++shown, false; };
+  page->btnUpdateClick();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(dialogs.last("info")->text, kAllWarehousesText);
+  // warehouse 1, the goods found by its code from the top level: quantity
+  // 12 at 45.6 replaces what was there
+  const QString code = page->GetCellValue("sp_spbh", leaf).toString();
+  page->Nav().listMode = false;
+  page->edStock()->SetKeyText("1");
+  page->RunQuery(code);
+  page->SetFocusedRow(rowOf(*page, false, "id", goods));
+  TfrmClassList::EditorRunner() = [&](TfrmBaseSet& d) {
+    ++shown;
+    EXPECT_EQ(d.Page(), 1);
+    d.edQty1->SetValue(12);
+    d.edTotal1->SetValue(45.6);
+    return d.CheckPage().isEmpty();
+  };
+  page->btnUpdateClick();
+  EXPECT_EQ(shown, 1);
+  const int row = rowOf(*page, false, "id", goods);
+  ASSERT_GE(row, 0);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("stockqty", row).toDouble(), 12);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("stockTotal", row).toDouble(), 45.6);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("stockPrice", row).toDouble(), 3.8);
+  // the edited row's class is the current class, id and path together
+  EXPECT_EQ(page->Nav().classId, parent);
+  EXPECT_TRUE(parent == 0 || page->Nav().classPath.endsWith(QString(",%1,").arg(parent))) << page->Nav().classPath.toStdString();
+
+  // with the books opened the edit is refused before any editor
+  setBooksOpened(true);
+  ASSERT_TRUE(LoadSysConfig());
+  page->SetFocusedRow(row);
+  page->btnUpdateClick();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(dialogs.last("info")->text, kBooksOpenedText);
+}
+
+TEST_F(OpeningPagesTest, OpeningReceivableOfAPartnerAndTheEditorsChecks) {
+  auto page = opened(OpeningArapPage());
+  const int leaf = member(*page);
+  ASSERT_GE(leaf, 0);
+  const QString partner = page->GetCellValue("id", leaf).toString();
+  QString refusal;
+  TfrmClassList::EditorRunner() = [&](TfrmBaseSet& d) {
+    EXPECT_EQ(d.Page(), 2);
+    d.edqcysTotal00->SetValue(100);
+    d.edqcyfTotal00->SetValue(5);
+    refusal = d.CheckPage();
+    d.edqcyfTotal00->SetValue(0);
+    d.edqcYufuTotal00->SetValue(20);  // a receivable with an advance paid passes
+    return d.CheckPage().isEmpty();
+  };
+  page->btnUpdateClick();
+  EXPECT_EQ(refusal, "不能同时录入期初应收和期初应付！");
+  const int row = rowOf(*page, false, "id", partner);
+  ASSERT_GE(row, 0);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("ysTotal00", row).toDouble(), 100);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("YufuTotal00", row).toDouble(), 20);
+  // the filter "金额等于0" leaves the partner out
+  page->cbqty()->SetItemIndex(2);
+  page->RunQuery();
+  EXPECT_EQ(rowOf(*page, false, "id", partner), -1);
+}
