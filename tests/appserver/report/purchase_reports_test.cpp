@@ -208,6 +208,53 @@ TEST_F(PurchaseReportsTest, MonthlyBandsOfTheYear) {
   EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2019"), fields), "");
 }
 
+// The replenishment plan of warehouse 1: 矿泉水 8 in stock for 24, 30 sold in
+// the last 30 days (1 a day); 可乐 5 for 25, 60 sold (2 a day); 饼干 neither.
+// Demand of 7 days: 7 and 14, planned 0 and 14 - 5 = 9; the upper limit 20 of
+// 矿泉水 plans 12, its lower limit 10 plans 2.
+TEST_F(PurchaseReportsTest, ReplenishmentProposal) {
+  const QString day = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");
+  doc(31, 1, day.toLatin1().constData(), 11, {{0, 11, 30, 90}, {0, 12, 60, 300}});
+  exec("INSERT INTO baseGoodsStock(goodsid, stockid, Qty, Total) VALUES(11, 1, 8, 24), (12, 1, 5, 25);"
+       "INSERT INTO baseGoodsWarn(goodsid, stockid, warnUp, warnDown) VALUES(11, 1, 20, 10);");
+  auto plan = [&](const char* stock, const char* filter) {
+    ParamList p(Params("GoodsStr", ";islist=1", " (0)", QStringLiteral("filter=") + filter));
+    p.setValue("ckStr", QStringLiteral(";czy_id=1;id=%1;issub=1;Other=1").arg(QLatin1String(stock)));
+    return rows("PX_Get_ZNBHJH", p.text(), {"id", "kcQty", "kcprice", "xqQty", "qty"});
+  };
+  EXPECT_EQ(plan("1", ";xql=0;day=7"), "11 8 3 7 0 | 12 5 5 14 9");
+  EXPECT_EQ(plan("0", ";xql=0;day=7"), "11 8 3 7 0 | 12 5 5 14 9");  // all warehouses
+  EXPECT_EQ(plan("1", ";xql=1;day=7"), "11 8 3 20 12");
+  EXPECT_EQ(plan("1", ";xql=2;day=7"), "11 8 3 10 2");
+  EXPECT_EQ(plan("2", ";xql=0;day=7"), "");  // nothing sold from or stored in warehouse 2
+}
+
+// The plan's draft is one request: refused without the receipt's rights,
+// for a class of warehouses and for a plan that made its draft already.
+TEST_F(PurchaseReportsTest, ReplenishmentDraftInOneRequest) {
+  exec("INSERT INTO baseCK(id, code, fullname, name, sonnum) VALUES(3, 'CK03', '外仓', '外仓', 1);");
+  const QByteArray lines = LinesPacket({"goodsid", "qty"}, {{"11", "3"}, {"12", "0"}, {"21", "2.5"}});
+  auto draft = [&](IAppServer& s, const char* stock, const char* key) {
+    return AppServerApi(s).execService(
+        "THJService", "ReplenishDraft",
+        QStringLiteral("IntoStock_id=%1\r\ndate=2020-05-01\r\nPlanKey=%2").arg(QLatin1String(stock), QLatin1String(key)),
+        {Value::packet(lines), Value(), Value()});
+  };
+  exec("INSERT INTO sysuser(id, password) SELECT 4, password FROM sysuser WHERE id = 1;"
+       "INSERT INTO syspurview(userid, code, isbj) VALUES(4, '2004', 1);");
+  auto clerk = login("4");  // may open receipts, but not save drafts
+  EXPECT_EQ(draft(*clerk, "1", "p1").error.toStdString(), "您没有执行该操作的权限!");
+  EXPECT_EQ(draft(*admin_, "3", "p1").error.toStdString(), "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
+  EXPECT_EQ(draft(*admin_, "0", "p1").error.toStdString(), "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
+  const Reply made = draft(*admin_, "1", "p1");
+  ASSERT_TRUE(made.ok()) << made.error.toStdString();
+  EXPECT_EQ(draft(*admin_, "1", "p1").error.toStdString(), "这个补货计划已经生成过草稿，请重新查询后再生成！");
+  EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE djType = 5 AND dj_state = 1"), 1);
+  EXPECT_EQ(QString::fromStdString(rows("P_JXC_DJ_GetDJList", QStringLiteral("id=%1").arg(made.result),
+                                        {"goodsid", "qty", "IntoStock_id"})),
+            "11 3 1 | 21 2.5 1");
+}
+
 // Orders: O1 supplier 10 partly received (矿泉水 10 of which 4 came, 饼干 5
 // all came), O2 supplier 12 all received, O3 supplier 12 open with a
 // deposit, O4 supplier 10 open and untouched; one receipt line drew from O1.
