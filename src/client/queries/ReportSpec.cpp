@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "client/common/dialogs/TfrmSelectDate.h"
+#include "common/SqlText.h"
 #include "platform/grid/CaptionTags.h"
 
 namespace tovrin::queries {
@@ -144,11 +145,43 @@ ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QSt
   return p;
 }
 
-ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex) {
+ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex, const QString& begin,
+                       const QString& end) {
   ParamList p = base;
   p.setValue(QStringLiteral("QueryType"), ledger.queryType);
   p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=%1").arg(redIndex));
+  if (ledger.asksDates && !begin.isEmpty() && !end.isEmpty()) {
+    p.setValue(QStringLiteral("BeginDate"), begin);
+    p.setValue(QStringLiteral("EndDate"), end);
+  }
   return p;
+}
+
+qint64 ScopeId(const ParamList& list, Dim d) {
+  return FilterString(list.value(Info(d).key)).value(QStringLiteral("id")).toLongLong();
+}
+
+QString OpeningBalanceSql(const LedgerBalance& balance, const QString& begin, qint64 goodsId, qint64 scopeId) {
+  static const QString names[] = {QStringLiteral("qty"), QStringLiteral("total"), QStringLiteral("Costtotal")};
+  QStringList calls;
+  for (int i = 0; i < balance.openingKeys.size() && i < 3; ++i)
+    calls << QStringLiteral("dbo.fnGetInitStockGoods(%1,%2,%3,%4) as %5")
+                 .arg(QuotedStr(balance.openingKeys[i]), QuotedStr(begin), SqlNum(goodsId), SqlNum(scopeId), names[i]);
+  return QStringLiteral("SELECT ") + calls.join(QStringLiteral(", "));
+}
+
+std::vector<RunningBalance> RunningBalances(Money openingQty, Money openingAmount,
+                                            const std::vector<std::pair<Money, Money>>& moves) {
+  std::vector<RunningBalance> out;
+  out.reserve(moves.size());
+  RunningBalance b{openingQty, openingAmount, std::nullopt};
+  for (const auto& [qty, amount] : moves) {
+    b.qty += qty;
+    b.amount += amount;
+    b.price = b.qty != Money() ? std::optional<Money>(b.amount / b.qty) : std::nullopt;
+    out.push_back(b);
+  }
+  return out;
 }
 
 QString ComboCaption(const StatsDecl& page) {

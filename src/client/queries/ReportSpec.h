@@ -24,10 +24,12 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "client/common/pages/PageRules.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "common/Money.h"
 #include "common/ParamList.h"
 
 namespace tovrin::queries {
@@ -112,6 +114,24 @@ struct LedgerItem {
 };
 
 // ---------------------------------------------------------------- pages
+// A ledger's opening and running balance: the balances before the begin
+// date come from the server's stock balance function in one statement, one
+// call per key; then, line by line in the order sent, the running quantity
+// takes the line's quantities and the running amount its amount (both as
+// signed by the server), and the average is amount / quantity in four
+// decimals where the quantity is not 0.
+struct LedgerBalance {
+  QStringList openingKeys;   // the function's keys: quantity, amount ("qty", "total"); none: no balance
+  Dim scope = Dim::Warehouse;  // whose id is the function's last argument (0: all)
+  QStringList qtyFields;     // the line's signed quantities ("Qty", "Qty_")
+  QString amountField;       // the line's signed amount ("costtotal")
+  QString stockQty = QStringLiteral("stockqty");      // the running quantity's column
+  QString stockTotal = QStringLiteral("stocktotal");  // the running amount's column
+  QString stockPrice;        // the average's column (none: no average)
+  QString openingCaption = QStringLiteral("此前余量：");  // the strip label lbQty
+  bool on() const { return !openingKeys.isEmpty(); }
+};
+
 struct LedgerDecl {
   QString title;             // "进货明细账本"
   PageFeatureSet features = 0;
@@ -120,6 +140,10 @@ struct LedgerDecl {
   std::vector<LedgerItem> grid;
   QString warehouseCaption;  // the warehouse label's caption ("仓    库：" or "仓库：")
   bool margin = false;       // ml := total - costtotal where not 0
+  // Asks for its dates ("请选择制单日期") when opened and on 查询, and sends
+  // them as BeginDate and EndDate; otherwise it keeps the opener's dates.
+  bool asksDates = false;
+  LedgerBalance balance;
 };
 
 struct StatsDecl {
@@ -171,8 +195,24 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId);
 // The ledger's kept list: the opener's last list with the row's key
 // ";czy_id=" + operator id + ";isSub=1;id=" + row id.
 ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId);
-// What the ledger sends: its kept list with QueryType and ";isred=" + index.
-ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex);
+// What the ledger sends: its kept list with QueryType and ";isred=" + index,
+// and the ledger's own dates where it asks for them (not empty).
+ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex, const QString& begin = {},
+                       const QString& end = {});
+// The id a scope key of a list selects (";id=N" of its fragment; 0 none).
+qint64 ScopeId(const ParamList& list, Dim d);
+// The opening balance statement: one call of dbo.fnGetInitStockGoods per
+// key with the begin date, the goods id and the scope id, named qty, total
+// and Costtotal in the order of the keys.
+QString OpeningBalanceSql(const LedgerBalance& balance, const QString& begin, qint64 goodsId, qint64 scopeId);
+// One line's balances after it; the average only where the quantity is not 0.
+struct RunningBalance {
+  Money qty, amount;
+  std::optional<Money> price;
+};
+// The balances line by line: each move is the line's (quantity, amount).
+std::vector<RunningBalance> RunningBalances(Money openingQty, Money openingAmount,
+                                            const std::vector<std::pair<Money, Money>>& moves);
 
 // The texts of the quantity (or amount) combo.
 QString ComboCaption(const StatsDecl& page);

@@ -3,9 +3,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/Dispatcher.h"
+#include "common/Error.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
@@ -26,6 +31,7 @@ void TfrmQLedger::FormCreate() {
   AddStripLabel(QStringLiteral("lbck"), decl_.warehouseCaption);
   AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
   AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
+  if (decl_.balance.on()) AddStripLabel(QStringLiteral("lbQty"), decl_.balance.openingCaption);
   strip()->addStretch();
   cbred_ = AddStripCombo(QStringLiteral("cbred"), QStringLiteral("过滤红冲"),
                          {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")});
@@ -35,6 +41,8 @@ void TfrmQLedger::FormCreate() {
   });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
+  if (decl_.asksDates)
+    if (QAction* query = Tool(QStringLiteral("btnQuery"))) connect(query, &QAction::triggered, this, [this] { RunQuery(true); });
 
   PrepareGrid(true);
   BandedGrid* g = CurrentGrid();
@@ -56,13 +64,64 @@ void TfrmQLedger::showEvent(QShowEvent* e) {
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
 }
 
-bool TfrmQLedger::RunQuery() {
+bool TfrmQLedger::RunQuery(bool showDialog) {
+  if (decl_.asksDates) {
+    QString begin = begin_.isEmpty() ? base_.value(QStringLiteral("BeginDate")) : begin_;
+    QString end = end_.isEmpty() ? base_.value(QStringLiteral("EndDate")) : end_;
+    if (showDialog && !SelectDateRange(begin, end, QStringLiteral("请选择制单日期"), QStringLiteral("制单日期"), this))
+      return false;
+    begin_ = begin;
+    end_ = end;
+    SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
+  }
   const int focused = GetFocusedRow();
-  Params() = LedgerParams(decl_, base_, cbred_->ItemIndex());
+  Money openingQty, openingAmount;
+  if (decl_.balance.on()) {
+    DataSet opening;
+    try {
+      dmMain().ExecQuery(OpeningBalanceSql(decl_.balance, begin_, ScopeId(base_, Dim::Goods),
+                                           ScopeId(base_, decl_.balance.scope)),
+                         opening);
+    } catch (const Error& e) {
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+      return false;
+    }
+    const int fq = opening.fieldIndex(QStringLiteral("qty")), ft = opening.fieldIndex(QStringLiteral("total"));
+    if (!opening.isEmpty() && fq >= 0) openingQty = Money::fromDouble(opening.cell(0, fq).toDouble());
+    if (!opening.isEmpty() && ft >= 0) openingAmount = Money::fromDouble(opening.cell(0, ft).toDouble());
+    SetLabelText(QStringLiteral("lbQty"), openingQty.toString(4).remove(QRegularExpression("\\.?0+$")));
+  }
+  Params() = LedgerParams(decl_, base_, cbred_->ItemIndex(), begin_, end_);
   if (!Fetch(decl_.proc, Params())) return false;
   DeriveRows();
+  if (decl_.balance.on()) WriteBalances(openingQty, openingAmount);
   if (focused >= 0) SetFocusedRow(focused);
   return true;
+}
+
+void TfrmQLedger::WriteBalances(Money openingQty, Money openingAmount) {
+  const LedgerBalance& b = decl_.balance;
+  auto money = [this](const QString& field, int row) {
+    return HasColumn(field) ? Money::fromDouble(GetCellValue(field, row).toDouble()) : Money();
+  };
+  std::vector<std::pair<Money, Money>> moves;
+  moves.reserve(size_t(RowCount()));
+  for (int row = 0; row < RowCount(); ++row) {
+    Money qty;
+    for (const QString& f : b.qtyFields) qty += money(f, row);
+    moves.emplace_back(qty, money(b.amountField, row));
+  }
+  const std::vector<RunningBalance> balances = RunningBalances(openingQty, openingAmount, moves);
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  for (int row = 0; row < RowCount(); ++row) {
+    const RunningBalance& r = balances[size_t(row)];
+    if (HasColumn(b.stockQty)) SetCellValue(b.stockQty, row, Value(r.qty.toDouble()));
+    if (HasColumn(b.stockTotal)) SetCellValue(b.stockTotal, row, Value(r.amount.toDouble()));
+    if (r.price && !b.stockPrice.isEmpty() && HasColumn(b.stockPrice))
+      SetCellValue(b.stockPrice, row, Value(r.price->toDouble()));
+  }
+  g->endUpdate();
 }
 
 void TfrmQLedger::DeriveRows() {

@@ -21,7 +21,13 @@ class TfrmQLedger : public TfrmQPage {
   const ParamList& Base() const { return base_; }
   // Sends the kept list with the ledger's QueryType and ";isred=", loads the
   // lines and derives the prices (and the margin); true unless it failed.
-  bool RunQuery();
+  // A ledger that asks for its dates asks first with showDialog (false when
+  // cancelled, nothing changed); one with a balance reads the opening
+  // balance first and writes the running balances after the lines.
+  bool RunQuery(bool showDialog = false);
+  // The dates of the last query of a ledger that asks for them (else empty).
+  QString BeginDate() const { return begin_; }
+  QString EndDate() const { return end_; }
   // Opens the document of the focused line.
   void btnBillClick(QAction* sender = nullptr);
   ThjLabeledComboBox* cbred() const { return cbred_; }
@@ -30,6 +36,8 @@ class TfrmQLedger : public TfrmQPage {
   // costPrice := |RoundPrice(costtotal / n)|; with margins, ml :=
   // RoundMoney(total - costtotal) when not 0. Values in four-place decimals.
   void DeriveRows();
+  // The running balances from the opening balance, line by line.
+  void WriteBalances(Money openingQty, Money openingAmount);
 
  protected:
   void FormCreate() override;
@@ -39,6 +47,7 @@ class TfrmQLedger : public TfrmQPage {
  private:
   const LedgerDecl& decl_;
   ParamList base_;
+  QString begin_, end_;
   ThjLabeledComboBox* cbred_ = nullptr;
 };
 

@@ -184,7 +184,11 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
     if (Label(QLatin1String(name))) ledger->SetLabelText(QLatin1String(name), LabelText(QLatin1String(name)));
   ledger->SetLabelText(Info(decl_.dim).label, rowText(Info(decl_.dim).nameField));
   ShowAsPage(ledger, ledger->PageTitle());
-  ledger->RunQuery();
+  // a ledger whose date dialog is cancelled on opening closes again
+  if (!ledger->RunQuery(true) && decl_.ledger->asksDates && ledger->BeginDate().isEmpty()) {
+    ledger->ClosePage();
+    return nullptr;
+  }
   return ledger;
 }
 

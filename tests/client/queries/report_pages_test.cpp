@@ -59,6 +59,24 @@ struct ReportPagesTest : ::testing::Test {
                              "1, id, 3, 1, '赠品', 2 FROM basegoods WHERE sonnum = 0 AND del = 0 ORDER BY id LIMIT 1;",
                              &error))
         << error.toStdString();
+    // a goods of its own for the balance ledger, 200 days back (before the
+    // default range): opening stock 10 at 50 and a receipt of 5 at 30 before
+    // the ledger's range; in it two receipts (4 at 24, 6 at 39) and a return
+    // of 3 at 18
+    auto day200 = [](int d) { return QDate::currentDate().addDays(-200 + d).toString("yyyy-MM-dd"); };
+    QString sql = "INSERT INTO basegoods(id, code, fullname, par_id, par_jl, sonnum) VALUES(900100, 'B-1', '结存测试', 0, '', 0);"
+                  "INSERT INTO baseGoodsFlow(billid, djType, date, kind, goodsid, stockid, qty, total) VALUES"
+                  "(0, 0, '" + day200(-100) + "', '', 900100, 1, 10, 50), (900110, 5, '" + day200(-50) +
+                  "', '', 900100, 1, 5, 30);";
+    const struct { int id, type, day; double qty, cost; } lines[] = {
+        {900111, 5, 0, 4, 24}, {900112, 5, 1, 6, 39}, {900113, 6, 2, 3, 18}};
+    for (const auto& l : lines)
+      sql += QString("INSERT INTO djindex(id, djType, code, date, wldw_id, IntoStock_id, dj_state) VALUES(%1, %2, 'B-%1', "
+                     "'%3', 101, 1, 2);"
+                     "INSERT INTO djList(id, rowno, goodsid, qty, discounttotal, costtotal, IntoStock_id, dj_state) "
+                     "VALUES(%1, 1, 900100, %4, %5, %5, 1, 2);")
+                 .arg(l.id).arg(l.type).arg(day200(l.day)).arg(l.qty).arg(l.cost);
+    EXPECT_TRUE(server::Exec(db, sql, &error)) << error.toStdString();
     sqlite3_close(db);
   }
   static void TearDownTestSuite() { core.reset(); }
@@ -357,4 +375,77 @@ TEST_F(ReportPagesTest, ClassTreeComesInTreeOrder) {
   int top = 0;
   for (tv.first(); !tv.eof(); tv.next()) top += tv.fieldByName("leveal").asInteger() == 0;
   EXPECT_EQ(page->tvMenu()->topLevelItemCount(), top);
+}
+
+namespace {
+// The purchase ledger with an opening and running balance of the stock.
+const LedgerDecl& BalanceLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l = PurchaseLedger();
+    l.asksDates = true;
+    l.balance.openingKeys = {"qty", "total"};
+    l.balance.qtyFields = {"Qty", "Qty_"};
+    l.balance.amountField = "costtotal";
+    l.balance.stockPrice = "stockprice";
+    for (const ColumnDecl& c : std::vector<ColumnDecl>{
+             {"[%Q%]结存数量", "stockqty"}, {"[%M%Cost%]结存金额", "stocktotal"}, {"[%P%Cost%]结存均价", "stockprice"}})
+      l.grid.push_back({ColumnSet::None, c, 1});
+    return l;
+  }();
+  return d;
+}
+}  // namespace
+
+// A balance ledger asks for its dates, shows the opening balance before them
+// and the running quantity, amount and average after each line; a cancelled
+// date dialog changes nothing, and on a drill-down closes the ledger.
+TEST_F(ReportPagesTest, LedgerWithOpeningAndRunningBalance) {
+  const QString begin = QDate::currentDate().addDays(-210).toString("yyyy-MM-dd");
+  const QString end = QDate::currentDate().addDays(-190).toString("yyyy-MM-dd");
+  const ParamList last = StatsParams(PurchaseGoodsStats(), InitialFilter(), Navigation(), 0, "1");
+  TfrmQLedger ledger(BalanceLedger());
+  ledger.SetBase(LedgerBase(last.text(), Dim::Goods, 900100, "1"));
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(ledger.RunQuery(true));
+  ASSERT_NE(dialogs.last("daterange"), nullptr);
+  EXPECT_EQ(dialogs.last("daterange")->title, "请选择制单日期");
+  EXPECT_EQ(ledger.LabelText("lbDate"), begin + " 至 " + end);
+  EXPECT_EQ(ledger.LabelText("lbQty"), "15");
+  EXPECT_TRUE(ledger.SentText().contains("BeginDate=" + begin + "\r\nEndDate=" + end));
+  struct Want {
+    double qty, amount, price;
+  };
+  const Want want[] = {{19, 104, 5.4737}, {25, 143, 5.72}, {22, 125, 5.6818}};
+  ASSERT_EQ(ledger.RowCount(), 3);
+  for (int r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_DOUBLE_EQ(ledger.GetCellValue("stockqty", r).toDouble(), want[r].qty);
+    EXPECT_DOUBLE_EQ(ledger.GetCellValue("stocktotal", r).toDouble(), want[r].amount);
+    EXPECT_DOUBLE_EQ(ledger.GetCellValue("stockprice", r).toDouble(), want[r].price);
+  }
+  EXPECT_EQ(ledger.GetCellValue("djType", 2).toInt(), 6);
+  // a cancelled dialog keeps the dates and the lines
+  const QString sent = ledger.SentText();
+  dialogs.cancel();
+  EXPECT_FALSE(ledger.RunQuery(true));
+  EXPECT_EQ(ledger.BeginDate(), begin);
+  EXPECT_EQ(ledger.SentText(), sent);
+  EXPECT_EQ(ledger.RowCount(), 3);
+  // a refresh asks nothing and sends the same
+  ASSERT_TRUE(ledger.RunQuery());
+  EXPECT_EQ(ledger.SentText(), sent);
+  // the line's document opens
+  ledger.SetFocusedRow(0);
+  EXPECT_EQ(OpenBill(5, ledger.GetCellValue("id", 0).toInt()), 0);
+
+  // a drill-down into a balance ledger whose date dialog is cancelled opens nothing
+  StatsDecl stats = PurchaseGoodsStats();
+  stats.ledger = &BalanceLedger();
+  auto page = opened(stats);
+  dialogs.answer(1);
+  page->btnListClick();
+  ASSERT_GT(page->RowCount(), 0);
+  page->SetFocusedRow(0);
+  dialogs.cancel();
+  EXPECT_EQ(page->btnQListClick(), nullptr);
 }

@@ -155,6 +155,51 @@ TEST(ReportParams, TreeAndLedgerLists) {
   }
 }
 
+// A ledger with an opening and running balance: it sends its own dates (a
+// ledger without them keeps the opener's), reads the opening balance of the
+// row's goods in the opener's warehouse in one statement, and runs the
+// balances line by line with four-decimal averages.
+TEST(ReportParams, LedgerWithOpeningAndRunningBalance) {
+  LedgerDecl ledger = PurchaseLedger();
+  ledger.asksDates = true;
+  ledger.balance.openingKeys = {"qty", "total"};
+  ledger.balance.scope = Dim::Warehouse;
+  const StatsDecl& page = PurchaseGoodsStats();
+  const ParamList last = StatsParams(page, Dialog(page, {"0", "0", "3", "0"}, page.filter.docTypes), Level(0), 0, "1");
+  const ParamList base = LedgerBase(last.text(), Dim::Goods, 11, "1");
+  const ParamList sent = LedgerParams(ledger, base, 1, "2026-12-01", "2026-12-20");
+  EXPECT_EQ(sent.text().toStdString(),
+            Lines({"QueryType=JHMXZB", "filter=;isred=1", "wldwStr=;czy_id=1;id=0;issub=1;Other=1",
+                   "zyStr=;czy_id=1;id=0;issub=1;Other=1", "ckStr=;czy_id=1;id=3;issub=1;Other=1",
+                   "bmStr=;czy_id=1;id=0;issub=1;Other=1", "kmStr=;czy_id=1", "GoodsStr=;czy_id=1;isSub=1;id=11",
+                   "djStr=" + last.value("djStr"), "BeginDate=2026-12-01", "EndDate=2026-12-20"}));
+  EXPECT_EQ(LedgerParams(PurchaseLedger(), base, 1, "2026-12-01", "2026-12-20").value("BeginDate"), "2026-11-27");
+  EXPECT_EQ(OpeningBalanceSql(ledger.balance, "2026-12-01", ScopeId(base, Dim::Goods), ScopeId(base, ledger.balance.scope))
+                .toStdString(),
+            "SELECT dbo.fnGetInitStockGoods('qty','2026-12-01',11,3) as qty, "
+            "dbo.fnGetInitStockGoods('total','2026-12-01',11,3) as total");
+  // a quoted date stays one literal
+  EXPECT_TRUE(OpeningBalanceSql(ledger.balance, "x'y", 1, 0).contains("'x''y'"));
+
+  // opening 15 at 80; two receipts, a return, then everything out
+  const std::vector<std::pair<Money, Money>> moves = {
+      {Money::fromDouble(4), Money::fromDouble(24)}, {Money::fromDouble(6), Money::fromDouble(39)},
+      {Money::fromDouble(-3), Money::fromDouble(-18)}, {Money::fromDouble(-22), Money::fromDouble(-125)}};
+  const std::vector<RunningBalance> b = RunningBalances(Money::fromDouble(15), Money::fromDouble(80), moves);
+  struct Want {
+    const char *qty, *amount, *price;
+  };
+  const Want want[] = {{"19.0000", "104.0000", "5.4737"}, {"25.0000", "143.0000", "5.7200"},
+                       {"22.0000", "125.0000", "5.6818"}, {"0.0000", "0.0000", ""}};
+  ASSERT_EQ(b.size(), 4u);
+  for (size_t i = 0; i < b.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b[i].qty.toString(4).toStdString(), want[i].qty);
+    EXPECT_EQ(b[i].amount.toString(4).toStdString(), want[i].amount);
+    EXPECT_EQ(b[i].price ? b[i].price->toString(4).toStdString() : std::string(), want[i].price);
+  }
+}
+
 // The order state of the order statistics follows the list type (未完成订单 with 数量大于0).
 TEST(ReportParams, SecondComboFollowsThePageSuffix) {
   const StatsDecl& page = PartnerOrderStats();
