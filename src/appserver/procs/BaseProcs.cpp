@@ -1,6 +1,9 @@
 // Master-data reads: the cached lists of the client (P_JXC_Get_Base), class
 // trees, the goods picker, accounts, partners and the small side queries.
 #include <QDate>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <QHash>
 #include <cmath>
 #include <unordered_map>
@@ -332,7 +335,15 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
   }
   std::unordered_map<int64_t, std::pair<double, double>> held;
   std::unordered_map<int64_t, double> open;
-  std::unordered_map<int64_t, std::vector<std::pair<double, QString>>> units;
+  // the units, read in the goods' index order; each goods' units stay
+  // together in `unitList` (largest rate first), found by `unitsOf`
+  struct Unit {
+    double rate;
+    int64_t id;
+    QString name;
+  };
+  std::vector<Unit> unitList;
+  std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
   if (!ids.empty()) {
     Statement st(db, h.stockSql.arg(goodsCond));
     while (st.step()) held[st.integer(0)] = {st.real(1), st.real(2)};
@@ -340,14 +351,40 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
       Statement o(db, h.openSql.arg(goodsCond));
       while (o.step()) open[o.integer(0)] = o.real(1);
     }
-    Statement u(db, QStringLiteral("SELECT Goodsid, rate, unit FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY Goodsid, rate DESC, id")
+    Statement u(db, QStringLiteral("SELECT Goodsid, rate, unit, id FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY Goodsid")
                         .arg(QString(goodsCond).replace(QLatin1String("goodsid IN"), QLatin1String("Goodsid IN"))));
-    while (u.step()) units[u.integer(0)].push_back({u.real(1), u.text(2)});
+    std::vector<std::pair<QByteArray, QString>> names;  // the few unit names, made once each
+    auto nameOf = [&](sqlite3_stmt* s) {
+      const QByteArrayView raw(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2));
+      for (const auto& n : names)
+        if (n.first == raw) return n.second;
+      QString name = QString::fromUtf8(raw);
+      if (names.size() < 256) names.emplace_back(raw.toByteArray(), name);
+      return name;
+    };
+    int64_t current = 0;
+    uint32_t begin = 0;
+    auto close = [&] {
+      if (begin == unitList.size()) return;
+      std::sort(unitList.begin() + begin, unitList.end(),
+                [](const Unit& x, const Unit& y) { return x.rate != y.rate ? x.rate > y.rate : x.id < y.id; });
+      unitsOf[current] = {begin, uint32_t(unitList.size())};
+    };
+    while (u.step()) {
+      const int64_t g = u.integer(0);
+      if (g != current || unitList.empty()) {
+        close();
+        current = g;
+        begin = uint32_t(unitList.size());
+      }
+      unitList.push_back({u.real(1), u.integer(3), nameOf(u.handle())});
+    }
+    close();
   }
   data::Column qtyCol(FieldType::Float), totalCol(FieldType::Float), priceCol(FieldType::Float), virtualCol(FieldType::Float),
       unitsCol(FieldType::String);
   const data::Column& rates = t.cols[size_t(rateCol)];
-  static const std::vector<std::pair<double, QString>> kNoUnits;
+  std::vector<std::pair<double, QString>> rowUnits;
   for (uint32_t r = 0; r < t.rows; ++r) {
     if (t.cols[size_t(sonCol)].ints[r] != 0) {
       for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol}) c->appendDouble(0);
@@ -369,8 +406,10 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
       priceCol.appendDouble(std::abs(qty) > 1e-9 ? std::round(total / qty * rate * 1e6) / 1e6 : 0);
       virtualCol.appendDouble(virtualQty / rate);
     }
-    const auto un = units.find(g);
-    const QByteArray text = schema::QuantityInUnits(qty, un == units.end() ? kNoUnits : un->second).toUtf8();
+    rowUnits.clear();
+    if (const auto un = unitsOf.find(g); un != unitsOf.end())
+      for (uint32_t k = un->second.first; k < un->second.second; ++k) rowUnits.push_back({unitList[k].rate, unitList[k].name});
+    const QByteArray text = schema::QuantityInUnits(qty, rowUnits).toUtf8();
     unitsCol.appendUtf8(text.constData(), size_t(text.size()));
   }
   auto put = [&](const char* name, data::Column&& c) {

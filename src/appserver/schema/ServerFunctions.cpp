@@ -94,6 +94,8 @@ void resultError(sqlite3_context* c, const QString& s) {
 
 // Number text without trailing zeros, up to 4 decimals.
 QString numText(double v) {
+  // whole numbers (most counts of units) without formatting a fraction
+  if (v == std::floor(v) && std::abs(v) < 1e15) return QString::number(qint64(v) == 0 ? 0 : qint64(v));
   QString s = QString::number(v, 'f', 4);
   if (s.contains(u'.')) {
     while (s.endsWith(u'0')) s.chop(1);
