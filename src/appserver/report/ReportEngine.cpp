@@ -251,6 +251,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
     lineConditions(lines, spec.types, input, operatorId, spec.choices);
+    if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
     QStringList cols{lineExpr(d), signExpr(spec.types)};
     std::vector<int> summed;  // measure index of each summed column
     for (size_t i = 0; i < spec.measures.size(); ++i) {

@@ -74,6 +74,7 @@ struct StatsSpec {
   std::vector<Measure> measures;
   QString filterMeasure = QStringLiteral("Qty");  // what ";qty=" tests
   std::vector<FilterChoice> choices;
+  QString lineCondition;           // over l and a: only these lines count (empty: all)
 };
 
 struct LedgerSpec {

@@ -208,6 +208,25 @@ TEST_F(PurchaseReportsTest, MonthlyBandsOfTheYear) {
   EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2019"), fields), "");
 }
 
+// The distributions over the chosen members: supplier 10 and 12 each in a
+// band of their own, the lines of other members left out of the sums.
+TEST_F(PurchaseReportsTest, DistributionBandsPerMember) {
+  const QString types = " (5,6,7,37,46,0) ";
+  // class 1: supplier 10 10 - 2 = 8 for 24, supplier 12 6 - 1 + 5 - 5 = 5 for 25
+  EXPECT_EQ(rows("PX_Get_DWJHFB",
+                 Params("GoodsStr", ";par_id=0", types, "wldwStr=;czy_id=1;selectid=(10,12,0);isSub=1\nfilter=;qty=0;agroupid=7"),
+                 {"id", "Qty10", "Total10", "Qty12", "Total12", "SumQty", "SumTotal"}),
+            "1 8 24 5 25 13 49 | 2 5 20 3 12 8 32");
+  EXPECT_EQ(rows("PX_Get_DWJHFB", Params("GoodsStr", ";par_id=1", types, "wldwStr=;czy_id=1;selectid=(12,0);isSub=1"),
+                 {"id", "Qty12", "SumQty", "SumTotal"}),
+            "11 0 0 0 | 12 5 5 25");
+  // every line went into warehouse 1
+  EXPECT_EQ(rows("PX_Get_CKJHFB", Params("GoodsStr", ";par_id=0", types, "ckStr=;czy_id=1;selectid=(1,2,0);isSub=1"),
+                 {"id", "Qty1", "Total1", "Qty2", "SumQty"}),
+            "1 13 49 0 13 | 2 8 32 0 8");
+  EXPECT_EQ(rows("PX_Get_CKJHFB", Params("GoodsStr", ";par_id=0", types, "ckStr=;czy_id=1;selectid=(2,0);isSub=1"), {"id"}), "");
+}
+
 // The replenishment plan of warehouse 1: 矿泉水 8 in stock for 24, 30 sold in
 // the last 30 days (1 a day); 可乐 5 for 25, 60 sold (2 a day); 饼干 neither.
 // Demand of 7 days: 7 and 14, planned 0 and 14 - 5 = 9; the upper limit 20 of
