@@ -58,7 +58,9 @@ sqlite3* OpenDatabase(const QString& path, bool create, QString* error) {
   sqlite3_busy_timeout(db, 10000);
   sqlite3_extended_result_codes(db, 1);
   QString e;
-  if (!Exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"), &e)) {
+  // synchronous=FULL: a commit the client was told of survives a power cut
+  // too (NORMAL in WAL mode may lose the last ones)
+  if (!Exec(db, QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"), &e)) {
     if (error) *error = QStringLiteral("无法打开账套数据库: %1").arg(e);
     sqlite3_close(db);
     return nullptr;

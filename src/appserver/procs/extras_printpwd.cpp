@@ -1,7 +1,7 @@
 // The print password of the document types (sysdjb.printPassword): kept as
 // a salted Argon2id hash and checked here, so the password never travels to
-// a client. The password is compared without regard to case, as users know
-// it: the lower-cased text is hashed.
+// a client. It is hashed and compared as typed; the stored form is
+// "typed:" followed by the hash string.
 //
 //   P_sys_CheckPrintPassword  djType (or billid: the type of that document),
 //                             Password (escapeValue) -> result 1 right, 0 wrong; output
@@ -9,8 +9,10 @@
 //   P_sys_SetPrintPassword    djType, Password (empty clears it); the
 //                             administrator only.
 //
-// A value stored in clear by an older account set is still accepted and is
-// replaced by its hash at the first right answer.
+// Older account sets kept the value in clear, or hashed it lower-cased
+// (then it matched regardless of case): both still open with the right
+// answer (the hash with the lower-cased one) and are replaced then by the
+// hash of the text as typed.
 #include <sodium.h>
 
 #include "appserver/Auth.h"
@@ -23,9 +25,9 @@
 namespace tovrin::server::procs {
 namespace {
 
-bool IsHash(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
+const QLatin1String kTyped("typed:");
 
-QString Normalised(const QString& password) { return password.toLower(); }
+bool IsLegacyHash(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
 
 int TypeOf(ProcContext& c) {
   qint64 type = ToInt(c.param(QStringLiteral("djType")));
@@ -50,7 +52,7 @@ bool SameText(const QString& a, const QString& b) {
 
 void StoreHash(ProcContext& c, int type, const QString& password) {
   const QString value =
-      password.isEmpty() ? QString() : auth::HashPassword(Normalised(password), c.session().core().settings());
+      password.isEmpty() ? QString() : kTyped + auth::HashPassword(password, c.session().core().settings());
   Statement up(c.db(), QStringLiteral("UPDATE sysdjb SET printPassword = ?1 WHERE id = ?2"));
   up.bind(1, value).bind(2, V(type));
   up.step();
@@ -68,11 +70,12 @@ void CheckPrintPassword(ProcContext& c) {
     if (st.step()) stored = st.text(0);
   }
   bool ok = false;
-  if (IsHash(stored)) {
-    ok = auth::VerifyPassword(stored, Normalised(given));
+  if (stored.startsWith(kTyped)) {
+    ok = auth::VerifyPassword(stored.mid(kTyped.size()), given);
   } else {
-    // an empty stored password matches only an empty answer
-    ok = SameText(Normalised(stored), Normalised(given));
+    // the forms of older sets; an empty stored password matches only an
+    // empty answer
+    ok = IsLegacyHash(stored) ? auth::VerifyPassword(stored, given.toLower()) : SameText(stored, given);
     if (ok && !stored.isEmpty()) StoreHash(c, type, given);
   }
   c.setOutput(QStringLiteral("PasswordOK"), ok ? 1 : 0);

@@ -4,6 +4,7 @@
 
 #include "ExtrasFixture.h"
 #include "FakeBillForm.h"
+#include "appserver/Auth.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "client/bills/extras/BillPrint.h"
@@ -121,10 +122,11 @@ TEST_F(PrintFixture, PasswordIsHashedAndCheckedByTheServer) {
   setPassword("Ab;c=1");
   EXPECT_TRUE(One("select printPassword from sysdjb where id = 5").isEmpty());  // never reaches the client
   const QString stored = StoredPrintPassword();
-  EXPECT_TRUE(stored.startsWith("$argon2")) << stored.toStdString();
+  EXPECT_TRUE(stored.startsWith("typed:$argon2")) << stored.toStdString();
   EXPECT_FALSE(stored.contains("Ab;c"));
-  EXPECT_TRUE(CheckPrintPassword(5, 0, "ab;c=1"));  // without regard to case
-  EXPECT_TRUE(CheckPrintPassword(5, 0, "AB;C=1"));
+  EXPECT_TRUE(CheckPrintPassword(5, 0, "Ab;c=1"));  // as typed
+  EXPECT_FALSE(CheckPrintPassword(5, 0, "ab;c=1"));
+  EXPECT_FALSE(CheckPrintPassword(5, 0, "AB;C=1"));
   EXPECT_FALSE(CheckPrintPassword(5, 0, "ab;c"));
   EXPECT_FALSE(CheckPrintPassword(5, 0, ""));
   // the answer carries no password back
@@ -138,9 +140,19 @@ TEST_F(PrintFixture, PasswordIsHashedAndCheckedByTheServer) {
   EXPECT_THROW(dmMain().ExecUpdate("update sysdjb set printPassword = 'x' where id = 5"), Error);
   StoredPrintPassword("Old");
   EXPECT_FALSE(CheckPrintPassword(5, 0, "new"));
+  EXPECT_FALSE(CheckPrintPassword(5, 0, "OLD"));
   EXPECT_EQ(StoredPrintPassword(), "Old");
-  EXPECT_TRUE(CheckPrintPassword(5, 0, "OLD"));
-  EXPECT_TRUE(StoredPrintPassword().startsWith("$argon2"));
+  EXPECT_TRUE(CheckPrintPassword(5, 0, "Old"));
+  EXPECT_TRUE(StoredPrintPassword().startsWith("typed:$argon2"));
+  EXPECT_TRUE(CheckPrintPassword(5, 0, "Old"));
+  EXPECT_FALSE(CheckPrintPassword(5, 0, "old"));
+  // a hash an older set made of the lower-cased text: the lower-cased answer
+  // opens it once, then the text as typed is kept
+  StoredPrintPassword(server::auth::HashPassword("legacy", tovrin::test::CheapServerSettings()));
+  EXPECT_TRUE(CheckPrintPassword(5, 0, "Legacy"));
+  EXPECT_TRUE(StoredPrintPassword().startsWith("typed:$argon2"));
+  EXPECT_FALSE(CheckPrintPassword(5, 0, "legacy"));
+  EXPECT_TRUE(CheckPrintPassword(5, 0, "Legacy"));
   // a type without a password: nothing opens it
   EXPECT_FALSE(CheckPrintPassword(6, 0, "x"));
 }
