@@ -187,7 +187,7 @@ TEST_F(PrintFixture, EveryPrintPathChecksTheLimitAndCountsRealCopies) {
 
   // the right password lifts the limit; a quick print that printed nothing is not counted
   form.copies = 0;
-  dialogs.answerText("ABC");
+  dialogs.answerText("abc");  // as typed when it was set
   EXPECT_EQ(PrintBill(form, {true, false, false}), 0);
   EXPECT_EQ(form.log.takeLast(), "print 1 打印次数=3 sum=99997 num=2 once=YES limit=YES");
   EXPECT_EQ(printNum(100), 2);
