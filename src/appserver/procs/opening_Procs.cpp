@@ -180,7 +180,7 @@ void IniGoodsStock(ProcContext& c) {
     const qint64 goods = st.integer(0), stock = st.integer(1);
     if (c.input().contains(QStringLiteral("ph"))) {
       Statement up(db, QStringLiteral("UPDATE baseGoodsStock SET ph = ?1, outdate = ?2, yxqdate = ?3 WHERE id = ?4"));
-      up.bind(1, c.param(QStringLiteral("ph"))).bind(2, c.param(QStringLiteral("outDate")));
+      up.bind(1, unescapeValue(c.param(QStringLiteral("ph")))).bind(2, c.param(QStringLiteral("outDate")));
       up.bind(3, c.param(QStringLiteral("yxqDate"))).bind(4, V(id));
       up.step();
     }
@@ -194,7 +194,7 @@ void IniGoodsStock(ProcContext& c) {
   if (g.sonnum > 0) throw Error(QStringLiteral("[%1]是一类商品，不能录入期初库存！").arg(g.fullname));
   const Leaf ck = ReadLeaf(db, QStringLiteral("baseCK"), stock);
   if (!ck.found || ck.sonnum > 0) throw Error(QStringLiteral("现在为所有仓库合计值，请先选择某一仓库"));
-  const qint64 row = StockRowOf(db, goods, stock, g.costmode != 0, c.param(QStringLiteral("ph")),
+  const qint64 row = StockRowOf(db, goods, stock, g.costmode != 0, unescapeValue(c.param(QStringLiteral("ph"))),
                                 c.param(QStringLiteral("outDate")), c.param(QStringLiteral("yxqDate")));
   SetOpeningStock(db, goods, stock, row, qty, total);
 }
@@ -288,6 +288,62 @@ void SaveArap(ProcContext& c, const ArapKind& k) {
   for (int i = 0; i < 4; ++i) up.bind(1 + i, D(d[i]));
   up.bind(5, V(id));
   up.step();
+}
+
+// ------------------------------------------------------------ goods codes per partner
+
+// The goods of a level with the chosen partner's own code (empty without a
+// partner); ";qty=1" only goods with a code, 2 only goods without.
+void GetSPDTBHSZ(ProcContext& c) {
+  Where w;
+  TreeFilter(w, Sub(c, QStringLiteral("goodsStr")), QStringLiteral("a"), QStringLiteral("basegoods"), false);
+  w.add(QStringLiteral("a.sptype = 0"));
+  const QString allowed = AllowedBy(QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"), Operator(c));
+  if (!allowed.isEmpty()) w.add(allowed);
+  std::vector<Value> binds = w.binds();
+  binds.push_back(V(ToInt(Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")))));
+  QString sql = QStringLiteral("SELECT * FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %1, ifnull((SELECT k.code FROM "
+                               "baseWLDWGoodsCode AS k WHERE k.goods_id = a.id AND k.wldw_id = ?%2), '') AS dwspcode "
+                               "FROM basegoods AS a")
+                    .arg(QLatin1String(kGoodsFields))
+                    .arg(binds.size()) +
+                w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id)");
+  const qint64 qty = ToInt(Sub(c, QStringLiteral("filter")).value(QStringLiteral("qty")));
+  if (qty == 1) sql += QStringLiteral(" WHERE sonnum > 0 OR dwspcode <> ''");
+  if (qty == 2) sql += QStringLiteral(" WHERE sonnum > 0 OR dwspcode = ''");
+  Answer(c, sql, binds);
+}
+
+// One goods' code of a partner (an empty code removes it), or with copy=1
+// every code of dw_id copied to copydw_id (replacing the target's codes of
+// those goods).
+void UpSPDTBHSZ(ProcContext& c) {
+  sqlite3* db = c.db();
+  const qint64 partner = ToInt(c.param(QStringLiteral("dw_id")));
+  const Leaf from = ReadLeaf(db, QStringLiteral("baseWLDW"), partner);
+  if (!from.found || from.sonnum > 0) throw Error(QStringLiteral("请先选择某一单位后再修改！"));
+  if (c.param(QStringLiteral("copy")) == QLatin1String("1")) {
+    const qint64 target = ToInt(c.param(QStringLiteral("copydw_id")));
+    const Leaf to = ReadLeaf(db, QStringLiteral("baseWLDW"), target);
+    if (!to.found || to.sonnum > 0) throw Error(QStringLiteral("请选择单位全名"));
+    if (target == partner) throw Error(QStringLiteral("复制单位和被复制单位相同，不能复制"));
+    Statement st(db, QStringLiteral("INSERT OR REPLACE INTO baseWLDWGoodsCode(wldw_id, goods_id, code) SELECT ?1, goods_id, "
+                                    "code FROM baseWLDWGoodsCode WHERE wldw_id = ?2"));
+    st.bind(1, V(target)).bind(2, V(partner));
+    st.step();
+    return;
+  }
+  const qint64 goods = ToInt(c.param(QStringLiteral("sp_id")));
+  const Leaf g = ReadLeaf(db, QStringLiteral("basegoods"), goods);
+  if (!g.found) throw Error(QStringLiteral("商品不存在或已经被删除！"));
+  if (g.sonnum > 0) throw Error(QStringLiteral("[%1]是一类商品，不能设置编号！").arg(g.fullname));
+  const QString code = unescapeValue(c.param(QStringLiteral("dwspcode"))).trimmed();
+  Statement st(db, code.isEmpty() ? QStringLiteral("DELETE FROM baseWLDWGoodsCode WHERE wldw_id = ?1 AND goods_id = ?2")
+                                  : QStringLiteral("INSERT OR REPLACE INTO baseWLDWGoodsCode(wldw_id, goods_id, code) "
+                                                   "VALUES(?1, ?2, ?3)"));
+  st.bind(1, V(partner)).bind(2, V(goods));
+  if (!code.isEmpty()) st.bind(3, code);
+  st.step();
 }
 
 // ------------------------------------------------------------ move tool
@@ -386,5 +442,7 @@ TOVRIN_REGISTER_PROC("PX_Get_ZYYSYF", [](ProcContext& c) { GetArap(c, EmployeeAr
 TOVRIN_REGISTER_PROC("P_JXC_INI_baseWLDW", [](ProcContext& c) { SaveArap(c, PartnerArap()); });
 TOVRIN_REGISTER_PROC("PX_UP_INI_ZYYSYF", [](ProcContext& c) { SaveArap(c, EmployeeArap()); });
 TOVRIN_REGISTER_PROC("PX_Up_DragDrop", DragDrop);
+TOVRIN_REGISTER_PROC("PX_Get_SPDTBHSZ", GetSPDTBHSZ);
+TOVRIN_REGISTER_PROC("PX_UP_SPDTBHSZ", UpSPDTBHSZ);
 
 }  // namespace tovrin::server::procs

@@ -317,6 +317,13 @@ const std::vector<Step>& steps() {
             "CREATE INDEX IF NOT EXISTS ix_djindex_type_date ON djindex(djType, date);");
         return exec(db, sql, e);
       },
+      // 8 -> 9: each partner's own codes of the goods
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    "CREATE TABLE IF NOT EXISTS baseWLDWGoodsCode(wldw_id INTEGER NOT NULL, goods_id INTEGER NOT NULL, "
+                    "code TEXT NOT NULL DEFAULT '', PRIMARY KEY(wldw_id, goods_id));",
+                    e);
+      },
   };
   return s;
 }

@@ -139,6 +139,27 @@ TEST_F(OpeningTest, MoveToolMovesBetweenClassesAndRefusesWhatWouldBreakTheTree) 
   EXPECT_DOUBLE_EQ(Number("SELECT par_id FROM basegoods WHERE id = 100"), 22);
 }
 
+TEST_F(OpeningTest, PartnerCodesOfGoodsAreSetClearedAndCopied) {
+  // a typed code with the list's own characters travels escaped and is kept trimmed
+  const QString code = QStringLiteral("  A;1=x%  ");
+  ASSERT_TRUE(Call("PX_UP_SPDTBHSZ", "sp_id=100\r\ndw_id=10\r\ndwspcode=" + escapeValue(code)).ok());
+  ASSERT_TRUE(Call("PX_UP_SPDTBHSZ", "sp_id=101\r\ndw_id=10\r\ndwspcode=B2").ok());
+  const QString list = "filter=;qty=%1\r\ngoodsStr=;sptype=0;czy_id=1;par_id=0\r\nwldwStr=;czy_id=1;id=%2;issub=1";
+  Rows rows = Proc(*admin_, "PX_Get_SPDTBHSZ", list.arg(1).arg(10));
+  ASSERT_EQ(rows->recordCount(), 2);
+  rows->first();
+  EXPECT_EQ(rows->fieldByName("dwspcode").asString(), QStringLiteral("A;1=x%"));
+  // an empty code removes it
+  ASSERT_TRUE(Call("PX_UP_SPDTBHSZ", "sp_id=101\r\ndw_id=10").ok());
+  EXPECT_EQ(Proc(*admin_, "PX_Get_SPDTBHSZ", list.arg(2).arg(10))->recordCount(), 1);
+  // copied to the other partner; never onto the same one
+  Reply r = Call("PX_UP_SPDTBHSZ", "copy=1\r\ndw_id=10\r\ncopydw_id=10");
+  EXPECT_EQ(r.error, QStringLiteral("复制单位和被复制单位相同，不能复制"));
+  ASSERT_TRUE(Call("PX_UP_SPDTBHSZ", "copy=1\r\ndw_id=10\r\ncopydw_id=11").ok());
+  EXPECT_EQ(Query("SELECT code FROM baseWLDWGoodsCode WHERE wldw_id = 11 AND goods_id = 100")->field(0).asString(),
+            QStringLiteral("A;1=x%"));
+}
+
 }  // namespace
 
 }  // namespace tovrin::server::test

@@ -5,6 +5,7 @@
 
 #include "client/base/TfrmBaseSet.h"
 #include "client/queries/opening/TfrmClassList.h"
+#include "client/queries/opening/TfrmPartnerCodeDialogs.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
@@ -24,16 +25,16 @@ QString ScopeKey(const ClassListDecl& page) {
 }  // namespace
 
 ParamList ListParams(const ClassListDecl& page, const Navigation& nav, int comboIndex, const QString& operatorId,
-                     const QString& warehouseKey) {
+                     const QString& pickedKey) {
   ParamList p;
   const QString filter = QStringLiteral(";%1=%2").arg(page.filterKey).arg(comboIndex);
   const QString scope = page.scopePrefix + Op(operatorId) + queries::NavigationFragment(nav);
-  if (page.warehouse) {
+  if (page.picker.any()) {
     p.setValue(QStringLiteral("filter"), filter);
     p.setValue(ScopeKey(page), scope);
-    p.setValue(QStringLiteral("QueryType"), page.queryType);
-    p.setValue(QStringLiteral("ckStr"), Op(operatorId) + QStringLiteral(";id=") + escapeValue(warehouseKey) +
-                                            QStringLiteral(";issub=1"));
+    p.setValue(QStringLiteral("QueryType"), page.queryType);  // none when empty
+    p.setValue(page.picker.listKey, Op(operatorId) + QStringLiteral(";id=") + escapeValue(pickedKey) +
+                                        QStringLiteral(";issub=1"));
     return p;
   }
   p.setValue(QStringLiteral("QueryType"), page.queryType);
@@ -78,9 +79,9 @@ double Cell(TfrmClassList& page, const QString& field, int row) { return page.Ro
 // page 1 for weighted-average goods, its batch page for goods costed by
 // batch (one batch per save; a batch sent again replaces its opening).
 bool EditStock(TfrmClassList& page, int row) {
-  if (page.WarehouseId() <= 0) {
+  if (page.PickedId() <= 0) {
     ShowInfo(kTip, kAllWarehousesText, &page);
-    if (page.edStock()->isEnabled()) page.edStock()->lineEdit()->setFocus();
+    if (page.Picker()->isEnabled()) page.Picker()->lineEdit()->setFocus();
     return false;
   }
   TfrmBaseSet& d = page.Editor();
@@ -88,17 +89,17 @@ bool EditStock(TfrmClassList& page, int row) {
   ParamList p;
   p.setValue(QStringLiteral("id"), QStringLiteral("0"));
   p.setValue(QStringLiteral("goodsid"), goods);
-  p.setValue(QStringLiteral("stockid"), page.edStock()->KeyText());
+  p.setValue(QStringLiteral("stockid"), page.Picker()->KeyText());
   if (page.RowText(QStringLiteral("costMode"), row).toInt() != 0) {
     d.SetPage(8);
     d.edQty8->SetValue(0);
     d.edPrice8->SetValue(0);
     d.edTotal8->SetValue(0);
     d.edPh8->SetText(QString());
-    if (!TfrmClassList::EditorRunner()(d)) return false;
+    if (!TfrmClassList::DialogRunner()(d)) return false;
     p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty8->Value()));
     p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal8->Value()));
-    p.setValue(QStringLiteral("ph"), d.edPh8->Text());
+    p.setEscaped(QStringLiteral("ph"), d.edPh8->Text());
     p.setValue(QStringLiteral("outDate"), d.edOutDate8->Date().toString(QStringLiteral("yyyy-MM-dd")));
     p.setValue(QStringLiteral("yxqDate"), d.edYxqDate8->Date().toString(QStringLiteral("yyyy-MM-dd")));
     return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
@@ -111,7 +112,7 @@ bool EditStock(TfrmClassList& page, int row) {
   d.edQty1->SetValue(qty);
   d.edTotal1->SetValue(total);
   if (qty != 0) d.edPrice1->SetValue(RoundPrice(total / qty));
-  if (!TfrmClassList::EditorRunner()(d)) return false;
+  if (!TfrmClassList::DialogRunner()(d)) return false;
   p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty1->Value()));
   p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal1->Value()));
   return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
@@ -128,7 +129,7 @@ RowEditor ArapEditor(QString title, QString proc) {
     d.edqcyfTotal00->SetValue(Cell(page, QStringLiteral("yfTotal00"), row));
     d.edqcyushouTotal00->SetValue(Cell(page, QStringLiteral("yushouTotal00"), row));
     d.edqcYufuTotal00->SetValue(Cell(page, QStringLiteral("YufuTotal00"), row));
-    if (!TfrmClassList::EditorRunner()(d)) return false;
+    if (!TfrmClassList::DialogRunner()(d)) return false;
     ParamList p;
     p.setValue(QStringLiteral("id"), page.RowText(QStringLiteral("id"), row).toLongLong());
     p.setValue(QStringLiteral("ysTotal"), RoundMoney(d.edqcysTotal00->Value()));
@@ -137,6 +138,46 @@ RowEditor ArapEditor(QString title, QString proc) {
     p.setValue(QStringLiteral("yufuTotal"), RoundMoney(d.edqcYufuTotal00->Value()));
     return Send(page, proc, p);
   };
+}
+
+// The partner's own code of one goods (TfrmBaseSet7); the code travels
+// trimmed and escaped.
+bool NoPartner(TfrmClassList& page) {
+  if (page.PickedId() > 0) return false;
+  ShowInfo(kTip, kNoPartnerText, &page);
+  if (page.Picker()->isEnabled()) page.Picker()->lineEdit()->setFocus();
+  return true;
+}
+
+bool EditPartnerCode(TfrmClassList& page, int row) {
+  if (NoPartner(page)) return false;
+  TfrmBaseSet7 d(&page);
+  d.eddw->SetText(page.Picker()->DisplayText());
+  d.edspbh->SetText(page.RowText(QStringLiteral("sp_spbh"), row));
+  d.edspqm->SetText(page.RowText(QStringLiteral("sp_spqm"), row));
+  d.edspbhnew->SetText(page.RowText(QStringLiteral("dwspcode"), row));
+  if (!TfrmClassList::DialogRunner()(d)) return false;
+  ParamList p;
+  p.setValue(QStringLiteral("sp_id"), page.RowText(QStringLiteral("id"), row).toLongLong());
+  p.setValue(QStringLiteral("dw_id"), page.Picker()->KeyText());
+  p.setEscaped(QStringLiteral("dwspcode"), d.edspbhnew->Text().trimmed());
+  return Send(page, QStringLiteral("PX_UP_SPDTBHSZ"), p);
+}
+
+// Copies every own code of the chosen partner to another (TfrmBaseSet8).
+void CopyPartnerCodes(TfrmClassList& page) {
+  if (NoPartner(page)) return;
+  TfrmBaseSet8 d(&page);
+  if (!TfrmClassList::DialogRunner()(d)) return;
+  if (d.eddw0->KeyText() == page.Picker()->KeyText()) {
+    ShowInfo(kTip, QStringLiteral("复制单位和被复制单位相同，不能复制"), &page);
+    return;
+  }
+  ParamList p;
+  p.setValue(QStringLiteral("copy"), QStringLiteral("1"));
+  p.setValue(QStringLiteral("dw_id"), page.Picker()->KeyText());
+  p.setValue(QStringLiteral("copydw_id"), d.eddw0->KeyText());
+  if (Send(page, QStringLiteral("PX_UP_SPDTBHSZ"), p)) ShowInfo(kTip, QStringLiteral("复制成功"), &page);
 }
 
 constexpr PageFeatureSet kOpeningFeatures = FeaturesFromHalves(145999, 0);
@@ -177,7 +218,8 @@ const ClassListDecl& OpeningStockPage() {
     s.filterKey = QStringLiteral("qty");
     s.comboCaption = QStringLiteral("过滤数量");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
-    s.warehouse = true;
+    s.picker = {QStringLiteral("edStock"), QStringLiteral("请选择仓库"), QStringLiteral("cangku"), QStringLiteral("全部仓库"),
+                QStringLiteral("ckStr")};
     s.columns = {{QStringLiteral("[%SUM%Q%]期初数量"), QStringLiteral("stockqty"), 80},
                  {QStringLiteral("[]辅助数量"), QStringLiteral("fzqty"), 80},
                  {QStringLiteral("[%P%Cost%]成本均价"), QStringLiteral("stockPrice"), 100},
@@ -202,8 +244,34 @@ const ClassListDecl& OpeningEmployeeArapPage() {
   return d;
 }
 
+const ClassListDecl& PartnerGoodsCodesPage() {
+  static const ClassListDecl d = [] {
+    ClassListDecl s;
+    s.title = QStringLiteral("商品多套编号设置");
+    s.module = 4012;
+    s.features = FeaturesFromHalves(133711, 0);
+    s.proc = QStringLiteral("PX_Get_SPDTBHSZ");
+    s.dim = Dim::Goods;
+    s.scopeKey = QStringLiteral("goodsStr");
+    s.scopePrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";sptype=0");
+    s.filterKey = QStringLiteral("qty");
+    s.comboCaption = QStringLiteral("过滤");
+    s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("有编号"), QStringLiteral("无编号")};
+    s.picker = {QStringLiteral("eddw"), QStringLiteral("单位全名"), QStringLiteral("wldw"), QStringLiteral("全部单位"),
+                QStringLiteral("wldwStr")};
+    s.columns = {{QStringLiteral("[]自定义编号"), QStringLiteral("dwspcode"), 80}};
+    s.edit = EditPartnerCode;
+    s.printRight = QStringLiteral("04");
+    s.tools = {{QStringLiteral("btncopyBill"), QStringLiteral("复制"), QStringLiteral("02"), CopyPartnerCodes}};
+    s.openingBalance = false;
+    return s;
+  }();
+  return d;
+}
+
 std::vector<const ClassListDecl*> AllClassListPages() {
-  return {&OpeningStockPage(), &OpeningArapPage(), &OpeningEmployeeArapPage()};
+  return {&OpeningStockPage(), &OpeningArapPage(), &OpeningEmployeeArapPage(), &PartnerGoodsCodesPage()};
 }
 
 namespace {

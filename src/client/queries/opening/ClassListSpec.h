@@ -26,6 +26,24 @@ class TfrmClassList;
 // the books; true when it saved (the page then queries again).
 using RowEditor = std::function<bool(TfrmClassList& page, int row)>;
 
+// A picker in the title strip that scopes the list: a warehouse or a partner.
+struct ScopePicker {
+  QString name;     // "edStock", "eddw"
+  QString caption;  // "请选择仓库", "单位全名"
+  QString kind;     // base-data kind: "cangku", "wldw"; empty: no picker
+  QString allText;  // "全部仓库", "全部单位"
+  QString listKey;  // the list key with ";id=" + its key + ";issub=1": "ckStr", "wldwStr"
+  bool any() const { return !kind.isEmpty(); }
+};
+
+// A tool button of one page: caption, the sub right that shows it, the action.
+struct ToolDecl {
+  QString name;      // "btncopyBill"
+  QString caption;   // "复制"
+  QString right;     // "02"
+  std::function<void(TfrmClassList& page)> run;
+};
+
 struct ClassListDecl {
   QString title;
   int module = 0;
@@ -39,27 +57,32 @@ struct ClassListDecl {
   QString filterKey;               // "qty", "qcqty": the combo index goes into "filter"
   QString comboCaption;
   QStringList comboItems;
-  bool warehouse = false;          // the warehouse picker; the list then carries ckStr and the scope key only
+  ScopePicker picker;              // the picker of the strip; with it the list carries the scope key and its key only
   std::vector<ColumnDecl> columns; // after the dimension's column set
   RowEditor edit;
+  QString printRight = QStringLiteral("02");  // the sub right of 打印 (修改 is "01")
+  std::vector<ToolDecl> tools;     // tools of the page's own (shown by their right)
+  bool openingBalance = true;      // edits refused once the books are opened
 };
 
 // The list request: QueryType, filter and the right strings (every one, or
-// on a warehouse page the scope key and ckStr with ";id=" + warehouse key
-// + ";issub=1").
+// on a page with a picker: filter, the scope key, QueryType when declared,
+// and the picker's key with ";id=" + picked key + ";issub=1").
 ParamList ListParams(const ClassListDecl& page, const Navigation& nav, int comboIndex, const QString& operatorId,
-                     const QString& warehouseKey = QString());
+                     const QString& pickedKey = QString());
 // The tree request: QueryType the dimension's tree kind; the six right
 // strings, the page's own with the tree suffix and ";TreeView=1".
 ParamList ListTreeParams(const ClassListDecl& page, const QString& operatorId);
 
 inline const QString kBooksOpenedText = QStringLiteral("已经开账，不能再修改期初数据！");
+inline const QString kNoPartnerText = QStringLiteral("请先选择某一单位后再修改！");
 inline const QString kAllWarehousesText = QStringLiteral("现在为所有仓库合计值，请先选择某一仓库");
 
 // The declared pages.
 const ClassListDecl& OpeningStockPage();      // 期初库存商品 101301
 const ClassListDecl& OpeningArapPage();       // 期初应收应付 101302
 const ClassListDecl& OpeningEmployeeArapPage();  // 期初职员应收应付 101312
+const ClassListDecl& PartnerGoodsCodesPage();    // 商品多套编号设置 4012
 std::vector<const ClassListDecl*> AllClassListPages();
 
 }  // namespace tovrin::queries::opening

@@ -23,11 +23,10 @@ namespace tovrin::queries::opening {
 
 namespace {
 const QString kTip = QStringLiteral("提示");
-const QString kAllWarehouses = QStringLiteral("全部仓库");
 }  // namespace
 
-std::function<bool(TfrmBaseSet&)>& TfrmClassList::EditorRunner() {
-  static std::function<bool(TfrmBaseSet&)> run = [](TfrmBaseSet& d) {
+std::function<bool(TfrmBaseDialog&)>& TfrmClassList::DialogRunner() {
+  static std::function<bool(TfrmBaseDialog&)> run = [](TfrmBaseDialog& d) {
     d.exec();
     return d.Confirmed();
   };
@@ -46,13 +45,13 @@ TfrmBaseSet& TfrmClassList::Editor() {
 void TfrmClassList::FormCreate() {
   TfrmQPage::FormCreate();
   const queries::DimInfo& dim = queries::Info(decl_.dim);
-  if (decl_.warehouse) {
-    edStock_ = new ThjLabeledButtonEdit(panBillTitle());
-    edStock_->setObjectName(QStringLiteral("edStock"));
-    edStock_->SetCaption(QStringLiteral("请选择仓库"));
-    edStock_->SetUProperties(QStringLiteral("cangku"));
-    edStock_->SetButtonHandler([this](int) { pickWarehouse(); });
-    strip()->addWidget(edStock_);
+  if (decl_.picker.any()) {
+    picker_ = new ThjLabeledButtonEdit(panBillTitle());
+    picker_->setObjectName(decl_.picker.name);
+    picker_->SetCaption(decl_.picker.caption);
+    picker_->SetUProperties(decl_.picker.kind);
+    picker_->SetButtonHandler([this](int) { pick(); });
+    strip()->addWidget(picker_);
   }
   quickFind_ = new ThjLabeledButtonEdit(panBillTitle());
   quickFind_->setObjectName(dim.quickFind);
@@ -71,6 +70,13 @@ void TfrmClassList::FormCreate() {
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
   connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
   connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
+  for (const ToolDecl& t : decl_.tools) {
+    QAction* a = Tool(t.name);
+    a->setText(t.caption);
+    connect(a, &QAction::triggered, this, [this, &t, a] {
+      if (a->isVisible() && a->isEnabled() && RowCount() > 0) t.run(*this);
+    });
+  }
 
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
@@ -98,18 +104,19 @@ void TfrmClassList::showEvent(QShowEvent* e) {
   TfrmQPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
-  if (edStock_) {
+  if (picker_) {
     DataSet& list = GetWarehouseList();
-    if (list.active() && list.recordCount() == 1) {
+    if (decl_.picker.kind == QLatin1String("cangku") && list.active() && list.recordCount() == 1) {
       list.first();
-      edStock_->SetKeyText(list.fieldByName(QStringLiteral("ck_id")).asString());
-      edStock_->SetDisplayText(list.fieldByName(QStringLiteral("ck_ckqm")).asString());
-    } else if (WarehouseId() == 0) {
-      edStock_->SetDisplayText(kAllWarehouses);
+      picker_->SetKeyText(list.fieldByName(QStringLiteral("ck_id")).asString());
+      picker_->SetDisplayText(list.fieldByName(QStringLiteral("ck_ckqm")).asString());
+    } else if (PickedId() == 0) {
+      picker_->SetDisplayText(decl_.picker.allText);
     }
   }
   Tool(QStringLiteral("btnUpdate"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("修改")));
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("打印")));
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
+  for (const ToolDecl& t : decl_.tools) Tool(t.name)->setVisible(HasPageRight(t.right, t.caption));
   ShowTree(true);
 }
 
@@ -127,30 +134,33 @@ void TfrmClassList::focusQuickFind() {
   if (quickFind_->isVisible() && quickFind_->isEnabled()) quickFind_->lineEdit()->setFocus();
 }
 
-qint64 TfrmClassList::WarehouseId() const { return edStock_ ? edStock_->KeyText().toLongLong() : 0; }
+qint64 TfrmClassList::PickedId() const { return picker_ ? picker_->KeyText().toLongLong() : 0; }
 
 QString TfrmClassList::RowText(const QString& field, int row) const {
   if (row < 0) row = GetFocusedRow();
   return row >= 0 && HasColumn(field) ? GetCellValue(field, row).toString() : QString();
 }
 
-void TfrmClassList::pickWarehouse() {
-  if (edStock_->ReadOnly()) return;
-  const QString typed = edStock_->Text();
-  const QString filter = typed == edStock_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
+void TfrmClassList::pick() {
+  if (picker_->ReadOnly()) return;
+  const QString typed = picker_->Text();
+  const QString filter = typed == picker_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
   SelectBaseFlags flags;
-  flags.all = true;
+  // the warehouse picker offers 全选; the partner picker 增加 within the operator's rights
+  flags.all = decl_.picker.kind == QLatin1String("cangku");
+  flags.add = !flags.all;
+  flags.rightsLimited = !flags.all;
   TSelectInfo info;
-  if (!SelectBase(QStringLiteral("cangku"), info, filter, flags, this)) return;
-  edStock_->SetKeyText(info.id);
-  edStock_->SetDisplayText(info.id.toLongLong() > 0 ? info.name : kAllWarehouses);
+  if (!SelectBase(decl_.picker.kind, info, filter, flags, this)) return;
+  picker_->SetKeyText(info.id);
+  picker_->SetDisplayText(info.id.toLongLong() > 0 ? info.name : decl_.picker.allText);
   RunQuery();
 }
 
 bool TfrmClassList::RunQuery(const QString& allFilter) {
   Navigation nav = nav_;
   nav.allFilter = allFilter;
-  Params() = ListParams(decl_, nav, cbqty_->ItemIndex(), GetOperatorId(), edStock_ ? edStock_->KeyText() : QString());
+  Params() = ListParams(decl_, nav, cbqty_->ItemIndex(), GetOperatorId(), picker_ ? picker_->KeyText() : QString());
   const int focused = GetFocusedRow();
   if (Fetch(decl_.proc, Params()) && focused >= 0) SetFocusedRow(focused);
   Tool(QStringLiteral("btnExit"))->setText(queries::ExitCaption(nav_));
@@ -200,7 +210,7 @@ void TfrmClassList::btnUpdateClick() {
     btnDownLevelClick();
     return;
   }
-  if (Sys().BooksOpened) {
+  if (decl_.openingBalance && Sys().BooksOpened) {
     ShowInfo(kTip, kBooksOpenedText, this);
     return;
   }

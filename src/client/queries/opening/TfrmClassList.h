@@ -12,6 +12,7 @@ namespace tovrin {
 class ThjLabeledButtonEdit;
 class ThjLabeledComboBox;
 class TfrmBaseSet;
+class TfrmBaseDialog;
 }  // namespace tovrin
 
 namespace tovrin::queries::opening {
@@ -40,16 +41,16 @@ class TfrmClassList : public TfrmQPage {
   Navigation& Nav() { return nav_; }
   ThjLabeledComboBox* cbqty() const { return cbqty_; }
   ThjLabeledButtonEdit* QuickFind() const { return quickFind_; }
-  ThjLabeledButtonEdit* edStock() const { return edStock_; }
-  // The warehouse key as a number (0: all warehouses).
-  qint64 WarehouseId() const;
+  // The strip's picker (null when the page has none) and its key as a number (0: none).
+  ThjLabeledButtonEdit* Picker() const { return picker_; }
+  qint64 PickedId() const;
   // The page's value editor (created with the page, reused for every row).
   TfrmBaseSet& Editor();
   // The focused row's text of a field ("" when none).
   QString RowText(const QString& field, int row = -1) const;
 
-  // How the value editor is shown: modal by default; tests answer it.
-  static std::function<bool(TfrmBaseSet&)>& EditorRunner();
+  // How the page's dialogs are shown: modal, true when confirmed; tests answer them.
+  static std::function<bool(TfrmBaseDialog&)>& DialogRunner();
 
  protected:
   void FormCreate() override;
@@ -59,13 +60,13 @@ class TfrmClassList : public TfrmQPage {
 
  private:
   void focusQuickFind();
-  void pickWarehouse();
+  void pick();
 
   const ClassListDecl& decl_;
   Navigation nav_;
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledButtonEdit* quickFind_ = nullptr;
-  ThjLabeledButtonEdit* edStock_ = nullptr;
+  ThjLabeledButtonEdit* picker_ = nullptr;
   TfrmBaseSet* editor_ = nullptr;
   bool shownOnce_ = false;
 };

@@ -21,6 +21,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/opening/TfrmClassList.h"
+#include "client/queries/opening/TfrmPartnerCodeDialogs.h"
 #include "common/Error.h"
 #include "support/TestSupport.h"
 
@@ -52,6 +53,8 @@ TEST(OpeningParams, ListAndTreeRequestsOfEveryPage) {
       {&OpeningStockPage(), find, 0,
        "filter=;qty=0\r\ngoodsStr=;sptype=0;czy_id=1;allfilter=水%3Bczy_id%3D2\r\nQueryType=QCKC\r\n"
        "ckStr=;czy_id=1;id=3;issub=1\r\n"},
+      {&PartnerGoodsCodesPage(), inClass, 1,
+       "filter=;qty=1\r\ngoodsStr=;sptype=0;czy_id=1;par_id=7\r\nwldwStr=;czy_id=1;id=3;issub=1\r\n"},
       {&OpeningArapPage(), inClass, 2, "QueryType=QCYSYF\r\nfilter=;qcqty=2\r\nwldwStr=;czy_id=1;par_id=7\r\n" + others},
       {&OpeningArapPage(), listOf, 0, "QueryType=QCYSYF\r\nfilter=;qcqty=0\r\nwldwStr=;czy_id=1;isList=1;par_id=7\r\n" + others},
       {&OpeningEmployeeArapPage(), list, 0,
@@ -111,7 +114,7 @@ struct OpeningPagesTest : ::testing::Test {
     ASSERT_TRUE(LoadSysConfig());
   }
   void TearDown() override {
-    TfrmClassList::EditorRunner() = [](TfrmBaseSet& d) {
+    TfrmClassList::DialogRunner() = [](TfrmBaseDialog& d) {
       d.exec();
       return d.Confirmed();
     };
@@ -195,7 +198,7 @@ TEST_F(OpeningPagesTest, OpeningStockEnteredOnAGoodsOfOneWarehouse) {
   const qint64 parent = page->GetCellValue("par_id", leaf).toInt();
   // every warehouse at once: refused
   int shown = 0;
-  TfrmClassList::EditorRunner() = [&](TfrmBaseSet&) { return ++shown, false; };
+  TfrmClassList::DialogRunner() = [&](TfrmBaseDialog&) { return ++shown, false; };
   page->btnUpdateClick();
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(dialogs.last("info")->text, kAllWarehousesText);
@@ -203,10 +206,11 @@ TEST_F(OpeningPagesTest, OpeningStockEnteredOnAGoodsOfOneWarehouse) {
   // 12 at 45.6 replaces what was there
   const QString code = page->GetCellValue("sp_spbh", leaf).toString();
   page->Nav().listMode = false;
-  page->edStock()->SetKeyText("1");
+  page->Picker()->SetKeyText("1");
   page->RunQuery(code);
   page->SetFocusedRow(rowOf(*page, false, "id", goods));
-  TfrmClassList::EditorRunner() = [&](TfrmBaseSet& d) {
+  TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& dialog) {
+    auto& d = static_cast<TfrmBaseSet&>(dialog);
     ++shown;
     EXPECT_EQ(d.Page(), 1);
     d.edQty1->SetValue(12);
@@ -239,7 +243,8 @@ TEST_F(OpeningPagesTest, OpeningReceivableOfAPartnerAndTheEditorsChecks) {
   ASSERT_GE(leaf, 0);
   const QString partner = page->GetCellValue("id", leaf).toString();
   QString refusal;
-  TfrmClassList::EditorRunner() = [&](TfrmBaseSet& d) {
+  TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& dialog) {
+    auto& d = static_cast<TfrmBaseSet&>(dialog);
     EXPECT_EQ(d.Page(), 2);
     d.edqcysTotal00->SetValue(100);
     d.edqcyfTotal00->SetValue(5);
@@ -258,4 +263,41 @@ TEST_F(OpeningPagesTest, OpeningReceivableOfAPartnerAndTheEditorsChecks) {
   page->cbqty()->SetItemIndex(2);
   page->RunQuery();
   EXPECT_EQ(rowOf(*page, false, "id", partner), -1);
+}
+
+TEST_F(OpeningPagesTest, PartnerCodeOfAGoodsTravelsTrimmedAndEscaped) {
+  auto page = opened(PartnerGoodsCodesPage());
+  EXPECT_EQ(page->Picker()->DisplayText(), "全部单位");
+  const int leaf = member(*page);
+  ASSERT_GE(leaf, 0);
+  const QString goods = page->GetCellValue("id", leaf).toString();
+  // without a partner the code editor does not open
+  int shown = 0;
+  TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& dialog) {
+    ++shown;
+    auto& d = static_cast<TfrmBaseSet7&>(dialog);
+    d.edspbhnew->SetText("  X;qty=2%  ");
+    return true;
+  };
+  page->btnUpdateClick();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(dialogs.last("info")->text, kNoPartnerText);
+  page->Picker()->SetKeyText("101");
+  page->Picker()->SetDisplayText("partner");
+  page->RunQuery();
+  page->SetFocusedRow(rowOf(*page, false, "id", goods));
+  page->btnUpdateClick();
+  EXPECT_EQ(shown, 1);
+  const int row = rowOf(*page, false, "id", goods);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(page->GetCellValue("dwspcode", row).toString(), "X;qty=2%");
+  // copying onto the same partner is refused, the copy dialog wants a partner
+  TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& dialog) {
+    auto& d = static_cast<TfrmBaseSet8&>(dialog);
+    EXPECT_EQ(d.Refusal(), "请选择单位全名");
+    d.eddw0->SetKeyText("101");
+    return true;
+  };
+  page->Tool("btncopyBill")->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, "复制单位和被复制单位相同，不能复制");
 }
