@@ -113,6 +113,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const N
   p.setValue(QStringLiteral("QueryType"), page.queryType);
   QString f = QStringLiteral(";qty=%1").arg(comboIndex) + page.filterSuffix;
   if (!page.choice.token.isEmpty()) f += page.choice.token + QString::number(choiceIndex);
+  if (page.filter.yearOnly) f += QStringLiteral(";year=%1").arg(filter.year);
   p.setValue(QStringLiteral("filter"), f);
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
@@ -123,8 +124,10 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const N
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, dimKey(Dim::Goods));
   p.setValue(QStringLiteral("djStr"), filter.docList);
-  p.setValue(QStringLiteral("BeginDate"), filter.begin);
-  p.setValue(QStringLiteral("EndDate"), filter.end);
+  if (!page.filter.yearOnly) {
+    p.setValue(QStringLiteral("BeginDate"), filter.begin);
+    p.setValue(QStringLiteral("EndDate"), filter.end);
+  }
   return p;
 }
 

@@ -66,6 +66,7 @@ struct FilterDecl {
   std::vector<PickerDecl> pickers;
   std::vector<int> docTypes;     // document boxes (ticked at start), in list order; captions from the type table
   QString fixedDocList;          // djStr when the dialog has no boxes ("(5,6,37,46,7)")
+  bool yearOnly = false;         // a year (查询年度, 2000 to 3000, kept by the dialog) instead of the dates
 };
 
 // What a confirmed dialog yields (and what it holds before the first OK).
@@ -73,6 +74,7 @@ struct FilterResult {
   QString fragments[kDimCount];  // by Dim; the page's own dimension stays empty
   QString docList;               // djStr
   QString begin, end;            // "yyyy-MM-dd"
+  int year = 0;                  // the year of a year-only dialog
   QString keys[kDimCount];       // the pickers' key texts ("0" none)
   QString names[kDimCount];      // the pickers' display texts
   QString& fragment(Dim d) { return fragments[int(d)]; }
@@ -146,6 +148,12 @@ struct LedgerDecl {
   LedgerBalance balance;
 };
 
+// A captioned band of columns after the page's own columns (the months of a year).
+struct BandDecl {
+  QString caption;
+  std::vector<ColumnDecl> columns;
+};
+
 struct StatsDecl {
   QString title;
   int module = 0;
@@ -157,6 +165,7 @@ struct StatsDecl {
   QString treePrefix;           // the same in the tree request
   bool amountCombo = false;     // "过滤金额" with 金额 texts instead of "过滤数量"
   std::vector<ColumnDecl> columns;  // after the dimension's column set
+  std::vector<BandDecl> bands;      // after the columns, each band of its own
   FilterDecl filter;
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
   ReportOrder order = ReportOrder::ShowFirst;
@@ -186,7 +195,8 @@ struct Navigation {
 QString NavigationFragment(const Navigation& nav);
 // The statistics request in its order: QueryType, filter, wldwStr, zyStr,
 // ckStr, bmStr, kmStr, GoodsStr, djStr, BeginDate, EndDate. The filter is
-// ";qty=" + comboIndex, the page's suffix and its choice's token + choiceIndex.
+// ";qty=" + comboIndex, the page's suffix and its choice's token + choiceIndex;
+// a year-only dialog sends ";year=" + year there and no dates.
 ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
                       const QString& operatorId, int choiceIndex = 0);
 // The tree request: QueryType the tree kind; the dimension key with

@@ -36,7 +36,7 @@ TfrmQReport::~TfrmQReport() { delete dialog_; }
 void TfrmQReport::FormCreate() {
   TfrmQPage::FormCreate();
   dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
-  AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
   for (const PickerDecl& p : decl_.filter.pickers) AddStripLabel(Info(p.dim).label, Info(p.dim).labelCaption);
   strip()->addStretch();
   cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
@@ -77,6 +77,10 @@ void TfrmQReport::FormCreate() {
     case Dim::Department: AddDepartmentColumns(1); break;
   }
   for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
+  for (const BandDecl& b : decl_.bands) {
+    const int band = AddBand(b.caption, 140);
+    for (const ColumnDecl& c : b.columns) AddDeclaredColumn(c, band);
+  }
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
 }
@@ -105,7 +109,8 @@ void TfrmQReport::focusQuickFind() {
 
 void TfrmQReport::setLabels() {
   const FilterResult& f = dialog_->Result();
-  SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
+  SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("%1 年").arg(f.year)
+                                                                : f.begin + QStringLiteral(" 至 ") + f.end);
   for (const PickerDecl& p : decl_.filter.pickers) {
     bool ok = false;
     const qint64 key = f.keys[int(p.dim)].toLongLong(&ok);

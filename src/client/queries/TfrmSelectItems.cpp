@@ -60,6 +60,16 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* p
   dl->addWidget(edEnd_, 0, 1);
   dl->addWidget(cbSaveDate_, 1, 0);
   clientLayout()->addWidget(dates);
+  if (decl_.yearOnly) {
+    // the year replaces the dates; it starts at this year and keeps the choice
+    edYear_ = new ThjLabeledSpinEdit(clientArea());
+    edYear_->setObjectName(QStringLiteral("edYear0"));
+    edYear_->SetCaption(QStringLiteral("查询年度"));
+    edYear_->SetRange(2000, 3000);
+    edYear_->SetValue(QDate::currentDate().year());
+    clientLayout()->insertWidget(clientLayout()->indexOf(dates), edYear_);
+    dates->hide();
+  }
   if (!decl_.docTypes.empty()) {
     auto* docs = new QGroupBox(QStringLiteral("选择单据"), clientArea());
     auto* gl = new QGridLayout(docs);
@@ -116,14 +126,17 @@ bool TfrmSelectItems::confirm() {
   // checked first, stored afterwards: a refused range never becomes the default
   const QueryDateStore& s = CurrentQueryDateStore();
   const bool keep = cbSaveDate_->isChecked();
-  if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
-  s.storeKeep(keep);
+  if (!decl_.yearOnly) {
+    if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
+    s.storeKeep(keep);
+  }
   QStringList keys, names;
   for (ThjLabeledButtonEdit* p : pickers_) {
     keys << p->KeyText();
     names << p->DisplayText();
   }
   result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
+  if (edYear_) result_.year = edYear_->Value();
   return true;
 }
 

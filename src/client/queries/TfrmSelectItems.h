@@ -21,6 +21,7 @@ class QCheckBox;
 namespace tovrin {
 class ThjLabeledButtonEdit;
 class ThjLabeledDateEdit;
+class ThjLabeledSpinEdit;
 }  // namespace tovrin
 
 namespace tovrin::queries {
@@ -40,6 +41,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   ThjLabeledDateEdit* edBeginDate() const { return edBegin_; }
   ThjLabeledDateEdit* edEndDate() const { return edEnd_; }
   QCheckBox* cbSaveDate() const { return cbSaveDate_; }
+  ThjLabeledSpinEdit* edYear() const { return edYear_; }  // null unless the dialog asks for a year
   QCheckBox* DocBox(int billType) const;
 
   void btnOKClick() override;
@@ -60,6 +62,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   ThjLabeledDateEdit* edBegin_ = nullptr;
   ThjLabeledDateEdit* edEnd_ = nullptr;
   QCheckBox* cbSaveDate_ = nullptr;
+  ThjLabeledSpinEdit* edYear_ = nullptr;
 };
 
 }  // namespace tovrin::queries

@@ -19,8 +19,10 @@ std::string Lines(const QStringList& lines) { return lines.join(QStringLiteral("
 
 // A confirmed dialog: picker keys (in the declaration's order), ticked boxes.
 FilterResult Dialog(const StatsDecl& page, const QStringList& keys, const std::vector<int>& ticked) {
-  return ConfirmFilter(page.filter, page.dim, keys, QStringList(keys.size(), QStringLiteral("名")), ticked,
-                       QStringLiteral("2026-11-27"), QStringLiteral("2026-12-27"));
+  FilterResult r = ConfirmFilter(page.filter, page.dim, keys, QStringList(keys.size(), QStringLiteral("名")), ticked,
+                                 QStringLiteral("2026-11-27"), QStringLiteral("2026-12-27"));
+  r.year = 2026;  // what a year-only dialog adds
+  return r;
 }
 
 struct State {
@@ -71,6 +73,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
     const char* filterSuffix;
     const char* allBoxes;
     const char* lastBox;
+    bool withDates = true;  // a year-only page sends the year in filter instead
   };
   const Expected pages[] = {
       {&PurchaseGoodsStats(), "SPJHTJ", "GoodsStr", "", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
@@ -84,6 +87,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {&GoodsOrderStats(), "", "GoodsStr", "", ";ListType=0;djIsOver=0", " (8,0) ", " (8,0) "},
       {&PartnerOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (8,0) ", " (8,0) "},
       {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
+      {&GoodsMonthlyStats(), "SPJHYFX", "GoodsStr", "", ";year=2026", " (5,6,7,37,46,0) ", " (46,0) ", false},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
@@ -119,8 +123,8 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       if (*p.queryType) lines << QStringLiteral("QueryType=") + p.queryType;
       lines << QStringLiteral("filter=") + e[5] + p.filterSuffix << key("wldwStr") << key("zyStr") << key("ckStr")
             << key("bmStr") << key("kmStr") << key("GoodsStr")
-            << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox) << "BeginDate=2026-11-27"
-            << "EndDate=2026-12-27";
+            << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox);
+      if (p.withDates) lines << "BeginDate=2026-11-27" << "EndDate=2026-12-27";
       EXPECT_EQ(sent.text().toStdString(), Lines(lines));
     }
   }

@@ -18,7 +18,7 @@ std::vector<ColumnDecl> PurchaseFigures() {
           {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
           {"[%P%Cost%]入库单价", "costPrice"},
           {"[%SUM%M%Cost%]入库金额", "costtotal"},
-          {"[%SUM%M%]赠品数量", "zpQty"},
+          {"[%SUM%Q%]赠品数量", "zpQty"},  // a quantity, not money
           {"[%SUM%M%]赠品零售额", "zpTotal"},
           {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
 }
@@ -211,11 +211,29 @@ const StatsDecl& EmployeeOrderStats() {
   return d;
 }
 
+const StatsDecl& GoodsMonthlyStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("商品进货月分析", 300308, "PX_Get_SPJHYFX", "SPJHYFX", Dim::Goods);
+    s.features = kStatsNoLedgerFeatures;
+    s.filter.yearOnly = true;
+    s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
+    auto band = [](const QString& caption, const QString& qty, const QString& total) {
+      return BandDecl{caption, {{"[%SUM%Q%]数量", qty, 70}, {"[%SUM%M%Cost%]金额", total, 70}}};
+    };
+    s.bands = {band(QStringLiteral("本年总额"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"))};
+    const char* months[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    for (int m = 1; m <= 12; ++m)
+      s.bands.push_back(band(QString::fromUtf8(months[m - 1]), QStringLiteral("Qty%1").arg(m), QStringLiteral("Total%1").arg(m)));
+    return s;
+  }();
+  return d;
+}
+
 namespace {
 const bool kRegistered = [] {
   for (const StatsDecl* s : {&PartnerPurchaseStats(), &GoodsPurchaseReturnStats(), &PartnerPurchaseReturnStats(),
                              &ReceiptStats(), &ReceiptReturnStats(), &GiftReceiptStats(), &GoodsOrderStats(),
-                             &PartnerOrderStats(), &EmployeeOrderStats()})
+                             &PartnerOrderStats(), &EmployeeOrderStats(), &GoodsMonthlyStats()})
     AddStatsPage(*s);
   return true;
 }();

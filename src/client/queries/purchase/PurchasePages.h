@@ -14,6 +14,7 @@ const StatsDecl& ReceiptReturnStats();           // 进货退货单统计 300313
 const StatsDecl& GoodsOrderStats();             // 商品进货订单统计 30031501
 const StatsDecl& PartnerOrderStats();           // 单位进货订单统计 30031502
 const StatsDecl& EmployeeOrderStats();          // 职员进货订单统计 30031503
+const StatsDecl& GoodsMonthlyStats();           // 商品进货月分析 300308
 const LedgerDecl& GiftReceiptLedger();           // 获赠单明细账本
 const LedgerDecl& PurchaseReturnLedger();        // 进货退货明细账本
 
