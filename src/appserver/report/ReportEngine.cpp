@@ -111,12 +111,14 @@ std::vector<qint64> chosenTypes(const std::vector<TypeSign>& types, const ParamL
   return out;
 }
 
-// The conditions every request shares: posted lines of the chosen types in
-// the date range, the red filter and the scopes that name an id.
-void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId,
-                    const std::vector<FilterChoice>& choices = {}) {
-  w.add(QStringLiteral("a.dj_state = 2"));
-  w.in(QStringLiteral("a.djType"), chosenTypes(types, input));
+// The request's dates: ";year=N" of the filter, else BeginDate and EndDate.
+// A stored date may carry a time after its day, so the end is kept as the
+// bound every text of that day stays below (the day + "~"), which an index
+// on the date can use, instead of cutting each stored date to its day.
+struct DateRange {
+  QString begin, endBound;
+};
+DateRange dateRange(const ParamList& input) {
   const FilterString f(input.value(QStringLiteral("filter")));
   QString begin = input.value(QStringLiteral("BeginDate")).trimmed().left(10);
   QString end = input.value(QStringLiteral("EndDate")).trimmed().left(10);
@@ -125,8 +127,32 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
     begin = QStringLiteral("%1-01-01").arg(year, 4, 10, QLatin1Char('0'));
     end = QStringLiteral("%1-12-31").arg(year, 4, 10, QLatin1Char('0'));
   }
-  if (!begin.isEmpty()) w.add(QStringLiteral("a.date >= ?"), {Value(begin)});
-  if (!end.isEmpty()) w.add(QStringLiteral("substr(a.date, 1, 10) <= ?"), {Value(end)});
+  return {begin, end.isEmpty() ? QString() : end + u'~'};
+}
+
+// Whether a statistics request is better read from the lines in storage
+// order, each finding its header by key, than from the headers of its range
+// through the line index: when the range holds at least half the documents.
+bool readLinesFirst(sqlite3* db, const ParamList& input) {
+  const DateRange r = dateRange(input);
+  if (r.begin.isEmpty() && r.endBound.isEmpty()) return true;
+  Statement st(db, QStringLiteral("SELECT count(*), ifnull(sum(date >= ?1 AND date < ?2), 0) FROM djindex"));
+  st.bind(1, r.begin);
+  st.bind(2, r.endBound.isEmpty() ? QStringLiteral("\x7f") : r.endBound);
+  if (!st.step()) return false;
+  return st.integer(0) > 0 && 2 * st.integer(1) >= st.integer(0);
+}
+
+// The conditions every request shares: posted lines of the chosen types in
+// the date range, the red filter and the scopes that name an id.
+void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId,
+                    const std::vector<FilterChoice>& choices = {}) {
+  w.add(QStringLiteral("a.dj_state = 2"));
+  w.in(QStringLiteral("a.djType"), chosenTypes(types, input));
+  const FilterString f(input.value(QStringLiteral("filter")));
+  const DateRange range = dateRange(input);
+  if (!range.begin.isEmpty()) w.add(QStringLiteral("a.date >= ?"), {Value(range.begin)});
+  if (!range.endBound.isEmpty()) w.add(QStringLiteral("a.date < ?"), {Value(range.endBound)});
   for (const FilterChoice& c : choices) {
     if (!f.contains(c.key)) continue;
     const qint64 n = ToInt(f.value(c.key));
@@ -263,8 +289,10 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(spec.measures.size(), 0));
     std::vector<int> counts(kept.size(), 0);
     if (!leafRow.isEmpty()) {
-      Statement st2(db, QStringLiteral("SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id%2")
-                            .arg(cols.join(QStringLiteral(", ")), lines.sql()));
+      Statement st2(db, QStringLiteral("SELECT %1 FROM djList AS l %2 djindex AS a ON a.id = l.id%3")
+                            .arg(cols.join(QStringLiteral(", ")),
+                                 readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"),
+                                 lines.sql()));
       for (size_t i = 0; i < lines.binds().size(); ++i) st2.bind(int(i) + 1, lines.binds()[i]);
       sqlite3_stmt* h = st2.handle();
       while (st2.step()) {

@@ -126,6 +126,18 @@ TEST_F(ReportEngineTest, GoodsStatisticsSumTheStoredDocuments) {
   }
 }
 
+// A document stamped with a time on the last day of the range counts, in a
+// range of most documents (read from the lines) and of a few (from the
+// headers) alike.
+TEST_F(ReportEngineTest, LastDayOfTheRangeCountsWithItsTime) {
+  exec("UPDATE djindex SET date = substr(date, 1, 10) || ' 18:30:00';");
+  const QStringList fields{"id", "Qty", "discounttotal"};
+  EXPECT_EQ(rows("PX_Get_SPJHTJ", Params(";par_id=1", "EndDate=2020-01-08"), fields), "11 14 44 | 12 6 30");
+  EXPECT_EQ(rows("PX_Get_SPJHTJ", Params(";par_id=1", "BeginDate=2020-01-08\nEndDate=2020-01-08"), fields),
+            "11 4 14 | 12 6 30");
+  EXPECT_EQ(rows("PX_Get_SPJHTJ", Params(";par_id=1", "EndDate=2020-01-09"), fields), "11 12 38 | 12 6 30");
+}
+
 TEST_F(ReportEngineTest, PurchaseLedgerListsTheLinesOfAClass) {
   const QStringList fields{"sp_id", "Qty", "Qty_", "total", "isred"};
   const QString cls = "GoodsStr=;czy_id=1;isSub=1;id=1\nQueryType=JHMXZB\nfilter=";
