@@ -199,6 +199,113 @@ void IniGoodsStock(ProcContext& c) {
   SetOpeningStock(db, goods, stock, row, qty, total);
 }
 
+// ------------------------------------------------------------ goods held by or for partners
+
+// The kinds of P_JXC_INI_GoodsStockOther's typeid: the name of the current
+// total (baseOtherStock.itype) and the kind of the opening flow.
+struct CustodyKind {
+  int typeId;
+  const char* itype;
+  const char* flow;
+  const char* queryType;
+};
+const CustodyKind kCustody[] = {{1, "借进", "jj", "JJSP"},
+                                {2, "借出", "jc", "JCSP"},
+                                {3, "委托", "wt", "WTSP"},
+                                {4, "受托", "st", "STSP"},
+                                {5, "委外", "ww", "WWSP"}};
+
+const CustodyKind* CustodyOf(int typeId, const QString& queryType) {
+  for (const CustodyKind& k : kCustody)
+    if (k.typeId == typeId || queryType.compare(QLatin1String(k.queryType), Qt::CaseInsensitive) == 0) return &k;
+  return nullptr;
+}
+
+void GetQC(ProcContext& c) {
+  const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  const CustodyKind* k = CustodyOf(0, q);
+  if (!k) throw Error(QStringLiteral("PX_Get_QC不支持查询类型[%1]").arg(q));
+  Where w;
+  TreeFilter(w, Sub(c, QStringLiteral("goodsStr")), QStringLiteral("a"), QStringLiteral("basegoods"), false);
+  w.add(QStringLiteral("a.sptype = 0"));
+  const QString allowed = AllowedBy(QStringLiteral("baseGoodsPurview"), QStringLiteral("a.id"), Operator(c));
+  if (!allowed.isEmpty()) w.add(allowed);
+  std::vector<Value> binds = w.binds();
+  binds.push_back(Value(QString::fromLatin1(k->flow)));
+  const int kindAt = int(binds.size());
+  const qint64 partner = ToInt(Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
+  binds.push_back(V(partner));
+  const int partnerAt = int(binds.size());
+  const QString sum = QStringLiteral("(SELECT round(ifnull(sum(o.%1), 0), 4) FROM o JOIN basegoods AS m ON m.id = o.goodsid WHERE ") +
+                      report::InSubtree(QStringLiteral("m"), QStringLiteral("a")) + u')';
+  QString sql =
+      QStringLiteral("WITH o AS (SELECT f.goodsid, sum(f.qty) AS qty, sum(f.total) AS total, sum(f.costtotal) AS costtotal "
+                     "FROM baseGoodsFlow AS f WHERE f.billid = 0 AND f.djType = 0 AND f.kind = ?%1 AND (?%2 = 0 OR "
+                     "f.wldw_id = ?%2) GROUP BY f.goodsid) "
+                     "SELECT * FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %3, "
+                     "CASE WHEN ?%2 = 0 THEN '' ELSE ifnull((SELECT d.fullname FROM baseWLDW AS d WHERE d.id = ?%2), '') "
+                     "END AS dw_dwqm, '' AS fzqty, %4 AS qty, %5 AS Total, %6 AS costTotal FROM basegoods AS a")
+          .arg(kindAt)
+          .arg(partnerAt)
+          .arg(QLatin1String(kGoodsFields), sum.arg(QStringLiteral("qty")), sum.arg(QStringLiteral("total")),
+               sum.arg(QStringLiteral("costtotal"))) +
+      w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id)");
+  sql = QStringLiteral("SELECT *, CASE WHEN abs(qty) > 1e-9 THEN round(Total / qty, 4) ELSE 0 END AS Price, CASE WHEN "
+                       "abs(qty) > 1e-9 THEN round(costTotal / qty, 4) ELSE 0 END AS costPrice FROM (") +
+        sql + u')';
+  const qint64 qty = ToInt(Sub(c, QStringLiteral("filter")).value(QStringLiteral("qty")));
+  if (qty == 1) sql += QStringLiteral(" WHERE qty > 1e-9");
+  if (qty == 2) sql += QStringLiteral(" WHERE abs(qty) <= 1e-9");
+  Answer(c, sql, binds);
+}
+
+// The opening of one goods held by or for one partner: the opening flow of
+// the kind is replaced, the current total moves by the difference.
+void IniGoodsStockOther(ProcContext& c) {
+  RefuseWhenOpened(c);
+  sqlite3* db = c.db();
+  const CustodyKind* k = CustodyOf(int(ToInt(c.param(QStringLiteral("typeid")))), QString());
+  if (!k) throw Error(QStringLiteral("期初商品的类型[%1]不正确！").arg(c.param(QStringLiteral("typeid"))));
+  const qint64 goods = ToInt(c.param(QStringLiteral("goodsid")));
+  const qint64 partner = ToInt(c.param(QStringLiteral("wldw_id")));
+  const Leaf g = ReadLeaf(db, QStringLiteral("basegoods"), goods);
+  if (!g.found || g.sonnum > 0) throw Error(QStringLiteral("请选择某一商品！"));
+  const Leaf d = ReadLeaf(db, QStringLiteral("baseWLDW"), partner);
+  if (!d.found || d.sonnum > 0) throw Error(QStringLiteral("现在为所有单位合计值，请先选择某一单位后再修改！"));
+  const double qty = c.param(QStringLiteral("Qty")).trimmed().toDouble();
+  const double total = Amount(c, QStringLiteral("Total")), cost = Amount(c, QStringLiteral("costTotal"));
+  const QString flow = QString::fromLatin1(k->flow);
+  Statement old(db, QStringLiteral("SELECT ifnull(sum(qty), 0), ifnull(sum(total), 0), ifnull(sum(costtotal), 0) FROM "
+                                   "baseGoodsFlow WHERE billid = 0 AND djType = 0 AND kind = ?1 AND goodsid = ?2 AND wldw_id = ?3"));
+  old.bind(1, flow).bind(2, V(goods)).bind(3, V(partner));
+  old.step();
+  const double dq = qty - old.real(0), dt = R4(total - old.real(1)), dc = R4(cost - old.real(2));
+  Statement del(db, QStringLiteral("DELETE FROM baseGoodsFlow WHERE billid = 0 AND djType = 0 AND kind = ?1 AND goodsid = ?2 "
+                                   "AND wldw_id = ?3"));
+  del.bind(1, flow).bind(2, V(goods)).bind(3, V(partner));
+  del.step();
+  if (std::fabs(qty) > 1e-9 || std::fabs(total) > 1e-9 || std::fabs(cost) > 1e-9) {
+    Statement ins(db, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                                     "wldw_id, qty, total, costtotal, fdwqty) VALUES(0, 0, 0, ?1, ?2, ?3, 0, 0, ?4, ?5, ?6, ?7, 0)"));
+    ins.bind(1, QString::fromLatin1(kOpeningDate)).bind(2, flow).bind(3, V(goods)).bind(4, V(partner));
+    ins.bind(5, D(qty)).bind(6, D(total)).bind(7, D(cost));
+    ins.step();
+  }
+  const QString itype = QString::fromUtf8(k->itype);
+  Statement find(db, QStringLiteral("SELECT id FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND goodsid = ?3"));
+  find.bind(1, itype).bind(2, V(partner)).bind(3, V(goods));
+  if (!find.step()) {
+    Statement ins(db, QStringLiteral("INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) "
+                                     "VALUES(?1, ?2, ?3, 0, 0, 0)"));
+    ins.bind(1, itype).bind(2, V(partner)).bind(3, V(goods));
+    ins.step();
+  }
+  Statement up(db, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
+                                  "costtotal = round(costtotal + ?3, 4) WHERE itype = ?4 AND wldw_id = ?5 AND goodsid = ?6"));
+  up.bind(1, D(dq)).bind(2, D(dt)).bind(3, D(dc)).bind(4, itype).bind(5, V(partner)).bind(6, V(goods));
+  up.step();
+}
+
 // ------------------------------------------------------------ receivables and payables
 
 struct ArapKind {
@@ -443,6 +550,8 @@ TOVRIN_REGISTER_PROC("P_JXC_INI_baseWLDW", [](ProcContext& c) { SaveArap(c, Part
 TOVRIN_REGISTER_PROC("PX_UP_INI_ZYYSYF", [](ProcContext& c) { SaveArap(c, EmployeeArap()); });
 TOVRIN_REGISTER_PROC("PX_Up_DragDrop", DragDrop);
 TOVRIN_REGISTER_PROC("PX_Get_SPDTBHSZ", GetSPDTBHSZ);
+TOVRIN_REGISTER_PROC("PX_Get_QC", GetQC);
+TOVRIN_REGISTER_PROC("P_JXC_INI_GoodsStockOther", IniGoodsStockOther);
 TOVRIN_REGISTER_PROC("PX_UP_SPDTBHSZ", UpSPDTBHSZ);
 
 }  // namespace tovrin::server::procs

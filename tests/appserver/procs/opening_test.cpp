@@ -86,6 +86,8 @@ TEST_F(OpeningTest, OpeningReceivablesSetThePartnersBalance) {
 TEST_F(OpeningTest, EveryOpeningWriteIsRefusedOnceTheBooksAreOpened) {
   Sql("DELETE FROM sysData WHERE name = 'isOpen'; INSERT INTO sysData(id, name, sysValue) VALUES(13, 'isOpen', 1);");
   const std::pair<const char*, QString> calls[] = {{"P_JXC_INI_GoodsStock", Stock(100, 1, "5", "20")},
+                                                   {"P_JXC_INI_GoodsStockOther",
+                                                    "goodsid=100\r\nwldw_id=11\r\ntypeid=3\r\nQty=1\r\nTotal=1\r\ncostTotal=1"},
                                                    {"P_JXC_INI_baseWLDW", Arap(11, "1", "0", "0", "0")},
                                                    {"PX_UP_INI_ZYYSYF", Arap(2, "1", "0", "0", "0")}};
   for (const auto& [proc, params] : calls) {
@@ -137,6 +139,23 @@ TEST_F(OpeningTest, MoveToolMovesBetweenClassesAndRefusesWhatWouldBreakTheTree) 
   const Reply r = AppServerApi(*clerk).execProc("PX_Up_DragDrop", "TableName=basegoods\r\npar_id=0\r\nidStrList=(0,100,-1)");
   EXPECT_FALSE(r.ok());
   EXPECT_DOUBLE_EQ(Number("SELECT par_id FROM basegoods WHERE id = 100"), 22);
+}
+
+TEST_F(OpeningTest, OpeningGoodsAtPartnersAreKeptPerKindAndPartner) {
+  // consigned out to 11: 4 at 10 a piece, cost 6; entered twice, kept once
+  const QString save = "goodsid=100\r\nwldw_id=11\r\ntypeid=3\r\nQty=%1\r\nTotal=%2\r\ncostTotal=%3";
+  ASSERT_TRUE(Call("P_JXC_INI_GoodsStockOther", save.arg("2", "20", "12")).ok());
+  ASSERT_TRUE(Call("P_JXC_INI_GoodsStockOther", save.arg("4", "40", "24")).ok());
+  EXPECT_DOUBLE_EQ(Number("SELECT qty FROM baseOtherStock WHERE itype = '委托' AND wldw_id = 11 AND goodsid = 100"), 4);
+  EXPECT_DOUBLE_EQ(Number("SELECT costtotal FROM baseOtherStock WHERE itype = '委托' AND wldw_id = 11 AND goodsid = 100"), 24);
+  const QString list = "QueryType=%1\r\nfilter=;qty=1\r\ngoodsStr=;sptype=0;czy_id=1;par_id=0\r\nwldwStr=;czy_id=1;id=%2;issub=1";
+  Rows rows = Proc(*admin_, "PX_Get_QC", list.arg("WTSP").arg(0));
+  ASSERT_EQ(rows->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(rows->fieldByName("Price").asFloat(), 10);
+  EXPECT_DOUBLE_EQ(rows->fieldByName("costPrice").asFloat(), 6);
+  // another kind and another partner see none of it
+  EXPECT_EQ(Proc(*admin_, "PX_Get_QC", list.arg("STSP").arg(0))->recordCount(), 0);
+  EXPECT_EQ(Proc(*admin_, "PX_Get_QC", list.arg("WTSP").arg(10))->recordCount(), 0);
 }
 
 TEST_F(OpeningTest, PartnerCodesOfGoodsAreSetClearedAndCopied) {

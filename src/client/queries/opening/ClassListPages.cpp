@@ -180,6 +180,54 @@ void CopyPartnerCodes(TfrmClassList& page) {
   if (Send(page, QStringLiteral("PX_UP_SPDTBHSZ"), p)) ShowInfo(kTip, QStringLiteral("复制成功"), &page);
 }
 
+// One goods held by or for the chosen partner: page 6 of the value editor
+// (quantity, price, amount) or page 7 with or without its cost fields.
+struct Custody {
+  QString title;
+  int module;
+  QString queryType;
+  int typeId;
+  int editorPage;
+  bool costFields;  // page 7 shows cost price and cost amount; their total is sent as costTotal
+};
+
+bool EditCustody(TfrmClassList& page, int row, const Custody& k) {
+  if (page.PickedId() <= 0) {
+    ShowInfo(kTip, kAllPartnersText, &page);
+    if (page.Picker()->isEnabled()) page.Picker()->lineEdit()->setFocus();
+    return false;
+  }
+  TfrmBaseSet& d = page.Editor();
+  d.SetPage(k.editorPage);
+  d.SetTitle(k.title);
+  const double qty = Cell(page, QStringLiteral("qty"), row), total = Cell(page, QStringLiteral("Total"), row);
+  const double cost = Cell(page, QStringLiteral("costTotal"), row);
+  ThjLabeledCurrencyEdit* q = k.editorPage == 6 ? d.edQty6 : d.edQty7;
+  ThjLabeledCurrencyEdit* price = k.editorPage == 6 ? d.edPrice6 : d.edPrice7;
+  ThjLabeledCurrencyEdit* amount = k.editorPage == 6 ? d.edTotal6 : d.edTotal7;
+  if (k.editorPage == 7) {
+    d.SetCostVisible(k.costFields);
+    d.edCostPrice7->SetValue(0);
+  }
+  price->SetValue(0);
+  q->SetValue(qty);
+  amount->SetValue(total);
+  if (k.editorPage == 7) d.edCostTotal7->SetValue(cost);
+  if (qty != 0) {
+    price->SetValue(RoundPrice(total / qty));
+    if (k.editorPage == 7) d.edCostPrice7->SetValue(RoundPrice(cost / qty));
+  }
+  if (!TfrmClassList::DialogRunner()(d)) return false;
+  ParamList p;
+  p.setValue(QStringLiteral("goodsid"), page.RowText(QStringLiteral("id"), row).toLongLong());
+  p.setValue(QStringLiteral("wldw_id"), page.Picker()->KeyText());
+  p.setValue(QStringLiteral("typeid"), k.typeId);
+  p.setValue(QStringLiteral("Qty"), RoundQty(q->Value()));
+  p.setValue(QStringLiteral("Total"), RoundMoney(amount->Value()));
+  p.setValue(QStringLiteral("costTotal"), RoundMoney(k.costFields ? d.edCostTotal7->Value() : amount->Value()));
+  return Send(page, QStringLiteral("P_JXC_INI_GoodsStockOther"), p);
+}
+
 constexpr PageFeatureSet kOpeningFeatures = FeaturesFromHalves(145999, 0);
 
 ClassListDecl ArapPage(QString title, int module, Dim dim, QString proc, RowEditor edit) {
@@ -259,7 +307,7 @@ const ClassListDecl& PartnerGoodsCodesPage() {
     s.comboCaption = QStringLiteral("过滤");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("有编号"), QStringLiteral("无编号")};
     s.picker = {QStringLiteral("eddw"), QStringLiteral("单位全名"), QStringLiteral("wldw"), QStringLiteral("全部单位"),
-                QStringLiteral("wldwStr")};
+                QStringLiteral("wldwStr"), false};
     s.columns = {{QStringLiteral("[]自定义编号"), QStringLiteral("dwspcode"), 80}};
     s.edit = EditPartnerCode;
     s.printRight = QStringLiteral("04");
@@ -270,8 +318,56 @@ const ClassListDecl& PartnerGoodsCodesPage() {
   return d;
 }
 
+const std::vector<const ClassListDecl*>& CustodyPages() {
+  static const Custody kinds[] = {{QStringLiteral("期初借出商品"), 101307, QStringLiteral("JCSP"), 2, 6, false},
+                                  {QStringLiteral("期初委托商品"), 101308, QStringLiteral("WTSP"), 3, 7, true},
+                                  {QStringLiteral("期初受托商品"), 101309, QStringLiteral("STSP"), 4, 7, false},
+                                  {QStringLiteral("期初委外商品"), 101311, QStringLiteral("WWSP"), 5, 6, false}};
+  static const std::vector<const ClassListDecl*> pages = [] {
+    std::vector<const ClassListDecl*> out;
+    for (const Custody& k : kinds) {
+      auto* s = new ClassListDecl;  // lives for the program
+      s->title = k.title;
+      s->module = k.module;
+      s->features = FeaturesFromHalves(133711, 0);
+      s->proc = QStringLiteral("PX_Get_QC");
+      s->queryType = k.queryType;
+      s->dim = Dim::Goods;
+      s->scopeKey = QStringLiteral("goodsStr");
+      s->scopePrefix = QStringLiteral(";sptype=0");
+      s->treeSuffix = QStringLiteral(";sptype=0");
+      s->filterKey = QStringLiteral("qty");
+      s->comboCaption = QStringLiteral("过滤数量");
+      s->comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
+      s->picker = {QStringLiteral("eddw"), QStringLiteral("单位全名"), QStringLiteral("wldw"), QStringLiteral("全部单位"),
+                   QStringLiteral("wldwStr")};
+      const bool lent = k.typeId == 2;  // lent out: prices and amounts are cost figures
+      const bool withCost = k.typeId == 3 || k.typeId == 4;
+      s->columns = {{QStringLiteral("单位全名"), QStringLiteral("dw_dwqm"), 100},
+                    {QStringLiteral("[]辅助数量"), QStringLiteral("fzqty"), 80},
+                    {QStringLiteral("[%SUM%Q%]数量"), QStringLiteral("qty"), 80},
+                    {lent ? QStringLiteral("[%P%Cost%]单价") : QStringLiteral("[%P%]单价"), QStringLiteral("Price"), lent ? 100 : 80},
+                    {lent ? QStringLiteral("[%SUM%M%Cost%]金额") : QStringLiteral("[%SUM%M%]金额"), QStringLiteral("Total"),
+                     lent ? 100 : 80}};
+      if (withCost)
+        s->columns.insert(s->columns.end(), {{QStringLiteral("[%P%Cost%]成本单价"), QStringLiteral("costPrice"), 100},
+                                             {QStringLiteral("[%SUM%M%Cost%]成本金额"), QStringLiteral("costTotal"), 100}});
+      else
+        s->columns.push_back({QStringLiteral("costTotal"), QStringLiteral("costTotal"), 0});
+      s->edit = [&k](TfrmClassList& page, int row) { return EditCustody(page, row, k); };
+      s->editTakesRowClass = false;
+      out.push_back(s);
+    }
+    return out;
+  }();
+  return pages;
+}
+
 std::vector<const ClassListDecl*> AllClassListPages() {
-  return {&OpeningStockPage(), &OpeningArapPage(), &OpeningEmployeeArapPage(), &PartnerGoodsCodesPage()};
+  std::vector<const ClassListDecl*> all = {&OpeningStockPage(), &OpeningArapPage(), &OpeningEmployeeArapPage(),
+                                           &PartnerGoodsCodesPage()};
+  all.insert(all.end(), CustodyPages().begin(), CustodyPages().end());
+  return all;
 }
 
 namespace {

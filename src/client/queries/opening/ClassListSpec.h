@@ -33,6 +33,7 @@ struct ScopePicker {
   QString kind;     // base-data kind: "cangku", "wldw"; empty: no picker
   QString allText;  // "全部仓库", "全部单位"
   QString listKey;  // the list key with ";id=" + its key + ";issub=1": "ckStr", "wldwStr"
+  bool all = true;  // the picker offers 全选; else 增加 within the operator's rights
   bool any() const { return !kind.isEmpty(); }
 };
 
@@ -63,6 +64,7 @@ struct ClassListDecl {
   QString printRight = QStringLiteral("02");  // the sub right of 打印 (修改 is "01")
   std::vector<ToolDecl> tools;     // tools of the page's own (shown by their right)
   bool openingBalance = true;      // edits refused once the books are opened
+  bool editTakesRowClass = true;   // an edit makes the row's class the current class
 };
 
 // The list request: QueryType, filter and the right strings (every one, or
@@ -76,6 +78,7 @@ ParamList ListTreeParams(const ClassListDecl& page, const QString& operatorId);
 
 inline const QString kBooksOpenedText = QStringLiteral("已经开账，不能再修改期初数据！");
 inline const QString kNoPartnerText = QStringLiteral("请先选择某一单位后再修改！");
+inline const QString kAllPartnersText = QStringLiteral("现在为所有单位合计值，请先选择某一单位后再修改！");
 inline const QString kAllWarehousesText = QStringLiteral("现在为所有仓库合计值，请先选择某一仓库");
 
 // The declared pages.
@@ -83,6 +86,9 @@ const ClassListDecl& OpeningStockPage();      // 期初库存商品 101301
 const ClassListDecl& OpeningArapPage();       // 期初应收应付 101302
 const ClassListDecl& OpeningEmployeeArapPage();  // 期初职员应收应付 101312
 const ClassListDecl& PartnerGoodsCodesPage();    // 商品多套编号设置 4012
+// Opening goods held by or for partners: 期初借出商品 101307, 期初委托商品
+// 101308, 期初受托商品 101309, 期初委外商品 101311.
+const std::vector<const ClassListDecl*>& CustodyPages();
 std::vector<const ClassListDecl*> AllClassListPages();
 
 }  // namespace tovrin::queries::opening

@@ -146,8 +146,7 @@ void TfrmClassList::pick() {
   const QString typed = picker_->Text();
   const QString filter = typed == picker_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
   SelectBaseFlags flags;
-  // the warehouse picker offers 全选; the partner picker 增加 within the operator's rights
-  flags.all = decl_.picker.kind == QLatin1String("cangku");
+  flags.all = decl_.picker.all;
   flags.add = !flags.all;
   flags.rightsLimited = !flags.all;
   TSelectInfo info;
@@ -217,7 +216,7 @@ void TfrmClassList::btnUpdateClick() {
   if (!decl_.edit) return;
   const int row = GetFocusedRow();
   // the edited row's class becomes the current class, path and id together
-  if (!nav_.listMode) {
+  if (!nav_.listMode && decl_.editTakesRowClass) {
     QString path = queries::LevelPath(RowText(QStringLiteral("par_jl")), RowText(QStringLiteral("id")).toLongLong());
     PathLevelUp(path);  // now the path of the row's class
     nav_.classId = RowText(QStringLiteral("par_id")).toLongLong();

@@ -55,6 +55,8 @@ TEST(OpeningParams, ListAndTreeRequestsOfEveryPage) {
        "ckStr=;czy_id=1;id=3;issub=1\r\n"},
       {&PartnerGoodsCodesPage(), inClass, 1,
        "filter=;qty=1\r\ngoodsStr=;sptype=0;czy_id=1;par_id=7\r\nwldwStr=;czy_id=1;id=3;issub=1\r\n"},
+      {CustodyPages()[1], top, 0,
+       "filter=;qty=0\r\ngoodsStr=;sptype=0;czy_id=1;par_id=0\r\nQueryType=WTSP\r\nwldwStr=;czy_id=1;id=3;issub=1\r\n"},
       {&OpeningArapPage(), inClass, 2, "QueryType=QCYSYF\r\nfilter=;qcqty=2\r\nwldwStr=;czy_id=1;par_id=7\r\n" + others},
       {&OpeningArapPage(), listOf, 0, "QueryType=QCYSYF\r\nfilter=;qcqty=0\r\nwldwStr=;czy_id=1;isList=1;par_id=7\r\n" + others},
       {&OpeningEmployeeArapPage(), list, 0,
@@ -300,4 +302,39 @@ TEST_F(OpeningPagesTest, PartnerCodeOfAGoodsTravelsTrimmedAndEscaped) {
   };
   page->Tool("btncopyBill")->trigger();
   EXPECT_EQ(dialogs.last("info")->text, "复制单位和被复制单位相同，不能复制");
+}
+
+TEST_F(OpeningPagesTest, GoodsConsignedOutToAPartnerWithTheirCost) {
+  const ClassListDecl& decl = *CustodyPages()[1];
+  ASSERT_EQ(decl.module, 101308);
+  auto page = opened(decl);
+  const int leaf = member(*page);
+  ASSERT_GE(leaf, 0);
+  const QString goods = page->GetCellValue("id", leaf).toString();
+  int shown = 0;
+  TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& dialog) {
+    auto& d = static_cast<TfrmBaseSet&>(dialog);
+    ++shown;
+    EXPECT_EQ(d.Page(), 7);
+    EXPECT_TRUE(d.CostVisible());
+    d.edQty7->SetValue(5);
+    d.edTotal7->SetValue(50);
+    d.edCostTotal7->SetValue(30);
+    d.edPrice7->SetValue(10);
+    d.edCostPrice7->SetValue(6);
+    return d.CheckPage().isEmpty();
+  };
+  page->btnUpdateClick();  // every partner at once: refused
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(dialogs.last("info")->text, kAllPartnersText);
+  page->Picker()->SetKeyText("101");
+  page->RunQuery();
+  page->SetFocusedRow(rowOf(*page, false, "id", goods));
+  page->btnUpdateClick();
+  EXPECT_EQ(shown, 1);
+  const int row = rowOf(*page, false, "id", goods);
+  ASSERT_GE(row, 0);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("qty", row).toDouble(), 5);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("costTotal", row).toDouble(), 30);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("Price", row).toDouble(), 10);
 }
