@@ -335,3 +335,27 @@ BENCHMARK(BM_UnboundGridDates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tovrin
+
+// A saved grid layout of N columns read back (the text parsed, every
+// column's settings looked up, the whole applied to a grid of N columns):
+// the time per column stays the same from 500 to 4,000 columns when the
+// loading is linear (compare the two runs' per-column figures).
+#include "platform/grid/GridLayout.h"
+
+namespace tovrin {
+namespace {
+
+void BM_GridLayoutLoad(benchmark::State& state) {
+  const int n = int(state.range(0));
+  BandedGrid g;
+  for (int c = 0; c < n; ++c) g.addColumn(QStringLiteral("列%1").arg(c), QStringLiteral("f%1").arg(c), false, 80, 0);
+  const QString text = GridLayoutText(g);
+  for (auto _ : state) benchmark::DoNotOptimize(ApplyGridLayoutText(g, text));
+  state.counters["us_per_column"] =
+      benchmark::Counter(double(n) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["text_kb"] = double(text.toUtf8().size()) / 1024.0;
+}
+BENCHMARK(BM_GridLayoutLoad)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+}  // namespace tovrin

@@ -6,7 +6,8 @@ namespace tovrin {
 
 bool GridIni::parse(const QString& text) {
   sections_.clear();
-  Section* cur = nullptr;
+  index_.clear();
+  int cur = -1;
   bool ok = true;
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (QString line : lines) {
@@ -17,21 +18,16 @@ bool GridIni::parse(const QString& text) {
         ok = false;
         continue;
       }
-      const QString name = line.mid(1, line.size() - 2).trimmed();
-      cur = find(name);
-      if (!cur) {
-        sections_.push_back(Section{name, {}});
-        cur = &sections_.back();
-      }
+      Section& s = findOrAdd(line.mid(1, line.size() - 2).trimmed());
+      cur = int(&s - sections_.data());
       continue;
     }
     const int eq = line.indexOf(QLatin1Char('='));
-    if (eq <= 0 || !cur) {
+    if (eq <= 0 || cur < 0) {
       ok = false;
       continue;
     }
-    setValue(cur->name, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-    cur = find(cur->name);  // setValue may have grown the vector
+    setValue(sections_[size_t(cur)].name, line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
   }
   return ok;
 }
@@ -47,15 +43,20 @@ QString GridIni::toText() const {
 }
 
 GridIni::Section* GridIni::find(const QString& section) {
-  for (Section& s : sections_)
-    if (s.name.compare(section, Qt::CaseInsensitive) == 0) return &s;
-  return nullptr;
+  const auto it = index_.constFind(section.toLower());
+  return it == index_.constEnd() ? nullptr : &sections_[size_t(*it)];
 }
 
 const GridIni::Section* GridIni::find(const QString& section) const {
-  for (const Section& s : sections_)
-    if (s.name.compare(section, Qt::CaseInsensitive) == 0) return &s;
-  return nullptr;
+  const auto it = index_.constFind(section.toLower());
+  return it == index_.constEnd() ? nullptr : &sections_[size_t(*it)];
+}
+
+GridIni::Section& GridIni::findOrAdd(const QString& section) {
+  if (Section* s = find(section)) return *s;
+  index_.insert(section.toLower(), int(sections_.size()));
+  sections_.push_back(Section{section, {}, {}});
+  return sections_.back();
 }
 
 bool GridIni::hasSection(const QString& section) const { return find(section) != nullptr; }
@@ -64,30 +65,24 @@ QString GridIni::value(const QString& section, const QString& key, const QString
   if (found) *found = false;
   const Section* s = find(section);
   if (!s) return def;
-  for (const auto& [k, v] : s->entries) {
-    if (k.compare(key, Qt::CaseInsensitive) == 0) {
-      if (found) *found = true;
-      return v;
-    }
-  }
-  return def;
+  const auto it = s->keyIndex.constFind(key.toLower());
+  if (it == s->keyIndex.constEnd()) return def;
+  if (found) *found = true;
+  return s->entries[size_t(*it)].second;
 }
 
 void GridIni::setValue(const QString& section, const QString& key, const QString& value) {
-  Section* s = find(section);
-  if (!s) {
-    sections_.push_back(Section{section, {}});
-    s = &sections_.back();
-  }
+  Section& s = findOrAdd(section);
   QString clean = value;
   clean.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-  for (auto& [k, v] : s->entries) {
-    if (k.compare(key, Qt::CaseInsensitive) == 0) {
-      v = clean;
-      return;
-    }
+  const QString lower = key.toLower();
+  const auto it = s.keyIndex.constFind(lower);
+  if (it != s.keyIndex.constEnd()) {
+    s.entries[size_t(*it)].second = clean;
+    return;
   }
-  s->entries.emplace_back(key, clean);
+  s.keyIndex.insert(lower, int(s.entries.size()));
+  s.entries.emplace_back(key, clean);
 }
 
 QStringList GridIni::keys(const QString& section) const {

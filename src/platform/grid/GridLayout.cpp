@@ -45,6 +45,9 @@ QString GridLayoutText(const BandedGrid& grid) {
   ini.setValue(kMain, QStringLiteral("ColumnCount"), QString::number(m->columnCount()));
   ini.setValue(kMain, QStringLiteral("BandCount"), QString::number(m->bandCount()));
   const std::vector<int> order = grid.visualOrder();
+  std::vector<int> positionOf(size_t(m->columnCount()), -1);  // column -> its place in the order
+  for (size_t i = 0; i < order.size(); ++i)
+    if (order[i] >= 0 && order[i] < m->columnCount()) positionOf[size_t(order[i])] = int(i);
   for (int b = 0; b < m->bandCount(); ++b) {
     const GridBand& band = m->band(b);
     ini.setValue(bandSection(b), QStringLiteral("Caption"), band.caption);
@@ -55,7 +58,7 @@ QString GridLayoutText(const BandedGrid& grid) {
   for (int c = 0; c < m->columnCount(); ++c) {
     const GridColumn& col = m->column(c);
     const QString sec = colSection(c);
-    const int pos = int(std::find(order.begin(), order.end(), c) - order.begin());
+    const int pos = positionOf[size_t(c)] < 0 ? int(order.size()) : positionOf[size_t(c)];
     ini.setValue(sec, QStringLiteral("FieldName"), col.fieldName);
     ini.setValue(sec, QStringLiteral("Caption"), col.caption());
     ini.setValue(sec, QStringLiteral("Position"), QString::number(pos));
