@@ -3,6 +3,7 @@
 // operator's right (the sub right of 进货订单查询, 300314) and the state of
 // the order:
 //   PX_Get_JHDDCX       the posted orders of a period, one row each;
+//   PX_Get_JHDDZXQK     the receipts drawn from one order;
 //   P_JXC_DJ_Other      QueryType "QZWC" (billid): force-completes an open order;
 //   P_JXC_DJ_DelOrder   (billid): deletes an open, undelivered order without
 //                       a deposit; the virtual stock counts open orders, so
@@ -139,9 +140,32 @@ void DeleteOrder(ProcContext& c) {
   lines.step();
 }
 
+
+// PX_Get_JHDDZXQK: the receipts drawn from one order (filter ";bill_id=N";
+// ";isred=1" leaves out reversed ones and their red copies), one row each
+// with the amount of its lines drawn from the order.
+void Execution(ProcContext& c) {
+  const FilterString f(c.param(QStringLiteral("filter")));
+  const qint64 order = ToInt(f.value(QStringLiteral("bill_id")));
+  const bool noRed = f.value(QStringLiteral("isred")) == QLatin1String("1");
+  procs::Answer(c,
+                QStringLiteral(
+                    "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, a.code, "
+                    "substr(a.date, 1, 10) AS date, ifnull(t.name, '进货单') AS dj_Caption, a.summery, a.jsr_id AS zy_id, "
+                    "a.dep_id AS bm_id, round(sum(l.discounttotal), 4) AS Total, ifnull(z.code, '') AS zy_zybh, "
+                    "ifnull(z.fullname, '') AS zy_zyqm, ifnull(b.code, '') AS bm_bmbh, ifnull(b.fullname, '') AS bm_bmqm "
+                    "FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN sysdjb AS t ON t.id = a.djType LEFT JOIN "
+                    "baseZY AS z ON z.id = a.jsr_id LEFT JOIN baseBM AS b ON b.id = a.dep_id WHERE a.djType = ?2 AND "
+                    "a.dj_state = 2 AND (l.s_id = ?1 OR l.s_orderid IN (SELECT orderid FROM djList WHERE id = ?1))%1 "
+                    "GROUP BY a.id ORDER BY substr(a.date, 1, 10), a.id")
+                    .arg(noRed ? QStringLiteral(" AND a.isred = 0 AND a.isredword = 0") : QString()),
+                {V(order), V(kReceiptType)});
+}
+
 }  // namespace
 
 TOVRIN_REGISTER_PROC("PX_Get_JHDDCX", OrderList);
+TOVRIN_REGISTER_PROC("PX_Get_JHDDZXQK", Execution);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_Other", Other);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_DelOrder", DeleteOrder);
 

@@ -330,6 +330,16 @@ TEST_F(OrderQueryTest, OrderStatisticsTrackTheOrders) {
   EXPECT_EQ(stats("PX_Get_SPJHDDTJ", "GoodsStr", ";par_id=0", "2"), "1 3 0 0 3");
 }
 
+// The receipts drawn from an order: D1's line of 矿泉水 came from O1.
+TEST_F(OrderQueryTest, ExecutionListsTheReceiptsOfAnOrder) {
+  auto view = [&](qint64 order) {
+    ParamList p(Params("wldwStr", {}, "(5)", QStringLiteral("filter=;bill_id=%1;isred=0").arg(order)));
+    return rows("PX_Get_JHDDZXQK", p.text(), {"id", "code", "djType", "Total", "zy_zyqm"});
+  };
+  EXPECT_EQ(view(21), "1 D1 5 30 张丽");
+  EXPECT_EQ(view(24), "");
+}
+
 // Each action is one request checked on the server: the sub right of the
 // page and the order's state; a refusal changes nothing.
 TEST_F(OrderQueryTest, ActionsCheckRightAndStateOnTheServer) {

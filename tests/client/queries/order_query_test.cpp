@@ -14,6 +14,7 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/purchase/TfrmQJHDDCX.h"
+#include "client/queries/purchase/TfrmQJHDDZXQK.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
 #include "appserver/SqlUtil.h"
@@ -154,6 +155,14 @@ TEST_F(OrderQueryPageTest, ForceCompleteAndCopyIntoAReceipt) {
   // a second force-complete is refused before anything is sent
   page->btnqzwcClick();
   EXPECT_EQ(dialogs.last("info")->text, "该订单已完成！");
+  // the receipts drawn from the order (the demonstration received part of it)
+  QWidget* view = page->btnQListClick();
+  ASSERT_NE(view, nullptr);
+  auto* execution = static_cast<TfrmQJHDDZXQK*>(view);
+  EXPECT_EQ(execution->Order(), id);
+  EXPECT_TRUE(execution->SentText().contains(QString("filter=;bill_id=%1;isred=0").arg(id)));
+  EXPECT_GT(execution->RowCount(), 0);
+  EXPECT_EQ(execution->GetCellValue("djType", 0).toInt(), 5);
   // copied into a new receipt draft
   const double drafts = count("SELECT count(*) FROM djindex WHERE djType = 5 AND dj_state = 1");
   dialogs.answer(2);  // 进货单, the second type of the chooser

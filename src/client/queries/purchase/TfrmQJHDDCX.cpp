@@ -15,6 +15,7 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "client/queries/purchase/TfrmQJHDDZXQK.h"
 #include "common/Error.h"
 #include "platform/grid/BandedGrid.h"
 
@@ -72,6 +73,7 @@ void TfrmQJHDDCX::FormCreate() {
   connect(Tool(QStringLiteral("btncopyBill")), &QAction::triggered, this, [this] { btnCopyBillClick(); });
   connect(Tool(QStringLiteral("btnDel")), &QAction::triggered, this, [this] { btnDelClick(); });
   connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
+  connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
@@ -101,6 +103,8 @@ void TfrmQJHDDCX::showEvent(QShowEvent* e) {
     a->setText(QString::fromUtf8(b.caption));
     a->setVisible(HasPageRight(b.sub));
   }
+  Tool(QStringLiteral("btnQList"))->setText(QStringLiteral("执行情况"));
+  Tool(QStringLiteral("btnQList"))->setVisible(true);
 }
 
 void TfrmQJHDDCX::FormActivate() {
@@ -231,6 +235,17 @@ void TfrmQJHDDCX::btnUpdateClick() {
   // the document factory checks the right of the order's module and opens
   // the order for editing; it saves under its old id and closes itself
   OpenBill(DocCode::JHDD, id, false, false, true);
+}
+
+QWidget* TfrmQJHDDCX::btnQListClick() {
+  const qint64 id = focusedOrder();
+  if (id <= 0) return nullptr;
+  auto* view = new TfrmQJHDDZXQK;
+  view->SetOpenedFrom(RightModule());
+  view->SetOrder(id, GetCellValue(QStringLiteral("code"), GetFocusedRow()).toString());
+  ShowAsPage(view, view->PageTitle());
+  view->RunQuery();
+  return view;
 }
 
 namespace {

@@ -28,6 +28,8 @@ class TfrmQJHDDCX : public TfrmQPage {
   void btnCopyBillClick();
   void btnDelClick();
   void btnUpdateClick();
+  // 执行情况: the receipts of the focused order in a page of their own (null on an empty grid).
+  QWidget* btnQListClick();
 
  protected:
   void FormCreate() override;
