@@ -7,7 +7,8 @@
 //   R percent, M money, Q quantity, P price, D discount, T tax rate
 //     (the first of them in this order sets the number kind; none = text)
 //   SUM / CNT / MAX / MIN / AVG  footer summary
-//   Cost   the cells are masked ("***") for operators without the cost right
+//   Cost   the cells are masked ("***") for operators without the cost right;
+//          they stay editable, typed in a password-echo editor
 //   CHK    check-box column holding "1"/"0"
 //   SET    cell editor with a button
 //   DATA   date editor ("yyyy-mm-dd")

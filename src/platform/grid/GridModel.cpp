@@ -754,7 +754,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const GridColumn& c = column(index.column());
-  if (!readOnly_ && c.editable && !isMasked(index.column()) &&
+  // a masked cost cell stays editable: its editor echoes no digits
+  if (!readOnly_ && c.editable &&
       (!canEdit_ || canEdit_(recordAt(index.row()), c.fieldName))) {
     f |= Qt::ItemIsEditable;
     if (c.tags.checkBox) f |= Qt::ItemIsUserCheckable;

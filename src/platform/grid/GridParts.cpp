@@ -416,6 +416,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     });
     // Enter in the line reaches this delegate's filter (eventFilter)
     e->lineEdit()->installEventFilter(const_cast<GridDelegate*>(this));
+    if (grid_->model()->isMasked(index.column())) e->lineEdit()->setEchoMode(QLineEdit::Password);
     e->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
     return e;
   }
@@ -424,6 +425,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     le->setFrame(false);
     le->setAlignment(c.alignment);
     if (c.isNumber()) AcceptNumbersOnly(le, c.caption());  // a number cell takes no letters
+    // a cost figure the operator may not see is typed blind
+    if (grid_->model()->isMasked(index.column())) le->setEchoMode(QLineEdit::Password);
   }
   if (w) w->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));
   return w;

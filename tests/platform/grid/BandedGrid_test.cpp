@@ -159,12 +159,39 @@ TEST(BandedGrid, CostColumnsAreMaskedWithoutTheCostRight) {
   g.setCostVisible(false);
   const QModelIndex price = g.model()->index(0, 5);
   EXPECT_EQ(price.data().toString(), QStringLiteral("***"));
-  EXPECT_FALSE(price.flags() & Qt::ItemIsEditable);
   EXPECT_EQ(g.footerText(QStringLiteral("Total")), QString());
   // the page still reads the figure
   EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("Price"), 0).toDouble(), 12.5);
+  // the cell is still typed in, blind: its editor echoes no digits, the
+  // figure typed is stored and the cell stays masked
+  EXPECT_TRUE(price.flags() & Qt::ItemIsEditable);
+  QAbstractItemDelegate* d = g.tableView()->itemDelegate();
+  auto editorOf = [&](const QModelIndex& i) {
+    return std::unique_ptr<QWidget>(d->createEditor(g.tableView()->viewport(), QStyleOptionViewItem(), i));
+  };
+  {
+    std::unique_ptr<QWidget> w = editorOf(price);
+    auto* le = qobject_cast<QLineEdit*>(w.get());
+    ASSERT_NE(le, nullptr);
+    EXPECT_EQ(le->echoMode(), QLineEdit::Password);
+    le->setText(QStringLiteral("8.25"));
+    d->setModelData(le, g.model(), price);
+  }
+  EXPECT_DOUBLE_EQ(g.cellValue(QStringLiteral("Price"), 0).toDouble(), 8.25);
+  EXPECT_EQ(price.data().toString(), QStringLiteral("***"));
+  {
+    std::unique_ptr<QWidget> qty = editorOf(g.model()->index(0, 4));  // no cost figure: shown as typed
+    ASSERT_NE(qobject_cast<QLineEdit*>(qty.get()), nullptr);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(qty.get())->echoMode(), QLineEdit::Normal);
+  }
+  g.setReadOnly(true);  // a read-only grid keeps its masked cells read-only too
+  EXPECT_FALSE(g.model()->index(0, 5).flags() & Qt::ItemIsEditable);
+  g.setReadOnly(false);
   g.setCostVisible(true);
   EXPECT_NE(g.model()->index(0, 5).data().toString(), QStringLiteral("***"));
+  std::unique_ptr<QWidget> shown = editorOf(g.model()->index(0, 5));
+  ASSERT_NE(qobject_cast<QLineEdit*>(shown.get()), nullptr);
+  EXPECT_EQ(qobject_cast<QLineEdit*>(shown.get())->echoMode(), QLineEdit::Normal);
 }
 
 TEST(BandedGrid, FilterRowAndSortingKeepRecordIndices) {

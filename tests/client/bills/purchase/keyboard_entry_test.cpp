@@ -270,6 +270,54 @@ TEST_F(KeyboardEntry, NumberCellsRefuseLetters) {
   EXPECT_EQ(f->Lines().Number("Total", 0), 4);
 }
 
+// A clerk without the cost right still enters the purchase prices: the
+// price cell takes the typed digits without echoing them, shows masked
+// afterwards, and the saved line holds the price and its amount.
+TEST_F(KeyboardEntry, PriceTypedBlindWithoutTheCostRight) {
+  struct CostRight {
+    bool before = Sys().CostRight();
+    CostRight() { Sys().RightFlags.insert("6003", false); }
+    ~CostRight() { Sys().RightFlags.insert("6003", before); }
+  } withoutCostRight;
+  ScriptedDialogs dialogs;
+  auto f = openReceipt();
+  const QString number = f->edBillCode()->Text();
+  f->FocusColumn("goodsname");
+  type(goodsCode);
+  key(Qt::Key_Return);
+  ASSERT_EQ(cursorField(*f), "qty");
+  type("4");
+  key(Qt::Key_Return);
+  ASSERT_EQ(cursorField(*f), "Price");
+  type("6.5");
+  auto* editor = qobject_cast<QLineEdit*>(focus());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(editor->text(), "6.5");
+  EXPECT_FALSE(editor->displayText().contains('6'));
+  key(Qt::Key_Return);
+  EXPECT_EQ(cursorField(*f), "Total");
+  EXPECT_EQ(f->Lines().Number("Price", 0), 6.5);
+  EXPECT_EQ(f->Lines().Number("Total", 0), 26);
+  const GridModel* m = f->CurrentGrid()->model();
+  for (const char* field : {"Price", "Total"})
+    EXPECT_EQ(m->index(m->viewRowOf(0), m->columnIndex(field)).data().toString(), "***") << field;
+  EXPECT_EQ(f->CurrentGrid()->footerText("Total"), "");
+
+  dialogs.clear();
+  key(Qt::Key_F8);
+  ASSERT_NE(dialogs.last("notice"), nullptr) << dialogs.askedTexts().join("|").toStdString();
+  DataSet ds;
+  dmMain().ExecQuery(QString("SELECT l.price, l.total FROM djList AS l JOIN djindex AS d ON d.id = l.id "
+                             "WHERE d.djType = 5 AND d.code = '%1'")
+                         .arg(number),
+                     ds);
+  ASSERT_EQ(ds.recordCount(), 1);
+  EXPECT_EQ(ds.fieldByName("price").asFloat(), 6.5);
+  EXPECT_EQ(ds.fieldByName("total").asFloat(), 26);
+  EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
 // The exchange: goods going out pick their batch and are then typed on like
 // any line, one after the other; goods coming in pick no existing batch.
 TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
