@@ -257,7 +257,7 @@ void buildDated(BandedGrid& g) {
   g.addColumn(QStringLiteral("[]编号"), QStringLiteral("id"), false, 60, 0);
   g.addColumn(QStringLiteral("[]单号"), QStringLiteral("code"), false, 90, 0);
   g.addColumn(QStringLiteral("[]名称"), QStringLiteral("name"), false, 120, 0);
-  for (int i = 0; i < 4; ++i) g.addColumn(QStringLiteral("[%DATE%]日期%1").arg(i), QStringLiteral("d%1").arg(i), false, 90, 0);
+  for (int i = 0; i < 4; ++i) g.addColumn(QStringLiteral("[%DATA%]日期%1").arg(i), QStringLiteral("d%1").arg(i), false, 90, 0);
   g.addColumn(QStringLiteral("[%NUM%SUM%Q%]数量"), QStringLiteral("qty"), false, 80, 0);
   g.addColumn(QStringLiteral("[%NUM%P%]单价"), QStringLiteral("price"), false, 80, 0);
   g.addColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), false, 90, 0);

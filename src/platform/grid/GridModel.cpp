@@ -351,7 +351,9 @@ void GridModel::rebuildOrder() {
       // common characters), through precomputed weight strings
       std::vector<std::u16string> keys(static_cast<size_t>(n));
       for (int r : order_) {
-        const QString t = value(r, c).toString();
+        // a date cell of the grid's own sorts by its text, made from its day
+        const bool ownDate = !ds_ && cells_[size_t(c)].kind(size_t(r)) == Value::Kind::DateTime;
+        const QString t = ownDate ? cells_[size_t(c)].dateText(size_t(r), false) : value(r, c).toString();
         std::u16string& k = keys[size_t(r)];
         k.resize(size_t(t.size()));
         for (qsizetype i = 0; i < t.size(); ++i) k[size_t(i)] = char16_t(data::textWeight(t[i].unicode()));

@@ -261,6 +261,30 @@ TEST(BandedGrid, FilterEditorsAreMadeOncePerColumnWhenTheRowShows) {
   EXPECT_EQ(g.model()->viewRowCount(), 1);
 }
 
+TEST(BandedGrid, DateCellsShowAndSortByTheirDay) {
+  BandedGrid g;
+  g.addColumn(QStringLiteral("[%DATA%]日期"), QStringLiteral("d"), false, 90, 0);
+  g.addColumn(QStringLiteral("时间"), QStringLiteral("t"), false, 120, 0);
+  g.setRowCount(4);
+  const std::vector<Value> days = {Value(QDate(2026, 3, 1)), Value(QDateTime(QDate(2025, 12, 31), QTime(18, 30))), Value(),
+                                   Value(QDateTime(QDate(2026, 3, 1), QTime(0, 0, 5)))};
+  for (int r = 0; r < 4; ++r) {
+    g.setCellValue(QStringLiteral("d"), r, days[size_t(r)]);
+    g.setCellValue(QStringLiteral("t"), r, days[size_t(r)]);
+  }
+  GridModel* m = g.model();
+  EXPECT_EQ(m->displayText(1, 0), QStringLiteral("2025-12-31"));  // a date column shows the day
+  EXPECT_EQ(m->displayText(1, 1), QStringLiteral("2025-12-31 18:30:00"));
+  EXPECT_EQ(m->displayText(0, 1), QStringLiteral("2026-03-01"));  // midnight: the day alone
+  EXPECT_EQ(m->displayText(2, 1), QString());
+  EXPECT_EQ(m->value(3, 1), days[3]);
+  g.sortByColumn(1, Qt::AscendingOrder);
+  EXPECT_EQ(m->recordAt(0), 2);  // empty first
+  EXPECT_EQ(m->recordAt(1), 1);
+  EXPECT_EQ(m->recordAt(2), 0);
+  EXPECT_EQ(m->recordAt(3), 3);
+}
+
 TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   BandedGrid g;
   buildLines(g);
