@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/extras/InfoDialogs.h"
 #include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/opening/TfrmPartnerCodeDialogs.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -274,6 +275,10 @@ const ClassListDecl& OpeningStockPage() {
                  {QStringLiteral("[%SUM%M%Cost%]库存金额"), QStringLiteral("stockTotal"), 100},
                  {QStringLiteral("costMode"), QStringLiteral("costMode"), 0}};
     s.edit = EditStock;
+    // 商品分布: the focused goods' stock in every warehouse
+    s.tools = {{QStringLiteral("btnAdd"), QStringLiteral("商品分布"), QString(), [](TfrmClassList& page) {
+                  ShowGoodsDistribution(page.RowText(QStringLiteral("id")).toLongLong(), 0, &page);
+                }}};
     return s;
   }();
   return d;

@@ -41,7 +41,7 @@ struct ScopePicker {
 struct ToolDecl {
   QString name;      // "btncopyBill"
   QString caption;   // "复制"
-  QString right;     // "02"
+  QString right;     // "02"; empty: always shown
   std::function<void(TfrmClassList& page)> run;
 };
 

@@ -116,7 +116,7 @@ void TfrmClassList::showEvent(QShowEvent* e) {
   }
   Tool(QStringLiteral("btnUpdate"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("修改")));
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
-  for (const ToolDecl& t : decl_.tools) Tool(t.name)->setVisible(HasPageRight(t.right, t.caption));
+  for (const ToolDecl& t : decl_.tools) Tool(t.name)->setVisible(t.right.isEmpty() || HasPageRight(t.right, t.caption));
   ShowTree(true);
 }
 
