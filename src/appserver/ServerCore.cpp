@@ -30,6 +30,11 @@ void RemoveDbFiles(const QString& path) {
   QFile::remove(path + QStringLiteral("-shm"));
   QFile::remove(path + QStringLiteral("-journal"));
 }
+
+// The file an account set is built in before it takes its name.
+QString CreatingPath(const QString& dataDir, const QString& name) {
+  return dataDir + QStringLiteral("creating.") + name + QStringLiteral(".db");
+}
 }  // namespace
 
 void SetDemoDataBuilder(DemoDataBuilder builder) {
@@ -82,6 +87,9 @@ ServerCore::~ServerCore() = default;
 
 void ServerCore::loadCatalog() {
   catalog_.clear();
+  // sets a killed server left half-made
+  for (const QString& f : QDir(dataDir_).entryList({QStringLiteral("creating.*.db*")}, QDir::Files))
+    QFile::remove(dataDir_ + f);
   QFile f(dataDir_ + QStringLiteral("profiles.json"));
   if (!f.open(QIODevice::ReadOnly)) return;
   const QJsonArray arr = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("profiles")).toArray();
@@ -163,10 +171,15 @@ bool ServerCore::createProfile(const QString& name, const QString& text, bool de
   const QString path = profilePath(p);
   if (QFileInfo::exists(path)) return fail(QStringLiteral("账套文件[%1.db]已经存在，请换一个账套数据库名称").arg(n));
 
+  // made under a name of its own and renamed when complete: a server killed
+  // meanwhile leaves no half-made set under the real name (the leftover is
+  // removed at the next start or the next try)
+  const QString building = CreatingPath(dataDir_, n);
+  RemoveDbFiles(building);
   QString e;
-  sqlite3* db = OpenDatabase(path, true, &e);
+  sqlite3* db = OpenDatabase(building, true, &e);
   if (!db) {
-    RemoveDbFiles(path);
+    RemoveDbFiles(building);
     return fail(e);
   }
   bool ok = schema::Migrate(db, &e);
@@ -186,7 +199,16 @@ bool ServerCore::createProfile(const QString& name, const QString& text, bool de
   } else {
     e = QStringLiteral("创建账套结构失败: %1").arg(e);
   }
-  sqlite3_close(db);
+  if (sqlite3_close(db) != SQLITE_OK) {
+    ok = false;
+    e = QStringLiteral("创建账套失败: %1").arg(LastError(db));
+    sqlite3_close_v2(db);
+  }
+  if (ok && (QFileInfo::exists(building + QStringLiteral("-wal")) || !QFile::rename(building, path))) {
+    ok = false;
+    e = QStringLiteral("创建账套失败：无法写入账套文件[%1.db]").arg(n);
+  }
+  if (!ok) RemoveDbFiles(building);
   if (ok) {
     catalog_.push_back(p);
     if (!saveCatalog(&e)) {

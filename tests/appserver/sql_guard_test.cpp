@@ -2,6 +2,9 @@
 // a clerk (operator 2) and as the administrator: what the client's own texts
 // write goes through, the operators, rights, approvals, passwords, stock,
 // ledgers and posted documents do not, however the statement is spelled.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <thread>
 
@@ -290,6 +293,24 @@ TEST(LoginThrottleTest, WaitsDoubleUpToTheCeilingAndAreForgotten) {
   EXPECT_GT(t.closedFor("acc/2", "", now).count(), 0);
   t.succeeded("acc/2", "");
   EXPECT_EQ(t.closedFor("acc/2", "", now), milliseconds(0));
+}
+
+// A set is built under a name of its own: what a killed server left half
+// made blocks nothing and is cleared at the next start.
+TEST(CreateProfileTest, AHalfMadeSetBlocksNothing) {
+  const QString dir = tovrin::test::freshDir(QStringLiteral("appserver_creating"));
+  for (const char* leftover : {"creating.acc.db", "creating.acc.db-wal", "creating.acc.db-journal"}) {
+    QFile f(dir + QLatin1Char('/') + QLatin1String(leftover));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half");
+  }
+  ServerCore core(dir, CheapSettings());
+  EXPECT_TRUE(QDir(dir).entryList({"creating.*"}, QDir::Files).isEmpty());
+  QString e;
+  ASSERT_TRUE(core.createProfile(QStringLiteral("acc"), QStringLiteral("总店"), false, &e)) << e.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dir + "/acc.db"));
+  EXPECT_TRUE(QDir(dir).entryList({"creating.*"}, QDir::Files).isEmpty());
+  EXPECT_FALSE(core.createProfile(QStringLiteral("acc"), QString(), false, &e));  // taken now
 }
 
 }  // namespace
