@@ -69,6 +69,23 @@ std::vector<Measure> OrderMeasures() {
           {"zpQty", "CASE WHEN l.RowTypeName <> '' THEN l.qty ELSE 0 END"}};
 }
 
+// The purchase statistical analysis: the purchased part (lines that are no
+// gifts), the distributed part (the stand-in keeps no distribution lines: 0)
+// and the gifts (at their retail value), each with its average price.
+const QString kNoGift = QStringLiteral("CASE WHEN ifnull(l.RowTypeName, '') = '' THEN %1 ELSE 0 END");
+const QString kIsGift = QStringLiteral("CASE WHEN ifnull(l.RowTypeName, '') <> '' THEN %1 ELSE 0 END");
+std::vector<Measure> AnalysisMeasures(bool prices) {
+  std::vector<Measure> m = {{"xsQty", kNoGift.arg("l.qty")},  {"xstotal", kNoGift.arg("l.discounttotal")},
+                            {"psQty", "0"},                    {"pstotal", "0"},
+                            {"zsQty", kIsGift.arg("l.qty")},  {"zstotal", kIsGift.arg("l.lsTotal")}};
+  if (prices)
+    for (const char* p : {"xs", "ps", "zs"})
+      m.push_back(Quotient(QStringLiteral("%1price").arg(QLatin1String(p)).toLatin1().constData(),
+                           QStringLiteral("%1total").arg(QLatin1String(p)).toLatin1().constData(),
+                           QStringLiteral("%1Qty").arg(QLatin1String(p)).toLatin1().constData(), 4, 1));
+  return m;
+}
+
 StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures,
                 const char* filterMeasure = "Qty") {
   StatsSpec s;
@@ -104,8 +121,20 @@ const std::vector<StatsSpec>& StatsProcs() {
       Orders("PX_Get_SPJHDDTJ", Dimension::Goods),
       Orders("PX_Get_DWJHDDTJ", Dimension::Partner),
       Orders("PX_Get_ZYJHDDTJ", Dimension::Employee),
+      Stats("PX_Get_SPJHTJFX", Dimension::Goods, {{5, 1}, {6, -1}}, AnalysisMeasures(true)),
   };
   return specs;
+}
+
+const LedgerSpec& AnalysisLedger() {
+  static const LedgerSpec s = [] {
+    LedgerSpec l;
+    l.proc = QStringLiteral("PX_Get_SPJHTJFXMX");
+    l.types = {{5, 1}, {6, -1}};
+    l.measures = AnalysisMeasures(false);
+    return l;
+  }();
+  return s;
 }
 
 const LedgerSpec& GiftLedger() {
@@ -122,11 +151,14 @@ const LedgerSpec& GiftLedger() {
 // other files, whose constants may not exist yet while procedures register.
 const bool kRegistered = [] {
   for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ",
-                           "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ"})
+                           "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ", "PX_Get_SPJHTJFX"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
       for (const StatsSpec& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
     });
+  ProcRegistry::instance().add(QStringLiteral("PX_Get_SPJHTJFXMX"), [](ProcContext& c) {
+    c.setPacket(RunLedger(c.db(), AnalysisLedger(), c.input(), c.operatorId()));
+  });
   ProcRegistry::instance().add(QStringLiteral("PX_Get_HZDMXZB"), [](ProcContext& c) {
     c.setPacket(RunLedger(c.db(), GiftLedger(), c.input(), c.operatorId()));
   });

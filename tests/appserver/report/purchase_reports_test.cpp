@@ -227,6 +227,19 @@ TEST_F(PurchaseReportsTest, DistributionBandsPerMember) {
   EXPECT_EQ(rows("PX_Get_CKJHFB", Params("GoodsStr", ";par_id=0", types, "ckStr=;czy_id=1;selectid=(2,0);isSub=1"), {"id"}), "");
 }
 
+// The analysis splits the receipts and returns into purchased lines and
+// gifts (D2's 可乐 made a gift of retail value 8): class 1 purchased
+// 10 + 5 - 5 - 2 = 8 for 30 + 15 - 15 - 6 = 24, 6 given for 8.
+TEST_F(PurchaseReportsTest, StatisticalAnalysis) {
+  exec("UPDATE djList SET RowTypeName = '赠品', lsTotal = 8 WHERE id = 2;");  // D2's 可乐 a gift
+  EXPECT_EQ(rows("PX_Get_SPJHTJFX", Params("GoodsStr", ";par_id=0", " (5,6,0) ", "QueryType=XSPHB\nfilter=;qty=0;ListType=0"),
+                 {"id", "xsQty", "xstotal", "xsprice", "zsQty", "zstotal", "zsprice", "psQty"}),
+            "1 8 24 3 6 8 1.3333 0 | 2 5 20 4 0 0 0 0");
+  EXPECT_EQ(rows("PX_Get_SPJHTJFXMX", Params("GoodsStr", ";isSub=1;id=12", " (5,6,0) ", "QueryType=XSMXZB\nfilter=;isred=0"),
+                 {"id", "zsQty", "zstotal", "xsQty"}),
+            "2 6 8 0");
+}
+
 // The replenishment plan of warehouse 1: 矿泉水 8 in stock for 24, 30 sold in
 // the last 30 days (1 a day); 可乐 5 for 25, 60 sold (2 a day); 饼干 neither.
 // Demand of 7 days: 7 and 14, planned 0 and 14 - 5 = 9; the upper limit 20 of

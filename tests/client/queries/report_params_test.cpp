@@ -87,6 +87,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {&GoodsOrderStats(), "", "GoodsStr", "", ";ListType=0;djIsOver=0", " (8,0) ", " (8,0) "},
       {&PartnerOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (8,0) ", " (8,0) "},
       {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
+      {&PurchaseAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (5,6,0) ", " (6,0) "},
       {&GoodsMonthlyStats(), "SPJHYFX", "GoodsStr", "", ";year=2026", " (5,6,7,37,46,0) ", " (46,0) ", false},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter

@@ -211,6 +211,45 @@ const StatsDecl& EmployeeOrderStats() {
   return d;
 }
 
+namespace {
+// The purchased, distributed and gift parts with their prices; no cost tags.
+std::vector<ColumnDecl> AnalysisFigures() {
+  return {{"[%SUM%Q%]进货数量", "xsQty", 70}, {"[%P%]进货单价", "xsprice", 70}, {"[%SUM%M%]进货金额", "xstotal", 70},
+          {"[%SUM%Q%]配送数量", "psQty", 70}, {"[%P%]配送单价", "psprice", 70}, {"[%SUM%M%]配送金额", "pstotal", 70},
+          {"[%SUM%Q%]赠送数量", "zsQty", 70}, {"[%P%]赠送单价", "zsprice", 70}, {"[%SUM%M%]赠送金额", "zstotal", 70}};
+}
+}  // namespace
+
+const LedgerDecl& PurchaseAnalysisLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l;
+    l.title = QStringLiteral("进货统计分析明细账本");
+    l.features = kLedgerFeatures;
+    l.proc = QStringLiteral("PX_Get_SPJHTJFXMX");
+    l.queryType = QStringLiteral("XSMXZB");
+    l.grid = LedgerGrid(AnalysisFigures());
+    l.warehouseCaption = QStringLiteral("仓库：");
+    return l;
+  }();
+  return d;
+}
+
+const StatsDecl& PurchaseAnalysis() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("进货统计分析", 3025, "PX_Get_SPJHTJFX", "XSPHB", Dim::Goods);
+    s.filter.pickers = {{"eddw", "单位全名", Dim::Partner},
+                        {"edzy", "职员全名", Dim::Employee},
+                        {"edck", "仓库全名", Dim::Warehouse},
+                        {"edbm", "部门全名", Dim::Department}};
+    s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD};
+    s.filterSuffix = QStringLiteral(";ListType=0");
+    s.columns = AnalysisFigures();
+    s.ledger = &PurchaseAnalysisLedger();
+    return s;
+  }();
+  return d;
+}
+
 const StatsDecl& GoodsMonthlyStats() {
   static const StatsDecl d = [] {
     StatsDecl s = Page("商品进货月分析", 300308, "PX_Get_SPJHYFX", "SPJHYFX", Dim::Goods);
@@ -233,7 +272,8 @@ namespace {
 const bool kRegistered = [] {
   for (const StatsDecl* s : {&PartnerPurchaseStats(), &GoodsPurchaseReturnStats(), &PartnerPurchaseReturnStats(),
                              &ReceiptStats(), &ReceiptReturnStats(), &GiftReceiptStats(), &GoodsOrderStats(),
-                             &PartnerOrderStats(), &EmployeeOrderStats(), &GoodsMonthlyStats()})
+                             &PartnerOrderStats(), &EmployeeOrderStats(), &GoodsMonthlyStats(),
+                             &PurchaseAnalysis()})
     AddStatsPage(*s);
   return true;
 }();

@@ -15,6 +15,8 @@ const StatsDecl& GoodsOrderStats();             // 商品进货订单统计 3003
 const StatsDecl& PartnerOrderStats();           // 单位进货订单统计 30031502
 const StatsDecl& EmployeeOrderStats();          // 职员进货订单统计 30031503
 const StatsDecl& GoodsMonthlyStats();           // 商品进货月分析 300308
+const StatsDecl& PurchaseAnalysis();            // 进货统计分析 3025
+const LedgerDecl& PurchaseAnalysisLedger();     // 进货统计分析明细账本
 const LedgerDecl& GiftReceiptLedger();           // 获赠单明细账本
 const LedgerDecl& PurchaseReturnLedger();        // 进货退货明细账本
 
