@@ -42,6 +42,25 @@ bool flag(const QJsonObject& o, const char* key, bool def) {
   if (!v.isBool()) badKey(QLatin1String(key));
   return v.toBool();
 }
+// A whole number of the file, kept within lo..hi (a huge or fractional
+// value of a hand-edited file never reaches a plain cast).
+int whole(const QJsonObject& o, const char* key, int def, int lo, int hi) {
+  const double v = num(o, key, def);
+  if (!(v >= lo)) return lo;  // also NaN
+  if (v > hi) return hi;
+  return int(v);
+}
+// The reason a file could not be read or written, for the user.
+QString FileProblem(QFileDevice::FileError e) {
+  switch (e) {
+    case QFileDevice::PermissionsError: return QStringLiteral("没有访问权限");
+    case QFileDevice::OpenError: return QStringLiteral("文件不存在或无法打开");
+    case QFileDevice::ReadError: return QStringLiteral("读取出错");
+    case QFileDevice::WriteError: return QStringLiteral("写入出错（磁盘可能已满）");
+    case QFileDevice::ResourceError: return QStringLiteral("系统资源不足");
+    default: return QStringLiteral("文件操作出错");
+  }
+}
 QJsonArray arr(const QJsonObject& o, const char* key) {
   const auto v = o.value(QLatin1String(key));
   if (v.isUndefined() || v.isNull()) return {};
@@ -182,7 +201,7 @@ PrintTemplate PrintTemplate::fromJson(const QJsonObject& o) {
   t.title = str(o, "title", {});
   t.subtitle = str(o, "subtitle", {});
   const auto header = o.contains(QLatin1String("header")) ? obj(o.value(QLatin1String("header")), "header") : QJsonObject();
-  t.headerColumns = int(num(header, "columns", t.headerColumns));
+  t.headerColumns = whole(header, "columns", t.headerColumns, 1, 8);
   t.headerOnEveryPage = flag(header, "everyPage", t.headerOnEveryPage);
   t.headerFields = fieldsFromJson(arr(header, "fields"), "header");
   for (const auto& v : arr(o, "detail")) {
@@ -287,11 +306,13 @@ QString TemplateFile(const QString& programDir, const QString& name) {
 PrintTemplate LoadTemplate(const QString& file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly))
-    throw Error(QStringLiteral("无法读取打印格式文件 %1: %2").arg(file, f.errorString()));
+    throw Error(QStringLiteral("无法读取打印格式文件 %1: %2").arg(file, FileProblem(f.error())));
   QJsonParseError pe;
   const auto doc = QJsonDocument::fromJson(f.readAll(), &pe);
   if (pe.error != QJsonParseError::NoError || !doc.isObject())
-    throw Error(QStringLiteral("打印格式文件 %1 已损坏: %2").arg(file, pe.errorString()));
+    throw Error(pe.error != QJsonParseError::NoError
+                    ? QStringLiteral("打印格式文件 %1 已损坏: 第 %2 个字符处的格式不正确").arg(file).arg(pe.offset + 1)
+                    : QStringLiteral("打印格式文件 %1 已损坏: 内容不是打印格式").arg(file));
   try {
     return PrintTemplate::fromJson(doc.object());
   } catch (const Error& e) {
@@ -303,9 +324,9 @@ void SaveTemplate(const PrintTemplate& t, const QString& file) {
   QDir().mkpath(QFileInfo(file).absolutePath());
   QSaveFile f(file);
   if (!f.open(QIODevice::WriteOnly))
-    throw Error(QStringLiteral("无法保存打印格式文件 %1: %2").arg(file, f.errorString()));
+    throw Error(QStringLiteral("无法保存打印格式文件 %1: %2").arg(file, FileProblem(f.error())));
   f.write(QJsonDocument(t.toJson()).toJson(QJsonDocument::Indented));
-  if (!f.commit()) throw Error(QStringLiteral("无法保存打印格式文件 %1: %2").arg(file, f.errorString()));
+  if (!f.commit()) throw Error(QStringLiteral("无法保存打印格式文件 %1: %2").arg(file, FileProblem(f.error())));
 }
 
 PrintTemplate TemplateFor(const QString& programDir, const QString& name, const PrintData& data, QString* problem) {

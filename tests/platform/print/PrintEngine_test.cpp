@@ -264,6 +264,36 @@ TEST(PrintTemplate, SaveLoadRoundTripAndBrokenFiles) {
   EXPECT_EQ(fallback, DefaultTemplate(kTitle, FromDataSets(h.get(), d.get())));
   EXPECT_TRUE(problem.contains("paper")) << problem.toStdString();
   EXPECT_THROW(LoadTemplate(QDir(dir).filePath("none.json")), Error);
+  // the reasons are the system's own words, and numbers out of any range
+  // are kept within it
+  struct Case {
+    const char* content;
+    const char* reason;  // "" when the file loads
+  } cases[] = {
+      {"{\"page\": ", "个字符处的格式不正确"},
+      {"[1, 2]", "内容不是打印格式"},
+      {"{\"header\": {\"columns\": 1e300}}", ""},
+      {"{\"header\": {\"columns\": -1e300}}", ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(c.content);
+    f.close();
+    try {
+      const PrintTemplate loaded = LoadTemplate(file);
+      EXPECT_STREQ(c.reason, "") << c.content;
+      EXPECT_GE(loaded.headerColumns, 1);
+      EXPECT_LE(loaded.headerColumns, 8);
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.reason))) << c.content << ": " << e.message().toStdString();
+      EXPECT_FALSE(QString::fromUtf8(c.reason).isEmpty()) << e.message().toStdString();
+    }
+  }
+  try {
+    LoadTemplate(QDir(dir).filePath("none.json"));
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("文件不存在")) << e.message().toStdString();
+  }
 }
 
 // The keys a page writes before the print and what the engine leaves.
