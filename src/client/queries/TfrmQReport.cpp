@@ -77,6 +77,7 @@ void TfrmQReport::FormCreate() {
     case Dim::Department: AddDepartmentColumns(1); break;
   }
   for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
+  if (!decl_.bands.empty()) CurrentGrid()->setBandsShown(true);  // the bands' captions (the months) show
   for (const BandDecl& b : decl_.bands) {
     const int band = AddBand(b.caption, 140);
     for (const ColumnDecl& c : b.columns) AddDeclaredColumn(c, band);
