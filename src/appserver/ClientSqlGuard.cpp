@@ -163,6 +163,18 @@ const char* const kTriggers =
     " OR ifnull((SELECT h.dj_state FROM main.djindex AS h WHERE h.id = old.id), 0) IS NOT 0) "
     "BEGIN SELECT RAISE(ABORT, '单据商品明细的状态不能用 SQL 语句修改'); END;";
 
+constexpr int kTriggerCount = 4;
+
+// The first column of the first row of a reading statement (-1 when none).
+int ReadsOne(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  int v = -1;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  return v;
+}
+
 // Makes the gate function and the row triggers of this connection (once:
 // the prepare tells whether they are there).
 void Install(sqlite3* db) {
@@ -171,6 +183,14 @@ void Install(sqlite3* db) {
   sqlite3_finalize(st);
   if (!hasFunction)
     sqlite3_create_function_v2(db, "ts_client_sql", 0, SQLITE_UTF8, nullptr, FnClientSql, nullptr, nullptr, nullptr);
+  // A reading connection can write nothing, so it needs no row rules; a
+  // writing one makes them once. Both are asked with plain reads, so that
+  // guarding a read never runs a statement that changes anything (the
+  // server runs a read again as a write when it sees one).
+  if (ReadsOne(db, "SELECT query_only FROM pragma_query_only") == 1) return;
+  if (ReadsOne(db, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'ts_guard_%'") ==
+      kTriggerCount)
+    return;
   // Fails only on a set without documents (before its migration): nothing
   // to guard then.
   sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr);
