@@ -8,7 +8,11 @@
 #include <QRegularExpression>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "ServerFixture.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/schema/Schema.h"
 #include "sql/SqlCases.h"
 #include "support/FixtureSql.h"
 
@@ -293,6 +297,30 @@ TEST(LoginThrottleTest, WaitsDoubleUpToTheCeilingAndAreForgotten) {
   EXPECT_GT(t.closedFor("acc/2", "", now).count(), 0);
   t.succeeded("acc/2", "");
   EXPECT_EQ(t.closedFor("acc/2", "", now), milliseconds(0));
+}
+
+// The id of a deleted newest document is not given to the next one, and the
+// rebuilt header table keeps its rows and indexes.
+TEST(DocumentIdsTest, AreNeverGivenTwice) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  QString e;
+  ASSERT_TRUE(schema::MigrateTo(db, schema::CurrentVersion() - 1, &e)) << e.toStdString();
+  ExecOrThrow(db, QStringLiteral("INSERT INTO djindex(id, code, djType) VALUES(1, 'A', 5), (2, 'B', 5)"));
+  ASSERT_TRUE(schema::Migrate(db, &e)) << e.toStdString();
+  ExecOrThrow(db, QStringLiteral("DELETE FROM djindex WHERE id = 2"));
+  ExecOrThrow(db, QStringLiteral("INSERT INTO djindex(code, djType) VALUES('C', 5)"));
+  {
+    Statement st(db, QStringLiteral("SELECT max(id), count(*), group_concat(code, ''), "
+                                    "(SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'djindex') "
+                                    "FROM djindex"));
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.integer(0), 3);
+    EXPECT_EQ(st.integer(1), 2);
+    EXPECT_EQ(st.text(2), "AC");
+    EXPECT_GE(st.integer(3), 3);
+  }
+  sqlite3_close(db);
 }
 
 // A set is built under a name of its own: what a killed server left half

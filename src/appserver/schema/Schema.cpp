@@ -218,6 +218,43 @@ bool exec(sqlite3* db, const QString& sql, QString* error) {
   return true;
 }
 
+QStringList texts(sqlite3* db, const QString& sql) {
+  QStringList out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK)
+    while (sqlite3_step(st) == SQLITE_ROW)
+      if (const unsigned char* t = sqlite3_column_text(st, 0)) out << QString::fromUtf8(reinterpret_cast<const char*>(t));
+  sqlite3_finalize(st);
+  return out;
+}
+
+// Rebuilds a table whose key is "id INTEGER PRIMARY KEY" with AUTOINCREMENT
+// (same columns in the same order, its rows and indexes kept), so that the
+// id of a deleted newest row is not handed out again.
+bool neverReuseIds(sqlite3* db, const char* table, QString* error) {
+  const QString t = QLatin1String(table);
+  const QStringList create = texts(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '%1'").arg(t));
+  if (create.size() != 1) {
+    if (error) *error = QStringLiteral("没有表 %1").arg(t);
+    return false;
+  }
+  if (create.front().contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) return true;
+  QString sql = create.front();
+  const int key = sql.indexOf(QLatin1String("id INTEGER PRIMARY KEY"), 0, Qt::CaseInsensitive);
+  const int open = sql.indexOf(QLatin1Char('('));
+  if (key < 0 || open < 0) {
+    if (error) *error = QStringLiteral("表 %1 没有整数主键 id").arg(t);
+    return false;
+  }
+  sql.insert(key + int(qstrlen("id INTEGER PRIMARY KEY")), QLatin1String(" AUTOINCREMENT"));
+  sql = QStringLiteral("CREATE TABLE %1_counted").arg(t) + sql.mid(open);
+  const QStringList indexes =
+      texts(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' AND sql IS NOT NULL").arg(t));
+  QString all = sql + QStringLiteral(";INSERT INTO %1_counted SELECT * FROM %1;DROP TABLE %1;ALTER TABLE %1_counted RENAME TO %1;").arg(t);
+  for (const QString& ix : indexes) all += ix + QLatin1Char(';');
+  return exec(db, all, error);
+}
+
 using Step = std::function<bool(sqlite3*, QString*)>;
 
 // The tables of master data kept as class trees.
@@ -324,6 +361,9 @@ const std::vector<Step>& steps() {
                     "code TEXT NOT NULL DEFAULT '', PRIMARY KEY(wldw_id, goods_id));",
                     e);
       },
+      // 9 -> 10: document ids are never given twice (links, logs and prints
+      // name a document by its id): the header table counts with AUTOINCREMENT
+      [](sqlite3* db, QString* e) { return neverReuseIds(db, "djindex", e); },
   };
   return s;
 }
