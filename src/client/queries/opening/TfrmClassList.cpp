@@ -33,7 +33,10 @@ std::function<bool(TfrmBaseDialog&)>& TfrmClassList::DialogRunner() {
   return run;
 }
 
-TfrmClassList::TfrmClassList(const ClassListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+TfrmClassList::TfrmClassList(const ClassListDecl& decl, QWidget* parent)
+    : TfrmQClassPage(decl.dim, parent), decl_(decl) {
+  Create();
+}
 
 TfrmClassList::~TfrmClassList() { delete editor_; }
 
@@ -43,7 +46,7 @@ TfrmBaseSet& TfrmClassList::Editor() {
 }
 
 void TfrmClassList::FormCreate() {
-  TfrmQPage::FormCreate();
+  TfrmQClassPage::FormCreate();
   const queries::DimInfo& dim = queries::Info(decl_.dim);
   if (decl_.picker.any()) {
     picker_ = new ThjLabeledButtonEdit(panBillTitle());
@@ -53,14 +56,7 @@ void TfrmClassList::FormCreate() {
     picker_->SetButtonHandler([this](int) { pick(); });
     strip()->addWidget(picker_);
   }
-  quickFind_ = new ThjLabeledButtonEdit(panBillTitle());
-  quickFind_->setObjectName(dim.quickFind);
-  quickFind_->SetCaption(QStringLiteral("快速查找%1(Tab)").arg(dim.noun == QStringLiteral("单位") ? QStringLiteral("往来单位")
-                                                                                                 : dim.noun));
-  quickFind_->SetButtonHandler([this](int) {
-    if (!quickFind_->ReadOnly()) RunQuery(quickFind_->Text());
-  });
-  strip()->addWidget(quickFind_);
+  AddQuickFind(QStringLiteral("快速查找%1(Tab)").arg(dim.noun == QStringLiteral("单位") ? QStringLiteral("往来单位") : dim.noun));
   strip()->addStretch();
   cbqty_ = AddStripCombo(QStringLiteral("cbqty"), decl_.comboCaption, decl_.comboItems);
   connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
@@ -81,15 +77,7 @@ void TfrmClassList::FormCreate() {
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
-  for (const char* key : {"sonnum", "id", "par_id", "par_jl"})
-    AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
-  switch (decl_.dim) {
-    case Dim::Goods: AddGoodsColumns(0); break;
-    case Dim::Partner: AddPartnerColumns(0); break;
-    case Dim::Employee: AddEmployeeColumns(0); break;
-    case Dim::Warehouse: AddWarehouseColumns(0); break;
-    case Dim::Department: AddDepartmentColumns(0); break;
-  }
+  AddDimensionColumns(0);
   for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
   g->endUpdate();
   // a class row opens its class, a member row its editor
@@ -101,7 +89,7 @@ void TfrmClassList::FormCreate() {
 }
 
 void TfrmClassList::showEvent(QShowEvent* e) {
-  TfrmQPage::showEvent(e);
+  TfrmQClassPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
   if (picker_) {
@@ -118,20 +106,6 @@ void TfrmClassList::showEvent(QShowEvent* e) {
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   for (const ToolDecl& t : decl_.tools) Tool(t.name)->setVisible(t.right.isEmpty() || HasPageRight(t.right, t.caption));
   ShowTree(true);
-}
-
-void TfrmClassList::FormActivate() {
-  TfrmQPage::FormActivate();
-  focusQuickFind();
-}
-
-void TfrmClassList::FormKeyUp(QKeyEvent* e) {
-  TfrmQPage::FormKeyUp(e);
-  if (e->key() == Qt::Key_Tab) focusQuickFind();
-}
-
-void TfrmClassList::focusQuickFind() {
-  if (quickFind_->isVisible() && quickFind_->isEnabled()) quickFind_->lineEdit()->setFocus();
 }
 
 qint64 TfrmClassList::PickedId() const { return picker_ ? picker_->KeyText().toLongLong() : 0; }
@@ -166,41 +140,7 @@ bool TfrmClassList::RunQuery(const QString& allFilter) {
   return true;
 }
 
-void TfrmClassList::btnDownLevelClick() {
-  if (RowCount() == 0 || RowText(QStringLiteral("sonnum")).toLongLong() <= 0) return;
-  const qint64 id = RowText(QStringLiteral("id")).toLongLong();
-  nav_.classPath = queries::LevelPath(RowText(QStringLiteral("par_jl")), id);
-  nav_.classId = id;
-  RunQuery();
-}
-
-void TfrmClassList::btnExitClick() {
-  if (!dmMain().BeginExit()) return;
-  if (!queries::ExitGoesUp(nav_)) {
-    ClosePage();
-    return;
-  }
-  nav_.classId = PathLevelUp(nav_.classPath).toLongLong();
-  RunQuery();
-}
-
-void TfrmClassList::btnListClick() {
-  if (!nav_.listMode) {
-    if (RowCount() == 0) return;
-    const qint64 id = RowText(QStringLiteral("id")).toLongLong();
-    const int tag = SelectListType(int(id), RowText(queries::Info(decl_.dim).nameField), this);
-    if (tag < 0) return;
-    if (tag > 0 && RowText(QStringLiteral("sonnum")).toLongLong() <= 0) {
-      ShowInfo(kTip, QStringLiteral("只能对一类%1进行列表！").arg(queries::Info(decl_.dim).noun), this);
-      return;
-    }
-    nav_.listTag = tag;
-  }
-  nav_.listMode = !nav_.listMode;
-  Tool(QStringLiteral("btnList"))->setText(nav_.listMode ? QStringLiteral("层级显示") : QStringLiteral("列表显示"));
-  ShowTree(!nav_.listMode);
-  RunQuery();
-}
+void TfrmClassList::btnDownLevelClick() { EnterFocusedClass(); }
 
 void TfrmClassList::btnUpdateClick() {
   QAction* update = Tool(QStringLiteral("btnUpdate"));
@@ -226,19 +166,5 @@ void TfrmClassList::btnUpdateClick() {
 }
 
 void TfrmClassList::LoadTreeData() { FetchTree(ListTreeParams(decl_, GetOperatorId())); }
-
-void TfrmClassList::TreeNodeChange(QTreeWidgetItem* node) {
-  if (!node || !IsTreeVisible() || tvMenu()->topLevelItemCount() == 0 || !cdsTV().active() || cdsTV().isEmpty()) return;
-  const qint64 id = TreeNodeId(node);
-  const int fId = cdsTV().fieldIndex(QStringLiteral("id"));
-  const int fPath = cdsTV().fieldIndex(QStringLiteral("par_jl"));
-  for (int r = 0; r < cdsTV().recordCount(); ++r) {
-    if (cdsTV().cell(r, fId).toInt() != id) continue;
-    nav_.classId = id;
-    nav_.classPath = queries::LevelPath(fPath >= 0 ? cdsTV().cellText(r, fPath) : QString(), id);
-    RunQuery();
-    return;
-  }
-}
 
 }  // namespace tovrin::queries::opening

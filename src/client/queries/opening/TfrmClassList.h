@@ -6,7 +6,7 @@
 // (refused once the books are opened). Registered per module and opened by
 // the dispatcher, which shows it and then runs the query.
 #include "client/queries/opening/ClassListSpec.h"
-#include "client/queries/TfrmQPage.h"
+#include "client/queries/TfrmQClassPage.h"
 
 namespace tovrin {
 class ThjLabeledButtonEdit;
@@ -17,7 +17,7 @@ class TfrmBaseDialog;
 
 namespace tovrin::queries::opening {
 
-class TfrmClassList : public TfrmQPage {
+class TfrmClassList : public TfrmQClassPage {
   Q_OBJECT
  public:
   explicit TfrmClassList(const ClassListDecl& decl, QWidget* parent = nullptr);
@@ -31,16 +31,10 @@ class TfrmClassList : public TfrmQPage {
   bool RunQuery(const QString& allFilter = QString());
 
   void btnDownLevelClick();
-  void btnExitClick() override;
-  void btnListClick();
   void btnUpdateClick();
   void LoadTreeData() override;
-  void TreeNodeChange(QTreeWidgetItem* node) override;
 
-  const Navigation& Nav() const { return nav_; }
-  Navigation& Nav() { return nav_; }
   ThjLabeledComboBox* cbqty() const { return cbqty_; }
-  ThjLabeledButtonEdit* QuickFind() const { return quickFind_; }
   // The strip's picker (null when the page has none) and its key as a number (0: none).
   ThjLabeledButtonEdit* Picker() const { return picker_; }
   qint64 PickedId() const;
@@ -54,18 +48,14 @@ class TfrmClassList : public TfrmQPage {
 
  protected:
   void FormCreate() override;
-  void FormActivate() override;
-  void FormKeyUp(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void Requery(const QString& allFilter) override { RunQuery(allFilter); }
 
  private:
-  void focusQuickFind();
   void pick();
 
   const ClassListDecl& decl_;
-  Navigation nav_;
   ThjLabeledComboBox* cbqty_ = nullptr;
-  ThjLabeledButtonEdit* quickFind_ = nullptr;
   ThjLabeledButtonEdit* picker_ = nullptr;
   TfrmBaseSet* editor_ = nullptr;
   bool shownOnce_ = false;

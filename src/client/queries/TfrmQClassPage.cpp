@@ -1,0 +1,117 @@
+#include "client/queries/TfrmQClassPage.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmGetListType.h"
+#include "common/Helpers.h"
+
+namespace tovrin::queries {
+
+QString LevelPath(const QString& parJl, qint64 id) {
+  QStringList parts = parJl.split(u',', Qt::SkipEmptyParts);
+  if (parts.isEmpty() || parts.last().trimmed() != QString::number(id)) parts << QString::number(id);
+  return parts.join(u',') + u',';
+}
+
+TfrmQClassPage::TfrmQClassPage(Dim dim, QWidget* parent) : TfrmQPage(parent), dim_(dim) {}
+
+void TfrmQClassPage::FormActivate() {
+  TfrmQPage::FormActivate();
+  focusQuickFind();
+}
+
+void TfrmQClassPage::FormKeyUp(QKeyEvent* e) {
+  TfrmQPage::FormKeyUp(e);
+  if (e->key() == Qt::Key_Tab) focusQuickFind();
+}
+
+void TfrmQClassPage::focusQuickFind() {
+  if (quickFind_ && quickFind_->isVisible() && quickFind_->isEnabled()) quickFind_->lineEdit()->setFocus();
+}
+
+void TfrmQClassPage::AddQuickFind(const QString& caption) {
+  quickFind_ = new ThjLabeledButtonEdit(panBillTitle());
+  quickFind_->setObjectName(Info(dim_).quickFind);
+  quickFind_->SetCaption(caption);
+  quickFind_->SetButtonHandler([this](int) {
+    if (!quickFind_->ReadOnly()) Requery(quickFind_->Text());
+  });
+  strip()->addWidget(quickFind_);
+}
+
+void TfrmQClassPage::AddDimensionColumns(int band) {
+  for (const char* key : {"sonnum", "id", "par_id", "par_jl"})
+    AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
+  switch (dim_) {
+    case Dim::Goods: AddGoodsColumns(band); break;
+    case Dim::Partner: AddPartnerColumns(band); break;
+    case Dim::Employee: AddEmployeeColumns(band); break;
+    case Dim::Warehouse: AddWarehouseColumns(band); break;
+    case Dim::Department: AddDepartmentColumns(band); break;
+  }
+}
+
+QString TfrmQClassPage::FocusedText(const QString& field) const {
+  const int row = GetFocusedRow();
+  return row >= 0 && HasColumn(field) ? GetCellValue(field, row).toString() : QString();
+}
+
+bool TfrmQClassPage::EnterFocusedClass() {
+  if (RowCount() == 0 || FocusedText(QStringLiteral("sonnum")).toLongLong() <= 0) return false;
+  const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
+  nav_.classPath = LevelPath(FocusedText(QStringLiteral("par_jl")), id);
+  nav_.classId = id;
+  Requery();
+  return true;
+}
+
+void TfrmQClassPage::btnExitClick() {
+  if (!dmMain().BeginExit()) return;
+  if (!ExitGoesUp(nav_)) {
+    ClosePage();
+    return;
+  }
+  nav_.classId = PathLevelUp(nav_.classPath).toLongLong();
+  Requery();
+}
+
+void TfrmQClassPage::btnListClick() {
+  if (!nav_.listMode) {
+    if (RowCount() == 0) return;
+    const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
+    const int tag = SelectListType(int(id), FocusedText(Info(dim_).nameField), this);
+    if (tag < 0) return;
+    if (tag > 0 && FocusedText(QStringLiteral("sonnum")).toLongLong() <= 0) {
+      ShowInfo(QStringLiteral("提示"), QStringLiteral("只能对一类%1进行列表！").arg(Info(dim_).noun), this);
+      return;
+    }
+    nav_.listTag = tag;
+  }
+  nav_.listMode = !nav_.listMode;
+  Tool(QStringLiteral("btnList"))->setText(nav_.listMode ? QStringLiteral("层级显示") : QStringLiteral("列表显示"));
+  ShowTree(!nav_.listMode);
+  Requery();
+}
+
+void TfrmQClassPage::TreeNodeChange(QTreeWidgetItem* node) {
+  if (!node || !IsTreeVisible() || tvMenu()->topLevelItemCount() == 0 || !cdsTV().active() || cdsTV().isEmpty()) return;
+  const qint64 id = TreeNodeId(node);
+  const int fId = cdsTV().fieldIndex(QStringLiteral("id"));
+  const int fPath = cdsTV().fieldIndex(QStringLiteral("par_jl"));
+  for (int r = 0; r < cdsTV().recordCount(); ++r) {
+    if (cdsTV().cell(r, fId).toInt() != id) continue;
+    nav_.classId = id;
+    nav_.classPath = LevelPath(fPath >= 0 ? cdsTV().cellText(r, fPath) : QString(), id);
+    Requery();
+    return;
+  }
+}
+
+}  // namespace tovrin::queries

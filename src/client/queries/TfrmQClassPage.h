@@ -1,0 +1,58 @@
+#pragma once
+// A report page that walks the class levels of one dimension: the class
+// tree on the left, one level (or a flat list) in the grid, the quick-find
+// box, going down into a class, up again on exit and switching between the
+// level and the list display. A page gives its dimension and how it asks
+// the server again (Requery); statistics and class-list pages build on it.
+#include "client/queries/TfrmQPage.h"
+
+namespace tovrin {
+class ThjLabeledButtonEdit;
+}
+
+namespace tovrin::queries {
+
+class TfrmQClassPage : public TfrmQPage {
+  Q_OBJECT
+ public:
+  explicit TfrmQClassPage(Dim dim, QWidget* parent = nullptr);
+
+  const Navigation& Nav() const { return nav_; }
+  Navigation& Nav() { return nav_; }
+  ThjLabeledButtonEdit* QuickFind() const { return quickFind_; }
+
+  void btnExitClick() override;  // up one level, or closes the page
+  void btnListClick();           // the level display or the list of a class
+  void TreeNodeChange(QTreeWidgetItem* node) override;
+
+ protected:
+  // Asks the server again for the current level; a quick find gives its text once.
+  virtual void Requery(const QString& allFilter = QString()) = 0;
+
+  void FormActivate() override;
+  void FormKeyUp(QKeyEvent* e) override;
+
+  // The quick-find box in the title strip, captioned.
+  void AddQuickFind(const QString& caption);
+  // The hidden key columns of the levels and the dimension's own columns in a band.
+  void AddDimensionColumns(int band);
+  // Goes down into the focused row's class; false when that row is no class.
+  bool EnterFocusedClass();
+  // The focused row's text of a field ("" when none).
+  QString FocusedText(const QString& field) const;
+
+  Navigation nav_;
+
+ private:
+  void focusQuickFind();
+
+  Dim dim_;
+  ThjLabeledButtonEdit* quickFind_ = nullptr;
+};
+
+// The level path of a class row: its class path ending with the class's own
+// id, whichever way the path is stored (ancestors only, or with the row's
+// own id), so that PathLevelUp gives the parent.
+QString LevelPath(const QString& parJl, qint64 id);
+
+}  // namespace tovrin::queries
