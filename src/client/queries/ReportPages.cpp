@@ -148,7 +148,7 @@ std::vector<const StatsDecl*>& AddedPages() {
 
 void RegisterMenuEntry(const StatsDecl* s) {
   RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQReport(*s); },
-                 [](QWidget* p) { return static_cast<TfrmQReport*>(p)->RunQuery(true); });
+                 [](QWidget* p) { return static_cast<TfrmQReport*>(p)->RunQuery(true, true, QString()); });
 }
 
 // One menu entry per statistics page declared here.

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "client/common/dialogs/TfrmSelectDate.h"
+#include "client/queries/SelectionGroups.h"
 #include "common/SqlText.h"
 #include "platform/grid/CaptionTags.h"
 
@@ -108,16 +109,19 @@ QString Operator(const QString& op) { return QStringLiteral(";czy_id=") + op; }
 }  // namespace
 
 ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
-                      const QString& operatorId, int choiceIndex) {
+                      const QString& operatorId, int choiceIndex, const MemberChoice& members) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
   QString f = QStringLiteral(";qty=%1").arg(comboIndex) + page.filterSuffix;
   if (!page.choice.token.isEmpty()) f += page.choice.token + QString::number(choiceIndex);
   if (page.filter.yearOnly) f += QStringLiteral(";year=%1").arg(filter.year);
+  if (page.group) f += QStringLiteral(";agroupid=%1").arg(members.groupId);
   p.setValue(QStringLiteral("filter"), f);
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
     if (d == page.dim) return page.dimPrefix + op + NavigationFragment(nav);
+    if (page.group && d == page.group->members)
+      return op + QStringLiteral(";selectid=") + members.listText + QStringLiteral(";isSub=1");
     return op + filter.fragment(d);
   };
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, dimKey(d));

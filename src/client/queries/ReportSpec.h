@@ -116,6 +116,8 @@ struct LedgerItem {
 };
 
 // ---------------------------------------------------------------- pages
+struct GroupDecl;  // SelectionGroups.h
+
 // A ledger's opening and running balance: the balances before the begin
 // date come from the server's stock balance function in one statement, one
 // call per key; then, line by line in the order sent, the running quantity
@@ -178,6 +180,18 @@ struct StatsDecl {
     QStringList items;
     QString token;              // ";djIsOver="
   } choice;
+  // Member bands: with a group kind the page asks for a saved selection
+  // group (TfrmSelectGroup) and shows one band per member (quantity "Qty" +
+  // id, amount "Total" + id) and the band "合计" (SumQty, SumTotal); the
+  // members travel in their dimension's key as ";selectid=(..,0);isSub=1"
+  // and the group in filter as ";agroupid=" + id.
+  const GroupDecl* group = nullptr;
+};
+
+// The members of the group a member-band page queries.
+struct MemberChoice {
+  qint64 groupId = 0;
+  QString listText = QStringLiteral("(0)");  // MemberListText
 };
 
 // ---------------------------------------------------------------- page state and lists
@@ -198,7 +212,7 @@ QString NavigationFragment(const Navigation& nav);
 // ";qty=" + comboIndex, the page's suffix and its choice's token + choiceIndex;
 // a year-only dialog sends ";year=" + year there and no dates.
 ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
-                      const QString& operatorId, int choiceIndex = 0);
+                      const QString& operatorId, int choiceIndex = 0, const MemberChoice& members = {});
 // The tree request: QueryType the tree kind; the dimension key with
 // ";TreeView=1"; the other selection keys ";czy_id=" + operator id.
 ParamList TreeParams(const StatsDecl& page, const QString& operatorId);

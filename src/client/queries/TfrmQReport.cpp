@@ -11,10 +11,13 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetListType.h"
+#include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "common/Helpers.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
 
 namespace tovrin::queries {
 
@@ -24,7 +27,10 @@ const QString kQtyKey = QStringLiteral("cbqtyItemIndex");
 
 TfrmQReport::TfrmQReport(const StatsDecl& decl, QWidget* parent) : TfrmQClassPage(decl.dim, parent), decl_(decl) { Create(); }
 
-TfrmQReport::~TfrmQReport() { delete dialog_; }
+TfrmQReport::~TfrmQReport() {
+  delete dialog_;
+  delete groupDialog_;
+}
 
 void TfrmQReport::FormCreate() {
   TfrmQClassPage::FormCreate();
@@ -53,6 +59,16 @@ void TfrmQReport::FormCreate() {
 
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
+  if (decl_.group) {
+    // the columns come with the first query (BuildBands)
+    groupDialog_ = new TfrmSelectGroup(*decl_.group);
+    if (QAction* add = Tool(QStringLiteral("btnAdd"))) {
+      add->setText(QStringLiteral("我的查询"));
+      connect(add, &QAction::triggered, this, [this] { RunQuery(false, true, QString()); });
+    }
+    return;
+  }
   g->beginUpdate();
   AddDimensionColumns(1);
   for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
@@ -62,7 +78,42 @@ void TfrmQReport::FormCreate() {
     for (const ColumnDecl& c : b.columns) AddDeclaredColumn(c, band);
   }
   g->endUpdate();
-  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
+}
+
+MemberChoice TfrmQReport::Members() const {
+  if (!groupDialog_) return {};
+  return {groupDialog_->GroupId(), MemberListText(groupDialog_->Ticked())};
+}
+
+QString TfrmQReport::layoutKey() const { return PageTitle() + (groupDialog_ ? Members().listText : QString()); }
+
+void TfrmQReport::SaveGridLayout() {
+  if (!groupDialog_) return TfrmQPage::SaveGridLayout();
+  if (CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), layoutKey());
+}
+
+bool TfrmQReport::LoadGridLayout() {
+  if (!groupDialog_) return TfrmQPage::LoadGridLayout();
+  return LoadAutoColWidth(CurrentGrid(), layoutKey());
+}
+
+void TfrmQReport::BuildBands() {
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  AddBand(QStringLiteral("商品信息"), 1, true);
+  g->setBandsShown(true);
+  AddDimensionColumns(0);
+  auto memberBand = [this](const QString& caption, const QString& qty, const QString& total) {
+    const int band = AddBand(caption, 140);
+    AddDeclaredColumn({QStringLiteral("[%SUM%Q%]数量"), qty, 70}, band);
+    AddDeclaredColumn({QStringLiteral("[%SUM%M%Cost%]金额"), total, 70}, band);
+  };
+  for (const GroupMember& m : groupDialog_->Ticked())
+    if (m.id != 0 && !m.name.trimmed().isEmpty())
+      memberBand(m.name.trimmed(), QStringLiteral("Qty%1").arg(m.id), QStringLiteral("Total%1").arg(m.id));
+  memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
+  g->endUpdate();
+  LoadGridLayout();
 }
 
 void TfrmQReport::showEvent(QShowEvent* e) {
@@ -84,13 +135,17 @@ void TfrmQReport::setLabels() {
   }
 }
 
-bool TfrmQReport::RunQuery(bool showDialog, const QString& allFilter) {
+bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& allFilter) {
   if (showDialog && !dialog_->Execute(this)) return false;
+  if (groupDialog_) {
+    if (chooseItems && !groupDialog_->Execute(this)) return false;
+    BuildBands();
+  }
   setLabels();
   Navigation nav = nav_;
   nav.allFilter = allFilter;
   Params() = StatsParams(decl_, dialog_->Result(), nav, cbqty_->ItemIndex(), GetOperatorId(),
-                         choice_ ? choice_->ItemIndex() : 0);
+                         choice_ ? choice_->ItemIndex() : 0, Members());
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;

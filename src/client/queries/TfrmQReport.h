@@ -8,6 +8,7 @@
 namespace tovrin::queries {
 
 class TfrmSelectItems;
+class TfrmSelectGroup;
 class TfrmQLedger;
 
 class TfrmQReport : public TfrmQClassPage {
@@ -23,7 +24,11 @@ class TfrmQReport : public TfrmQClassPage {
   // The query: with showDialog the filter dialog first (false when it is
   // cancelled: nothing changes); then the labels, the list (StatsParams) and
   // the rows. A quick find gives allFilter once.
-  bool RunQuery(bool showDialog, const QString& allFilter = QString());
+  bool RunQuery(bool showDialog, const QString& allFilter = QString()) { return RunQuery(showDialog, false, allFilter); }
+  // A member-band page asks for its group after the filter dialog when
+  // chooseItems (false when it is cancelled) and rebuilds its bands from the
+  // group dialog's ticks before every query.
+  bool RunQuery(bool showDialog, bool chooseItems, const QString& allFilter);
 
   // ---- navigation (the handlers of the grid and the tools; exit, list and
   // tree are the class page's)
@@ -34,6 +39,10 @@ class TfrmQReport : public TfrmQClassPage {
 
   QString LastQueryText() const { return lastQueryText_; }
   TfrmSelectItems* FilterDialog() const { return dialog_; }
+  TfrmSelectGroup* GroupDialog() const { return groupDialog_; }  // null without member bands
+  MemberChoice Members() const;
+  void SaveGridLayout() override;
+  bool LoadGridLayout() override;
   ThjLabeledComboBox* cbqty() const { return cbqty_; }
   ThjLabeledComboBox* ChoiceCombo() const { return choice_; }  // the declaration's second combo (null when none)
 
@@ -44,9 +53,12 @@ class TfrmQReport : public TfrmQClassPage {
 
  private:
   void setLabels();
+  void BuildBands();
+  QString layoutKey() const;
 
   const StatsDecl& decl_;
   TfrmSelectItems* dialog_ = nullptr;
+  TfrmSelectGroup* groupDialog_ = nullptr;
   QString lastQueryText_;
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledComboBox* choice_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
@@ -14,6 +15,7 @@
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/AppFiles.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/ServerFactory.h"
 #include "client/common/core/SysConfig.h"
@@ -24,10 +26,17 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmMain.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectGroup.h"
+#include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
 #include "common/Error.h"
+#include "common/AppDir.h"
+#include "common/IniFile.h"
+#include "platform/data/DataSet.h"
+#include "platform/grid/GridModel.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -116,7 +125,8 @@ struct ReportPagesTest : ::testing::Test {
     page->SetModuleCode(QString::number(decl.module));
     page->show();
     dialogs.answer(1);
-    EXPECT_TRUE(page->RunQuery(true));
+    if (decl.group) dialogs.answerTexts({decl.group->members == Dim::Partner ? "101" : "1"});
+    EXPECT_TRUE(page->RunQuery(true, true, QString()));
     return page;
   }
   static int rowOf(TfrmQReport& page, bool classRow) {
@@ -134,6 +144,7 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
     dialogs.cancel();
     EXPECT_FALSE(OpenModule(decl->module));
     dialogs.answer(1);
+    if (decl->group) dialogs.answerTexts({decl->group->members == Dim::Partner ? "101" : "1"});
     ASSERT_TRUE(OpenModule(decl->module));
     ASSERT_NE(dialogs.last("filter"), nullptr);
     EXPECT_EQ(dialogs.last("filter")->text, decl->title);
@@ -152,7 +163,8 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
     auto page = opened(*decl);
     const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
     EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);
-    EXPECT_EQ(page->SentText(), StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), 0, "1").text());
+    EXPECT_EQ(page->SentText(),
+              StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), 0, "1", 0, page->Members()).text());
     const int cls = rowOf(*page, true);
     if (decl->dim == Dim::Employee && cls < 0) continue;  // the demonstration's employees have no classes
     ASSERT_GE(cls, 0);
@@ -448,4 +460,88 @@ TEST_F(ReportPagesTest, LedgerWithOpeningAndRunningBalance) {
   page->SetFocusedRow(0);
   dialogs.cancel();
   EXPECT_EQ(page->btnQListClick(), nullptr);
+}
+
+namespace {
+// The member ids saved for a group.
+std::vector<qint64> SavedMembers(qint64 groupId) {
+  DataSet ds;
+  dmMain().ExecQuery(QString("SELECT ckid FROM baseKuCunChaXun WHERE itype = 1 AND groupid = %1 ORDER BY ckid").arg(groupId), ds);
+  std::vector<qint64> ids;
+  for (int r = 0; r < ds.recordCount(); ++r) ids.push_back(ds.cell(r, 0).toInt());
+  return ids;
+}
+}  // namespace
+
+TEST_F(ReportPagesTest, SelectionGroupsAreSavedAndRememberedByIdPerOperator) {
+  const GroupDecl& kind = *PartnerPurchaseDistribution().group;
+  dmMain().ExecUpdate(" delete baseKuCunChaXun where mokuaileixing = 1 and czy_id = 1");
+  qint64 first = 0, second = 0;
+  {
+    TfrmSelectGroup dlg(kind);
+    // a first showing makes the default group; nothing ticked is refused
+    dialogs.answer(1).answerTexts({"101"});
+    ASSERT_TRUE(dlg.Execute());
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, "请选择要查看的单位");
+    ASSERT_EQ(dlg.tvGroup()->count(), 1);
+    EXPECT_EQ(dlg.tvGroup()->item(0)->text(), "默认组");
+    first = dlg.GroupId();
+    EXPECT_EQ(SavedMembers(first), std::vector<qint64>{101});
+    // a name with a quote is kept; the new group becomes current, without ticks
+    ASSERT_TRUE(dlg.AddGroup("甲'乙"));
+    second = dlg.GroupId();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(dlg.tvGroup()->currentItem()->text(), "甲'乙");
+    EXPECT_TRUE(dlg.Ticked().empty());
+    dialogs.answerTexts({"101"});
+    ASSERT_TRUE(dlg.Execute());
+  }
+  // remembered by the group's id under a key of this operator
+  EXPECT_EQ(ConfigIni().readInteger(kClientSection, RememberedGroupKey(kind, "1")), second);
+  // deleting the first group moves the second to position 1: still the same group reopens
+  dmMain().ExecUpdate(DeleteGroupSql(kind, first));
+  TfrmSelectGroup again(kind);
+  dialogs.cancel();
+  EXPECT_FALSE(again.Execute());
+  EXPECT_EQ(again.GroupId(), second);
+  EXPECT_EQ(again.Ticked().size(), 1u);
+}
+
+TEST_F(ReportPagesTest, GroupMembersAreReplacedInOneTransaction) {
+  // the members' DELETE and INSERTs travel as one text: when a later
+  // statement fails, the stored members stay as they were
+  const GroupDecl& kind = *WarehousePurchaseDistribution().group;
+  dmMain().ExecUpdate(DefaultGroupSql(kind, "1"));
+  DataSet ds;
+  dmMain().ExecQuery(GroupsSql(kind, "1"), ds);
+  const qint64 group = ds.cell(0, ds.fieldIndex("id")).toInt();
+  dmMain().ExecUpdate(SaveMembersSql(kind, "1", group, {{1, "甲"}, {2, "乙"}}));
+  EXPECT_EQ(SavedMembers(group), (std::vector<qint64>{1, 2}));
+  EXPECT_THROW(dmMain().ExecUpdate(SaveMembersSql(kind, "1", group, {{3, "丙"}}) +
+                                   " insert into baseKuCunChaXun(nosuchcolumn) values(1)"),
+               Error);
+  EXPECT_EQ(SavedMembers(group), (std::vector<qint64>{1, 2}));
+}
+
+TEST_F(ReportPagesTest, MemberBandsFollowTheTicks) {
+  auto page = std::make_unique<TfrmQReport>(PartnerPurchaseDistribution());
+  page->SetModuleCode("300305");
+  page->show();
+  dialogs.answer(1).answerTexts({"101"});
+  ASSERT_TRUE(page->RunQuery(true, true, QString()));
+  BandedGrid* g = page->CurrentGrid();
+  QStringList bands;
+  for (int b = 0; b < g->model()->bandCount(); ++b) bands << g->model()->band(b).caption;
+  ASSERT_EQ(bands.size(), 3);
+  EXPECT_EQ(bands[0], "商品信息");
+  EXPECT_EQ(bands[2], "合计");
+  for (const char* f : {"Qty101", "Total101", "SumQty", "SumTotal"}) EXPECT_TRUE(g->hasColumn(f)) << f;
+  EXPECT_GT(page->RowCount(), 0);
+  const ParamList sent(page->LastQueryText());
+  EXPECT_EQ(sent.value("wldwStr"), ";czy_id=1;selectid=(101,0);isSub=1");
+  EXPECT_EQ(sent.value("filter"), QString(";qty=0;agroupid=%1").arg(page->GroupDialog()->GroupId()));
+  // the group dialog cancelled: the page stays as it was
+  dialogs.answer(1).cancel();
+  EXPECT_FALSE(page->RunQuery(true, true, QString()));
 }

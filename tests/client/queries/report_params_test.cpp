@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "client/queries/ReportSpec.h"
+#include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "common/Helpers.h"
@@ -74,6 +75,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
     const char* allBoxes;
     const char* lastBox;
     bool withDates = true;  // a year-only page sends the year in filter instead
+    const char* memberKey = "";  // a member-band page: the key its (here empty) member list travels in
   };
   const Expected pages[] = {
       {&PurchaseGoodsStats(), "SPJHTJ", "GoodsStr", "", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
@@ -89,6 +91,10 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
       {&PurchaseAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (5,6,0) ", " (6,0) "},
       {&GoodsMonthlyStats(), "SPJHYFX", "GoodsStr", "", ";year=2026", " (5,6,7,37,46,0) ", " (46,0) ", false},
+      {&PartnerPurchaseDistribution(), "DWJHFB", "GoodsStr", "", ";agroupid=0", " (5,6,7,37,46,0) ", " (46,0) ", true,
+       "wldwStr"},
+      {&WarehousePurchaseDistribution(), "CKJHFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (5,6,7,37,46,0) ",
+       " (46,0) ", true, "ckStr"},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
@@ -115,6 +121,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       auto key = [&](const char* k) {
         if (QLatin1String(k) == QLatin1String(p.navKey)) return k + (u'=' + QLatin1String(p.navPrefix)) + ";czy_id=1" + e[4];
         QString v = k + QStringLiteral("=;czy_id=1");
+        if (QLatin1String(k) == QLatin1String(p.memberKey)) return v + ";selectid=(0);isSub=1";
         const std::vector<PickerDecl>& pickers = p.page->filter.pickers;
         for (size_t at = 0; at < pickers.size(); ++at)
           if (Info(pickers[at].dim).key == QLatin1String(k)) v += e[at];
@@ -260,4 +267,34 @@ TEST(ReportParams, LevelsGoUpByTheClassPathWhicheverWayItIsStored) {
   EXPECT_FALSE(ExitGoesUp(list));
   EXPECT_EQ(ExitCaption(top), "退出(&C)");
   EXPECT_EQ(ExitCaption(below), "返回(&C)");
+}
+
+TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {
+  const StatsDecl& page = PartnerPurchaseDistribution();
+  const FilterResult f = Dialog(page, {"0", "0", "0"}, page.filter.docTypes);
+  const std::vector<GroupMember> ticked = {{12, "甲"}, {0, "无"}, {15, "乙"}};
+  const ParamList sent = StatsParams(page, f, Navigation{}, 0, "1", 0, MemberChoice{7, MemberListText(ticked)});
+  EXPECT_EQ(sent.value("wldwStr").toStdString(), ";czy_id=1;selectid=(12,15,0);isSub=1");
+  EXPECT_EQ(sent.value("filter").toStdString(), ";qty=0;agroupid=7");
+  EXPECT_EQ(MemberListText({}).toStdString(), "(0)");
+  // saving: the refusals, and the members in one text after the DELETE
+  const GroupDecl& g = *page.group;
+  struct Case {
+    int count;
+    const char* refusal;
+  };
+  for (const Case& c : {Case{0, "请选择要查看的单位"}, Case{1, ""}, Case{30, ""}, Case{31, "最多只能选择30个单位"}})
+    EXPECT_EQ(SaveRefusal(g, c.count).toStdString(), c.refusal) << c.count;
+  EXPECT_EQ(SaveRefusal(*WarehousePurchaseDistribution().group, 31).toStdString(), "最多只能选择30个仓库");
+  EXPECT_EQ(SaveMembersSql(g, "1", 7, {{12, "甲'乙"}}).toStdString(),
+            " DELETE FROM baseKuCunChaXun WHERE mokuaileixing = 1 AND GROUPid = 7"
+            " Insert into baseKuCunChaXun(mokuaileixing,czy_id,itype,groupid, ckid, ckName)  values(1,1,1,7,12,'甲''乙')");
+  // the remembered group: its id when listed, else the first group
+  struct Pick {
+    std::vector<qint64> ids;
+    qint64 remembered;
+    int index;
+  };
+  for (const Pick& p : {Pick{{4, 9}, 9, 1}, Pick{{4, 9}, 0, 0}, Pick{{4, 9}, 2, 0}, Pick{{}, 4, -1}})
+    EXPECT_EQ(GroupIndex(p.ids, p.remembered), p.index);
 }

@@ -3,6 +3,8 @@
 // of one document type, with the ledgers they drill into.
 #include "client/queries/purchase/PurchasePages.h"
 
+#include "client/queries/SelectionGroups.h"
+
 namespace tovrin::queries {
 
 namespace {
@@ -269,11 +271,49 @@ const StatsDecl& GoodsMonthlyStats() {
 }
 
 namespace {
+// A distribution page: the goods rows spread over the members of a saved group.
+StatsDecl Distribution(const char* title, int module, const char* proc, const char* queryType, const GroupDecl& group) {
+  StatsDecl s = Page(title, module, proc, queryType, Dim::Goods);
+  s.features = FeaturesFromHalves(0x0502321F, 0);  // with the add button as "我的查询"
+  s.order = ReportOrder::QueryFirst;
+  s.group = &group;
+  s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
+  s.ledger = &PurchaseLedger();
+  return s;
+}
+}  // namespace
+
+const StatsDecl& PartnerPurchaseDistribution() {
+  static const GroupDecl group{1, QStringLiteral("单位进货分布选择组"), Dim::Partner};
+  static const StatsDecl d = [] {
+    StatsDecl s = Distribution("单位进货分布", 300305, "PX_Get_DWJHFB", "DWJHFB", group);
+    s.filter.pickers = {{QStringLiteral("edzy0"), QStringLiteral("职员全名"), Dim::Employee},
+                        {QStringLiteral("edck0"), QStringLiteral("仓库全名"), Dim::Warehouse},
+                        {QStringLiteral("edbm0"), QStringLiteral("部门全名"), Dim::Department}};
+    return s;
+  }();
+  return d;
+}
+
+const StatsDecl& WarehousePurchaseDistribution() {
+  static const GroupDecl group{2, QStringLiteral("仓库进货分布选择组"), Dim::Warehouse};
+  static const StatsDecl d = [] {
+    StatsDecl s = Distribution("仓库进货分布", 300306, "PX_Get_CKJHFB", "CKJHFB", group);
+    s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
+    s.filter.pickers = {{QStringLiteral("eddw0"), QStringLiteral("单位全名"), Dim::Partner},
+                        {QStringLiteral("edzy0"), QStringLiteral("职员全名"), Dim::Employee},
+                        {QStringLiteral("edbm0"), QStringLiteral("部门全名"), Dim::Department}};
+    return s;
+  }();
+  return d;
+}
+
+namespace {
 const bool kRegistered = [] {
   for (const StatsDecl* s : {&PartnerPurchaseStats(), &GoodsPurchaseReturnStats(), &PartnerPurchaseReturnStats(),
                              &ReceiptStats(), &ReceiptReturnStats(), &GiftReceiptStats(), &GoodsOrderStats(),
                              &PartnerOrderStats(), &EmployeeOrderStats(), &GoodsMonthlyStats(),
-                             &PurchaseAnalysis()})
+                             &PurchaseAnalysis(), &PartnerPurchaseDistribution(), &WarehousePurchaseDistribution()})
     AddStatsPage(*s);
   return true;
 }();

@@ -1,0 +1,96 @@
+#include "client/queries/SelectionGroups.h"
+
+#include "common/SqlText.h"
+
+namespace tovrin::queries {
+
+namespace {
+QString Kind(const GroupDecl& g) { return QString::number(g.kind); }
+QString Noun(const GroupDecl& g) { return Info(g.members).noun; }
+}  // namespace
+
+QString GroupsSql(const GroupDecl& g, const QString& op) {
+  return QStringLiteral("SELECT * FROM baseKuCunChaXun AS a where mokuaileixing = %1 and itype = 0 and czy_id = %2")
+      .arg(Kind(g), SqlNum(op.toLongLong()));
+}
+
+QString DefaultGroupSql(const GroupDecl& g, const QString& op) {
+  return QStringLiteral("insert into baseKuCunChaXun(mokuaileixing,name, czy_id) values(%1,%2,%3)")
+      .arg(Kind(g), QuotedStr(QStringLiteral("默认组")), SqlNum(op.toLongLong()));
+}
+
+QString MembersSql(const GroupDecl& g, const QString& op, qint64 groupId) {
+  return QStringLiteral(
+             "SELECT * FROM baseKuCunChaXun AS a WHERE mokuaileixing = %1 and a.itype = 1 and a.czy_id = %2 and "
+             "a.groupid = %3")
+      .arg(Kind(g), SqlNum(op.toLongLong()), SqlNum(groupId));
+}
+
+QString NewGroupSql(const GroupDecl& g, const QString& op, const QString& name) {
+  return QStringLiteral(
+             " INSERT INTO baseKuCunChaXun(mokuaileixing,name, itype, groupid, ckid, ckName,czy_id)  "
+             "VALUES(%1,%2,0,0,0,'',%3)")
+      .arg(Kind(g), QuotedStr(name), SqlNum(op.toLongLong()));
+}
+
+QString DeleteGroupSql(const GroupDecl& g, qint64 groupId) {
+  return QStringLiteral(" delete baseKuCunChaXun where mokuaileixing = %1 and (id = %2 or groupid = %2)")
+      .arg(Kind(g), SqlNum(groupId));
+}
+
+QString SaveMembersSql(const GroupDecl& g, const QString& op, qint64 groupId, const std::vector<GroupMember>& ticked) {
+  QString sql = QStringLiteral(" DELETE FROM baseKuCunChaXun WHERE mokuaileixing = %1 AND GROUPid = %2")
+                    .arg(Kind(g), SqlNum(groupId));
+  for (const GroupMember& m : ticked)
+    sql += QStringLiteral(
+               " Insert into baseKuCunChaXun(mokuaileixing,czy_id,itype,groupid, ckid, ckName)  values(%1,%2,1,%3,%4,%5)")
+               .arg(Kind(g), SqlNum(op.toLongLong()), SqlNum(groupId), SqlNum(m.id), QuotedStr(m.name));
+  return sql;
+}
+
+QString SaveRefusal(const GroupDecl& g, int tickedCount) {
+  if (tickedCount <= 0) return QStringLiteral("请选择要查看的") + Noun(g);
+  if (tickedCount > kMaxGroupMembers) return QStringLiteral("最多只能选择%1个").arg(kMaxGroupMembers) + Noun(g);
+  return {};
+}
+
+QString SaveErrorPrefix(const GroupDecl& g) { return QStringLiteral("保存选择") + Noun(g) + QStringLiteral("出错："); }
+
+ParamList MemberListParams(const GroupDecl& g, const QString& op) {
+  const QString o = QStringLiteral(";czy_id=") + op;
+  const bool partners = g.members == Dim::Partner;
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), partners ? QStringLiteral("DW_") : QStringLiteral("CK_"));
+  p.setValue(QStringLiteral("wldwStr"), partners ? QStringLiteral(";type=0") + o + QStringLiteral(";isList=1") : o);
+  p.setValue(QStringLiteral("zyStr"), o);
+  p.setValue(QStringLiteral("ckStr"), partners ? o : o + QStringLiteral(";isList=1"));
+  p.setValue(QStringLiteral("bmStr"), o);
+  p.setValue(QStringLiteral("kmStr"), o);
+  p.setValue(QStringLiteral("GoodsStr"), o);
+  return p;
+}
+
+QString MemberIdField(const GroupDecl& g) {
+  return g.members == Dim::Partner ? QStringLiteral("dw_id") : QStringLiteral("ck_id");
+}
+QString MemberNameField(const GroupDecl& g) {
+  return g.members == Dim::Partner ? QStringLiteral("dw_dwqm") : QStringLiteral("ck_ckqm");
+}
+
+QString RememberedGroupKey(const GroupDecl& g, const QString& op) { return g.iniKey + op; }
+
+int GroupIndex(const std::vector<qint64>& ids, qint64 rememberedId) {
+  if (ids.empty()) return -1;
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == rememberedId) return int(i);
+  return 0;
+}
+
+QString MemberListText(const std::vector<GroupMember>& ticked) {
+  QString s = QStringLiteral("(");
+  for (const GroupMember& m : ticked)
+    if (m.id != 0) s += QString::number(m.id) + u',';
+  return s + QStringLiteral("0)");
+}
+
+}  // namespace tovrin::queries

@@ -1,0 +1,56 @@
+#pragma once
+// Saved selection groups: a named list of at most 30 members (partners or
+// warehouses) that an operator keeps on the server (table baseKuCunChaXun)
+// and picks again on later queries; a page with member bands shows one band
+// per member of the chosen group. The statements and rules here are
+// screen-free; TfrmSelectGroup is the dialog over them.
+//
+// Decisions (docs/ARCHITECTURE.md):
+// - the remembered group is the group's id, kept per operator (the INI key
+//   followed by the operator id), not a list position shared by everybody;
+// - the members of a group are saved by one ExecUpdate (the DELETE and the
+//   INSERTs together), which the server runs in one transaction.
+#include <QString>
+#include <vector>
+
+#include "client/queries/ReportSpec.h"
+#include "common/ParamList.h"
+
+namespace tovrin::queries {
+
+struct GroupDecl {
+  int kind = 0;          // mokuaileixing
+  QString iniKey;        // "单位进货分布选择组" (section "_CLIENT_")
+  Dim members = Dim::Partner;  // what the members are: Partner or Warehouse
+};
+inline constexpr int kMaxGroupMembers = 30;
+
+struct GroupMember {
+  qint64 id = 0;
+  QString name;
+};
+
+QString GroupsSql(const GroupDecl& g, const QString& operatorId);
+QString DefaultGroupSql(const GroupDecl& g, const QString& operatorId);
+QString MembersSql(const GroupDecl& g, const QString& operatorId, qint64 groupId);
+QString NewGroupSql(const GroupDecl& g, const QString& operatorId, const QString& name);
+QString DeleteGroupSql(const GroupDecl& g, qint64 groupId);
+// The DELETE of the group's members and one INSERT per ticked member, in order.
+QString SaveMembersSql(const GroupDecl& g, const QString& operatorId, qint64 groupId,
+                       const std::vector<GroupMember>& ticked);
+// Why a set of ticks cannot be saved (none, more than 30); empty when it can.
+QString SaveRefusal(const GroupDecl& g, int tickedCount);
+// "保存选择单位出错：" / "保存选择仓库出错："
+QString SaveErrorPrefix(const GroupDecl& g);
+// The base list of the dialog (P_JXC_Get_Base) and its id and name fields.
+ParamList MemberListParams(const GroupDecl& g, const QString& operatorId);
+QString MemberIdField(const GroupDecl& g);
+QString MemberNameField(const GroupDecl& g);
+// The remembered group's key of one operator.
+QString RememberedGroupKey(const GroupDecl& g, const QString& operatorId);
+// The group to select: the remembered id when it is listed, else the first (-1: no groups).
+int GroupIndex(const std::vector<qint64>& groupIds, qint64 rememberedId);
+// "(" + each non-zero id + "," + "0)": (12,15,0), or (0) with none.
+QString MemberListText(const std::vector<GroupMember>& ticked);
+
+}  // namespace tovrin::queries

@@ -1,0 +1,211 @@
+#include "client/queries/TfrmSelectGroup.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/duMain.h"
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmGetValue.h"
+#include "common/Error.h"
+#include "common/IniFile.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::queries {
+
+namespace {
+const QString kTip = QStringLiteral("提示");
+QString Op() { return CurrentUser().UserId; }
+}  // namespace
+
+TfrmSelectGroup::TfrmSelectGroup(const GroupDecl& decl, QWidget* parent) : TfrmBaseDialog(parent), decl_(decl) {
+  SetTitle(QStringLiteral("查询条件"));
+  auto* row = new QHBoxLayout;
+  auto* left = new QGroupBox(QStringLiteral("组列表"), clientArea());
+  auto* lv = new QVBoxLayout(left);
+  groups_ = new QListWidget(left);
+  groups_->setObjectName(QStringLiteral("tvGroup"));
+  lv->addWidget(groups_);
+  auto* add = new QPushButton(QStringLiteral("新增组"), left);
+  auto* del = new QPushButton(QStringLiteral("删除组"), left);
+  lv->addWidget(add);
+  lv->addWidget(del);
+  auto* right = new QGroupBox(QStringLiteral("选择") + Info(decl_.members).noun, clientArea());
+  auto* rv = new QVBoxLayout(right);
+  members_ = new QListWidget(right);
+  members_->setObjectName(QStringLiteral("CheckListBox1"));
+  rv->addWidget(members_);
+  row->addWidget(left);
+  row->addWidget(right, 1);
+  clientLayout()->addLayout(row);
+  resize(477, 384);
+  connect(groups_, &QListWidget::itemClicked, this, [this] { tvGroupClick(); });
+  connect(add, &QPushButton::clicked, this, [this] { cxButton5Click(); });
+  connect(del, &QPushButton::clicked, this, [this] { cxButton6Click(); });
+}
+
+void TfrmSelectGroup::FormShow() {
+  TfrmBaseDialog::FormShow();
+  if (groups_->count() == 0)
+    LoadGroups(ConfigIni().readInteger(kClientSection, RememberedGroupKey(decl_, Op()), 0));
+  groups_->setFocus();
+}
+
+void TfrmSelectGroup::LoadGroups(qint64 groupId) {
+  groups_->clear();
+  groupId_ = 0;
+  DataSet ds;
+  dmMain().ExecQuery(GroupsSql(decl_, Op()), ds);
+  if (ds.recordCount() == 0) {
+    dmMain().ExecUpdate(DefaultGroupSql(decl_, Op()));
+    dmMain().ExecQuery(GroupsSql(decl_, Op()), ds);
+  }
+  const int fId = ds.fieldIndex(QStringLiteral("id"));
+  const int fName = ds.fieldIndex(QStringLiteral("name"));
+  std::vector<qint64> ids;
+  for (int r = 0; r < ds.recordCount(); ++r) {
+    auto* item = new QListWidgetItem(ds.cellText(r, fName), groups_);
+    item->setData(Qt::UserRole, qint64(ds.cell(r, fId).toInt()));
+    ids.push_back(qint64(ds.cell(r, fId).toInt()));
+  }
+  const int at = GroupIndex(ids, groupId);
+  if (at >= 0) {
+    groups_->setCurrentRow(at);
+    groupId_ = ids[size_t(at)];
+  }
+  LoadMembers();
+}
+
+void TfrmSelectGroup::LoadMembers() {
+  members_->clear();
+  if (groupId_ <= 0) return;
+  DataSet saved;
+  dmMain().ExecQuery(MembersSql(decl_, Op(), groupId_), saved);
+  std::vector<qint64> ticked;
+  const int fCk = saved.fieldIndex(QStringLiteral("ckid"));
+  for (int r = 0; r < saved.recordCount(); ++r) ticked.push_back(qint64(saved.cell(r, fCk).toInt()));
+  ParamList p = MemberListParams(decl_, Op());
+  DataSet all;
+  dmMain().ExecProcQuery(QStringLiteral("P_JXC_Get_Base"), p, all);
+  const int fId = all.fieldIndex(MemberIdField(decl_));
+  const int fName = all.fieldIndex(MemberNameField(decl_));
+  for (int r = 0; r < all.recordCount(); ++r) {
+    const qint64 id = qint64(all.cell(r, fId).toInt());
+    auto* item = new QListWidgetItem(all.cellText(r, fName), members_);
+    item->setData(Qt::UserRole, id);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(std::find(ticked.begin(), ticked.end(), id) != ticked.end() ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void TfrmSelectGroup::tvGroupClick() {
+  QListWidgetItem* item = groups_->currentItem();
+  groupId_ = item && item->isSelected() ? item->data(Qt::UserRole).toLongLong() : 0;
+  LoadMembers();
+}
+
+bool TfrmSelectGroup::AddGroup(const QString& name) {
+  try {
+    dmMain().ExecUpdate(NewGroupSql(decl_, Op(), name));
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), this);
+    return false;
+  }
+  // the new group is the operator's newest: the highest id of the kind
+  DataSet ds;
+  dmMain().ExecQuery(GroupsSql(decl_, Op()), ds);
+  qint64 newest = 0;
+  const int fId = ds.fieldIndex(QStringLiteral("id"));
+  for (int r = 0; r < ds.recordCount(); ++r) newest = std::max(newest, qint64(ds.cell(r, fId).toInt()));
+  LoadGroups(newest);
+  groups_->setFocus();
+  return true;
+}
+
+void TfrmSelectGroup::cxButton5Click() {
+  QString name;
+  if (InputValue(name, 0, QStringLiteral("请输入"), QStringLiteral("新增组名"), this)) AddGroup(name);
+}
+
+void TfrmSelectGroup::cxButton6Click() {
+  QListWidgetItem* item = groups_->currentItem();
+  if (groups_->count() == 0 || !item) return;
+  if (AskChoice(kTip, QStringLiteral("你确定要删除选择的组吗？"), {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1,
+                this) != 1)
+    return;
+  try {
+    dmMain().ExecUpdate(DeleteGroupSql(decl_, item->data(Qt::UserRole).toLongLong()));
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), this);
+    return;
+  }
+  LoadGroups(0);
+  groups_->setFocus();
+}
+
+std::vector<GroupMember> TfrmSelectGroup::Ticked() const {
+  std::vector<GroupMember> out;
+  for (int i = 0; i < members_->count(); ++i) {
+    const QListWidgetItem* it = members_->item(i);
+    if (it->checkState() == Qt::Checked) out.push_back({it->data(Qt::UserRole).toLongLong(), it->text()});
+  }
+  return out;
+}
+
+void TfrmSelectGroup::SetTicked(const std::vector<qint64>& ids) {
+  for (int i = 0; i < members_->count(); ++i) {
+    QListWidgetItem* it = members_->item(i);
+    const bool on = std::find(ids.begin(), ids.end(), it->data(Qt::UserRole).toLongLong()) != ids.end();
+    it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+bool TfrmSelectGroup::confirm() {
+  const std::vector<GroupMember> ticked = Ticked();
+  const QString refusal = SaveRefusal(decl_, int(ticked.size()));
+  if (!refusal.isEmpty()) {
+    ShowInfo(kTip, refusal, this);
+    return false;
+  }
+  try {
+    dmMain().ExecUpdate(SaveMembersSql(decl_, Op(), groupId_, ticked));
+  } catch (const Error& e) {
+    ShowInfo(kTip, SaveErrorPrefix(decl_) + e.message(), this);
+    return false;
+  }
+  ConfigIni().writeInteger(kClientSection, RememberedGroupKey(decl_, Op()), groupId_);
+  return true;
+}
+
+void TfrmSelectGroup::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
+}
+
+bool TfrmSelectGroup::Execute(QWidget* parent) {
+  if (!HasDialogAnswerer()) {
+    if (parent) setParent(parent, windowFlags() | Qt::Dialog);
+    exec();
+    return Confirmed();
+  }
+  FormShow();
+  for (int tries = 0; tries < 100; ++tries) {
+    QStringList values;
+    for (const GroupMember& m : Ticked()) values << QString::number(m.id);
+    const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("groups"), windowTitle(), decl_.iniKey, {}, 0, values});
+    if (a.button != 1) return false;
+    if (!a.texts.isEmpty()) {
+      std::vector<qint64> ids;
+      for (const QString& t : a.texts) ids.push_back(t.toLongLong());
+      SetTicked(ids);
+    }
+    if (confirm()) return true;
+  }
+  return false;
+}
+
+}  // namespace tovrin::queries

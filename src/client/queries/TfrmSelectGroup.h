@@ -1,0 +1,57 @@
+#pragma once
+// The selection-group dialog of a page with member bands: the operator's
+// groups of one kind on the left ("组列表", "新增组", "删除组"), every partner
+// (warehouse) as a tick on the right; OK saves the ticks as the members of
+// the current group (SelectionGroups.h) and remembers the group. It lives as
+// long as its page: the groups are read at its first show, later shows keep
+// the current group and the ticks as the operator left them.
+//
+// Through the dialog answerer (tests): kind "groups", title "查询条件", text
+// the INI key, values the ids of the ticked members; an answer's texts, when
+// given, are the member ids to tick; a refused OK is shown under "提示" and
+// the next answer taken.
+#include <vector>
+
+#include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/SelectionGroups.h"
+
+class QListWidget;
+
+namespace tovrin::queries {
+
+class TfrmSelectGroup : public TfrmBaseDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmSelectGroup(const GroupDecl& decl, QWidget* parent = nullptr);
+
+  bool Execute(QWidget* parent = nullptr);
+
+  // Reloads the groups and selects the group of that id (the first when it is not listed).
+  void LoadGroups(qint64 groupId);
+  void LoadMembers();
+  void tvGroupClick();
+  bool AddGroup(const QString& name);  // "新增组" after the name was asked
+  void cxButton5Click();               // "新增组"
+  void cxButton6Click();               // "删除组"
+  void btnOKClick() override;
+
+  qint64 GroupId() const { return groupId_; }
+  // The ticked members in list order.
+  std::vector<GroupMember> Ticked() const;
+  void SetTicked(const std::vector<qint64>& ids);
+  QListWidget* tvGroup() const { return groups_; }
+  QListWidget* CheckListBox1() const { return members_; }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  bool confirm();
+
+  GroupDecl decl_;
+  qint64 groupId_ = 0;
+  QListWidget* groups_ = nullptr;
+  QListWidget* members_ = nullptr;
+};
+
+}  // namespace tovrin::queries
