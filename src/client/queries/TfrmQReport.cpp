@@ -11,6 +11,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetListType.h"
+#include "client/common/picker/SelectBase.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmSelectGroup.h"
@@ -162,12 +163,24 @@ void TfrmQReport::btnDownLevelClick() {
 TfrmQLedger* TfrmQReport::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
   if (!decl_.ledger || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
+  // a member-band page asks which member's ledger first
+  TSelectInfo member;
+  if (decl_.group) {
+    SelectBaseFlags flags;
+    flags.cls = flags.all = true;
+    if (!SelectBase(Info(decl_.group->members).pickerKind, member, QString(), flags, this)) return nullptr;
+  }
   auto* ledger = new TfrmQLedger(*decl_.ledger);
   ledger->SetOpenedFrom(RightModule());
-  ledger->SetBase(LedgerBase(lastQueryText_, decl_.dim, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId()));
+  ParamList base = LedgerBase(lastQueryText_, decl_.dim, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId());
+  if (decl_.group)
+    base.setValue(Info(decl_.group->members).key, LedgerBase({}, decl_.group->members, member.id.toLongLong(),
+                                                              GetOperatorId()).value(Info(decl_.group->members).key));
+  ledger->SetBase(base);
   for (const char* name : {"lbDate", "lbwldw", "lbzy", "lbck", "lbbm", "lbsp"})
     if (Label(QLatin1String(name))) ledger->SetLabelText(QLatin1String(name), LabelText(QLatin1String(name)));
   ledger->SetLabelText(Info(decl_.dim).label, FocusedText(Info(decl_.dim).nameField));
+  if (decl_.group) ledger->SetLabelText(Info(decl_.group->members).label, member.name);
   ShowAsPage(ledger, ledger->PageTitle());
   // a ledger whose date dialog is cancelled on opening closes again
   if (!ledger->RunQuery(true) && decl_.ledger->asksDates && ledger->BeginDate().isEmpty()) {

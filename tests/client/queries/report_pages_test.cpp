@@ -541,6 +541,26 @@ TEST_F(ReportPagesTest, MemberBandsFollowTheTicks) {
   const ParamList sent(page->LastQueryText());
   EXPECT_EQ(sent.value("wldwStr"), ";czy_id=1;selectid=(101,0);isSub=1");
   EXPECT_EQ(sent.value("filter"), QString(";qty=0;agroupid=%1").arg(page->GroupDialog()->GroupId()));
+  // the ledger asks for one member first: cancelled opens nothing, else the
+  // ledger's partner is the picked one and its goods the focused row
+  int leaf = rowOf(*page, false);
+  for (int depth = 0; leaf < 0 && depth < 5 && rowOf(*page, true) >= 0; ++depth) {
+    page->SetFocusedRow(rowOf(*page, true));
+    page->btnDownLevelClick();
+    leaf = rowOf(*page, false);
+  }
+  ASSERT_GE(leaf, 0);
+  page->SetFocusedRow(leaf);
+  dialogs.cancel();
+  EXPECT_EQ(page->btnQListClick(), nullptr);
+  dialogs.answerText("101");
+  TfrmQLedger* ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(dialogs.last("selectbase")->kind, "selectbase");
+  const ParamList kept(ledger->SentText());
+  EXPECT_EQ(kept.value("wldwStr"), ";czy_id=1;isSub=1;id=101");
+  EXPECT_EQ(kept.value("GoodsStr"), ";czy_id=1;isSub=1;id=" + page->GetCellValue("id", leaf).toString());
+  ledger->ClosePage();
   // the group dialog cancelled: the page stays as it was
   dialogs.answer(1).cancel();
   EXPECT_FALSE(page->RunQuery(true, true, QString()));
