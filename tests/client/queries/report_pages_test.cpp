@@ -564,4 +564,16 @@ TEST_F(ReportPagesTest, MemberBandsFollowTheTicks) {
   // the group dialog cancelled: the page stays as it was
   dialogs.answer(1).cancel();
   EXPECT_FALSE(page->RunQuery(true, true, QString()));
+  // "我的查询" asks for the group alone, without the filter dialog
+  QAction* mine = page->Tool("btnAdd");
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->text(), "我的查询");
+  const size_t filters = std::count_if(dialogs.asked().begin(), dialogs.asked().end(),
+                                       [](const AskedDialog& a) { return a.kind == "filter"; });
+  dialogs.answer(1);
+  mine->trigger();
+  EXPECT_EQ(dialogs.asked().back().kind, "groups");
+  EXPECT_EQ(size_t(std::count_if(dialogs.asked().begin(), dialogs.asked().end(),
+                                 [](const AskedDialog& a) { return a.kind == "filter"; })),
+            filters);
 }
