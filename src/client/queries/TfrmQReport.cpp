@@ -1,6 +1,7 @@
 #include "client/queries/TfrmQReport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -113,6 +114,9 @@ void TfrmQReport::BuildBands() {
     if (m.id != 0 && !m.name.trimmed().isEmpty())
       memberBand(m.name.trimmed(), QStringLiteral("Qty%1").arg(m.id), QStringLiteral("Total%1").arg(m.id));
   memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
+  // once the page is active the filter row follows the smart-filter box
+  const QCheckBox* smart = cbqiyongzhinengguolv();
+  g->setFilterRowVisible(!Activated() || (smart->isVisible() && smart->isChecked()));
   g->endUpdate();
   LoadGridLayout();
 }
