@@ -187,25 +187,20 @@ void TfrmSelectGroup::btnOKClick() {
 }
 
 bool TfrmSelectGroup::Execute(QWidget* parent) {
-  if (!HasDialogAnswerer()) {
-    if (parent) setParent(parent, windowFlags() | Qt::Dialog);
-    exec();
-    return Confirmed();
-  }
-  FormShow();
-  for (int tries = 0; tries < 100; ++tries) {
-    QStringList values;
-    for (const GroupMember& m : Ticked()) values << QString::number(m.id);
-    const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("groups"), windowTitle(), decl_.iniKey, {}, 0, values});
-    if (a.button != 1) return false;
-    if (!a.texts.isEmpty()) {
-      std::vector<qint64> ids;
-      for (const QString& t : a.texts) ids.push_back(t.toLongLong());
-      SetTicked(ids);
-    }
-    if (confirm()) return true;
-  }
-  return false;
+  return ExecuteChecked(
+      parent, true,
+      [this] {
+        QStringList values;
+        for (const GroupMember& m : Ticked()) values << QString::number(m.id);
+        return AskedDialog{QStringLiteral("groups"), windowTitle(), decl_.iniKey, {}, 0, values};
+      },
+      [this](const DialogAnswer& a) {
+        if (a.texts.isEmpty()) return;
+        std::vector<qint64> ids;
+        for (const QString& t : a.texts) ids.push_back(t.toLongLong());
+        SetTicked(ids);
+      },
+      [this] { return confirm(); });
 }
 
 }  // namespace tovrin::queries

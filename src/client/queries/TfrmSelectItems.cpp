@@ -145,22 +145,18 @@ void TfrmSelectItems::btnOKClick() {
 }
 
 bool TfrmSelectItems::Execute(QWidget* parent) {
-  if (!HasDialogAnswerer()) {
-    if (parent) setParent(parent, windowFlags() | Qt::Dialog);
-    exec();
-    return Confirmed();
-  }
-  FormShow();
-  for (int tries = 0; tries < 100; ++tries) {
-    const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("filter"), windowTitle(), decl_.pageCaption, {}, 0,
-                                                    {edBegin_->DateText(), edEnd_->DateText()}});
-    if (a.button != 1) return false;
-    if (a.texts.size() > 0) edBegin_->SetDate(ParseDateText(a.texts[0]));
-    if (a.texts.size() > 1) edEnd_->SetDate(ParseDateText(a.texts[1]));
-    if (a.texts.size() > 2) cbSaveDate_->setChecked(a.texts[2] == QLatin1String("1"));
-    if (confirm()) return true;
-  }
-  return false;
+  return ExecuteChecked(
+      parent, true,
+      [this] {
+        return AskedDialog{QStringLiteral("filter"), windowTitle(), decl_.pageCaption, {}, 0,
+                           {edBegin_->DateText(), edEnd_->DateText()}};
+      },
+      [this](const DialogAnswer& a) {
+        if (a.texts.size() > 0) edBegin_->SetDate(ParseDateText(a.texts[0]));
+        if (a.texts.size() > 1) edEnd_->SetDate(ParseDateText(a.texts[1]));
+        if (a.texts.size() > 2) cbSaveDate_->setChecked(a.texts[2] == QLatin1String("1"));
+      },
+      [this] { return confirm(); });
 }
 
 }  // namespace tovrin::queries

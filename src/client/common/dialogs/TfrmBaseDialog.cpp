@@ -102,4 +102,22 @@ void TfrmBaseDialog::showEvent(QShowEvent* e) {
   if (!e->spontaneous()) FormShow();
 }
 
+bool TfrmBaseDialog::ExecuteChecked(QWidget* parent, bool showFirst, const std::function<AskedDialog()>& asked,
+                                    const std::function<void(const DialogAnswer&)>& apply,
+                                    const std::function<bool()>& confirm) {
+  if (!HasDialogAnswerer()) {
+    if (parent) setParent(parent, windowFlags() | Qt::Dialog);
+    exec();
+    return Confirmed();
+  }
+  if (showFirst) FormShow();
+  for (int tries = 0; tries < 100; ++tries) {
+    const DialogAnswer a = AnswerDialog(asked());
+    if (a.button != 1) return false;
+    apply(a);
+    if (confirm()) return true;
+  }
+  return false;
+}
+
 }  // namespace tovrin

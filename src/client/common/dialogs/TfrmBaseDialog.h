@@ -4,6 +4,9 @@
 // "确定(&O)" (btnOK) and "退出(&C)" (btnExit). Confirmed() is true only
 // after the dialog was closed through OK; it is cleared at every show.
 #include <QDialog>
+#include <functional>
+
+#include "client/common/dialogs/DialogHook.h"
 
 class QFrame;
 class QLabel;
@@ -35,6 +38,13 @@ class TfrmBaseDialog : public QDialog {
   virtual void btnExitClick();
 
  protected:
+  // Runs a dialog that checks its input in `confirm`: modal on the screen;
+  // under a dialog answerer (tests) it is filled as on showing (with
+  // `showFirst`), then each answer to `asked()` is put in by `apply` and
+  // checked by `confirm` until one holds (a bounded number of answers).
+  bool ExecuteChecked(QWidget* parent, bool showFirst, const std::function<AskedDialog()>& asked,
+                      const std::function<void(const DialogAnswer&)>& apply, const std::function<bool()>& confirm);
+
   // FormShow: clears the result; dialogs that fill themselves on show override it and call the base first.
   virtual void FormShow();
   void showEvent(QShowEvent* e) override;

@@ -73,23 +73,17 @@ void TfrmSelectItems_ZNBHJH::btnOKClick() {
 
 bool TfrmSelectItems_ZNBHJH::Execute(QWidget* parent) {
   if (cbxql_->ItemIndex() < 0) cbxql_->SetItemIndex(0);
-  if (!HasDialogAnswerer()) {
-    if (parent) setParent(parent, windowFlags() | Qt::Dialog);
-    exec();
-    return Confirmed();
-  }
-  for (int tries = 0; tries < 100; ++tries) {
-    const DialogAnswer a = AnswerDialog(AskedDialog{QStringLiteral("filter"), windowTitle(), kTitle, {}, 0, {}});
-    if (a.button != 1) return false;
-    if (a.texts.size() > 0) {
-      edck_->SetKeyText(a.texts[0]);
-      edck_->SetDisplayText(a.texts[0]);
-    }
-    if (a.texts.size() > 1) cbxql_->SetItemIndex(a.texts[1].toInt());
-    if (a.texts.size() > 2) edDay_->SetValue(a.texts[2].toInt());
-    if (confirm()) return true;
-  }
-  return false;
+  return ExecuteChecked(
+      parent, false, [this] { return AskedDialog{QStringLiteral("filter"), windowTitle(), kTitle, {}, 0, {}}; },
+      [this](const DialogAnswer& a) {
+        if (a.texts.size() > 0) {
+          edck_->SetKeyText(a.texts[0]);
+          edck_->SetDisplayText(a.texts[0]);
+        }
+        if (a.texts.size() > 1) cbxql_->SetItemIndex(a.texts[1].toInt());
+        if (a.texts.size() > 2) edDay_->SetValue(a.texts[2].toInt());
+      },
+      [this] { return confirm(); });
 }
 
 // ---------------------------------------------------------------- page
