@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "ServerProgram.h"
 #include "appserver/AppServer.h"
 #include "appserver/net/RemoteServer.h"
 #include "common/ParamList.h"
@@ -18,22 +19,6 @@
 namespace tovrin::server::test {
 
 namespace {
-
-QString ServerProgram() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/../tovrin-appserver");
-}
-
-uint16_t FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 int RunToEnd(const QStringList& args) {
   QProcess p;

@@ -19,6 +19,7 @@
 #include <set>
 #include <thread>
 
+#include "ServerProgram.h"
 #include "appserver/AppServer.h"
 #include "appserver/net/RemoteServer.h"
 #include "platform/data/DataSet.h"
@@ -27,20 +28,6 @@
 namespace tovrin::server::test {
 
 namespace {
-
-QString ServerProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tovrin-appserver"); }
-
-uint16_t FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 constexpr int kLines = 20;
 

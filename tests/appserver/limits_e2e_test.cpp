@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <future>
 
+#include "ServerProgram.h"
 #include "appserver/AppServer.h"
 #include "appserver/net/Frame.h"
 #include "appserver/net/RemoteServer.h"
@@ -26,20 +27,6 @@
 namespace tovrin::server::test {
 
 namespace {
-
-QString ServerProgram() { return QCoreApplication::applicationDirPath() + QStringLiteral("/../tovrin-appserver"); }
-
-uint16_t FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  ::close(fd);
-  return ntohs(a.sin_port);
-}
 
 // The resident memory of a process in KiB (0 when unknown).
 qint64 RssKiB(qint64 pid) {
