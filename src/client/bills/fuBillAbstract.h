@@ -251,6 +251,12 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void btnfkjeClick() { MultiAccountClick(1); }
   // The pulls of the spec by their tool; false when nothing was pulled.
   bool RunPull(const QString& tool);
+  // The one document a pull takes without showing its picker (0: the picker
+  // shows); the order query sets it before it pulls the order it ships.
+  qint64 SourceOrderId = 0;
+  // The advance account of the form's side: 预付账款 paying, 预收账款 receiving.
+  qint64 AdvanceAccountId();
+  QString AdvanceAccountName() const;
   void btnjhddClick() { RunPull(bills::tool::Pull); }
   void btnpcxqClick() { RunPull(bills::tool::SecondPull); }
   // The due date (payment date of the receipt, delivery date of the order):
@@ -447,6 +453,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bool autoRunning_ = false;
   bool barcodeKey_ = false;
   int settlementDay_ = 0;
+  qint64 advanceAccount_ = -1;  // read once
   std::vector<std::pair<QPointer<QWidget>, bills::ShownWhen>> shownRules_;
   bills::FixedPointLines fixed_{lines_};
 };

@@ -96,6 +96,10 @@ HeaderTable Join(std::initializer_list<HeaderTable> parts);
 // The standard parts of a header.
 // Row 0: the partner under its caption (picker `partnerKind`), handler, department.
 HeaderTable PartnerRow(const QString& partnerCaption, const QString& partnerKind);
+// The header of a goods document with one partner: PartnerRow, the
+// warehouse under its caption (row 1, column 0), TextRow; withDiscount adds 整单折扣.
+HeaderTable PartnerHeader(const QString& partnerCaption, const QString& partnerKind, const QString& warehouseCaption,
+                          bool withDiscount);
 // The warehouse editor of a role at (row, col).
 HeaderEditor WarehouseEditor(Role role, const QString& name, const QString& caption, int row, int col);
 // Row 2: summary, note, the hidden custom fields.

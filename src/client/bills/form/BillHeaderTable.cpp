@@ -111,6 +111,14 @@ HeaderTable PartnerRow(const QString& partnerCaption, const QString& partnerKind
           Editor(Kind::Picker, Role::Department, "edbm", QStringLiteral("部门"), "dep_id", "bm_Name", "bumen", 0, 2)};
 }
 
+HeaderTable PartnerHeader(const QString& partnerCaption, const QString& partnerKind, const QString& warehouseCaption,
+                          bool withDiscount) {
+  HeaderTable t = Join({PartnerRow(partnerCaption, partnerKind),
+                        {WarehouseEditor(Role::Warehouse, QStringLiteral("edshck"), warehouseCaption, 1, 0)}, TextRow()});
+  if (withDiscount) t.push_back(BillDiscountEditor());
+  return t;
+}
+
 HeaderEditor WarehouseEditor(Role role, const QString& name, const QString& caption, int row, int col) {
   const bool out = role == Role::OutWarehouse;
   HeaderEditor e = Editor(Kind::Picker, role, "", caption, out ? "OutStock_id" : "IntoStock_id",
@@ -505,6 +513,7 @@ bool TfrmBillAbstract::RunPull(const QString& tool) {
       auto each = p.eachLine;
       r.eachLine = [this, each](int row, DataSet& head) { each(*this, row, head); };
     }
+    r.onlySource = SourceOrderId;
     return PullSourceBill(*this, r);
   }
   return false;

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
+#include "client/bills/form/BillQueries.h"
 #include "client/bills/form/RecordFields.h"
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/pickers/TfrmSelectBill.h"
@@ -40,6 +41,89 @@ ThjLabeledTextEdit* SummaryEditor(TfrmBillAbstract& form) {
 }
 }  // namespace
 
+namespace {
+// The silent pick of one document: its partner's open documents of every
+// date, this one ticked, its lines taken whole.
+bool PickOnly(TfrmSelectBill& picker, qint64 id) {
+  picker.BeginDate.clear();
+  picker.EndDate.clear();
+  if (!picker.LoadBills(false)) return false;
+  int row = -1;
+  for (int r = 0; r < picker.RowCount() && row < 0; ++r)
+    if (picker.GetCellValue(QStringLiteral("id"), r).toInt() == id) row = r;
+  if (row < 0) return false;
+  picker.TickRow(row);
+  picker.btnqzwcClick();  // the lines of the ticked document
+  if (!picker.LinesMode()) return false;
+  picker.btnqzwcClick();  // confirmed
+  return picker.OK;
+}
+}  // namespace
+
+std::vector<qint64> SourceIds(DataSet& lines) {
+  std::vector<qint64> ids;
+  const int f = lines.fieldIndex(QStringLiteral("s_id"));
+  if (f < 0) return ids;
+  for (int i = 0; i < lines.recordCount(); ++i) {
+    const qint64 id = lines.cell(i, f).toInt();
+    if (id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  return ids;
+}
+
+QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount, int executingType, bool receives) {
+  return QStringLiteral("  SELECT isnull(") + (receives ? QStringLiteral("sum(c.dbTotal - c.LendTotal)") : QStringLiteral("-sum(c.dbTotal - c.LendTotal)")) +
+         QStringLiteral(",0) AS total  FROM djKmDetail AS c     ,(select DISTINCT "
+                        "a.id from djIndex AS a,djList AS b        WHERE a.id = b.id          AND a.dj_state = 2 AND a.isred = "
+                        "0          AND b.s_id = ") +
+         SqlNum(orderId) + QStringLiteral("          AND a.djType = ") + SqlNum(executingType) +
+         QStringLiteral(") as k  WHERE c.id = k.id and c.km_id = ") + SqlNum(advanceAccount) + QStringLiteral("  ");
+}
+
+void TakeOrderAdvances(TfrmBillAbstract& form, const std::vector<qint64>& orders, int executingType) {
+  BillHeaderRoles& r = form.Roles();
+  const qint64 advanceAccount = form.AdvanceAccountId();
+  const bool receives = form.Spec().moneySide == MoneySide::Receives;
+  double open = 0;
+  bool any = false;
+  for (qint64 id : orders) {
+    DataSet ds;
+    dmMain().ExecQuery(BillPaymentSql(id), ds);
+    const double paid = ds.isEmpty() ? 0 : ds.fieldByName(QStringLiteral("sfkTotal")).asFloat();
+    if (paid <= 0) continue;
+    any = true;
+    dmMain().ExecQuery(AdvanceUsedSql(id, advanceAccount, executingType, receives), ds);
+    open += paid - (ds.isEmpty() ? 0 : ds.fieldByName(QStringLiteral("total")).asFloat());
+  }
+  if (!any || !r.payAccount || !r.payAmount || advanceAccount <= 0) return;
+  r.payAccount->SetRecord(QString::number(advanceAccount), QString(), form.AdvanceAccountName());
+  r.payAmount->SetValue(RoundMoney(open));
+  r.payAccount->setEnabled(true);
+  r.payAmount->setEnabled(true);
+  if (TfrmSelectGoodsFZXX* d = form.AccountPanel(1)) d->SetAccountAmounts(advanceAccount, RoundMoney(open));
+}
+
+std::vector<PullTakeOver> HeaderTakeOver(BillHeaderRoles& r) {
+  return {{r.partner, QStringLiteral("wldw_id"), QStringLiteral("wldw_name")},
+          {r.handler, QStringLiteral("jsr_id"), QStringLiteral("jsr_name")},
+          {r.department, QStringLiteral("dep_id"), QStringLiteral("bm_Name")},
+          {r.warehouse, QStringLiteral("IntoStock_id"), QStringLiteral("IntoStock_Name"), true}};
+}
+
+PullRequest OrderPullRequest(TfrmBillAbstract& form, int orderType, int executingType) {
+  PullRequest p;
+  p.sourceType = orderType;
+  p.takeOver = HeaderTakeOver(form.Roles());
+  p.takeDiscount = true;
+  p.onlySource = form.SourceOrderId;
+  p.after = [&form, executingType](DataSet& head, DataSet& lines) {
+    BillHeaderRoles& r = form.Roles();
+    if (r.discountAmount) r.discountAmount->SetValue(StrToFloatDef(FieldText(head, QStringLiteral("youhuiTotal")), 0));
+    TakeOrderAdvances(form, SourceIds(lines), executingType);
+  };
+  return p;
+}
+
 bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
   if (form.IsReadOnly()) return false;
   BillHeaderRoles& roles = form.Roles();
@@ -57,7 +141,7 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
     TfrmSelectBill picker(&form);
     picker.SourceTypes = QStringLiteral("(%1)").arg(request.sourceType);
     if (request.partnerFilter && partner > 0) picker.ExtraFilter = QStringLiteral(";wldw_id=") + QString::number(partner);
-    if (picker.LoadBills(true) && picker.Execute()) {
+    if (request.onlySource > 0 ? PickOnly(picker, request.onlySource) : picker.LoadBills(true) && picker.Execute()) {
       DataSet& head = picker.cdsx();
       DataSet& lines = picker.cdsDown();
       for (const PullTakeOver& t : request.takeOver) {

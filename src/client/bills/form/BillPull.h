@@ -11,6 +11,7 @@ namespace tovrin {
 
 class DataSet;
 class TfrmBillAbstract;
+struct BillHeaderRoles;
 class ThjLabeledButtonEdit;
 class ThjLabeledCurrencyEdit;
 
@@ -40,11 +41,36 @@ struct PullRequest {
   // Runs once after the lines (the head on the chosen document, the lines
   // filtered to the chosen ones).
   std::function<void(DataSet& head, DataSet& lines)> after;
+  // > 0: the silent pull of this one document: no filter dialog and no
+  // picker are shown, no date bounds the list; nothing happens when the
+  // partner's open documents do not hold it.
+  qint64 onlySource = 0;
 };
 
 // The pull; false when nothing was pulled (no partner, cancelled, failed:
 // a failure is shown under "提示").
 bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request);
+
+// Partner, handler, department and (while empty) the warehouse of the source.
+std::vector<PullTakeOver> HeaderTakeOver(BillHeaderRoles& roles);
+// The pull of orders of `orderType` into a document that executes them
+// (`executingType`): the header, the whole-document discount and the
+// discount amount, the lines; the advances still open on the chosen orders
+// into the payment editors (TakeOrderAdvances).
+PullRequest OrderPullRequest(TfrmBillAbstract& form, int orderType, int executingType);
+
+// The source documents the pulled lines name (s_id), in order.
+std::vector<qint64> SourceIds(DataSet& lines);
+
+// The advances still open on the chosen orders, summed, into the form's
+// payment editors under the advance account (预付账款 of a purchase, 预收账款
+// of a sale): each order's deposit less what posted documents of
+// `executingType` drawn from it already settled through that account.
+void TakeOrderAdvances(TfrmBillAbstract& form, const std::vector<qint64>& orders, int executingType);
+// The part of an order's advance that posted documents of `executingType`
+// drawn from it settled through `advanceAccount` (paid out on the paying
+// side, received on the receiving side).
+QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount, int executingType, bool receives);
 
 // The summary and note of a pulled document with their prefixes ("" stays "").
 QString FormerSummary(const QString& text);

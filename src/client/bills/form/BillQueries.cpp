@@ -48,6 +48,10 @@ QString AccountAmountsSql(const QStringList& billIds, int type) {
 
 QString BillPaymentSql(qint64 billId) { return QStringLiteral("SELECT sfkTotal FROM djIndex WHERE id = ") + SqlNum(billId); }
 
+QString AdvanceAccountSql(const QString& interfaceName) {
+  return QStringLiteral("SELECT dbo.fnGetInterfaceKMID(") + QuotedStr(interfaceName) + QStringLiteral(") as advance_id");
+}
+
 QString LineCommentUpdateSql(qint64 lineId, const QString& text) {
   return QStringLiteral("Update djList set comment = ") + QuotedStr(text) + QStringLiteral(" where orderid = ") +
          SqlNum(lineId);

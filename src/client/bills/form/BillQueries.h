@@ -29,6 +29,8 @@ QString GoodsUnitsSql(qint64 goodsId);
 QString AccountAmountsSql(const QStringList& billIds, int type);
 // The payment of a document.
 QString BillPaymentSql(qint64 billId);
+// The id of the interface account of a name ("预收账款"), as advance_id.
+QString AdvanceAccountSql(const QString& interfaceName);
 // A posted line's note.
 QString LineCommentUpdateSql(qint64 lineId, const QString& text);
 

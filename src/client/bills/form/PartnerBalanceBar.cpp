@@ -11,6 +11,7 @@
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
+#include "common/Error.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 
@@ -63,8 +64,10 @@ void TfrmBillAbstract::ApplyPickedSupplier(const TSelectInfo& info) {
     } catch (const Error&) {
     }
   }
-  const QString payable = FloatToStr(RoundMoney(info.yfTotal.toDouble() - info.ysTotal.toDouble()));
-  const QString advance = FloatToStr(RoundMoney(info.yufuTotal.toDouble() - info.yushouTotal.toDouble()));
+  // the balance of the form's side: payable and advance paid, or receivable and advance received
+  const double side = Spec().payableSide ? 1 : -1;
+  const QString payable = FloatToStr(RoundMoney(side * (info.yfTotal.toDouble() - info.ysTotal.toDouble())));
+  const QString advance = FloatToStr(RoundMoney(side * (info.yufuTotal.toDouble() - info.yushouTotal.toDouble())));
   StatusPanel(1)->setText(payable);
   StatusPanel(5)->setText(payable);
   StatusPanel(7)->setText(advance);
@@ -81,6 +84,24 @@ bool TfrmBillAbstract::ReadPartnerBalance(DataSet& ds) {
   return ds.active() && ds.recordCount() == 1;
 }
 
+qint64 TfrmBillAbstract::AdvanceAccountId() {
+  if (Spec().payableSide) return Sys().AdvancePaymentAccountId;
+  if (advanceAccount_ < 0) {
+    advanceAccount_ = 0;
+    try {
+      DataSet ds;
+      dmMain().ExecQuery(AdvanceAccountSql(AdvanceAccountName()), ds);
+      if (ds.active() && !ds.isEmpty()) advanceAccount_ = ds.field(0).asInteger();
+    } catch (const Error&) {
+    }
+  }
+  return advanceAccount_;
+}
+
+QString TfrmBillAbstract::AdvanceAccountName() const {
+  return Spec().payableSide ? QStringLiteral("预付账款") : QStringLiteral("预收账款");
+}
+
 double TfrmBillAbstract::PaidAmount() const { return AmountOf(roles_.payAmount); }
 
 double TfrmBillAbstract::DocumentTotal() {
@@ -94,8 +115,7 @@ void TfrmBillAbstract::ShowPartnerBalance() {
   in.total = DocumentTotal();
   in.discount = AmountOf(roles_.discountAmount);
   in.paid = PaidAmount();
-  in.advanceAccount = roles_.payAccount && Sys().AdvancePaymentAccountId > 0 &&
-                      KeyOf(roles_.payAccount) == Sys().AdvancePaymentAccountId;
+  in.advanceAccount = roles_.payAccount && AdvanceAccountId() > 0 && KeyOf(roles_.payAccount) == AdvanceAccountId();
   auto num = [this](int i) { return StrToFloatDef(panels_[size_t(i)]->text(), 0); };
   in.previous = num(1);
   in.previousText = panels_[1]->text();

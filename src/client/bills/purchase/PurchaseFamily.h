@@ -22,9 +22,4 @@ HeaderTable SupplierHeader(const QString& warehouseCaption, bool withDiscount);
 // warehouse, the whole-document discount and the lines.
 PullSpec ReceiptPull();
 
-// The stamp of a purchase order by its state: reversed and red-word stamps
-// first, then "已完成" / "强制完成" by isOver, then for a posted open order
-// "已发货" once goods were received against it, else "未完成"; "" otherwise.
-QString OrderFlag(bool isRed, bool isRedWord, int isOver, int state, bool anyReceived);
-
 }  // namespace tovrin::bills

@@ -14,8 +14,6 @@ namespace bills {
 
 bool PullOrdersIntoReceipt(TfrmBillAbstract& form);
 bool PullInquiryIntoReceipt(TfrmBillAbstract& form);
-// The part of an order's advance payment that posted receipts used.
-QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount);
 
 }  // namespace bills
 }  // namespace tovrin
