@@ -86,11 +86,16 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
     if (qty <= 0) FailLine(LineMsg(n, "输入错误:数量必须大于零！"), r, QStringLiteral("qty"));
     if (rules.expiredBatches && !in.right6018 && t.Text(QStringLiteral("costmode"), r) == QLatin1String("1")) {
       const QString expiry = t.Text(QStringLiteral("yxqdate"), r);
-      if (!expiry.isEmpty() && expiry < today)
+      // compared as dates: "2024-1-5" lies before "2024-01-10" though its text does not
+      QDate e = QDate::fromString(expiry.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+      if (!e.isValid()) e = QDate::fromString(expiry.trimmed().section(QLatin1Char(' '), 0, 0), QStringLiteral("yyyy-M-d"));
+      if (!expiry.isEmpty() && (e.isValid() ? e < in.today : expiry < today))
         FailLine(QStringLiteral("第 %1 行商品[%2] 已过保值期，不允许出入库").arg(n).arg(t.Text(QStringLiteral("goodsname"), r)),
                  r, QStringLiteral("yxqdate"));
     }
     const bool gift = t.IsGift(r);
+    if (rules.priceNotNegative && t.Number(QStringLiteral("Price"), r) < 0)
+      FailLine(LineMsg(n, "输入错误:单价必须大于等于零！"), r, QStringLiteral("Price"));
     if (rules.pricesOnPost && in.posting && !gift && t.Id(QStringLiteral("sp_sptype"), r) == 0) {
       if (t.Number(QStringLiteral("Price"), r) <= 0)
         FailLine(LineMsg(n, "输入错误:单价必须大于零！"), r, QStringLiteral("Price"));

@@ -77,6 +77,7 @@ struct LineCheckRules {
   bool pricesOnPost = true;   // price and amount above 0 when posting
   bool refreshCost = true;    // costtotal / costprice refreshed from the freight share
   bool expiredBatches = true; // manual-batch goods past their expiry date refused
+  bool priceNotNegative = false;  // a unit price below 0 refused (0 accepted)
 };
 
 // Asks (title, text, buttons, default) -> the 1-based button, 0 on Esc.

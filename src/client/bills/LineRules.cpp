@@ -1,5 +1,7 @@
 #include "client/bills/LineRules.h"
 
+#include "client/bills/StockLineRules.h"
+
 #include <cmath>
 
 #include "common/Error.h"
@@ -133,6 +135,8 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
     out.computed = CalcGiftRow(t, fieldName, row, ctx);
     return out;
   }
+  if (ctx.family == CalcFamily::AtCost || ctx.family == CalcFamily::AtCostPrice || ctx.family == CalcFamily::Priced)
+    return CalcStockRow(t, fieldName, row, ctx);
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();
 
@@ -280,7 +284,7 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
   return out;
 }
 
-QString AuxQtySql(const ILineTable& t, int row) {
+QString AuxQtySql(const ILineTable& t, int row, qint64 stockWarehouse) {
   if (!t.HasGoods(row)) return QString();
   const QString g = SqlNum(t.Id(QStringLiteral("goodsid"), row));
   const QString u = SqlNum(t.Id(QStringLiteral("unitid"), row));
@@ -290,7 +294,12 @@ QString AuxQtySql(const ILineTable& t, int row) {
            QLatin1Char(',') + QLatin1String(kind) + QLatin1Char(')');
   };
   return QStringLiteral("select ") + part("0") + QStringLiteral(" fzQty ,") + part("1") + QStringLiteral(" fzQty1 ,") +
-         part("2") + QStringLiteral(" fzQty2 ,") + part("-1") + QStringLiteral(" jbdwqty ");
+         part("2") + QStringLiteral(" fzQty2 ") +
+         (stockWarehouse < 0 ? QString()
+                             : QStringLiteral(",dbo.fnGetStockQty(") + g + QLatin1Char(',') + SqlNum(stockWarehouse) +
+                                   QLatin1Char(',') + SqlNum(t.Id(QStringLiteral("goodspc"), row)) +
+                                   QStringLiteral(") stockQty ")) +
+         QStringLiteral(",") + part("-1") + QStringLiteral(" jbdwqty ");
 }
 
 // ------------------------------------------------------------ editing rules

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/data/Value.h"
@@ -84,6 +85,14 @@ enum class CalcFamily {
   // Goods received without a price (the gift receipt): quantity, retail
   // amount and the batch dates only (CalcGiftRow).
   RetailOnly,
+  // Stock documents (StockLineRules.h): the amount is the stock cost of the
+  // quantity (costTotal); the price follows from it.
+  AtCost,
+  // The price is the current cost price (costPrice); a new quantity gives
+  // the amount.
+  AtCostPrice,
+  // Price and amount are the user's, each from the other.
+  Priced,
 };
 
 struct CalcContext {
@@ -93,6 +102,10 @@ struct CalcContext {
   WarehouseRef headerWarehouse;
   CalcFamily family = CalcFamily::FreightAndCost;
   QDate today = QDate::currentDate();  // the date arithmetic's fallback
+  // The stock families' server answers: the cost of a quantity in base units
+  // of goods, warehouse and batch, and the cost price per unit.
+  std::function<double(qint64 goods, qint64 warehouse, qint64 batch, double baseQty, qint64 unit)> costTotal;
+  std::function<double(qint64 goods, qint64 warehouse, qint64 batch, qint64 unit)> costPrice;
 };
 
 // The "yyyy-mm-dd" date at the start of a cell text, `today` when it is none.
@@ -129,8 +142,9 @@ bool CalcGiftRow(ILineTable& t, const QString& field, int row, const CalcContext
 
 // The auxiliary quantities of a computed row ("" when the row holds no
 // goods): select dbo.fnGetBaseGoodsFZQty(g,u,q,kind) for kinds 0, 1, 2, -1
-// as fzQty, fzQty1, fzQty2 and jbdwqty.
-QString AuxQtySql(const ILineTable& lines, int row);
+// as fzQty, fzQty1, fzQty2 and jbdwqty; with a stock warehouse (>= 0) also
+// the stock on hand of the line's goods and batch there as stockQty.
+QString AuxQtySql(const ILineTable& lines, int row, qint64 stockWarehouse = -1);
 
 // ---- editing rules
 

@@ -134,6 +134,8 @@ QString CostPriceQuery(const ILineTable& t, qint64 headerWarehouse) {
   return parts.join(QStringLiteral(" union all"));
 }
 
+QString NoCostRefusal(int lineNumber) { return QStringLiteral("第 %1 行商品单价为零不能保存。").arg(lineNumber); }
+
 bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const OutgoingCheckServices& s) {
   const std::vector<OutgoingLine> need = SumOutgoingLines(t, in.headerWarehouse, in.sign);
   if (in.realStock && !need.empty()) {
@@ -148,7 +150,7 @@ bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const Outgo
     const QString list = VirtualStockShortage(need, ds);
     if (!list.isEmpty() && !s.confirmNegative(0, list)) return false;
   }
-  if (!in.allowNegative) return true;
+  if (!in.allowNegative && !in.costsAlways) return true;
   const QString sql = CostPriceQuery(t, in.headerWarehouse);
   if (sql.isEmpty()) return true;
   DataSet ds;
@@ -171,6 +173,10 @@ bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const Outgo
                   ds.fieldByName(QStringLiteral("stockQty")).asFloat() > 0)) {
       spread(r, g, ds.fieldByName(QStringLiteral("costPrice")).asFloat());
       continue;
+    }
+    if (!in.mayEnterCost) {
+      if (s.refuse) s.refuse(NoCostRefusal(r + 1));
+      return false;
     }
     if (!in.posting) return true;
     double price = 0;

@@ -50,6 +50,10 @@ struct OutgoingCheckInput {
   bool realStock = false;      // option 2012
   bool virtualStock = false;   // option 2002
   bool allowNegative = false;  // costs completed only while negative stock is allowed
+  bool costsAlways = false;    // costs completed whatever the negative-stock setting
+  // A line without a cost price and without stock may be given one (right
+  // 6003, who sees costs); else the save is refused with the line number.
+  bool mayEnterCost = true;
 };
 
 struct OutgoingCheckServices {
@@ -57,7 +61,12 @@ struct OutgoingCheckServices {
   std::function<bool(int kind, const QString& list)> confirmNegative;  // ConfirmNegativeStock
   // Asks a cost price (title "请输入成本价", the label given); false when cancelled.
   std::function<bool(const QString& label, double& value)> askCost;
+  // Shows why the save stops (a line without cost, with mayEnterCost off).
+  std::function<void(const QString& message)> refuse;
 };
+
+// The refusal of a line without a cost price (n from 1).
+QString NoCostRefusal(int lineNumber);
 
 // The checks in order; false as soon as the user stops.
 bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& lines, const OutgoingCheckServices& s);

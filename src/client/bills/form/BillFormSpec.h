@@ -157,6 +157,9 @@ struct LineSetSpec {
   CalcFamily calcFamily = CalcFamily::FreightAndCost;
   bool batchOnAdd = false;            // the goods picker asks the batch of goods kept by batch
   bool pickBatch = false;             // the batch cell opens the batch picker (goods that leave the stock)
+  // A line the goods picker adds takes the goods' cost price in the line
+  // set's warehouse as its unit price (goods received at their cost).
+  bool costPriceOnAdd = false;
 };
 
 // What the checks before posting look at.
@@ -164,6 +167,11 @@ enum class PrePostCheck {
   Standard,       // credit, prices and the handler's limits
   OutgoingStock,  // the stock the goods leave
   None,           // nothing is checked (the orders)
+  // The stock documents: lines without a cost price take the server's, or
+  // one typed by who sees costs (right 6003).
+  CostsOnly,
+  // The same after the real and virtual stock checks (goods that leave).
+  StockAndCosts,
 };
 
 }  // namespace bills
@@ -199,6 +207,8 @@ struct BillFormSpec {
   // Tools shown only while their rule holds.
   std::vector<std::pair<QString, bills::ShownWhen>> toolRules;
   bool paymentEitherSign = false;        // money may go either way (the exchanges)
+  // Checks of the form's own header, after the template's (raise CheckFailure).
+  std::vector<std::function<void(TfrmBillAbstract&)>> headerChecks;
 };
 
 }  // namespace tovrin

@@ -12,6 +12,7 @@
 
 #include "client/base/BaseEditors.h"
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/StockLineRules.h"
 #include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/pickers/PickerLines.h"
@@ -117,6 +118,8 @@ CalcContext TfrmBillAbstract::CalcContextNow() const {
   c.option2048 = On(Option::LineTextFactors);
   if (ThjLabeledButtonEdit* w = GridWarehouse()) c.headerWarehouse = {KeyOf(w), w->Code(), w->DisplayText()};
   c.family = LineSet().calcFamily;
+  c.costTotal = [](qint64 g, qint64 w, qint64 b, double q, qint64 u) { return GetCostTotal(g, w, b, Money::fromDouble(q), u); };
+  c.costPrice = [](qint64 g, qint64 w, qint64 b, qint64 u) { return GetCostPrice(g, w, b, u); };
   return c;
 }
 
@@ -146,11 +149,18 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
     return;
   }
   try {
-    const QString sql = AuxQtySql(lines_, row);
+    // a stock column shows the stock of the line's cost warehouse
+    // (none without a warehouse)
+    qint64 stockAt = -1;
+    if (HasColumn(QStringLiteral("stockQty"))) {
+      stockAt = CostWarehouse(lines_, row, CalcContextNow());
+      if (stockAt <= 0) lines_.SetCell(QStringLiteral("stockQty"), row, Value(0.0));
+    }
+    const QString sql = AuxQtySql(lines_, row, stockAt > 0 ? stockAt : -1);
     if (!sql.isEmpty() && HasColumn(QStringLiteral("fzqty"))) {
       dmMain().ExecQuery(sql, cdsBaseTemp());
       if (!cdsBaseTemp().isEmpty())
-        for (const char* f : {"fzqty", "fzqty1", "fzqty2", "jbdwqty"})
+        for (const char* f : {"fzqty", "fzqty1", "fzqty2", "jbdwqty", "stockQty"})
           if (Field* fd = cdsBaseTemp().findField(QLatin1String(f))) lines_.SetCell(QLatin1String(f), row, Value(fd->asString()));
     }
   } catch (const Error& e) {
@@ -164,6 +174,16 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
 }
 
 void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
+  if (field.isEmpty() && LineSet().costPriceOnAdd && !IsReadOnly() && lines_.HasGoods(row))
+    if (const qint64 w = KeyOf(GridWarehouse()); w > 0) {
+      try {
+        lines_.SetCell(line::Price, row,
+                       Value(RoundPrice(GetCostPrice(lines_.Id(line::GoodsId, row), w, lines_.Id(QStringLiteral("goodspc"), row),
+                                                     lines_.Id(line::UnitId, row)))));
+      } catch (const Error& e) {
+        ShowInfo(QStringLiteral("提示"), e.message(), this);
+      }
+    }
   CalcRow(field.isEmpty() ? line::Qty : field.toLower(), row);
 }
 

@@ -237,15 +237,21 @@ void TfrmBillAbstract::CheckBill(bool posting) {
                    [this](const QString& t, const QString& m, const QStringList& b, int d) {
                      return AskChoice(t, m, b, d, this);
                    });
+  for (const auto& check : Spec().headerChecks) check(*this);
 }
 
 bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
   OutgoingCheckInput in;
   in.posting = posting;
   in.headerWarehouse = KeyOf(GridWarehouse());
-  in.realStock = On(Option::RealStockCheck);
-  in.virtualStock = On(Option::VirtualStockCheck);
+  const PrePostCheck kind = Spec().prePost;
+  in.realStock = kind != PrePostCheck::CostsOnly && On(Option::RealStockCheck);
+  in.virtualStock = kind != PrePostCheck::CostsOnly && On(Option::VirtualStockCheck);
   in.allowNegative = Sys().AllowNegativeStock;
+  if (kind == PrePostCheck::CostsOnly || kind == PrePostCheck::StockAndCosts) {
+    in.costsAlways = true;
+    in.mayEnterCost = Sys().RightFlag(right::CostVisible);
+  }
   OutgoingCheckServices s;
   s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
   s.confirmNegative = [](int kind, const QString& list) { return ConfirmNegativeStock(kind, list); };
@@ -255,12 +261,14 @@ bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
     value = StrToFloatDef(text, 0);
     return true;
   };
+  s.refuse = [this](const QString& m) { ShowInfo(QStringLiteral("提示"), m, this); };
   return CheckOutgoingStock(in, lines_, s);
 }
 
 bool TfrmBillAbstract::CheckBeforePost(bool posting) {
   if (Spec().prePost == PrePostCheck::None) return true;
-  if (Spec().prePost == PrePostCheck::OutgoingStock) {
+  if (Spec().prePost == PrePostCheck::OutgoingStock || Spec().prePost == PrePostCheck::CostsOnly ||
+      Spec().prePost == PrePostCheck::StockAndCosts) {
     SelectGrid(0);
     return CheckLeavingStock(posting);
   }

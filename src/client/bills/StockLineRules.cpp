@@ -1,0 +1,85 @@
+#include "client/bills/StockLineRules.h"
+
+#include "common/Money.h"
+#include "common/Numbers.h"
+
+namespace tovrin::bills {
+
+qint64 CostWarehouse(const ILineTable& t, int row, const CalcContext& ctx) {
+  const qint64 own = t.Id(QStringLiteral("IntoStock_id"), row);
+  if (own > 0 && LineWarehouseShown(t)) return own;
+  return ctx.headerWarehouse.id;
+}
+
+void FollowBatchDates(ILineTable& t, const QString& field, int row, const QDate& today) {
+  const int shelfDays = int(t.Id(QStringLiteral("sp_yxq"), row));
+  const QString f = field.toLower();
+  if (f == QLatin1String("outdate")) {
+    const QString made = t.Text(QStringLiteral("outdate"), row);
+    if (made.trimmed().isEmpty()) return;
+    t.SetCell(QStringLiteral("yxqdate"), row, Value(FormatDate(DateOrToday(made, today).addDays(shelfDays))));
+    t.SetCell(QStringLiteral("outdate"), row, Value(FormatDate(DateOrToday(made, today))));
+  } else if (f == QLatin1String("yxqdate")) {
+    const QString expiry = t.Text(QStringLiteral("yxqdate"), row);
+    if (expiry.trimmed().isEmpty()) return;
+    t.SetCell(QStringLiteral("outdate"), row, Value(FormatDate(DateOrToday(expiry, today).addDays(-shelfDays))));
+    t.SetCell(QStringLiteral("yxqdate"), row, Value(FormatDate(DateOrToday(expiry, today))));
+  }
+}
+
+CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const CalcContext& ctx) {
+  CalcOutcome out;
+  if (ctx.readOnly) return out;
+  out.modified = true;
+  if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
+  const QString f = fieldName.toLower();
+  RestoreLineTexts(t, row, ctx);
+
+  double q = t.Number(QStringLiteral("qty"), row);
+  if (q == 0 && ctx.option2001 == 1) q = 1;
+  if (q == 0) return out;
+  const qint64 goods = t.Id(QStringLiteral("goodsid"), row);
+  const qint64 batch = t.Id(QStringLiteral("goodspc"), row);
+  const qint64 unit = t.Id(QStringLiteral("unitid"), row);
+  const qint64 w = CostWarehouse(t, row, ctx);
+  double p = t.Number(QStringLiteral("Price"), row);
+  double total = t.Number(QStringLiteral("Total"), row);
+  double retail = t.Number(QStringLiteral("lsTotal"), row);
+  const double lsPrice = t.Number(QStringLiteral("lsPrice"), row);
+
+  switch (ctx.family) {
+    case CalcFamily::AtCost: {
+      double rate = t.Number(QStringLiteral("rate"), row);
+      if (rate == 0) rate = 1;
+      const double baseQty = Money::fromDouble(q * rate).toDouble();
+      total = w >= 1 && ctx.costTotal ? ctx.costTotal(goods, w, batch, baseQty, unit) : 0;
+      p = total / q;
+      retail = lsPrice * q;
+      break;
+    }
+    case CalcFamily::AtCostPrice:
+      p = w >= 1 && ctx.costPrice ? ctx.costPrice(goods, w, batch, unit) : 0;
+      if (f == QLatin1String("qty")) {
+        total = q * p;
+        retail = lsPrice * q;
+      }
+      break;
+    default:  // Priced
+      if (f == QLatin1String("qty") || f == QLatin1String("price")) {
+        total = q * p;
+        retail = lsPrice * q;
+      } else if (f == QLatin1String("total")) {
+        p = total / q;
+      }
+      break;
+  }
+  if (ctx.family != CalcFamily::AtCost) FollowBatchDates(t, f, row, ctx.today);
+  t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));
+  t.SetCell(QStringLiteral("Price"), row, Value(RoundPrice(p)));
+  t.SetCell(QStringLiteral("Total"), row, Value(RoundMoney(total)));
+  t.SetCell(QStringLiteral("lsTotal"), row, Value(RoundMoney(retail)));
+  out.computed = true;
+  return out;
+}
+
+}  // namespace tovrin::bills

@@ -1,0 +1,108 @@
+#include "client/bills/stock/StockFamily.h"
+
+#include "client/bills/BillChecks.h"
+#include "client/bills/form/FormEditors.h"
+#include "client/bills/fuBillAbstract.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/CoreHelpers.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/pages/PageRules.h"
+
+namespace tovrin::bills {
+
+namespace {
+const QString kAccountEditor = QStringLiteral("edkjkm");
+
+ThjLabeledButtonEdit* AccountEditor(TfrmBillAbstract& f) { return f.findChild<ThjLabeledButtonEdit*>(kAccountEditor); }
+
+[[noreturn]] void Refuse(const QString& message, const QString& editor) { throw CheckFailure(message, editor); }
+QString RequiredText(const ThjLabeledButtonEdit* e) {
+  return QStringLiteral("[") + e->Caption() + QStringLiteral("]不能为空，请重新输入");
+}
+}  // namespace
+
+HeaderTable StockHeader(const StockHeaderSpec& h) {
+  HeaderTable t;
+  int col = 0;
+  if (!h.partnerCaption.isEmpty())
+    t.push_back(PickerEditor(Role::Partner, "eddw", h.partnerCaption, "wldw_id", "wldw_Name", "wldw", 0, col++));
+  t.push_back(PickerEditor(Role::Handler, "edjsr", QStringLiteral("经手人"), "jsr_id", "jsr_Name", "zhiyuan", 0, col++));
+  t.push_back(PickerEditor(Role::Department, "edbm", QStringLiteral("部门"), "dep_id", "bm_Name", "bumen", 0, col++));
+  if (!h.accountKind.isEmpty()) {
+    HeaderEditor a = PickerEditor(Role::None, "edkjkm", QStringLiteral("会计科目"), "sfkKm_id", "sfkKm_Name", "", 0, col++,
+                                  false, false);
+    a.picker = h.accountKind;
+    t.push_back(a);
+  }
+  col = 0;
+  if (!h.outCaption.isEmpty()) t.push_back(WarehouseEditor(Role::OutWarehouse, QStringLiteral("edfhck"), h.outCaption, 1, col++));
+  t.push_back(WarehouseEditor(Role::Warehouse, QStringLiteral("edshck"), h.warehouseCaption, 1, col++));
+  return Join({t, TextRow()});
+}
+
+Cols StockLineColumns(const StockLineSpec& l) {
+  const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
+  return Join({GoodsColumns(), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
+               BatchColumns(l.batch, l.datesEditable, true), UnitQtyColumns(true),
+               {Col(QStringLiteral("[%NUM%P%Cost%]单价"), "Price", 1, l.priceEditable, 100),
+                Col(QStringLiteral("[%NUM%SUM%M%Cost%]金额"), "Total", 1, l.priceEditable, 100)},
+               RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
+               {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
+                Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
+                Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)},
+               l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)}
+                             : Cols{}});
+}
+
+BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+                       const QString& queryType) {
+  using namespace PageFeature;
+  BillFormSpec s;
+  s.billType = billType;
+  s.fallbackTitle = title;
+  s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
+  s.checkBeforeDraft = false;  // the draft takes no cost completion
+  s.lineRules.pricesOnPost = false;
+  s.lineRules.refreshCost = false;
+  s.totalColumn = line::Total;
+  s.balance = BalanceMode::None;
+  s.hiddenStatusPanels = {0, 1, 2, 3};
+  s.prePost = PrePostCheck::CostsOnly;
+  s.discountCeiling = false;
+  LineSetSpec set;
+  set.columns = [lines] { return StockLineColumns(lines); };
+  set.queryType = queryType;
+  set.calcFamily = family;
+  set.batchOnAdd = lines.batch == BatchEntry::Picked;
+  set.pickBatch = lines.batch == BatchEntry::Picked;
+  s.lineSets = {set};
+  return s;
+}
+
+void RequireAccount(TfrmBillAbstract& form) {
+  ThjLabeledButtonEdit* a = AccountEditor(form);
+  if (a && KeyOf(a) <= 0) Refuse(RequiredText(a), a->objectName());
+}
+
+void RequireTwoWarehouses(TfrmBillAbstract& form) {
+  ThjLabeledButtonEdit* out = form.Roles().outWarehouse;
+  ThjLabeledButtonEdit* in = form.Roles().warehouse;
+  if (!out || !in) return;
+  if (KeyOf(out) <= 0) Refuse(RequiredText(out), out->objectName());
+  if (KeyOf(in) <= 0) Refuse(RequiredText(in), in->objectName());
+  if (KeyOf(out) == KeyOf(in)) Refuse(QStringLiteral("发货仓库和收货仓库不能相同！"), in->objectName());
+}
+
+void ProposeAccount(TfrmBillAbstract& form, const QString& interfaceName) {
+  ThjLabeledButtonEdit* a = AccountEditor(form);
+  if (!a) return;
+  qint64 id = 0;
+  QString name;
+  try {
+    if (GetInterfaceAccount(interfaceName, id, name) && id > 0) a->SetRecord(QString::number(id), QString(), name);
+  } catch (const Error&) {
+    // no usable account: the editor stays empty
+  }
+}
+
+}  // namespace tovrin::bills

@@ -1,0 +1,56 @@
+#pragma once
+// What the stock documents share: their header (handler, department, the
+// warehouse or the two warehouses of a transfer, a partner and an account
+// on the other receipt and issue), their line columns, the declaration every
+// stock form starts from and the header checks of their own.
+#include <QString>
+
+#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/LineColumns.h"
+
+namespace tovrin::bills {
+
+inline constexpr int kAssembly = 9, kOtherIssue = 10, kOtherReceipt = 11, kLossReport = 12, kOverflowReport = 13,
+                     kCostAdjustment = 14, kSamePriceTransfer = 15, kPriceChangeTransfer = 16, kWarehouseReceipt = 56,
+                     kWarehouseIssue = 57, kWarehouseTransfer = 58, kBatchAdjustment = 73;
+
+// The header of a stock form. Row 0: [the partner under `partnerCaption`,]
+// handler, department[, the account `accountKind` under "会计科目"]; row 1:
+// the warehouse under `warehouseCaption` (edshck) and, with `outCaption`,
+// the warehouse the goods leave before it (edfhck); row 2: summary, note,
+// custom fields.
+struct StockHeaderSpec {
+  QString warehouseCaption;
+  QString outCaption;       // "" no second warehouse
+  QString partnerCaption;   // "" no partner
+  QString accountKind;      // "" no account
+};
+HeaderTable StockHeader(const StockHeaderSpec& h);
+
+// The line grid of a stock form.
+struct StockLineSpec {
+  bool lineWarehouse = true;  // the line warehouse columns (shown with option 2005)
+  BatchEntry batch = BatchEntry::Picked;
+  bool datesEditable = false;
+  bool priceEditable = false;  // Price and Total typed by the user
+  bool stockColumn = false;    // stockQty, shown with right 6010
+  bool gifts = false;          // the gift columns
+};
+Cols StockLineColumns(const StockLineSpec& l);
+
+// The declaration every stock form starts from: its type and caption, the
+// stock features, no money and no partner balance, costs completed before
+// posting, the expiry check; one line set of the given columns, family and
+// query type.
+BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+                       const QString& queryType = QString());
+
+// Checks of the stock headers, run after the template's: the account
+// editor chosen, the two warehouses chosen and different.
+void RequireAccount(TfrmBillAbstract& form);
+void RequireTwoWarehouses(TfrmBillAbstract& form);
+
+// The account bound to the interface name into the form's account editor.
+void ProposeAccount(TfrmBillAbstract& form, const QString& interfaceName);
+
+}  // namespace tovrin::bills

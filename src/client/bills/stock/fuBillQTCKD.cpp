@@ -1,0 +1,29 @@
+#include "client/bills/stock/fuBillQTCKD.h"
+
+#include "client/bills/stock/StockFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillQTCKD::TfrmBillQTCKD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillQTCKD"));
+  Create();
+  ProposeAccount(*this, QStringLiteral("其它出库费用"));
+}
+
+const BillFormSpec& TfrmBillQTCKD::Spec() const {
+  static const BillFormSpec spec = [] {
+    StockLineSpec lines;
+    lines.stockColumn = true;
+    BillFormSpec s = StockSpec(kOtherIssue, QStringLiteral("其它出库单"), lines, CalcFamily::AtCost);
+    s.header = StockHeader({QStringLiteral("发货仓库"), QString(), QStringLiteral("收货单位"), QStringLiteral("商品支出")});
+    s.prePost = PrePostCheck::StockAndCosts;
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(10, TfrmBillQTCKD);
+
+}  // namespace tovrin

@@ -1,0 +1,133 @@
+// The stock forms against the stand-in: each opened by its module, entered,
+// posted and reloaded; the stock and its value after posting and after a
+// red reversal against figures computed by hand.
+#include "StockFixture.h"
+#include "client/bills/stock/StockFamily.h"
+#include "client/bills/stock/fuBillBSD.h"
+#include "client/bills/stock/fuBillBYD.h"
+#include "client/bills/stock/fuBillQTCKD.h"
+#include "client/bills/stock/fuBillQTRKD.h"
+#include "client/common/shell/IBillForm.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct StockForms : StockFixture {};
+
+QString Failure(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return QString();
+}
+
+}  // namespace
+
+TEST(StockFormsRegistry, EveryFormOpensByItsModule) {
+  struct Case {
+    int module, type;
+    const char* title;
+  } cases[] = {{201701, 12, "报损单"}, {201702, 13, "报溢单"}, {201703, 11, "其它入库单"}, {201704, 10, "其它出库单"}};
+  for (const Case& c : cases) {
+    const std::optional<ModuleInfo> m = FindModule(c.module);
+    ASSERT_TRUE(m.has_value()) << c.module;
+    EXPECT_EQ(m->kind, ModuleKind::Bill);
+    EXPECT_EQ(m->billType, c.type);
+    BillFormFactory make = FindBillForm(c.type);
+    ASSERT_TRUE(bool(make)) << c.type;
+    IBillForm* form = make();
+    std::unique_ptr<QWidget> owner(form->widget());
+    EXPECT_EQ(form->Title(), QString::fromUtf8(c.title));
+  }
+}
+
+TEST_F(StockForms, ReceiptLossOverflowIssuePostedAndReversed) {
+  ScriptedDialogs dialogs;
+  // other receipt: 10 at 6 into warehouse 3
+  auto r = open<TfrmBillQTRKD>(0, "201703");
+  r->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  warehouse(r->Roles().warehouse, w3);
+  auto* account = r->findChild<ThjLabeledButtonEdit*>("edkjkm");
+  ASSERT_TRUE(account);
+  account->Clear();
+  plainLine(*r, 0, 10, 6);
+  EXPECT_EQ(r->Lines().Number("Total", 0), 60);
+  EXPECT_EQ(Failure([&] { r->CheckBill(true); }), "[会计科目]不能为空，请重新输入");
+  DataSet km;
+  dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", km);
+  account->SetRecord(km.fieldByName("id").asString(), "", "科目");
+  r->CheckBill(true);
+  r->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(10, 60));
+
+  // loss: 4 leave at their cost 6
+  auto l = open<TfrmBillBSD>(0, "201701");
+  EXPECT_EQ(l->Roles().warehouse->Caption(), "发货仓库");
+  warehouse(l->Roles().warehouse, w3);
+  plainLine(*l, 0, 4, 0, "total");
+  EXPECT_EQ(l->Lines().Number("Total", 0), 24);
+  EXPECT_EQ(l->Lines().Number("Price", 0), 6);
+  l->CheckBill(true);
+  ASSERT_TRUE(l->CheckBeforePost(true));
+  EXPECT_EQ(l->Lines().Number("costPrice", 0), 6);
+  l->SaveBill(true);
+  const qint64 lossId = l->BillId;
+  EXPECT_EQ(held(w3), Held(6, 36));
+
+  // overflow: 2 found, at the cost price 6
+  auto o = open<TfrmBillBYD>(0, "201702");
+  warehouse(o->Roles().warehouse, w3);
+  plainLine(*o, 0, 2);
+  EXPECT_EQ(o->Lines().Number("Total", 0), 12);
+  o->CheckBill(true);
+  ASSERT_TRUE(o->CheckBeforePost(true));
+  o->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(8, 48));
+
+  // other issue: 3 leave at cost; the stock column shows the warehouse's stock
+  auto i = open<TfrmBillQTCKD>(0, "201704");
+  i->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  warehouse(i->Roles().warehouse, w3);
+  plainLine(*i, 0, 3);
+  EXPECT_EQ(i->Lines().Number("Total", 0), 18);
+  EXPECT_EQ(i->Lines().Number("stockQty", 0), 8);
+  i->CheckBill(true);
+  ASSERT_TRUE(i->CheckBeforePost(true));
+  i->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(5, 30));
+
+  // the loss reloads posted, read-only, with its figures
+  auto back = open<TfrmBillBSD>(lossId, "201701");
+  EXPECT_EQ(back->PageMode(), 2);
+  EXPECT_TRUE(back->IsReadOnly());
+  EXPECT_EQ(back->Lines().Number("qty", 0), 4);
+  EXPECT_EQ(back->Lines().Number("Total", 0), 24);
+  EXPECT_EQ(back->Roles().warehouse->KeyText(), QString::number(w3));
+
+  // the red reversal of the loss brings its 4 back at the cost they left at
+  redReverse(lossId);
+  EXPECT_EQ(held(w3), Held(9, 54));
+}
+
+TEST_F(StockForms, DraftSkipsTheCostsAndPostingCompletesThem) {
+  ScriptedDialogs dialogs;
+  // warehouse 2 holds none of the goods
+  auto l = open<TfrmBillBSD>(0, "201701");
+  warehouse(l->Roles().warehouse, w2);
+  plainLine(*l, 0, 1);
+  l->btnBillSaveToDraftClick();
+  const qint64 id = qint64(number("SELECT max(id) FROM djindex WHERE djType = 12 AND dj_state = 1"));
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(number(QString("SELECT costprice FROM djList WHERE id = %1").arg(id)), 0);
+  // posting the draft completes the line with the server's cost price
+  auto d = open<TfrmBillBSD>(id, "201701");
+  ASSERT_EQ(d->PageMode(), 1);
+  ASSERT_TRUE(d->CheckBeforePost(true));
+  EXPECT_EQ(d->Lines().Number("costPrice", 0),
+            number(QString("SELECT dbo.fnGetCostPrice(%1, %2, 0, %3)").arg(plain).arg(w2).arg(plainUnit)));
+  EXPECT_GT(d->Lines().Number("costPrice", 0), 0);
+}
