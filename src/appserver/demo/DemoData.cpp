@@ -12,6 +12,7 @@
 
 #include "appserver/ServerCore.h"
 #include "appserver/demo/DemoReports.h"
+#include "appserver/demo/DemoSales.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
@@ -592,6 +593,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     Operators(db);
     Business(db);
     AddReportDocuments(db);
+    AddSalesDocuments(db);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

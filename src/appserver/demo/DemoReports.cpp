@@ -14,15 +14,21 @@ namespace {
 constexpr int kReceipt = 5, kReturn = 6;
 constexpr qint64 kSupplier = 102, kWarehouse = 1;
 const QString kGift = QStringLiteral("赠品");
+using Line = DemoDocument::Line;
 
-struct Line {
-  qint64 goods, unit;
-  double qty, price;
-  bool gift = false;
-};
+qint64 Post(sqlite3* db, int type, const QDate& day, const std::vector<Line>& lines, const QString& summary) {
+  DemoDocument d;
+  d.type = type;
+  d.day = day;
+  d.partner = kSupplier;
+  d.lines = lines;
+  d.summary = summary;
+  return PostDemoDocument(db, d);
+}
 
-// The first goods of the set with their base units.
-std::vector<std::pair<qint64, qint64>> Goods(sqlite3* db, int n) {
+}  // namespace
+
+std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n) {
   std::vector<std::pair<qint64, qint64>> out;
   Statement st(db, QStringLiteral("SELECT g.id, u.id FROM basegoods AS g JOIN baseGoodsUnit AS u ON u.Goodsid = g.id AND "
                                   "u.fzdwid = 0 WHERE g.sonnum = 0 AND g.del = 0 AND g.isPici = 0 ORDER BY g.id LIMIT ?1"));
@@ -31,10 +37,12 @@ std::vector<std::pair<qint64, qint64>> Goods(sqlite3* db, int n) {
   return out;
 }
 
-qint64 Post(sqlite3* db, int type, const QDate& day, const std::vector<Line>& lines, const QString& summary) {
+qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
+  const int type = d.type;
+  const std::vector<Line>& lines = d.lines;
   DataSet ds;
   for (const char* f : {"goodsid", "unitid", "rate", "qty", "Price", "Total", "discount", "discountprice", "discounttotal",
-                        "taxprice", "taxTotalSum", "IntoStock_id", "RowTypeName"})
+                        "taxprice", "taxTotalSum", "IntoStock_id", "RowTypeName", "s_orderid"})
     ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
   ds.createDataSet();
   double total = 0;
@@ -43,17 +51,29 @@ qint64 Post(sqlite3* db, int type, const QDate& day, const std::vector<Line>& li
     const QString a = QString::number(l.qty * price), p = QString::number(price);
     total += l.qty * price;
     ds.appendRecord({QString::number(l.goods), QString::number(l.unit), QStringLiteral("1"), QString::number(l.qty), p, a,
-                     QStringLiteral("1"), p, a, p, a, QString::number(kWarehouse), l.gift ? kGift : QString()});
+                     QStringLiteral("1"), p, a, p, a, QString::number(kWarehouse), l.gift ? kGift : QString(),
+                     QString::number(l.sourceLine)});
   }
   bills::SaveRequest rq;
-  rq.header.setValue(QStringLiteral("date"), day.toString(QStringLiteral("yyyy-MM-dd")));
+  rq.header.setValue(QStringLiteral("date"), d.day.toString(QStringLiteral("yyyy-MM-dd")));
   rq.header.setValue(QStringLiteral("djType"), qint64(type));
-  rq.header.setValue(QStringLiteral("wldw_id"), kSupplier);
+  rq.header.setValue(QStringLiteral("wldw_id"), d.partner);
   rq.header.setValue(QStringLiteral("jsr_id"), qint64(3));
   rq.header.setValue(QStringLiteral("dep_id"), qint64(2));
-  rq.header.setValue(type == kReturn ? QStringLiteral("OutStock_id") : QStringLiteral("IntoStock_id"), kWarehouse);
+  // goods leave from OutStock_id (the returns and the sales)
+  rq.header.setValue(type == kReturn || type == 1 ? QStringLiteral("OutStock_id") : QStringLiteral("IntoStock_id"), kWarehouse);
   rq.header.setValue(QStringLiteral("total"), total);
-  rq.header.setEscaped(QStringLiteral("summery"), summary);
+  rq.header.setEscaped(QStringLiteral("summery"), d.summary);
+  DataSet acc;
+  for (const char* f : {"km_id", "type", "dbtotal", "Lendtotal"}) acc.addFieldDef(QLatin1String(f), FieldType::String, 20);
+  acc.createDataSet();
+  if (d.received > 0 && d.account > 0) {
+    // money received with the document (a sales order's deposit, a sale's payment)
+    acc.appendRecord({QString::number(d.account), QStringLiteral("1"), QString::number(d.received), QStringLiteral("0")});
+    rq.header.setValue(QStringLiteral("sfkTotal"), d.received);
+    rq.header.setValue(QStringLiteral("sfkKm_id"), d.account);
+    rq.accounts = &acc;
+  }
   rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
   rq.lines = &ds;
   rq.post = true;
@@ -62,10 +82,8 @@ qint64 Post(sqlite3* db, int type, const QDate& day, const std::vector<Line>& li
   return bills::SaveBill(db, rq);
 }
 
-}  // namespace
-
 void AddReportDocuments(sqlite3* db) {
-  const auto goods = Goods(db, 3);
+  const auto goods = DemoGoods(db, 3);
   if (goods.size() < 3) throw Error(QStringLiteral("演示商品不足"));
   const QDate today = QDate::currentDate();
   const qint64 wrong = Post(db, kReceipt, today.addDays(-12),

@@ -3,9 +3,35 @@
 // everyday business: within the default query range (the last 30 days) a
 // receipt that was reversed in red, a receipt with a gift line and a
 // purchase return, all posted through the document service.
+#include <QDate>
+#include <QString>
+#include <vector>
+
 struct sqlite3;
 
 namespace tovrin::server::demo {
+
+// One document of the demonstration set, posted through the document
+// service in the main warehouse.
+struct DemoDocument {
+  struct Line {
+    qint64 goods, unit;
+    double qty, price;
+    bool gift = false;
+    qint64 sourceLine = 0;  // the order line it executes
+  };
+  int type = 0;
+  QDate day;
+  qint64 partner = 0;
+  std::vector<Line> lines;
+  QString summary;
+  double received = 0;  // money received with it through `account`
+  qint64 account = 0;
+};
+// The first n goods kept without batches, with their base units (goods id, unit id).
+std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n);
+// The document's id; raises tovrin::Error when the service refuses it.
+qint64 PostDemoDocument(sqlite3* db, const DemoDocument& document);
 
 // Raises tovrin::Error when the document service refuses a document.
 void AddReportDocuments(sqlite3* db);

@@ -188,4 +188,43 @@ TEST_F(PostingTest, DuplicateNumberIsRefused) {
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), 1);
 }
 
+// A sale takes its goods at the moving average and fills the order it
+// names; its reversal gives both back. Receipts of 10 at 5 and 10 at 7: 20
+// worth 120, an average of 6. The order of 8 at 10 is shipped by a sale of
+// 3 (cost 18) and a sale of 5 (cost 30).
+TEST_F(PostingTest, ASaleLeavesAtTheAverageAndFillsItsOrder) {
+  Post(5, 10, 1, {{100, 1000, 10, 5}});
+  Post(5, 10, 1, {{100, 1000, 10, 7}});
+  const qint64 order = Post(4, 11, 1, {{100, 1000, 8, 10}});
+  const qint64 line = FirstLine(order);
+  EXPECT_DOUBLE_EQ(StockQty(), 20);  // an order moves no stock
+  EXPECT_DOUBLE_EQ(Balance("ystotal", 11), 0);
+  auto isOver = [&] { return Number(QStringLiteral("SELECT isOver FROM djindex WHERE id = %1").arg(order)); };
+  auto shipped = [&] { return Number(QStringLiteral("SELECT toQty FROM djList WHERE orderid = %1").arg(line)); };
+
+  const qint64 first = Post(1, 11, 1, {{100, 1000, 3, 10, line}});
+  EXPECT_DOUBLE_EQ(StockQty(), 17);
+  EXPECT_DOUBLE_EQ(StockValue(), 102);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(first)), 18);
+  EXPECT_DOUBLE_EQ(Balance("ystotal", 11), 30);
+  EXPECT_EQ(shipped(), 3);
+  EXPECT_EQ(isOver(), 0);
+
+  const qint64 second = Post(1, 11, 1, {{100, 1000, 5, 10, line}});
+  EXPECT_DOUBLE_EQ(StockValue(), 72);
+  EXPECT_DOUBLE_EQ(Balance("ystotal", 11), 80);
+  EXPECT_EQ(shipped(), 8);
+  EXPECT_EQ(isOver(), 1);
+
+  ASSERT_TRUE(AppServerApi(*admin_)
+                  .execProc(QStringLiteral("P_JXC_DJ_CopyRed"), QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(second))
+                  .ok());
+  EXPECT_DOUBLE_EQ(StockQty(), 17);
+  EXPECT_DOUBLE_EQ(StockValue(), 102);
+  EXPECT_DOUBLE_EQ(Balance("ystotal", 11), 30);
+  EXPECT_EQ(shipped(), 3);
+  EXPECT_EQ(isOver(), 0);
+}
+
 }  // namespace tovrin::server::test
+
