@@ -20,6 +20,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/ArapProcs.h"
 #include "appserver/report/ReportEngine.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -334,6 +335,9 @@ const ArapKind& EmployeeArap() {
 
 void GetArap(ProcContext& c, const ArapKind& k, const QString& key) {
   const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  // the current balances of the receivable and payable reports
+  if (q.compare(QLatin1String("DWYSYF"), Qt::CaseInsensitive) == 0 || q.compare(QLatin1String("ZYYSYF"), Qt::CaseInsensitive) == 0)
+    return report::GetArapBalances(c, k.column == QLatin1String("zy_id"));
   if (q.compare(QLatin1String("QCYSYF"), Qt::CaseInsensitive) != 0)
     throw Error(QStringLiteral("不支持查询类型[%1]").arg(q));
   Where w;

@@ -33,9 +33,25 @@ const char* keyOf(Dimension d) {
   return "";
 }
 
+// The region of a partner id expression.
+QString regionOf(const QString& partner) {
+  return QStringLiteral("(SELECT rw.dq_id FROM baseWLDW AS rw WHERE rw.id = %1)").arg(partner);
+}
+
 // The id of a line's dimension member.
-QString lineExpr(Dimension d) {
+QString lineExpr(Dimension d, Source source = Source::Lines) {
+  if (source == Source::ArapFlow) {
+    switch (d) {
+      case Dimension::Partner: return QStringLiteral("l.wldw_id");
+      case Dimension::Employee: return QStringLiteral("l.zy_id");
+      case Dimension::Department: return QStringLiteral("ifnull(a.dep_id, 0)");
+      case Dimension::Region: return regionOf(QStringLiteral("l.wldw_id"));
+      case Dimension::Goods:
+      case Dimension::Warehouse: return QStringLiteral("0");
+    }
+  }
   switch (d) {
+    case Dimension::Region: return regionOf(QStringLiteral("a.wldw_id"));
     case Dimension::Goods: return QStringLiteral("l.goodsid");
     case Dimension::Partner: return QStringLiteral("a.wldw_id");
     case Dimension::Employee: return QStringLiteral("a.jsr_id");
@@ -54,6 +70,7 @@ QString purviewOf(Dimension d) {
     case Dimension::Employee: return QStringLiteral("baseZYPurview");
     case Dimension::Warehouse: return QStringLiteral("baseCKPurview");
     case Dimension::Department: return QStringLiteral("baseBMPurview");
+    case Dimension::Region: return {};
   }
   return {};
 }
@@ -77,13 +94,16 @@ QString memberFields(Dimension d, const QString& r) {
       return QStringLiteral("%1.id AS ck_id, %1.code AS ck_ckbh, %1.fullname AS ck_ckqm").arg(r);
     case Dimension::Department:
       return QStringLiteral("%1.id AS bm_id, %1.code AS bm_bmbh, %1.fullname AS bm_bmqm").arg(r);
+    case Dimension::Region:
+      return QStringLiteral("%1.id AS areaid, %1.code AS areacode, %1.fullname AS areaName").arg(r);
   }
   return {};
 }
 
 // The sign of a line: CASE over the document type (and the line set of the
 // exchange types).
-QString signExpr(const std::vector<TypeSign>& types) {
+QString signExpr(const std::vector<TypeSign>& types, Source source = Source::Lines) {
+  if (source == Source::ArapFlow) return QStringLiteral("1");
   QString s = QStringLiteral("(CASE a.djType");
   for (const TypeSign& t : types) {
     if (t.otherSetSign == 0)
@@ -146,23 +166,41 @@ bool readLinesFirst(sqlite3* db, const ParamList& input) {
 // The conditions every request shares: posted lines of the chosen types in
 // the date range, the red filter and the scopes that name an id.
 void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId,
-                    const std::vector<FilterChoice>& choices = {}) {
-  w.add(QStringLiteral("a.dj_state = 2"));
-  w.in(QStringLiteral("a.djType"), chosenTypes(types, input));
+                    const std::vector<FilterChoice>& choices = {}, Source source = Source::Lines) {
+  const bool flow = source == Source::ArapFlow;
+  if (flow) {
+    // openings (no document) and the changes of posted documents
+    w.add(QStringLiteral("(l.billid = 0 OR a.dj_state = 2)"));
+    if (input.contains(QStringLiteral("djStr")) && !IdList(input.value(QStringLiteral("djStr"))).empty())
+      w.in(QStringLiteral("l.djType"), IdList(input.value(QStringLiteral("djStr"))));
+  } else {
+    w.add(QStringLiteral("a.dj_state = 2"));
+    w.in(QStringLiteral("a.djType"), chosenTypes(types, input));
+  }
+  const QString date = flow ? QStringLiteral("l.date") : QStringLiteral("a.date");
   const FilterString f(input.value(QStringLiteral("filter")));
   const DateRange range = dateRange(input);
-  if (!range.begin.isEmpty()) w.add(QStringLiteral("a.date >= ?"), {Value(range.begin)});
-  if (!range.endBound.isEmpty()) w.add(QStringLiteral("a.date < ?"), {Value(range.endBound)});
+  if (!range.begin.isEmpty()) w.add(date + QStringLiteral(" >= ?"), {Value(range.begin)});
+  if (!range.endBound.isEmpty()) w.add(date + QStringLiteral(" < ?"), {Value(range.endBound)});
   for (const FilterChoice& c : choices) {
     if (!f.contains(c.key)) continue;
     const qint64 n = ToInt(f.value(c.key));
     if (n >= 0 && n < c.conditions.size() && !c.conditions[int(n)].isEmpty()) w.add(c.conditions[int(n)]);
   }
-  if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
+  if (f.value(QStringLiteral("isred")) == QLatin1String("1"))
+    w.add(QStringLiteral("ifnull(a.isred, 0) = 0 AND ifnull(a.isredword, 0) = 0"));
+  // a region of the partners (";dqid=N" of wldwStr): N and the regions below it
+  const qint64 region = ToInt(FilterString(input.value(QStringLiteral("wldwStr"))).value(QStringLiteral("dqid")));
+  if (region > 0)
+    w.add(QStringLiteral("%1 IN (SELECT sr.id FROM baseDQ AS sr, baseDQ AS sc WHERE sc.id = ? AND %2)")
+              .arg(lineExpr(Dimension::Region, source), InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+          {V(region)});
   for (const Scope& s : kScopes) {
     const FilterString sub(input.value(QLatin1String(s.key)));
     const qint64 id = ToInt(sub.value(QStringLiteral("id")));
-    const QString expr = lineExpr(s.dimension);
+    const QString expr = lineExpr(s.dimension, source);
+    // id -1: the lines without a member (no department)
+    if (id == -1) w.add(QStringLiteral("ifnull(%1, 0) = 0").arg(expr));
     if (id > 0) {
       if (sub.value(QStringLiteral("issub")) == QLatin1String("1")) {
         const QString t = DimensionTable(s.dimension);
@@ -191,6 +229,7 @@ QString DimensionTable(Dimension d) {
     case Dimension::Employee: return QStringLiteral("baseZY");
     case Dimension::Warehouse: return QStringLiteral("baseCK");
     case Dimension::Department: return QStringLiteral("baseBM");
+    case Dimension::Region: return QStringLiteral("baseDQ");
   }
   return {};
 }
@@ -210,7 +249,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   rows.add(QStringLiteral("r.del = 0"));
   const QString all = nav.value(QStringLiteral("allfilter")).trimmed();
   const qint64 par = ToInt(nav.value(QStringLiteral("par_id")));
-  if (!all.isEmpty()) {
+  if (spec.leavesOnly) {
+    rows.add(QStringLiteral("r.sonnum = 0"));
+  } else if (!all.isEmpty()) {
     rows.add(QStringLiteral("r.sonnum = 0"));
     rows.like({QStringLiteral("r.code"), QStringLiteral("r.fullname"), QStringLiteral("r.name"), QStringLiteral("r.pym")}, all);
   } else if (nav.value(QStringLiteral("isList")) == QLatin1String("1")) {
@@ -222,7 +263,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   } else {
     rows.add(QStringLiteral("r.par_id = ?"), {V(par)});
   }
-  const QString allowed = procs::AllowedBy(purviewOf(d), QStringLiteral("r.id"), operatorId);
+  const QString allowed =
+      purviewOf(d).isEmpty() ? QString() : procs::AllowedBy(purviewOf(d), QStringLiteral("r.id"), operatorId);
   if (!allowed.isEmpty()) rows.add(allowed);
 
   DataSet out;
@@ -276,9 +318,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
-    lineConditions(lines, spec.types, input, operatorId, spec.choices);
+    lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source);
     if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
-    QStringList cols{lineExpr(d), signExpr(spec.types)};
+    QStringList cols{lineExpr(d, spec.source), signExpr(spec.types, spec.source)};
     std::vector<int> summed;  // measure index of each summed column
     for (size_t i = 0; i < spec.measures.size(); ++i) {
       const Measure& m = spec.measures[i];
@@ -289,10 +331,12 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(spec.measures.size(), 0));
     std::vector<int> counts(kept.size(), 0);
     if (!leafRow.isEmpty()) {
-      Statement st2(db, QStringLiteral("SELECT %1 FROM djList AS l %2 djindex AS a ON a.id = l.id%3")
-                            .arg(cols.join(QStringLiteral(", ")),
-                                 readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"),
-                                 lines.sql()));
+      const QString from =
+          spec.source == Source::ArapFlow
+              ? QStringLiteral("djArapFlow AS l LEFT JOIN djindex AS a ON a.id = l.billid")
+              : QStringLiteral("djList AS l %1 djindex AS a ON a.id = l.id")
+                    .arg(readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
+      Statement st2(db, QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), from, lines.sql()));
       for (size_t i = 0; i < lines.binds().size(); ++i) st2.bind(int(i) + 1, lines.binds()[i]);
       sqlite3_stmt* h = st2.handle();
       while (st2.step()) {
@@ -313,12 +357,15 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
         if (spec.measures[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
       return -1;
     };
-    const int filterIndex = indexOf(spec.filterMeasure);
+    std::vector<int> filterIndexes;
+    for (const QString& m : spec.filterMeasures.isEmpty() ? QStringList{spec.filterMeasure} : spec.filterMeasures)
+      if (indexOf(m) >= 0) filterIndexes.push_back(indexOf(m));
     const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
     for (size_t r = 0; r < kept.size(); ++r) {
-      if (counts[r] == 0) continue;
-      const qint64 filterValue = filterIndex >= 0 ? sums[r][size_t(filterIndex)] : 0;
-      if ((qty == 1 && filterValue == 0) || (qty == 2 && filterValue != 0)) continue;
+      if (counts[r] == 0 && !spec.rowsWithoutLines) continue;
+      bool zero = true;
+      for (int i : filterIndexes) zero = zero && sums[r][size_t(i)] == 0;
+      if ((qty == 1 && zero) || (qty == 2 && !zero)) continue;
       std::vector<Value>& rec = kept[r];
       for (size_t i = 0; i < spec.measures.size(); ++i) {
         const Measure& m = spec.measures[i];
@@ -363,6 +410,28 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
                      "l.goodsid LEFT JOIN baseCK AS k ON k.id = %2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id%3 ORDER BY "
                      "substr(a.date, 1, 10), a.id, l.rowno, l.orderid")
           .arg(outs.join(QStringLiteral(", ")), lineExpr(Dimension::Warehouse), w.sql());
+  return QueryPacket(db, sql, w.binds());
+}
+
+
+QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId) {
+  Where w;
+  lineConditions(w, {}, input, operatorId, {}, Source::ArapFlow);
+  const bool byDate = FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("orderby")) == QLatin1String("1");
+  const QString sql =
+      QStringLiteral(
+          "SELECT CASE WHEN ifnull(a.isred, 0) > 0 OR ifnull(a.isredword, 0) > 0 THEN 1 ELSE 0 END AS isred, l.djType AS "
+          "djType, l.billid AS id, ifnull(a.code, '') AS code, substr(min(l.date), 1, 10) AS date, CASE WHEN l.billid = 0 "
+          "THEN '期初余额' WHEN ifnull(a.dj_Caption, '') <> '' THEN a.dj_Caption ELSE ifnull((SELECT CASE WHEN t.fullname "
+          "<> '' THEN t.fullname ELSE t.name END FROM sysdjb AS t WHERE t.id = l.djType), '') END AS dj_Caption, "
+          "ifnull((SELECT o.fullname FROM baseZY AS o WHERE o.id = a.rec_id), CASE a.rec_id WHEN 1 THEN '系统管理员' ELSE "
+          "'' END) AS rec_name, ifnull(w2.fullname, '') AS yfwldw_Name, ifnull(a.summery, '') AS summery, "
+          "ifnull(a.comment, '') AS comment, round(sum(l.ystotal), 4) AS ysTotal, round(sum(l.yftotal), 4) AS yfTotal, "
+          "round(sum(l.yushoutotal), 4) AS yushouTotal, round(sum(l.yufutotal), 4) AS yufuTotal FROM djArapFlow AS l "
+          "LEFT JOIN djindex AS a ON a.id = l.billid LEFT JOIN baseWLDW AS w2 ON w2.id = a.yfwldw_id%1 GROUP BY l.billid "
+          "ORDER BY l.billid <> 0, %2, l.billid")
+          .arg(w.sql(), byDate ? QStringLiteral("substr(min(l.date), 1, 10)")
+                               : QStringLiteral("ifnull(a.postDateTime, ''), substr(min(l.date), 1, 10)"));
   return QueryPacket(db, sql, w.binds());
 }
 

@@ -38,7 +38,13 @@ struct sqlite3;
 namespace tovrin::server::report {
 
 // What the rows of a statistics procedure are.
-enum class Dimension { Goods, Partner, Employee, Warehouse, Department };
+enum class Dimension { Goods, Partner, Employee, Warehouse, Department, Region };
+
+// What a statistics request sums: the posted document lines (l, with their
+// header a), or the receivable and payable ledger djArapFlow (l: one signed
+// change of a partner's or employee's balances, with the header a of its
+// posted document; openings have none), every row counting with sign 1.
+enum class Source { Lines, ArapFlow };
 
 // How a document line counts for a procedure: +1 or -1 by its document type;
 // the exchange types count their two line sets with opposite signs.
@@ -75,6 +81,10 @@ struct StatsSpec {
   QString filterMeasure = QStringLiteral("Qty");  // what ";qty=" tests
   std::vector<FilterChoice> choices;
   QString lineCondition;           // over l and a: only these lines count (empty: all)
+  Source source = Source::Lines;
+  bool rowsWithoutLines = false;   // rows of the level without lines too (balances of 0)
+  bool leavesOnly = false;         // the rows are every leaf with lines, whatever the navigation
+  QStringList filterMeasures;      // ";qty=" tests whether all of these are 0 (instead of filterMeasure)
 };
 
 struct LedgerSpec {
@@ -94,6 +104,12 @@ std::vector<Measure> PurchaseMeasures();
 // Run a request and return its packet.
 QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId);
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId);
+// The receivable and payable ledger of the scopes of the request (wldwStr,
+// zyStr ";id=N"): one row per posted document in the date range with its
+// four signed changes (ysTotal, yfTotal, yushouTotal, yufuTotal), ";isred=1"
+// without reversed documents and their red-word copies, ";orderby=0" by
+// posting time, 1 by document date. One statement.
+QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId);
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);

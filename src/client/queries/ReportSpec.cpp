@@ -108,8 +108,10 @@ namespace {
 QString Operator(const QString& op) { return QStringLiteral(";czy_id=") + op; }
 }  // namespace
 
-ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
+ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const Navigation& nav, int comboIndex,
                       const QString& operatorId, int choiceIndex, const MemberChoice& members) {
+  const FilterResult none;  // conditions on the page: no fragments, document types or dates
+  const FilterResult& filter = page.pageConditions ? none : dialog;
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
   QString f = QStringLiteral(";qty=%1").arg(comboIndex) + page.filterSuffix;
@@ -128,7 +130,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const N
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, dimKey(Dim::Goods));
   p.setValue(QStringLiteral("djStr"), filter.docList);
-  if (!page.filter.yearOnly) {
+  if (!page.filter.yearOnly && !page.pageConditions) {
     p.setValue(QStringLiteral("BeginDate"), filter.begin);
     p.setValue(QStringLiteral("EndDate"), filter.end);
   }

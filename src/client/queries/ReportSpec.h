@@ -186,6 +186,17 @@ struct StatsDecl {
   // members travel in their dimension's key as ";selectid=(..,0);isSub=1"
   // and the group in filter as ";agroupid=" + id.
   const GroupDecl* group = nullptr;
+  // Conditions on the page only (the balances): no filter dialog, no dates,
+  // no document types; the other keys carry the operator alone.
+  bool pageConditions = false;
+  // Each level remembers its focused row; going back to it focuses that row.
+  bool levelRows = false;
+  QString quickFindCaption;     // empty: "快速查找" + the dimension's noun + "(Tab)"
+  // A member row's drill-down other than a ledger declaration (the partner
+  // or employee detail ledger): the row's id and name.
+  std::function<void(qint64 id, const QString& name)> openMember;
+  QString printRight = QStringLiteral("01");  // the sub right of 打印
+  QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
 };
 
 // The members of the group a member-band page queries.

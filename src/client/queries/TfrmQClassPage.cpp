@@ -1,6 +1,7 @@
 #include "client/queries/TfrmQClassPage.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -66,10 +67,15 @@ QString TfrmQClassPage::FocusedText(const QString& field) const {
 bool TfrmQClassPage::EnterFocusedClass() {
   if (RowCount() == 0 || FocusedText(QStringLiteral("sonnum")).toLongLong() <= 0) return false;
   const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
+  storeLevelRow();
   nav_.classPath = LevelPath(FocusedText(QStringLiteral("par_jl")), id);
   nav_.classId = id;
   Requery();
   return true;
+}
+
+void TfrmQClassPage::storeLevelRow() {
+  if (rememberRows_) levelRows_.insert(nav_.classId, std::max(0, GetFocusedRow()));
 }
 
 void TfrmQClassPage::btnExitClick() {
@@ -78,6 +84,7 @@ void TfrmQClassPage::btnExitClick() {
     ClosePage();
     return;
   }
+  storeLevelRow();
   nav_.classId = PathLevelUp(nav_.classPath).toLongLong();
   Requery();
 }
@@ -107,6 +114,7 @@ void TfrmQClassPage::TreeNodeChange(QTreeWidgetItem* node) {
   const int fPath = cdsTV().fieldIndex(QStringLiteral("par_jl"));
   for (int r = 0; r < cdsTV().recordCount(); ++r) {
     if (cdsTV().cell(r, fId).toInt() != id) continue;
+    storeLevelRow();
     nav_.classId = id;
     nav_.classPath = LevelPath(fPath >= 0 ? cdsTV().cellText(r, fPath) : QString(), id);
     Requery();

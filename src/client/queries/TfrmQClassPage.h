@@ -40,14 +40,22 @@ class TfrmQClassPage : public TfrmQPage {
   bool EnterFocusedClass();
   // The focused row's text of a field ("" when none).
   QString FocusedText(const QString& field) const;
+  // Pages that remember the focused row of each level: on, and the row
+  // remembered for the level shown (0 when none).
+  void RememberLevelRows() { rememberRows_ = true; }
+  int LevelRow() const { return levelRows_.value(nav_.classId, 0); }
 
   Navigation nav_;
 
  private:
   void focusQuickFind();
 
+  void storeLevelRow();
+
   Dim dim_;
   ThjLabeledButtonEdit* quickFind_ = nullptr;
+  bool rememberRows_ = false;
+  QHash<qint64, int> levelRows_;  // "rowindex" + class id
 };
 
 // The level path of a class row: its class path ending with the class's own

@@ -1,6 +1,7 @@
 #include "client/queries/TfrmQReport.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,8 +37,11 @@ TfrmQReport::~TfrmQReport() {
 
 void TfrmQReport::FormCreate() {
   TfrmQClassPage::FormCreate();
-  dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
-  AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
+  if (decl_.levelRows) RememberLevelRows();
+  if (!decl_.pageConditions) {
+    dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
+    AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
+  }
   for (const PickerDecl& p : decl_.filter.pickers) AddStripLabel(Info(p.dim).label, Info(p.dim).labelCaption);
   strip()->addStretch();
   cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
@@ -52,7 +56,8 @@ void TfrmQReport::FormCreate() {
       if (Activated()) RunQuery(false);
     });
   }
-  AddQuickFind(QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun));
+  AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
+                                                : decl_.quickFindCaption);
 
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
@@ -126,10 +131,14 @@ void TfrmQReport::showEvent(QShowEvent* e) {
   if (shownOnce_) return;
   shownOnce_ = true;
   ShowTree(true);
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
+  if (!decl_.ledgerRight.isEmpty())
+    Tool(QStringLiteral("btnQList"))->setVisible(Tool(QStringLiteral("btnQList"))->isVisible() &&
+                                                 HasPageRight(decl_.ledgerRight, QStringLiteral("明细账本")));
 }
 
 void TfrmQReport::setLabels() {
+  if (!dialog_) return;
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("%1 年").arg(f.year)
                                                                 : f.begin + QStringLiteral(" 至 ") + f.end);
@@ -141,7 +150,7 @@ void TfrmQReport::setLabels() {
 }
 
 bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& allFilter) {
-  if (showDialog && !dialog_->Execute(this)) return false;
+  if (showDialog && dialog_ && !dialog_->Execute(this)) return false;
   if (groupDialog_) {
     if (chooseItems && !groupDialog_->Execute(this)) return false;
     BuildBands();
@@ -149,23 +158,29 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   setLabels();
   Navigation nav = nav_;
   nav.allFilter = allFilter;
-  Params() = StatsParams(decl_, dialog_->Result(), nav, cbqty_->ItemIndex(), GetOperatorId(),
+  Params() = StatsParams(decl_, dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_->ItemIndex(), GetOperatorId(),
                          choice_ ? choice_->ItemIndex() : 0, Members());
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;
-  if (focused >= 0) SetFocusedRow(focused);
+  if (decl_.levelRows && RowCount() > 0) SetFocusedRow(std::min(LevelRow(), RowCount() - 1));
+  else if (focused >= 0) SetFocusedRow(focused);
   Tool(QStringLiteral("btnExit"))->setText(ExitCaption(nav_));
   return true;
 }
 
 void TfrmQReport::btnDownLevelClick() {
   // a class row opens its class, a member row its ledger
-  if (RowCount() > 0 && !EnterFocusedClass() && decl_.ledger) btnQListClick();
+  if (RowCount() > 0 && !EnterFocusedClass() && (decl_.ledger || decl_.openMember)) btnQListClick();
 }
 
 TfrmQLedger* TfrmQReport::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
+  if (decl_.openMember) {
+    if (qlist->isVisible() && qlist->isEnabled() && RowCount() > 0)
+      decl_.openMember(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(Info(decl_.dim).nameField));
+    return nullptr;
+  }
   if (!decl_.ledger || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
   // a member-band page asks which member's ledger first
   TSelectInfo member;

@@ -141,6 +141,28 @@ class ProcsTest : public ::testing::Test {
     return ds;
   }
 
+  // Writes straight into the account set (fixtures stored as posting leaves them).
+  void ExecDirect(const QString& sql) {
+    ProfileInfo p;
+    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_TRUE(Exec(db, sql, &e)) << e.toStdString();
+    sqlite3_close(db);
+  }
+  // The rows of a procedure, each the values of the asked fields, joined by " | ".
+  std::string ProcRows(const QString& proc, const QString& params, const QStringList& fields) {
+    Rows ds = Proc(*admin_, proc, params);
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next()) {
+      QStringList cells;
+      for (const QString& f : fields) cells << ds->fieldByName(f).asString();
+      out << cells.join(u' ');
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+  }
+
   QString dir_;
   std::shared_ptr<ServerCore> core_;
   std::unique_ptr<IAppServer> admin_;

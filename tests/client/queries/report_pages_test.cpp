@@ -141,6 +141,10 @@ struct ReportPagesTest : ::testing::Test {
 TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
+    if (decl->pageConditions) {  // no dialog: it opens on its first level
+      ASSERT_TRUE(OpenModule(decl->module));
+      continue;
+    }
     dialogs.cancel();
     EXPECT_FALSE(OpenModule(decl->module));
     dialogs.answer(1);
@@ -160,6 +164,7 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
 TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
+    if (decl->pageConditions) continue;  // the balances: their own test
     auto page = opened(*decl);
     const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
     EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);

@@ -8,6 +8,7 @@
 #include "client/queries/ReportSpec.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/arap/ArapPages.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "common/Helpers.h"
 
@@ -95,6 +96,9 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
        "wldwStr"},
       {&WarehousePurchaseDistribution(), "CKJHFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (5,6,7,37,46,0) ",
        " (46,0) ", true, "ckStr"},
+      // conditions on the page: the operator alone in the other keys, no document types, no dates
+      {&PartnerBalances(), "DWYSYF", "wldwStr", "", "", "", "", false},
+      {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
@@ -131,7 +135,8 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       if (*p.queryType) lines << QStringLiteral("QueryType=") + p.queryType;
       lines << QStringLiteral("filter=") + e[5] + p.filterSuffix << key("wldwStr") << key("zyStr") << key("ckStr")
             << key("bmStr") << key("kmStr") << key("GoodsStr")
-            << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox);
+;
+      if (*(s.allBoxes ? p.allBoxes : p.lastBox)) lines << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox);
       if (p.withDates) lines << "BeginDate=2026-11-27" << "EndDate=2026-12-27";
       EXPECT_EQ(sent.text().toStdString(), Lines(lines));
     }

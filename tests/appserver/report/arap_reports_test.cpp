@@ -1,0 +1,174 @@
+// The receivable and payable procedures against a small ledger whose
+// figures were computed by hand: openings, sales, a receipt, a purchase, a
+// payment, a reversed sale, a document that moves receivable and payable
+// alike and an advance received.
+#include <gtest/gtest.h>
+
+#include "../procs/ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+// Partners: 10 供应商甲 (region 2 华北) at the top; class 20 客户类 with 11
+// 客户乙 and 13 客户丁 (both region 3 上海 in 1 华东). Employees 1 and 2.
+// Departments 1 and 2.
+//   opening  partner 11 receivable 100, partner 10 payable 50, employee 2 receivable 30
+//   D1 sale      2020-01-05  11 by 2, dep 1: receivable +80
+//   D2 receipt   2020-01-10  11 by 2, dep 1: receivable -50
+//   D3 purchase  2020-01-12  10 by 2, dep 2: payable +40
+//   D4 payment   2020-02-01  10,      dep 2: payable -30
+//   D5 sale      2020-02-03  13 by 2, dep 1: receivable +25, reversed by its red copy D6 (-25)
+//   D7 exchange  2020-02-05  11 by 1, dep 1: receivable +10 and payable +10
+//   D8 order     2020-02-06  11 by 1, dep 1: advance received +15
+class ArapReportsTest : public ProcsTest {
+ protected:
+  void SetUp() override {
+    ProcsTest::SetUp();
+    ExecDirect(QString::fromUtf8(
+        "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, sonnum, type) VALUES"
+        " (20, 'C20', '客户类', '客户类', 0, '0,', 2, 2), (13, 'DW13', '客户丁', '客户丁', 20, '0,20,', 0, 2);"
+        "UPDATE baseWLDW SET par_id = 20, par_jl = '0,20,' WHERE id = 11;"
+        "INSERT INTO baseDQ(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'Q1', '华东', '华东', 0, '0,', 1),"
+        " (2, 'Q2', '华北', '华北', 0, '0,', 0), (3, 'Q3', '上海', '上海', 1, '0,1,', 0);"
+        "UPDATE baseWLDW SET dq_id = 2 WHERE id = 10; UPDATE baseWLDW SET dq_id = 3 WHERE id IN (11, 13);"
+        "INSERT INTO baseBM(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'B1', '销售部', '销售部', 0, '0,', 0),"
+        " (2, 'B2', '采购部', '采购部', 0, '0,', 0);"
+        "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) VALUES"
+        " (0, 0, '1900-01-01', 11, 0, 100, 0, 0, 0), (0, 0, '1900-01-01', 10, 0, 0, 50, 0, 0),"
+        " (0, 0, '1900-01-01', 0, 2, 30, 0, 0, 0);"
+        "INSERT INTO sysdjb(id, name) VALUES(3, '销售换货单');"));
+    doc(1, 1, "2020-01-05", 11, 2, 1, 80, 0);
+    doc(2, 21, "2020-01-10", 11, 2, 1, -50, 0);
+    doc(3, 5, "2020-01-12", 10, 2, 2, 0, 40);
+    doc(4, 22, "2020-02-01", 10, 0, 2, 0, -30);
+    doc(5, 1, "2020-02-03", 13, 2, 1, 25, 0, 0, 1);
+    doc(6, 1, "2020-02-03", 13, 2, 1, -25, 0, 0, 0, 1);
+    doc(7, 3, "2020-02-05", 11, 1, 1, 10, 10);
+    doc(8, 4, "2020-02-06", 11, 1, 1, 0, 0, 15);
+  }
+
+  // A posted document and the change it made to its partner's balances.
+  void doc(qint64 id, int type, const char* date, qint64 partner, qint64 jsr, qint64 dep, double ys, double yf,
+           double yushou = 0, int isred = 0, int isredword = 0) {
+    ExecDirect(QStringLiteral("INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state, isred, isredword, "
+                              "rec_id) VALUES(%1, %2, 'D%1', '%3', %4, %5, %6, 2, %7, %8, 1);"
+                              "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, "
+                              "yufutotal) VALUES(%1, %2, '%3', %4, %5, %9, %10, %11, 0);")
+                   .arg(id)
+                   .arg(type)
+                   .arg(QLatin1String(date))
+                   .arg(partner)
+                   .arg(jsr)
+                   .arg(dep)
+                   .arg(isred)
+                   .arg(isredword)
+                   .arg(ys)
+                   .arg(yf)
+                   .arg(yushou));
+  }
+};
+
+// A request as the pages send it: every key ";czy_id=1", then the extras.
+QString Request(const QString& extra) {
+  ParamList p;
+  for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(k, ";czy_id=1");
+  ParamList e(extra);
+  p.merge(e);
+  return p.text();
+}
+
+const QStringList kBalance{"id", "ystotal", "yftotal", "yushouTotal", "yufuTotal"};
+const QStringList kMovement{"id", "ysfse", "yffse", "yushoufse", "yufufse"};
+
+}  // namespace
+
+// Current balances: openings plus every posted change; a class sums its
+// partners; the reversal cancels its sale; "金额等于0" keeps the partners
+// whose four balances are all 0, "金额不等于0" the others.
+TEST_F(ArapReportsTest, BalancesByPartnerAndEmployee) {
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // class 20: 100 + 80 - 50 + 10 = 140 receivable, 10 payable, 15 advance; 10: 50 + 40 - 30 = 60
+      {"top level", "PX_Get_DWYSYF", Request("QueryType=DWYSYF\nfilter=;qty=0\nwldwStr=;czy_id=1;par_id=0"),
+       "20 140 10 15 0 | 10 0 60 0 0"},
+      {"class", "PX_Get_DWYSYF", Request("QueryType=DWYSYF\nfilter=;qty=0\nwldwStr=;czy_id=1;par_id=20"),
+       "11 140 10 15 0 | 13 0 0 0 0"},
+      {"amount 0", "PX_Get_DWYSYF", Request("QueryType=DWYSYF\nfilter=;qty=2\nwldwStr=;czy_id=1;par_id=20"), "13 0 0 0 0"},
+      {"amount not 0", "PX_Get_DWYSYF", Request("QueryType=DWYSYF\nfilter=;qty=1\nwldwStr=;czy_id=1;par_id=20"),
+       "11 140 10 15 0"},
+      {"quick find", "PX_Get_DWYSYF", Request("QueryType=DWYSYF\nfilter=;qty=0\nwldwStr=;czy_id=1;allfilter=丁"), "13 0 0 0 0"},
+      // employee 2: 30 + 80 - 50 = 60 receivable, 40 payable; employee 1: D7 and D8
+      {"employees", "PX_Get_ZYYSYF", Request("QueryType=ZYYSYF\nfilter=;qty=0\nzyStr=;czy_id=1;par_id=0"),
+       "1 10 10 15 0 | 2 60 40 0 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, kBalance), c.expected);
+  }
+  // the opening-balance pages keep their own query type
+  EXPECT_EQ(ProcRows("PX_Get_DWYSYF", Request("QueryType=QCYSYF\nwldwStr=;czy_id=1;par_id=0"), {"id", "ysTotal00", "yfTotal00"}),
+            "20 100 0 | 10 0 50");
+}
+
+// Movements of a period by department and region, and their details by
+// partner and by employee.
+TEST_F(ArapReportsTest, MovementsByDepartmentAndRegion) {
+  const QString year = "BeginDate=2020-01-01\nEndDate=2020-12-31\n";
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // dep 1: 80 - 50 + 25 - 25 + 10 = 40, payable 10, advance 15; dep 2: 40 - 30 = 10 payable
+      {"departments", "PX_Get_BMYSYF", Request(year + "bmStr=;czy_id=1;par_id=0;Other=1"), "1 40 10 15 0 | 2 0 10 0 0"},
+      {"departments in February", "PX_Get_BMYSYF",
+       Request("BeginDate=2020-02-01\nEndDate=2020-02-28\nbmStr=;czy_id=1;par_id=0;Other=1"), "1 10 10 15 0 | 2 0 -30 0 0"},
+      {"regions", "PX_Get_DQYSYF", Request(year), "1 40 10 15 0 | 2 0 10 0 0"},
+      {"partners of department 1", "PX_Get_YSYFDWMX",
+       Request(year + "bmStr=;czy_id=1;isSub=1;id=1\nzyStr=;czy_id=1;Other=1"), "11 40 10 15 0 | 13 0 0 0 0"},
+      {"partners of region 1", "PX_Get_YSYFDWMX", Request(year + "wldwStr=;czy_id=1;dqid=1\nzyStr=;czy_id=1;Other=1"),
+       "11 40 10 15 0 | 13 0 0 0 0"},
+      {"employees of region 2", "PX_Get_YSYFZYMX", Request(year + "wldwStr=;czy_id=1;dqid=2\nbmStr=;czy_id=1;Other=1"),
+       "2 0 40 0 0"},
+      {"employees without a department", "PX_Get_YSYFZYMX",
+       Request(year + "bmStr=;czy_id=1;Other=1;id=-1\nwldwStr=;czy_id=1;Other=1"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, kMovement), c.expected);
+  }
+}
+
+// The detail ledgers: one row per document with its four changes; without
+// the reversed sale and its red copy on ";isred=1"; the opening balance
+// before the period from the server function.
+TEST_F(ArapReportsTest, PartnerAndEmployeeLedgers) {
+  const QStringList fields{"id", "isred", "ysTotal", "yfTotal", "yushouTotal"};
+  const QString period = "BeginDate=2020-01-01\nEndDate=2020-12-31\nzyStr=;czy_id=1;candel=0\n";
+  EXPECT_EQ(ProcRows("PX_Get_DWYFMX", Request(period + "filter=;isred=0;orderby=1\nwldwStr=;czy_id=1;id=11;issub=1"), fields),
+            "1 0 80 0 0 | 2 0 -50 0 0 | 7 0 10 10 0 | 8 0 0 0 15");
+  EXPECT_EQ(ProcRows("PX_Get_DWYFMX", Request(period + "filter=;isred=0;orderby=1\nwldwStr=;czy_id=1;id=13;issub=1"), fields),
+            "5 1 25 0 0 | 6 1 -25 0 0");
+  EXPECT_EQ(ProcRows("PX_Get_DWYFMX", Request(period + "filter=;isred=1;orderby=1\nwldwStr=;czy_id=1;id=13;issub=1"), fields), "");
+  EXPECT_EQ(ProcRows("PX_Get_DWYFMX", Request("BeginDate=2020-02-01\nEndDate=2020-02-05\nfilter=;isred=1;orderby=0\n"
+                                              "wldwStr=;czy_id=1;id=20;issub=1"),
+                     {"id", "code", "dj_Caption", "rec_name"}),
+            "7 D7 销售换货单 系统管理员");
+  EXPECT_EQ(ProcRows("PX_Get_ZYYFMX", Request("QueryType=ZYYFMX\nBeginDate=2020-01-01\nEndDate=2020-12-31\nfilter=;isred=0;"
+                                              "orderby=1\nzyStr=;czy_id=1;candel=0;id=2;issub=1"),
+                     fields),
+            "1 0 80 0 0 | 2 0 -50 0 0 | 3 0 0 40 0 | 5 1 25 0 0 | 6 1 -25 0 0");
+  // receivable 100 + 80 - 50 = 130 before February; employee 2: 30 + 80 - 50 = 60
+  EXPECT_EQ(Number("SELECT dbo.fnGetWldwTotal00('ystotal','2020-02-01',11)"), 130);
+  EXPECT_EQ(Number("SELECT dbo.fnGetzyTotal00('ystotal','2020-02-01',2)"), 60);
+}
+
+}  // namespace tovrin::server::test

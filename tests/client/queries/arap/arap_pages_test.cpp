@@ -1,0 +1,220 @@
+// The receivable and payable pages: the ledgers' rules as tables, and the
+// balance pages with their ledgers on the stand-in over a small ledger of
+// hand-computed figures.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/ShellHooks.h"
+#include "client/queries/TfrmQReport.h"
+#include "client/queries/arap/ArapPages.h"
+#include "client/queries/arap/TfrmQArapLedger.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+std::string Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")).toStdString(); }
+Money M(double v) { return Money::fromDouble(v); }
+
+}  // namespace
+
+// Each line's own amount moves the balance: positive an increase, negative a
+// decrease; a line that moves the receivable and the payable by the same
+// amount moves the balance too (it used to be left out); 0 changes nothing.
+TEST(ArapLedgerRules, RunningBalancesFromTheOpening) {
+  struct Case {
+    double amount, advance;
+    double increase, decrease, balance, advIncrease, advDecrease, advBalance;
+  };
+  const Case cases[] = {
+      {80, 0, 80, 0, 180, 0, 0, 0},     // a sale
+      {-50, 0, 0, 50, 130, 0, 0, 0},    // a receipt
+      {10, 0, 10, 0, 140, 0, 0, 0},     // receivable and payable both 10
+      {0, 0, 0, 0, 140, 0, 0, 0},       // nothing on this side
+      {0, 15, 0, 0, 140, 15, 0, 15},    // an advance received
+      {0.00005, -5, 0.0001, 0, 140.0001, 0, 5, 10},  // four decimals, rounded
+  };
+  std::vector<ArapMove> moves;
+  for (const Case& c : cases) moves.push_back({M(c.amount), M(c.advance)});
+  const std::vector<ArapBalanceRow> rows = ArapRunningBalances(M(100), M(0), moves);
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Case& c = cases[i];
+    EXPECT_EQ(rows[i].increase, M(c.increase));
+    EXPECT_EQ(rows[i].decrease, M(c.decrease));
+    EXPECT_EQ(rows[i].balance, M(c.balance));
+    EXPECT_EQ(rows[i].advIncrease, M(c.advIncrease));
+    EXPECT_EQ(rows[i].advDecrease, M(c.advDecrease));
+    EXPECT_EQ(rows[i].advBalance, M(c.advBalance));
+  }
+  EXPECT_EQ(PlainAmount(M(1234.5)), "1234.5");
+  EXPECT_EQ(PlainAmount(M(-30)), "-30");
+}
+
+TEST(ArapLedgerRules, RequestsAndOpeningStatements) {
+  EXPECT_EQ(ArapLedgerParams(PartnerLedgerDecl(), 11, 1, 0, "2020-01-01", "2020-12-31", "1").text().toStdString(),
+            Lines({"filter=;isred=1;orderby=0", "wldwStr=;czy_id=1;id=11;issub=1", "zyStr=;czy_id=1;candel=0",
+                   "ckStr=;czy_id=1", "bmStr=;czy_id=1", "kmStr=;czy_id=1", "GoodsStr=;czy_id=1", "BeginDate=2020-01-01",
+                   "EndDate=2020-12-31"}));
+  EXPECT_EQ(ArapLedgerParams(EmployeeLedgerDecl(), 2, 0, 1, "2020-01-01", "2020-12-31", "3").text().toStdString(),
+            Lines({"QueryType=ZYYFMX", "filter=;isred=0;orderby=1", "wldwStr=;czy_id=3",
+                   "zyStr=;czy_id=3;candel=0;id=2;issub=1", "ckStr=;czy_id=3", "bmStr=;czy_id=3", "kmStr=;czy_id=3",
+                   "GoodsStr=;czy_id=3", "BeginDate=2020-01-01", "EndDate=2020-12-31"}));
+  EXPECT_EQ(ArapOpeningSql(PartnerLedgerDecl(), 0, "2020-01-01", 11).toStdString(),
+            "SELECT dbo.fnGetWldwTotal00('ystotal','2020-01-01',11) as Atotal, "
+            "dbo.fnGetWldwTotal00('yushoutotal','2020-01-01',11) as Btotal");
+  EXPECT_EQ(ArapOpeningSql(EmployeeLedgerDecl(), 1, "2020-01-01", 2).toStdString(),
+            "SELECT dbo.fnGetzyTotal00('yftotal','2020-01-01',2) as Atotal, "
+            "dbo.fnGetzyTotal00('yufutotal','2020-01-01',2) as Btotal");
+}
+
+namespace {
+
+// Class 20 客户类 with 11 客户乙 and 13 客户丁; 10 供应商甲 at the top.
+//   opening 11 receivable 100; D1 sale 11 +80 (by 2), D2 receipt 11 -50 (by 2), D3 purchase 10 payable +40
+//   (by 2), D5 sale 13 +25 reversed by D6, D7 11 receivable and payable +10, D8 11 advance received +15
+struct ArapPagesTest : ::testing::Test {
+  std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+
+  void SetUp() override {
+    core = test::NewAccountSet("arap", "应收应付", false);
+    ASSERT_TRUE(test::LogInTo(core, "arap"));
+    ASSERT_TRUE(LoadSysConfig());
+    QString sql = QString::fromUtf8(
+        "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, sonnum, type) VALUES"
+        " (20, 'C20', '客户类', '客户类', 0, '0,', 2, 2), (10, 'DW10', '供应商甲', '供应商甲', 0, '0,', 0, 1),"
+        " (11, 'DW11', '客户乙', '客户乙', 20, '0,20,', 0, 2), (13, 'DW13', '客户丁', '客户丁', 20, '0,20,', 0, 2);"
+        "INSERT INTO baseZY(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (2, 'ZY2', '张丽', '张丽', 0, '0,', 0);"
+        "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) VALUES"
+        " (0, 0, '1900-01-01', 11, 0, 100, 0, 0, 0);");
+    struct D {
+      int id, type;
+      const char* date;
+      int partner, jsr, isred, isredword;
+      double ys, yf, yushou;
+    };
+    const D docs[] = {{1, 1, "2020-01-05", 11, 2, 0, 0, 80, 0, 0},  {2, 21, "2020-01-10", 11, 2, 0, 0, -50, 0, 0},
+                      {3, 5, "2020-01-12", 10, 2, 0, 0, 0, 40, 0},  {5, 1, "2020-02-03", 13, 2, 1, 0, 25, 0, 0},
+                      {6, 1, "2020-02-03", 13, 2, 0, 1, -25, 0, 0}, {7, 3, "2020-02-05", 11, 1, 0, 0, 10, 10, 0},
+                      {8, 4, "2020-02-06", 11, 1, 0, 0, 0, 0, 15}};
+    for (const D& d : docs)
+      sql += QStringLiteral("INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dj_state, isred, isredword) "
+                            "VALUES(%1, %2, 'D%1', '%3', %4, %5, 2, %6, %7);"
+                            "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, "
+                            "yufutotal) VALUES(%1, %2, '%3', %4, %5, %8, %9, %10, 0);")
+                 .arg(d.id)
+                 .arg(d.type)
+                 .arg(QLatin1String(d.date))
+                 .arg(d.partner)
+                 .arg(d.jsr)
+                 .arg(d.isred)
+                 .arg(d.isredword)
+                 .arg(d.ys)
+                 .arg(d.yf)
+                 .arg(d.yushou);
+    test::FixtureSql(sql);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmXAbstract*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::LogOut();
+  }
+  static TfrmQArapLedger* OpenedLedger() {
+    TfrmQArapLedger* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<TfrmQArapLedger*>(w)) found = l;
+    return found;
+  }
+  static std::string Column(TfrmXAbstract& page, const char* field) {
+    QStringList out;
+    for (int r = 0; r < page.RowCount(); ++r) out << page.GetCellValue(QLatin1String(field), r).toString();
+    return out.join(u' ').toStdString();
+  }
+};
+
+}  // namespace
+
+// The partner balances: the top level, a class, back up and down again to
+// the row focused before; a partner opens its ledger, whose dialog asks the
+// side and period; the ledger starts from the balance before the period.
+TEST_F(ArapPagesTest, PartnerBalancesOpenTheLedgerWithRunningBalances) {
+  TfrmQReport page(PartnerBalances());
+  page.SetModuleCode("300601");
+  page.show();
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_FALSE(page.SentText().contains("BeginDate"));
+  EXPECT_TRUE(page.SentText().contains("wldwStr=;czy_id=1;par_id=0\r\n"));
+  EXPECT_EQ(Column(page, "id"), "20 10");
+  EXPECT_EQ(Column(page, "ystotal"), "140 0");  // 100 + 80 - 50 + 10 (the reversal cancels D5)
+  EXPECT_EQ(Column(page, "yftotal"), "10 40");
+  page.SetFocusedRow(0);
+  page.btnDownLevelClick();
+  EXPECT_EQ(Column(page, "id"), "11 13");
+  EXPECT_EQ(page.Tool("btnExit")->text(), "返回(&C)");
+  page.SetFocusedRow(1);
+  page.btnExitClick();
+  EXPECT_EQ(Column(page, "id"), "20 10");
+  EXPECT_EQ(page.GetFocusedRow(), 0);
+  page.btnDownLevelClick();
+  EXPECT_EQ(page.GetFocusedRow(), 1);  // 客户丁, focused when the level was left
+
+  page.SetFocusedRow(0);
+  dialogs.push({"arapledger", 1, {"2020-01-01", "2020-12-31", "0"}});
+  page.btnDownLevelClick();
+  TfrmQArapLedger* ledger = OpenedLedger();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->lbltitle()->text(), "单位应收明细账本");
+  EXPECT_EQ(ledger->LabelText("lbdw"), "客户乙");
+  EXPECT_EQ(ledger->LabelText("lbye1"), "100");
+  EXPECT_EQ(Column(*ledger, "id"), "1 2 7 8");
+  EXPECT_EQ(Column(*ledger, "yszj"), "80 0 10 0");
+  EXPECT_EQ(Column(*ledger, "ysjs"), "0 50 0 0");
+  EXPECT_EQ(Column(*ledger, "ysTotal"), "180 130 140 140");
+  EXPECT_EQ(Column(*ledger, "yushouTotal"), "0 0 0 15");
+  // the period from February: the opening is 130
+  dialogs.push({"arapledger", 1, {"2020-02-01", "2020-12-31", "0"}});
+  ASSERT_TRUE(ledger->RunQuery(true));
+  EXPECT_EQ(ledger->LabelText("lbye1"), "130");
+  EXPECT_EQ(Column(*ledger, "ysTotal"), "140 140");
+}
+
+// The employee ledger on the payable side; the reversed sale and its copy
+// show with "全部显示" and drop with "不显示红冲单据".
+TEST_F(ArapPagesTest, EmployeeLedgerAndRedDocuments) {
+  dialogs.push({"arapledger", 1, {"2020-01-01", "2020-12-31", "1"}});
+  TfrmQArapLedger* ledger = OpenEmployeeLedger(-1, 2, "张丽");
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->lbltitle()->text(), "职员应付明细账本");
+  EXPECT_TRUE(ledger->SentText().contains("QueryType=ZYYFMX"));
+  EXPECT_EQ(Column(*ledger, "id"), "1 2 3");
+  EXPECT_EQ(Column(*ledger, "yfTotal"), "0 0 40");
+  ledger->cbred()->SetItemIndex(0);
+  ledger->RunQuery(false);
+  EXPECT_EQ(Column(*ledger, "id"), "1 2 3 5 6");
+  // a cancelled dialog on opening opens nothing
+  dialogs.cancel();
+  EXPECT_EQ(OpenPartnerLedger(-1, 11, "客户乙"), nullptr);
+}
+
+// 查客户 of the quick search: the partner balances of the text.
+TEST_F(ArapPagesTest, QuickSearchFindsCustomers) {
+  ASSERT_TRUE(ShellHooks().createCustomerPage && ShellHooks().findCustomers);
+  std::unique_ptr<QWidget> page(ShellHooks().createCustomerPage());
+  int rows = -1;
+  ASSERT_TRUE(ShellHooks().findCustomers(page.get(), " 丁 ", rows));
+  EXPECT_EQ(rows, 1);
+  auto* balances = static_cast<TfrmQReport*>(page.get());
+  EXPECT_TRUE(balances->SentText().contains("wldwStr=;czy_id=1;allfilter=丁\r\n"));
+  EXPECT_EQ(balances->GetPageTitle(), "单位应收应付");
+}
