@@ -155,7 +155,7 @@ void GetDJList(ProcContext& c) {
     Answer(c,
            QStringLiteral("SELECT d.rid, d.id, d.km_id, ifnull(m.code, '') AS km_Code, ifnull(m.fullname, '') AS km_name, "
                           "d.type, d.dbTotal, d.LendTotal, abs(d.dbTotal - d.LendTotal) AS Total, d.comment FROM djKmDetail AS d "
-                          "LEFT JOIN baseKM AS m ON m.id = d.km_id WHERE d.id = ?1 ORDER BY d.type, d.rid"),
+                          "LEFT JOIN baseKM AS m ON m.id = d.km_id WHERE d.id = ?1 AND d.type > 0 ORDER BY d.type, d.rid"),
            {V(id)});
     return;
   }

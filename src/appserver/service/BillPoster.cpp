@@ -27,12 +27,27 @@ struct StoredHeader {
   QString date;
   qint64 wldw = 0, jsr = 0, into = 0, out = 0, yfwldw = 0;
   double total = 0, youhui = 0, sfk = 0, yfTotalSum = 0, yfTotal = 0;
+  qint64 sfkKm = 0, dep = 0;
 };
+
+// How a finance document books its lines on posting (djKmDetail rows of
+// type 0 beside the settlement rows of type 1 the client sends): each
+// line's account takes its amount as a debit (+1) or credit (-1), and a
+// document that pays from the header's account (the cash expense) books
+// its total there on the other side. A reversal's copy negates the rows.
+struct Booking {
+  int type;
+  int lineSide;
+  bool headerAccount;
+};
+constexpr Booking kBookings[] = {{17, 1, true}, {18, 1, false}, {19, -1, false}, {20, 1, false}, {66, 1, false}};
+constexpr int kBookingRow = 0;
+constexpr int kLabourExpense = 66;
 
 struct StoredLine {
   qint64 orderid = 0;
   int itype = 0;
-  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0;
+  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0, km = 0;
   QString ph, outdate, yxqdate;
   double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0, total = 0, price = 0, discount = 1;
 };
@@ -66,13 +81,14 @@ class Poster {
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
     partnerEffects(h, *t, sign, ledgerId);
+    if (sign > 0) book(h, lines);
   }
 
  private:
   StoredHeader readHeader(qint64 id) {
     Statement st(db_, QStringLiteral(
                           "SELECT djType, date, wldw_id, jsr_id, IntoStock_id, OutStock_id, yfwldw_id, total, "
-                          "youhuiTotal, sfkTotal, yfTotalSum, yfTotal FROM djindex WHERE id = ?1"));
+                          "youhuiTotal, sfkTotal, yfTotalSum, yfTotal, sfkKm_id, dep_id FROM djindex WHERE id = ?1"));
     st.bind(1, V(id));
     if (!st.step()) throw Error(QStringLiteral("单据[%1]不存在").arg(id));
     StoredHeader h;
@@ -89,14 +105,16 @@ class Poster {
     h.sfk = st.real(9);
     h.yfTotalSum = st.real(10);
     h.yfTotal = st.real(11);
+    h.sfkKm = st.integer(12);
+    h.dep = st.integer(13);
     return h;
   }
 
   std::vector<StoredLine> readLines(qint64 id) {
     Statement st(db_, QStringLiteral(
                           "SELECT orderid, itype, goodsid, IntoStock_id, goodspc, s_orderid, unitid, ph, outdate, "
-                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id, Price, discount "
-                          "FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
+                          "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id, Price, discount, "
+                          "km_id FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
     st.bind(1, V(id));
     std::vector<StoredLine> out;
     while (st.step()) {
@@ -121,6 +139,7 @@ class Poster {
       l.sId = st.integer(17);
       l.price = st.real(18);
       l.discount = st.real(19);
+      l.km = st.integer(20);
       out.push_back(l);
     }
     return out;
@@ -527,6 +546,31 @@ class Poster {
     up.step();
   }
 
+  void bookingRow(const StoredHeader& h, qint64 km, double amount) {
+    if (km <= 0 || std::fabs(amount) < kEps) return;
+    Statement& st = stmt(booking_, "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, "
+                                   "jsr_id, dep_id, czy_id, comment) SELECT ?1, ?2, ?3, ?4, ?5, 2, ?6, ?7, ?8, ?9, czy_id, '' "
+                                   "FROM djindex WHERE id = ?1");
+    st.reset();
+    st.bind(1, V(h.id)).bind(2, V(km)).bind(3, V(kBookingRow)).bind(4, D(R4(std::max(amount, 0.0))));
+    st.bind(5, D(R4(std::max(-amount, 0.0)))).bind(6, h.date).bind(7, V(h.wldw)).bind(8, V(h.jsr)).bind(9, V(h.dep));
+    st.step();
+  }
+
+  void book(const StoredHeader& h, const std::vector<StoredLine>& lines) {
+    const Booking* b = nullptr;
+    for (const Booking& k : kBookings)
+      if (k.type == h.type) b = &k;
+    if (!b) return;
+    double sum = 0;
+    for (const StoredLine& l : lines) {
+      if (l.goodsid > 0 || l.km <= 0) continue;
+      bookingRow(h, l.km, b->lineSide * l.total);
+      sum += l.total;
+    }
+    if (b->headerAccount) bookingRow(h, h.sfkKm, -b->lineSide * sum);
+  }
+
   void arap(const StoredHeader& h, qint64 ledgerId, qint64 partner, double ys, double yf, double yushou, double yufu) {
     if (partner <= 0 || (ys == 0 && yf == 0 && yushou == 0 && yufu == 0)) return;
     Statement up(db_, QStringLiteral("UPDATE baseWLDW SET ystotal = ystotal + ?1, yftotal = yftotal + ?2, "
@@ -558,6 +602,9 @@ class Poster {
   // supplier does not refund. Money settled through the advance accounts
   // uses up the advance instead of the cash.
   void partnerEffects(const StoredHeader& h, const TypeInfo& t, int sign, qint64 ledgerId) {
+    // labour owed to the settling partner: what was not paid at once
+    if (h.type == kLabourExpense)
+      return arap(h, ledgerId, h.yfwldw > 0 ? h.yfwldw : h.wldw, 0, (h.total - h.sfk) * sign, 0, 0);
     if (h.type == 4) return arap(h, ledgerId, h.wldw, 0, 0, h.sfk * sign, 0);
     if (h.type == 8) return arap(h, ledgerId, h.wldw, 0, 0, 0, h.sfk * sign);
     if (t.side) {
@@ -584,7 +631,7 @@ class Poster {
   sqlite3* db_;
   bool allowNegative_ = false;
   QHash<qint64, bool> batch_;
-  std::unique_ptr<Statement> findRow_, updRow_, insRow_, flow_, lineCost_, unitPrice_, partnerPrice_;
+  std::unique_ptr<Statement> booking_, findRow_, updRow_, insRow_, flow_, lineCost_, unitPrice_, partnerPrice_;
 };
 
 }  // namespace

@@ -43,17 +43,17 @@ QString LeftBytes(const QString& text, int bytes) {
 
 // ------------------------------------------------------------ CheckBill
 
-void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& rules, const AskFunction& ask) {
+void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask) {
   if (in.option2023 && FormatDate(in.today) != FormatDate(in.billDate)) {
     const int a = ask ? ask(QStringLiteral("提示"), QStringLiteral("制单日期与系统日期不一致，是否继续？"),
                             {QStringLiteral("继续(&O)"), QStringLiteral("取消(&C)")}, 2)
                       : 0;
     if (a != 1) throw CheckFailure(kSilentText);
   }
-  const double F = RoundMoney(t.Sum(QStringLiteral("yfTotal")));
-
   if (in.option2016 && in.code.trimmed().isEmpty()) Fail(QStringLiteral("单据编号不能为空！"), in.codeEditor);
   if (in.partner.present && in.partner.key <= 0) Fail(Required(in.partner), in.partner);
+  for (const HeaderField& f : in.requiredAfterPartner)
+    if (f.present && f.key <= 0) Fail(Required(f), f);
   if (in.option2027 && in.handler.present && in.handler.key <= 0) Fail(Required(in.handler), in.handler);
   if (in.option2028 && in.department.present && in.department.key <= 0) Fail(Required(in.department), in.department);
   if (in.warehouse.present && in.warehouse.key <= 0) Fail(Required(in.warehouse), in.warehouse);
@@ -75,7 +75,10 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
   if (in.discountAmount.present && in.discountAmount.amount > 0 && in.discountCeiling > 0 &&
       in.discountAmount.amount > in.discountCeiling)
     Fail(QStringLiteral("优惠金额超出职员最高优惠限额\r\n\r\n请修改优惠金额"), in.discountAmount);
+}
 
+void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& rules, const AskFunction& ask) {
+  CheckBillHeader(in, RoundMoney(t.Sum(QStringLiteral("yfTotal"))), ask);
   const QString today = FormatDate(in.today);
   bool any = false;
   for (int r = 0; r < t.RowCount(); ++r) {

@@ -70,6 +70,8 @@ struct BillCheckInput {
   // the payment may be negative (money the partner pays back); an amount of
   // either sign then needs its account
   bool paymentEitherSign = false;
+  // editors required right after the partner (a settlement account, a second partner)
+  std::vector<HeaderField> requiredAfterPartner;
 };
 
 // What a form's copy of CheckBill checks of its lines.
@@ -82,6 +84,12 @@ struct LineCheckRules {
 
 // Asks (title, text, buttons, default) -> the 1-based button, 0 on Esc.
 using AskFunction = std::function<int(const QString&, const QString&, const QStringList&, int)>;
+
+// The header checks in their order (the date question, number, partner
+// and the editors required after it, handler, department, warehouse,
+// payments and freight, discount ceiling); `freightSum` is the lines'
+// freight. Raises CheckFailure.
+void CheckBillHeader(const BillCheckInput& in, double freightSum, const AskFunction& ask);
 
 // The checks in their order; raises CheckFailure with the first failing
 // message ("不提示" when a question was declined).

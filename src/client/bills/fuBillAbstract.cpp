@@ -190,23 +190,26 @@ void TfrmBillAbstract::FormShow() {
     } catch (const Error&) {
     }
   }
+  if (Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin() && roles_.handler && KeyOf(roles_.handler) <= 0)
+    lockOwnHandler();
+}
+
+void TfrmBillAbstract::lockOwnHandler() {
   // without right 6016 the operator is the handler
-  if (Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin() && roles_.handler && KeyOf(roles_.handler) <= 0) {
-    roles_.handler->SetRecord(GetOperatorId(), QString(), GetOperatorName());
-    roles_.handler->SetReadOnly(true);
-    roles_.handler->setFocusPolicy(Qt::NoFocus);
-    if (roles_.department) {
-      try {
-        DataSet& es = GetEmployeeList();
-        if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())})) {
-          roles_.department->SetRecord(es.fieldByName(QStringLiteral("zy_zybmid")).asString(), QString(),
-                                       es.fieldByName(QStringLiteral("zy_zybm")).asString());
-          roles_.department->SetReadOnly(true);
-          roles_.department->setFocusPolicy(Qt::NoFocus);
-        }
-      } catch (const Error&) {
-      }
+  handlerLocked_ = true;
+  roles_.handler->SetRecord(GetOperatorId(), QString(), GetOperatorName());
+  roles_.handler->SetReadOnly(true);
+  roles_.handler->setFocusPolicy(Qt::NoFocus);
+  if (!roles_.department) return;
+  try {
+    DataSet& es = GetEmployeeList();
+    if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())})) {
+      roles_.department->SetRecord(es.fieldByName(QStringLiteral("zy_zybmid")).asString(), QString(),
+                                   es.fieldByName(QStringLiteral("zy_zybm")).asString());
+      roles_.department->SetReadOnly(true);
+      roles_.department->setFocusPolicy(Qt::NoFocus);
     }
+  } catch (const Error&) {
   }
 }
 
@@ -400,6 +403,8 @@ void TfrmBillAbstract::NewBill() {
   SelectGrid(0);
   lastFocusedRow_ = GetFocusedRow();
   edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  // SetReadOnly(false) opened the handler and department again
+  if (handlerLocked_) lockOwnHandler();
   Modified = false;
   if (roles_.partner && roles_.partner->isVisible()) roles_.partner->lineEdit()->setFocus();
   for (int i : {1, 3, 5, 7, 9, 11, 12}) panels_[size_t(i)]->clear();

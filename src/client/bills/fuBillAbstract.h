@@ -301,6 +301,13 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bool GridEditing(int row, const QString& field) const;
   void GridFocusedRowChanged(int leftRow);
   void GoodsButtonClick(int row, const QString& editorText);
+  // Account lines (BillAccountLineEntry.cpp): the account picker of the
+  // line's kind on the account cells (button or Enter), the editing rule,
+  // an edited amount, and the checks of a form with account lines.
+  void AccountButtonClick(int row, const QString& editorText);
+  bool AccountCellEditing(int row, const QString& field) const;
+  void AccountEditValueChanged(int row, const QString& field);
+  void CheckAccountBill(bool posting);
   void LineStockButtonClick(int row, int buttonIndex, const QString& editorText);
   // The batch picker of the line's goods in the line set's warehouse (line
   // sets whose goods leave the stock), then the row is computed.
@@ -407,6 +414,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void connectPulls();
   void captionTools();
   void enablePulls(bool readOnly);
+  // Without right 6016 (not the administrator) the operator is the handler,
+  // with his department, both locked.
+  void lockOwnHandler();
   void buildStatusBar();     // PartnerBalanceBar.cpp
   void loadPartnerBalance();
   void applyPanelRules();
@@ -447,6 +457,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bills::TfrmSelectGoodsFZXX* payDlg_ = nullptr;
   bills::TfrmSelectGoodsFZXX* freightDlg_ = nullptr;
   bool shown_ = false;
+  bool handlerLocked_ = false;
   bool twoGrids_ = false;
   int lastFocusedRow_ = -1;
   bool cleaning_ = false;

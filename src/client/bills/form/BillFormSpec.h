@@ -146,6 +146,11 @@ PullTake TakeHandler();
 PullTake TakeDepartment();
 PullTake TakeWarehouse(bool onlyWhenEmpty = false);
 
+// What a line of a grid is: goods with quantities and prices, or an
+// account (expense or income type, cash or bank account, fixed asset) with
+// an amount.
+enum class LineKind { Goods, Accounts };
+
 // One line grid of a form.
 struct LineSetSpec {
   std::function<std::vector<LineColumnSpec>()> columns;  // built with the form (captions from the settings)
@@ -160,6 +165,9 @@ struct LineSetSpec {
   // A line the goods picker adds takes the goods' cost price in the line
   // set's warehouse as its unit price (goods received at their cost).
   bool costPriceOnAdd = false;
+  LineKind kind = LineKind::Goods;
+  QString accountPicker;              // account lines: the base-data kind of the account cells
+  QString emptyMessage;               // account lines: the refusal when no line names an account
 };
 
 // What the checks before posting look at.
@@ -209,6 +217,9 @@ struct BillFormSpec {
   bool paymentEitherSign = false;        // money may go either way (the exchanges)
   // Checks of the form's own header, after the template's (raise CheckFailure).
   std::vector<std::function<void(TfrmBillAbstract&)>> headerChecks;
+  // Editors (by component name) required right after the partner.
+  std::vector<QString> requiredAfterPartner;
+  bool linesMatchPayment = false;        // the lines must add up to the payment (transfers)
 };
 
 }  // namespace tovrin

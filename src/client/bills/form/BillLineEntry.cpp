@@ -12,6 +12,7 @@
 
 #include "client/base/BaseEditors.h"
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/AccountLines.h"
 #include "client/bills/StockLineRules.h"
 #include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
@@ -58,7 +59,7 @@ void TfrmBillAbstract::buildBarcodeBox() {
 void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>& columns) {
   SelectGrid(grid);
   SetGridMode(1);
-  AddBand(QStringLiteral("商品信息"), 500, true);
+  AddBand(LineSet().kind == LineKind::Accounts ? QStringLiteral("科目信息") : QStringLiteral("商品信息"), 500, true);
   AddBand(QStringLiteral("其他信息"), 800);
   for (const LineColumnSpec& c : columns) {
     if (c.width < 0) continue;
@@ -89,6 +90,10 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
           [this, grid](int row, const QString& f, int index, const QString& text) {
             if (grid != 0) SelectGrid(grid);
             const QString l = f.toLower();
+            if (LineSet().kind == LineKind::Accounts) {
+              if (l == line::AccountCode.toLower() || l == line::AccountName.toLower()) AccountButtonClick(row, text);
+              return;
+            }
             if (l == QLatin1String("goodscode") || l == QLatin1String("goodsname")) GoodsButtonClick(row, text);
             else if (l == QLatin1String("ph")) BatchButtonClick(row);
             else if (l == QLatin1String("intostockcode") || l == QLatin1String("intostockname"))
@@ -174,6 +179,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
 }
 
 void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
+  if (LineSet().kind == LineKind::Accounts) return AccountEditValueChanged(row, field);
   if (field.isEmpty() && LineSet().costPriceOnAdd && !IsReadOnly() && lines_.HasGoods(row))
     if (const qint64 w = KeyOf(GridWarehouse()); w > 0) {
       try {
@@ -188,6 +194,7 @@ void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
 }
 
 bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
+  if (LineSet().kind == LineKind::Accounts) return AccountCellEditing(row, field);
   EditContext c;
   c.column = field;
   c.rowHasGoods = lines_.HasGoods(row);
@@ -205,9 +212,10 @@ void TfrmBillAbstract::GridFocusedRowChanged(int row) {
   lastFocusedRow_ = row;
   if (IsReadOnly() || left < 0 || left >= RowCount() || left == row) return;
   cleaning_ = true;
-  const CleanUpOutcome out = CleanUpRow(lines_, left);
+  const bool deleted =
+      LineSet().kind == LineKind::Accounts ? CleanUpAccountRow(lines_, left) : CleanUpRow(lines_, left).rowDeleted;
   cleaning_ = false;
-  if (out.rowDeleted) {
+  if (deleted) {
     lastFocusedRow_ = GetFocusedRow();
     if (roles_.discountRate && roles_.discountRate->isVisible()) DiscountRateChanged();
     ShowPartnerBalance();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include "client/bills/AccountLines.h"
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/OutgoingStock.h"
@@ -39,6 +40,8 @@ ParamList TfrmBillAbstract::SaveHeader() {
 
 QByteArray TfrmBillAbstract::lineSetData(int grid) {
   SelectGrid(grid);
+  // account lines travel only when they name an account
+  if (LineSet().kind == LineKind::Accounts) return AccountLinesPacket(lines_, FieldList());
   if (!LineSet().negated) return grid == 0 ? GetUpperGridData() : GetLowerGridData();
   // the lines travel negated; the grid gets its values back whatever happens
   NegateLines(lines_);
@@ -220,6 +223,7 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.option2027 = On(Option::HandlerRequired);
   in.option2028 = On(Option::DepartmentRequired);
   in.right6018 = Sys().RightFlag(right::ExpiredBatches);
+  for (const QString& name : Spec().requiredAfterPartner) in.requiredAfterPartner.push_back(FieldOf(findChild<ThjLabeledControl*>(name)));
   if (in.discountAmount.amount > 0 && Spec().discountCeiling) {
     try {
       DataSet& es = GetEmployeeList();
@@ -233,6 +237,7 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
 
 void TfrmBillAbstract::CheckBill(bool posting) {
   SelectGrid(0);
+  if (LineSet().kind == LineKind::Accounts) return CheckAccountBill(posting);
   bills::CheckBill(CheckInput(posting), lines_, Spec().lineRules,
                    [this](const QString& t, const QString& m, const QStringList& b, int d) {
                      return AskChoice(t, m, b, d, this);

@@ -122,6 +122,23 @@ Cols LineTextColumns() {
   return c;
 }
 
+Cols AccountColumns(const QString& copyWord, const QString& word, bool codeHidden) {
+  using K = LineColumnSpec::Kind;
+  const QString codeTags = codeHidden ? QStringLiteral("[%SET%CNT%F%]") : QStringLiteral("[%SET%CNT%]");
+  return {Col(QStringLiteral("[]") + copyWord + QStringLiteral("编号1"), "code", 0, false, 0),
+          Col(QStringLiteral("[%NUM%Q%]orderid"), "orderid", 0, false, 0),
+          Col(QStringLiteral("[]") + copyWord + QStringLiteral("全名1"), "fullname", 0, false, 0),
+          Col(codeTags + word + QStringLiteral("编号"), "km_Code", 0, true, 90, K::Plain),
+          Col(QStringLiteral("[%SET%]") + word + QStringLiteral("全名"), "km_name", 0, true, 200, K::Plain),
+          Col(QStringLiteral("[%NUM%SUM%M%]金额"), "Total", 0, true, 150)};
+}
+
+Cols AccountKeyColumns() {
+  return {Col(QStringLiteral("[%NUM%Q%]科目ID"), "km_id", 1, false, 0),
+          Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
+          Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)};
+}
+
 Cols ReturnLineColumns(int giftWidth) {
   return Join({GoodsColumns(), LineWarehouseColumns(), BatchColumns(BatchEntry::Picked, true, true), UnitQtyColumns(true),
                PriceTaxColumns(QStringLiteral("税金")), RetailColumns(), GiftColumns(giftWidth), LineTextColumns(),

@@ -47,6 +47,12 @@ LineColumnSpec PartnerCodeColumn();
 LineColumnSpec FormerOrderColumn();
 // YuanDingDanHao, zhongliangAll (the weight, option 2060), the partner's own goods code
 Cols OrderWeightColumns();
+// Account lines: the picked code and name under "[]" + copyWord + "编号1" /
+// "全名1", orderid, the account cells under `word` + "编号" / "全名" (the code
+// hidden at first with codeHidden), the amount "Total".
+Cols AccountColumns(const QString& copyWord, const QString& word, bool codeHidden);
+// km_id, s_id, s_orderid of account lines
+Cols AccountKeyColumns();
 // The lines of goods that go back to a supplier (purchase return and
 // manufacturer return request), up to the source keys; their batch is picked.
 Cols ReturnLineColumns(int giftWidth);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "client/bills/AccountLines.h"
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
@@ -106,6 +107,8 @@ double TfrmBillAbstract::PaidAmount() const { return AmountOf(roles_.payAmount);
 
 double TfrmBillAbstract::DocumentTotal() {
   if (Spec().totalColumn.isEmpty()) return 0;
+  // account lines count only when they are sent
+  if (LineSet().kind == LineKind::Accounts) return SentLinesTotal(lines_).toDouble();
   return RoundMoney(SumColumn(Spec().totalColumn));
 }
 

@@ -97,6 +97,12 @@ inline const QString SourceLineId = QStringLiteral("s_orderid");
 inline const QString FormerOrder = QStringLiteral("YuanDingDanHao");
 inline const QString ReceivedQty = QStringLiteral("toQty");
 inline const QString StockId = QStringLiteral("IntoStock_id");
+// account lines
+inline const QString AccountId = QStringLiteral("km_id");
+inline const QString AccountCode = QStringLiteral("km_Code");
+inline const QString AccountName = QStringLiteral("km_name");
+inline const QString PickedCode = QStringLiteral("code");
+inline const QString PickedName = QStringLiteral("fullname");
 }  // namespace line
 
 }  // namespace tovrin::bills

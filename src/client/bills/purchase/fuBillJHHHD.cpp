@@ -56,9 +56,9 @@ const BillFormSpec& TfrmBillJHHHD::Spec() const {
                                    cost)});
     // the outgoing goods leave 换出仓库 at their cost; the incoming ones come into 换入仓库 with a cost
     LineSetSpec out{[] { return ExchangeColumns(true); }, QStringLiteral("JHHHD_ChuKu"), Role::OutWarehouse, true, true,
-                    QStringLiteral("Up"), CalcFamily::NoFreight, true, true};
+                    QStringLiteral("Up"), CalcFamily::NoFreight, true, true, false, LineKind::Goods, {}, {}};
     LineSetSpec in{[] { return ExchangeColumns(false); }, QStringLiteral("JHHHD_RuKu"), Role::Warehouse, false, true,
-                   QStringLiteral("Down"), CalcFamily::FreightAndCost, false, false};
+                   QStringLiteral("Down"), CalcFamily::FreightAndCost, false, false, false, LineKind::Goods, {}, {}};
     s.lineSets = {out, in};
     s.paymentEitherSign = true;
     return s;
