@@ -91,8 +91,18 @@ std::string decimalText(__int128 units) {  // units of 1e-8 as "-123.00000001"
   return neg ? "-" + digits : digits;
 }
 
+// The double nearest to units * 1e-8. A whole number of at most 53 bits and
+// a power of ten up to 1e22 are exact doubles, and IEEE division rounds
+// their quotient correctly, so the common sizes need no decimal text.
+double nearestDouble(__int128 units) {
+  constexpr __int128 kExact = __int128(1) << 53;
+  if (units <= kExact && units >= -kExact) return double(int64_t(units)) / 1e8;
+  if (units % kE4 == 0 && units / kE4 <= kExact && units / kE4 >= -kExact) return double(int64_t(units / kE4)) / 1e4;
+  return std::strtod(decimalText(units).c_str(), nullptr);
+}
+
 double realValue(const Acc& a) {
-  const double exact = std::strtod(decimalText(a.ints.get() * kE8 + a.exact.get()).c_str(), nullptr);
+  const double exact = nearestDouble(a.ints.get() * kE8 + a.exact.get());
   if (a.restCount == 0) return exact;
   return exact + (a.rest + a.restErr);
 }

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QStringList>
+
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Packet.h"
@@ -237,6 +239,51 @@ data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>
   Statement st(db, sql);
   for (size_t i = 0; i < binds.size(); ++i) st.bind(int(i) + 1, binds[i]);
   return ReadTable(st);
+}
+
+QString SelectList(const std::vector<SelectColumn>& cols) {
+  QStringList l;
+  for (const SelectColumn& c : cols)
+    if (!c.expr.isEmpty()) l << c.expr + QStringLiteral(" AS ") + c.name;
+  return l.join(QStringLiteral(", "));
+}
+
+data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,
+                         const std::vector<Value>& binds) {
+  std::vector<SelectColumn> distinct;
+  std::vector<int> source;  // per column: its expression's column in the statement, -1 none
+  for (const SelectColumn& c : cols) {
+    int at = -1;
+    for (size_t i = 0; i < distinct.size() && !c.expr.isEmpty(); ++i)
+      if (distinct[i].expr == c.expr) at = int(i);
+    if (at < 0 && !c.expr.isEmpty()) {
+      at = int(distinct.size());
+      distinct.push_back(c);
+    }
+    source.push_back(at);
+  }
+  data::Table read = QueryTable(db, QStringLiteral("SELECT ") + SelectList(distinct) + from, binds);
+  data::Table t;
+  t.rows = read.rows;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const int at = source[i];
+    if (at < 0) {
+      t.defs.push_back(FieldDef{cols[i].name, FieldType::Float, 0, false});
+      data::Column none(FieldType::Float);
+      none.nulls.assign(t.rows, 1);
+      none.dbls.assign(t.rows, 0);
+      t.cols.push_back(std::move(none));
+      continue;
+    }
+    FieldDef def = read.defs[size_t(at)];
+    def.name = cols[i].name;
+    t.defs.push_back(def);
+    // the last use takes the column, the others copy it
+    bool later = false;
+    for (size_t k = i + 1; k < cols.size() && !later; ++k) later = source[k] == at;
+    t.cols.push_back(later ? read.cols[size_t(at)] : std::move(read.cols[size_t(at)]));
+  }
+  return t;
 }
 
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {

@@ -65,6 +65,20 @@ data::Table ReadTable(Statement& st);
 void ReadResult(Statement& st, DataSet& ds);
 // Prepares, binds and reads a query.
 data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
+// A result column by name: the SQL expression that gives it, or none for a
+// column the caller fills itself.
+struct SelectColumn {
+  QString name;
+  QString expr;
+};
+// "expr AS name, ..." of the columns that have an expression.
+QString SelectList(const std::vector<SelectColumn>& cols);
+// Reads "SELECT <cols>" + `from` (FROM, WHERE, ORDER BY ...) with each
+// distinct expression read once: a column repeating an expression is a copy
+// of the first, a column without one holds nulls. The columns come in the
+// order and under the names given.
+data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,
+                         const std::vector<Value>& binds = {});
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 

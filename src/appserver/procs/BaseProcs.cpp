@@ -220,37 +220,45 @@ void GetTreeView(ProcContext& c) {
 // The goods fields every goods row of the picker carries, under the names
 // of the goods columns of the document lines (sp_...) and the plain ones;
 // the unit is u (the base unit unless another unit is named).
-QString GoodsFields() {
-  return QStringLiteral(
-      "a.id AS goodsid, a.id, a.code, a.fullname, a.name, a.par_id, a.par_jl, a.sonnum, a.leveal, a.sptype, "
-      "a.sptype AS sp_sptype, CASE a.sptype WHEN 1 THEN '服务' ELSE '商品' END AS sp_sptypeName, a.name AS sp_spjm, "
-      "a.pym AS sp_pym, a.gg, a.xh, a.cd, a.gg AS sp_gg, a.xh AS sp_xh, a.cd AS sp_cd, a.jm, a.pym, a.costmode, "
-      "a.costmode AS sp_cbsf, a.isPici, a.yxqNum, a.yxqNum AS sp_yxq, "
-      "CASE WHEN ifnull(u.Barcode, '') <> '' THEN u.Barcode ELSE a.BarCode END AS barcode, "
-      "ifnull(u.id, 0) AS unitid, ifnull(u.unit, a.unit) AS unitName, ifnull(u.rate, 1) AS rate, a.UnitRate, "
-      "ifnull(u.price1, a.price1) AS price1, ifnull(u.price2, a.price2) AS price2, ifnull(u.price3, a.price3) AS price3, "
-      "ifnull(u.price, a.lsprice) AS lsPrice, ifnull(u.latestBuyPrice, a.latestBuyPrice) AS latestBuyPrice, "
-      "ifnull(u.latestSalePrice, a.latestSalePrice) AS latestSalePrice, a.lowestSalePrice, "
-      "a.pizhunwenhao, a.pizhunwenhaoyouxiaoqizhi, a.pizhunwenhao AS sp_pizhunwenhao, "
-      "a.pizhunwenhaoyouxiaoqizhi AS sp_pizhunwenhaoyouxiaoqizhi, "
-      "CASE WHEN a.pizhunwenhaoyouxiaoqizhi <> '' THEN 1 ELSE 0 END AS ispizhunwenhaoyouxiaoqi");
+std::vector<SelectColumn> GoodsFieldList() {
+  return {{"goodsid", "a.id"}, {"id", "a.id"}, {"code", "a.code"}, {"fullname", "a.fullname"}, {"name", "a.name"},
+          {"par_id", "a.par_id"}, {"par_jl", "a.par_jl"}, {"sonnum", "a.sonnum"}, {"leveal", "a.leveal"},
+          {"sptype", "a.sptype"}, {"sp_sptype", "a.sptype"},
+          {"sp_sptypeName", "CASE a.sptype WHEN 1 THEN '服务' ELSE '商品' END"}, {"sp_spjm", "a.name"},
+          {"sp_pym", "a.pym"}, {"gg", "a.gg"}, {"xh", "a.xh"}, {"cd", "a.cd"}, {"sp_gg", "a.gg"}, {"sp_xh", "a.xh"},
+          {"sp_cd", "a.cd"}, {"jm", "a.jm"}, {"pym", "a.pym"}, {"costmode", "a.costmode"}, {"sp_cbsf", "a.costmode"},
+          {"isPici", "a.isPici"}, {"yxqNum", "a.yxqNum"}, {"sp_yxq", "a.yxqNum"},
+          {"barcode", "CASE WHEN ifnull(u.Barcode, '') <> '' THEN u.Barcode ELSE a.BarCode END"},
+          {"unitid", "ifnull(u.id, 0)"}, {"unitName", "ifnull(u.unit, a.unit)"}, {"rate", "ifnull(u.rate, 1)"},
+          {"UnitRate", "a.UnitRate"}, {"price1", "ifnull(u.price1, a.price1)"}, {"price2", "ifnull(u.price2, a.price2)"},
+          {"price3", "ifnull(u.price3, a.price3)"}, {"lsPrice", "ifnull(u.price, a.lsprice)"},
+          {"latestBuyPrice", "ifnull(u.latestBuyPrice, a.latestBuyPrice)"},
+          {"latestSalePrice", "ifnull(u.latestSalePrice, a.latestSalePrice)"}, {"lowestSalePrice", "a.lowestSalePrice"},
+          {"pizhunwenhao", "a.pizhunwenhao"}, {"pizhunwenhaoyouxiaoqizhi", "a.pizhunwenhaoyouxiaoqizhi"},
+          {"sp_pizhunwenhao", "a.pizhunwenhao"}, {"sp_pizhunwenhaoyouxiaoqizhi", "a.pizhunwenhaoyouxiaoqizhi"},
+          {"ispizhunwenhaoyouxiaoqi", "CASE WHEN a.pizhunwenhaoyouxiaoqizhi <> '' THEN 1 ELSE 0 END"}};
 }
 
 // The ten free note fields as `prefix`1..10 ("bz1", "sp_bz1").
-QString NoteFields(const QString& prefix) {
-  QStringList l;
-  for (int i = 1; i <= 10; ++i) l << QStringLiteral("a.bz%1 AS %2%1").arg(QString::number(i), prefix);
-  return l.join(QStringLiteral(", "));
+std::vector<SelectColumn> NoteFieldList(const QString& prefix) {
+  std::vector<SelectColumn> l;
+  for (int i = 1; i <= 10; ++i) l.push_back({prefix + QString::number(i), QStringLiteral("a.bz%1").arg(i)});
+  return l;
 }
 
-// The stock columns of the goods lists (stockQty, stockTotal, stockprice,
-// xnkcQty, fzqty). They are summed once per request, one aggregate query for
-// each stock table over the goods the list holds, and written into the
-// result's columns; no function runs per goods row.
-QString ListColumns() {
-  return GoodsFields() + QStringLiteral(", ifnull(u.price, a.lsprice) AS price, a.unit, a.CostPrice, a.bz, ") +
-         NoteFields(QStringLiteral("bz")) +
-         QStringLiteral(", 0.0 AS stockQty, 0.0 AS stockTotal, 0.0 AS stockprice, 0.0 AS xnkcQty, '' AS fzqty ");
+QString GoodsFields() { return SelectList(GoodsFieldList()); }
+QString NoteFields(const QString& prefix) { return SelectList(NoteFieldList(prefix)); }
+
+// The columns of the goods lists. The stock columns (stockQty, stockTotal,
+// stockprice, xnkcQty, fzqty) are summed once per request, one aggregate
+// query for each stock table over the goods the list holds, and written into
+// the result's columns; no function runs per goods row.
+std::vector<SelectColumn> ListColumns() {
+  std::vector<SelectColumn> l = GoodsFieldList();
+  l.insert(l.end(), {{"price", "ifnull(u.price, a.lsprice)"}, {"unit", "a.unit"}, {"CostPrice", "a.CostPrice"}, {"bz", "a.bz"}});
+  for (SelectColumn& n : NoteFieldList(QStringLiteral("bz"))) l.push_back(std::move(n));
+  for (const char* filled : {"stockQty", "stockTotal", "stockprice", "xnkcQty", "fzqty"}) l.push_back({filled, QString()});
+  return l;
 }
 
 // Where the held quantities of a list come from.
@@ -473,10 +481,10 @@ void GetGoods(ProcContext& c) {
                            "g.del = 0 AND a.par_jl <> '' AND g.par_jl LIKE a.par_jl || '%'))")
                 .arg(held.qtyExpr, kind, partner));
     }
-    data::Table t = QueryTable(c.db(),
-                               QStringLiteral("SELECT ") + ListColumns() + QStringLiteral("FROM basegoods AS a") + unitJoin + w.sql() +
-                                   QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
-                               w.binds());
+    data::Table t = QueryColumns(c.db(), ListColumns(),
+                                 QStringLiteral(" FROM basegoods AS a") + unitJoin + w.sql() +
+                                     QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
+                                 w.binds());
     FillStockColumns(c.db(), t, held);
     c.setPacket(data::encodeTable(t, nullptr));
     return;

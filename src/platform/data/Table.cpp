@@ -273,6 +273,16 @@ void Column::appendUtf8(const char* utf8, size_t n, uint32_t maxUnits) {
     return true;
   };
   while (p < end) {
+    // runs of ASCII eight bytes at a time
+    while (end - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      if (w & 0x8080808080808080ull) break;
+      for (int i = 0; i < 8; ++i) o[i] = p[i];
+      o += 8;
+      p += 8;
+    }
+    if (p == end) break;
     const uint8_t b = *p;
     if (b < 0x80) {
       *o++ = b;
