@@ -39,6 +39,7 @@ struct ProcRegistry::Impl {
   mutable std::mutex mutex;
   QHash<QString, ProcHandler> handlers;  // key: lower-case name
   QHash<QString, QString> display;       // lower-case -> name as registered
+  QStringList duplicates;                // names registered again
 };
 
 ProcRegistry& ProcRegistry::instance() {
@@ -46,17 +47,32 @@ ProcRegistry& ProcRegistry::instance() {
   return r;
 }
 
-ProcRegistry::Impl& ProcRegistry::impl() const {
-  static Impl i;
-  return i;
-}
+ProcRegistry::ProcRegistry() : impl_(new Impl) {}
+ProcRegistry::~ProcRegistry() { delete impl_; }
 
 void ProcRegistry::add(const QString& name, ProcHandler handler) {
   Impl& i = impl();
   std::lock_guard<std::mutex> lock(i.mutex);
   const QString key = name.trimmed().toLower();
+  if (i.handlers.contains(key)) {
+    // a second handler would silently take the first one's requests
+    if (!i.duplicates.contains(name.trimmed(), Qt::CaseInsensitive)) i.duplicates << name.trimmed();
+    return;
+  }
   i.handlers.insert(key, std::move(handler));
   i.display.insert(key, name.trimmed());
+}
+
+QStringList ProcRegistry::duplicates() const {
+  Impl& i = impl();
+  std::lock_guard<std::mutex> lock(i.mutex);
+  return i.duplicates;
+}
+
+void ProcRegistry::checkUnique() const {
+  const QStringList twice = duplicates();
+  if (!twice.isEmpty())
+    throw Error(QStringLiteral("存储过程重复注册：%1").arg(twice.join(QStringLiteral("、"))));
 }
 
 ProcHandler ProcRegistry::find(const QString& name) const {

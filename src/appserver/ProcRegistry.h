@@ -87,18 +87,29 @@ using ProcHandler = std::function<void(ProcContext&)>;
 class ProcRegistry {
  public:
   static ProcRegistry& instance();
+  // A registry of its own (tests); the server uses instance().
+  ProcRegistry();
+  ~ProcRegistry();
 
-  // Registers (or replaces) a handler; the name is compared ignoring case.
+  // Registers a handler; the name is compared ignoring case. A second
+  // registration of a name keeps the first handler and is recorded:
+  // checkUnique() refuses it when the server starts.
   void add(const QString& name, ProcHandler handler);
+  // The names registered more than once.
+  QStringList duplicates() const;
+  // Raises tovrin::Error naming every name registered more than once.
+  void checkUnique() const;
   // An empty function when no handler has the name.
   ProcHandler find(const QString& name) const;
   bool contains(const QString& name) const { return bool(find(name)); }
   QStringList names() const;
 
  private:
-  ProcRegistry() = default;
+  ProcRegistry(const ProcRegistry&) = delete;
+  ProcRegistry& operator=(const ProcRegistry&) = delete;
   struct Impl;
-  Impl& impl() const;
+  Impl& impl() const { return *impl_; }
+  Impl* impl_;
 };
 
 // Static-initialiser helper behind TOVRIN_REGISTER_PROC.

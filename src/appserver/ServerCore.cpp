@@ -1,5 +1,7 @@
 #include "appserver/ServerCore.h"
 
+#include "appserver/ProcRegistry.h"
+
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -77,6 +79,7 @@ sqlite3* OpenDatabase(const QString& path, bool create, QString* error) {
 // ---------------------------------------------------------------- ServerCore
 
 ServerCore::ServerCore(const QString& dataDir, ServerSettings settings) : settings_(std::move(settings)) {
+  ProcRegistry::instance().checkUnique();  // a procedure registered twice stops the start
   QDir d(dataDir);
   d.mkpath(QStringLiteral("."));
   dataDir_ = QDir::cleanPath(d.absolutePath()) + QLatin1Char('/');
