@@ -22,6 +22,7 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/ArapProcs.h"
 #include "appserver/report/ReportEngine.h"
+#include "appserver/report/StockReports.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 
@@ -71,6 +72,7 @@ const char* const kGoodsFields =
 
 void GetKCZKB(ProcContext& c) {
   const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  if (q.compare(QLatin1String("KCZKB"), Qt::CaseInsensitive) == 0) return report::StockStatus(c);  // the stock status
   if (q.compare(QLatin1String("QCKC"), Qt::CaseInsensitive) != 0)
     throw Error(QStringLiteral("PX_Get_KCZKB不支持查询类型[%1]").arg(q));
   const FilterString goods = Sub(c, QStringLiteral("goodsStr"));

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -103,7 +105,7 @@ QString memberFields(Dimension d, const QString& r) {
 // The sign of a line: CASE over the document type (and the line set of the
 // exchange types).
 QString signExpr(const std::vector<TypeSign>& types, Source source = Source::Lines) {
-  if (source == Source::ArapFlow) return QStringLiteral("1");
+  if (source != Source::Lines) return QStringLiteral("1");
   QString s = QStringLiteral("(CASE a.djType");
   for (const TypeSign& t : types) {
     if (t.otherSetSign == 0)
@@ -218,6 +220,33 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
   }
 }
 
+// The stock moves a stock-ledger request sums: real stock in the date
+// range, the goods and warehouse scopes and the operator's rights.
+void stockConditions(sqlite3* db, Where& w, const ParamList& input, const QString& operatorId) {
+  w.add(QStringLiteral("f.kind = ''"));
+  const DateRange range = dateRange(input);
+  if (!range.begin.isEmpty()) w.add(QStringLiteral("f.date >= ?"), {Value(range.begin)});
+  if (!range.endBound.isEmpty()) w.add(QStringLiteral("f.date < ?"), {Value(range.endBound)});
+  for (const auto& [key, d, column] : {std::tuple{"GoodsStr", Dimension::Goods, "f.goodsid"},
+                                       std::tuple{"ckStr", Dimension::Warehouse, "f.stockid"}}) {
+    const qint64 id = ToInt(FilterString(input.value(QLatin1String(key))).value(QStringLiteral("id")));
+    if (id > 0) {
+      const QString t = DimensionTable(d);
+      w.add(QStringLiteral("%1 IN (SELECT sr.id FROM %2 AS sr, %2 AS sc WHERE sc.id = ? AND %3)")
+                .arg(QLatin1String(column), t, InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+            {V(id)});
+    }
+  }
+  const QString goods = procs::AllowedBy(purviewOf(Dimension::Goods), QStringLiteral("f.goodsid"), operatorId);
+  if (!goods.isEmpty()) w.add(goods);
+  // the server decides the warehouse rights by its own option, whatever the request says
+  Statement opt(db, QStringLiteral("SELECT 1 FROM sysConf WHERE id = 2064 AND sysValue = 1"));
+  if (!opt.step()) {
+    const QString ck = procs::AllowedBy(purviewOf(Dimension::Warehouse), QStringLiteral("f.stockid"), operatorId);
+    if (!ck.isEmpty()) w.add(ck);
+  }
+}
+
 QString rounded(const QString& expr, int decimals) { return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals); }
 
 }  // namespace
@@ -271,15 +300,18 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   std::vector<qint64> rowIds;
   QHash<qint64, int> rowOf;
   {
+    const QString own = memberFields(d, QStringLiteral("r")) + (spec.rowFields.isEmpty() ? QString() : ", " + spec.rowFields.join(", "));
     Statement st(db, QStringLiteral("SELECT r.sonnum, r.id, r.par_id, r.par_jl, %1 FROM %2 AS r%3 ORDER BY r.ordercode, "
                                     "r.code, r.id")
-                         .arg(memberFields(d, QStringLiteral("r")), table, rows.sql()));
+                         .arg(own, table, rows.sql()));
     for (size_t i = 0; i < rows.binds().size(); ++i) st.bind(int(i) + 1, rows.binds()[i]);
     std::vector<bool> number;
     for (int c = 0; c < st.columnCount(); ++c) {
       const QString name = QString::fromUtf8(sqlite3_column_name(st.handle(), c));
-      number.push_back(c < 3 || name.endsWith(QLatin1String("_id"), Qt::CaseInsensitive));
-      out.addFieldDef(name, number.back() ? FieldType::Integer : FieldType::String, number.back() ? 0 : 100);
+      const bool own = c >= st.columnCount() - int(spec.rowFields.size());
+      number.push_back(!own && (c < 3 || name.endsWith(QLatin1String("_id"), Qt::CaseInsensitive)));
+      if (own) out.addFieldDef(name, FieldType::Float);
+      else out.addFieldDef(name, number.back() ? FieldType::Integer : FieldType::String, number.back() ? 0 : 100);
     }
     for (const Measure& m : spec.measures) out.addFieldDef(m.name, FieldType::Float);
     out.createDataSet();
@@ -288,7 +320,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     std::vector<std::vector<Value>> kept;
     while (st.step()) {
       for (int c = 0; c < fixed; ++c)
-        record[size_t(c)] = number[size_t(c)] ? Value(int64_t(st.integer(c))) : Value(st.text(c));
+        record[size_t(c)] = c >= fixed - int(spec.rowFields.size()) ? Value(st.real(c))
+                            : number[size_t(c)]                      ? Value(int64_t(st.integer(c)))
+                                                                     : Value(st.text(c));
       rowOf.insert(st.integer(1), int(kept.size()));
       rowIds.push_back(st.integer(1));
       kept.push_back(record);
@@ -318,9 +352,13 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
-    lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source);
+    if (spec.source == Source::StockFlow) stockConditions(db, lines, input, operatorId);
+    else lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source);
     if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
-    QStringList cols{lineExpr(d, spec.source), signExpr(spec.types, spec.source)};
+    QStringList cols{spec.source == Source::StockFlow
+                         ? (d == Dimension::Warehouse ? QStringLiteral("f.stockid") : QStringLiteral("f.goodsid"))
+                         : lineExpr(d, spec.source),
+                     signExpr(spec.types, spec.source)};
     std::vector<int> summed;  // measure index of each summed column
     for (size_t i = 0; i < spec.measures.size(); ++i) {
       const Measure& m = spec.measures[i];
@@ -334,6 +372,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       const QString from =
           spec.source == Source::ArapFlow
               ? QStringLiteral("djArapFlow AS l LEFT JOIN djindex AS a ON a.id = l.billid")
+          : spec.source == Source::StockFlow
+              ? QStringLiteral("baseGoodsFlow AS f LEFT JOIN basegoods AS g ON g.id = f.goodsid")
               : QStringLiteral("djList AS l %1 djindex AS a ON a.id = l.id")
                     .arg(readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
       Statement st2(db, QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), from, lines.sql()));
@@ -432,6 +472,36 @@ QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& ope
           "ORDER BY l.billid <> 0, %2, l.billid")
           .arg(w.sql(), byDate ? QStringLiteral("substr(min(l.date), 1, 10)")
                                : QStringLiteral("ifnull(a.postDateTime, ''), substr(min(l.date), 1, 10)"));
+  return QueryPacket(db, sql, w.binds());
+}
+
+QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId) {
+  Where w;
+  stockConditions(db, w, input, operatorId);
+  w.add(QStringLiteral("f.billid > 0 AND a.dj_state = 2"));
+  if (input.contains(QStringLiteral("djStr"))) {
+    std::vector<qint64> types = IdList(input.value(QStringLiteral("djStr")));
+    types.erase(std::remove(types.begin(), types.end(), 0), types.end());
+    w.in(QStringLiteral("f.djType"), types);
+  }
+  if (FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("isred")) == QLatin1String("1"))
+    w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
+  const QString q = spec.qtyColumn;
+  const QString sql =
+      QStringLiteral(
+          "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.id AS id, f.djType AS djType, "
+          "substr(f.date, 1, 10) AS date, a.code AS code, ifnull(nullif(a.dj_Caption, ''), ifnull((SELECT t.name FROM "
+          "sysdjb AS t WHERE t.id = f.djType), '')) AS dj_Caption, ifnull((SELECT z.fullname FROM baseZY AS z WHERE z.id = "
+          "a.rec_id), '') AS rec_name, a.summery AS summery, ifnull(l.comment, '') AS comment, %1, f.stockid AS ck_id, "
+          "ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm, a.wldw_id AS dw_id, ifnull(w.code, '') AS "
+          "dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm, ifnull(l.ph, '') AS ph, ifnull(l.outdate, '') AS outdate, "
+          "ifnull(l.yxqdate, '') AS yxqdate, CASE WHEN %2 > 0 THEN round(%2, 4) ELSE 0 END AS rkqty, CASE WHEN %2 < 0 "
+          "THEN round(-%2, 4) ELSE 0 END AS ckqty, 0 AS qty, CASE WHEN abs(f.qty) > 1e-9 THEN round(abs(f.total / "
+          "f.qty), 4) ELSE 0 END AS costprice, 0 AS price, round(f.total, 4) AS costtotal "
+          "FROM baseGoodsFlow AS f JOIN djindex AS a ON a.id = f.billid LEFT JOIN djList AS l ON l.orderid = f.orderid "
+          "LEFT JOIN basegoods AS g ON g.id = f.goodsid LEFT JOIN baseCK AS k ON k.id = f.stockid LEFT JOIN baseWLDW AS w "
+          "ON w.id = a.wldw_id%3 ORDER BY substr(f.date, 1, 10), f.billid, f.id")
+          .arg(memberFields(Dimension::Goods, QStringLiteral("g")), q, w.sql());
   return QueryPacket(db, sql, w.binds());
 }
 

@@ -43,8 +43,13 @@ enum class Dimension { Goods, Partner, Employee, Warehouse, Department, Region }
 // What a statistics request sums: the posted document lines (l, with their
 // header a), or the receivable and payable ledger djArapFlow (l: one signed
 // change of a partner's or employee's balances, with the header a of its
-// posted document; openings have none), every row counting with sign 1.
-enum class Source { Lines, ArapFlow };
+// posted document; openings have none), every row counting with sign 1; or
+// the stock ledger baseGoodsFlow (f: the real stock moves with their goods
+// g, opening stock included, up to the end date and from the begin date
+// when one is given; GoodsStr and ckStr restrict them, the operator's goods
+// and, unless system option 2064 lifts them, warehouse rights apply; the
+// types and the sign play no part).
+enum class Source { Lines, ArapFlow, StockFlow };
 
 // How a document line counts for a procedure: +1 or -1 by its document type;
 // the exchange types count their two line sets with opposite signs.
@@ -85,6 +90,9 @@ struct StatsSpec {
   bool rowsWithoutLines = false;   // rows of the level without lines too (balances of 0)
   bool leavesOnly = false;         // the rows are every leaf with lines, whatever the navigation
   QStringList filterMeasures;      // ";qty=" tests whether all of these are 0 (instead of filterMeasure)
+  // Numeric fields of the row's own record over the tree alias r, each
+  // "expression AS name" ("r.costmode AS costMode").
+  QStringList rowFields;
 };
 
 struct LedgerSpec {
@@ -95,6 +103,18 @@ struct LedgerSpec {
   QString inQty = QStringLiteral("Qty");
   QString outQty = QStringLiteral("Qty_");
   std::vector<Measure> measures;   // signed line values (quotients are not summed here)
+};
+
+// A ledger of the stock moves (baseGoodsFlow, real stock) with the document
+// of each: one row per move of a posted document in the request's dates,
+// document types (djStr), goods and warehouse scopes and red filter, by
+// date; incoming quantity `rkqty`, outgoing `ckqty` (both positive) of the
+// quantity column, the move's signed value `costtotal`, its unit cost
+// `costprice`. Opening stock (no document) is the ledger's opening balance,
+// never a row.
+struct StockLedgerSpec {
+  QString proc;                               // "PX_Get_SPMXZB"
+  QString qtyColumn = QStringLiteral("f.qty");  // "f.fdwqty": the auxiliary unit
 };
 
 // The figures of a purchase statistics row (goods or partner rows alike):
@@ -110,6 +130,7 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
 // without reversed documents and their red-word copies, ";orderby=0" by
 // posting time, 1 by document date. One statement.
 QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId);
+QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId);
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);

@@ -1,0 +1,187 @@
+// The stock report procedures against a small stock ledger whose figures
+// were computed by hand: opening stock, a receipt, a sale, a transfer, a
+// loss, a cost adjustment and an assembly in two warehouses.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "../procs/ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+// Classes 1 饮料 (矿泉水 11 retail 5, 可乐 12 retail 6) and 2 食品 (饼干 21
+// retail 8); warehouses 1 总仓 and 2 门店. Moves as posting leaves them
+// (quantity and value signed):
+//   opening          矿泉水 @1 10 = 30, 可乐 @2 5 = 25
+//   D1 receipt  01-05 @1 矿泉水 +10 = 40, 饼干 +5 = 20
+//   D2 sale     01-10 @1 矿泉水 -6 = -21 (average 70 / 20)
+//   D3 transfer 01-12 矿泉水 @1 -4 = -14, @2 +4 = +14
+//   D4 loss     01-15 @2 可乐 -1 = -5
+//   D5 cost adjustment 01-20 @1 矿泉水 0 = +3
+//   D6 assembly 01-25 @1 饼干 -2 = -8, 可乐 +2 = +8
+// Stock: 矿泉水 @1 10 = 38, @2 4 = 14; 可乐 @1 2 = 8, @2 4 = 20; 饼干 @1 3 = 12.
+class StockReportsTest : public ProcsTest {
+ protected:
+  void SetUp() override {
+    ProcsTest::SetUp();
+    exec("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal, lsprice, latestBuyPrice, costmode) "
+         "VALUES (1, '01', '饮料', '饮料', 0, '0,', 2, 1, 0, 0, 0), (2, '02', '食品', '食品', 0, '0,', 1, 1, 0, 0, 0),"
+         " (11, '0101', '矿泉水', '矿泉水', 1, '0,1,', 0, 2, 5, 4, 0), (12, '0102', '可乐', '可乐', 1, '0,1,', 0, 2, 6, 0, 0),"
+         " (21, '0201', '饼干', '饼干', 2, '0,2,', 0, 2, 8, 4, 1);"
+         "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
+         "costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', '', 11, 1, 0, 0, 10, 30, 30, 1),"
+         " (0, 0, 0, '1900-01-01', '', 12, 2, 0, 0, 5, 25, 25, 0);");
+    move(1, 5, "2020-01-05", {{11, 1, 10, 40}, {21, 1, 5, 20}});
+    move(2, 1, "2020-01-10", {{11, 1, -6, -21}});
+    move(3, 15, "2020-01-12", {{11, 1, -4, -14}, {11, 2, 4, 14}});
+    move(4, 12, "2020-01-15", {{12, 2, -1, -5}});
+    move(5, 14, "2020-01-20", {{11, 1, 0, 3}});
+    move(6, 9, "2020-01-25", {{21, 1, -2, -8}, {12, 1, 2, 8}});
+  }
+
+  void exec(const char* sql) {
+    ProfileInfo p;
+    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_TRUE(Exec(db, QString::fromUtf8(sql), &e)) << e.toStdString();
+    sqlite3_close(db);
+  }
+
+  struct M {
+    qint64 goods, stock;
+    double qty, total;
+  };
+  // A posted document with one line per move and its stock moves.
+  void move(qint64 id, int type, const char* date, const std::vector<M>& moves) {
+    QString sql = QStringLiteral("INSERT INTO djindex(id, djType, code, date, wldw_id, dj_state, isred, isredword) "
+                                 "VALUES(%1, %2, 'D%1', '%3', 10, 2, 0, 0);")
+                      .arg(id)
+                      .arg(type)
+                      .arg(QLatin1String(date));
+    int row = 0;
+    for (const M& m : moves) {
+      const qint64 orderid = id * 10 + ++row;
+      sql += QStringLiteral("INSERT INTO djList(orderid, id, rowno, goodsid, qty, costtotal, IntoStock_id, dj_state) "
+                            "VALUES(%1, %2, %3, %4, %5, %6, %7, 2);"
+                            "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                            "wldw_id, qty, total, costtotal, fdwqty) VALUES(%2, %1, %8, '%9', '', %4, %7, 0, 10, %5, %6, "
+                            "%6, 0);")
+                 .arg(orderid)
+                 .arg(id)
+                 .arg(row)
+                 .arg(m.goods)
+                 .arg(m.qty)
+                 .arg(m.total)
+                 .arg(m.stock)
+                 .arg(type)
+                 .arg(QLatin1String(date));
+    }
+    exec(sql.toUtf8().constData());
+  }
+
+  std::string rows(IAppServer& s, const char* proc, const ParamList& p, const QStringList& fields) {
+    Rows ds = Proc(s, QLatin1String(proc), p.text());
+    QStringList out;
+    for (ds->first(); !ds->eof(); ds->next()) {
+      QStringList cells;
+      for (const QString& f : fields) cells << ds->fieldByName(f).asString();
+      out << cells.join(u' ');
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+  }
+};
+
+// The stock status request as the page sends it.
+ParamList Status(const QString& goods, const QString& ck, const QString& filter, const QString& op = "1") {
+  ParamList p;
+  p.setValue("QueryType", "KCZKB");
+  p.setValue("ckStr", ";czy_id=" + op + ck + ";kongzhiquanxian=");
+  p.setValue("goodsStr", ";sptype=0;czy_id=" + op + goods + ";isstop=0");
+  p.setValue("filter", filter);
+  for (const char* k : {"wldwStr", "zyStr", "bmStr", "kmStr"}) p.setValue(k, ";czy_id=" + op);
+  return p;
+}
+
+}  // namespace
+
+TEST_F(StockReportsTest, StockStatusPerClassGoodsAndWarehouse) {
+  const QStringList fields{"id", "stockqty", "stockTotal", "stockPrice", "lsPrice", "lstotal", "total_"};
+  struct Case {
+    const char* name;
+    ParamList params;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // class 1: 14 + 6 = 20 for 52 + 28 = 80; reference 14 * 5 + 6 * 6 = 106, 106 - 80 = 26
+      {"classes, all warehouses", Status(";par_id=0", ";id=;issub=1", ";qty=0;ckj=0"),
+       "1 20 80 4 5.3 106 26 | 2 3 12 4 8 24 12"},
+      // 矿泉水 52 / 14 = 3.7143; 可乐 28 / 6 = 4.6667
+      {"goods of a class", Status(";par_id=1", ";id=;issub=1", ";qty=0;ckj=0"),
+       "11 14 52 3.7143 5 70 18 | 12 6 28 4.6667 6 36 8"},
+      {"one warehouse", Status(";par_id=1", ";id=1;issub=1", ";qty=0;ckj=0"),
+       "11 10 38 3.8 5 50 12 | 12 2 8 4 6 12 4"},
+      // the latest purchase price as reference: 矿泉水 4, 可乐 none
+      {"latest purchase price", Status(";par_id=1", ";id=1;issub=1", ";qty=0;ckj=6"),
+       "11 10 38 3.8 4 40 2 | 12 2 8 4 0 0 -8"},
+      {"quick find in every class", Status(";allfilter=饼", ";id=;issub=1", ";qty=1;ckj=0"), "21 3 12 4 8 24 12"},
+      {"list of class 1 with quantity 0 only", Status(";isList=1;par_id=1", ";id=;issub=1", ";qty=2;ckj=0"), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rows(*admin_, "PX_Get_KCZKB", c.params, fields), c.expected) << c.name;
+  // the goods' own figures travel with the row
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCZKB", Status(";par_id=2", ";id=;issub=1", ";qty=0;ckj=0"),
+                 {"sp_spqm", "latestBuyPrice", "costMode", "fdwqty"}),
+            "饼干 4 1 0");
+}
+
+// The warehouse rights are the server's: a request that says "不控制"
+// still sees only the operator's warehouses unless option 2064 lifts them.
+TEST_F(StockReportsTest, WarehouseRightsAreDecidedByTheServer) {
+  exec("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(2, 2, 0);");
+  auto clerk = login(QStringLiteral("2"));
+  ParamList p = Status(";par_id=0", ";id=;issub=1", ";qty=0;ckj=0", "2");
+  p.setValue("ckStr", ";czy_id=2;id=;issub=1;kongzhiquanxian=不控制");
+  // 总仓 only: 矿泉水 10 = 38, 可乐 2 = 8
+  EXPECT_EQ(rows(*clerk, "PX_Get_KCZKB", p, {"id", "stockqty", "stockTotal"}), "1 12 46 | 2 3 12");
+  exec("INSERT INTO sysConf(id, name, sysValue) VALUES(2064, '库存查询不控制仓库权限', 1);");
+  EXPECT_EQ(rows(*clerk, "PX_Get_KCZKB", p, {"id", "stockqty", "stockTotal"}), "1 20 80 | 2 3 12");
+}
+
+// The opening page keeps its own answer of the shared procedure name.
+TEST_F(StockReportsTest, OpeningStockAnswerStaysBesideTheStockStatus) {
+  ParamList p;
+  p.setValue("QueryType", "QCKC");
+  p.setValue("filter", ";qty=0");
+  p.setValue("goodsStr", ";sptype=0;czy_id=1;par_id=1");
+  p.setValue("ckStr", ";czy_id=1;id=2;issub=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCZKB", p, {"id", "stockqty", "stockTotal"}), "11 0 0 | 12 5 25");
+}
+
+// The goods ledger: every move of the goods in the dates, each warehouse's
+// move of a transfer on its own, the cost adjustment with its signed value;
+// the opening balance before the begin date from the stock function.
+TEST_F(StockReportsTest, GoodsLedgerListsTheMovesWithTheirSignedValues) {
+  ParamList p;
+  p.setValue("dj_state", "2");
+  p.setValue("QueryType", "SPMX");
+  p.setValue("filter", ";isred=0");
+  p.setValue("ckStr", ";czy_id=1;id=0;issub=1");
+  p.setValue("GoodsStr", ";czy_id=1;id=11;issub=1");
+  p.setValue("djStr", "(0,5,1,12,15,14,9)");
+  p.setValue("BeginDate", "2020-01-06");
+  p.setValue("EndDate", "2020-01-31");
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPMXZB", p, {"code", "djType", "ck_id", "rkqty", "ckqty", "costprice", "costtotal"}),
+            "D2 1 1 0 6 3.5 -21 | D3 15 1 0 4 3.5 -14 | D3 15 2 4 0 3.5 14 | D5 14 1 0 0 0 3");
+  Rows opening = Query(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty','2020-01-06',11,0) as qty, "
+                                      "dbo.fnGetInitStockGoods('total','2020-01-06',11,0) as total"));
+  ASSERT_EQ(opening->recordCount(), 1);
+  EXPECT_DOUBLE_EQ(opening->fieldByName("qty").asFloat(), 20);
+  EXPECT_DOUBLE_EQ(opening->fieldByName("total").asFloat(), 70);
+  // one warehouse, only the transfer's and the adjustment's types
+  p.setValue("ckStr", ";czy_id=1;id=2;issub=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPMXZB", p, {"code", "rkqty", "costtotal"}), "D3 4 14");
+}
+
+}  // namespace tovrin::server::test
