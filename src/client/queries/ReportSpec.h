@@ -66,6 +66,7 @@ struct FilterDecl {
   std::vector<PickerDecl> pickers;
   std::vector<int> docTypes;     // document boxes (ticked at start), in list order; captions from the type table
   QString fixedDocList;          // djStr when the dialog has no boxes ("(5,6,37,46,7)")
+  bool noDates = false;          // no dates (the stock at present)
   bool yearOnly = false;         // a year (查询年度, 2000 to 3000, kept by the dialog) instead of the dates
 };
 
@@ -128,11 +129,13 @@ struct LedgerBalance {
   QStringList openingKeys;   // the function's keys: quantity, amount ("qty", "total"); none: no balance
   Dim scope = Dim::Warehouse;  // whose id is the function's last argument (0: all)
   QStringList qtyFields;     // the line's signed quantities ("Qty", "Qty_")
+  QStringList outQtyFields;  // quantities the line takes out, as positive figures ("ckqty")
   QString amountField;       // the line's signed amount ("costtotal")
   QString stockQty = QStringLiteral("stockqty");      // the running quantity's column
   QString stockTotal = QStringLiteral("stocktotal");  // the running amount's column
   QString stockPrice;        // the average's column (none: no average)
   QString openingCaption = QStringLiteral("此前余量：");  // the strip label lbQty
+  QString amountCaption;     // the opening amount's strip label lbye, shown with the cost right (none: not shown)
   bool on() const { return !openingKeys.isEmpty(); }
 };
 

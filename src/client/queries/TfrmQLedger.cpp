@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
@@ -32,6 +33,8 @@ void TfrmQLedger::FormCreate() {
   AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
   AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
   if (decl_.balance.on()) AddStripLabel(QStringLiteral("lbQty"), decl_.balance.openingCaption);
+  if (decl_.balance.on() && !decl_.balance.amountCaption.isEmpty())
+    AddStripLabel(QStringLiteral("lbye"), decl_.balance.amountCaption)->setVisible(Sys().CostRight());
   strip()->addStretch();
   cbred_ = AddStripCombo(QStringLiteral("cbred"), QStringLiteral("过滤红冲"),
                          {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")});
@@ -83,6 +86,10 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
                                            ScopeId(base_, decl_.balance.scope)),
                          opening);
     } catch (const Error& e) {
+      // nothing of an earlier query stays: no lines, no opening balance
+      SetRowCount(0);
+      SetLabelText(QStringLiteral("lbQty"), QString());
+      if (Label(QStringLiteral("lbye"))) SetLabelText(QStringLiteral("lbye"), QString());
       ShowInfo(QStringLiteral("提示"), e.message(), this);
       return false;
     }
@@ -90,6 +97,8 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     if (!opening.isEmpty() && fq >= 0) openingQty = Money::fromDouble(opening.cell(0, fq).toDouble());
     if (!opening.isEmpty() && ft >= 0) openingAmount = Money::fromDouble(opening.cell(0, ft).toDouble());
     SetLabelText(QStringLiteral("lbQty"), openingQty.toString(4).remove(QRegularExpression("\\.?0+$")));
+    if (Label(QStringLiteral("lbye")))
+      SetLabelText(QStringLiteral("lbye"), openingAmount.toString(4).remove(QRegularExpression("\\.?0+$")));
   }
   Params() = LedgerParams(decl_, base_, cbred_->ItemIndex(), begin_, end_);
   if (!Fetch(decl_.proc, Params())) return false;
@@ -109,6 +118,7 @@ void TfrmQLedger::WriteBalances(Money openingQty, Money openingAmount) {
   for (int row = 0; row < RowCount(); ++row) {
     Money qty;
     for (const QString& f : b.qtyFields) qty += money(f, row);
+    for (const QString& f : b.outQtyFields) qty -= money(f, row);
     moves.emplace_back(qty, money(b.amountField, row));
   }
   const std::vector<RunningBalance> balances = RunningBalances(openingQty, openingAmount, moves);

@@ -60,6 +60,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* p
   dl->addWidget(edEnd_, 0, 1);
   dl->addWidget(cbSaveDate_, 1, 0);
   clientLayout()->addWidget(dates);
+  if (decl_.noDates) dates->hide();
   if (decl_.yearOnly) {
     // the year replaces the dates; it starts at this year and keeps the choice
     edYear_ = new ThjLabeledSpinEdit(clientArea());
@@ -126,7 +127,7 @@ bool TfrmSelectItems::confirm() {
   // checked first, stored afterwards: a refused range never becomes the default
   const QueryDateStore& s = CurrentQueryDateStore();
   const bool keep = cbSaveDate_->isChecked();
-  if (!decl_.yearOnly) {
+  if (!decl_.yearOnly && !decl_.noDates) {
     if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
     s.storeKeep(keep);
   }

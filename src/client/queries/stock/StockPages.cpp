@@ -1,0 +1,163 @@
+#include "client/queries/stock/StockPages.h"
+
+#include "client/queries/TfrmQLedger.h"
+#include "common/SqlText.h"
+
+namespace tovrin::queries {
+
+namespace {
+QString Op(const QString& operatorId) { return QStringLiteral(";czy_id=") + operatorId; }
+const QString kNoControl = QStringLiteral("不控制");
+}  // namespace
+
+ParamList StockStatusParams(const StockStatusQuery& q, const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), QStringLiteral("KCZKB"));
+  const QString rights = QStringLiteral(";kongzhiquanxian=") + (q.noWarehouseRights ? kNoControl : QString());
+  const QString stopped = q.includeStopped ? QString() : QStringLiteral(";isstop=0");
+  const QString ck = Op(operatorId) + QStringLiteral(";id=") + escapeValue(q.warehouseKey) + QStringLiteral(";issub=1") + rights;
+  if (q.fromDialog) {
+    bool ok = false;
+    const qint64 goods = q.goodsKey.toLongLong(&ok);
+    Navigation nav = q.nav;
+    nav.allFilter.clear();
+    const QString part = ok && goods >= 1 ? QStringLiteral(";id=%1;issub=1").arg(goods) : NavigationFragment(nav);
+    p.setValue(QStringLiteral("ckStr"), ck);
+    p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";sptype=0") + Op(operatorId) + part + stopped);
+  } else {
+    p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";sptype=0") + Op(operatorId) + NavigationFragment(q.nav) + stopped);
+    p.setValue(QStringLiteral("ckStr"), ck);
+  }
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=%1;ckj=%2").arg(q.qtyIndex).arg(q.priceCode));
+  for (const char* key : {"wldwStr", "zyStr", "bmStr", "kmStr"}) p.setValue(QLatin1String(key), Op(operatorId));
+  return p;
+}
+
+std::vector<PriceChoice> ReferencePrices(const std::function<bool(int)>& fieldRight, bool costRight,
+                                         const std::function<QString(int)>& fieldCaption) {
+  std::vector<PriceChoice> out;
+  for (int code = 0; code < 4; ++code)
+    if (fieldRight(36 + code)) out.push_back({code, fieldCaption(36 + code)});
+  if (costRight)
+    for (const PriceChoice& c : {PriceChoice{4, QStringLiteral("最近售价")}, PriceChoice{5, QStringLiteral("最低售价")},
+                                 PriceChoice{6, QStringLiteral("最近进价")}})
+      out.push_back(c);
+  return out;
+}
+
+const std::vector<int>& GoodsLedgerTypes() {
+  static const std::vector<int> t = {5,  72, 6,  7,  1,  2,  3,  12, 13, 11, 10, 15, 16, 14, 9, 43,
+                                     47, 45, 48, 35, 36, 38, 39, 53, 54, 55, 59, 60, 62, 63, 73};
+  return t;
+}
+
+const std::vector<int>& SecondUnitLedgerTypes() {
+  static const std::vector<int> t = [] {
+    std::vector<int> all;
+    for (int type : GoodsLedgerTypes())
+      if (type != 72 && type != 73) all.push_back(type);
+    return all;
+  }();
+  return t;
+}
+
+ParamList StockLedgerBase(const std::vector<int>& types, qint64 goodsId, qint64 warehouseId, const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+  p.setValue(QStringLiteral("wldwStr"), Op(operatorId));
+  p.setValue(QStringLiteral("zyStr"), Op(operatorId) + QStringLiteral(";candel=0"));
+  p.setValue(QStringLiteral("ckStr"), Op(operatorId) + QStringLiteral(";id=%1;issub=1").arg(warehouseId));
+  p.setValue(QStringLiteral("bmStr"), Op(operatorId));
+  p.setValue(QStringLiteral("kmStr"), Op(operatorId));
+  p.setValue(QStringLiteral("GoodsStr"), Op(operatorId) + QStringLiteral(";id=%1;issub=1").arg(goodsId));
+  QStringList codes{QStringLiteral("0")};
+  for (int t : types) codes << QString::number(t);
+  p.setValue(QStringLiteral("djStr"), u'(' + codes.join(u',') + u')');
+  return p;
+}
+
+namespace {
+
+// The ledger grid of the stock moves: document, goods and partner, batch,
+// the quantities in and out and the running figures.
+std::vector<LedgerItem> StockLedgerGrid(bool values) {
+  std::vector<LedgerItem> g = {
+      {ColumnSet::None, {"isred", "isred", 0}, 0},          {ColumnSet::None, {"djType", "djType", 0}, 0},
+      {ColumnSet::None, {"id", "id", 0}, 0},                {ColumnSet::None, {"sp_id", "sp_id", 0}, 0},
+      {ColumnSet::None, {"单据编号", "code", 140}, 0},     {ColumnSet::None, {"制单日期", "date", 80}, 1},
+      {ColumnSet::None, {"单据类型", "dj_Caption", 80}, 1}, {ColumnSet::None, {"制单人", "rec_name", 0}, 1},
+      {ColumnSet::Goods, {}, 1},                            {ColumnSet::Partner, {}, 1},
+      {ColumnSet::None, {"[%F%]批号", "ph", 100}, 1},       {ColumnSet::None, {"[%F%]生产日期", "outdate", 100}, 1},
+      {ColumnSet::None, {"[%F%]有效期至", "yxqdate", 100}, 1}, {ColumnSet::None, {"[%Q%]入库数量", "rkqty", 100}, 1},
+      {ColumnSet::None, {"[%Q%]出库数量", "ckqty", 100}, 1}, {ColumnSet::None, {"[%Q%]库存余量", "qty", 100}, 1},
+  };
+  if (values)
+    for (const ColumnDecl& c : std::vector<ColumnDecl>{{"[%P%Cost%]出入库成本单价", "costprice", 100},
+                                                       {"[%P%Cost%]库存均价", "price", 100},
+                                                       {"[%M%Cost%]当前余额", "costtotal", 100}})
+      g.push_back({ColumnSet::None, c, 1});
+  g.push_back({ColumnSet::None, {"摘要", "summery", 100}, 1});
+  g.push_back({ColumnSet::None, {"[%F%]附加说明", "comment", 100}, 1});
+  return g;
+}
+
+LedgerDecl StockLedgerDecl(const char* title, const char* proc, bool values) {
+  LedgerDecl l;
+  l.title = QString::fromUtf8(title);
+  l.features = kStockLedgerFeatures;
+  l.proc = QString::fromLatin1(proc);
+  l.grid = StockLedgerGrid(values);
+  l.warehouseCaption = QStringLiteral("仓    库：");
+  l.asksDates = true;
+  // a line takes its quantity in and out (both where it carries both) and
+  // changes the value by its signed amount, a cost adjustment included
+  l.balance.scope = Dim::Warehouse;
+  l.balance.qtyFields = {QStringLiteral("rkqty")};
+  l.balance.outQtyFields = {QStringLiteral("ckqty")};
+  l.balance.stockQty = QStringLiteral("qty");
+  return l;
+}
+
+}  // namespace
+
+const LedgerDecl& GoodsLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l = StockLedgerDecl("商品明细账本", "PX_Get_SPMXZB", true);
+    l.queryType = QStringLiteral("SPMX");
+    l.balance.openingKeys = {QStringLiteral("qty"), QStringLiteral("total")};
+    l.balance.amountField = QStringLiteral("costtotal");
+    l.balance.stockTotal = QStringLiteral("costtotal");
+    l.balance.stockPrice = QStringLiteral("price");
+    l.balance.amountCaption = QStringLiteral("此前余额：");
+    return l;
+  }();
+  return d;
+}
+
+const LedgerDecl& SecondUnitLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l = StockLedgerDecl("副单位库存数量明细表", "PX_Get_FDWKCSLMX", false);
+    l.balance.openingKeys = {QStringLiteral("fdwQty")};
+    l.balance.stockTotal.clear();
+    return l;
+  }();
+  return d;
+}
+
+TfrmQLedger* OpenStockLedger(const LedgerDecl& decl, qint64 goodsId, const QString& goodsText, qint64 warehouseId,
+                             const QString& warehouseText, const QString& openedFrom) {
+  auto* ledger = new TfrmQLedger(decl);
+  ledger->SetOpenedFrom(openedFrom);
+  ledger->SetBase(StockLedgerBase(&decl == &SecondUnitLedger() ? SecondUnitLedgerTypes() : GoodsLedgerTypes(), goodsId,
+                                  warehouseId, ledger->GetOperatorId()));
+  ledger->SetLabelText(QStringLiteral("lbsp"), goodsText);
+  ledger->SetLabelText(QStringLiteral("lbck"), warehouseId > 0 ? warehouseText : QStringLiteral("全部仓库"));
+  TfrmQPage::ShowAsPage(ledger, ledger->PageTitle());
+  if (!ledger->RunQuery(true) && ledger->BeginDate().isEmpty()) {
+    ledger->ClosePage();
+    return nullptr;
+  }
+  return ledger;
+}
+
+}  // namespace tovrin::queries

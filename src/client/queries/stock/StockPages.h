@@ -1,0 +1,70 @@
+#pragma once
+// The inventory report pages declared on the report framework: the stock
+// status (its request list and reference prices, screen-free), the goods
+// detail ledger and the auxiliary-unit ledger with their opening and
+// running balances, and the opener of the goods ledger the inventory pages
+// drill into.
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "client/queries/ReportSpec.h"
+
+class QWidget;
+
+namespace tovrin::queries {
+
+class TfrmQLedger;
+
+inline constexpr int kStockStatusModule = 300501;
+// The system option that lifts the operator's warehouse rights in the stock reports.
+inline constexpr int kOptionNoWarehouseRights = 2064;
+inline constexpr PageFeatureSet kStockStatusFeatures = FeaturesFromHalves(0x05023a0f, 0x20000000);
+inline constexpr PageFeatureSet kStockLedgerFeatures = FeaturesFromHalves(0x0202080f, 0);
+
+// What the stock status asks for.
+struct StockStatusQuery {
+  bool fromDialog = false;     // right after the filter dialog's OK
+  QString warehouseKey;        // the chosen warehouse (empty: all)
+  QString goodsKey;            // the dialog's goods (a number >= 1: that goods or class)
+  Navigation nav;              // the class level, list or quick find
+  bool includeStopped = false; // 包含停用
+  int qtyIndex = 0;            // 过滤数量
+  int priceCode = 0;           // the reference price's code (0 when none is offered)
+  bool noWarehouseRights = false;  // option 2064
+};
+// The request: QueryType, ckStr and goodsStr (goodsStr first without the
+// dialog), filter ";qty=..;ckj=..", then wldwStr, zyStr, bmStr, kmStr.
+ParamList StockStatusParams(const StockStatusQuery& q, const QString& operatorId);
+
+// A reference price the operator may choose: its code (";ckj=") and text.
+struct PriceChoice {
+  int code;
+  QString text;
+};
+// Codes 0 to 3 (retail and preset prices, captioned by the goods field
+// captions) with the field right of each; 4 to 6 (latest and lowest sale
+// price, latest purchase price) with the cost right.
+std::vector<PriceChoice> ReferencePrices(const std::function<bool(int code)>& fieldRight, bool costRight,
+                                         const std::function<QString(int code)>& fieldCaption);
+
+// The document types of the goods ledger's list, in its order (31), and of
+// the auxiliary-unit ledger's (29: without 退货申请单 and 批号调整单).
+const std::vector<int>& GoodsLedgerTypes();
+const std::vector<int>& SecondUnitLedgerTypes();
+// The ledger's kept list of one goods (or class) in one warehouse (0: all).
+ParamList StockLedgerBase(const std::vector<int>& types, qint64 goodsId, qint64 warehouseId, const QString& operatorId);
+
+const LedgerDecl& GoodsLedger();       // 商品明细账本
+const LedgerDecl& SecondUnitLedger();  // 副单位库存数量明细表
+
+// Opens a stock ledger of a goods (or class) in a warehouse (0: all) as a
+// page: it asks for its dates; a cancel closes it again (null).
+TfrmQLedger* OpenStockLedger(const LedgerDecl& ledger, qint64 goodsId, const QString& goodsText, qint64 warehouseId,
+                             const QString& warehouseText, const QString& openedFrom = QString());
+inline TfrmQLedger* OpenGoodsLedger(qint64 goodsId, const QString& goodsText, qint64 warehouseId,
+                                    const QString& warehouseText) {
+  return OpenStockLedger(GoodsLedger(), goodsId, goodsText, warehouseId, warehouseText);
+}
+
+}  // namespace tovrin::queries

@@ -1,0 +1,225 @@
+#include "client/queries/stock/TfrmQKCZKB.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include "client/bills/extras/InfoDialogs.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/LocalCache.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/picker/SelectBase.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmSelectItems.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+const QString kAllWarehouses = QStringLiteral("全部仓库");
+
+// The stock-status tab of the filter dialog: a warehouse and a goods, no dates.
+const FilterDecl& StockStatusFilter() {
+  static const FilterDecl d = [] {
+    FilterDecl f;
+    f.pageCaption = QStringLiteral("库存状况表");
+    f.size = QSize(355, 218);
+    f.pickers = {{QStringLiteral("edck1"), QStringLiteral("仓库全名"), Dim::Warehouse},
+                 {QStringLiteral("edsp1"), QStringLiteral("商品全名"), Dim::Goods}};
+    f.fixedDocList = QStringLiteral("(0)");
+    f.noDates = true;
+    return f;
+  }();
+  return d;
+}
+
+const std::vector<ColumnDecl>& StockStatusColumns() {
+  static const std::vector<ColumnDecl> c = {
+      {"[%F%P%Cost%]最近进价", "latestBuyPrice", 100}, {"[]辅助数量", "fzqty", 80},
+      {"[%F%]辅助数量1", "fzqty1", 80},                {"[%F%]辅助数量2", "fzqty2", 80},
+      {"[%SUM%Q%]库存数量", "stockqty", 80},           {"[%P%Cost%]成本单价", "stockPrice", 100},
+      {"[%SUM%M%Cost%]库存金额", "stockTotal", 100},   {"[%P%F%Cost%]参考单价", "lsPrice", 100},
+      {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100},    {"[%SUM%F%M%Cost%]差额", "total_", 100},
+      {"[%SUM%M%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
+  return c;
+}
+
+}  // namespace
+
+TfrmQKCZKB::TfrmQKCZKB(QWidget* parent) : TfrmQClassPage(Dim::Goods, parent) { Create(); }
+
+TfrmQKCZKB::~TfrmQKCZKB() { delete dialog_; }
+
+void TfrmQKCZKB::FormCreate() {
+  TfrmQClassPage::FormCreate();
+  dialog_ = new TfrmSelectItems(StockStatusFilter(), Dim::Goods);
+  edStock_ = new ThjLabeledButtonEdit(panBillTitle());
+  edStock_->setObjectName(QStringLiteral("edStock"));
+  edStock_->SetCaption(QStringLiteral("请选择仓库"));
+  edStock_->SetUProperties(QStringLiteral("cangku"));
+  edStock_->SetButtonHandler([this](int) { pickWarehouse(); });
+  strip()->addWidget(edStock_);
+  AddQuickFind(QStringLiteral("快速查找商品(Tab)"));
+  cbisstop_ = new QCheckBox(QStringLiteral("包含停用"), panBillTitle());
+  cbisstop_->setObjectName(QStringLiteral("cbisstop"));
+  strip()->addWidget(cbisstop_);
+  connect(cbisstop_, &QCheckBox::toggled, this, [this] {
+    if (Activated()) RunQuery(false);
+  });
+  strip()->addStretch();
+  cbckj_ = AddStripCombo(QStringLiteral("cbckj"), QStringLiteral("参考单价"), {});
+  prices_ = ReferencePrices([](int code) { return HasRight(QStringLiteral("1001"), QString::number(code)); },
+                            Sys().CostRight(),
+                            [](int code) { return Sys().BaseFieldCaption(QStringLiteral("1001%1").arg(code)); });
+  for (const PriceChoice& p : prices_) cbckj_->AddItem(p.text, p.code);
+  cbckj_->setVisible(!prices_.empty());
+  if (!prices_.empty()) cbckj_->SetItemIndex(0);
+  connect(cbckj_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
+    if (Activated()) RunQuery(false);
+  });
+  cbqty_ = AddStripCombo(QStringLiteral("cbqty"), QStringLiteral("过滤数量"),
+                         {QStringLiteral("全部显示"), QStringLiteral("数量不等于0"), QStringLiteral("数量等于0")});
+  connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (Activated()) RunQuery(false);
+    StoreComboIndex(QStringLiteral("cbqtyItemIndex"), index);
+  });
+
+  connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
+  connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
+  connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
+  connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
+  connect(Tool(QStringLiteral("btnSelecAll")), &QAction::triggered, this, [this] { btnSelecAllClick(); });
+  connect(Tool(QStringLiteral("btnAdd")), &QAction::triggered, this, [this] { btnAddClick(); });
+
+  PrepareGrid(false);
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  AddDimensionColumns(1);
+  for (const ColumnDecl& c : StockStatusColumns()) {
+    ColumnDecl shown = c;
+    if (prices_.empty() && (c.field == "lsPrice" || c.field == "lstotal" || c.field == "total_")) shown.width = 0;
+    AddDeclaredColumn(shown, 1);
+  }
+  g->endUpdate();
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
+}
+
+void TfrmQKCZKB::showEvent(QShowEvent* e) {
+  TfrmQClassPage::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  DataSet& list = GetWarehouseList();
+  if (list.active() && list.recordCount() == 1) {
+    list.first();
+    edStock_->SetKeyText(list.fieldByName(QStringLiteral("ck_id")).asString());
+    edStock_->SetDisplayText(list.fieldByName(QStringLiteral("ck_ckqm")).asString());
+  } else if (WarehouseId() == 0) {
+    edStock_->SetDisplayText(kAllWarehouses);
+  }
+  const bool ledger = HasPageRight(QStringLiteral("01"), QStringLiteral("明细账本"));
+  Tool(QStringLiteral("btnQList"))->setVisible(ledger);
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("打印")));
+  QAction* second = Tool(QStringLiteral("btnSelecAll"));
+  second->setText(QStringLiteral("副单位明细"));
+  second->setVisible(ledger && Sys().SysOption(kOptionSecondUnit));
+  QAction* add = Tool(QStringLiteral("btnAdd"));
+  add->setText(QStringLiteral("商品分布"));
+  add->setVisible(true);
+  ShowTree(true);
+}
+
+qint64 TfrmQKCZKB::WarehouseId() const { return edStock_->KeyText().toLongLong(); }
+
+void TfrmQKCZKB::pickWarehouse() {
+  if (edStock_->ReadOnly()) return;
+  const QString typed = edStock_->Text();
+  const QString filter = typed == edStock_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
+  SelectBaseFlags flags;
+  flags.cls = flags.all = true;
+  flags.rightsLimited = !Sys().SysOption(kOptionNoWarehouseRights);
+  TSelectInfo info;
+  if (!SelectBase(QStringLiteral("cangku"), info, filter, flags, this)) return;
+  edStock_->SetKeyText(info.id);
+  edStock_->SetDisplayText(info.id.toLongLong() > 0 ? info.name : kAllWarehouses);
+  RunQuery(false);
+}
+
+bool TfrmQKCZKB::RunQuery(bool showDialog, const QString& allFilter) {
+  StockStatusQuery q;
+  if (showDialog) {
+    ThjLabeledButtonEdit* ck = dialog_->Picker(Dim::Warehouse);
+    ck->SetKeyText(edStock_->KeyText());
+    ck->SetDisplayText(edStock_->DisplayText());
+    if (!dialog_->Execute(this)) return false;
+    const FilterResult& r = dialog_->Result();
+    const QString key = r.keys[int(Dim::Warehouse)];
+    edStock_->SetKeyText(key == QLatin1String("0") ? QString() : key);
+    edStock_->SetDisplayText(key.toLongLong() > 0 ? r.names[int(Dim::Warehouse)] : kAllWarehouses);
+    q.fromDialog = true;
+    q.goodsKey = r.keys[int(Dim::Goods)];
+  }
+  q.warehouseKey = edStock_->KeyText();
+  q.nav = nav_;
+  q.nav.allFilter = allFilter;
+  q.includeStopped = cbisstop_->isChecked();
+  q.qtyIndex = cbqty_->ItemIndex();
+  q.priceCode = prices_.empty() ? 0 : cbckj_->ItemObject();
+  q.noWarehouseRights = Sys().SysOption(kOptionNoWarehouseRights);
+  Params() = StockStatusParams(q, GetOperatorId());
+  // the level left keeps its focused row; the level entered gets its own back
+  if (shownClass_ >= 0 && RowCount() > 0) levelRow_.insert(shownClass_, GetFocusedRow());
+  if (Fetch(QStringLiteral("PX_Get_KCZKB"), Params())) {
+    shownClass_ = nav_.classId;
+    if (RowCount() > 0) SetFocusedRow(std::min(levelRow_.value(nav_.classId, 0), RowCount() - 1));
+    if (Activated()) CurrentGrid()->setFocus();
+  }
+  Tool(QStringLiteral("btnExit"))->setText(ExitCaption(nav_));
+  return true;
+}
+
+void TfrmQKCZKB::btnDownLevelClick() {
+  if (RowCount() > 0 && !EnterFocusedClass()) btnQListClick();
+}
+
+TfrmQLedger* TfrmQKCZKB::btnQListClick() {
+  QAction* qlist = Tool(QStringLiteral("btnQList"));
+  if (!qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
+  return OpenStockLedger(GoodsLedger(), FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")),
+                         WarehouseId(), edStock_->DisplayText(), RightModule());
+}
+
+TfrmQLedger* TfrmQKCZKB::btnSelecAllClick() {
+  if (!Tool(QStringLiteral("btnQList"))->isVisible() || RowCount() == 0) return nullptr;
+  return OpenStockLedger(SecondUnitLedger(), FocusedText(QStringLiteral("id")).toLongLong(),
+                         FocusedText(QStringLiteral("sp_spqm")), WarehouseId(), edStock_->DisplayText(), RightModule());
+}
+
+void TfrmQKCZKB::btnAddClick() {
+  if (RowCount() == 0) return;
+  ShowGoodsDistribution(FocusedText(QStringLiteral("id")).toLongLong(), 1, this);
+}
+
+void TfrmQKCZKB::LoadTreeData() {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
+  for (const char* key : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr"})
+    p.setValue(QLatin1String(key), QStringLiteral(";czy_id=") + GetOperatorId());
+  p.setValue(QStringLiteral("GoodsStr"), QStringLiteral(";czy_id=") + GetOperatorId() + QStringLiteral(";sptype=0;TreeView=1"));
+  FetchTree(p);
+}
+
+namespace {
+const bool kRegistered = [] {
+  RegisterReport(kStockStatusModule, QStringLiteral("库存状况表"), ReportOrder::ShowFirst, [] { return new TfrmQKCZKB; },
+                 [](QWidget* p) { return static_cast<TfrmQKCZKB*>(p)->RunQuery(true); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries

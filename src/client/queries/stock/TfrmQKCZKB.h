@@ -1,0 +1,73 @@
+#pragma once
+// 库存状况表: the stock per goods class or goods at one warehouse or all,
+// with a reference price of the operator's choice. A class page of the
+// report framework: the levels, the list and quick find are the class
+// page's; the warehouse box, 包含停用, the reference price and the quantity
+// filter are its strip; each level keeps the row that was focused when it
+// was left. From a goods row it opens the goods ledger, the auxiliary-unit
+// ledger and the goods' distribution over the warehouses.
+#include <QHash>
+
+#include "client/queries/TfrmQClassPage.h"
+#include "client/queries/stock/StockPages.h"
+
+class QCheckBox;
+
+namespace tovrin {
+class ThjLabeledButtonEdit;
+class ThjLabeledComboBox;
+}  // namespace tovrin
+
+namespace tovrin::queries {
+
+class TfrmSelectItems;
+class TfrmQLedger;
+
+class TfrmQKCZKB : public TfrmQClassPage {
+  Q_OBJECT
+ public:
+  explicit TfrmQKCZKB(QWidget* parent = nullptr);
+  ~TfrmQKCZKB() override;
+
+  QString GetPageTitle() const override { return QStringLiteral("库存状况表"); }
+  PageFeatureSet GetPageFeatures() const override { return kStockStatusFeatures; }
+
+  // With showDialog the filter dialog first (false when cancelled); a quick
+  // find gives allFilter once.
+  bool RunQuery(bool showDialog, const QString& allFilter = QString());
+
+  void btnDownLevelClick();         // a class row opens its class, a goods row its ledger
+  TfrmQLedger* btnQListClick();     // 明细账本
+  TfrmQLedger* btnSelecAllClick();  // 副单位明细
+  void btnAddClick();               // 商品分布
+  void LoadTreeData() override;
+
+  TfrmSelectItems* FilterDialog() const { return dialog_; }
+  ThjLabeledButtonEdit* edStock() const { return edStock_; }
+  QCheckBox* cbisstop() const { return cbisstop_; }
+  ThjLabeledComboBox* cbckj() const { return cbckj_; }
+  ThjLabeledComboBox* cbqty() const { return cbqty_; }
+  // The reference price codes of cbckj's items.
+  const std::vector<PriceChoice>& Prices() const { return prices_; }
+  qint64 WarehouseId() const;
+
+ protected:
+  void FormCreate() override;
+  void showEvent(QShowEvent* e) override;
+  void Requery(const QString& allFilter) override { RunQuery(false, allFilter); }
+
+ private:
+  void pickWarehouse();
+
+  TfrmSelectItems* dialog_ = nullptr;
+  ThjLabeledButtonEdit* edStock_ = nullptr;
+  QCheckBox* cbisstop_ = nullptr;
+  ThjLabeledComboBox* cbckj_ = nullptr;
+  ThjLabeledComboBox* cbqty_ = nullptr;
+  std::vector<PriceChoice> prices_;
+  QHash<qint64, int> levelRow_;  // the focused row per class level
+  qint64 shownClass_ = -1;       // the class the grid shows
+  bool shownOnce_ = false;
+};
+
+}  // namespace tovrin::queries

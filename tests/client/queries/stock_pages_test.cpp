@@ -1,0 +1,227 @@
+// The stock status and the stock ledgers: their request lists as tables,
+// the reference prices by the operator's rights, and the pages on the
+// in-process stand-in over a small stock ledger computed by hand.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmSelectItems.h"
+#include "client/queries/stock/StockPages.h"
+#include "client/queries/stock/TfrmQKCZKB.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+TEST(StockStatusParams, ListsAsSent) {
+  struct Case {
+    const char* name;
+    StockStatusQuery q;
+    const char* expected;
+  };
+  Navigation top, list, find;
+  list.listMode = true;
+  list.listTag = 7;
+  find.allFilter = "水;1";
+  StockStatusQuery example;
+  example.warehouseKey = "2";
+  example.qtyIndex = 1;
+  example.priceCode = 4;
+  StockStatusQuery dialogGoods = example;
+  dialogGoods.fromDialog = true;
+  dialogGoods.goodsKey = "11";
+  StockStatusQuery dialogNone = dialogGoods;
+  dialogNone.goodsKey = "0";
+  dialogNone.nav = list;
+  StockStatusQuery quick;
+  quick.nav = find;
+  quick.includeStopped = true;
+  quick.noWarehouseRights = true;
+  const Case cases[] = {
+      {"the example: warehouse 2, top level, price 4, quantity not 0", example,
+       "QueryType=KCZKB\r\ngoodsStr=;sptype=0;czy_id=3;par_id=0;isstop=0\r\nckStr=;czy_id=3;id=2;issub=1;kongzhiquanxian=\r\n"
+       "filter=;qty=1;ckj=4\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3"},
+      {"after the dialog with a goods", dialogGoods,
+       "QueryType=KCZKB\r\nckStr=;czy_id=3;id=2;issub=1;kongzhiquanxian=\r\ngoodsStr=;sptype=0;czy_id=3;id=11;issub=1;isstop=0\r\n"
+       "filter=;qty=1;ckj=4\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3"},
+      {"after the dialog without a goods, in list mode", dialogNone,
+       "QueryType=KCZKB\r\nckStr=;czy_id=3;id=2;issub=1;kongzhiquanxian=\r\ngoodsStr=;sptype=0;czy_id=3;isList=1;par_id=7;isstop=0\r\n"
+       "filter=;qty=1;ckj=4\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3"},
+      {"quick find, all warehouses, stopped goods, option 2064", quick,
+       "QueryType=KCZKB\r\ngoodsStr=;sptype=0;czy_id=3;allfilter=水%3B1\r\nckStr=;czy_id=3;id=;issub=1;kongzhiquanxian=不控制\r\n"
+       "filter=;qty=0;ckj=0\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StockStatusParams(c.q, "3").text().toStdString(), c.expected) << c.name;
+}
+
+TEST(StockStatusParams, ReferencePricesFollowTheRights) {
+  auto caption = [](int code) { return QString("F%1").arg(code); };
+  auto codes = [](const std::vector<PriceChoice>& v) {
+    QStringList out;
+    for (const PriceChoice& p : v) out << QString("%1 %2").arg(p.code).arg(p.text);
+    return out.join(", ").toStdString();
+  };
+  EXPECT_EQ(codes(ReferencePrices([](int) { return false; }, false, caption)), "");
+  EXPECT_EQ(codes(ReferencePrices([](int) { return false; }, true, caption)), "4 最近售价, 5 最低售价, 6 最近进价");
+  EXPECT_EQ(codes(ReferencePrices([](int c) { return c == 36 || c == 38; }, false, caption)), "0 F36, 2 F38");
+}
+
+TEST(StockLedgerBase, ListOfTheGoodsLedger) {
+  EXPECT_EQ(GoodsLedgerTypes().size(), 31u);
+  EXPECT_EQ(SecondUnitLedgerTypes().size(), 29u);
+  const ParamList p = StockLedgerBase({5, 1}, 11, 0, "3");
+  EXPECT_EQ(p.text().toStdString(),
+            "dj_state=2\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3;candel=0\r\nckStr=;czy_id=3;id=0;issub=1\r\nbmStr=;czy_id=3\r\n"
+            "kmStr=;czy_id=3\r\nGoodsStr=;czy_id=3;id=11;issub=1\r\ndjStr=(0,5,1)");
+}
+
+// Classes 1 饮料 (矿泉水 11, 可乐 12) and 2 食品 (饼干 21) in warehouses 1 and
+// 2: opening 矿泉水 @1 10 = 30, 可乐 @2 5 = 25; receipt 01-05 矿泉水 +10 = 40,
+// 饼干 +5 = 20; sale 01-10 矿泉水 -6 = -21; transfer 01-12 矿泉水 4 = 14 from
+// 1 to 2; loss 01-15 可乐 @2 -1 = -5; cost adjustment 01-20 矿泉水 @1 +3;
+// assembly 01-25 饼干 -2 = -8 into 可乐 +2 = +8.
+struct StockPagesTest : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+
+  static void SetUpTestSuite() { core = test::NewAccountSet("stockpages", "库存报表", false); }
+  void SetUp() override {
+    ASSERT_TRUE(test::LogInTo(core, "stockpages"));
+    static bool once = false;
+    if (once) return;
+    once = true;
+    QString sql =
+        "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, sonnum, del) VALUES(1, 'CK01', '总仓', '总仓', 0, "
+        "'0,', 0, 0), (2, 'CK02', '门店', '门店', 0, '0,', 0, 0);"
+        "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal, del, sptype, lsprice, costmode) "
+        "VALUES (1, '01', '饮料', '饮料', 0, '0,', 2, 1, 0, 0, 0, 0), (2, '02', '食品', '食品', 0, '0,', 1, 1, 0, 0, 0, 0),"
+        " (11, '0101', '矿泉水', '矿泉水', 1, '0,1,', 0, 2, 0, 0, 5, 0), (12, '0102', '可乐', '可乐', 1, '0,1,', 0, 2, 0, 0, 6, 0),"
+        " (21, '0201', '饼干', '饼干', 2, '0,2,', 0, 2, 0, 0, 8, 0);"
+        "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
+        "costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', '', 11, 1, 0, 0, 10, 30, 30, 0),"
+        " (0, 0, 0, '1900-01-01', '', 12, 2, 0, 0, 5, 25, 25, 0);";
+    struct M {
+      int id, type;
+      const char* date;
+      int goods, stock;
+      double qty, total;
+    };
+    const M moves[] = {{1, 5, "2020-01-05", 11, 1, 10, 40}, {1, 5, "2020-01-05", 21, 1, 5, 20},
+                       {2, 1, "2020-01-10", 11, 1, -6, -21}, {3, 15, "2020-01-12", 11, 1, -4, -14},
+                       {3, 15, "2020-01-12", 11, 2, 4, 14},  {4, 12, "2020-01-15", 12, 2, -1, -5},
+                       {5, 14, "2020-01-20", 11, 1, 0, 3},   {6, 9, "2020-01-25", 21, 1, -2, -8},
+                       {6, 9, "2020-01-25", 12, 1, 2, 8}};
+    int orderid = 800;
+    int lastId = 0;
+    for (const M& m : moves) {
+      if (m.id != lastId)
+        sql += QString("INSERT INTO djindex(id, djType, code, date, dj_state, isred, isredword) VALUES(%1, %2, 'D%1', '%3', 2, "
+                       "0, 0);")
+                   .arg(m.id)
+                   .arg(m.type)
+                   .arg(m.date);
+      lastId = m.id;
+      ++orderid;
+      sql += QString("INSERT INTO djList(orderid, id, rowno, goodsid, qty, costtotal, IntoStock_id, dj_state) VALUES(%1, %2, 1, "
+                     "%3, %4, %5, %6, 2);"
+                     "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, "
+                     "total, costtotal, fdwqty) VALUES(%2, %1, %7, '%8', '', %3, %6, 0, 0, %4, %5, %5, 0);")
+                 .arg(orderid)
+                 .arg(m.id)
+                 .arg(m.goods)
+                 .arg(m.qty)
+                 .arg(m.total)
+                 .arg(m.stock)
+                 .arg(m.type)
+                 .arg(m.date);
+    }
+    test::FixtureSql(sql);
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmQPage*>(w)) w->close();
+    test::LogOut();
+  }
+  static TfrmQKCZKB* StatusPage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<TfrmQKCZKB*>(w); p && p->isVisible()) return p;
+    return nullptr;
+  }
+  static std::string Rows(TfrmQPage& page, const QStringList& fields) {
+    QStringList out;
+    for (int r = 0; r < page.RowCount(); ++r) {
+      QStringList cells;
+      for (const QString& f : fields) cells << page.GetCellValue(f, r).toString();
+      out << cells.join(' ');
+    }
+    return out.join(" | ").toStdString();
+  }
+};
+
+}  // namespace
+
+// From the menu with its dialog; levels down and back up keep each level's
+// row; a goods row opens its ledger with the opening and running balances,
+// a cost adjustment changing the value by its signed amount.
+TEST_F(StockPagesTest, StockStatusLevelsAndTheGoodsLedger) {
+  dialogs.cancel();
+  EXPECT_FALSE(OpenModule(kStockStatusModule));
+  EXPECT_EQ(StatusPage(), nullptr);
+  dialogs.answer(1);
+  ASSERT_TRUE(OpenModule(kStockStatusModule));
+  TfrmQKCZKB* page = StatusPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ModuleCode(), "300501");
+  const QStringList fields{"id", "stockqty", "stockTotal", "stockPrice"};
+  EXPECT_EQ(Rows(*page, fields), "1 20 80 4 | 2 3 12 4");
+  // into class 1 on its second row, back up: the class row stays focused
+  page->SetFocusedRow(0);
+  page->btnDownLevelClick();
+  EXPECT_EQ(Rows(*page, fields), "11 14 52 3.7143 | 12 6 28 4.6667");
+  page->SetFocusedRow(1);
+  page->btnExitClick();
+  EXPECT_EQ(page->GetFocusedRow(), 0);
+  page->btnDownLevelClick();
+  EXPECT_EQ(page->GetFocusedRow(), 1);
+  // the warehouse box goes into the dialog and comes back from it
+  page->edStock()->SetKeyText("2");
+  page->edStock()->SetDisplayText("门店");
+  dialogs.answer(1);
+  ASSERT_TRUE(page->RunQuery(true));
+  EXPECT_EQ(page->FilterDialog()->Result().keys[int(Dim::Warehouse)], "2");
+  EXPECT_EQ(page->edStock()->DisplayText(), "门店");
+  EXPECT_EQ(Rows(*page, fields), "11 4 14 3.5 | 12 4 20 5");
+  page->edStock()->SetKeyText(QString());
+  page->edStock()->SetDisplayText("全部仓库");
+  ASSERT_TRUE(page->RunQuery(false));
+
+  // 矿泉水 from 01-06: opening 20 = 70; sale 14 = 49, transfer out 10 = 35,
+  // transfer in 14 = 49, cost adjustment +3: 14 = 52 at 3.7143
+  page->SetFocusedRow(0);
+  dialogs.answerTexts({"2020-01-06", "2020-01-31"});
+  TfrmQLedger* ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->LabelText("lbsp"), "矿泉水");
+  EXPECT_EQ(ledger->LabelText("lbck"), "全部仓库");
+  EXPECT_EQ(ledger->LabelText("lbQty"), "20");
+  EXPECT_EQ(ledger->LabelText("lbye"), "70");
+  EXPECT_TRUE(ledger->SentText().contains("QueryType=SPMX"));
+  EXPECT_EQ(Rows(*ledger, {"code", "rkqty", "ckqty", "qty", "costtotal", "price"}),
+            "D2 0 6 14 49 3.5 | D3 0 4 10 35 3.5 | D3 4 0 14 49 3.5 | D5 0 0 14 52 3.7143");
+
+  // a failed opening-balance request is shown and leaves nothing of the last query
+  dmMain().Disconnect();
+  dialogs.clear();
+  EXPECT_FALSE(ledger->RunQuery());
+  EXPECT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(ledger->RowCount(), 0);
+  EXPECT_EQ(ledger->LabelText("lbQty"), "");
+}
