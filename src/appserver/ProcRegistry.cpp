@@ -63,6 +63,14 @@ void ProcRegistry::add(const QString& name, ProcHandler handler) {
   i.display.insert(key, name.trimmed());
 }
 
+void ProcRegistry::replace(const QString& name, ProcHandler handler) {
+  Impl& i = impl();
+  std::lock_guard<std::mutex> lock(i.mutex);
+  const QString key = name.trimmed().toLower();
+  i.handlers.insert(key, std::move(handler));
+  i.display.insert(key, name.trimmed());
+}
+
 QStringList ProcRegistry::duplicates() const {
   Impl& i = impl();
   std::lock_guard<std::mutex> lock(i.mutex);

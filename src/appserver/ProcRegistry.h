@@ -95,6 +95,9 @@ class ProcRegistry {
   // registration of a name keeps the first handler and is recorded:
   // checkUnique() refuses it when the server starts.
   void add(const QString& name, ProcHandler handler);
+  // Puts a handler in place of the one registered under the name (a test's
+  // stand-in for a server procedure); no double registration.
+  void replace(const QString& name, ProcHandler handler);
   // The names registered more than once.
   QStringList duplicates() const;
   // Raises tovrin::Error naming every name registered more than once.

@@ -20,6 +20,9 @@ TEST(ProcRegistryTest, SecondRegistrationIsRefusedAtStart) {
     EXPECT_TRUE(e.message().contains(QStringLiteral("px_get_twice"))) << e.message().toStdString();
   }
   EXPECT_TRUE(r.contains(QStringLiteral("PX_GET_TWICE")));
+  // a test's stand-in for a procedure is a replacement, not a second registration
+  r.replace(QStringLiteral("PX_Get_Once"), [](ProcContext&) {});
+  EXPECT_EQ(r.duplicates().size(), 1);
 }
 
 // Every procedure the server links is registered once.

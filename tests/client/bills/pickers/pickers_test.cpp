@@ -219,7 +219,7 @@ TEST_F(PickersTest, BarcodeOfAClassIsRefused) {
   // the stand-in never names a class by a barcode; a server that does is refused
   auto& reg = server::ProcRegistry::instance();
   const server::ProcHandler original = reg.find("PX_Get_Goods");
-  reg.add("PX_Get_Goods", [original](server::ProcContext& c) {
+  reg.replace("PX_Get_Goods", [original](server::ProcContext& c) {
     if (FilterString(c.param("goodsStr")).value("barcode") == "CLASS-6") {
       DataSet ds;
       for (const char* f : {"goodsid", "sonnum", "code", "fullname"}) ds.addFieldDef(f, FieldType::String, 20);
@@ -236,7 +236,7 @@ TEST_F(PickersTest, BarcodeOfAClassIsRefused) {
   GridPickerLines lines(g);
   PageFeatureSet opt = Options();
   EXPECT_FALSE(SelectGoodsByCode(opt, 5, 1, &lines, "CLASS-6", 0, false, QString()));
-  reg.add("PX_Get_Goods", original);
+  reg.replace("PX_Get_Goods", original);
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, kBarcodeIsClass);
   EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 0);
