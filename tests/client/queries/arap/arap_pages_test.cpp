@@ -14,6 +14,7 @@
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/TfrmQArapLedger.h"
+#include "client/queries/arap/TfrmQArapMovement.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -217,4 +218,84 @@ TEST_F(ArapPagesTest, QuickSearchFindsCustomers) {
   auto* balances = static_cast<TfrmQReport*>(page.get());
   EXPECT_TRUE(balances->SentText().contains("wldwStr=;czy_id=1;allfilter=丁\r\n"));
   EXPECT_EQ(balances->GetPageTitle(), "单位应收应付");
+}
+
+TEST(ArapMovementRules, PageAndDetailLists) {
+  auto text = [](const ParamList& p) { return p.text().toStdString(); };
+  const QStringList others = {"wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1"};
+  auto departmentList = [&](const char* bm) {
+    return Lines(others + QStringList{QStringLiteral("bmStr=;czy_id=1") + bm, "kmStr=;czy_id=1", "GoodsStr=;czy_id=1",
+                                      "BeginDate=2020-01-01", "EndDate=2020-12-31"});
+  };
+  struct Case {
+    Navigation nav;
+    const char* bm;
+  };
+  const Case cases[] = {{{}, ";par_id=0;Other=1"},
+                        {{7, "0,7,", false, 0, {}}, ";par_id=7"},
+                        {{0, {}, true, 0, {}}, ";isList=1;Other=1"},
+                        {{0, {}, true, 7, {}}, ";isList=1;Other=1;isList=1;par_id=7"}};
+  for (const Case& c : cases)
+    EXPECT_EQ(text(MovementParams(DepartmentMovements(), c.nav, "2020-01-01", "2020-12-31", "1")), departmentList(c.bm));
+  // the region page sends no level
+  const Navigation down{3, "0,1,3,", false, 0, {}};
+  EXPECT_EQ(text(MovementParams(RegionMovements(), down, "2020-01-01", "2020-12-31", "1")), departmentList(""));
+  // details: the row's key, the other side ";Other=1", no QueryType
+  const QString kept = "QueryType=X\r\nwldwStr=;czy_id=1\r\nzyStr=;czy_id=1\r\nbmStr=;czy_id=1;par_id=0;Other=1";
+  EXPECT_EQ(text(MovementDetailParams(DepartmentMovements(), EmployeeMovementDetail(), kept, "4", "1")),
+            Lines({"wldwStr=;czy_id=1;Other=1", "zyStr=;czy_id=1", "bmStr=;czy_id=1;isSub=1;id=4"}));
+  EXPECT_EQ(text(MovementDetailParams(DepartmentMovements(), PartnerMovementDetail(), kept, "0", "1")),
+            Lines({"wldwStr=;czy_id=1", "zyStr=;czy_id=1;Other=1", "bmStr=;czy_id=1;Other=1;id=-1"}));
+  EXPECT_EQ(text(MovementDetailParams(RegionMovements(), PartnerMovementDetail(), kept, "3", "1")),
+            Lines({"wldwStr=;czy_id=1;dqid=3", "zyStr=;czy_id=1;Other=1", "bmStr=;czy_id=1;par_id=0;Other=1"}));
+  EXPECT_EQ(text(MovementDetailParams(RegionMovements(), EmployeeMovementDetail(), kept, "3", "1")),
+            Lines({"wldwStr=;czy_id=1;dqid=3", "zyStr=;czy_id=1", "bmStr=;czy_id=1;Other=1"}));
+}
+
+// Departments 1 (D1, D2, D5, D6, D7, D8) and 2 (D3); regions 1 华东 with 3
+// 上海 (partners 11, 13) and 2 华北 (partner 10).
+TEST_F(ArapPagesTest, MovementsByDepartmentAndRegionWithTheirDetails) {
+  test::FixtureSql(QString::fromUtf8(
+      "INSERT INTO baseBM(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'B1', '销售部', '销售部', 0, '0,', 0),"
+      " (2, 'B2', '采购部', '采购部', 0, '0,', 0);"
+      "UPDATE djindex SET dep_id = CASE WHEN id = 3 THEN 2 ELSE 1 END;"
+      "INSERT INTO baseDQ(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'Q1', '华东', '华东', 0, '0,', 1),"
+      " (2, 'Q2', '华北', '华北', 0, '0,', 0), (3, 'Q3', '上海', '上海', 1, '0,1,', 0);"
+      "UPDATE baseWLDW SET dq_id = CASE WHEN id = 10 THEN 2 ELSE 3 END;"));
+  TfrmQArapMovement page(DepartmentMovements());
+  page.SetModuleCode("300603");
+  page.show();
+  dialogs.answerTexts({"2020-01-01", "2020-12-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_TRUE(page.SentText().contains("bmStr=;czy_id=1;par_id=0;Other=1\r\n"));
+  EXPECT_EQ(Column(page, "id"), "1 2");
+  EXPECT_EQ(Column(page, "ysfse"), "40 0");  // 80 - 50 + 25 - 25 + 10
+  EXPECT_EQ(Column(page, "yffse"), "10 40");
+  // a cancelled dialog keeps the period
+  dialogs.cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  page.RunQuery(false);
+  EXPECT_TRUE(page.SentText().contains("BeginDate=2020-01-01\r\n"));
+  page.SetFocusedRow(0);
+  TfrmQArapMovementDetail* partners = page.btnqzwcClick();
+  ASSERT_NE(partners, nullptr);
+  EXPECT_EQ(partners->LabelText("lbbm"), "销售部");
+  EXPECT_EQ(Column(*partners, "dw_dwqm"), "客户乙 客户丁");
+  EXPECT_EQ(Column(*partners, "ysfse"), "40 0");
+  const QString sent = partners->SentText();
+  partners->RunQuery();
+  EXPECT_EQ(partners->SentText(), sent);  // a refresh sends the same list
+
+  TfrmQArapMovement regions(RegionMovements());
+  regions.show();
+  dialogs.answerTexts({"2020-01-01", "2020-12-31"});
+  ASSERT_TRUE(regions.RunQuery(true));
+  EXPECT_EQ(Column(regions, "areaid"), "1 2");
+  EXPECT_EQ(Column(regions, "ysfse"), "40 0");
+  regions.SetFocusedRow(1);
+  TfrmQArapMovementDetail* staff = regions.btnQListClick();
+  ASSERT_NE(staff, nullptr);
+  EXPECT_EQ(staff->LabelText("lbdq"), "华北");
+  EXPECT_EQ(Column(*staff, "zy_zyqm"), "张丽");
+  EXPECT_EQ(Column(*staff, "yffse"), "40");
 }
