@@ -1,9 +1,10 @@
-// The purchase order query and its actions. Each action is one request, so
-// it runs in the request's one transaction and checks on the server the
-// operator's right (the sub right of 进货订单查询, 300314) and the state of
-// the order:
-//   PX_Get_JHDDCX       the posted orders of a period, one row each;
-//   PX_Get_JHDDZXQK     the receipts drawn from one order;
+// The order queries (purchase and sales orders) and their actions. Each
+// action is one request, so it runs in the request's one transaction and
+// checks on the server the operator's right (the sub right of 进货订单查询,
+// 300314, or 销售订单查询, 300419, by the order's type) and the state of the
+// order:
+//   PX_Get_JHDDCX, PX_Get_XSDDCX      the posted orders of a period, one row each;
+//   PX_Get_JHDDZXQK, PX_Get_XSDDZXQK  the documents drawn from one order;
 //   P_JXC_DJ_Other      QueryType "QZWC" (billid): force-completes an open order;
 //   P_JXC_DJ_DelOrder   (billid): deletes an open, undelivered order without
 //                       a deposit; the virtual stock counts open orders, so
@@ -26,12 +27,25 @@ using procs::ToInt;
 using procs::V;
 using procs::Where;
 
-constexpr int kOrderType = 8;
-constexpr int kReceiptType = 5;
-const QString kOrderQueryModule = QStringLiteral("300314");
-const QString kForceCompleteRight = kOrderQueryModule + QStringLiteral("01");
-const QString kDeleteRight = kOrderQueryModule + QStringLiteral("03");
+// The order queries: the orders, the documents that execute them, the
+// page's module (its sub rights: 01 force-complete, 03 delete) and the
+// text of an open order.
+struct OrderKind {
+  int orderType;
+  int executingType;
+  const char* module;
+  const char* caption;
+  const char* openText;
+};
+constexpr OrderKind kKinds[] = {{8, 5, "300314", "进货订单", "未完成"}, {4, 1, "300419", "销售订单", "否"}};
 const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
+const QString kForceCompleteSub = QStringLiteral("01"), kDeleteSub = QStringLiteral("03");
+
+const OrderKind& KindOf(int orderType) {
+  for (const OrderKind& k : kKinds)
+    if (k.orderType == orderType) return k;
+  throw Error(QStringLiteral("要处理的订单不存在，可能已被删除！"));
+}
 
 // A scope key's condition: ";id=N;issub=1" takes N and its subtree; `wrap`
 // puts the condition into its context ("%1": the condition).
@@ -45,9 +59,9 @@ void Scope(Where& w, const QString& text, const QString& expr, Dimension d, cons
         {V(id)});
 }
 
-void OrderList(ProcContext& c) {
+void OrderList(ProcContext& c, const OrderKind& k) {
   Where w;
-  w.add(QStringLiteral("a.djType = ?"), {V(kOrderType)});
+  w.add(QStringLiteral("a.djType = ?"), {V(k.orderType)});
   w.add(QStringLiteral("a.dj_state = 2"));
   const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
   const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
@@ -65,51 +79,72 @@ void OrderList(ProcContext& c) {
   const QString allowed = procs::AllowedBy(QStringLiteral("baseWLDWPurview"), QStringLiteral("a.wldw_id"), c.operatorId());
   if (!allowed.isEmpty()) w.add(allowed);
   // the sums of the lines in one grouped join
+  // the sums of the lines in one grouped join; 回款合计 is the deposit and
+  // the money received on the posted documents drawn from the order (not
+  // what they took from the advance account)
+  const QString received = QStringLiteral(
+      "ifnull(a.sfkTotal, 0) + ifnull((SELECT sum(ifnull(e.sfkTotalLj, 0) + ifnull(e.sfkTotal, 0) - ifnull((SELECT "
+      "sum(k.dbTotal - k.LendTotal) FROM djKmDetail AS k JOIN baseKMInterface AS i ON i.km_id = k.km_id AND i.name = "
+      "'预收账款' WHERE k.id = e.id AND k.type = 1), 0)) FROM djindex AS e WHERE e.djType = %1 AND e.dj_state = 2 AND "
+      "e.isred = 0 AND e.isredword = 0 AND e.id IN (SELECT b.id FROM djList AS b WHERE b.s_id = a.id)), 0)")
+                               .arg(k.executingType);
   procs::Answer(c,
          QStringLiteral(
-             "SELECT 0 AS sonnum, a.djType, a.id, ifnull(t.name, '进货订单') AS dj_Caption, substr(a.date, 1, 10) AS date, "
-             "a.code, ifnull(d.code, '') AS wldw_code, ifnull(d.fullname, '') AS wldw_name, ifnull(z.code, '') AS "
-             "jsr_code, ifnull(z.fullname, '') AS jsr_name, a.sfkDate, round(ifnull(s.total, 0), 4) AS TotalSum, "
-             "round(ifnull(s.discounttotal, 0), 4) AS discounttotalSum, round(ifnull(s.taxTotalSum, 0), 4) AS taxTotalSum, "
-             "ifnull(a.sfkTotal, 0) AS sfkTotal, CASE ifnull(a.isOver, 0) WHEN 1 THEN '已完成' WHEN 2 THEN '强制完成' "
-             "ELSE '未完成' END AS isOverName, a.comment, ifnull(a.isOver, 0) AS isOver, ifnull(a.printNum, 0) AS printNum, "
+             "SELECT *, round(sfkTotallj - sfkTotal, 4) AS skTotal, CASE WHEN isOver = 2 THEN 0 ELSE round(taxTotalSum - "
+             "sfkTotallj, 4) END AS yskTotal FROM (SELECT 0 AS sonnum, a.djType, a.id, ifnull(t.name, '%2') AS "
+             "dj_Caption, substr(a.date, 1, 10) AS date, a.code, a.wldw_id AS dw_id, ifnull(d.code, '') AS wldw_code, "
+             "ifnull(d.fullname, '') AS wldw_name, ifnull(z.code, '') AS jsr_code, ifnull(z.fullname, '') AS jsr_name, "
+             "a.sfkDate, round(ifnull(s.total, 0), 4) AS TotalSum, round(ifnull(s.discounttotal, 0), 4) AS "
+             "discounttotalSum, round(ifnull(s.taxTotalSum, 0), 4) AS taxTotalSum, ifnull(a.sfkTotal, 0) AS sfkTotal, "
+             "round(%1, 4) AS sfkTotallj, CASE ifnull(a.isOver, 0) WHEN 1 THEN '已完成' WHEN 2 THEN '强制完成' ELSE '%3' END "
+             "AS isOverName, a.summery, a.comment, ifnull(a.isOver, 0) AS isOver, ifnull(a.printNum, 0) AS printNum, "
              "a.zidingyi1, a.zidingyi2, a.zidingyi3, a.zidingyi4, a.zidingyi5, a.zidingyi6, a.zidingyi7, a.zidingyi8, "
              "a.zidingyi9, a.zidingyi10 FROM djindex AS a LEFT JOIN (SELECT id, sum(Total) AS total, sum(discounttotal) "
              "AS discounttotal, sum(taxTotalSum) AS taxTotalSum FROM djList GROUP BY id) AS s ON s.id = a.id LEFT JOIN "
              "baseWLDW AS d ON d.id = a.wldw_id LEFT JOIN baseZY AS z ON z.id = a.jsr_id LEFT JOIN sysdjb AS t ON t.id = "
-             "a.djType") +
-             w.sql() + QStringLiteral(" ORDER BY substr(a.date, 1, 10), a.id"),
+             "a.djType")
+                 .arg(received, QString::fromUtf8(k.caption), QString::fromUtf8(k.openText)) +
+             w.sql() + QStringLiteral(" ORDER BY substr(a.date, 1, 10), a.id) AS o"),
          w.binds());
 }
 
 struct OrderState {
   int type = 0, state = 0, isOver = 0;
   double deposit = 0;
-  bool delivered = false;  // a posted, not reversed receipt has a line drawn from it
+  bool delivered = false;  // a posted, not reversed executing document has a line drawn from it
+  QString receipt;         // a posted receipt made from the order
 };
 
-OrderState ReadOrder(sqlite3* db, qint64 id) {
+// The order's state, read in the request's transaction; an order of
+// another kind or no longer posted is refused.
+OrderState ReadOrder(sqlite3* db, qint64 id, const OrderKind*& kind) {
+  Statement type(db, QStringLiteral("SELECT djType FROM djindex WHERE id = ?1"));
+  type.bind(1, V(id));
+  kind = &KindOf(type.step() ? int(type.integer(0)) : 0);
   Statement st(db, QStringLiteral(
                        "SELECT a.djType, a.dj_state, ifnull(a.isOver, 0), ifnull(a.sfkTotal, 0), EXISTS(SELECT 1 FROM djList "
                        "AS b JOIN djindex AS r ON r.id = b.id WHERE r.dj_state <> 0 AND r.isred = 0 AND r.djType = ?2 AND "
-                       "(b.s_id = a.id OR b.s_orderid IN (SELECT orderid FROM djList WHERE id = a.id))) FROM djindex AS a "
-                       "WHERE a.id = ?1"));
-  st.bind(1, V(id)).bind(2, V(kReceiptType));
-  if (!st.step() || st.integer(0) != kOrderType || st.integer(1) != 2)
-    throw Error(QStringLiteral("要处理的订单不存在，可能已被删除！"));
+                       "(b.s_id = a.id OR b.s_orderid IN (SELECT orderid FROM djList WHERE id = a.id))), ifnull((SELECT "
+                       "min(k.code) FROM djindex AS k WHERE k.isred = 0 AND k.dj_state = 2 AND k.djType = 21 AND k.s_id = "
+                       "a.id), '') FROM djindex AS a WHERE a.id = ?1"));
+  st.bind(1, V(id)).bind(2, V(kind->executingType));
+  if (!st.step() || st.integer(1) != 2) throw Error(QStringLiteral("要处理的订单不存在，可能已被删除！"));
   OrderState s;
   s.type = int(st.integer(0));
   s.state = int(st.integer(1));
   s.isOver = int(st.integer(2));
   s.deposit = st.real(3);
   s.delivered = st.integer(4) != 0;
+  s.receipt = st.text(5);
   return s;
 }
 
 void ForceComplete(ProcContext& c) {
   const qint64 id = ToInt(c.required(QStringLiteral("billid")));
-  if (!bills::HasRight(c.db(), c.operatorId(), kForceCompleteRight)) throw Error(kNoRight);
-  if (ReadOrder(c.db(), id).isOver > 0) throw Error(QStringLiteral("该订单已完成！"));
+  const OrderKind* k = nullptr;
+  const OrderState s = ReadOrder(c.db(), id, k);
+  if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(k->module) + kForceCompleteSub)) throw Error(kNoRight);
+  if (s.isOver > 0) throw Error(QStringLiteral("该订单已完成！"));
   Statement head(c.db(), QStringLiteral("UPDATE djindex SET isOver = 2 WHERE id = ?1"));
   head.bind(1, V(id));
   head.step();
@@ -126,11 +161,14 @@ void Other(ProcContext& c) {
 
 void DeleteOrder(ProcContext& c) {
   const qint64 id = ToInt(c.required(QStringLiteral("billid")));
-  if (!bills::HasRight(c.db(), c.operatorId(), kDeleteRight)) throw Error(kNoRight);
-  const OrderState s = ReadOrder(c.db(), id);
+  const OrderKind* k = nullptr;
+  const OrderState s = ReadOrder(c.db(), id, k);
+  if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(k->module) + kDeleteSub)) throw Error(kNoRight);
   if (s.isOver != 0) throw Error(QStringLiteral("订单已经完成，不能删除"));
   if (s.deposit != 0) throw Error(QStringLiteral("订单已经收了订金，不能删除,只能红冲"));
   if (s.delivered) throw Error(QStringLiteral("订单已经发货，不能删除"));
+  if (!s.receipt.isEmpty())
+    throw Error(QStringLiteral("你要删除的这张订单已经自动生成了收款单\r\n必须红冲收款后才能删除\r\n收款单编号：") + s.receipt);
   Statement head(c.db(), QStringLiteral("UPDATE djindex SET dj_state = 0, postid = ?2, postDateTime = ?3 WHERE id = ?1"));
   head.bind(1, V(id)).bind(2, V(ToInt(c.operatorId())));
   head.bind(3, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
@@ -144,14 +182,14 @@ void DeleteOrder(ProcContext& c) {
 // PX_Get_JHDDZXQK: the receipts drawn from one order (filter ";bill_id=N";
 // ";isred=1" leaves out reversed ones and their red copies), one row each
 // with the amount of its lines drawn from the order.
-void Execution(ProcContext& c) {
+void Execution(ProcContext& c, const OrderKind& k) {
   const FilterString f(c.param(QStringLiteral("filter")));
   const qint64 order = ToInt(f.value(QStringLiteral("bill_id")));
   const bool noRed = f.value(QStringLiteral("isred")) == QLatin1String("1");
   procs::Answer(c,
                 QStringLiteral(
                     "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, a.code, "
-                    "substr(a.date, 1, 10) AS date, ifnull(t.name, '进货单') AS dj_Caption, a.summery, a.jsr_id AS zy_id, "
+                    "substr(a.date, 1, 10) AS date, ifnull(t.name, '') AS dj_Caption, a.summery, a.jsr_id AS zy_id, "
                     "a.dep_id AS bm_id, round(sum(l.discounttotal), 4) AS Total, ifnull(z.code, '') AS zy_zybh, "
                     "ifnull(z.fullname, '') AS zy_zyqm, ifnull(b.code, '') AS bm_bmbh, ifnull(b.fullname, '') AS bm_bmqm "
                     "FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN sysdjb AS t ON t.id = a.djType LEFT JOIN "
@@ -159,13 +197,15 @@ void Execution(ProcContext& c) {
                     "a.dj_state = 2 AND (l.s_id = ?1 OR l.s_orderid IN (SELECT orderid FROM djList WHERE id = ?1))%1 "
                     "GROUP BY a.id ORDER BY substr(a.date, 1, 10), a.id")
                     .arg(noRed ? QStringLiteral(" AND a.isred = 0 AND a.isredword = 0") : QString()),
-                {V(order), V(kReceiptType)});
+                {V(order), V(k.executingType)});
 }
 
 }  // namespace
 
-TOVRIN_REGISTER_PROC("PX_Get_JHDDCX", OrderList);
-TOVRIN_REGISTER_PROC("PX_Get_JHDDZXQK", Execution);
+TOVRIN_REGISTER_PROC("PX_Get_JHDDCX", [](ProcContext& c) { OrderList(c, KindOf(8)); });
+TOVRIN_REGISTER_PROC("PX_Get_JHDDZXQK", [](ProcContext& c) { Execution(c, KindOf(8)); });
+TOVRIN_REGISTER_PROC("PX_Get_XSDDCX", [](ProcContext& c) { OrderList(c, KindOf(4)); });
+TOVRIN_REGISTER_PROC("PX_Get_XSDDZXQK", [](ProcContext& c) { Execution(c, KindOf(4)); });
 TOVRIN_REGISTER_PROC("P_JXC_DJ_Other", Other);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_DelOrder", DeleteOrder);
 

@@ -276,7 +276,7 @@ void AddStatsPage(const StatsDecl& page);
 // ---------------------------------------------------------------- shared declaration pieces
 // Document type codes of the filter boxes and fixed lists (the document type table).
 namespace DocCode {
-constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, JZJHD = 37, JZXSD = 40, WTJSD = 44,
+constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, XSDD = 4, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, JZJHD = 37, JZXSD = 40, WTJSD = 44,
               STJSD = 46, HZD = 59, ZSD = 60;
 }
 // System options that show a column.

@@ -13,8 +13,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/TfrmSelectItems.h"
-#include "client/queries/purchase/TfrmQJHDDCX.h"
-#include "client/queries/purchase/TfrmQJHDDZXQK.h"
+#include "client/queries/purchase/PurchaseOrderQuery.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
 #include "appserver/SqlUtil.h"
@@ -26,7 +25,7 @@ using namespace tovrin::queries;
 namespace {
 
 FilterResult Chosen(const QString& goodsKey) {
-  return ConfirmFilter(OrderQueryFilter(), Dim::Goods, {goodsKey, "8", "0", "0", "0"}, QStringList(5, "名"), {},
+  return ConfirmFilter(PurchaseOrderQuery().filter, Dim::Goods, {goodsKey, "8", "0", "0", "0"}, QStringList(5, "名"), {},
                        "2026-11-01", "2026-12-27");
 }
 
@@ -58,7 +57,7 @@ TEST(OrderQuery, CopyIsANewDraftAndChecksReadTheOrderByItsNumber) {
   EXPECT_EQ(CopyParams(123, 5, "JH-1;x", "1").text(),
             "isRed=1\r\nbillid=123\r\nczy_id=1\r\ndj_type=5\r\nbillCode=JH-1%3Bx\r\ndj_state=1");
   // the order's id is a number in the condition, never glued onto "0"
-  const QString del = OrderStateSql(123, false), modify = OrderStateSql(123, true);
+  const QString del = OrderStateSql(123, DocCode::JHD, false), modify = OrderStateSql(123, DocCode::JHD, true);
   EXPECT_TRUE(del.contains("b.s_id = 123 ")) << del.toStdString();
   EXPECT_FALSE(del.contains("0123"));
   EXPECT_TRUE(del.contains("r.isred = 0"));

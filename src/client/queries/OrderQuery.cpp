@@ -1,23 +1,21 @@
-#include "client/queries/purchase/OrderQuery.h"
+#include "client/queries/OrderQuery.h"
 
+#include "common/Money.h"
 #include "common/SqlText.h"
 
 namespace tovrin::queries {
 
-const FilterDecl& OrderQueryFilter() {
-  static const FilterDecl d = [] {
-    FilterDecl f;
-    f.pageCaption = QStringLiteral("进货订单查询");
-    f.size = QSize(319, 390);
-    f.pickers = {{"edsp1", "商品全名", Dim::Goods},
-                 {"eddw1", "单位全名", Dim::Partner},
-                 {"edzy1", "职员全名", Dim::Employee},
-                 {"edck1", "仓库全名", Dim::Warehouse},
-                 {"edbm1", "部门全名", Dim::Department}};
-    f.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHDD);
-    return f;
-  }();
-  return d;
+FilterDecl OrderQueryFilter(const QString& title, int orderType) {
+  FilterDecl f;
+  f.pageCaption = title;
+  f.size = QSize(319, 390);
+  f.pickers = {{"edsp1", "商品全名", Dim::Goods},
+               {"eddw1", "单位全名", Dim::Partner},
+               {"edzy1", "职员全名", Dim::Employee},
+               {"edck1", "仓库全名", Dim::Warehouse},
+               {"edbm1", "部门全名", Dim::Department}};
+  f.fixedDocList = QStringLiteral(" (%1,0) ").arg(orderType);
+  return f;
 }
 
 QStringList OrderStates() {
@@ -44,20 +42,23 @@ ParamList OrderQueryParams(const FilterResult& filter, int stateIndex, const QSt
   return p;
 }
 
-std::vector<ColumnDecl> OrderQueryColumns() {
-  std::vector<ColumnDecl> c = {
-      {"sonnum", "sonnum", 0},           {"djType", "djType", 0},
-      {"id", "id", 0},                   {"单据类型", "dj_Caption", 100},
-      {"日期", "date", 100},             {"订单编号", "code", 100},
-      {"单位编号", "wldw_code", 100},    {"单位全名", "wldw_name", 100},
-      {"经手人编号", "jsr_code", 100},   {"经手人全名", "jsr_name", 100},
-      {"到期日期", "sfkDate", 100},      {"[%SUM%M%Cost%]折前金额", "TotalSum", 100},
-      {"[%SUM%M%Cost%]折后金额", "discounttotalSum", 100},
-      {"[%SUM%M%Cost%]含税金额", "taxTotalSum", 100},
-      {"[%SUM%M%Cost%]付定金", "sfkTotal", 100, kOptionDeposit},
-      {"是否完成", "isOverName", 100},   {"附加说明", "comment", 100},
-      {"完成情况", "isOver", 0},         {"打印次数", "printNum", 80},
-  };
+ParamList ExecutionParams(const OrderQueryDecl& decl, qint64 orderId, const QString& operatorId) {
+  const QString op = QStringLiteral(";czy_id=") + operatorId;
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), decl.executionQueryType);
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";bill_id=%1;isred=%2").arg(orderId).arg(decl.executionRed));
+  p.setValue(QStringLiteral("wldwStr"), op);
+  p.setValue(QStringLiteral("zyStr"), QStringLiteral(";Other=1") + op + QStringLiteral(";candel=0"));
+  p.setValue(QStringLiteral("ckStr"), op);
+  p.setValue(QStringLiteral("bmStr"), QStringLiteral(";Other=1") + op);
+  p.setValue(QStringLiteral("kmStr"), op);
+  p.setValue(QStringLiteral("GoodsStr"), op);
+  p.setValue(QStringLiteral("djStr"), QStringLiteral("(%1)").arg(decl.executingType));
+  return p;
+}
+
+std::vector<ColumnDecl> CustomTextColumns() {
+  std::vector<ColumnDecl> c;
   const char* numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
   for (int i = 0; i < 10; ++i)
     c.push_back({QStringLiteral("[%F%]自定义") + QString::fromUtf8(numbers[i]), QStringLiteral("zidingyi%1").arg(i + 1), 100});
@@ -80,14 +81,15 @@ ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, co
   return p;
 }
 
-QString OrderStateSql(qint64 orderId, bool countReversed) {
+QString OrderStateSql(qint64 orderId, int executingType, bool countReversed) {
   const QString id = SqlNum(orderId);
   return QStringLiteral("SELECT ifnull(a.isover, 0) AS isover, ifnull(a.sfktotal, 0) AS sfktotal, EXISTS(SELECT 1 FROM "
                         "djIndex AS r, djList AS b WHERE r.id = b.id AND r.dj_state <> 0%1 AND r.djType = %2 AND (b.s_id = "
-                        "%3 OR b.s_orderid IN (SELECT orderid FROM djList WHERE id = %3))) AS delivered FROM djindex AS a "
-                        "WHERE a.id = %3")
+                        "%3 OR b.s_orderid IN (SELECT orderid FROM djList WHERE id = %3))) AS delivered, ifnull((SELECT "
+                        "min(k.code) FROM djindex AS k WHERE k.isred = 0 AND k.dj_state = 2 AND k.djtype = 21 AND k.s_id = "
+                        "%3), '') AS receipt FROM djindex AS a WHERE a.id = %3")
       .arg(countReversed ? QString() : QStringLiteral(" AND r.isred = 0"))
-      .arg(DocCode::JHD)
+      .arg(executingType)
       .arg(id);
 }
 
@@ -97,6 +99,23 @@ QString OrderActionRefusal(bool modify, int isOver, double deposit, bool deliver
   if (deposit != 0) return QStringLiteral("订单已经收了订金，不能%1,只能红冲").arg(what);
   if (delivered) return QStringLiteral("订单已经发货，不能") + what;
   return {};
+}
+
+QString OrderReceiptRefusal(bool modify, const QString& receiptCode) {
+  if (receiptCode.isEmpty()) return {};
+  const QString what = modify ? QStringLiteral("修改") : QStringLiteral("删除");
+  return QStringLiteral("你要%1的这张订单已经自动生成了收款单\r\n必须红冲收款后才能%1\r\n").arg(what) + kReceiptStamp + receiptCode;
+}
+
+OrderPayments DeriveOrderPayments(double deposit, double receivedInAll, double amountWithTax, int isOver) {
+  const Money dep = Money::fromDouble(deposit), all = Money::fromDouble(receivedInAll), tax = Money::fromDouble(amountWithTax);
+  OrderPayments p;
+  const Money received = all - dep, open = tax - all;
+  p.setReceived = received.raw() != 0;
+  p.received = received.toDouble();
+  p.setOpen = open.raw() != 0 && isOver != 2;
+  p.open = open.toDouble();
+  return p;
 }
 
 }  // namespace tovrin::queries

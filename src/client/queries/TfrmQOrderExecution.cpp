@@ -1,4 +1,4 @@
-#include "client/queries/purchase/TfrmQJHDDZXQK.h"
+#include "client/queries/TfrmQOrderExecution.h"
 
 #include <QAction>
 
@@ -7,23 +7,11 @@
 
 namespace tovrin::queries {
 
-ParamList ExecutionParams(qint64 orderId, const QString& operatorId) {
-  const QString op = QStringLiteral(";czy_id=") + operatorId;
-  ParamList p;
-  p.setValue(QStringLiteral("filter"), QStringLiteral(";bill_id=%1;isred=0").arg(orderId));
-  p.setValue(QStringLiteral("wldwStr"), op);
-  p.setValue(QStringLiteral("zyStr"), QStringLiteral(";Other=1") + op + QStringLiteral(";candel=0"));
-  p.setValue(QStringLiteral("ckStr"), op);
-  p.setValue(QStringLiteral("bmStr"), QStringLiteral(";Other=1") + op);
-  p.setValue(QStringLiteral("kmStr"), op);
-  p.setValue(QStringLiteral("GoodsStr"), op);
-  p.setValue(QStringLiteral("djStr"), QStringLiteral("(%1)").arg(DocCode::JHD));
-  return p;
+TfrmQOrderExecution::TfrmQOrderExecution(const OrderQueryDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) {
+  Create();
 }
 
-TfrmQJHDDZXQK::TfrmQJHDDZXQK(QWidget* parent) : TfrmQPage(parent) { Create(); }
-
-void TfrmQJHDDZXQK::FormCreate() {
+void TfrmQOrderExecution::FormCreate() {
   TfrmQPage::FormCreate();
   AddStripLabel(QStringLiteral("lbdjcode"), QStringLiteral("单据编号："));
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
@@ -40,7 +28,7 @@ void TfrmQJHDDZXQK::FormCreate() {
     AddDeclaredColumn(c, 1);
   AddDeclaredColumn({"zy_id", "zy_id", 0}, 0);
   AddDeclaredColumn({"bm_id", "bm_id", 0}, 0);
-  AddDeclaredColumn({"[%SUM%M%Cost%]金额", "Total", 120}, 1);
+  AddDeclaredColumn({decl_.executionAmountCaption, "Total", 120}, 1);
   AddDepartmentColumns(1);
   AddEmployeeColumns(1);
   g->endUpdate();
@@ -48,19 +36,19 @@ void TfrmQJHDDZXQK::FormCreate() {
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
 }
 
-void TfrmQJHDDZXQK::SetOrder(qint64 id, const QString& code) {
+void TfrmQOrderExecution::SetOrder(qint64 id, const QString& code) {
   order_ = id;
   SetLabelText(QStringLiteral("lbdjcode"), code);
 }
 
-bool TfrmQJHDDZXQK::RunQuery() {
-  Params() = ExecutionParams(order_, GetOperatorId());
+bool TfrmQOrderExecution::RunQuery() {
+  Params() = ExecutionParams(decl_, order_, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (Fetch(QStringLiteral("PX_Get_JHDDZXQK"), Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  if (Fetch(decl_.executionProc, Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 
-void TfrmQJHDDZXQK::btnBillClick() {
+void TfrmQOrderExecution::btnBillClick() {
   QAction* bill = Tool(QStringLiteral("btnBill"));
   if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) return;
   const int row = GetFocusedRow();

@@ -1,4 +1,4 @@
-#include "client/queries/purchase/TfrmQJHDDCX.h"
+#include "client/queries/TfrmQOrderQuery.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -15,8 +15,9 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/TfrmSelectItems.h"
-#include "client/queries/purchase/TfrmQJHDDZXQK.h"
+#include "client/queries/TfrmQOrderExecution.h"
 #include "common/Error.h"
+#include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin::queries {
@@ -53,13 +54,18 @@ bool SelectCopyTarget(int& type, QWidget* parent) {
   return true;
 }
 
-TfrmQJHDDCX::TfrmQJHDDCX(QWidget* parent) : TfrmQPage(parent) { Create(); }
+TfrmQOrderQuery::TfrmQOrderQuery(const OrderQueryDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) {
+  timer1_.setSingleShot(true);
+  timer1_.setInterval(1000);
+  connect(&timer1_, &QTimer::timeout, this, [this] { RunQuery(false); });
+  Create();
+}
 
-void TfrmQJHDDCX::FormCreate() {
+void TfrmQOrderQuery::FormCreate() {
   TfrmQPage::FormCreate();
-  dialog_ = new TfrmSelectItems(OrderQueryFilter(), Dim::Goods, this);
+  dialog_ = new TfrmSelectItems(decl_.filter, Dim::Goods, this);
   AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
-  for (const PickerDecl& p : OrderQueryFilter().pickers) AddStripLabel(Info(p.dim).label, Info(p.dim).labelCaption);
+  for (const PickerDecl& p : decl_.filter.pickers) AddStripLabel(Info(p.dim).label, Info(p.dim).labelCaption);
   strip()->addStretch();
   cbddzt_ = AddStripCombo(QStringLiteral("cbddzt"), QStringLiteral("订单状态"), OrderStates());
   cbddzt_->SetItemIndex(0);
@@ -77,16 +83,18 @@ void TfrmQJHDDCX::FormCreate() {
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
-  for (const ColumnDecl& c : OrderQueryColumns()) {
+  const bool payments = decl_.paymentOption > 0 && Sys().SysOption(decl_.paymentOption);
+  for (ColumnDecl c : decl_.columns()) {
     const bool key = c.width == 0 || c.field == QLatin1String("dj_Caption");
-    AddDeclaredColumn(c, key ? 0 : 1);
+    if (decl_.paymentColumns.contains(c.field)) c.width = payments ? 100 : 0;
+    AddDeclaredColumn(c, key && !decl_.paymentColumns.contains(c.field) ? 0 : 1);
   }
   g->endUpdate();
   LoadGridLayout();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
 }
 
-void TfrmQJHDDCX::showEvent(QShowEvent* e) {
+void TfrmQOrderQuery::showEvent(QShowEvent* e) {
   TfrmQPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
@@ -105,50 +113,65 @@ void TfrmQJHDDCX::showEvent(QShowEvent* e) {
   }
   Tool(QStringLiteral("btnQList"))->setText(QStringLiteral("执行情况"));
   Tool(QStringLiteral("btnQList"))->setVisible(true);
+  // printing has a sub right of its own (01 to 04 are the actions')
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(OrderRight::Print, QStringLiteral("打印")));
 }
 
-void TfrmQJHDDCX::FormActivate() {
+void TfrmQOrderQuery::FormActivate() {
   const bool again = Activated();
   TfrmQPage::FormActivate();
-  // documents saved elsewhere meanwhile (an order modified, a receipt posted): the list again
-  if (again && Sys().SavedBillCount > 0) RunQuery(false);
+  // documents saved elsewhere meanwhile (an order modified, a document
+  // made from an order): the list again, a second later
+  if (again && Sys().SavedBillCount > 0) timer1_.start();
 }
 
-bool TfrmQJHDDCX::RunQuery(bool showDialog) {
+bool TfrmQOrderQuery::RunQuery(bool showDialog) {
   Sys().SavedBillCount = 0;
   if (showDialog && !dialog_->Execute(this)) return false;
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
-  for (const PickerDecl& p : OrderQueryFilter().pickers) {
+  for (const PickerDecl& p : decl_.filter.pickers) {
     bool ok = false;
     const qint64 key = f.keys[int(p.dim)].toLongLong(&ok);
     SetLabelText(Info(p.dim).label, ok && key > 0 ? f.names[int(p.dim)] : Info(p.dim).allText);
   }
   Params() = OrderQueryParams(f, cbddzt_->ItemIndex(), GetOperatorId());
   const int focused = GetFocusedRow();
-  if (!Fetch(kOrderListProc, Params())) return true;
+  if (!Fetch(decl_.proc, Params())) return true;
+  derivePayments();
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 
-qint64 TfrmQJHDDCX::focusedOrder() const {
+void TfrmQOrderQuery::derivePayments() {
+  if (decl_.paymentOption <= 0 || !Sys().SysOption(decl_.paymentOption)) return;
+  auto cell = [this](const char* field, int row) { return StrToFloatDef(GetCellValue(QLatin1String(field), row).toString(), 0); };
+  for (int r = 0; r < RowCount(); ++r) {
+    const OrderPayments p = DeriveOrderPayments(cell("sfktotal", r), cell("sfktotallj", r), cell("taxtotalsum", r),
+                                                int(GetCellValue(QStringLiteral("isover"), r).toInt()));
+    if (p.setReceived) SetCellValue(QStringLiteral("skTotal"), r, Value(p.received));
+    if (p.setOpen) SetCellValue(QStringLiteral("yskTotal"), r, Value(p.open));
+  }
+}
+
+qint64 TfrmQOrderQuery::focusedOrder() const {
   const int row = GetFocusedRow();
   return RowCount() > 0 && row >= 0 ? GetCellValue(QStringLiteral("id"), row).toInt() : 0;
 }
 
-bool TfrmQJHDDCX::allowed(const QString& sub) {
+bool TfrmQOrderQuery::allowed(const QString& sub) {
   if (HasPageRight(sub)) return true;
   ShowInfo(kTip, kNoRight, this);
   return false;
 }
 
-void TfrmQJHDDCX::btnBillClick() {
+void TfrmQOrderQuery::btnBillClick() {
   const qint64 id = focusedOrder();
   if (id <= 0) return;
   OpenBill(int(GetCellValue(QStringLiteral("djType"), GetFocusedRow()).toInt()), id);
 }
 
-void TfrmQJHDDCX::btnqzwcClick() {
+void TfrmQOrderQuery::btnqzwcClick() {
   const qint64 id = focusedOrder();
   if (id <= 0 || !allowed(OrderRight::ForceComplete)) return;
   if (GetCellValue(QStringLiteral("isOver"), GetFocusedRow()).toInt() > 0) {
@@ -169,7 +192,7 @@ void TfrmQJHDDCX::btnqzwcClick() {
   RunQuery(false);
 }
 
-void TfrmQJHDDCX::btnCopyBillClick() {
+void TfrmQOrderQuery::btnCopyBillClick() {
   QAction* copy = Tool(QStringLiteral("btncopyBill"));
   const qint64 id = focusedOrder();
   if (id <= 0 || !copy->isVisible() || !copy->isEnabled() || !allowed(OrderRight::Copy)) return;
@@ -183,7 +206,11 @@ void TfrmQJHDDCX::btnCopyBillClick() {
   try {
     const QString code = GetNextBillCode(target, Sys().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
     ParamList p = CopyParams(id, target, code, GetOperatorId());
-    dmMain().ExecProc(kCopyProc, p);
+    // the procedure answers the new document's id; 0 is no copy
+    if (dmMain().ExecProc(kCopyProc, p) <= 0) {
+      ShowInfo(kTip, QStringLiteral("复制失败！"), this);
+      return;
+    }
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return;
@@ -192,24 +219,30 @@ void TfrmQJHDDCX::btnCopyBillClick() {
   RunQuery(false);
 }
 
-bool TfrmQJHDDCX::mayChange(qint64 id, bool modify) {
+bool TfrmQOrderQuery::mayChange(qint64 id, bool modify, QString* receipt) {
   DataSet& ds = cdsBaseTemp();
-  dmMain().ExecQuery(OrderStateSql(id, modify), ds);
+  dmMain().ExecQuery(OrderStateSql(id, decl_.executingType, modify), ds);
   if (ds.isEmpty()) return false;
   const QString refusal =
       OrderActionRefusal(modify, int(ds.fieldByName(QStringLiteral("isover")).asInteger()),
                          ds.fieldByName(QStringLiteral("sfktotal")).asFloat(), ds.fieldByName(QStringLiteral("delivered")).asInteger() != 0);
+  *receipt = ds.fieldByName(QStringLiteral("receipt")).asString();
   if (refusal.isEmpty()) return true;
   ShowInfo(kTip, refusal, this);
   return false;
 }
 
-void TfrmQJHDDCX::btnDelClick() {
+void TfrmQOrderQuery::btnDelClick() {
   const qint64 id = focusedOrder();
   if (id <= 0 || !allowed(OrderRight::Delete)) return;
   try {
-    if (!mayChange(id, false)) return;
+    QString receipt;
+    if (!mayChange(id, false, &receipt)) return;
     if (AskChoice(QStringLiteral("确定"), QStringLiteral("您确定要删除选中的数据吗？"), kOkCancel, 1, this) != 1) return;
+    if (!receipt.isEmpty()) {
+      ShowInfo(kTip, OrderReceiptRefusal(false, receipt), this);
+      return;
+    }
     // one request: the order leaves the posted state (and with it the
     // virtual stock) in one server transaction, or nothing happens
     ParamList p;
@@ -223,24 +256,29 @@ void TfrmQJHDDCX::btnDelClick() {
   RunQuery(false);
 }
 
-void TfrmQJHDDCX::btnUpdateClick() {
+void TfrmQOrderQuery::btnUpdateClick() {
   const qint64 id = focusedOrder();
   if (id <= 0 || !allowed(OrderRight::Modify)) return;
   try {
-    if (!mayChange(id, true)) return;
+    QString receipt;
+    if (!mayChange(id, true, &receipt)) return;
+    if (!receipt.isEmpty()) {
+      ShowInfo(kTip, OrderReceiptRefusal(true, receipt), this);
+      return;
+    }
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return;
   }
   // the document factory checks the right of the order's module and opens
   // the order for editing; it saves under its old id and closes itself
-  OpenBill(DocCode::JHDD, id, false, false, true);
+  OpenBill(decl_.orderType, id, false, false, true);
 }
 
-QWidget* TfrmQJHDDCX::btnQListClick() {
+QWidget* TfrmQOrderQuery::btnQListClick() {
   const qint64 id = focusedOrder();
   if (id <= 0) return nullptr;
-  auto* view = new TfrmQJHDDZXQK;
+  auto* view = new TfrmQOrderExecution(decl_);
   view->SetOpenedFrom(RightModule());
   view->SetOrder(id, GetCellValue(QStringLiteral("code"), GetFocusedRow()).toString());
   ShowAsPage(view, view->PageTitle());
@@ -248,12 +286,9 @@ QWidget* TfrmQJHDDCX::btnQListClick() {
   return view;
 }
 
-namespace {
-const bool kRegistered = [] {
-  RegisterReport(kOrderQueryModule, QStringLiteral("进货订单查询"), ReportOrder::QueryFirst, [] { return new TfrmQJHDDCX; },
-                 [](QWidget* p) { return static_cast<TfrmQJHDDCX*>(p)->RunQuery(true); });
-  return true;
-}();
-}  // namespace
+void RegisterOrderQuery(const OrderQueryDecl& (*decl)(), std::function<TfrmQOrderQuery*()> create) {
+  RegisterReport(decl().module, decl().title, ReportOrder::QueryFirst, [create] { return create(); },
+                 [](QWidget* p) { return static_cast<TfrmQOrderQuery*>(p)->RunQuery(true); });
+}
 
 }  // namespace tovrin::queries

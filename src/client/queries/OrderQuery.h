@@ -1,0 +1,93 @@
+#pragma once
+// The order query pages (进货订单查询, 销售订单查询): the posted orders of a
+// period with the order actions 强制完成, 复制单据, 删除订单, 修改订单 and
+// 查看单据, and the execution page of one order. A page is a declaration
+// (OrderQueryDecl); the rules are screen-free here, TfrmQOrderQuery shows
+// them. Every action checks its sub right on the page when it is clicked and
+// again on the server, which also checks the order's state; each is one
+// server request.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "client/queries/ReportSpec.h"
+
+namespace tovrin::queries {
+
+inline constexpr PageFeatureSet kOrderExecutionFeatures = FeaturesFromHalves(0x0202000F, 0);
+
+// Sub rights of the page and the procedures of its actions.
+namespace OrderRight {
+inline const QString ForceComplete = QStringLiteral("01");
+inline const QString Copy = QStringLiteral("02");
+inline const QString Delete = QStringLiteral("03");
+inline const QString Modify = QStringLiteral("04");
+inline const QString Print = QStringLiteral("05");
+}  // namespace OrderRight
+inline const QString kOtherProc = QStringLiteral("P_JXC_DJ_Other");
+inline const QString kDeleteOrderProc = QStringLiteral("P_JXC_DJ_DelOrder");
+inline const QString kCopyProc = QStringLiteral("P_JXC_DJ_CopyRed");
+inline const QString kReceiptStamp = QStringLiteral("收款单编号：");
+
+struct OrderQueryDecl {
+  QString title;
+  int module = 0;
+  PageFeatureSet features;
+  int orderType = 0;      // the orders listed
+  int executingType = 0;  // the documents that execute them
+  QString proc;           // the list
+  FilterDecl filter;
+  std::function<std::vector<ColumnDecl>()> columns;  // built with the page (captions read the settings)
+  QString executionTitle;
+  QString executionProc;
+  QString executionQueryType;  // "" none
+  QString executionRed;        // the ";isred=" value the execution page sends
+  QString executionAmountCaption = QStringLiteral("[%SUM%M%]金额");
+  // The system option of the order's payment columns, whose 收款 and 应收款
+  // the page derives (0: none).
+  int paymentOption = 0;
+  // The option's dependent columns' widths: shown at 100 with the option, else hidden.
+  QStringList paymentColumns;
+};
+
+// The filter dialog of an order query: goods, partner, employee, warehouse,
+// department; the order type as the document list.
+FilterDecl OrderQueryFilter(const QString& title, int orderType);
+// The state box: "全部显示", "未完成", "已完成", "强制完成".
+QStringList OrderStates();
+// The request: dj_state 2, ";isOver=" + (state - 1) unless 全部显示, the five
+// selection keys (zyStr with ";candel=0"), kmStr, djStr and the dates.
+ParamList OrderQueryParams(const FilterResult& filter, int stateIndex, const QString& operatorId);
+// What the execution page sends for an order.
+ParamList ExecutionParams(const OrderQueryDecl& decl, qint64 orderId, const QString& operatorId);
+// The ten custom text columns.
+std::vector<ColumnDecl> CustomTextColumns();
+
+// The types an order can be copied into, in the chooser's order.
+const std::vector<int>& CopyTargetTypes();
+// The copy request: a new draft (dj_state 1) of the target type under its number.
+ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, const QString& operatorId);
+
+// What the client reads before 删除订单 / 修改订单: isOver, the deposit,
+// whether a posted document of `executingType` draws from the order
+// (reversed ones count for a modification only) and the number of a posted
+// receipt made from the order. The id goes in as a number.
+QString OrderStateSql(qint64 orderId, int executingType, bool countReversed);
+// The refusal of a delete (modify = false) or a modification, empty when it may go on.
+QString OrderActionRefusal(bool modify, int isOver, double deposit, bool delivered);
+// The refusal of an order with a receipt made from it ("" none).
+QString OrderReceiptRefusal(bool modify, const QString& receiptCode);
+
+// The payment figures a page derives per order in ten-thousandths: 收款 =
+// 回款合计 − 收订金额, 应收款 = 含税金额 − 回款合计; each only when not 0, the
+// open amount not for a force-completed order (the server's value stays).
+struct OrderPayments {
+  bool setReceived = false;
+  double received = 0;
+  bool setOpen = false;
+  double open = 0;
+};
+OrderPayments DeriveOrderPayments(double deposit, double receivedInAll, double amountWithTax, int isOver);
+
+}  // namespace tovrin::queries
