@@ -373,7 +373,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
           spec.source == Source::ArapFlow
               ? QStringLiteral("djArapFlow AS l LEFT JOIN djindex AS a ON a.id = l.billid")
           : spec.source == Source::StockFlow
-              ? QStringLiteral("baseGoodsFlow AS f LEFT JOIN basegoods AS g ON g.id = f.goodsid")
+              ? (spec.stockSource.isEmpty() ? QStringLiteral("baseGoodsFlow") : u'(' + spec.stockSource + u')') +
+                    QStringLiteral(" AS f LEFT JOIN basegoods AS g ON g.id = f.goodsid")
               : QStringLiteral("djList AS l %1 djindex AS a ON a.id = l.id")
                     .arg(readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
       Statement st2(db, QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), from, lines.sql()));

@@ -90,6 +90,10 @@ struct StatsSpec {
   bool rowsWithoutLines = false;   // rows of the level without lines too (balances of 0)
   bool leavesOnly = false;         // the rows are every leaf with lines, whatever the navigation
   QStringList filterMeasures;      // ";qty=" tests whether all of these are 0 (instead of filterMeasure)
+  // The moves f of Source::StockFlow: a statement with the columns of
+  // baseGoodsFlow it reads (goodsid, stockid, date, kind, qty, total,
+  // fdwqty) and any of its own (empty: baseGoodsFlow itself).
+  QString stockSource;
   // Numeric fields of the row's own record over the tree alias r, each
   // "expression AS name" ("r.costmode AS costMode").
   QStringList rowFields;

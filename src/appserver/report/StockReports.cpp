@@ -1,15 +1,19 @@
 // The inventory report procedures, each a declaration for the report
 // engine over the stock ledger (baseGoodsFlow): the stock status with its
-// reference prices, the goods detail ledger and the auxiliary-unit ledger.
+// reference prices, the virtual stock, the goods detail ledger and the
+// auxiliary-unit ledger.
 #include "appserver/report/StockReports.h"
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/ReportEngine.h"
+#include "appserver/service/BillService.h"
 
 namespace tovrin::server::report {
 
 namespace {
+
+constexpr int kSalesOrder = 4, kPurchaseOrder = 8;
 
 // The reference prices of the stock status (";ckj=" of the filter) over the
 // goods g: the retail price, the three preset prices, the latest and lowest
@@ -48,6 +52,59 @@ StatsSpec StockStatusSpec(qint64 priceCode) {
   return s;
 }
 
+// The virtual stock: the real stock with what is promised or expected. The
+// moves are the stock ledger, the open quantities of posted purchase orders
+// (jhdd) and sales orders (xsdd), and the drafts of documents that move
+// stock, signed by their direction (cg).
+QString VirtualSource() {
+  const QString stock = QStringLiteral(
+      "CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END");
+  const QString base = QStringLiteral("CASE WHEN ifnull(l.BaseQty, 0) <> 0 THEN l.BaseQty ELSE l.qty END");
+  const QString open = QStringLiteral(
+      "max(CASE WHEN ifnull(l.BaseQty, 0) <> 0 THEN l.BaseQty - ifnull(l.toBaseQty, 0) ELSE l.qty - ifnull(l.toQty, 0) END, 0)");
+  QString dir = QStringLiteral("CASE a.djType");
+  for (int t : bills::AllTypes()) {
+    const int d = bills::StockDirection(t);
+    if (d == 1 || d == -1) dir += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(d);
+  }
+  dir += QStringLiteral(" ELSE 0 END");
+  return QStringLiteral(
+             "SELECT goodsid, stockid, date, kind, qty, total, fdwqty, 0 AS jhdd, 0 AS xsdd, 0 AS cg FROM baseGoodsFlow "
+             "UNION ALL SELECT l.goodsid, %1, a.date, '', 0, 0, 0, CASE a.djType WHEN %4 THEN %3 ELSE 0 END, CASE a.djType "
+             "WHEN %5 THEN %3 ELSE 0 END, 0 FROM djList AS l JOIN djindex AS a ON a.id = l.id WHERE a.dj_state = 2 AND "
+             "a.djType IN (%4, %5) AND ifnull(l.isOver, 0) = 0 AND l.goodsid > 0 "
+             "UNION ALL SELECT l.goodsid, %1, a.date, '', 0, 0, 0, 0, 0, (%6) * %2 FROM djList AS l JOIN djindex AS a ON a.id = "
+             "l.id WHERE a.dj_state = 1 AND l.goodsid > 0")
+      .arg(stock, base, open)
+      .arg(kPurchaseOrder)
+      .arg(kSalesOrder)
+      .arg(dir);
+}
+
+const StatsSpec& VirtualStockSpec() {
+  static const StatsSpec s = [] {
+    StatsSpec v;
+    v.proc = QStringLiteral("PX_Get_XNKCCX");
+    v.dimension = Dimension::Goods;
+    v.source = Source::StockFlow;
+    v.stockSource = VirtualSource();
+    v.lineCondition = QStringLiteral("ifnull(g.sptype, 0) = 0");
+    v.rowFields = {QStringLiteral("r.costmode AS costMode")};
+    const QString ordered = QStringLiteral("f.qty + f.jhdd - f.xsdd");
+    v.measures = {{QStringLiteral("kcQty"), QStringLiteral("f.qty")},
+                  {QStringLiteral("jhddQty"), QStringLiteral("f.jhdd")},
+                  {QStringLiteral("xsddQty"), QStringLiteral("f.xsdd")},
+                  {QStringLiteral("ddkcQty"), ordered},
+                  {QStringLiteral("cgQty"), QStringLiteral("f.cg")},
+                  {QStringLiteral("xnkcQty"), ordered + QStringLiteral(" + f.cg")},
+                  {QStringLiteral("wfhQty"), QStringLiteral("0")},
+                  {QStringLiteral("kykcQty"), ordered + QStringLiteral(" + f.cg")}};
+    v.filterMeasure = QStringLiteral("kcQty");
+    return v;
+  }();
+  return s;
+}
+
 const StockLedgerSpec& GoodsLedger() {
   static const StockLedgerSpec s{QStringLiteral("PX_Get_SPMXZB")};
   return s;
@@ -58,6 +115,9 @@ const StockLedgerSpec& SecondUnitLedger() {
 }
 
 const bool kRegistered = [] {
+  ProcRegistry::instance().add(QStringLiteral("PX_Get_XNKCCX"), [](ProcContext& c) {
+    c.setPacket(RunStats(c.db(), VirtualStockSpec(), c.input(), c.operatorId()));
+  });
   for (const StockLedgerSpec* s : {&GoodsLedger(), &SecondUnitLedger()})
     ProcRegistry::instance().add(s->proc, [s](ProcContext& c) {
       c.setPacket(RunStockLedger(c.db(), *s, c.input(), c.operatorId()));

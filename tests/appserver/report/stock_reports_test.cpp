@@ -159,6 +159,28 @@ TEST_F(StockReportsTest, OpeningStockAnswerStaysBesideTheStockStatus) {
   EXPECT_EQ(rows(*admin_, "PX_Get_KCZKB", p, {"id", "stockqty", "stockTotal"}), "11 0 0 | 12 5 25");
 }
 
+// The virtual stock: the stock with the open quantities of the posted
+// orders (purchase order 10 of which 4 received, sales order 5 of which 2
+// shipped) and the drafts signed by their direction (a sale of 2, a receipt of 1).
+TEST_F(StockReportsTest, VirtualStockAddsOpenOrdersAndDrafts) {
+  exec("INSERT INTO djindex(id, djType, code, date, dj_state, IntoStock_id, OutStock_id) VALUES"
+       " (20, 8, 'JD1', '2020-02-01', 2, 1, 0), (21, 4, 'XD1', '2020-02-01', 2, 0, 1),"
+       " (22, 1, 'CG1', '2020-02-02', 1, 0, 1), (23, 5, 'CG2', '2020-02-02', 1, 1, 0), (24, 8, 'JD2', '2020-02-03', 1, 1, 0);"
+       "INSERT INTO djList(id, rowno, goodsid, qty, BaseQty, toQty, toBaseQty, isOver, IntoStock_id, dj_state) VALUES"
+       " (20, 1, 11, 10, 10, 4, 4, 0, 1, 2), (21, 1, 12, 5, 5, 2, 2, 0, 1, 2), (22, 1, 11, 2, 2, 0, 0, 0, 0, 1),"
+       " (23, 1, 21, 1, 1, 0, 0, 0, 1, 1), (24, 1, 11, 9, 9, 0, 0, 0, 1, 1);");
+  ParamList p = Status(";par_id=1", ";id=;issub=1", ";qty=0;ckid=");
+  p.setValue("QueryType", "XNKCCX");
+  const QStringList fields{"id", "kcQty", "jhddQty", "xsddQty", "ddkcQty", "cgQty", "xnkcQty", "kykcQty"};
+  // 矿泉水 14 + 6 ordered - 2 in a draft sale; 可乐 6 - 3 still to ship
+  EXPECT_EQ(rows(*admin_, "PX_Get_XNKCCX", p, fields), "11 14 6 0 20 -2 18 18 | 12 6 0 3 3 0 3 3");
+  p.setValue("goodsStr", ";sptype=0;czy_id=1;par_id=0");
+  EXPECT_EQ(rows(*admin_, "PX_Get_XNKCCX", p, fields), "1 20 6 3 23 -2 21 21 | 2 3 0 0 3 1 4 4");
+  // 门店 alone: nothing ordered or drafted there
+  p.setValue("ckStr", ";czy_id=1;id=2;issub=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_XNKCCX", p, fields), "1 8 0 0 8 0 8 8");
+}
+
 // The goods ledger: every move of the goods in the dates, each warehouse's
 // move of a transfer on its own, the cost adjustment with its signed value;
 // the opening balance before the begin date from the stock function.

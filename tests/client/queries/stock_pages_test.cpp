@@ -13,7 +13,7 @@
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/stock/StockPages.h"
-#include "client/queries/stock/TfrmQKCZKB.h"
+#include "client/queries/stock/TfrmQStockPage.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -21,7 +21,7 @@ using namespace tovrin::queries;
 
 namespace {
 
-TEST(StockStatusParams, ListsAsSent) {
+TEST(StockPageParams, ListsAsSent) {
   struct Case {
     const char* name;
     StockStatusQuery q;
@@ -59,10 +59,15 @@ TEST(StockStatusParams, ListsAsSent) {
        "QueryType=KCZKB\r\ngoodsStr=;sptype=0;czy_id=3;allfilter=水%3B1\r\nckStr=;czy_id=3;id=;issub=1;kongzhiquanxian=不控制\r\n"
        "filter=;qty=0;ckj=0\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3"},
   };
-  for (const Case& c : cases) EXPECT_EQ(StockStatusParams(c.q, "3").text().toStdString(), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(StockPageParams(StockStatusPage(), c.q, "3").text().toStdString(), c.expected) << c.name;
+  // the virtual stock: no rights or stopped-goods tokens, the warehouse in the filter
+  EXPECT_EQ(StockPageParams(VirtualStockPage(), example, "3").text().toStdString(),
+            "QueryType=XNKCCX\r\ngoodsStr=;sptype=0;czy_id=3;par_id=0\r\nckStr=;czy_id=3;id=2;issub=1\r\nfilter=;qty=1;ckid=2\r\n"
+            "wldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3");
 }
 
-TEST(StockStatusParams, ReferencePricesFollowTheRights) {
+TEST(StockPageParams, ReferencePricesFollowTheRights) {
   auto caption = [](int code) { return QString("F%1").arg(code); };
   auto codes = [](const std::vector<PriceChoice>& v) {
     QStringList out;
@@ -150,9 +155,10 @@ struct StockPagesTest : ::testing::Test {
       if (qobject_cast<TfrmQPage*>(w)) w->close();
     test::LogOut();
   }
-  static TfrmQKCZKB* StatusPage() {
+  static TfrmQStockPage* StatusPage(int module = kStockStatusModule) {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<TfrmQKCZKB*>(w); p && p->isVisible()) return p;
+      if (auto* p = qobject_cast<TfrmQStockPage*>(w); p && p->isVisible() && p->ModuleCode() == QString::number(module))
+        return p;
     return nullptr;
   }
   static std::string Rows(TfrmQPage& page, const QStringList& fields) {
@@ -177,7 +183,7 @@ TEST_F(StockPagesTest, StockStatusLevelsAndTheGoodsLedger) {
   EXPECT_EQ(StatusPage(), nullptr);
   dialogs.answer(1);
   ASSERT_TRUE(OpenModule(kStockStatusModule));
-  TfrmQKCZKB* page = StatusPage();
+  TfrmQStockPage* page = StatusPage();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->ModuleCode(), "300501");
   const QStringList fields{"id", "stockqty", "stockTotal", "stockPrice"};
@@ -224,4 +230,17 @@ TEST_F(StockPagesTest, StockStatusLevelsAndTheGoodsLedger) {
   EXPECT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(ledger->RowCount(), 0);
   EXPECT_EQ(ledger->LabelText("lbQty"), "");
+}
+
+// The virtual stock opens from the menu as the stock status's sister page.
+TEST_F(StockPagesTest, VirtualStockFromTheMenu) {
+  dialogs.answer(1);
+  ASSERT_TRUE(OpenModule(kVirtualStockModule));
+  TfrmQStockPage* page = StatusPage(kVirtualStockModule);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetPageTitle(), "虚拟库存查询");
+  EXPECT_EQ(page->cbisstop(), nullptr);
+  EXPECT_EQ(page->cbckj(), nullptr);
+  EXPECT_TRUE(page->SentText().contains("QueryType=XNKCCX"));
+  EXPECT_EQ(Rows(*page, {"id", "kcQty", "xnkcQty"}), "1 20 20 | 2 3 3");
 }

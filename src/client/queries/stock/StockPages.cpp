@@ -10,11 +10,12 @@ QString Op(const QString& operatorId) { return QStringLiteral(";czy_id=") + oper
 const QString kNoControl = QStringLiteral("不控制");
 }  // namespace
 
-ParamList StockStatusParams(const StockStatusQuery& q, const QString& operatorId) {
+ParamList StockPageParams(const StockPageDecl& page, const StockStatusQuery& q, const QString& operatorId) {
   ParamList p;
-  p.setValue(QStringLiteral("QueryType"), QStringLiteral("KCZKB"));
-  const QString rights = QStringLiteral(";kongzhiquanxian=") + (q.noWarehouseRights ? kNoControl : QString());
-  const QString stopped = q.includeStopped ? QString() : QStringLiteral(";isstop=0");
+  p.setValue(QStringLiteral("QueryType"), page.queryType);
+  const QString rights =
+      page.rightsToken ? QStringLiteral(";kongzhiquanxian=") + (q.noWarehouseRights ? kNoControl : QString()) : QString();
+  const QString stopped = page.stoppedBox && !q.includeStopped ? QStringLiteral(";isstop=0") : QString();
   const QString ck = Op(operatorId) + QStringLiteral(";id=") + escapeValue(q.warehouseKey) + QStringLiteral(";issub=1") + rights;
   if (q.fromDialog) {
     bool ok = false;
@@ -28,9 +29,69 @@ ParamList StockStatusParams(const StockStatusQuery& q, const QString& operatorId
     p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";sptype=0") + Op(operatorId) + NavigationFragment(q.nav) + stopped);
     p.setValue(QStringLiteral("ckStr"), ck);
   }
-  p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=%1;ckj=%2").arg(q.qtyIndex).arg(q.priceCode));
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=%1").arg(q.qtyIndex) +
+                                           (page.warehouseInFilter ? QStringLiteral(";ckid=") + escapeValue(q.warehouseKey)
+                                                                   : QStringLiteral(";ckj=%1").arg(q.priceCode)));
   for (const char* key : {"wldwStr", "zyStr", "bmStr", "kmStr"}) p.setValue(QLatin1String(key), Op(operatorId));
   return p;
+}
+
+namespace {
+
+// The stock-status tab of the filter dialog: a warehouse and a goods, no dates.
+FilterDecl WarehouseGoodsFilter(const QString& caption, const QString& suffix, QSize size) {
+  FilterDecl f;
+  f.pageCaption = caption;
+  f.size = size;
+  f.pickers = {{QStringLiteral("edck") + suffix, QStringLiteral("仓库全名"), Dim::Warehouse},
+               {QStringLiteral("edsp") + suffix, QStringLiteral("商品全名"), Dim::Goods}};
+  f.fixedDocList = QStringLiteral("(0)");
+  f.noDates = true;
+  return f;
+}
+
+}  // namespace
+
+const StockPageDecl& StockStatusPage() {
+  static const StockPageDecl d = [] {
+    StockPageDecl s;
+    s.title = QStringLiteral("库存状况表");
+    s.module = kStockStatusModule;
+    s.features = kStockStatusFeatures;
+    s.proc = QStringLiteral("PX_Get_KCZKB");
+    s.queryType = QStringLiteral("KCZKB");
+    s.columns = {{"[%F%P%Cost%]最近进价", "latestBuyPrice", 100}, {"[]辅助数量", "fzqty", 80},
+                 {"[%F%]辅助数量1", "fzqty1", 80},                {"[%F%]辅助数量2", "fzqty2", 80},
+                 {"[%SUM%Q%]库存数量", "stockqty", 80},           {"[%P%Cost%]成本单价", "stockPrice", 100},
+                 {"[%SUM%M%Cost%]库存金额", "stockTotal", 100},   {"[%P%F%Cost%]参考单价", "lsPrice", 100},
+                 {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100},    {"[%SUM%F%M%Cost%]差额", "total_", 100},
+                 {"[%SUM%M%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
+    s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
+    s.stoppedBox = s.referencePrice = s.rightsToken = s.secondUnitLedger = true;
+    return s;
+  }();
+  return d;
+}
+
+const StockPageDecl& VirtualStockPage() {
+  static const StockPageDecl d = [] {
+    StockPageDecl s;
+    s.title = QStringLiteral("虚拟库存查询");
+    s.module = kVirtualStockModule;
+    s.features = FeaturesFromHalves(0x0502320f, 0);
+    s.proc = QStringLiteral("PX_Get_XNKCCX");
+    s.queryType = QStringLiteral("XNKCCX");
+    s.columns = {{"[%SUM%Q%]库存数量", "kcQty", 70},     {"[]库存辅助数量", "fzqty", 80},
+                 {"[%SUM%Q%]进货订单", "jhddQty", 70},   {"[%SUM%Q%]销售订单", "xsddQty", 70},
+                 {"[%SUM%Q%]订单库存", "ddkcQty", 70},   {"[%SUM%Q%]草稿数量", "cgQty", 70},
+                 {"[%SUM%Q%]虚拟库存", "xnkcQty", 70},   {"[]虚拟库存辅助数量", "xnkcfzQty", 70},
+                 {"[%SUM%Q%]待出库数量", "wfhQty", 70},  {"[%SUM%Q%]可用库存", "kykcQty", 70}};
+    s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("0"), QSize(355, 218));
+    s.warehouseInFilter = true;
+    s.printRight = QStringLiteral("01");
+    return s;
+  }();
+  return d;
 }
 
 std::vector<PriceChoice> ReferencePrices(const std::function<bool(int)>& fieldRight, bool costRight,

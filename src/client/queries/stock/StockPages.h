@@ -22,7 +22,28 @@ inline constexpr int kOptionNoWarehouseRights = 2064;
 inline constexpr PageFeatureSet kStockStatusFeatures = FeaturesFromHalves(0x05023a0f, 0x20000000);
 inline constexpr PageFeatureSet kStockLedgerFeatures = FeaturesFromHalves(0x0202080f, 0);
 
-// What the stock status asks for.
+// A stock page of class levels at a warehouse (库存状况表, 虚拟库存查询):
+// the strip's warehouse box and quantity filter, optionally 包含停用 and the
+// reference price, the filter dialog (a warehouse and a goods, no dates),
+// its procedure and columns; the request list is StockPageParams.
+struct StockPageDecl {
+  QString title;
+  int module = 0;
+  PageFeatureSet features = 0;
+  QString proc;
+  QString queryType;
+  std::vector<ColumnDecl> columns;  // after the goods column set
+  FilterDecl filter;                // pickers: a warehouse, then a goods
+  bool stoppedBox = false;          // 包含停用; unticked it sends ";isstop=0"
+  bool referencePrice = false;      // 参考单价: ";ckj=" + code in filter
+  bool rightsToken = false;         // ";kongzhiquanxian=" in ckStr
+  // the filter's token after ";qty=": ";ckj=" + price code, or ";ckid=" + warehouse key
+  bool warehouseInFilter = false;
+  bool secondUnitLedger = false;    // 副单位明细 (with the auxiliary-unit option)
+  QString printRight = QStringLiteral("02");  // the sub right of 打印
+};
+
+// What a stock page asks for.
 struct StockStatusQuery {
   bool fromDialog = false;     // right after the filter dialog's OK
   QString warehouseKey;        // the chosen warehouse (empty: all)
@@ -34,8 +55,13 @@ struct StockStatusQuery {
   bool noWarehouseRights = false;  // option 2064
 };
 // The request: QueryType, ckStr and goodsStr (goodsStr first without the
-// dialog), filter ";qty=..;ckj=..", then wldwStr, zyStr, bmStr, kmStr.
-ParamList StockStatusParams(const StockStatusQuery& q, const QString& operatorId);
+// dialog), filter ";qty=.." with ";ckj=.." or ";ckid=..", then wldwStr,
+// zyStr, bmStr, kmStr.
+ParamList StockPageParams(const StockPageDecl& page, const StockStatusQuery& q, const QString& operatorId);
+
+const StockPageDecl& StockStatusPage();   // 库存状况表 300501
+const StockPageDecl& VirtualStockPage();  // 虚拟库存查询 300502
+inline constexpr int kVirtualStockModule = 300502;
 
 // A reference price the operator may choose: its code (";ckj=") and text.
 struct PriceChoice {

@@ -1,4 +1,4 @@
-#include "client/queries/stock/TfrmQKCZKB.h"
+#include "client/queries/stock/TfrmQStockPage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,41 +24,17 @@ namespace {
 
 const QString kAllWarehouses = QStringLiteral("全部仓库");
 
-// The stock-status tab of the filter dialog: a warehouse and a goods, no dates.
-const FilterDecl& StockStatusFilter() {
-  static const FilterDecl d = [] {
-    FilterDecl f;
-    f.pageCaption = QStringLiteral("库存状况表");
-    f.size = QSize(355, 218);
-    f.pickers = {{QStringLiteral("edck1"), QStringLiteral("仓库全名"), Dim::Warehouse},
-                 {QStringLiteral("edsp1"), QStringLiteral("商品全名"), Dim::Goods}};
-    f.fixedDocList = QStringLiteral("(0)");
-    f.noDates = true;
-    return f;
-  }();
-  return d;
-}
-
-const std::vector<ColumnDecl>& StockStatusColumns() {
-  static const std::vector<ColumnDecl> c = {
-      {"[%F%P%Cost%]最近进价", "latestBuyPrice", 100}, {"[]辅助数量", "fzqty", 80},
-      {"[%F%]辅助数量1", "fzqty1", 80},                {"[%F%]辅助数量2", "fzqty2", 80},
-      {"[%SUM%Q%]库存数量", "stockqty", 80},           {"[%P%Cost%]成本单价", "stockPrice", 100},
-      {"[%SUM%M%Cost%]库存金额", "stockTotal", 100},   {"[%P%F%Cost%]参考单价", "lsPrice", 100},
-      {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100},    {"[%SUM%F%M%Cost%]差额", "total_", 100},
-      {"[%SUM%M%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
-  return c;
-}
-
 }  // namespace
 
-TfrmQKCZKB::TfrmQKCZKB(QWidget* parent) : TfrmQClassPage(Dim::Goods, parent) { Create(); }
+TfrmQStockPage::TfrmQStockPage(const StockPageDecl& decl, QWidget* parent) : TfrmQClassPage(Dim::Goods, parent), decl_(decl) {
+  Create();
+}
 
-TfrmQKCZKB::~TfrmQKCZKB() { delete dialog_; }
+TfrmQStockPage::~TfrmQStockPage() { delete dialog_; }
 
-void TfrmQKCZKB::FormCreate() {
+void TfrmQStockPage::FormCreate() {
   TfrmQClassPage::FormCreate();
-  dialog_ = new TfrmSelectItems(StockStatusFilter(), Dim::Goods);
+  dialog_ = new TfrmSelectItems(decl_.filter, Dim::Goods);
   edStock_ = new ThjLabeledButtonEdit(panBillTitle());
   edStock_->setObjectName(QStringLiteral("edStock"));
   edStock_->SetCaption(QStringLiteral("请选择仓库"));
@@ -66,23 +42,27 @@ void TfrmQKCZKB::FormCreate() {
   edStock_->SetButtonHandler([this](int) { pickWarehouse(); });
   strip()->addWidget(edStock_);
   AddQuickFind(QStringLiteral("快速查找商品(Tab)"));
-  cbisstop_ = new QCheckBox(QStringLiteral("包含停用"), panBillTitle());
-  cbisstop_->setObjectName(QStringLiteral("cbisstop"));
-  strip()->addWidget(cbisstop_);
-  connect(cbisstop_, &QCheckBox::toggled, this, [this] {
-    if (Activated()) RunQuery(false);
-  });
+  if (decl_.stoppedBox) {
+    cbisstop_ = new QCheckBox(QStringLiteral("包含停用"), panBillTitle());
+    cbisstop_->setObjectName(QStringLiteral("cbisstop"));
+    strip()->addWidget(cbisstop_);
+    connect(cbisstop_, &QCheckBox::toggled, this, [this] {
+      if (Activated()) RunQuery(false);
+    });
+  }
   strip()->addStretch();
-  cbckj_ = AddStripCombo(QStringLiteral("cbckj"), QStringLiteral("参考单价"), {});
-  prices_ = ReferencePrices([](int code) { return HasRight(QStringLiteral("1001"), QString::number(code)); },
-                            Sys().CostRight(),
-                            [](int code) { return Sys().BaseFieldCaption(QStringLiteral("1001%1").arg(code)); });
-  for (const PriceChoice& p : prices_) cbckj_->AddItem(p.text, p.code);
-  cbckj_->setVisible(!prices_.empty());
-  if (!prices_.empty()) cbckj_->SetItemIndex(0);
-  connect(cbckj_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
-    if (Activated()) RunQuery(false);
-  });
+  if (decl_.referencePrice) {
+    cbckj_ = AddStripCombo(QStringLiteral("cbckj"), QStringLiteral("参考单价"), {});
+    prices_ = ReferencePrices([](int code) { return HasRight(QStringLiteral("1001"), QString::number(code)); },
+                              Sys().CostRight(),
+                              [](int code) { return Sys().BaseFieldCaption(QStringLiteral("1001%1").arg(code)); });
+    for (const PriceChoice& p : prices_) cbckj_->AddItem(p.text, p.code);
+    cbckj_->setVisible(!prices_.empty());
+    if (!prices_.empty()) cbckj_->SetItemIndex(0);
+    connect(cbckj_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
+      if (Activated()) RunQuery(false);
+    });
+  }
   cbqty_ = AddStripCombo(QStringLiteral("cbqty"), QStringLiteral("过滤数量"),
                          {QStringLiteral("全部显示"), QStringLiteral("数量不等于0"), QStringLiteral("数量等于0")});
   connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -101,16 +81,16 @@ void TfrmQKCZKB::FormCreate() {
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddDimensionColumns(1);
-  for (const ColumnDecl& c : StockStatusColumns()) {
+  for (const ColumnDecl& c : decl_.columns) {
     ColumnDecl shown = c;
-    if (prices_.empty() && (c.field == "lsPrice" || c.field == "lstotal" || c.field == "total_")) shown.width = 0;
+    if (decl_.referencePrice && prices_.empty() && (c.field == "lsPrice" || c.field == "lstotal" || c.field == "total_")) shown.width = 0;
     AddDeclaredColumn(shown, 1);
   }
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
 }
 
-void TfrmQKCZKB::showEvent(QShowEvent* e) {
+void TfrmQStockPage::showEvent(QShowEvent* e) {
   TfrmQClassPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
@@ -124,19 +104,19 @@ void TfrmQKCZKB::showEvent(QShowEvent* e) {
   }
   const bool ledger = HasPageRight(QStringLiteral("01"), QStringLiteral("明细账本"));
   Tool(QStringLiteral("btnQList"))->setVisible(ledger);
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("打印")));
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   QAction* second = Tool(QStringLiteral("btnSelecAll"));
   second->setText(QStringLiteral("副单位明细"));
-  second->setVisible(ledger && Sys().SysOption(kOptionSecondUnit));
+  second->setVisible(decl_.secondUnitLedger && ledger && Sys().SysOption(kOptionSecondUnit));
   QAction* add = Tool(QStringLiteral("btnAdd"));
   add->setText(QStringLiteral("商品分布"));
   add->setVisible(true);
   ShowTree(true);
 }
 
-qint64 TfrmQKCZKB::WarehouseId() const { return edStock_->KeyText().toLongLong(); }
+qint64 TfrmQStockPage::WarehouseId() const { return edStock_->KeyText().toLongLong(); }
 
-void TfrmQKCZKB::pickWarehouse() {
+void TfrmQStockPage::pickWarehouse() {
   if (edStock_->ReadOnly()) return;
   const QString typed = edStock_->Text();
   const QString filter = typed == edStock_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
@@ -150,7 +130,7 @@ void TfrmQKCZKB::pickWarehouse() {
   RunQuery(false);
 }
 
-bool TfrmQKCZKB::RunQuery(bool showDialog, const QString& allFilter) {
+bool TfrmQStockPage::RunQuery(bool showDialog, const QString& allFilter) {
   StockStatusQuery q;
   if (showDialog) {
     ThjLabeledButtonEdit* ck = dialog_->Picker(Dim::Warehouse);
@@ -167,14 +147,14 @@ bool TfrmQKCZKB::RunQuery(bool showDialog, const QString& allFilter) {
   q.warehouseKey = edStock_->KeyText();
   q.nav = nav_;
   q.nav.allFilter = allFilter;
-  q.includeStopped = cbisstop_->isChecked();
+  q.includeStopped = cbisstop_ && cbisstop_->isChecked();
   q.qtyIndex = cbqty_->ItemIndex();
   q.priceCode = prices_.empty() ? 0 : cbckj_->ItemObject();
   q.noWarehouseRights = Sys().SysOption(kOptionNoWarehouseRights);
-  Params() = StockStatusParams(q, GetOperatorId());
+  Params() = StockPageParams(decl_, q, GetOperatorId());
   // the level left keeps its focused row; the level entered gets its own back
   if (shownClass_ >= 0 && RowCount() > 0) levelRow_.insert(shownClass_, GetFocusedRow());
-  if (Fetch(QStringLiteral("PX_Get_KCZKB"), Params())) {
+  if (Fetch(decl_.proc, Params())) {
     shownClass_ = nav_.classId;
     if (RowCount() > 0) SetFocusedRow(std::min(levelRow_.value(nav_.classId, 0), RowCount() - 1));
     if (Activated()) CurrentGrid()->setFocus();
@@ -183,29 +163,29 @@ bool TfrmQKCZKB::RunQuery(bool showDialog, const QString& allFilter) {
   return true;
 }
 
-void TfrmQKCZKB::btnDownLevelClick() {
+void TfrmQStockPage::btnDownLevelClick() {
   if (RowCount() > 0 && !EnterFocusedClass()) btnQListClick();
 }
 
-TfrmQLedger* TfrmQKCZKB::btnQListClick() {
+TfrmQLedger* TfrmQStockPage::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
   if (!qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
   return OpenStockLedger(GoodsLedger(), FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")),
                          WarehouseId(), edStock_->DisplayText(), RightModule());
 }
 
-TfrmQLedger* TfrmQKCZKB::btnSelecAllClick() {
-  if (!Tool(QStringLiteral("btnQList"))->isVisible() || RowCount() == 0) return nullptr;
+TfrmQLedger* TfrmQStockPage::btnSelecAllClick() {
+  if (!decl_.secondUnitLedger || !Tool(QStringLiteral("btnQList"))->isVisible() || RowCount() == 0) return nullptr;
   return OpenStockLedger(SecondUnitLedger(), FocusedText(QStringLiteral("id")).toLongLong(),
                          FocusedText(QStringLiteral("sp_spqm")), WarehouseId(), edStock_->DisplayText(), RightModule());
 }
 
-void TfrmQKCZKB::btnAddClick() {
+void TfrmQStockPage::btnAddClick() {
   if (RowCount() == 0) return;
   ShowGoodsDistribution(FocusedText(QStringLiteral("id")).toLongLong(), 1, this);
 }
 
-void TfrmQKCZKB::LoadTreeData() {
+void TfrmQStockPage::LoadTreeData() {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
   for (const char* key : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr"})
@@ -216,8 +196,9 @@ void TfrmQKCZKB::LoadTreeData() {
 
 namespace {
 const bool kRegistered = [] {
-  RegisterReport(kStockStatusModule, QStringLiteral("库存状况表"), ReportOrder::ShowFirst, [] { return new TfrmQKCZKB; },
-                 [](QWidget* p) { return static_cast<TfrmQKCZKB*>(p)->RunQuery(true); });
+  for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage()})
+    RegisterReport(d->module, d->title, ReportOrder::ShowFirst, [d] { return new TfrmQStockPage(*d); },
+                   [](QWidget* p) { return static_cast<TfrmQStockPage*>(p)->RunQuery(true); });
   return true;
 }();
 }  // namespace

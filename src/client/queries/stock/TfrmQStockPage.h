@@ -1,11 +1,11 @@
 #pragma once
-// 库存状况表: the stock per goods class or goods at one warehouse or all,
-// with a reference price of the operator's choice. A class page of the
+// A stock page by its StockPageDecl (库存状况表, 虚拟库存查询): the stock
+// per goods class or goods at one warehouse or all. A class page of the
 // report framework: the levels, the list and quick find are the class
-// page's; the warehouse box, 包含停用, the reference price and the quantity
-// filter are its strip; each level keeps the row that was focused when it
-// was left. From a goods row it opens the goods ledger, the auxiliary-unit
-// ledger and the goods' distribution over the warehouses.
+// page's; the warehouse box, the quantity filter and, as declared, 包含停用
+// and the reference price are its strip; each level keeps the row that was
+// focused when it was left. From a goods row it opens the goods ledger, the
+// auxiliary-unit ledger and the goods' distribution over the warehouses.
 #include <QHash>
 
 #include "client/queries/TfrmQClassPage.h"
@@ -23,14 +23,15 @@ namespace tovrin::queries {
 class TfrmSelectItems;
 class TfrmQLedger;
 
-class TfrmQKCZKB : public TfrmQClassPage {
+class TfrmQStockPage : public TfrmQClassPage {
   Q_OBJECT
  public:
-  explicit TfrmQKCZKB(QWidget* parent = nullptr);
-  ~TfrmQKCZKB() override;
+  explicit TfrmQStockPage(const StockPageDecl& decl, QWidget* parent = nullptr);
+  ~TfrmQStockPage() override;
 
-  QString GetPageTitle() const override { return QStringLiteral("库存状况表"); }
-  PageFeatureSet GetPageFeatures() const override { return kStockStatusFeatures; }
+  QString GetPageTitle() const override { return decl_.title; }
+  PageFeatureSet GetPageFeatures() const override { return decl_.features; }
+  const StockPageDecl& Decl() const { return decl_; }
 
   // With showDialog the filter dialog first (false when cancelled); a quick
   // find gives allFilter once.
@@ -59,6 +60,7 @@ class TfrmQKCZKB : public TfrmQClassPage {
  private:
   void pickWarehouse();
 
+  const StockPageDecl& decl_;
   TfrmSelectItems* dialog_ = nullptr;
   ThjLabeledButtonEdit* edStock_ = nullptr;
   QCheckBox* cbisstop_ = nullptr;
