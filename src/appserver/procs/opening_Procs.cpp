@@ -65,6 +65,12 @@ QString WarehouseScope(const FilterString& ck, const QString& column, std::vecto
 
 // ------------------------------------------------------------ opening stock
 
+// The quantity of a goods row in its units, largest first ("1箱2个"); a
+// class row sums goods of different units and shows none.
+QString AuxQty(const QString& qtyColumn) {
+  return QStringLiteral("CASE WHEN sonnum = 0 THEN fnGetBaseGoodsFZQty(id, 0, %1, 0) ELSE '' END AS fzqty").arg(qtyColumn);
+}
+
 const char* const kGoodsFields =
     "a.code AS sp_spbh, a.fullname AS sp_spqm, a.name AS sp_spjm, a.pym AS sp_pym, a.gg AS sp_gg, a.xh AS sp_xh, "
     "a.cd AS sp_cd, a.unit AS sp_jldw, a.BarCode AS sp_tm, a.yxqNum AS sp_yxq, a.bz AS sp_bz, "
@@ -89,10 +95,11 @@ void GetKCZKB(ProcContext& c) {
   QString sql = QStringLiteral(
                     "WITH o AS (SELECT f.goodsid, sum(f.qty) AS qty, sum(f.total) AS total FROM baseGoodsFlow AS f "
                     "WHERE f.billid = 0 AND f.djType = 0 AND f.kind = '' AND %1 GROUP BY f.goodsid) "
-                    "SELECT * FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %2, %3 AS stockqty, '' AS fzqty, "
+                    "SELECT *, %5 FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %2, %3 AS stockqty, "
                     "CASE WHEN abs(%3) > 1e-9 THEN round(%4 / %3, 4) ELSE 0 END AS stockPrice, round(%4, 4) AS stockTotal "
                     "FROM basegoods AS a")
-                    .arg(stock, QLatin1String(kGoodsFields), sum.arg(QStringLiteral("qty")), sum.arg(QStringLiteral("total"))) +
+                    .arg(stock, QLatin1String(kGoodsFields), sum.arg(QStringLiteral("qty")), sum.arg(QStringLiteral("total")),
+                         AuxQty(QStringLiteral("stockqty"))) +
                 w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id)");
   const qint64 qty = ToInt(filter.value(QStringLiteral("qty")));
   if (qty == 1) sql += QStringLiteral(" WHERE stockqty > 1e-9");
@@ -247,14 +254,15 @@ void GetQC(ProcContext& c) {
                      "f.wldw_id = ?%2) GROUP BY f.goodsid) "
                      "SELECT * FROM (SELECT a.sonnum, a.id, a.par_id, a.par_jl, %3, "
                      "CASE WHEN ?%2 = 0 THEN '' ELSE ifnull((SELECT d.fullname FROM baseWLDW AS d WHERE d.id = ?%2), '') "
-                     "END AS dw_dwqm, '' AS fzqty, %4 AS qty, %5 AS Total, %6 AS costTotal FROM basegoods AS a")
+                     "END AS dw_dwqm, %4 AS qty, %5 AS Total, %6 AS costTotal FROM basegoods AS a")
           .arg(kindAt)
           .arg(partnerAt)
           .arg(QLatin1String(kGoodsFields), sum.arg(QStringLiteral("qty")), sum.arg(QStringLiteral("total")),
                sum.arg(QStringLiteral("costtotal"))) +
       w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id)");
-  sql = QStringLiteral("SELECT *, CASE WHEN abs(qty) > 1e-9 THEN round(Total / qty, 4) ELSE 0 END AS Price, CASE WHEN "
-                       "abs(qty) > 1e-9 THEN round(costTotal / qty, 4) ELSE 0 END AS costPrice FROM (") +
+  sql = QStringLiteral("SELECT *, %1, CASE WHEN abs(qty) > 1e-9 THEN round(Total / qty, 4) ELSE 0 END AS Price, CASE WHEN "
+                       "abs(qty) > 1e-9 THEN round(costTotal / qty, 4) ELSE 0 END AS costPrice FROM (")
+            .arg(AuxQty(QStringLiteral("qty"))) +
         sql + u')';
   const qint64 qty = ToInt(Sub(c, QStringLiteral("filter")).value(QStringLiteral("qty")));
   if (qty == 1) sql += QStringLiteral(" WHERE qty > 1e-9");

@@ -58,6 +58,13 @@ TEST_F(OpeningTest, OpeningStockIsReplacedAndStartsTheStockFigures) {
   ASSERT_EQ(rows->recordCount(), 2);
   for (rows->first(); !rows->eof(); rows->next())
     EXPECT_DOUBLE_EQ(rows->fieldByName("stockqty").asFloat(), rows->fieldByName("id").asInteger() == 100 ? 8 : 0);
+  // the auxiliary quantity in the goods' units, largest first (箱 = 10 个)
+  ASSERT_TRUE(Call("P_JXC_INI_GoodsStock", Stock(100, 1, "12", "54")).ok());
+  rows = Proc(*admin_, "PX_Get_KCZKB",
+              "QueryType=QCKC\r\nfilter=;qty=1\r\ngoodsStr=;sptype=0;czy_id=1;par_id=0\r\nckStr=;czy_id=1;id=1;issub=1");
+  ASSERT_EQ(rows->recordCount(), 1);
+  EXPECT_EQ(rows->fieldByName("fzqty").asString(), QStringLiteral("1箱2个"));
+  ASSERT_TRUE(Call("P_JXC_INI_GoodsStock", Stock(100, 1, "8", "36")).ok());
 
   // a purchase of 2 at 6 goes on top of the opening: 10 at 48
   r = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 2, 6}}));
