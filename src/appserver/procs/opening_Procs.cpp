@@ -190,8 +190,8 @@ void IniGoodsStock(ProcContext& c) {
     const qint64 goods = st.integer(0), stock = st.integer(1);
     if (c.input().contains(QStringLiteral("ph"))) {
       Statement up(db, QStringLiteral("UPDATE baseGoodsStock SET ph = ?1, outdate = ?2, yxqdate = ?3 WHERE id = ?4"));
-      up.bind(1, unescapeValue(c.param(QStringLiteral("ph")))).bind(2, c.param(QStringLiteral("outDate")));
-      up.bind(3, c.param(QStringLiteral("yxqDate"))).bind(4, V(id));
+      up.bind(1, unescapeValue(c.param(QStringLiteral("ph")))).bind(2, unescapeValue(c.param(QStringLiteral("outDate"))));
+      up.bind(3, unescapeValue(c.param(QStringLiteral("yxqDate")))).bind(4, V(id));
       up.step();
     }
     SetOpeningStock(db, goods, stock, id, qty, total);
@@ -205,7 +205,8 @@ void IniGoodsStock(ProcContext& c) {
   const Leaf ck = ReadLeaf(db, QStringLiteral("baseCK"), stock);
   if (!ck.found || ck.sonnum > 0) throw Error(QStringLiteral("现在为所有仓库合计值，请先选择某一仓库"));
   const qint64 row = StockRowOf(db, goods, stock, g.costmode != 0, unescapeValue(c.param(QStringLiteral("ph"))),
-                                c.param(QStringLiteral("outDate")), c.param(QStringLiteral("yxqDate")));
+                                unescapeValue(c.param(QStringLiteral("outDate"))),
+                                unescapeValue(c.param(QStringLiteral("yxqDate"))));
   SetOpeningStock(db, goods, stock, row, qty, total);
 }
 

@@ -35,6 +35,16 @@ inline LineImportDialogFn& LineImportDialog() {
   return fn;
 }
 
+// Reading the first worksheet of an xlsx workbook: (path, columns kept) ->
+// its rows of cell texts, or none with the reason in *error. Installed with
+// the dialog; empty without it.
+using XlsxRowsFn = std::function<std::optional<std::vector<QStringList>>(const QString& path, int columns, QString* error)>;
+
+inline XlsxRowsFn& XlsxRowsReader() {
+  static XlsxRowsFn fn;
+  return fn;
+}
+
 // The delimiters of the "分隔符" group, by item.
 inline QChar ImportDelimiter(int item) {
   static const QChar d[] = {u',', u';', u'|', u'~'};

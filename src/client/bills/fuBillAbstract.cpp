@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/bills/extras/BillPrint.h"
@@ -101,6 +102,8 @@ void TfrmBillAbstract::FormCreate() {
   if (twoGrids_) order.push_back(dbX2()->tableView());
   order.insert(order.end(), rest.begin(), rest.end());
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  if (!Spec().keepsDocument)
+    for (QWidget* w : std::initializer_list<QWidget*>{edBillDate_, edBillCode_, btnzdbh_, audit_, sbwldw_}) w->hide();
 }
 
 std::vector<LineColumnSpec> TfrmBillAbstract::LineColumns() const {
@@ -308,7 +311,7 @@ void TfrmBillAbstract::LoadBill() {
   requestKey_.clear();
   if (BillId <= 0) {
     LoadAccountPanels(0);
-    edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+    if (Spec().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
     return;
   }
   prepareAuditEditors();
@@ -402,7 +405,7 @@ void TfrmBillAbstract::NewBill() {
   }
   SelectGrid(0);
   lastFocusedRow_ = GetFocusedRow();
-  edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  if (Spec().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
   // SetReadOnly(false) opened the handler and department again
   if (handlerLocked_) lockOwnHandler();
   Modified = false;

@@ -359,6 +359,11 @@ const bool kInstalled = [] {
     if (!dlg.Execute() || dlg.ResultPath().isEmpty()) return std::nullopt;
     return bills::LineImportFile{dlg.ResultPath(), dlg.Separator(), gridChoice ? dlg.GridItem() : 0};
   };
+  bills::XlsxRowsReader() = [](const QString& path, int columns, QString* error) {
+    XlsxLimits limits;
+    limits.columns = columns;
+    return ReadXlsxRows(path, error, limits);
+  };
   return true;
 }();
 

@@ -220,6 +220,9 @@ struct BillFormSpec {
   // Editors (by component name) required right after the partner.
   std::vector<QString> requiredAfterPartner;
   bool linesMatchPayment = false;        // the lines must add up to the payment (transfers)
+  // false: the form keeps no document (no number, date, approval or status bar;
+  // nothing is numbered)
+  bool keepsDocument = true;
 };
 
 }  // namespace tovrin

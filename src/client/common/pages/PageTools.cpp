@@ -68,6 +68,17 @@ QString AskSaveFileName(const QString& caption, const QString& suggested, const 
   return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
+QString AskOpenFileName(const QString& caption, const QString& filter, QWidget* parent) {
+  if (HasDialogAnswerer()) {
+    AskedDialog asked;
+    asked.kind = QStringLiteral("openfile");
+    asked.title = caption;
+    const DialogAnswer a = AnswerDialog(asked);
+    return a.button == 0 || a.texts.isEmpty() ? QString() : a.texts.front();
+  }
+  return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
 namespace {
 // One watcher for the whole program. The hot keys run on release, which
 // editors keep to themselves: the page a release happens in sees it first,

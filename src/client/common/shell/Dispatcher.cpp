@@ -130,13 +130,7 @@ QString titleOf(QWidget* page, const ModuleInfo& m) {
   return page->windowTitle().isEmpty() ? m.caption : page->windowTitle();
 }
 
-// Shows a page: as a page of the main window, or on its own without one.
-QMdiSubWindow* showPage(QWidget* page, int moduleNo, const QString& title) {
-  if (TfrmMain* main = TfrmMain::instance()) return main->AddPage(page, moduleNo, title);
-  page->setAttribute(Qt::WA_DeleteOnClose);
-  page->show();
-  return nullptr;
-}
+QMdiSubWindow* showPage(QWidget* page, int moduleNo, const QString& title) { return ShowPage(page, moduleNo, title); }
 
 void closePage(QWidget* page, QMdiSubWindow* sub) {
   if (sub) sub->close();
@@ -144,6 +138,13 @@ void closePage(QWidget* page, QMdiSubWindow* sub) {
 }
 
 }  // namespace
+
+QMdiSubWindow* ShowPage(QWidget* page, int moduleNo, const QString& title) {
+  if (TfrmMain* main = TfrmMain::instance()) return main->AddPage(page, moduleNo, title);
+  page->setAttribute(Qt::WA_DeleteOnClose);
+  page->show();
+  return nullptr;
+}
 
 bool OpenModule(int moduleNo) {
   const auto found = FindModule(moduleNo);

@@ -4,6 +4,9 @@
 // document links call OpenBill with a document type code and id.
 #include <QString>
 
+class QMdiSubWindow;
+class QWidget;
+
 namespace tovrin {
 
 inline const QString kNoBillRightText = QStringLiteral("你没有打开这张单据的权限！");
@@ -26,6 +29,10 @@ inline const QString kNoExportRightText = QStringLiteral("没有导出EXCEL的�
 // rights (or ends the program when that fails), 5013 refreshes the navigator.
 // False when nothing was opened (refused, unknown module, query cancelled).
 bool OpenModule(int moduleNo);
+
+// Shows a page as a page of the main window (or on its own without one,
+// freed when closed); the main window's sub-window, or null.
+QMdiSubWindow* ShowPage(QWidget* page, int moduleNo, const QString& title);
 
 // The document factory. Creates the form registered for the type; refuses
 // with "你没有打开这张单据的权限！" without the right of the type's module

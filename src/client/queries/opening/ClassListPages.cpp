@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include <QFile>
+
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/opening/fuBillIniGoodsStock.h"
 #include "client/bills/extras/InfoDialogs.h"
 #include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/opening/TfrmPartnerCodeDialogs.h"
@@ -11,7 +14,9 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
 
@@ -117,6 +122,23 @@ bool EditStock(TfrmClassList& page, int row) {
   p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty1->Value()));
   p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal1->Value()));
   return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
+}
+
+// 单据方式: the entry form of many goods of one warehouse, with the page's
+// warehouse when one is chosen; after each save it clears for the next entry.
+void OpenEntryForm(TfrmClassList& page) {
+  if (Sys().BooksOpened) {
+    ShowInfo(kTip, kBooksOpenedText, &page);
+    return;
+  }
+  auto* form = new TfrmBillIniGoodsStock;
+  IBillForm* f = form->AsBillForm();
+  f->SetModuleNo(QString::number(page.Decl().module));
+  form->setProperty("ModuleCode", QString::number(page.Decl().module));
+  f->ApplyHeaderLayout(!QFile::exists(TempFile(f->Title())));
+  f->SetCloseAfterSave(false);
+  ShowPage(form, 0, f->Title());
+  if (page.PickedId() > 0) form->edshck()->SetRecord(page.Picker()->KeyText(), QString(), page.Picker()->DisplayText());
 }
 
 // Opening receivable, payable and advances of a partner or an employee:
@@ -278,7 +300,8 @@ const ClassListDecl& OpeningStockPage() {
     // 商品分布: the focused goods' stock in every warehouse
     s.tools = {{QStringLiteral("btnAdd"), QStringLiteral("商品分布"), QString(), [](TfrmClassList& page) {
                   ShowGoodsDistribution(page.RowText(QStringLiteral("id")).toLongLong(), 0, &page);
-                }}};
+                }},
+               {QStringLiteral("btnDel"), QStringLiteral("单据方式"), QStringLiteral("01"), OpenEntryForm}};
     return s;
   }();
   return d;

@@ -12,6 +12,7 @@
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/opening/fuBillIniGoodsStock.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/ServerFactory.h"
 #include "client/common/core/SysConfig.h"
@@ -236,6 +237,36 @@ TEST_F(OpeningPagesTest, OpeningStockEnteredOnAGoodsOfOneWarehouse) {
   page->SetFocusedRow(row);
   page->btnUpdateClick();
   EXPECT_EQ(shown, 1);
+  EXPECT_EQ(dialogs.last("info")->text, kBooksOpenedText);
+}
+
+// 单据方式 opens the entry form with the page's warehouse; once the books are
+// opened it is refused.
+TEST_F(OpeningPagesTest, EntryFormOpensWithThePagesWarehouse) {
+  auto page = opened(OpeningStockPage());
+  auto forms = [] {
+    std::vector<TfrmBillIniGoodsStock*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmBillIniGoodsStock*>(w)) out.push_back(f);
+    return out;
+  };
+  QAction* entry = page->Tool("btnDel");
+  EXPECT_EQ(entry->text(), "单据方式");
+  page->Picker()->SetKeyText("1");
+  page->Picker()->SetDisplayText("仓库一");
+  entry->trigger();
+  ASSERT_EQ(forms().size(), 1u);
+  TfrmBillIniGoodsStock* f = forms().front();
+  EXPECT_EQ(f->edshck()->KeyText(), "1");
+  EXPECT_EQ(f->edshck()->DisplayText(), "仓库一");
+  EXPECT_FALSE(f->CloseAfterSave);
+  f->Modified = false;
+  f->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  setBooksOpened(true);
+  ASSERT_TRUE(LoadSysConfig());
+  entry->trigger();
+  EXPECT_TRUE(forms().empty());
   EXPECT_EQ(dialogs.last("info")->text, kBooksOpenedText);
 }
 
