@@ -152,19 +152,17 @@ void GetDJList(ProcContext& c) {
     return;
   }
   if (u == QLatin1String("SKD_KM") || u == QLatin1String("FKD_KM")) {
-    Answer(c,
-           QStringLiteral("SELECT d.rid, d.id, d.km_id, ifnull(m.code, '') AS km_Code, ifnull(m.fullname, '') AS km_name, "
-                          "d.type, d.dbTotal, d.LendTotal, abs(d.dbTotal - d.LendTotal) AS Total, d.comment FROM djKmDetail AS d "
-                          "LEFT JOIN baseKM AS m ON m.id = d.km_id WHERE d.id = ?1 AND d.type > 0 ORDER BY d.type, d.rid"),
-           {V(id)});
+    // the accounts of a receipt or payment: its lines that name an account, as entered
+    Answer(c, LineSelect() + QStringLiteral(" WHERE l.id = ?1 AND l.km_id > 0 ORDER BY l.rowno, l.orderid"), {V(id)});
     return;
   }
   if (u == QLatin1String("SKD_DJ") || u == QLatin1String("FKD_DJ")) {
     // the documents this receipt or payment settled, with the amounts
     Answer(c,
-           QStringLiteral("SELECT l.orderid, l.id, l.s_id, d.code, d.date, d.djType, d.djname, d.total AS djTotal, l.Total, "
-                          "l.comment FROM djList AS l JOIN djindex AS d ON d.id = l.s_id WHERE l.id = ?1 AND l.s_id > 0 "
-                          "ORDER BY l.rowno, l.orderid"),
+           QStringLiteral("SELECT l.orderid, l.id, l.s_id, d.code, d.code AS billCode, d.date, d.djType, d.djname, "
+                          "d.total AS djTotal, d.total AS totalSum, round(d.total - d.youhuiTotal - d.sfkTotal - "
+                          "d.sfkTotalLj, 4) AS ye, l.Total, l.comment FROM djList AS l JOIN djindex AS d ON d.id = l.s_id "
+                          "WHERE l.id = ?1 AND l.s_id > 0 AND l.km_id = 0 ORDER BY l.rowno, l.orderid"),
            {V(id)});
     return;
   }
@@ -186,7 +184,8 @@ void GetDJList(ProcContext& c) {
         "p.dj_state = 2 AND p.djType IN (21, 22) AND p.id <> %1), 0)")
                                 .arg(id);
     Answer(c,
-           QStringLiteral("SELECT * FROM (SELECT d.id AS s_id, d.code, d.date, d.djType, d.djname, d.total AS djTotal, "
+           QStringLiteral("SELECT k.*, k.weiTotal AS ye FROM (SELECT d.id AS s_id, d.code, d.code AS billCode, d.date, d.djType, "
+                          "d.djname, d.total AS djTotal, d.total AS totalSum, "
                           "round(d.total - d.youhuiTotal - d.sfkTotal, 4) AS yingTotal, %1 AS yiTotal, "
                           "round(d.total - d.youhuiTotal - d.sfkTotal - %1, 4) AS weiTotal, ifnull((SELECT sum(m.Total) FROM "
                           "djList AS m WHERE m.id = %2 AND m.s_id = d.id), 0) AS Total, d.summery, d.comment "

@@ -364,6 +364,9 @@ const std::vector<Step>& steps() {
       // 9 -> 10: document ids are never given twice (links, logs and prints
       // name a document by its id): the header table counts with AUTOINCREMENT
       [](sqlite3* db, QString* e) { return neverReuseIds(db, "djindex", e); },
+      // 10 -> 11: a receipt's or payment's advance flag (what it does not
+      // settle is an advance)
+      [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djindex", "hhlx:I"}), e); },
   };
   return s;
 }

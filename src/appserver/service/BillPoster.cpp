@@ -28,6 +28,7 @@ struct StoredHeader {
   qint64 wldw = 0, jsr = 0, into = 0, out = 0, yfwldw = 0;
   double total = 0, youhui = 0, sfk = 0, yfTotalSum = 0, yfTotal = 0;
   qint64 sfkKm = 0, dep = 0;
+  int hhlx = 0;  // receipts and payments: what is not settled is an advance
 };
 
 // How a finance document books its lines on posting (djKmDetail rows of
@@ -88,7 +89,7 @@ class Poster {
   StoredHeader readHeader(qint64 id) {
     Statement st(db_, QStringLiteral(
                           "SELECT djType, date, wldw_id, jsr_id, IntoStock_id, OutStock_id, yfwldw_id, total, "
-                          "youhuiTotal, sfkTotal, yfTotalSum, yfTotal, sfkKm_id, dep_id FROM djindex WHERE id = ?1"));
+                          "youhuiTotal, sfkTotal, yfTotalSum, yfTotal, sfkKm_id, dep_id, hhlx FROM djindex WHERE id = ?1"));
     st.bind(1, V(id));
     if (!st.step()) throw Error(QStringLiteral("单据[%1]不存在").arg(id));
     StoredHeader h;
@@ -107,6 +108,7 @@ class Poster {
     h.yfTotal = st.real(11);
     h.sfkKm = st.integer(12);
     h.dep = st.integer(13);
+    h.hhlx = int(st.integer(14));
     return h;
   }
 
@@ -607,9 +609,10 @@ class Poster {
       return arap(h, ledgerId, h.yfwldw > 0 ? h.yfwldw : h.wldw, 0, (h.total - h.sfk) * sign, 0, 0);
     if (h.type == 4) return arap(h, ledgerId, h.wldw, 0, 0, h.sfk * sign, 0);
     if (h.type == 8) return arap(h, ledgerId, h.wldw, 0, 0, 0, h.sfk * sign);
+    if (h.type == 21 || h.type == 22) return settlingEffects(h, t, sign, ledgerId);
     if (t.side) {
       double amount;
-      if (h.type == 21 || h.type == 22 || (h.type >= 28 && h.type <= 31)) amount = h.total * t.sign;
+      if (h.type >= 28 && h.type <= 31) amount = h.total * t.sign;
       else amount = (h.total - h.youhui - h.sfk) * t.sign;
       amount *= sign;
       if (t.side == 's') {
@@ -621,6 +624,20 @@ class Poster {
       }
     }
     if (h.type == 5 && h.yfwldw > 0) arap(h, ledgerId, h.yfwldw, 0, (h.yfTotalSum - h.yfTotal) * sign, 0, 0);
+  }
+
+  // A receipt lowers the receivable (a payment the payable) by its amount,
+  // discount included; with the advance flag only by what it settled, the
+  // rest becoming an advance received (paid).
+  void settlingEffects(const StoredHeader& h, const TypeInfo& t, int sign, qint64 ledgerId) {
+    double settled = 0;
+    Statement st(db_, QStringLiteral("SELECT ifnull(sum(Total), 0) FROM djList WHERE id = ?1 AND km_id = 0 AND s_id > 0"));
+    st.bind(1, V(h.id));
+    if (st.step()) settled = st.real(0);
+    const double balance = (h.hhlx ? settled : h.total) * t.sign * sign;
+    const double advance = h.hhlx ? (h.total - settled) * sign : 0.0;
+    if (t.side == 's') arap(h, ledgerId, h.wldw, balance, 0, advance, 0);
+    else arap(h, ledgerId, h.wldw, 0, balance, 0, advance);
   }
 
   Statement& stmt(std::unique_ptr<Statement>& holder, const char* sql) {

@@ -10,6 +10,7 @@
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
 #include "appserver/service/BillSupport.h"
+#include "appserver/service/Settlement.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
 
@@ -66,7 +67,7 @@ qint64 RowInt(const Row& r, int ix) { return ix >= 0 && !r[ix].isNull() ? qint64
 // The djList columns the save completes.
 struct LineIndexes {
   int goods, qty, base, rate, unit, stock, order, jb, tax, djState, rowNo, id, sId, sOrder, code, name, costMode, disc,
-      discPrice, discTotal, taxPrice, price, lineTotal;
+      discPrice, discTotal, taxPrice, price, lineTotal, km;
   explicit LineIndexes(const Catalog& c)
       : goods(LineIx(c, "goodsid")), qty(LineIx(c, "qty")), base(LineIx(c, "BaseQty")), rate(LineIx(c, "rate")),
         unit(LineIx(c, "unitid")), stock(LineIx(c, "IntoStock_id")), order(LineIx(c, "orderid")), jb(LineIx(c, "jbdwqty")),
@@ -74,7 +75,7 @@ struct LineIndexes {
         sId(LineIx(c, "s_id")), sOrder(LineIx(c, "s_orderid")), code(LineIx(c, "code")), name(LineIx(c, "fullname")),
         costMode(LineIx(c, "costmode")), disc(LineIx(c, "discount")), discPrice(LineIx(c, "discountprice")),
         discTotal(LineIx(c, "discounttotal")), taxPrice(LineIx(c, "taxprice")), price(LineIx(c, "Price")),
-        lineTotal(LineIx(c, "Total")) {}
+        lineTotal(LineIx(c, "Total")), km(LineIx(c, "km_id")) {}
 };
 
 // The document a save replaces (a draft, or a posted order being changed).
@@ -102,6 +103,7 @@ class BillStore {
     readLineSets();
     completeLines();
     checkHasLines();
+    checkSettlement();
     assignNumber();
     stampHeader();
     const qint64 id = old_.id > 0 ? updateHeader() : insertHeader();
@@ -320,6 +322,37 @@ class BillStore {
     }
   }
 
+  // A receipt or payment settles only what is open on the partner's
+  // documents, and no more than its own amount.
+  void checkSettlement() {
+    if (!IsSettling(type_)) return;
+    std::vector<SettledRow> rows;
+    for (LineSet* set : {&set1_, &set2_})
+      for (const Row& r : set->rows)
+        if (RowInt(r, ix_.goods) <= 0 && RowInt(r, ix_.km) <= 0 && RowInt(r, ix_.sId) > 0 && RowNum(r, ix_.lineTotal) != 0)
+          rows.push_back({RowInt(r, ix_.sId), RowNum(r, ix_.lineTotal)});
+    const int ixTotal = headIx("total");
+    CheckSettlement(db_, type_, old_.id, partner_, head_[ixTotal].isNull() ? 0.0 : head_[ixTotal].toDouble(), rows);
+  }
+
+  // The accounts of a receipt's or payment's lines are its settlement rows:
+  // money received (dbTotal) or paid out (LendTotal).
+  void insertLineAccounts(qint64 id) {
+    Statement ins(db_, QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, "
+                                      "jsr_id, dep_id, czy_id, comment) VALUES(?1, ?2, 1, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '')"));
+    for (LineSet* set : {&set1_, &set2_})
+      for (const Row& r : set->rows) {
+        const qint64 km = RowInt(r, ix_.km);
+        const double amount = R4(RowNum(r, ix_.lineTotal));
+        if (km <= 0 || amount == 0) continue;
+        ins.reset();
+        ins.bind(1, V(id)).bind(2, V(km)).bind(3, D(type_ == kReceipt ? amount : 0.0)).bind(4, D(type_ == kReceipt ? 0.0 : amount));
+        ins.bind(5, V(state_)).bind(6, date_).bind(7, V(partner_)).bind(8, V(headInt("jsr_id"))).bind(9, V(headInt("dep_id")));
+        ins.bind(10, V(Int(rq_.operatorId)));
+        ins.step();
+      }
+  }
+
   bool noAccounts() const { return !rq_.accounts || !rq_.accounts->active() || rq_.accounts->recordCount() == 0; }
 
   void checkHasLines() {
@@ -441,6 +474,7 @@ class BillStore {
 
   // The settlement-account rows.
   void insertAccounts(qint64 id) {
+    if (noAccounts() && IsSettling(type_)) return insertLineAccounts(id);
     if (noAccounts()) return;
     DataSet& a = const_cast<DataSet&>(*rq_.accounts);
     const int kKm = a.fieldIndex(QStringLiteral("km_id")), kType = a.fieldIndex(QStringLiteral("type")),

@@ -39,6 +39,16 @@ class FinancePosting : public ProcsTest {
     return Number(QStringLiteral("SELECT ifnull(sum(dbTotal - LendTotal), 0) FROM djKmDetail WHERE dj_state = 2 AND km_id = %1")
                       .arg(km));
   }
+  // A receipt or payment: account lines (account, amount) and the settled documents (id, amount).
+  Reply Settle(int type, qint64 partner, const QString& extra, const std::vector<std::pair<qint64, double>>& accounts,
+               const std::vector<std::pair<qint64, double>>& settled) {
+    std::vector<QStringList> rows;
+    for (const auto& [doc, total] : settled) rows.push_back({QString::number(doc), QString::number(total)});
+    std::vector<Value> data{Value::packet(AccountLines(accounts)), Value(), Value::packet(LinesPacket({"s_id", "Total"}, rows))};
+    return AppServerApi(*admin_).execService(QStringLiteral("THJService"), QStringLiteral("SaveToDB"),
+                                             Header(type, partner, 0, 0, extra), data);
+  }
+  double Settled(qint64 doc) { return Number(QStringLiteral("SELECT sfkTotalLj FROM djindex WHERE id = %1").arg(doc)); }
   double Partner(const char* column, qint64 partner) {
     return Number(QStringLiteral("SELECT %1 FROM baseWLDW WHERE id = %2").arg(QLatin1String(column)).arg(partner));
   }
@@ -93,6 +103,83 @@ TEST_F(FinancePosting, AccountsAndPartnersMoveAndTheReversalTakesThemBack) {
       EXPECT_DOUBLE_EQ(Partner(c.balance, c.balancePartner), partnerBefore) << c.what;
     }
   }
+}
+
+// A sale and a purchase open: a receipt allocated over two sales, an
+// over-allocation refused, the advance flag, a payment partly allocated and
+// re-settled in one request, and the reversal.
+TEST_F(FinancePosting, ReceiptsAndPaymentsSettleOpenDocumentsExactly) {
+  auto post = [&](int type, qint64 partner, double qty, double price) {
+    Reply r = Save(*admin_, true, Header(type, partner, 1), Lines({{100, 1000, qty, price}}));
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return qint64(r.result);
+  };
+  const qint64 buy1 = post(5, 10, 10, 5), buy2 = post(5, 10, 10, 5);  // 50 + 50 payable
+  const qint64 sale1 = post(1, 11, 4, 10), sale2 = post(1, 11, 6, 10);  // 40 + 60 receivable
+  ASSERT_DOUBLE_EQ(Partner("ystotal", 11), 100);
+  const double bank0 = Account(3);
+
+  // 90 received into the bank, 40 and 50 settled
+  Reply rec = Settle(21, 11, QStringLiteral("total=90"), {{3, 90}}, {{sale1, 40}, {sale2, 50}});
+  ASSERT_TRUE(rec.ok()) << rec.error.toStdString();
+  EXPECT_DOUBLE_EQ(Partner("ystotal", 11), 10);
+  EXPECT_DOUBLE_EQ(Settled(sale1), 40);
+  EXPECT_DOUBLE_EQ(Settled(sale2), 50);
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 90);
+
+  // 20 on a sale with 10 open, 10 settled by a receipt of 5: refused, nothing changes
+  struct Refused {
+    double amount, settle;
+    const char* text;
+  } refused[] = {{30, 20, "超过了未结算金额"}, {5, 10, "超过了可分配的总金额"}};
+  for (const Refused& r : refused) {
+    Reply no = Settle(21, 11, QStringLiteral("total=%1").arg(r.amount), {{3, r.amount}}, {{sale2, r.settle}});
+    EXPECT_FALSE(no.ok());
+    EXPECT_TRUE(no.error.contains(QString::fromUtf8(r.text))) << no.error.toStdString();
+  }
+  EXPECT_DOUBLE_EQ(Partner("ystotal", 11), 10);
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 90);
+
+  // with the advance flag what is not settled is an advance received
+  Reply adv = Settle(21, 11, QStringLiteral("total=50\r\nhhlx=1"), {{3, 50}}, {{sale2, 10}});
+  ASSERT_TRUE(adv.ok()) << adv.error.toStdString();
+  EXPECT_DOUBLE_EQ(Partner("ystotal", 11), 0);
+  EXPECT_DOUBLE_EQ(Partner("yushoutotal", 11), 40);
+
+  // a payment of 70, 30 settled on the first purchase, the rest an advance paid
+  Reply pay = Settle(22, 10, QStringLiteral("total=70\r\nhhlx=1"), {{3, 70}}, {{buy1, 30}});
+  ASSERT_TRUE(pay.ok()) << pay.error.toStdString();
+  EXPECT_DOUBLE_EQ(Partner("yftotal", 10), 70);
+  EXPECT_DOUBLE_EQ(Partner("yufutotal", 10), 40);
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 90 + 50 - 70);
+
+  // settled again in one request: 50 and 20; an over-allocation leaves it as it was
+  auto resettle = [&](const std::vector<QStringList>& rows) {
+    std::vector<Value> data{Value::packet(LinesPacket({"s_id", "Total", "comment"}, rows))};
+    return AppServerApi(*admin_).execService(QStringLiteral("THJService"), QStringLiteral("Resettle"),
+                                             QStringLiteral("billid=%1").arg(pay.result), data);
+  };
+  Reply again = resettle({{QString::number(buy1), "50", ""}, {QString::number(buy2), "20", "余款"}});
+  ASSERT_TRUE(again.ok()) << again.error.toStdString();
+  EXPECT_DOUBLE_EQ(Partner("yftotal", 10), 30);
+  EXPECT_DOUBLE_EQ(Partner("yufutotal", 10), 0);
+  EXPECT_DOUBLE_EQ(Settled(buy1), 50);
+  EXPECT_DOUBLE_EQ(Settled(buy2), 20);
+  Reply over = resettle({{QString::number(buy1), "60", ""}});
+  EXPECT_FALSE(over.ok());
+  EXPECT_DOUBLE_EQ(Settled(buy1), 50);
+  EXPECT_DOUBLE_EQ(Settled(buy2), 20);
+  EXPECT_DOUBLE_EQ(Partner("yftotal", 10), 30);
+
+  // the reversal takes the payment back whole
+  Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                             QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(pay.result));
+  ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  EXPECT_DOUBLE_EQ(Partner("yftotal", 10), 100);
+  EXPECT_DOUBLE_EQ(Partner("yufutotal", 10), 0);
+  EXPECT_DOUBLE_EQ(Settled(buy1), 0);
+  EXPECT_DOUBLE_EQ(Settled(buy2), 0);
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 90 + 50);
 }
 
 }  // namespace tovrin::server::test
