@@ -20,6 +20,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/Drafts.h"
 #include "appserver/report/ReportEngine.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -113,22 +114,16 @@ void Draft(ProcContext& c) {
   if (date.isEmpty()) date = now.left(10);
   QString code = unescapeValue(c.param(QStringLiteral("code"))).trimmed();
   if (code.isEmpty()) code = bills::NextBillCode(c.db(), kReceiptType, date, QString(), true).code;
-  Statement head(c.db(), QStringLiteral("INSERT INTO djindex(code, date, djType, dj_Caption, dj_state, isred, isredword, "
-                                        "IntoStock_id, czy_id, createDateTime, summery) VALUES(?1, ?2, ?3, '进货单', 1, 0, 0, "
-                                        "?4, ?5, ?6, '智能补货')"));
-  head.bind(1, code).bind(2, date).bind(3, V(kReceiptType)).bind(4, V(stock)).bind(5, V(ToInt(c.operatorId()))).bind(6, now);
-  head.step();
-  const qint64 id = sqlite3_last_insert_rowid(c.db());
-  Statement line(c.db(), QStringLiteral("INSERT INTO djList(id, itype, rowno, goodsid, unit, unitid, rate, qty, BaseQty, "
-                                        "IntoStock_id, dj_state) SELECT ?1, 0, ?2, g.id, 0, ifnull((SELECT u.id FROM "
-                                        "baseGoodsUnit AS u WHERE u.Goodsid = g.id ORDER BY u.fzdwid, u.id LIMIT 1), 0), 1, ?3, "
-                                        "?3, ?4, 1 FROM basegoods AS g WHERE g.id = ?5 AND g.sonnum = 0 AND g.del = 0"));
-  int rowNo = 0;
-  for (const auto& [goods, qty] : rows) {
-    line.reset();
-    line.bind(1, V(id)).bind(2, V(++rowNo)).bind(3, Value(qty)).bind(4, V(stock)).bind(5, V(goods));
-    line.step();
-  }
+  GoodsDraft draft;
+  draft.type = kReceiptType;
+  draft.caption = QStringLiteral("进货单");
+  draft.stock = stock;
+  draft.date = date;
+  draft.code = code;
+  draft.operatorId = c.operatorId();
+  draft.summery = QStringLiteral("智能补货");
+  draft.lines = rows;
+  const qint64 id = WriteGoodsDraft(c.db(), draft);
   if (!key.isEmpty()) {
     Statement remember(c.db(), QStringLiteral("INSERT OR REPLACE INTO sysRequestKey(reqkey, czy_id, billid, created) "
                                               "VALUES(?1, ?2, ?3, ?4)"));

@@ -206,4 +206,77 @@ TEST_F(StockReportsTest, GoodsLedgerListsTheMovesWithTheirSignedValues) {
   EXPECT_EQ(rows(*admin_, "PX_Get_SPMXZB", p, {"code", "rkqty", "costtotal"}), "D3 4 14");
 }
 
+// The limits set through the server, then the alarms of both modes over the
+// stock: 矿泉水 14 (总仓 lower 20 → 6 to order), 可乐 6 (总仓 upper 5 → 1 too
+// many; 总仓 lower 0), 可乐 @1 2 (lower 5 → 3), 饼干 @2 0 (lower 1 → 1).
+TEST_F(StockReportsTest, LimitsAndTheirAlarms) {
+  auto set = [&](qint64 goods, qint64 stock, const char* up, const char* down) {
+    ParamList p;
+    p.setValue("id", stock);
+    p.setValue("QueryType", "KCBJSZ");
+    p.setValue("filter", QString(";goodsid=%1;stockid=%2;warnUP=%3;warnDown=%4").arg(goods).arg(stock).arg(up).arg(down));
+    const Reply r = AppServerApi(*admin_).execProc("P_JXC_INI_Other", p.text());
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  };
+  set(1, 0, "30", "20");  // the class: both its goods
+  set(12, 0, "5", "0");   // set again: replaced, not added
+  set(12, 1, "0", "5");
+  set(21, 2, "0", "1");
+  EXPECT_EQ(Number("SELECT count(*) FROM baseGoodsWarn WHERE goodsid = 12 AND stockid = 0"), 1);
+  auto alarm = [](const char* mode, const QString& ck) {
+    ParamList p;
+    p.setValue("filter", QString(";bjfs=") + mode);
+    p.setValue("ckStr", ";czy_id=1" + ck);
+    p.setValue("GoodsStr", ";isstop=0;sptype=0;czy_id=1");
+    return p;
+  };
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCXXBJ", alarm("0", ""), {"id", "ck_id", "KCQty", "warnDown", "qty"}), "11 0 14 20 6");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCSXBJ", alarm("0", ""), {"id", "KCQty", "warnUp", "qty"}), "12 6 5 1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCXXBJ", alarm("1", ";id=;issub=1"), {"id", "ck_id", "KCQty", "warnDown", "qty"}),
+            "12 1 2 5 3 | 21 2 0 1 1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCXXBJ", alarm("1", ";id=2;issub=1"), {"id", "ck_id", "qty"}), "21 2 1");
+  // the settings list of a level in the mode
+  ParamList list = alarm("0", "");
+  list.setValue("goodsStr", ";isstop=0;sptype=0;czy_id=1;par_id=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCSXXBJSZ", list, {"id", "warnUp", "warnDown"}), "11 30 20 | 12 5 0");
+}
+
+// The drafts of an alarm: one request, one draft per warehouse numbered for
+// the chosen type; the proposals and limits of the table stay untouched; a
+// bad line refuses the whole request; the order type needs its rights.
+TEST_F(StockReportsTest, AlarmDraftsInOneRequest) {
+  exec("INSERT INTO baseGoodsWarn(goodsid, stockid, qty, warnUp, warnDown) VALUES(11, 0, 7, 0, 20), (12, 1, 4, 0, 5);");
+  auto drafts = [&](IAppServer& s, const char* type, const char* lines) {
+    ParamList p;
+    p.setValue("date", "2020-02-01");
+    p.setValue("dj_type", type);
+    p.setValue("dj_name", "进货单");
+    p.setValue("lines", lines);
+    return AppServerApi(s).execProc("P_JXC_DJ_WarnToDraft", p.text());
+  };
+  Reply r = drafts(*admin_, "5", "11:0:6,12:1:3,21:2:1,12:0:0");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, 3);
+  Rows made = Query("SELECT a.djType, a.IntoStock_id, substr(a.code, 1, 3) AS head, l.goodsid, l.qty FROM djindex AS a JOIN "
+                    "djList AS l ON l.id = a.id WHERE a.dj_state = 1 ORDER BY a.IntoStock_id");
+  QStringList got;
+  for (made->first(); !made->eof(); made->next())
+    got << QString("%1 %2 %3 %4 %5")
+               .arg(made->fieldByName("djType").asString(), made->fieldByName("IntoStock_id").asString(),
+                    made->fieldByName("head").asString(), made->fieldByName("goodsid").asString(),
+                    made->fieldByName("qty").asString());
+  EXPECT_EQ(got.join(" | ").toStdString(), "5 0 JH- 11 6 | 5 1 JH- 12 3 | 5 2 JH- 21 1");
+  EXPECT_EQ(Number("SELECT sum(qty) FROM baseGoodsWarn"), 11);
+  // a goods that does not exist: nothing made at all
+  r = drafts(*admin_, "8", "11:0:6,999:1:3");
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE dj_state = 1"), 3);
+  // the clerk may save receipts as drafts but holds no order rights
+  auto clerk = login(QStringLiteral("2"));
+  EXPECT_FALSE(drafts(*clerk, "8", "11:0:6").ok());
+  r = drafts(*clerk, "5", "11:0:6");
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, 1);
+}
+
 }  // namespace tovrin::server::test

@@ -36,6 +36,14 @@ ParamList StockPageParams(const StockPageDecl& page, const StockStatusQuery& q, 
   return p;
 }
 
+ParamList StockTreeParams(const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
+  for (const char* key : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr"}) p.setValue(QLatin1String(key), Op(operatorId));
+  p.setValue(QStringLiteral("GoodsStr"), Op(operatorId) + QStringLiteral(";sptype=0;TreeView=1"));
+  return p;
+}
+
 namespace {
 
 // The stock-status tab of the filter dialog: a warehouse and a goods, no dates.

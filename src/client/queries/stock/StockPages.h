@@ -59,6 +59,9 @@ struct StockStatusQuery {
 // zyStr, bmStr, kmStr.
 ParamList StockPageParams(const StockPageDecl& page, const StockStatusQuery& q, const QString& operatorId);
 
+// The goods tree of the stock pages: QueryType SP, GoodsStr with ";sptype=0;TreeView=1".
+ParamList StockTreeParams(const QString& operatorId);
+
 const StockPageDecl& StockStatusPage();   // 库存状况表 300501
 const StockPageDecl& VirtualStockPage();  // 虚拟库存查询 300502
 inline constexpr int kVirtualStockModule = 300502;

@@ -186,12 +186,7 @@ void TfrmQStockPage::btnAddClick() {
 }
 
 void TfrmQStockPage::LoadTreeData() {
-  ParamList p;
-  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SP"));
-  for (const char* key : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr"})
-    p.setValue(QLatin1String(key), QStringLiteral(";czy_id=") + GetOperatorId());
-  p.setValue(QStringLiteral("GoodsStr"), QStringLiteral(";czy_id=") + GetOperatorId() + QStringLiteral(";sptype=0;TreeView=1"));
-  FetchTree(p);
+  FetchTree(StockTreeParams(GetOperatorId()));
 }
 
 namespace {
