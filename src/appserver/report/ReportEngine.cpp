@@ -168,7 +168,8 @@ bool readLinesFirst(sqlite3* db, const ParamList& input) {
 // The conditions every request shares: posted lines of the chosen types in
 // the date range, the red filter and the scopes that name an id.
 void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId,
-                    const std::vector<FilterChoice>& choices = {}, Source source = Source::Lines) {
+                    const std::vector<FilterChoice>& choices = {}, Source source = Source::Lines,
+                    const std::vector<ScopeToken>& tokens = {}) {
   const bool flow = source == Source::ArapFlow;
   if (flow) {
     // openings (no document) and the changes of posted documents
@@ -197,6 +198,14 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
     w.add(QStringLiteral("%1 IN (SELECT sr.id FROM baseDQ AS sr, baseDQ AS sc WHERE sc.id = ? AND %2)")
               .arg(lineExpr(Dimension::Region, source), InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
           {V(region)});
+  for (const ScopeToken& t : tokens) {
+    const qint64 id = ToInt(FilterString(input.value(t.key)).value(t.token));
+    if (id <= 0) continue;
+    w.add(QString(t.condition)
+              .replace(QLatin1String("%1"), QStringLiteral("(SELECT sr.id FROM %1 AS sr, %1 AS sc WHERE sc.id = ? AND %2)")
+                                                .arg(t.table, InSubtree(QStringLiteral("sr"), QStringLiteral("sc")))),
+          {V(id)});
+  }
   for (const Scope& s : kScopes) {
     const FilterString sub(input.value(QLatin1String(s.key)));
     const qint64 id = ToInt(sub.value(QStringLiteral("id")));
@@ -353,7 +362,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
     if (spec.source == Source::StockFlow) stockConditions(db, lines, input, operatorId);
-    else lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source);
+    else lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source, spec.tokens);
     if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
     QStringList cols{spec.source == Source::StockFlow
                          ? (d == Dimension::Warehouse ? QStringLiteral("f.stockid") : QStringLiteral("f.goodsid"))
@@ -427,8 +436,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId) {
   Where w;
-  lineConditions(w, spec.types, input, operatorId);
+  lineConditions(w, spec.types, input, operatorId, spec.choices, Source::Lines, spec.tokens);
   const QString sign = signExpr(spec.types);
+  const QString stock = spec.warehouseExpr.isEmpty() ? lineExpr(Dimension::Warehouse) : spec.warehouseExpr;
   QStringList outs{
       QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"),
       QStringLiteral("a.id AS id"),
@@ -437,23 +447,25 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
       QStringLiteral("a.code AS code"),
       QStringLiteral("a.summery AS summery"),
       memberFields(Dimension::Goods, QStringLiteral("g")),
-      QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm")
-          .arg(lineExpr(Dimension::Warehouse)),
+      QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm").arg(stock),
       QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),
-      QStringLiteral("CASE WHEN %1 > 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.inQty),
-      QStringLiteral("CASE WHEN %1 < 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.outQty),
   };
+  if (!spec.inQty.isEmpty())
+    outs << QStringLiteral("CASE WHEN %1 > 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.inQty);
+  if (!spec.outQty.isEmpty())
+    outs << QStringLiteral("CASE WHEN %1 < 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.outQty);
   for (const Measure& m : spec.measures)
     outs << rounded(m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr, m.decimals) +
                 QStringLiteral(" AS ") + m.name;
+  outs << spec.fields;
   const QString sql =
       QStringLiteral("SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN basegoods AS g ON g.id = "
-                     "l.goodsid LEFT JOIN baseCK AS k ON k.id = %2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id%3 ORDER BY "
-                     "substr(a.date, 1, 10), a.id, l.rowno, l.orderid")
-          .arg(outs.join(QStringLiteral(", ")), lineExpr(Dimension::Warehouse), w.sql());
+                     "l.goodsid LEFT JOIN baseCK AS k ON k.id = %2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id LEFT JOIN "
+                     "sysdjb AS t ON t.id = a.djType LEFT JOIN baseZY AS z ON z.id = a.jsr_id LEFT JOIN baseBM AS b ON b.id "
+                     "= a.dep_id %3%4 ORDER BY substr(a.date, 1, 10), a.id, l.rowno, l.orderid")
+          .arg(outs.join(QStringLiteral(", ")), stock, spec.joins, w.sql());
   return QueryPacket(db, sql, w.binds());
 }
-
 
 QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId) {
   Where w;
@@ -504,6 +516,46 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
           "ON w.id = a.wldw_id%3 ORDER BY substr(f.date, 1, 10), f.billid, f.id")
           .arg(memberFields(Dimension::Goods, QStringLiteral("g")), q, w.sql());
   return QueryPacket(db, sql, w.binds());
+}
+
+QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const ParamList& input, const QString& operatorId) {
+  // the page's djStr "(0)" names no type: the declaration's types count
+  ParamList request = input;
+  request.remove(QStringLiteral("djStr"));
+  Where w;
+  lineConditions(w, spec.types, request, operatorId);
+  w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0 AND l.qty > 0"));
+  if (!spec.lineCondition.isEmpty()) w.add(spec.lineCondition);
+  QStringList prices;
+  for (int n = 1; n <= spec.count; ++n)
+    prices << QStringLiteral("max(CASE WHEN p.n = %1 THEN p.price END) AS buyPrice%1").arg(n);
+  // the goods of the request's scope, for the goods without lines
+  Where goods;
+  goods.add(QStringLiteral("r.sonnum = 0 AND r.del = 0"));
+  const qint64 scope = ToInt(FilterString(input.value(QStringLiteral("GoodsStr"))).value(QStringLiteral("id")));
+  if (scope > 0)
+    goods.add(QStringLiteral("EXISTS(SELECT 1 FROM basegoods AS sc WHERE sc.id = ? AND %1)")
+                  .arg(InSubtree(QStringLiteral("r"), QStringLiteral("sc"))),
+              {V(scope)});
+  const QString allowed = procs::AllowedBy(purviewOf(Dimension::Goods), QStringLiteral("r.id"), operatorId);
+  if (!allowed.isEmpty()) goods.add(allowed);
+  const bool all = ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))) == 0;
+  QString sql =
+      QStringLiteral(
+          "WITH p AS (SELECT l.goodsid AS goodsid, a.wldw_id AS wldw_id, round(l.discounttotal / l.qty, 4) AS price, "
+          "l.discounttotal AS amount, l.qty AS qty, row_number() OVER (PARTITION BY l.goodsid, a.wldw_id ORDER BY "
+          "a.date DESC, a.id DESC, l.rowno DESC, l.orderid DESC) AS n FROM djList AS l JOIN djindex AS a ON a.id = l.id%1), "
+          "s AS (SELECT goodsid, wldw_id, %2, min(price) AS MinPrice, round(sum(amount) / sum(qty), 4) AS avgPrice FROM p "
+          "GROUP BY goodsid, wldw_id) SELECT %3, ifnull(w.id, 0) AS dw_id, ifnull(w.code, '') AS dw_dwbh, "
+          "ifnull(w.fullname, '') AS dw_dwqm, ifnull(w.name, '') AS dw_dwjm, s.*")
+          .arg(w.sql(), prices.join(QStringLiteral(", ")), memberFields(Dimension::Goods, QStringLiteral("r")));
+  // the goods without lines keep their place by code, after those with lines of the same code
+  sql += QStringLiteral(" FROM basegoods AS r %1 s ON s.goodsid = r.id LEFT JOIN baseWLDW AS w ON w.id = s.wldw_id")
+             .arg(all ? QStringLiteral("LEFT JOIN") : QStringLiteral("JOIN"));
+  sql += goods.sql() + QStringLiteral(" ORDER BY r.code, r.id, w.code, w.id");
+  std::vector<Value> binds = w.binds();
+  for (const Value& v : goods.binds()) binds.push_back(v);
+  return QueryPacket(db, sql, binds);
 }
 
 }  // namespace tovrin::server::report

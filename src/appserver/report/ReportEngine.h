@@ -78,6 +78,16 @@ struct FilterChoice {
   QStringList conditions;
 };
 
+// A token of a scope key that restricts the lines: ";token=N" (N > 0) adds
+// the condition with "%1" replaced by the set of N and its subtree in the
+// tree table ("(SELECT ... WHERE ...)", over the line l and its header a).
+struct ScopeToken {
+  QString key;        // "ckStr"
+  QString token;      // "rukuck"
+  QString table;      // "baseCK"
+  QString condition;  // "(l.itype = 0 OR l.IntoStock_id IN %1)"
+};
+
 struct StatsSpec {
   QString proc;                    // "PX_Get_SPJHTJ"
   Dimension dimension = Dimension::Goods;
@@ -97,6 +107,7 @@ struct StatsSpec {
   // Numeric fields of the row's own record over the tree alias r, each
   // "expression AS name" ("r.costmode AS costMode").
   QStringList rowFields;
+  std::vector<ScopeToken> tokens;
 };
 
 struct LedgerSpec {
@@ -107,6 +118,27 @@ struct LedgerSpec {
   QString inQty = QStringLiteral("Qty");
   QString outQty = QStringLiteral("Qty_");
   std::vector<Measure> measures;   // signed line values (quotients are not summed here)
+  // Empty quantity names: no such column (the measures give the quantities).
+  std::vector<FilterChoice> choices;
+  std::vector<ScopeToken> tokens;
+  // More output columns over l, a, the document type t (sysdjb), the
+  // employee z and the department b ("l.ph AS ph"), and more joins.
+  QStringList fields;
+  QString joins;
+  // The warehouse of the ck_ columns (empty: the line's warehouse).
+  QString warehouseExpr;
+};
+
+// The latest purchase prices per goods and partner: price1 .. price7 the
+// unit prices (amount after discount / quantity) of the latest lines first,
+// MinPrice the lowest, avgPrice the amount over the quantity of all; neither
+// reversed documents nor their red copies count, and djStr is not read.
+// ";qty=0" lists the goods without such lines too (no partner, no prices).
+struct RecentPriceSpec {
+  QString proc;
+  std::vector<TypeSign> types;
+  QString lineCondition;  // over l and a
+  int count = 7;
 };
 
 // A ledger of the stock moves (baseGoodsFlow, real stock) with the document
@@ -135,6 +167,7 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
 // posting time, 1 by document date. One statement.
 QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId);
 QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId);
+QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const ParamList& input, const QString& operatorId);
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);

@@ -1,9 +1,11 @@
 #include "client/queries/ReportSpec.h"
 
 #include <QDate>
+#include <cmath>
 
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/queries/SelectionGroups.h"
+#include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "platform/grid/CaptionTags.h"
 
@@ -47,27 +49,64 @@ QString DocTypeList(const std::vector<int>& ticked) {
 }
 
 QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked) {
-  const QString dates = DateRangeRefusal(begin, end);
+  const QString dates = decl.sendsDates() ? DateRangeRefusal(begin, end) : QString();
   if (!dates.isEmpty()) return dates;
   if (!decl.docTypes.empty() && ticked.empty()) return QStringLiteral("至少选择一种单据！");
   return {};
 }
 
-FilterResult ConfirmFilter(const FilterDecl& decl, Dim pageDim, const QStringList& keys, const QStringList& names,
-                           const std::vector<int>& ticked, const QString& begin, const QString& end) {
+const KeyToken* FilterDecl::tokenOf(const QString& picker) const {
+  for (const KeyToken& t : tokens)
+    if (t.picker == picker) return &t;
+  return nullptr;
+}
+
+FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, const QStringList& keys,
+                           const QStringList& names, const std::vector<int>& ticked, const QString& begin,
+                           const QString& end) {
   FilterResult r = InitialFilter();
   r.fragment(Dim::Department).clear();
   for (size_t i = 0; i < decl.pickers.size(); ++i) {
-    const Dim d = decl.pickers[i].dim;
+    const PickerDecl& p = decl.pickers[i];
     const QString key = int(i) < keys.size() && !keys[int(i)].trimmed().isEmpty() ? keys[int(i)].trimmed() : QStringLiteral("0");
-    r.keys[int(d)] = key;
-    r.names[int(d)] = int(i) < names.size() ? names[int(i)] : QString();
-    if (d != pageDim) r.fragment(d) = PickerFragment(key);
+    const QString name = int(i) < names.size() ? names[int(i)] : QString();
+    r.pickerKeys << key;
+    r.pickerNames << name;
+    if (decl.tokenOf(p.name)) continue;
+    r.keys[int(p.dim)] = key;
+    r.names[int(p.dim)] = name;
+    if (p.dim != pageDim) r.fragment(p.dim) = PickerFragment(key);
+  }
+  for (const auto& [d, fragment] : decl.fixedFragments) r.fragment(d) = fragment;
+  for (const KeyToken& t : decl.tokens) {
+    QString key = QStringLiteral("0");
+    for (size_t i = 0; i < decl.pickers.size(); ++i)
+      if (decl.pickers[i].name == t.picker) key = r.pickerKeys[int(i)];
+    if (t.positiveOnly && key.toLongLong() <= 0) continue;
+    r.fragment(t.dim) += t.token + escapeValue(key);
   }
   r.docList = decl.docTypes.empty() ? decl.fixedDocList : DocTypeList(ticked);
   r.begin = begin;
   r.end = end;
   return r;
+}
+
+std::pair<QString, QString> PickerLabel(const PickerDecl& p, const FilterDecl& decl) {
+  if (!p.label.isEmpty()) return {p.label, p.labelCaption};
+  if (decl.tokenOf(p.name)) return {};
+  return {Info(p.dim).label, Info(p.dim).labelCaption};
+}
+
+QString PickerLabelText(const FilterDecl& decl, const FilterResult& r, size_t picker) {
+  const PickerDecl& p = decl.pickers[picker];
+  bool ok = false;
+  const qint64 key = int(picker) < r.pickerKeys.size() ? r.pickerKeys[int(picker)].toLongLong(&ok) : 0;
+  return ok && key > 0 ? r.pickerNames[int(picker)] : Info(p.dim).allText;
+}
+
+std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty) {
+  if (qty == Money() || (rule.whenAmount && amount == Money())) return std::nullopt;
+  return std::abs(RoundPrice(amount.toDouble() / qty.toDouble()));
 }
 
 // ---------------------------------------------------------------- columns
@@ -130,7 +169,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, dimKey(Dim::Goods));
   p.setValue(QStringLiteral("djStr"), filter.docList);
-  if (!page.filter.yearOnly && !page.pageConditions) {
+  if (page.filter.sendsDates() && !page.pageConditions) {
     p.setValue(QStringLiteral("BeginDate"), filter.begin);
     p.setValue(QStringLiteral("EndDate"), filter.end);
   }

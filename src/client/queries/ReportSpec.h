@@ -58,6 +58,25 @@ struct PickerDecl {
   QString name;     // "eddw0"
   QString caption;  // "单位全名"
   Dim dim;
+  QString kind;          // the base-data kind when not the dimension's ("area")
+  QString label;         // the title-strip label when not the dimension's ("lbckrk"; a token picker: none unless given)
+  QString labelCaption;  // its caption ("入库仓库：")
+};
+
+// A picker whose key travels as a token of its own after its dimension's
+// fragment (";rukuck=" + key), instead of making the fragment.
+struct KeyToken {
+  QString picker;             // the picker's name
+  Dim dim;                    // whose key it joins
+  QString token;              // ";rukuck="
+  bool positiveOnly = false;  // only when the key is a positive number (an area: ";dqid=")
+};
+
+// A state box of the dialog ("订单状态") that the page mirrors in its strip.
+struct StateBox {
+  QString caption;
+  QStringList items;
+  int start = 0;
 };
 
 struct FilterDecl {
@@ -66,8 +85,14 @@ struct FilterDecl {
   std::vector<PickerDecl> pickers;
   std::vector<int> docTypes;     // document boxes (ticked at start), in list order; captions from the type table
   QString fixedDocList;          // djStr when the dialog has no boxes ("(5,6,37,46,7)")
-  bool noDates = false;          // no dates (the stock at present)
+  bool noDates = false;          // neither dates nor year (the stock at present)
   bool yearOnly = false;         // a year (查询年度, 2000 to 3000, kept by the dialog) instead of the dates
+  std::vector<KeyToken> tokens;  // in the order they are sent
+  // Fragments of dimensions without picker, kept whatever the dialog holds (";Other=1").
+  std::vector<std::pair<Dim, QString>> fixedFragments;
+  StateBox states;               // none without items
+  bool sendsDates() const { return !yearOnly && !noDates; }
+  const KeyToken* tokenOf(const QString& picker) const;
 };
 
 // What a confirmed dialog yields (and what it holds before the first OK).
@@ -78,6 +103,8 @@ struct FilterResult {
   int year = 0;                  // the year of a year-only dialog
   QString keys[kDimCount];       // the pickers' key texts ("0" none)
   QString names[kDimCount];      // the pickers' display texts
+  QStringList pickerKeys, pickerNames;  // by picker, in the declaration's order (token pickers too)
+  int state = 0;                 // the state box's index
   QString& fragment(Dim d) { return fragments[int(d)]; }
   const QString& fragment(Dim d) const { return fragments[int(d)]; }
 };
@@ -93,8 +120,15 @@ QString DocTypeList(const std::vector<int>& ticked);
 // then the document boxes.
 QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked);
 // The result of a dialog that passed: keys and names by picker, the ticked boxes.
-FilterResult ConfirmFilter(const FilterDecl& decl, Dim pageDim, const QStringList& keys, const QStringList& names,
-                           const std::vector<int>& ticked, const QString& begin, const QString& end);
+// A page without a dimension of its own gives no pageDim: every picker makes its fragment.
+FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, const QStringList& keys,
+                           const QStringList& names, const std::vector<int>& ticked, const QString& begin,
+                           const QString& end);
+// A picker's title-strip label and caption (empty: none) and the text it
+// shows for a result: the display text for a positive key, else the
+// dimension's "全部..." text.
+std::pair<QString, QString> PickerLabel(const PickerDecl& p, const FilterDecl& decl);
+QString PickerLabelText(const FilterDecl& decl, const FilterResult& r, size_t picker);
 
 // ---------------------------------------------------------------- columns
 struct ColumnDecl {
@@ -109,7 +143,7 @@ QString FrameworkCaption(const QString& taggedCaption, const QString& field);
 bool IsCostField(const QString& field);
 
 // A ledger grid: plain columns and the standard column sets in order.
-enum class ColumnSet { None, Goods, Warehouse, Partner };
+enum class ColumnSet { None, Goods, Warehouse, Partner, Department, Employee };
 struct LedgerItem {
   ColumnSet set = ColumnSet::None;
   ColumnDecl column;
@@ -139,6 +173,17 @@ struct LedgerBalance {
   bool on() const { return !openingKeys.isEmpty(); }
 };
 
+// A price the page derives from a row's figures: price := |RoundPrice(amount
+// / n)| with n the sum of the quantity fields, where n is not 0 and (with
+// whenAmount) the amount is not 0; otherwise the cell keeps the server's value.
+struct DerivedPrice {
+  QString price, amount;
+  QStringList qty;
+  bool whenAmount = true;
+};
+// The derived value, none where the cell keeps its value (values in four-place decimals).
+std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty);
+
 struct LedgerDecl {
   QString title;             // "进货明细账本"
   PageFeatureSet features = 0;
@@ -147,6 +192,11 @@ struct LedgerDecl {
   std::vector<LedgerItem> grid;
   QString warehouseCaption;  // the warehouse label's caption ("仓    库：" or "仓库：")
   bool margin = false;       // ml := total - costtotal where not 0
+  // price and costPrice from total and costtotal over Qty + Qty_ (also for a zero amount)
+  std::vector<DerivedPrice> prices = {{"price", "total", {"Qty", "Qty_"}, false},
+                                      {"costPrice", "costtotal", {"Qty", "Qty_"}, false}};
+  // The labels in place of the warehouse label (name, caption), copied from the opener.
+  std::vector<std::pair<QString, QString>> warehouseLabels;
   // Asks for its dates ("请选择制单日期") when opened and on 查询, and sends
   // them as BeginDate and EndDate; otherwise it keeps the opener's dates.
   bool asksDates = false;

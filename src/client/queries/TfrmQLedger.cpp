@@ -29,7 +29,8 @@ void TfrmQLedger::FormCreate() {
   AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
   AddStripLabel(QStringLiteral("lbwldw"), Info(Dim::Partner).labelCaption);
   AddStripLabel(QStringLiteral("lbzy"), Info(Dim::Employee).labelCaption);
-  AddStripLabel(QStringLiteral("lbck"), decl_.warehouseCaption);
+  if (decl_.warehouseLabels.empty()) AddStripLabel(QStringLiteral("lbck"), decl_.warehouseCaption);
+  for (const auto& [name, caption] : decl_.warehouseLabels) AddStripLabel(name, caption);
   AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
   AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
   if (decl_.balance.on()) AddStripLabel(QStringLiteral("lbQty"), decl_.balance.openingCaption);
@@ -50,14 +51,7 @@ void TfrmQLedger::FormCreate() {
   PrepareGrid(true);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
-  for (const LedgerItem& item : decl_.grid) {
-    switch (item.set) {
-      case ColumnSet::Goods: AddGoodsColumns(item.band); break;
-      case ColumnSet::Warehouse: AddWarehouseColumns(item.band); break;
-      case ColumnSet::Partner: AddPartnerColumns(item.band); break;
-      case ColumnSet::None: AddDeclaredColumn(item.column, item.band); break;
-    }
-  }
+  AddGridItems(decl_.grid);
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
 }
@@ -135,23 +129,15 @@ void TfrmQLedger::WriteBalances(Money openingQty, Money openingAmount) {
 }
 
 void TfrmQLedger::DeriveRows() {
+  DerivePrices(decl_.prices);
+  if (!decl_.margin) return;
   BandedGrid* g = CurrentGrid();
-  auto money = [this](const char* field, int row) {
-    return HasColumn(QLatin1String(field)) ? Money::fromDouble(GetCellValue(QLatin1String(field), row).toDouble()) : Money();
-  };
   g->beginUpdate();
   for (int row = 0; row < RowCount(); ++row) {
-    const Money total = money("total", row), cost = money("costtotal", row);
-    const Money n = money("Qty", row) + money("Qty_", row);
-    if (n != Money()) {
-      SetCellValue(QStringLiteral("price"), row, Value(std::abs(RoundPrice((total / n).toDouble()))));
-      if (HasColumn(QStringLiteral("costPrice")))
-        SetCellValue(QStringLiteral("costPrice"), row, Value(std::abs(RoundPrice((cost / n).toDouble()))));
-    }
-    if (decl_.margin) {
-      const double ml = RoundMoney((total - cost).toDouble());
-      if (ml != 0) SetCellValue(QStringLiteral("ml"), row, Value(ml));
-    }
+    const Money total = Money::fromDouble(GetCellValue(QStringLiteral("total"), row).toDouble());
+    const Money cost = Money::fromDouble(GetCellValue(QStringLiteral("costtotal"), row).toDouble());
+    const double ml = RoundMoney((total - cost).toDouble());
+    if (ml != 0) SetCellValue(QStringLiteral("ml"), row, Value(ml));
   }
   g->endUpdate();
 }

@@ -32,8 +32,8 @@ class TfrmQLedger : public TfrmQPage {
   void btnBillClick(QAction* sender = nullptr);
   ThjLabeledComboBox* cbred() const { return cbred_; }
 
-  // Per line: with n = Qty + Qty_ not 0, price := |RoundPrice(total / n)| and
-  // costPrice := |RoundPrice(costtotal / n)|; with margins, ml :=
+  // Per line the declaration's prices (by default price and costPrice from
+  // total and costtotal over Qty + Qty_); with margins, ml :=
   // RoundMoney(total - costtotal) when not 0. Values in four-place decimals.
   void DeriveRows();
   // The running balances from the opening balance, line by line.

@@ -65,12 +65,12 @@ void TfrmQOrderQuery::FormCreate() {
   TfrmQPage::FormCreate();
   dialog_ = new TfrmSelectItems(decl_.filter, Dim::Goods, this);
   AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
-  for (const PickerDecl& p : decl_.filter.pickers) AddStripLabel(Info(p.dim).label, Info(p.dim).labelCaption);
+  AddPickerLabels(decl_.filter);
   strip()->addStretch();
   cbddzt_ = AddStripCombo(QStringLiteral("cbddzt"), QStringLiteral("订单状态"), OrderStates());
   cbddzt_->SetItemIndex(0);
   connect(cbddzt_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
-    if (Activated() && !syncing_) RunQuery(false);
+    if (Activated()) RunQuery(false);
   });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
@@ -127,14 +127,10 @@ void TfrmQOrderQuery::FormActivate() {
 
 bool TfrmQOrderQuery::RunQuery(bool showDialog) {
   Sys().SavedBillCount = 0;
-  if (showDialog && !dialog_->Execute(this)) return false;
+  if (showDialog && !dialog_->Execute(this, cbddzt_)) return false;
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
-  for (const PickerDecl& p : decl_.filter.pickers) {
-    bool ok = false;
-    const qint64 key = f.keys[int(p.dim)].toLongLong(&ok);
-    SetLabelText(Info(p.dim).label, ok && key > 0 ? f.names[int(p.dim)] : Info(p.dim).allText);
-  }
+  SetPickerLabels(decl_.filter, f);
   Params() = OrderQueryParams(f, cbddzt_->ItemIndex(), GetOperatorId());
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;

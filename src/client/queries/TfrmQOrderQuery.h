@@ -55,7 +55,6 @@ class TfrmQOrderQuery : public TfrmQPage {
   TfrmSelectItems* dialog_ = nullptr;
   ThjLabeledComboBox* cbddzt_ = nullptr;
   QTimer timer1_;
-  bool syncing_ = false;
   bool shownOnce_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "common/Money.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin::queries {
@@ -73,6 +74,50 @@ void TfrmQPage::PrepareGrid(bool redRows) {
 void TfrmQPage::AddDeclaredColumn(const ColumnDecl& c, int band) {
   const bool shown = c.width > 0 && (c.shownByOption == 0 || Sys().SysOption(c.shownByOption));
   AddColumn(FrameworkCaption(c.caption, c.field), c.field, false, shown ? c.width : 0, band);
+}
+
+void TfrmQPage::AddGridItems(const std::vector<LedgerItem>& items) {
+  for (const LedgerItem& item : items) {
+    switch (item.set) {
+      case ColumnSet::Goods: AddGoodsColumns(item.band); break;
+      case ColumnSet::Warehouse: AddWarehouseColumns(item.band); break;
+      case ColumnSet::Partner: AddPartnerColumns(item.band); break;
+      case ColumnSet::Department: AddDepartmentColumns(item.band); break;
+      case ColumnSet::Employee: AddEmployeeColumns(item.band); break;
+      case ColumnSet::None: AddDeclaredColumn(item.column, item.band); break;
+    }
+  }
+}
+
+void TfrmQPage::DerivePrices(const std::vector<DerivedPrice>& rules) {
+  BandedGrid* g = CurrentGrid();
+  auto money = [this](const QString& field, int row) {
+    return HasColumn(field) ? Money::fromDouble(GetCellValue(field, row).toDouble()) : Money();
+  };
+  g->beginUpdate();
+  for (int row = 0; row < RowCount(); ++row)
+    for (const DerivedPrice& rule : rules) {
+      if (!HasColumn(rule.price)) continue;
+      Money n;
+      for (const QString& q : rule.qty) n += money(q, row);
+      if (const std::optional<double> price = DerivePrice(rule, money(rule.amount, row), n))
+        SetCellValue(rule.price, row, Value(*price));
+    }
+  g->endUpdate();
+}
+
+void TfrmQPage::AddPickerLabels(const FilterDecl& filter) {
+  for (const PickerDecl& p : filter.pickers) {
+    const auto [name, caption] = PickerLabel(p, filter);
+    if (!name.isEmpty()) AddStripLabel(name, caption);
+  }
+}
+
+void TfrmQPage::SetPickerLabels(const FilterDecl& filter, const FilterResult& result) {
+  for (size_t i = 0; i < filter.pickers.size(); ++i) {
+    const QString name = PickerLabel(filter.pickers[i], filter).first;
+    if (!name.isEmpty()) SetLabelText(name, PickerLabelText(filter, result, i));
+  }
 }
 
 bool TfrmQPage::Fetch(const QString& proc, const ParamList& params) {

@@ -28,6 +28,7 @@ class TfrmQPage : public TfrmXAbstract {
   // The title-strip label of a name ("lbDate", "lbwldw", ...); null when absent.
   ThjLabeledLabel* Label(const QString& name) const { return labels_.value(name); }
   QString LabelText(const QString& name) const;
+  QStringList LabelNames() const { return labels_.keys(); }
   void SetLabelText(const QString& name, const QString& text);
 
   // The last request as it was sent (name=value text).
@@ -50,6 +51,14 @@ class TfrmQPage : public TfrmXAbstract {
   // (class rows above 0: the class style; red documents: the red style).
   void PrepareGrid(bool redRows);
   void AddDeclaredColumn(const ColumnDecl& c, int band);
+  // Plain columns and the standard column sets in order.
+  void AddGridItems(const std::vector<LedgerItem>& items);
+  // The prices of every row by the rules (DerivePrice), in one grid update.
+  void DerivePrices(const std::vector<DerivedPrice>& rules);
+  // The title-strip labels of the dialog's pickers that have one.
+  void AddPickerLabels(const FilterDecl& filter);
+  // Their texts for a dialog's result.
+  void SetPickerLabels(const FilterDecl& filter, const FilterResult& result);
   // Sends the request (a copy of `params`), loads the packet into cdsx()
   // and the grid; the progress window closes in every case. A failure is
   // shown and gives false (the grid stays empty).

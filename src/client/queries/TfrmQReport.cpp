@@ -42,7 +42,7 @@ void TfrmQReport::FormCreate() {
     dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
     AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
   }
-  for (const PickerDecl& p : decl_.filter.pickers) AddStripLabel(Info(p.dim).label, Info(p.dim).labelCaption);
+  AddPickerLabels(decl_.filter);
   strip()->addStretch();
   cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
   connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -77,9 +77,15 @@ void TfrmQReport::FormCreate() {
     return;
   }
   g->beginUpdate();
-  AddDimensionColumns(1);
-  for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
-  if (!decl_.bands.empty()) CurrentGrid()->setBandsShown(true);  // the bands' captions (the months) show
+  int own = 1;
+  if (!decl_.bands.empty()) {
+    // the bands' captions (the months) show: the page's own columns in one band "商品信息"
+    AddBand(QStringLiteral("商品信息"), 1, true);
+    g->setBandsShown(true);
+    own = 0;
+  }
+  AddDimensionColumns(own);
+  for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, own);
   for (const BandDecl& b : decl_.bands) {
     const int band = AddBand(b.caption, 140);
     for (const ColumnDecl& c : b.columns) AddDeclaredColumn(c, band);
@@ -142,11 +148,7 @@ void TfrmQReport::setLabels() {
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("%1 年").arg(f.year)
                                                                 : f.begin + QStringLiteral(" 至 ") + f.end);
-  for (const PickerDecl& p : decl_.filter.pickers) {
-    bool ok = false;
-    const qint64 key = f.keys[int(p.dim)].toLongLong(&ok);
-    SetLabelText(Info(p.dim).label, ok && key > 0 ? f.names[int(p.dim)] : Info(p.dim).allText);
-  }
+  SetPickerLabels(decl_.filter, f);
 }
 
 bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& allFilter) {
@@ -196,8 +198,8 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
     base.setValue(Info(decl_.group->members).key, LedgerBase({}, decl_.group->members, member.id.toLongLong(),
                                                               GetOperatorId()).value(Info(decl_.group->members).key));
   ledger->SetBase(base);
-  for (const char* name : {"lbDate", "lbwldw", "lbzy", "lbck", "lbbm", "lbsp"})
-    if (Label(QLatin1String(name))) ledger->SetLabelText(QLatin1String(name), LabelText(QLatin1String(name)));
+  for (const QString& name : ledger->LabelNames())
+    if (Label(name)) ledger->SetLabelText(name, LabelText(name));
   ledger->SetLabelText(Info(decl_.dim).label, FocusedText(Info(decl_.dim).nameField));
   if (decl_.group) ledger->SetLabelText(Info(decl_.group->members).label, member.name);
   ShowAsPage(ledger, ledger->PageTitle());

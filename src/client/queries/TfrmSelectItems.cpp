@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -24,7 +26,7 @@ QDate DefaultOr(const QString& text, const QDate& fallback) {
 }
 }  // namespace
 
-TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* parent)
+TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> pageDim, QWidget* parent)
     : TfrmBaseDialog(parent), decl_(decl), pageDim_(pageDim), result_(InitialFilter()) {
   setObjectName(QStringLiteral("frmSelectItems"));
   SetTitle(QStringLiteral("查询条件"));
@@ -36,7 +38,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* p
       auto* e = new ThjLabeledButtonEdit(group);
       e->setObjectName(p.name);
       e->SetCaption(p.caption);
-      e->SetUProperties(Info(p.dim).pickerKind);
+      e->SetUProperties(p.kind.isEmpty() ? Info(p.dim).pickerKind : p.kind);
       e->SetUbtnOne(true);
       e->SetUbtnClass(true);
       e->SetUbtnAll(true);
@@ -71,6 +73,14 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* p
     clientLayout()->insertWidget(clientLayout()->indexOf(dates), edYear_);
     dates->hide();
   }
+  if (!decl_.states.items.isEmpty()) {
+    cbState_ = new ThjLabeledComboBox(clientArea());
+    cbState_->setObjectName(QStringLiteral("cbddzt0"));
+    cbState_->SetCaption(decl_.states.caption);
+    cbState_->SetItems(decl_.states.items);
+    cbState_->SetItemIndex(decl_.states.start);
+    clientLayout()->insertWidget(clientLayout()->indexOf(dates), cbState_);
+  }
   if (!decl_.docTypes.empty()) {
     auto* docs = new QGroupBox(QStringLiteral("选择单据"), clientArea());
     auto* gl = new QGridLayout(docs);
@@ -91,6 +101,12 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* p
 ThjLabeledButtonEdit* TfrmSelectItems::Picker(Dim d) const {
   for (size_t i = 0; i < decl_.pickers.size(); ++i)
     if (decl_.pickers[i].dim == d) return pickers_[i];
+  return nullptr;
+}
+
+ThjLabeledButtonEdit* TfrmSelectItems::PickerNamed(const QString& name) const {
+  for (size_t i = 0; i < decl_.pickers.size(); ++i)
+    if (decl_.pickers[i].name == name) return pickers_[i];
   return nullptr;
 }
 
@@ -127,7 +143,7 @@ bool TfrmSelectItems::confirm() {
   // checked first, stored afterwards: a refused range never becomes the default
   const QueryDateStore& s = CurrentQueryDateStore();
   const bool keep = cbSaveDate_->isChecked();
-  if (!decl_.yearOnly && !decl_.noDates) {
+  if (decl_.sendsDates()) {
     if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
     s.storeKeep(keep);
   }
@@ -138,11 +154,22 @@ bool TfrmSelectItems::confirm() {
   }
   result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
   if (edYear_) result_.year = edYear_->Value();
+  if (cbState_) result_.state = cbState_->ItemIndex();
   return true;
 }
 
 void TfrmSelectItems::btnOKClick() {
   if (confirm()) TfrmBaseDialog::btnOKClick();
+}
+
+bool TfrmSelectItems::Execute(QWidget* parent, ThjLabeledComboBox* mirror) {
+  if (cbState_ && mirror) cbState_->SetItemIndex(mirror->ItemIndex());
+  if (!Execute(parent)) return false;
+  if (cbState_ && mirror) {
+    const QSignalBlocker quiet(mirror->comboBox());
+    mirror->SetItemIndex(result_.state);
+  }
+  return true;
 }
 
 bool TfrmSelectItems::Execute(QWidget* parent) {
@@ -156,6 +183,7 @@ bool TfrmSelectItems::Execute(QWidget* parent) {
         if (a.texts.size() > 0) edBegin_->SetDate(ParseDateText(a.texts[0]));
         if (a.texts.size() > 1) edEnd_->SetDate(ParseDateText(a.texts[1]));
         if (a.texts.size() > 2) cbSaveDate_->setChecked(a.texts[2] == QLatin1String("1"));
+        if (a.texts.size() > 3 && cbState_) cbState_->SetItemIndex(a.texts[3].toInt());
       },
       [this] { return confirm(); });
 }

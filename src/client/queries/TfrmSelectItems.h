@@ -8,9 +8,10 @@
 //
 // Through the dialog answerer (tests): kind "filter", title "查询条件", text
 // the page caption, values {begin, end}; an answer's texts may give
-// {begin, end[, "1"/"0" the keep box]}; a refused answer is shown under
+// {begin, end[, "1"/"0" the keep box[, the state box's index]]}; a refused answer is shown under
 // "提示" and the next answer taken.
 #include <QDate>
+#include <optional>
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
@@ -20,6 +21,7 @@ class QCheckBox;
 
 namespace tovrin {
 class ThjLabeledButtonEdit;
+class ThjLabeledComboBox;
 class ThjLabeledDateEdit;
 class ThjLabeledSpinEdit;
 }  // namespace tovrin
@@ -29,10 +31,14 @@ namespace tovrin::queries {
 class TfrmSelectItems : public TfrmBaseDialog {
   Q_OBJECT
  public:
-  TfrmSelectItems(const FilterDecl& decl, Dim pageDim, QWidget* parent = nullptr);
+  TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> pageDim, QWidget* parent = nullptr);
 
   // Shows the dialog modally; true when it was closed through OK.
   bool Execute(QWidget* parent = nullptr);
+  // The same with the page's copy of the state box: the dialog starts from
+  // its index and after OK gives it the dialog's, without its change signal
+  // (so the page queries once).
+  bool Execute(QWidget* parent, ThjLabeledComboBox* mirror);
   // The conditions of the last OK (InitialFilter before the first).
   const FilterResult& Result() const { return result_; }
 
@@ -43,6 +49,10 @@ class TfrmSelectItems : public TfrmBaseDialog {
   QCheckBox* cbSaveDate() const { return cbSaveDate_; }
   ThjLabeledSpinEdit* edYear() const { return edYear_; }  // null unless the dialog asks for a year
   QCheckBox* DocBox(int billType) const;
+  // The state box of a declaration with states (null without).
+  ThjLabeledComboBox* cbState() const { return cbState_; }
+  // The picker of a name (null when absent).
+  ThjLabeledButtonEdit* PickerNamed(const QString& name) const;
 
   void btnOKClick() override;
 
@@ -55,7 +65,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   std::vector<int> ticked() const;
 
   FilterDecl decl_;
-  Dim pageDim_;
+  std::optional<Dim> pageDim_;
   FilterResult result_;
   std::vector<ThjLabeledButtonEdit*> pickers_;
   std::vector<std::pair<int, QCheckBox*>> boxes_;
@@ -63,6 +73,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   ThjLabeledDateEdit* edEnd_ = nullptr;
   QCheckBox* cbSaveDate_ = nullptr;
   ThjLabeledSpinEdit* edYear_ = nullptr;
+  ThjLabeledComboBox* cbState_ = nullptr;
 };
 
 }  // namespace tovrin::queries

@@ -287,6 +287,67 @@ TEST_F(PurchaseReportsTest, ReplenishmentDraftInOneRequest) {
             "11 3 1 | 21 2.5 1");
 }
 
+// The latest purchase prices per goods and partner: receipts and the goods
+// an exchange took in count (D8, a later receipt of 矿泉水 4 for 14, first),
+// the returns, the goods sent back, the gifts (D9, a gift line of a later
+// receipt) and the reversed receipt with its red copy do not. 矿泉水 from
+// supplier 10: 3.5, then 3; the average 44 / 14 = 3.1429.
+TEST_F(PurchaseReportsTest, RecentPurchasePricesPerGoodsAndPartner) {
+  doc(8, 5, "2020-04-01", 10, {{0, 11, 4, 14}});
+  doc(9, 5, "2020-04-02", 10, {{0, 11, 1, 0}}, "'赠品'");
+  auto prices = [&](const char* partner, const char* goods, const char* filter, const QStringList& fields) {
+    ParamList p(Params("GoodsStr", goods, "(0)", QStringLiteral("filter=") + filter));
+    p.setValue("wldwStr", QStringLiteral(";czy_id=1;id=%1;issub=1;Other=1").arg(QLatin1String(partner)));
+    p.remove("BeginDate");
+    p.remove("EndDate");
+    return rows("PX_Get_SPJJBDB", p.text(), fields);
+  };
+  const QStringList fields{"sp_id", "dw_id", "buyPrice1", "buyPrice2", "MinPrice", "avgPrice"};
+  EXPECT_EQ(prices("0", ";id=0;issub=1;Other=1", ";qty=1", fields),
+            "11 10 3.5 3 3 3.1429 | 12 12 5  5 5 | 21 10 4  4 4 | 21 12 4  4 4");
+  EXPECT_EQ(prices("0", ";id=1;issub=1;Other=1", ";qty=1", {"sp_id", "dw_id"}), "11 10 | 12 12");
+  // 全部显示: the goods without purchases from supplier 12 too, without partner
+  EXPECT_EQ(prices("12", ";id=0;issub=1;Other=1", ";qty=0", {"sp_id", "dw_id", "buyPrice1"}),
+            "11 0  | 12 12 5 | 21 12 4 | 100 0  | 101 0 ");
+}
+
+// The purchase lines of a period: returns and the goods an exchange sent
+// back negative, the reversed receipt and its red copy marked red (and left
+// out with ;isred=1); ";dqid=" takes the partners of an area.
+TEST_F(PurchaseReportsTest, PurchaseDetailLines) {
+  exec("INSERT INTO baseDQ(id, code, fullname, name, par_id, par_jl, sonnum) VALUES(3, 'DQ3', '华东', '华东', 0, '0,', 0);"
+       "UPDATE baseWLDW SET dq_id = 3 WHERE id = 12;");
+  const QString types = " (5,6,7,37,46,0) ";
+  EXPECT_EQ(rows("PX_Get_SPJHMXHZB", Params("GoodsStr", ";id=11;issub=1;Other=1", types, "filter=;isred=0"),
+                 {"id", "isred", "qty", "Total", "costTotal", "Taxtotal"}),
+            "1 0 10 30 30 3 | 3 0 -2 -6 -6 -0.6 | 6 1 5 15 15 1.5 | 7 1 -5 -15 -15 -1.5");
+  EXPECT_EQ(rows("PX_Get_SPJHMXHZB", Params("GoodsStr", ";id=11;issub=1;Other=1", types, "filter=;isred=1"),
+                 {"id", "dj_Caption", "zy_zyqm", "ck_ckqm", "dw_dwqm"}),
+            "1 进货单 张丽 总仓 供应商甲 | 3  张丽 总仓 供应商甲");
+  EXPECT_EQ(rows("PX_Get_SPJHMXHZB",
+                 Params("GoodsStr", "", types, "filter=;isred=1\nwldwStr=;czy_id=1;id=0;issub=1;Other=1;dqid=3"),
+                 {"id", "sp_id", "qty"}),
+            "2 12 6 | 4 12 -1 | 4 21 3");
+}
+
+// The exchange D4: 可乐 1 sent back (tax included 5.5), 饼干 3 taken in
+// (13.2); each warehouse restricts its own side.
+TEST_F(PurchaseReportsTest, ExchangeStatisticsAndLedger) {
+  const QStringList fields{"id", "Qty_", "taxTotalSum_", "price_", "Qty", "taxTotalSum", "price"};
+  auto stats = [&](const char* in, const char* out) {
+    ParamList p(Params("GoodsStr", ";par_id=0", " (7,0) ", "QueryType=JHHHDTJ"));
+    p.setValue("ckStr", QStringLiteral(";czy_id=1;cukuck=%1;rukuck=%2").arg(QLatin1String(out), QLatin1String(in)));
+    return rows("PX_Get_JHHHDTJ", p.text(), fields);
+  };
+  EXPECT_EQ(stats("0", "0"), "1 1 5.5 5.5 0 0 0 | 2 0 0 0 3 13.2 4.4");
+  EXPECT_EQ(stats("2", "0"), "1 1 5.5 5.5 0 0 0");
+  EXPECT_EQ(stats("0", "2"), "2 0 0 0 3 13.2 4.4");
+  EXPECT_EQ(stats("1", "1"), "1 1 5.5 5.5 0 0 0 | 2 0 0 0 3 13.2 4.4");
+  EXPECT_EQ(rows("PX_Get_JHHHMXZB", Params("GoodsStr", "", " (7,0) ", "QueryType=JHHHMXZB\nfilter=;isred=0"),
+                 {"id", "sp_id", "rk_ckqm", "ck_ckqm", "Qty_", "Qty", "taxTotalSum_", "taxTotalSum"}),
+            "4 12  总仓 1 0 5.5 0 | 4 21 总仓  0 3 0 13.2");
+}
+
 // Orders: O1 supplier 10 partly received (矿泉水 10 of which 4 came, 饼干 5
 // all came), O2 supplier 12 all received, O3 supplier 12 open with a
 // deposit, O4 supplier 10 open and untouched; one receipt line drew from O1.
@@ -391,6 +452,23 @@ TEST_F(OrderQueryTest, ActionsCheckRightAndStateOnTheServer) {
   EXPECT_EQ(orders(), "21 2 强制完成 50 0 | 22 1 已完成 30 0 | 23 0 未完成 10 10");
   EXPECT_EQ(Number("SELECT count(*) FROM djList WHERE id = 21 AND isOver = 2"), 1);
   EXPECT_EQ(Number("SELECT dj_state FROM djList WHERE id = 24"), 0);
+}
+
+// The order lines by state: open, received in part or whole, completed,
+// force-completed (after O1 was force-completed its open 6 of 矿泉水).
+TEST_F(OrderQueryTest, OrderLinesByState) {
+  auto lines = [&](int state) {
+    ParamList p(Params("wldwStr", {}, " (8,0) ", QStringLiteral("QueryType=JHDDMXCX\nfilter=;dingdianzhuangtai=%1").arg(state)));
+    return rows("PX_Get_JHDDMXCX", p.text(),
+                {"id", "sp_id", "dinghuoqty", "wanchengqty", "qiangzhiwanchengqty", "weiwanchengqty", "weiwanchengTotal"});
+  };
+  EXPECT_EQ(lines(0), "21 11 10 4 0 6 18 | 21 21 5 5 0 0 0 | 22 12 6 6 0 0 0 | 23 12 2 0 0 2 10 | 24 11 1 0 0 1 3");
+  EXPECT_EQ(lines(1), "21 11 10 4 0 6 18 | 23 12 2 0 0 2 10 | 24 11 1 0 0 1 3");
+  EXPECT_EQ(lines(2), "21 11 10 4 0 6 18 | 21 21 5 5 0 0 0 | 22 12 6 6 0 0 0");
+  EXPECT_EQ(lines(3), "21 21 5 5 0 0 0 | 22 12 6 6 0 0 0");
+  EXPECT_EQ(lines(4), "");
+  ASSERT_TRUE(call(*admin_, "P_JXC_DJ_Other", 21, "\r\nQueryType=QZWC").ok());
+  EXPECT_EQ(lines(4), "21 11 10 4 6 0 0");
 }
 
 }  // namespace tovrin::server::test

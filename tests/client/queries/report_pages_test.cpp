@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
@@ -26,6 +28,8 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmMain.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQList.h"
+#include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
@@ -35,6 +39,7 @@
 #include "common/Error.h"
 #include "common/AppDir.h"
 #include "common/IniFile.h"
+#include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/GridModel.h"
 #include "support/TestSupport.h"
@@ -65,7 +70,17 @@ struct ReportPagesTest : ::testing::Test {
                              "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, IntoStock_id, dj_state) "
                              "VALUES(900001, 59, 'HZ-1', '" + day + "', 101, 2, 2, 1, 2);"
                              "INSERT INTO djList(id, rowno, goodsid, qty, IntoStock_id, RowTypeName, dj_state) SELECT 900001, "
-                             "1, id, 3, 1, '赠品', 2 FROM basegoods WHERE sonnum = 0 AND del = 0 ORDER BY id LIMIT 1;",
+                             "1, id, 3, 1, '赠品', 2 FROM basegoods WHERE sonnum = 0 AND del = 0 ORDER BY id LIMIT 1;"
+                             // and an exchange of goods of their own (class 900200): 2 of 换货甲 sent back
+                             // for 23.4, 3 of 换货乙 taken in for 35.1
+                             "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum) VALUES"
+                             "(900200, 'HH', '换货测试', '换货测试', 0, '0,', 2),"
+                             "(900201, 'HH-A', '换货甲', '换货甲', 900200, '0,900200,', 0),"
+                             "(900202, 'HH-B', '换货乙', '换货乙', 900200, '0,900200,', 0);"
+                             "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, IntoStock_id, OutStock_id, "
+                             "dj_state) VALUES(900002, 7, 'HH-1', '" + day + "', 101, 2, 2, 1, 1, 2);"
+                             "INSERT INTO djList(id, itype, rowno, goodsid, qty, discounttotal, taxTotalSum, IntoStock_id, "
+                             "dj_state) VALUES(900002, 0, 1, 900201, 2, 20, 23.4, 0, 2), (900002, 1, 2, 900202, 3, 30, 35.1, 1, 2);",
                              &error))
         << error.toStdString();
     // a goods of its own for the balance ledger, 200 days back (before the
@@ -581,4 +596,111 @@ TEST_F(ReportPagesTest, MemberBandsFollowTheTicks) {
   EXPECT_EQ(size_t(std::count_if(dialogs.asked().begin(), dialogs.asked().end(),
                                  [](const AskedDialog& a) { return a.kind == "filter"; })),
             filters);
+}
+
+TEST_F(ReportPagesTest, ListPagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
+  for (const ListDecl* decl : AllListPages()) {
+    SCOPED_TRACE(decl->title.toStdString());
+    dialogs.cancel();
+    EXPECT_FALSE(OpenModule(decl->module));
+    dialogs.answer(1);
+    ASSERT_TRUE(OpenModule(decl->module));
+    ASSERT_NE(dialogs.last("filter"), nullptr);
+    EXPECT_EQ(dialogs.last("filter")->text, decl->title);
+  }
+  QStringList empty;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* page = qobject_cast<TfrmQList*>(w)) {
+      EXPECT_FALSE(page->ModuleCode().isEmpty());
+      if (page->RowCount() == 0) empty << page->GetPageTitle();
+      page->close();
+    }
+  // the demonstration's one order may have no open line left
+  EXPECT_TRUE(empty.isEmpty() || empty == QStringList{"进货订单明细查询"}) << empty.join(", ").toStdString();
+}
+
+// The purchase lines show prices the page derives from the amounts: never
+// negative, so a return line shows its price positive.
+TEST_F(ReportPagesTest, DetailLinesShowTheirPricesDerived) {
+  TfrmQList page(GoodsPurchaseDetails());
+  page.SetModuleCode("300310");
+  page.show();
+  dialogs.answer(1);
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_GT(page.RowCount(), 0);
+  bool returned = false;
+  for (int r = 0; r < page.RowCount(); ++r) {
+    const double qty = page.GetCellValue("qty", r).toDouble(), total = page.GetCellValue("Total", r).toDouble();
+    if (qty == 0 || total == 0) continue;
+    EXPECT_DOUBLE_EQ(page.GetCellValue("Price", r).toDouble(), std::abs(RoundPrice(total / qty))) << r;
+    returned = returned || (qty < 0 && page.GetCellValue("Price", r).toDouble() > 0);
+  }
+  EXPECT_TRUE(returned);
+  EXPECT_EQ(page.LabelText("lbwldw"), "全部单位");
+  page.Combo()->SetItemIndex(1);
+  if (!page.Activated()) page.RunQuery(false);
+  EXPECT_TRUE(page.SentText().contains("filter=;isred=1\r\n"));
+}
+
+// The order lines' state chosen in the dialog becomes the page's without a
+// second query (the page's box does not signal its change).
+TEST_F(ReportPagesTest, OrderLineStateOfTheDialogBecomesThePages) {
+  TfrmQList page(OrderLineQuery());
+  page.show();
+  ASSERT_EQ(page.Combo()->ItemIndex(), 1);  // 未完成
+  QSignalSpy changed(page.Combo()->comboBox(), &QComboBox::currentIndexChanged);
+  dialogs.answerTexts({Sys().DefaultBeginDate, Sys().DefaultEndDate, "1", "0"});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_EQ(page.Combo()->ItemIndex(), 0);
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_TRUE(page.SentText().contains("filter=;dingdianzhuangtai=0\r\n"));
+  EXPECT_GT(page.RowCount(), 0);  // the demonstration's order lines
+  // the next dialog starts from the page's state
+  dialogs.answerTexts({Sys().DefaultBeginDate, Sys().DefaultEndDate, "1"});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_EQ(page.FilterDialog()->cbState()->ItemIndex(), 0);
+}
+
+// 商品进价波动分析 starts at 无发生不显示 and sends neither dates nor QueryType.
+TEST_F(ReportPagesTest, PriceFluctuationStartsWithThePurchasedGoods) {
+  TfrmQList page(PriceFluctuation());
+  page.show();
+  dialogs.answer(1);
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_TRUE(page.SentText().startsWith("filter=;qty=1\r\n")) << page.SentText().toStdString();
+  EXPECT_FALSE(page.SentText().contains("Date"));
+  EXPECT_EQ(page.LabelText("lbsp"), "全部商品");
+  const int purchased = page.RowCount();
+  ASSERT_GT(purchased, 0);
+  for (int r = 0; r < purchased; ++r) EXPECT_GT(page.GetCellValue("buyPrice1", r).toDouble(), 0) << r;
+  page.Combo()->SetItemIndex(0);
+  if (!page.Activated()) page.RunQuery(false);
+  EXPECT_TRUE(page.SentText().startsWith("filter=;qty=0\r\n"));
+  EXPECT_GT(page.RowCount(), purchased);  // the goods without purchases too
+}
+
+// The exchange statistics drill into their ledger, which takes both
+// warehouse labels and derives the tax-included price of each side.
+TEST_F(ReportPagesTest, ExchangeLedgerOfAGoodsRow) {
+  auto page = opened(ExchangeStats());
+  EXPECT_EQ(page->LabelText("lbckrk"), "全部仓库");
+  EXPECT_EQ(page->LabelText("lbckck"), "全部仓库");
+  EXPECT_TRUE(page->SentText().contains("ckStr=;czy_id=1;cukuck=0;rukuck=0\r\n"));
+  dialogs.answer(1);
+  page->btnListClick();
+  int row = -1;
+  for (int r = 0; r < page->RowCount(); ++r)
+    if (page->GetCellValue("id", r).toInt() == 900202) row = r;
+  ASSERT_GE(row, 0);
+  EXPECT_DOUBLE_EQ(page->GetCellValue("Qty", row).toDouble(), 3);
+  page->SetFocusedRow(row);
+  TfrmQLedger* ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  std::unique_ptr<TfrmQLedger> own(ledger);
+  EXPECT_EQ(ledger->LabelText("lbckck"), "全部仓库");
+  EXPECT_EQ(ledger->Label("lbck"), nullptr);
+  EXPECT_EQ(ledger->LabelText("lbsp"), "换货乙");
+  ASSERT_EQ(ledger->RowCount(), 1);
+  EXPECT_DOUBLE_EQ(ledger->GetCellValue("price", 0).toDouble(), RoundPrice(35.1 / 3));
+  EXPECT_FALSE(ledger->GetCellValue("rk_ckqm", 0).toString().isEmpty());
 }

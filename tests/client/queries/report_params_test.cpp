@@ -9,8 +9,10 @@
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
+#include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "common/Helpers.h"
+#include "common/Numbers.h"
 
 using namespace tovrin;
 using namespace tovrin::queries;
@@ -113,7 +115,10 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1",
        ";allfilter=a%3Bczy_id%3D2%0Ab", ";qty=0"},
   };
-  ASSERT_EQ(AllStatsPages().size(), std::size(pages));
+  // the pages whose pickers travel as tokens have a test of their own
+  size_t plain = 0;
+  for (const StatsDecl* s : AllStatsPages()) plain += s->filter.tokens.empty();
+  ASSERT_EQ(plain, std::size(pages));
   for (const Expected& p : pages) {
     for (size_t i = 0; i < std::size(kStates); ++i) {
       const State& s = kStates[i];
@@ -302,4 +307,84 @@ TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {
   };
   for (const Pick& p : {Pick{{4, 9}, 9, 1}, Pick{{4, 9}, 0, 0}, Pick{{4, 9}, 2, 0}, Pick{{}, 4, -1}})
     EXPECT_EQ(GroupIndex(p.ids, p.remembered), p.index);
+}
+
+// The exchange statistics: the two warehouses travel in ckStr as their own
+// tokens (out first), never as its fragment; the labels read "全部仓库" for
+// a warehouse not chosen. The ledger keeps them.
+TEST(ReportParams, ExchangePageSendsBothWarehousesInTheirTokens) {
+  const StatsDecl& page = ExchangeStats();
+  struct Case {
+    QStringList keys;  // partner, employee, in-warehouse, out-warehouse, department
+    const char* ckStr;
+    const char* inLabel;
+  };
+  for (const Case& c : {Case{{"0", "0", "0", "0", "0"}, ";czy_id=1;cukuck=0;rukuck=0", "全部仓库"},
+                        Case{{"8", "0", "2", "", "0"}, ";czy_id=1;cukuck=0;rukuck=2", "名"}}) {
+    const FilterResult f = Dialog(page, c.keys, {});
+    const ParamList sent = StatsParams(page, f, Level(0), 0, "1");
+    EXPECT_EQ(sent.value("ckStr").toStdString(), c.ckStr);
+    EXPECT_EQ(sent.value("djStr").toStdString(), " (7,0) ");
+    EXPECT_EQ(sent.value("QueryType").toStdString(), "JHHHDTJ");
+    EXPECT_EQ(PickerLabelText(page.filter, f, 2).toStdString(), c.inLabel);
+    EXPECT_EQ(PickerLabelText(page.filter, f, 3).toStdString(), "全部仓库");
+    EXPECT_EQ(PickerLabel(page.filter.pickers[3], page.filter).first.toStdString(), "lbckck");
+    const ParamList ledger = LedgerParams(ExchangeLedger(), LedgerBase(sent.text(), Dim::Goods, 11, "1"), 1);
+    EXPECT_EQ(ledger.value("ckStr"), sent.value("ckStr"));
+    EXPECT_EQ(ledger.value("QueryType").toStdString(), "JHHHMXZB");
+    EXPECT_EQ(ledger.value("filter").toStdString(), ";isred=1");
+  }
+}
+
+// The list pages: the exact text for a dialog state; the two detail pages
+// send the same list; an area joins the partner fragment even without a partner.
+TEST(ReportParams, ListPagesSendTheirLists) {
+  auto sent = [](const ListDecl& page, const QStringList& keys, int combo) {
+    const FilterResult f = ConfirmFilter(page.filter, std::nullopt, keys, QStringList(keys.size(), QStringLiteral("名")),
+                                         page.filter.docTypes, "2026-11-27", "2026-12-27");
+    return ListParams(page, f, combo, "1").text().toStdString();
+  };
+  const std::string dims = "zyStr=;czy_id=1;id=0;issub=1;Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\n"
+                           "bmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n";
+  const std::string dates = "\r\nBeginDate=2026-11-27\r\nEndDate=2026-12-27";
+  // goods 31 and partner 8, 无发生不显示: no QueryType, no dates
+  EXPECT_EQ(sent(PriceFluctuation(), {"31", "8"}, 1),
+            "filter=;qty=1\r\nwldwStr=;czy_id=1;id=8;issub=1;Other=1\r\nzyStr=;czy_id=1\r\nckStr=;czy_id=1\r\n"
+            "bmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;id=31;issub=1;Other=1\r\ndjStr=(0)");
+  EXPECT_EQ(PriceFluctuation().combo.start, 1);
+  const std::string details = "QueryType=SPJHMXHZB\r\nfilter=;isred=0\r\nwldwStr=;czy_id=1;id=8;issub=1;Other=1;dqid=3\r\n" +
+                              dims + "GoodsStr=;czy_id=1;id=0;issub=1;Other=1\r\ndjStr= (5,6,7,37,46,0) " + dates;
+  EXPECT_EQ(sent(GoodsPurchaseDetails(), {"0", "8", "0", "0", "0", "3"}, 0), details);
+  EXPECT_EQ(sent(PartnerPurchaseDetails(), {"0", "8", "0", "0", "0", "3"}, 0), details);
+  EXPECT_TRUE(sent(PartnerPurchaseDetails(), {"0", "0", "0", "0", "0", "3"}, 1)
+                  .starts_with("QueryType=SPJHMXHZB\r\nfilter=;isred=1\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1;dqid=3\r\n"));
+  EXPECT_EQ(sent(GoodsPurchaseDetails(), {"0", "0", "0", "0", "0", "0"}, 0).find("dqid"), std::string::npos);
+  // the order lines: the state always sent, zyStr without ";candel=0"
+  EXPECT_EQ(sent(OrderLineQuery(), {"0", "0", "0", "0", "0"}, 0),
+            "QueryType=JHDDMXCX\r\nfilter=;dingdianzhuangtai=0\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n" + dims +
+                "GoodsStr=;czy_id=1;id=0;issub=1;Other=1\r\ndjStr= (8,0) " + dates);
+  EXPECT_EQ(OrderLineQuery().combo.start, 1);
+  EXPECT_EQ(AllListPages().size(), 4u);
+}
+
+// The derived prices: the quotient in the price decimals, never negative;
+// a zero quantity (or, where asked, a zero amount) keeps the server's value.
+TEST(ReportParams, DerivedPrices) {
+  const int kept = Decimals().PriceDot;
+  Decimals().PriceDot = 6;  // the default mask "0.000000"
+  const DerivedPrice rule{"Price", "Total", {"qty"}};
+  DerivedPrice always = rule;
+  always.whenAmount = false;
+  struct Case {
+    const DerivedPrice* rule;
+    double amount, qty;
+    const char* price;  // empty: kept
+  };
+  const Case cases[] = {{&rule, 10, 3, "3.333333"}, {&rule, -50, -2, "25"},   {&rule, -58.5, 5, "11.7"},
+                        {&rule, 10, 0, ""},         {&rule, 0, 4, ""},        {&always, 0, 4, "0"}};
+  for (const Case& c : cases) {
+    const std::optional<double> p = DerivePrice(*c.rule, Money::fromDouble(c.amount), Money::fromDouble(c.qty));
+    EXPECT_EQ(p ? QString::number(*p, 'g', 12).toStdString() : std::string(), c.price) << c.amount << " / " << c.qty;
+  }
+  Decimals().PriceDot = kept;
 }

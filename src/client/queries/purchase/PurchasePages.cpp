@@ -308,12 +308,76 @@ const StatsDecl& WarehousePurchaseDistribution() {
   return d;
 }
 
+const LedgerDecl& ExchangeLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l;
+    l.title = QStringLiteral("进货换货明细账本");
+    l.features = kLedgerFeatures;
+    l.proc = QStringLiteral("PX_Get_JHHHMXZB");
+    l.queryType = QStringLiteral("JHHHMXZB");
+    l.warehouseLabels = {{QStringLiteral("lbckrk"), QStringLiteral("入库仓库：")},
+                         {QStringLiteral("lbckck"), QStringLiteral("出库仓库：")}};
+    auto col = [](const char* caption, const char* field, int width, int band = 1) {
+      return LedgerItem{ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), width}, band};
+    };
+    // no cost tags: the ledger's prices and amounts show without the cost right
+    l.grid = {col("isred", "isred", 0, 0),
+              col("id", "id", 0, 0),
+              col("djType", "djType", 0, 0),
+              col("日期", "date", 100, 0),
+              col("编号", "code", 140, 0),
+              col("sp_id", "sp_id", 0, 0),
+              {ColumnSet::Goods, {}, 1},
+              col("[%F%]入库仓库编号", "rk_ckbh", 100),
+              col("入库仓库全名", "rk_ckqm", 100),
+              col("[%F%]出库仓库编号", "ck_ckbh", 100),
+              col("出库仓库全名", "ck_ckqm", 100),
+              col("dw_id", "dw_id", 0),
+              {ColumnSet::Partner, {}, 1},
+              col("[%SUM%Q%]退货出库数量", "Qty_", 100),
+              col("[]辅助退货出库数量", "fzqty_", 100),
+              col("[%P%]退货单价", "price_", 100),
+              col("[%SUM%M%]退货价税合计", "taxTotalSum_", 100),
+              col("[%SUM%Q%]进货数量", "Qty", 100),
+              col("[]辅助进货数量", "fzqty", 100),
+              col("[%P%]进货单价", "price", 100),
+              col("[%SUM%M%]进货价税合计", "taxTotalSum", 100),
+              col("摘要", "summery", 100)};
+    // tax-included amounts per unit, never negative; a zero quantity or amount keeps the server's price
+    l.prices = {{"price", "taxTotalSum", {"Qty"}}, {"price_", "taxTotalSum_", {"Qty_"}}};
+    return l;
+  }();
+  return d;
+}
+
+const StatsDecl& ExchangeStats() {
+  static const StatsDecl d = [] {
+    StatsDecl s = Page("进货换货单统计", 30031303, "PX_Get_JHHHDTJ", "JHHHDTJ", Dim::Goods);
+    // the two warehouses travel in ckStr as tokens of their own, not as its fragment
+    s.filter.pickers = {{"eddw0", "单位全名", Dim::Partner},
+                        {"edzy0", "职员全名", Dim::Employee},
+                        {"edck0rk", "入库仓库", Dim::Warehouse, {}, QStringLiteral("lbckrk"), QStringLiteral("入库仓库：")},
+                        {"edck0ck", "出库仓库", Dim::Warehouse, {}, QStringLiteral("lbckck"), QStringLiteral("出库仓库：")},
+                        {"edbm0", "部门全名", Dim::Department}};
+    s.filter.tokens = {{QStringLiteral("edck0ck"), Dim::Warehouse, QStringLiteral(";cukuck=")},
+                       {QStringLiteral("edck0rk"), Dim::Warehouse, QStringLiteral(";rukuck=")}};
+    s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHHHD);
+    s.columns = {{"[%SUM%Q%]退货出库数量", "Qty_"},       {"[]辅助退货出库数量", "fzqty_"},
+                 {"[%P%Cost%]退货单价", "price_"},         {"[%SUM%M%Cost%]退货价税合计", "taxTotalSum_"},
+                 {"[%SUM%Q%]进货数量", "Qty"},             {"[]辅助进货数量", "fzqty"},
+                 {"[%P%Cost%]进货单价", "price"},          {"[%SUM%M%Cost%]进货价税合计", "taxTotalSum"}};
+    s.ledger = &ExchangeLedger();
+    return s;
+  }();
+  return d;
+}
+
 namespace {
 const bool kRegistered = [] {
   for (const StatsDecl* s : {&PartnerPurchaseStats(), &GoodsPurchaseReturnStats(), &PartnerPurchaseReturnStats(),
                              &ReceiptStats(), &ReceiptReturnStats(), &GiftReceiptStats(), &GoodsOrderStats(),
                              &PartnerOrderStats(), &EmployeeOrderStats(), &GoodsMonthlyStats(),
-                             &PurchaseAnalysis(), &PartnerPurchaseDistribution(), &WarehousePurchaseDistribution()})
+                             &PurchaseAnalysis(), &PartnerPurchaseDistribution(), &WarehousePurchaseDistribution(), &ExchangeStats()})
     AddStatsPage(*s);
   return true;
 }();

@@ -18,6 +18,8 @@ const StatsDecl& GoodsMonthlyStats();           // 商品进货月分析 300308
 const StatsDecl& PurchaseAnalysis();            // 进货统计分析 3025
 const StatsDecl& PartnerPurchaseDistribution();   // 单位进货分布 300305
 const StatsDecl& WarehousePurchaseDistribution(); // 仓库进货分布 300306
+const StatsDecl& ExchangeStats();                // 进货换货单统计 30031303
+const LedgerDecl& ExchangeLedger();              // 进货换货明细账本
 const LedgerDecl& PurchaseAnalysisLedger();     // 进货统计分析明细账本
 const LedgerDecl& GiftReceiptLedger();           // 获赠单明细账本
 const LedgerDecl& PurchaseReturnLedger();        // 进货退货明细账本

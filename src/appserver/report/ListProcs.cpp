@@ -1,0 +1,172 @@
+// The purchase list and exchange procedures, each a declaration for the
+// report engine:
+//   PX_Get_SPJJBDB    the latest purchase prices per goods and partner;
+//   PX_Get_SPJHMXHZB  the purchase lines of a period, returns negative;
+//   PX_Get_JHHHDTJ    the exchanges per goods, the goods sent back (itype 0)
+//                     and those taken in (itype <> 0) side by side;
+//   PX_Get_JHHHMXZB   the same per exchange line;
+//   PX_Get_JHDDMXCX   the purchase order lines with their ordered, received,
+//                     force-completed and open quantities and amounts.
+// The exchange procedures take the in- and out-warehouse of ckStr
+// (";rukuck=", ";cukuck="), each restricting its own side.
+#include "appserver/ProcRegistry.h"
+#include "appserver/report/ReportEngine.h"
+
+namespace tovrin::server::report {
+
+namespace {
+
+const QString kInStock = QStringLiteral("(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id ELSE a.IntoStock_id END)");
+
+Measure Plain(const char* name, const char* expr) {
+  Measure m{QString::fromLatin1(name), QString::fromLatin1(expr)};
+  m.signedSum = false;
+  return m;
+}
+Measure Quotient(const char* name, const char* num, const char* den) {
+  Measure m{QString::fromLatin1(name), QString()};
+  m.numerator = QString::fromLatin1(num);
+  m.denominator = QString::fromLatin1(den);
+  return m;
+}
+
+std::vector<ScopeToken> ExchangeWarehouses() {
+  return {{QStringLiteral("ckStr"), QStringLiteral("rukuck"), QStringLiteral("baseCK"),
+           QStringLiteral("(l.itype = 0 OR %1 IN %2)").arg(kInStock, QStringLiteral("%1"))},
+          {QStringLiteral("ckStr"), QStringLiteral("cukuck"), QStringLiteral("baseCK"),
+           QStringLiteral("(l.itype <> 0 OR a.OutStock_id IN %1)")}};
+}
+
+const QString kBack = QStringLiteral("CASE WHEN l.itype = 0 THEN %1 ELSE 0 END");
+const QString kIn = QStringLiteral("CASE WHEN l.itype <> 0 THEN %1 ELSE 0 END");
+
+const StatsSpec& ExchangeStats() {
+  static const StatsSpec s = [] {
+    StatsSpec st;
+    st.proc = QStringLiteral("PX_Get_JHHHDTJ");
+    st.types = {{7, 1}};
+    st.measures = {{"Qty_", kBack.arg("l.qty")}, {"taxTotalSum_", kBack.arg("l.taxTotalSum")},
+                   {"Qty", kIn.arg("l.qty")},    {"taxTotalSum", kIn.arg("l.taxTotalSum")},
+                   Quotient("price_", "taxTotalSum_", "Qty_"), Quotient("price", "taxTotalSum", "Qty")};
+    st.tokens = ExchangeWarehouses();
+    return st;
+  }();
+  return s;
+}
+
+const LedgerSpec& ExchangeLedger() {
+  static const LedgerSpec s = [] {
+    LedgerSpec l;
+    l.proc = QStringLiteral("PX_Get_JHHHMXZB");
+    l.types = {{7, 1}};
+    l.inQty.clear();
+    l.outQty.clear();
+    l.measures = {Plain("Qty_", qPrintable(kBack.arg("l.qty"))), Plain("taxTotalSum_", qPrintable(kBack.arg("l.taxTotalSum"))),
+                  Plain("Qty", qPrintable(kIn.arg("l.qty"))), Plain("taxTotalSum", qPrintable(kIn.arg("l.taxTotalSum"))),
+                  Plain("price_", qPrintable(kBack.arg("l.taxprice"))), Plain("price", qPrintable(kIn.arg("l.taxprice")))};
+    l.fields = {QStringLiteral("CASE WHEN l.itype = 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty_"),
+                QStringLiteral("CASE WHEN l.itype <> 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty"),
+                QStringLiteral("ifnull(rk.code, '') AS rk_ckbh, ifnull(rk.fullname, '') AS rk_ckqm")};
+    // the in-warehouse of the line set that takes goods in, the out-warehouse of the header
+    l.joins = QStringLiteral("LEFT JOIN baseCK AS rk ON rk.id = CASE WHEN l.itype <> 0 THEN %1 ELSE 0 END").arg(kInStock);
+    l.warehouseExpr = QStringLiteral("CASE WHEN l.itype = 0 THEN a.OutStock_id ELSE 0 END");
+    l.tokens = ExchangeWarehouses();
+    return l;
+  }();
+  return s;
+}
+
+// The document, its people and the line's batch and notes.
+QStringList LineFields() {
+  return {QStringLiteral("ifnull(t.name, '') AS dj_Caption"),
+          QStringLiteral("a.jsr_id AS zy_id, ifnull(z.code, '') AS zy_zybh, ifnull(z.fullname, '') AS zy_zyqm"),
+          QStringLiteral("a.dep_id AS bm_id, ifnull(b.code, '') AS bm_bmbh, ifnull(b.fullname, '') AS bm_bmqm"),
+          QStringLiteral("l.ph AS ph, l.outdate AS outdate, l.yxqdate AS yxqdate"),
+          QStringLiteral("l.rowbeizhu1 AS rowbeizhu1, l.rowbeizhu2 AS rowbeizhu2, l.rowbeizhu3 AS rowbeizhu3, l.rowbeizhu4 AS "
+                         "rowbeizhu4, l.rowbeizhu5 AS rowbeizhu5")};
+}
+
+const LedgerSpec& DetailLines() {
+  static const LedgerSpec s = [] {
+    LedgerSpec l;
+    l.proc = QStringLiteral("PX_Get_SPJHMXHZB");
+    l.types = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
+    l.inQty.clear();
+    l.outQty.clear();
+    l.measures = {{"qty", "l.qty"},
+                  {"Total", "l.Total"},
+                  {"discounttotal", "l.discounttotal"},
+                  {"Taxtotal", "l.taxTotalSum - l.discounttotal"},
+                  {"taxTotalSum", "l.taxTotalSum"},
+                  {"yunfeiTotal", "ifnull(l.yftotal, 0)"},
+                  {"costTotal", "l.costtotal"},
+                  Plain("Price", "l.Price"),
+                  Plain("discount", "l.discount"),
+                  Plain("discountprice", "l.discountprice"),
+                  Plain("TaxPrice", "l.taxprice"),
+                  Plain("costPrice", "l.costprice")};
+    l.fields = LineFields();
+    l.fields << QStringLiteral("l.comment AS rowcomment");  // ";dqid=" of wldwStr: the engine's region
+    return l;
+  }();
+  return s;
+}
+
+// ";dingdianzhuangtai=": 0 all lines, 1 open, 2 received in part or whole,
+// 3 completed, 4 force-completed.
+const LedgerSpec& OrderLines() {
+  static const LedgerSpec s = [] {
+    const char* received = "ifnull(l.toQty, 0)";
+    LedgerSpec l;
+    l.proc = QStringLiteral("PX_Get_JHDDMXCX");
+    l.types = {{8, 1}};
+    l.inQty.clear();
+    l.outQty.clear();
+    l.measures = {{"dinghuoqty", "l.qty"},
+                  {"budingqty", "0"},
+                  {"wanchengqty", received},
+                  {"qiangzhiwanchengqty", "CASE WHEN l.isOver = 2 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END"},
+                  {"weiwanchengqty", "CASE WHEN ifnull(l.isOver, 0) = 0 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END"},
+                  {"dinghuoTotal", "l.qty * l.Price"},
+                  {"budingTotal", "0"},
+                  {"wanchengTotal", "ifnull(l.toQty, 0) * l.Price"},
+                  {"qiangzhiwanchengTotal", "CASE WHEN l.isOver = 2 THEN (l.qty - ifnull(l.toQty, 0)) * l.Price ELSE 0 END"},
+                  {"weiwanchengTotal", "CASE WHEN ifnull(l.isOver, 0) = 0 THEN (l.qty - ifnull(l.toQty, 0)) * l.Price ELSE 0 END"},
+                  {"zengpinqty", "CASE WHEN ifnull(l.RowTypeName, '') <> '' THEN l.qty ELSE 0 END"},
+                  Plain("Price", "l.Price")};
+    l.fields = LineFields();
+    l.fields << QStringLiteral("a.sfkDate AS sfkdate, a.comment AS comment, l.comment AS rowComment");
+    l.choices = {{QStringLiteral("dingdianzhuangtai"),
+                  {QString(), QStringLiteral("ifnull(l.isOver, 0) = 0"), QStringLiteral("ifnull(l.toQty, 0) > 0"),
+                   QStringLiteral("l.isOver = 1"), QStringLiteral("l.isOver = 2")}}};
+    return l;
+  }();
+  return s;
+}
+
+const RecentPriceSpec& RecentPrices() {
+  static const RecentPriceSpec s{QStringLiteral("PX_Get_SPJJBDB"), {{5, 1}, {7, 1}, {37, 1}, {46, 1}},
+                                 // the exchange's lines that took goods in; no gift lines
+                                 QStringLiteral("(a.djType <> 7 OR l.itype <> 0) AND ifnull(l.RowTypeName, '') = ''")};
+  return s;
+}
+
+const bool kRegistered = [] {
+  ProcRegistry& r = ProcRegistry::instance();
+  r.add(QStringLiteral("PX_Get_SPJJBDB"), [](ProcContext& c) {
+    c.setPacket(RunRecentPrices(c.db(), RecentPrices(), c.input(), c.operatorId()));
+  });
+  r.add(QStringLiteral("PX_Get_JHHHDTJ"), [](ProcContext& c) {
+    c.setPacket(RunStats(c.db(), ExchangeStats(), c.input(), c.operatorId()));
+  });
+  for (const char* name : {"PX_Get_JHHHMXZB", "PX_Get_SPJHMXHZB", "PX_Get_JHDDMXCX"})
+    r.add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
+      for (const LedgerSpec* l : {&ExchangeLedger(), &DetailLines(), &OrderLines()})
+        if (l->proc == proc) c.setPacket(RunLedger(c.db(), *l, c.input(), c.operatorId()));
+    });
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace tovrin::server::report

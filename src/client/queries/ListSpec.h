@@ -1,0 +1,44 @@
+#pragma once
+// A list page as a declaration: rows as the server sends them (document
+// lines, goods and partners) without class levels, a filter dialog, one
+// combo of the strip whose index travels in filter after its token, the
+// grid's columns and the prices the page derives. TfrmQList shows it; a
+// declaration joins the menu with AddListPage.
+#include "client/queries/ReportSpec.h"
+
+namespace tovrin::queries {
+
+struct ListDecl {
+  QString title;
+  int module = 0;
+  PageFeatureSet features = 0;
+  QString proc;
+  QString queryType;                // empty: no QueryType line
+  FilterDecl filter;
+  // The strip's combo; with the dialog's state box the two mirror each other.
+  struct Combo {
+    QString name;                   // "cbred"
+    QString caption;                // "过滤红冲"
+    QStringList items;
+    QString token;                  // ";isred="
+    int start = 0;
+    QString storeKey;               // written under the page title on a change (empty: not written)
+  } combo;
+  std::vector<LedgerItem> grid;
+  std::vector<DerivedPrice> prices;
+  bool redRows = false;             // rows with the first column above 0 in red (else the class style)
+  bool opensBill = true;            // 查看单据 and a double click open the row's document
+  ReportOrder order = ReportOrder::ShowFirst;
+};
+
+// What the page sends: QueryType, filter (the combo's token + index), the
+// five selection keys (";czy_id=" + operator + the dialog's fragment),
+// kmStr, djStr and the dates unless the dialog has none.
+ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId);
+
+// Every declared list page; a declaration that lives for the program joins
+// them and gets its menu entry (call it from a static initialiser).
+std::vector<const ListDecl*> AllListPages();
+void AddListPage(const ListDecl& page);
+
+}  // namespace tovrin::queries

@@ -1,0 +1,111 @@
+#include "client/queries/TfrmQList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/TfrmSelectItems.h"
+#include "platform/grid/BandedGrid.h"
+
+namespace tovrin::queries {
+
+TfrmQList::TfrmQList(const ListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+
+TfrmQList::~TfrmQList() { delete dialog_; }
+
+void TfrmQList::FormCreate() {
+  TfrmQPage::FormCreate();
+  dialog_ = new TfrmSelectItems(decl_.filter, std::nullopt);
+  if (decl_.filter.sendsDates()) AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  AddPickerLabels(decl_.filter);
+  strip()->addStretch();
+  if (!decl_.combo.name.isEmpty()) {
+    combo_ = AddStripCombo(decl_.combo.name, decl_.combo.caption, decl_.combo.items);
+    combo_->SetItemIndex(decl_.combo.start);
+    connect(combo_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (Activated()) RunQuery(false);
+      if (!decl_.combo.storeKey.isEmpty()) StoreComboIndex(decl_.combo.storeKey, index);
+    });
+  }
+  connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
+  connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
+  if (decl_.opensBill)
+    connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
+
+  PrepareGrid(decl_.redRows);
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  AddGridItems(decl_.grid);
+  g->endUpdate();
+  LoadGridLayout();
+  if (decl_.opensBill) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+}
+
+void TfrmQList::showEvent(QShowEvent* e) {
+  TfrmQPage::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
+}
+
+bool TfrmQList::RunQuery(bool showDialog) {
+  if (showDialog && !dialog_->Execute(this, combo_)) return false;
+  const FilterResult& f = dialog_->Result();
+  SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
+  SetPickerLabels(decl_.filter, f);
+  Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : 0, GetOperatorId());
+  const int focused = GetFocusedRow();
+  if (!Fetch(decl_.proc, Params())) return true;
+  DerivePrices(decl_.prices);
+  if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  return true;
+}
+
+void TfrmQList::btnBillClick(QAction* sender) {
+  QAction* bill = Tool(QStringLiteral("btnBill"));
+  if (sender && (!sender->isVisible() || !sender->isEnabled())) return;
+  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) return;
+  const int row = GetFocusedRow();
+  if (row < 0) return;
+  OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt());
+}
+
+// ---------------------------------------------------------------- declarations
+
+ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId) {
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), page.queryType);
+  p.setValue(QStringLiteral("filter"), page.combo.token + QString::number(comboIndex));
+  const QString op = QStringLiteral(";czy_id=") + operatorId;
+  for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
+    p.setValue(Info(d).key, op + filter.fragment(d));
+  p.setValue(QStringLiteral("kmStr"), op);
+  p.setValue(Info(Dim::Goods).key, op + filter.fragment(Dim::Goods));
+  p.setValue(QStringLiteral("djStr"), filter.docList);
+  if (page.filter.sendsDates()) {
+    p.setValue(QStringLiteral("BeginDate"), filter.begin);
+    p.setValue(QStringLiteral("EndDate"), filter.end);
+  }
+  return p;
+}
+
+namespace {
+std::vector<const ListDecl*>& Pages() {
+  static std::vector<const ListDecl*> pages;
+  return pages;
+}
+}  // namespace
+
+std::vector<const ListDecl*> AllListPages() { return Pages(); }
+
+void AddListPage(const ListDecl& page) {
+  Pages().push_back(&page);
+  const ListDecl* s = &page;
+  RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQList(*s); },
+                 [](QWidget* p) { return static_cast<TfrmQList*>(p)->RunQuery(true); });
+}
+
+}  // namespace tovrin::queries

@@ -1,0 +1,43 @@
+#pragma once
+// A list page by its ListDecl: the filter dialog (with its state box
+// mirrored by the strip's combo), the title strip of the dialog's pickers,
+// the rows as the server sends them with the declared prices derived, and
+// 查看单据 / a double click opening the row's document.
+#include "client/queries/ListSpec.h"
+#include "client/queries/TfrmQPage.h"
+
+namespace tovrin::queries {
+
+class TfrmSelectItems;
+
+class TfrmQList : public TfrmQPage {
+  Q_OBJECT
+ public:
+  explicit TfrmQList(const ListDecl& decl, QWidget* parent = nullptr);
+  ~TfrmQList() override;
+
+  QString GetPageTitle() const override { return decl_.title; }
+  PageFeatureSet GetPageFeatures() const override { return decl_.features; }
+  const ListDecl& Decl() const { return decl_; }
+
+  // With showDialog the filter dialog first (false when cancelled: nothing
+  // changes); then the labels, the list (ListParams), the rows and prices.
+  bool RunQuery(bool showDialog);
+  // Opens the focused row's document (only while 查看单据 is shown and enabled).
+  void btnBillClick(QAction* sender = nullptr);
+
+  TfrmSelectItems* FilterDialog() const { return dialog_; }
+  ThjLabeledComboBox* Combo() const { return combo_; }
+
+ protected:
+  void FormCreate() override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  const ListDecl& decl_;
+  TfrmSelectItems* dialog_ = nullptr;
+  ThjLabeledComboBox* combo_ = nullptr;
+  bool shownOnce_ = false;
+};
+
+}  // namespace tovrin::queries
