@@ -10,6 +10,7 @@
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/procs/OpeningProcs.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/schema/Schema.h"
 #include "platform/data/DataSet.h"
@@ -550,6 +551,7 @@ void GetGoods(ProcContext& c) {
 // ------------------------------------------------------------ PX_Get_KM
 
 void GetKM(ProcContext& c) {
+  if (AnswerKmPage(c)) return;  // the opening financial data page
   const QString q = QueryType(c);
   const FilterString km = Sub(c, QStringLiteral("kmStr"));
   Where w;

@@ -19,6 +19,7 @@
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/procs/OpeningProcs.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/ArapProcs.h"
 #include "appserver/report/ReportEngine.h"
@@ -468,6 +469,81 @@ void UpSPDTBHSZ(ProcContext& c) {
   st.step();
 }
 
+// ------------------------------------------------------------ accounts: openings and balances
+
+// The kinds of PX_Get_KM the opening financial data page sends: the whole
+// chart (classes included) or the accounts of one kmtype (leaves, as the
+// pickers of the same query type see them).
+struct KmPageKind {
+  const char* queryType;
+  int kmtype;  // 0 the whole chart
+};
+const KmPageKind kKmPageKinds[] = {{"期初财务数据", 0}, {"资产负债表", 0}, {"现金银行", 1},
+                                   {"固定资产合计", 5}, {"收入类型合计", 2}, {"费用类型合计", 3}};
+
+}  // namespace
+
+bool AnswerKmPage(ProcContext& c) {
+  const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  const KmPageKind* k = nullptr;
+  for (const KmPageKind& p : kKmPageKinds)
+    if (q == QString::fromUtf8(p.queryType)) k = &p;
+  if (!k) return false;
+  Where w;
+  w.add(QStringLiteral("a.del = 0"));
+  const QString allowed = AllowedBy(QStringLiteral("baseYHZHPurview"), QStringLiteral("a.id"), Operator(c));
+  if (!allowed.isEmpty()) w.add(allowed);
+  if (k->kmtype > 0) w.add(QStringLiteral("a.kmtype = ? AND a.sonnum = 0"), {V(k->kmtype)});
+  // the posted amounts per account: in all, in this month and in each month of this year
+  QString months;
+  for (int m = 1; m <= 12; ++m)
+    months += QStringLiteral(", sum(CASE WHEN substr(d.date, 1, 7) = strftime('%Y-', 'now') || '%1' THEN d.dbTotal - "
+                             "d.LendTotal ELSE 0 END) AS t%1")
+                  .arg(m, 2, 10, QLatin1Char('0'));
+  QString sums;
+  for (int m = 1; m <= 12; ++m)
+    sums += QStringLiteral(", round(ifnull(sum(s.t%1), 0), 4) AS Total%1").arg(m, 2, 10, QLatin1Char('0'));
+  const QString sql =
+      QStringLiteral("WITH d AS (SELECT d.km_id, sum(d.dbTotal - d.LendTotal) AS total, sum(CASE WHEN substr(d.date, 1, 7) = "
+                     "strftime('%Y-%m', 'now') THEN d.dbTotal - d.LendTotal ELSE 0 END) AS fs") +
+      months +
+      QStringLiteral(" FROM djKmDetail AS d WHERE d.dj_state = 2 GROUP BY d.km_id), "
+                     "s AS (SELECT m.id, m.par_jl, m.qctotal, d.total, d.fs") ;
+  QString tcols;
+  for (int m = 1; m <= 12; ++m) tcols += QStringLiteral(", d.t%1").arg(m, 2, 10, QLatin1Char('0'));
+  const QString full =
+      sql + tcols +
+      QStringLiteral(" FROM baseKM AS m LEFT JOIN d ON d.km_id = m.id WHERE m.del = 0) "
+                     "SELECT a.id, a.code, a.fullname, a.fullname AS kmname, a.name, a.pym, a.comment, a.kmtype, a.par_id, "
+                     "a.par_jl, a.leveal, a.sonnum, round(ifnull(sum(s.qctotal), 0), 4) AS Total00") +
+      sums +
+      QStringLiteral(", round(ifnull(sum(s.fs), 0), 4) AS fsTotal, round(ifnull(sum(s.fs), 0), 4) AS tempTotal, "
+                     "round(ifnull(sum(s.qctotal), 0) + ifnull(sum(s.total), 0), 4) AS Total, 0 AS qty, "
+                     "ifnull((SELECT group_concat(p.fullname, '\\') FROM (SELECT p.fullname FROM baseKM AS p WHERE "
+                     "p.id <> a.id AND ',' || a.par_jl LIKE '%,' || p.id || ',%' ORDER BY p.leveal) AS p), '') AS pathName, "
+                     "ifnull((SELECT i.name FROM baseKMInterface AS i WHERE i.km_id = a.id LIMIT 1), '') AS InterfaceKMName "
+                     "FROM baseKM AS a LEFT JOIN s ON ") +
+      report::InSubtree(QStringLiteral("s"), QStringLiteral("a")) + w.sql() +
+      QStringLiteral(" GROUP BY a.id ORDER BY a.ordercode, a.code, a.id");
+  Answer(c, full, w.binds());
+  return true;
+}
+
+namespace {
+
+// The opening amount of one account (its own, not a class's): refused once
+// the books are opened; the balances start from it.
+void IniBaseKM(ProcContext& c) {
+  RefuseWhenOpened(c);
+  const qint64 id = ToInt(c.param(QStringLiteral("id")));
+  const Leaf k = ReadLeaf(c.db(), QStringLiteral("baseKM"), id);
+  if (!k.found) throw Error(QStringLiteral("该科目不存在或已经被删除！"));
+  if (k.sonnum > 0) throw Error(QStringLiteral("本行为合计值，不能直接修改！"));
+  Statement up(c.db(), QStringLiteral("UPDATE baseKM SET qctotal = ?1 WHERE id = ?2"));
+  up.bind(1, D(Amount(c, QStringLiteral("Total")))).bind(2, V(id));
+  up.step();
+}
+
 // ------------------------------------------------------------ move tool
 
 struct MoveTable {
@@ -568,5 +644,6 @@ TOVRIN_REGISTER_PROC("PX_Get_SPDTBHSZ", GetSPDTBHSZ);
 TOVRIN_REGISTER_PROC("PX_Get_QC", GetQC);
 TOVRIN_REGISTER_PROC("P_JXC_INI_GoodsStockOther", IniGoodsStockOther);
 TOVRIN_REGISTER_PROC("PX_UP_SPDTBHSZ", UpSPDTBHSZ);
+TOVRIN_REGISTER_PROC("P_JXC_INI_baseKM", IniBaseKM);
 
 }  // namespace tovrin::server::procs

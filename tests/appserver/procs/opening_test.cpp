@@ -1,5 +1,7 @@
 // Opening stock, opening receivables and payables, and the move tool of the
 // stand-in, on the small account set of ProcsFixture.
+#include <QDate>
+
 #include "ProcsFixture.h"
 
 namespace tovrin::server::test {
@@ -184,6 +186,43 @@ TEST_F(OpeningTest, PartnerCodesOfGoodsAreSetClearedAndCopied) {
   ASSERT_TRUE(Call("PX_UP_SPDTBHSZ", "copy=1\r\ndw_id=10\r\ncopydw_id=11").ok());
   EXPECT_EQ(Query("SELECT code FROM baseWLDWGoodsCode WHERE wldw_id = 11 AND goods_id = 100")->field(0).asString(),
             QStringLiteral("A;1=x%"));
+}
+
+TEST_F(OpeningTest, AccountOpeningsStartTheBalances) {
+  // the class 1 (cash and bank) over the bank account 3 and the cash account 4;
+  // posted this month: 30 in and 5 out of the bank; a draft of 99 does not count
+  Sql("INSERT INTO baseKM(id, code, fullname, name, kmtype, par_id, par_jl, leveal, sonnum) VALUES"
+      " (1, '101', '现金银行', '现金银行', 1, 0, '0,1,', 1, 2), (4, '10101', '现金', '现金', 1, 1, '0,1,4,', 2, 0);"
+      "UPDATE baseKM SET par_id = 1, par_jl = '0,1,3,', leveal = 2 WHERE id = 3;"
+      "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date) VALUES"
+      " (1, 3, 0, 30, 5, 2, date('now')), (2, 3, 0, 99, 0, 1, date('now'));");
+  ASSERT_TRUE(Call("P_JXC_INI_baseKM", "id=3\r\nTotal=100").ok());
+  ASSERT_TRUE(Call("P_JXC_INI_baseKM", "id=4\r\nTotal=12.5").ok());
+  ASSERT_TRUE(Call("P_JXC_INI_baseKM", "id=4\r\nTotal=20.25").ok());  // set again, never added
+  const Reply total = Call("P_JXC_INI_baseKM", "id=1\r\nTotal=1");
+  EXPECT_EQ(total.error, QStringLiteral("本行为合计值，不能直接修改！"));
+  Rows rows = Proc(*admin_, "PX_Get_KM", QStringLiteral("QueryType=期初财务数据\r\nkmStr=;czy_id=1"));
+  struct Want {
+    qint64 id;
+    double opening, total, thisMonth;
+  };
+  const QString month = QStringLiteral("Total%1").arg(QDate::currentDate().month(), 2, 10, QLatin1Char('0'));
+  for (const Want& w : {Want{1, 120.25, 145.25, 25}, Want{3, 100, 125, 25}, Want{4, 20.25, 20.25, 0}}) {
+    SCOPED_TRACE(w.id);
+    ASSERT_TRUE(rows->locate(QStringLiteral("id"), {Value(w.id)}));
+    EXPECT_DOUBLE_EQ(rows->fieldByName("Total00").asFloat(), w.opening);
+    EXPECT_DOUBLE_EQ(rows->fieldByName("Total").asFloat(), w.total);
+    EXPECT_DOUBLE_EQ(rows->fieldByName("fsTotal").asFloat(), w.thisMonth);
+    EXPECT_DOUBLE_EQ(rows->fieldByName(month).asFloat(), w.thisMonth);
+  }
+  EXPECT_EQ(rows->fieldByName("pathName").asString(), QStringLiteral("现金银行"));
+  // the pickers' cash and bank list keeps its accounts (no classes)
+  rows = Proc(*admin_, "PX_Get_KM", QStringLiteral("QueryType=现金银行\r\nkmStr=;czy_id=1"));
+  EXPECT_EQ(rows->recordCount(), 2);
+  // once the books are opened the openings stay as they are
+  Sql("DELETE FROM sysData WHERE name = 'isOpen'; INSERT INTO sysData(id, name, sysValue) VALUES(13, 'isOpen', 1);");
+  EXPECT_EQ(Call("P_JXC_INI_baseKM", "id=3\r\nTotal=1").error, QStringLiteral("已经开账，不能再修改期初数据！"));
+  EXPECT_DOUBLE_EQ(Number("SELECT qctotal FROM baseKM WHERE id = 3"), 100);
 }
 
 }  // namespace
