@@ -3,6 +3,7 @@
 // of the business history (PX_Get_JYLC), red reversal and copies
 // (P_JXC_DJ_CopyRed), and the document service THJService.
 #include <QDate>
+#include <QSet>
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
@@ -142,7 +143,11 @@ void GetDJList(ProcContext& c) {
   const QString q = c.param(QStringLiteral("QueryType")).trimmed();
   const QString u = q.toUpper();
   const qint64 id = ToInt(c.param(QStringLiteral("id")));
-  if (q.isEmpty() || u == QLatin1String("CWDJ_LIST") || u == QLatin1String("KJPZ_LIST")) {
+  // the stock documents name their one line set by the form
+  static const QSet<QString> wholeDocument = {QStringLiteral("CWDJ_LIST"), QStringLiteral("KJPZ_LIST"),
+                                              QStringLiteral("TJDBD"),     QStringLiteral("BJDBD"),
+                                              QStringLiteral("CBTJD"),     QStringLiteral("PHTZD")};
+  if (q.isEmpty() || wholeDocument.contains(u)) {
     Answer(c, LineSelect() + QStringLiteral(" WHERE l.id = ?1 ORDER BY l.rowno, l.orderid"), {V(id)});
     return;
   }

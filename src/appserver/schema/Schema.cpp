@@ -367,6 +367,11 @@ const std::vector<Step>& steps() {
       // 10 -> 11: a receipt's or payment's advance flag (what it does not
       // settle is an advance)
       [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djindex", "hhlx:I"}), e); },
+      // 11 -> 12: the stock documents' lines keep the cost adjustment's
+      // change and the batch adjustment's old batch data
+      [](sqlite3* db, QString* e) {
+        return exec(db, addColumnsSql({"djList", "Taxtotal:R ph_:T outdate_:T yxqdate_:T comment_:T"}), e);
+      },
   };
   return s;
 }

@@ -18,7 +18,7 @@ namespace {
 // that sends the goods back.
 constexpr int kReturnRequest = 72;
 constexpr int kSalesReturn = 2, kPurchaseReceipt = 5, kPurchaseReturn = 6, kPurchaseExchange = 7, kRetailReturn = 52,
-              kGiftReceipt = 59;
+              kGiftReceipt = 59, kCostAdjustment = 14, kPriceChangeTransfer = 16, kBatchAdjustment = 73;
 
 // One document as stored, read for posting or reversing.
 struct StoredHeader {
@@ -364,6 +364,8 @@ class Poster {
     int dir = t.dir;
     if (dir == 3) dir = l.itype == 0 ? -1 : 1;
     if (h.type == 55 && l.itype == 0) dir = 0;  // the materials were issued before
+    if (h.type == kCostAdjustment) return adjustCost(h, l, ledgerId);
+    if (h.type == kBatchAdjustment) return moveBatch(h, l, ledgerId);
     if (dir == 0) return;
     double costSum = 0;
     qint64 pcUsed = l.goodspc;
@@ -381,7 +383,10 @@ class Poster {
       const qint64 to = l.stock > 0 && l.stock != from ? l.stock : h.into;
       run(from, -l.baseQty, -1);
       const double moved = -costSum;
-      run(to, l.baseQty, moved);
+      // the price-change transfer brings the goods in at the price typed (a gift line at none)
+      const double inAt = h.type == kPriceChangeTransfer ? std::fabs(l.total) : moved;
+      costSum = 0;
+      run(to, l.baseQty, inAt);
       costSum = moved;
     } else {
       // the purchase exchange's outgoing lines (the first set, negated) leave its outgoing warehouse
@@ -399,6 +404,51 @@ class Poster {
     st.bind(1, D(R4(signedCost))).bind(2, D(std::fabs(l.qty) > kEps ? R4(cost / std::fabs(l.qty)) : 0));
     st.bind(3, V(pcUsed)).bind(4, V(l.orderid));
     st.step();
+  }
+
+  void lineCost(const StoredLine& l, double costtotal, double costprice, qint64 goodspc) {
+    Statement& st = stmt(lineCost_, "UPDATE djList SET costtotal = ?1, costprice = ?2, goodspc = ?3 WHERE orderid = ?4");
+    st.reset();
+    st.bind(1, D(R4(costtotal))).bind(2, D(R4(costprice))).bind(3, V(goodspc)).bind(4, V(l.orderid));
+    st.step();
+  }
+
+  // A cost adjustment: the line's quantity of the goods (and batch) in the
+  // warehouse is carried at the new amount from now on; the stock value
+  // changes by the new amount less what that quantity was worth, the
+  // quantity stays. The line keeps the change as its cost.
+  void adjustCost(const StoredHeader& h, StoredLine& l, qint64 ledgerId) {
+    const qint64 stock = l.stock > 0 ? l.stock : h.into;
+    if (stock <= 0) throw Error(QStringLiteral("商品[%1]没有指定仓库，不能过账！").arg(NameOf(db_, "basegoods", l.goodsid)));
+    const double qty = std::fabs(l.baseQty);
+    const double target = std::fabs(l.amount);  // the new amount, sent negated
+    const qint64 pc = isBatchGoods(l.goodsid) ? l.goodspc : 0;
+    StockRow row;
+    if (!rowOf(l, stock, pc, &row) || row.qty + kEps < qty)
+      throw Error(shortText(l.goodsid, stock, pc, rowOf(l, stock, pc, &row) ? row.qty : 0, qty, QStringLiteral("调价")));
+    const double now = std::fabs(row.qty - qty) < kEps ? row.total : R4(qty * row.total / row.qty);
+    const double delta = R4(target - now);
+    change(row.id, 0, delta);
+    flow(h, l, ledgerId, stock, Alloc{row.id, pc, 0, delta});
+    lineCost(l, delta, qty > kEps ? target / qty : 0, pc);
+  }
+
+  // A batch adjustment: the line's quantity leaves its batch at cost and
+  // enters the batch of the new number and dates (found or opened) with
+  // that cost, in the same warehouse.
+  void moveBatch(const StoredHeader& h, StoredLine& l, qint64 ledgerId) {
+    const qint64 stock = l.stock > 0 ? l.stock : h.into;
+    if (stock <= 0) throw Error(QStringLiteral("商品[%1]没有指定仓库，不能过账！").arg(NameOf(db_, "basegoods", l.goodsid)));
+    const double qty = std::fabs(l.baseQty);
+    double cost = 0;
+    for (const Alloc& a : move(l, stock, -qty, -1)) {
+      flow(h, l, ledgerId, stock, a);
+      cost -= a.cost;
+    }
+    StoredLine to = l;
+    to.goodspc = 0;  // found by the new number and dates
+    for (const Alloc& a : move(to, stock, qty, cost)) flow(h, to, ledgerId, stock, a);
+    lineCost(l, cost, qty > kEps ? cost / qty : 0, l.goodspc);
   }
 
   // Undoes every stock move of document `id` (its ledger rows), booked

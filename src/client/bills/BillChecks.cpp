@@ -97,6 +97,8 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
                  r, QStringLiteral("yxqdate"));
     }
     const bool gift = t.IsGift(r);
+    if (rules.newCostPositive && t.Number(QStringLiteral("discountprice"), r) <= 0)
+      FailLine(LineMsg(n, "输入错误:调整后单价必须大于零！"), r, QStringLiteral("discountprice"));
     if (rules.priceNotNegative && t.Number(QStringLiteral("Price"), r) < 0)
       FailLine(LineMsg(n, "输入错误:单价必须大于等于零！"), r, QStringLiteral("Price"));
     if (rules.pricesOnPost && in.posting && !gift && t.Id(QStringLiteral("sp_sptype"), r) == 0) {

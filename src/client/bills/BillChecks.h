@@ -80,6 +80,7 @@ struct LineCheckRules {
   bool refreshCost = true;    // costtotal / costprice refreshed from the freight share
   bool expiredBatches = true; // manual-batch goods past their expiry date refused
   bool priceNotNegative = false;  // a unit price below 0 refused (0 accepted)
+  bool newCostPositive = false;   // the new unit cost (discountprice) above 0
 };
 
 // Asks (title, text, buttons, default) -> the 1-based button, 0 on Esc.

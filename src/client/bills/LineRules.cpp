@@ -135,7 +135,8 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
     out.computed = CalcGiftRow(t, fieldName, row, ctx);
     return out;
   }
-  if (ctx.family == CalcFamily::AtCost || ctx.family == CalcFamily::AtCostPrice || ctx.family == CalcFamily::Priced)
+  if (ctx.family == CalcFamily::AtCost || ctx.family == CalcFamily::AtCostPrice || ctx.family == CalcFamily::Priced ||
+      ctx.family == CalcFamily::CostAdjustment || ctx.family == CalcFamily::BatchAdjustment)
     return CalcStockRow(t, fieldName, row, ctx);
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();

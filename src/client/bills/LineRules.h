@@ -93,6 +93,12 @@ enum class CalcFamily {
   AtCostPrice,
   // Price and amount are the user's, each from the other.
   Priced,
+  // The cost adjustment: the current cost (Price, Total) against the new
+  // one (discountprice, discounttotal), the difference in Taxtotal.
+  CostAdjustment,
+  // The batch adjustment: the cost of the quantity (costPrice, costTotal)
+  // and the new batch dates.
+  BatchAdjustment,
 };
 
 struct CalcContext {

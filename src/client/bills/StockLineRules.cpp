@@ -47,12 +47,49 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
   double retail = t.Number(QStringLiteral("lsTotal"), row);
   const double lsPrice = t.Number(QStringLiteral("lsPrice"), row);
 
+  // the cost of the line's quantity in base units (0 without a warehouse)
+  auto costOfQty = [&] {
+    double rate = t.Number(QStringLiteral("rate"), row);
+    if (rate == 0) rate = 1;
+    const double baseQty = Money::fromDouble(q * rate).toDouble();
+    return w >= 1 && ctx.costTotal ? ctx.costTotal(goods, w, batch, baseQty, unit) : 0.0;
+  };
+  if (ctx.family == CalcFamily::CostAdjustment) {
+    const double now = costOfQty();
+    double newPrice = t.Number(QStringLiteral("discountprice"), row);
+    double newTotal = t.Number(QStringLiteral("discounttotal"), row);
+    if (f == QLatin1String("qty") || f == QLatin1String("discountprice")) {
+      p = now / q;
+      newTotal = RoundMoney(q * newPrice);
+      retail = lsPrice * q;
+    } else if (f == QLatin1String("discounttotal")) {
+      newPrice = RoundPrice(newTotal / q);
+    }
+    t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));
+    t.SetCell(QStringLiteral("Price"), row, Value(RoundPrice(p)));
+    t.SetCell(QStringLiteral("Total"), row, Value(RoundMoney(now)));
+    t.SetCell(QStringLiteral("discountprice"), row, Value(RoundPrice(newPrice)));
+    t.SetCell(QStringLiteral("discounttotal"), row, Value(RoundMoney(newTotal)));
+    t.SetCell(QStringLiteral("Taxtotal"), row, Value(RoundMoney(RoundMoney(newTotal) - RoundMoney(now))));
+    t.SetCell(QStringLiteral("lsTotal"), row, Value(RoundMoney(retail)));
+    out.computed = true;
+    return out;
+  }
+  if (ctx.family == CalcFamily::BatchAdjustment) {
+    if (f == QLatin1String("qty")) {
+      const double cost = costOfQty();
+      t.SetCell(QStringLiteral("costTotal"), row, Value(RoundMoney(cost)));
+      t.SetCell(QStringLiteral("costPrice"), row, Value(RoundPrice(cost / q)));
+    }
+    FollowBatchDates(t, f, row, ctx.today);
+    t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));
+    out.computed = true;
+    return out;
+  }
+
   switch (ctx.family) {
     case CalcFamily::AtCost: {
-      double rate = t.Number(QStringLiteral("rate"), row);
-      if (rate == 0) rate = 1;
-      const double baseQty = Money::fromDouble(q * rate).toDouble();
-      total = w >= 1 && ctx.costTotal ? ctx.costTotal(goods, w, batch, baseQty, unit) : 0;
+      total = costOfQty();
       p = total / q;
       retail = lsPrice * q;
       break;

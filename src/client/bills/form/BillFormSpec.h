@@ -168,6 +168,10 @@ struct LineSetSpec {
   LineKind kind = LineKind::Goods;
   QString accountPicker;              // account lines: the base-data kind of the account cells
   QString emptyMessage;               // account lines: the refusal when no line names an account
+  // Another warehouse of the line set recomputes every line.
+  bool recalcOnWarehouse = false;
+  // A line the goods or batch picker has just written, before it is computed.
+  std::function<void(ILineTable& lines, int row)> picked;
 };
 
 // What the checks before posting look at.

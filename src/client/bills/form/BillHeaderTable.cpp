@@ -347,6 +347,10 @@ void TfrmBillAbstract::connectRoles() {
     connect(r.discountRate, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { DiscountRateChanged(); });
   for (ThjLabeledCurrencyEdit* e : {r.payAmount, r.discountAmount})
     if (e) connect(e, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
+  if (ThjLabeledButtonEdit* w = GridWarehouse(); w && LineSet().recalcOnWarehouse)
+    connect(w, &ThjLabeledButtonEdit::picked, this, [this] {
+      for (int row : lines_.GoodsRows()) CalcRow(line::Qty, row);
+    });
 }
 
 // ================================================================ the rules that show editors

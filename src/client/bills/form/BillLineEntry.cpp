@@ -180,6 +180,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
 
 void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
   if (LineSet().kind == LineKind::Accounts) return AccountEditValueChanged(row, field);
+  if (field.isEmpty() && LineSet().picked && !IsReadOnly() && lines_.HasGoods(row)) LineSet().picked(lines_, row);
   if (field.isEmpty() && LineSet().costPriceOnAdd && !IsReadOnly() && lines_.HasGoods(row))
     if (const qint64 w = KeyOf(GridWarehouse()); w > 0) {
       try {

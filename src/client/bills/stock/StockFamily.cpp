@@ -42,10 +42,11 @@ HeaderTable StockHeader(const StockHeaderSpec& h) {
 
 Cols StockLineColumns(const StockLineSpec& l) {
   const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
+  const QString cost = l.costTags ? QStringLiteral("Cost%") : QString();
+  const Cols prices = {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]单价"), "Price", 1, l.priceEditable, 100),
+                       Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]金额"), "Total", 1, l.priceEditable, 100)};
   return Join({GoodsColumns(), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
-               BatchColumns(l.batch, l.datesEditable, true), UnitQtyColumns(true),
-               {Col(QStringLiteral("[%NUM%P%Cost%]单价"), "Price", 1, l.priceEditable, 100),
-                Col(QStringLiteral("[%NUM%SUM%M%Cost%]金额"), "Total", 1, l.priceEditable, 100)},
+               BatchColumns(l.batch, l.datesEditable, l.costPrice), UnitQtyColumns(true), l.prices ? prices : Cols{},
                RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
                {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
                 Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
@@ -90,7 +91,28 @@ void RequireTwoWarehouses(TfrmBillAbstract& form) {
   if (!out || !in) return;
   if (KeyOf(out) <= 0) Refuse(RequiredText(out), out->objectName());
   if (KeyOf(in) <= 0) Refuse(RequiredText(in), in->objectName());
-  if (KeyOf(out) == KeyOf(in)) Refuse(QStringLiteral("发货仓库和收货仓库不能相同！"), in->objectName());
+  if (KeyOf(out) == KeyOf(in)) Refuse(QStringLiteral("发货仓库和收货仓库不能为同一仓库，请重新输入"), in->objectName());
+}
+
+BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+                          const QString& queryType, const QString& inCaption, const QString& outCaption) {
+  BillFormSpec s = StockSpec(billType, title, lines, family, queryType);
+  s.header = StockHeader({inCaption, outCaption});
+  s.lineSets[0].warehouse = Role::OutWarehouse;
+  s.lineSets[0].recalcOnWarehouse = true;
+  s.prePost = PrePostCheck::None;
+  s.headerChecks = {RequireTwoWarehouses};
+  return s;
+}
+
+PullSpec WarehousePull(int sourceType) {
+  PullSpec p;
+  p.tool = tool::Pull;
+  p.sourceType = sourceType;
+  p.takes = {TakeHandler(), TakeDepartment(), TakeWarehouse(true)};
+  p.partnerRequired = false;
+  p.calcField = QStringLiteral("yftotal");
+  return p;
 }
 
 void ProposeAccount(TfrmBillAbstract& form, const QString& interfaceName) {

@@ -35,6 +35,9 @@ struct StockLineSpec {
   bool priceEditable = false;  // Price and Total typed by the user
   bool stockColumn = false;    // stockQty, shown with right 6010
   bool gifts = false;          // the gift columns
+  bool costPrice = true;       // the cost price column (filled before posting)
+  bool prices = true;          // Price and Total (the warehouse documents have none)
+  bool costTags = true;        // Price and Total masked for who does not see costs
 };
 Cols StockLineColumns(const StockLineSpec& l);
 
@@ -49,6 +52,17 @@ BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& 
 // editor chosen, the two warehouses chosen and different.
 void RequireAccount(TfrmBillAbstract& form);
 void RequireTwoWarehouses(TfrmBillAbstract& form);
+
+// The declaration of a transfer: the receiving warehouse (edshck) and the
+// sending one (edfhck) under their captions, both required and different;
+// the lines take cost and stock from the sending warehouse and are
+// recomputed when it changes; no cost completion.
+BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+                          const QString& queryType, const QString& inCaption, const QString& outCaption);
+
+// The pull of the posted documents of `sourceType` by a warehouse document:
+// handler, department and, while none is chosen, the warehouse.
+PullSpec WarehousePull(int sourceType);
 
 // The account bound to the interface name into the form's account editor.
 void ProposeAccount(TfrmBillAbstract& form, const QString& interfaceName);

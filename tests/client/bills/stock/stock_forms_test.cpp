@@ -31,7 +31,10 @@ TEST(StockFormsRegistry, EveryFormOpensByItsModule) {
   struct Case {
     int module, type;
     const char* title;
-  } cases[] = {{201701, 12, "报损单"}, {201702, 13, "报溢单"}, {201703, 11, "其它入库单"}, {201704, 10, "其它出库单"}};
+  } cases[] = {{201701, 12, "报损单"},     {201702, 13, "报溢单"},     {201703, 11, "其它入库单"},
+               {201704, 10, "其它出库单"}, {201705, 15, "同价调拨单"}, {201706, 16, "变价调拨单"},
+               {201707, 14, "成本调价单"}, {201710, 73, "批号调整单"}, {202201, 56, "仓库入库单"},
+               {202202, 57, "仓库出库单"}, {202203, 58, "仓库调拨单"}};
   for (const Case& c : cases) {
     const std::optional<ModuleInfo> m = FindModule(c.module);
     ASSERT_TRUE(m.has_value()) << c.module;

@@ -1,0 +1,33 @@
+#include "client/bills/stock/fuBillBJDBD.h"
+
+#include "client/bills/stock/StockFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillBJDBD::TfrmBillBJDBD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillBJDBD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillBJDBD::Spec() const {
+  static const BillFormSpec spec = [] {
+    StockLineSpec lines;
+    lines.lineWarehouse = false;
+    lines.costPrice = false;
+    lines.priceEditable = true;
+    lines.costTags = false;
+    lines.gifts = true;
+    BillFormSpec s = TransferSpec(kPriceChangeTransfer, QStringLiteral("变价调拨单"), lines, CalcFamily::Priced,
+                                  QStringLiteral("BJDBD"), QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
+    s.lineRules.pricesOnPost = true;
+    s.lineSets[0].recalcOnWarehouse = false;  // the prices are typed
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(16, TfrmBillBJDBD);
+
+}  // namespace tovrin

@@ -1,0 +1,32 @@
+#include "client/bills/stock/fuBillCKDBD.h"
+
+#include "client/bills/stock/StockFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillCKDBD::TfrmBillCKDBD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillCKDBD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillCKDBD::Spec() const {
+  static const BillFormSpec spec = [] {
+    StockLineSpec lines;
+    lines.lineWarehouse = false;
+    lines.costPrice = false;
+    lines.prices = false;
+    lines.stockColumn = true;
+    BillFormSpec s = TransferSpec(kWarehouseTransfer, QStringLiteral("仓库调拨单"), lines, CalcFamily::Priced,
+                                  QStringLiteral("TJDBD"), QStringLiteral("入库仓库"), QStringLiteral("出库仓库"));
+    s.lineRules.expiredBatches = false;
+    s.totalColumn.clear();
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(58, TfrmBillCKDBD);
+
+}  // namespace tovrin

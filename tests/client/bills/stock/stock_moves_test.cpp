@@ -1,0 +1,185 @@
+// Transfers, the cost adjustment and the batch adjustment against the
+// stand-in: what each posting moves, by hand-computed figures, and what the
+// red reversal takes back.
+#include <cmath>
+
+#include "StockFixture.h"
+#include "common/Numbers.h"
+#include "client/bills/stock/fuBillBJDBD.h"
+#include "client/bills/stock/fuBillCBTJD.h"
+#include "client/bills/stock/fuBillCKDBD.h"
+#include "client/bills/stock/fuBillPHTZD.h"
+#include "client/bills/stock/fuBillQTRKD.h"
+#include "client/bills/stock/fuBillTJDBD.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct StockMoves : StockFixture {
+  // 10 of the plain goods at 6 into warehouse 3
+  void receive() {
+    auto r = open<TfrmBillQTRKD>(0, "201703");
+    r->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+    warehouse(r->Roles().warehouse, w3);
+    DataSet km;
+    dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", km);
+    r->findChild<ThjLabeledButtonEdit*>("edkjkm")->SetRecord(km.fieldByName("id").asString(), "", "科目");
+    plainLine(*r, 0, 10, 6);
+    r->SaveBill(true);
+  }
+  QString failure(TfrmBillAbstract& f) {
+    try {
+      f.CheckBill(true);
+    } catch (const Error& e) {
+      return e.message();
+    }
+    return QString();
+  }
+};
+
+}  // namespace
+
+TEST_F(StockMoves, TransfersAndACostAdjustment) {
+  ScriptedDialogs dialogs;
+  receive();
+  ASSERT_EQ(held(w3), Held(10, 60));
+
+  // same price: 4 leave warehouse 3 at their cost 6 and enter warehouse 2 with it
+  auto t = open<TfrmBillTJDBD>(0, "201705");
+  warehouse(t->Roles().outWarehouse, w2);
+  plainLine(*t, 0, 4);
+  EXPECT_EQ(t->Lines().Number("stockQty", 0), 0);
+  // another sending warehouse recomputes the line: cost and stock of warehouse 3
+  warehouse(t->Roles().outWarehouse, w3);
+  emit t->Roles().outWarehouse->picked(TSelectInfo{});
+  EXPECT_EQ(t->Lines().Number("Total", 0), 24);
+  EXPECT_EQ(t->Lines().Number("stockQty", 0), 10);
+  EXPECT_EQ(failure(*t), "[收货仓库]不能为空，请重新输入");
+  warehouse(t->Roles().warehouse, w3);
+  EXPECT_EQ(failure(*t), "发货仓库和收货仓库不能为同一仓库，请重新输入");
+  warehouse(t->Roles().warehouse, w2);
+  EXPECT_EQ(failure(*t), "");
+  t->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(6, 36));
+  EXPECT_EQ(held(w2), Held(4, 24));
+
+  // price change: 2 leave at cost 12, enter at the price typed, 2 x 7.5
+  auto b = open<TfrmBillBJDBD>(0, "201706");
+  warehouse(b->Roles().outWarehouse, w3);
+  warehouse(b->Roles().warehouse, w2);
+  plainLine(*b, 0, 2, 7.5, "price");
+  EXPECT_EQ(b->Lines().Number("Total", 0), 15);
+  b->CheckBill(true);
+  b->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(4, 24));
+  EXPECT_EQ(held(w2), Held(6, 39));
+
+  // cost adjustment: the 6 in warehouse 2 (39, 6.5 each) carried at 7 from now on
+  auto c = open<TfrmBillCBTJD>(0, "201707");
+  warehouse(c->Roles().warehouse, w2);
+  plainLine(*c, 0, 6);
+  EXPECT_EQ(c->Lines().Number("Total", 0), 39);
+  EXPECT_EQ(c->Lines().Number("Price", 0), 6.5);
+  EXPECT_EQ(failure(*c), "第 1 行输入错误:调整后单价必须大于零！");
+  c->Lines().SetCell("discountprice", 0, 7);
+  c->CalcRow("discountprice", 0);
+  EXPECT_EQ(c->Lines().Number("discounttotal", 0), 42);
+  EXPECT_EQ(c->Lines().Number("Taxtotal", 0), 3);
+  c->CheckBill(true);
+  c->SaveBill(true);
+  const qint64 adjustment = c->BillId;
+  EXPECT_EQ(held(w2), Held(6, 42));
+  // stored negated, with the header total the new amount
+  EXPECT_EQ(number(QString("SELECT qty FROM djList WHERE id = %1").arg(adjustment)), -6);
+  EXPECT_EQ(number(QString("SELECT total FROM djindex WHERE id = %1").arg(adjustment)), 42);
+  // shown as entered when loaded again
+  auto back = open<TfrmBillCBTJD>(adjustment, "201707");
+  EXPECT_EQ(back->Lines().Number("qty", 0), 6);
+  EXPECT_EQ(back->Lines().Number("discounttotal", 0), 42);
+  EXPECT_EQ(back->Lines().Number("Taxtotal", 0), 3);
+  EXPECT_EQ(back->Lines().Number("discountprice", 0), 7);
+
+  redReverse(adjustment);
+  EXPECT_EQ(held(w2), Held(6, 39));
+
+  // warehouse transfer: 1 back from 2 into 3 at 6.5; the stock shown is the sending warehouse's
+  auto k = open<TfrmBillCKDBD>(0, "202203");
+  warehouse(k->Roles().outWarehouse, w2);
+  warehouse(k->Roles().warehouse, w3);
+  plainLine(*k, 0, 1);
+  EXPECT_EQ(k->Lines().Number("stockQty", 0), 6);
+  k->CheckBill(true);
+  k->SaveBill(true);
+  EXPECT_EQ(held(w2), Held(5, 32.5));
+  EXPECT_EQ(held(w3), Held(5, 30.5));
+}
+
+TEST_F(StockMoves, BatchAdjustmentMovesTheQuantityIntoTheNewBatch) {
+  ScriptedDialogs dialogs;
+  DataSet row;
+  dmMain().ExecQuery("SELECT s.goodsid, s.goodspc, s.ph, s.Qty, s.Total, u.id AS unitid FROM baseGoodsStock AS s "
+                     "JOIN basegoods AS g ON g.id = s.goodsid JOIN baseGoodsunit AS u ON u.goodsid = g.id AND u.fzdwid = 0 "
+                     "WHERE s.stockid = 1 AND g.isPici = 1 AND s.goodspc > 0 AND s.Qty >= 4 ORDER BY s.id",
+                     row);
+  ASSERT_GE(row.recordCount(), 1);
+  const qint64 g = row.fieldByName("goodsid").asInteger(), pc = row.fieldByName("goodspc").asInteger();
+  const double qty = row.fieldByName("Qty").asFloat(), total = row.fieldByName("Total").asFloat();
+  auto sum = [&](const QString& where) {
+    DataSet ds;
+    dmMain().ExecQuery(QString("SELECT ifnull(sum(Qty), 0) AS q, ifnull(sum(Total), 0) AS t FROM baseGoodsStock WHERE "
+                               "goodsid = %1 AND stockid = 1 AND %2")
+                           .arg(g)
+                           .arg(where),
+                       ds);
+    return Held(ds.fieldByName("q").asFloat(), ds.fieldByName("t").asFloat());
+  };
+  const Held whole = sum("1 = 1");
+
+  auto f = open<TfrmBillPHTZD>(0, "201710");
+  warehouse(f->Roles().warehouse, 1);
+  GridLineTable& l = f->Lines();
+  l.SetCell("goodsid", 0, g);
+  l.SetCell("code", 0, "B1");
+  l.SetCell("fullname", 0, "批次商品");
+  l.SetCell("goodsCode", 0, "B1");
+  l.SetCell("goodsname", 0, "批次商品");
+  l.SetCell("unitid", 0, row.fieldByName("unitid").asInteger());
+  l.SetCell("rate", 0, 1);
+  l.SetCell("goodspc", 0, pc);
+  l.SetCell("ph", 0, row.fieldByName("ph").asString());
+  l.SetCell("qty", 0, 2);
+  // the batch just picked becomes the old one
+  f->GridEditValueChanged(0, QString());
+  EXPECT_EQ(l.Text("ph_", 0), row.fieldByName("ph").asString());
+  EXPECT_EQ(l.Number("costTotal", 0), RoundMoney(2 * total / qty));
+  l.SetCell("ph", 0, "NEW-01");
+  l.SetCell("outdate", 0, "2024-01-01");
+  l.SetCell("yxqdate", 0, "2025-01-01");
+  f->CalcRow("ph", 0);
+  EXPECT_EQ(l.Text("ph_", 0), row.fieldByName("ph").asString());
+  f->CheckBill(true);
+  f->SaveBill(true);
+  const qint64 id = f->BillId;
+
+  // the old batch gives 2 at its average, the new batch holds them, the goods as a whole unchanged
+  const double moved = std::round(2 * total / qty * 10000) / 10000;
+  const Held old = sum(QString("goodspc = %1").arg(pc));
+  EXPECT_DOUBLE_EQ(old.first, qty - 2);
+  EXPECT_NEAR(old.second, total - moved, 1e-6);
+  const Held fresh = sum("ph = 'NEW-01' AND yxqdate = '2025-01-01'");
+  EXPECT_DOUBLE_EQ(fresh.first, 2);
+  EXPECT_NEAR(fresh.second, moved, 1e-6);
+  EXPECT_NEAR(sum("1 = 1").second, whole.second, 1e-6);
+  EXPECT_EQ(sum("1 = 1").first, whole.first);
+  // the old values are kept with the line
+  auto back = open<TfrmBillPHTZD>(id, "201710");
+  EXPECT_EQ(back->Lines().Text("ph_", 0), row.fieldByName("ph").asString());
+  EXPECT_EQ(back->Lines().Text("ph", 0), "NEW-01");
+
+  redReverse(id);
+  EXPECT_DOUBLE_EQ(sum(QString("goodspc = %1").arg(pc)).first, qty);
+  EXPECT_NEAR(sum(QString("goodspc = %1").arg(pc)).second, total, 1e-6);
+  EXPECT_DOUBLE_EQ(fresh.first - sum("ph = 'NEW-01' AND yxqdate = '2025-01-01'").first, 2);
+}
