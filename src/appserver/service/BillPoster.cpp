@@ -394,7 +394,8 @@ class Poster {
       const qint64 stock = l.stock > 0 ? l.stock
                            : exchangeOut ? h.out
                                          : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
-      const double delta = dir * l.baseQty;
+      // the assembly's outgoing lines come negated: its sides go by the line set
+      const double delta = t.dir == 3 ? dir * std::fabs(l.baseQty) : dir * l.baseQty;
       run(stock, delta, delta > 0 ? inValue(h, l) : outValue(h, l));
     }
     const double cost = std::fabs(costSum);

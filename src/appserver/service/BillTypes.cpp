@@ -60,7 +60,7 @@ const TypeInfo* FindType(int t) {
 }
 
 bool PricedIn(int t) {
-  static const QSet<int> s = {5, 7, 11, 13, 35, 41, 45, 54, 55, 56, 59};
+  static const QSet<int> s = {5, 7, 9, 11, 13, 35, 41, 45, 54, 55, 56, 59};
   return s.contains(t);
 }
 

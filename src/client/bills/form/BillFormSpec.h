@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "client/bills/BillChecks.h"
@@ -172,6 +173,9 @@ struct LineSetSpec {
   bool recalcOnWarehouse = false;
   // A line the goods or batch picker has just written, before it is computed.
   std::function<void(ILineTable& lines, int row)> picked;
+  // Of a form with two grids: whether this grid's prices are checked when
+  // posting (unset: as the form's line rules say).
+  std::optional<bool> pricesOnPost;
 };
 
 // What the checks before posting look at.

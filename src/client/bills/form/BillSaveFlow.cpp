@@ -1,6 +1,7 @@
 // The save flow of a form: checks, the save request, posting, drafts and
 // printing after saving.
 #include "client/bills/fuBillAbstract.h"
+#include "client/bills/form/TwoGrids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -236,6 +237,15 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
 }
 
 void TfrmBillAbstract::CheckBill(bool posting) {
+  if (twoGrids_) {
+    LineCheckRules rules[2] = {Spec().lineRules, Spec().lineRules};
+    for (int g : {0, 1})
+      if (g < int(Spec().lineSets.size()) && Spec().lineSets[size_t(g)].pricesOnPost)
+        rules[g].pricesOnPost = *Spec().lineSets[size_t(g)].pricesOnPost;
+    CheckTwoGrids(*this, posting, rules[0], rules[1]);
+    for (const auto& check : Spec().headerChecks) check(*this);
+    return;
+  }
   SelectGrid(0);
   if (LineSet().kind == LineKind::Accounts) return CheckAccountBill(posting);
   bills::CheckBill(CheckInput(posting), lines_, Spec().lineRules,

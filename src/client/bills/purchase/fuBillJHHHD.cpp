@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "client/bills/form/LineColumns.h"
+#include "client/bills/form/TwoGrids.h"
 #include "client/bills/purchase/PurchaseFamily.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/CoreHelpers.h"
@@ -80,101 +81,28 @@ void TfrmBillJHHHD::btnfkjeClick() {
 }
 
 void TfrmBillJHHHD::BuildPrintDetail(DataSet& d) {
-  if (RowCount() == 0) throw Error(QStringLiteral("无数据"));
-  const QString code = GoodsCodeCaption();
-  const QString name = GoodsNameCaption();
-  const QStringList captions = {QStringLiteral("行号"), code, name, QStringLiteral("批号"), QStringLiteral("生产日期"),
-                                QStringLiteral("单位"), QStringLiteral("辅助数量"), QStringLiteral("辅助数量1"),
-                                QStringLiteral("辅助数量2"), QStringLiteral("数量"), QStringLiteral("单价"),
-                                QStringLiteral("金额"), QStringLiteral("折扣"), QStringLiteral("折后单价"),
-                                QStringLiteral("折后金额"), QStringLiteral("税率"), QStringLiteral("税金"),
-                                QStringLiteral("含税单价"), QStringLiteral("含税金额")};
-  static const char* const kFields[] = {"code", "fullname", "ph", "outdate", "unitName", "fzqty", "fzqty1", "fzqty2",
-                                        "qty", "Price", "Total", "discount", "discountprice", "discounttotal", "tax",
-                                        "Taxtotal", "TaxPrice", "taxTotalSum"};
-  d.clear();
-  for (const QString& c : captions) d.addFieldDef(c, FieldType::String, 100);
-  d.createDataSet();
-  const int previous = SelectedGrid();
-  for (int g : {0, 1}) {
-    SelectGrid(g);
-    if (g == 1) {
-      d.appendRecord(std::vector<Value>(size_t(captions.size()), Value(QString())));
-      std::vector<Value> heading(size_t(captions.size()), Value(QString()));
-      heading[1] = Value(QStringLiteral("换入") + code);
-      heading[2] = Value(QStringLiteral("换入") + name);
-      d.appendRecord(heading);
-    }
-    GridModel* m = CurrentGrid()->model();
-    for (int r = 0; r < RowCount(); ++r) {
-      if (!Lines().HasGoods(r) && Lines().Id(line::LineId, r) <= 0) continue;
-      std::vector<Value> rec{Value(QString::number(r + 1))};
-      for (const char* f : kFields) {
-        const int c = m->columnIndex(QLatin1String(f));
-        // masked as the page print masks: by the column's caption tag
-        const bool masked = c >= 0 && m->isMasked(c);
-        rec.push_back(Value(masked ? QStringLiteral("*") : Lines().Text(QLatin1String(f), r)));
-      }
-      d.appendRecord(rec);
-    }
-  }
-  SelectGrid(previous);
+  BuildTwoGridDetail(*this, d,
+                     {QStringLiteral("批号"), QStringLiteral("生产日期"), QStringLiteral("单位"), QStringLiteral("辅助数量"),
+                      QStringLiteral("辅助数量1"), QStringLiteral("辅助数量2"), QStringLiteral("数量"), QStringLiteral("单价"),
+                      QStringLiteral("金额"), QStringLiteral("折扣"), QStringLiteral("折后单价"), QStringLiteral("折后金额"),
+                      QStringLiteral("税率"), QStringLiteral("税金"), QStringLiteral("含税单价"), QStringLiteral("含税金额")},
+                     {"ph", "outdate", "unitName", "fzqty", "fzqty1", "fzqty2", "qty", "Price", "Total", "discount",
+                      "discountprice", "discounttotal", "tax", "Taxtotal", "TaxPrice", "taxTotalSum"},
+                     QStringLiteral("换入"));
 }
 
-TfrmBillJHHHD::Totals TfrmBillJHHHD::ExchangeTotals() {
-  const int previous = SelectedGrid();
-  Totals t;
-  for (int g : {0, 1}) {
-    SelectGrid(g);
-    Money q, s;
-    for (int r : Lines().GoodsRows()) {
-      q += Money::fromDouble(Lines().Number(line::Qty, r));
-      s += Money::fromDouble(Lines().Number(line::TaxTotal, r));
-    }
-    if (g == 0) {
-      t.outQty = q;
-      t.outTotal = s;
-    } else {
-      t.inQty = q;
-      t.inTotal = s;
-    }
-  }
-  t.difference = Money::fromDouble(RoundMoney((t.inTotal - t.outTotal).toDouble()));
-  SelectGrid(previous);
-  return t;
-}
+TfrmBillJHHHD::Totals TfrmBillJHHHD::ExchangeTotals() { return SumTwoGrids(*this, line::TaxTotal); }
 
 void TfrmBillJHHHD::ShowPartnerBalance() {
-  auto* outQty = findChild<QLabel*>(QStringLiteral("lbhcQty"));
-  if (!outQty) return;
-  const Totals t = ExchangeTotals();
-  auto show = [this](const char* label, const QString& caption, const Money& v) {
-    findChild<QLabel*>(QLatin1String(label))->setText(caption + FloatToStr(v.toDouble()));
-  };
-  show("lbhcQty", QStringLiteral("换出数量："), t.outQty);
-  show("lbhcTotal", QStringLiteral("换出金额："), t.outTotal);
-  show("lbhrqty", QStringLiteral("换入数量："), t.inQty);
-  show("lbhrTotal", QStringLiteral("换入金额："), t.inTotal);
-  show("lbhhce", QStringLiteral("换货差额："), t.difference);
+  if (!findChild<QLabel*>(QStringLiteral("lbhcQty"))) return;
+  ShowTwoGridTotals(*this, ExchangeTotals(),
+                    {{{"lbhcQty", QStringLiteral("换出数量：")},
+                      {"lbhcTotal", QStringLiteral("换出金额：")},
+                      {"lbhrqty", QStringLiteral("换入数量：")},
+                      {"lbhrTotal", QStringLiteral("换入金额：")},
+                      {"lbhhce", QStringLiteral("换货差额：")}}});
   // a positive difference adds to what is owed to the supplier
   TfrmBillAbstract::ShowPartnerBalance();
-}
-
-void TfrmBillJHHHD::CheckBill(bool posting) {
-  const auto ask = [this](const QString& t, const QString& m, const QStringList& b, int d) { return AskChoice(t, m, b, d, this); };
-  // the header once with the outgoing grid, the incoming warehouse with it, then each grid's lines
-  SelectGrid(1);
-  const HeaderField incoming = CheckInput(posting).warehouse;
-  SelectGrid(0);
-  BillCheckInput in = CheckInput(posting);
-  if (incoming.key <= 0)
-    throw CheckFailure(QStringLiteral("[") + incoming.label + QStringLiteral("]不能为空，请重新输入"), incoming.name);
-  bills::CheckBill(in, Lines(), Spec().lineRules, ask);
-  SelectGrid(1);
-  in = CheckInput(posting);
-  in.option2023 = false;  // asked once
-  bills::CheckBill(in, Lines(), Spec().lineRules, ask);
-  SelectGrid(0);
 }
 
 bool TfrmBillJHHHD::CheckBeforePost(bool posting) {

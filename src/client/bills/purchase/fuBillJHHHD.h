@@ -6,7 +6,7 @@
 // optional payment of either sign. Its rows compute with four decimals; the
 // outgoing lines travel negated in the save request and are shown positive again.
 #include "client/bills/fuBillAbstract.h"
-#include "common/Money.h"
+#include "client/bills/form/TwoGrids.h"
 
 namespace tovrin {
 
@@ -22,15 +22,12 @@ class TfrmBillJHHHD : public TfrmBillAbstract {
   // Both line sets, the outgoing lines as entered, then a heading and the
   // incoming ones; cost figures masked without the cost right.
   void BuildPrintDetail(DataSet& detail) override;
-  void CheckBill(bool posting) override;
   bool CheckBeforePost(bool posting) override;
   void ShowPartnerBalance() override;
   double DocumentTotal() override { return ExchangeTotals().difference.toDouble(); }
 
   // The exchange totals (incoming minus outgoing amount with tax = the difference).
-  struct Totals {
-    Money outQty, outTotal, inQty, inTotal, difference;
-  };
+  using Totals = bills::TwoGridTotals;
   Totals ExchangeTotals();
   ThjLabeledButtonEdit* edhcck() const { return Roles().outWarehouse; }
 };

@@ -35,17 +35,17 @@ HeaderTable StockHeader(const StockHeaderSpec& h) {
     t.push_back(a);
   }
   col = 0;
-  if (!h.outCaption.isEmpty()) t.push_back(WarehouseEditor(Role::OutWarehouse, QStringLiteral("edfhck"), h.outCaption, 1, col++));
-  t.push_back(WarehouseEditor(Role::Warehouse, QStringLiteral("edshck"), h.warehouseCaption, 1, col++));
+  if (!h.outCaption.isEmpty()) t.push_back(WarehouseEditor(Role::OutWarehouse, h.outName, h.outCaption, 1, col++));
+  t.push_back(WarehouseEditor(Role::Warehouse, h.warehouseName, h.warehouseCaption, 1, col++));
   return Join({t, TextRow()});
 }
 
-Cols StockLineColumns(const StockLineSpec& l) {
+Cols StockLineColumns(const StockLineSpec& l, const QString& side) {
   const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
   const QString cost = l.costTags ? QStringLiteral("Cost%") : QString();
   const Cols prices = {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]单价"), "Price", 1, l.priceEditable, 100),
                        Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]金额"), "Total", 1, l.priceEditable, 100)};
-  return Join({GoodsColumns(), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
+  return Join({GoodsColumns(side), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
                BatchColumns(l.batch, l.datesEditable, l.costPrice), UnitQtyColumns(true), l.prices ? prices : Cols{},
                RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
                {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),

@@ -24,6 +24,8 @@ struct StockHeaderSpec {
   QString outCaption;       // "" no second warehouse
   QString partnerCaption;   // "" no partner
   QString accountKind;      // "" no account
+  QString warehouseName = QStringLiteral("edshck");
+  QString outName = QStringLiteral("edfhck");
 };
 HeaderTable StockHeader(const StockHeaderSpec& h);
 
@@ -39,7 +41,8 @@ struct StockLineSpec {
   bool prices = true;          // Price and Total (the warehouse documents have none)
   bool costTags = true;        // Price and Total masked for who does not see costs
 };
-Cols StockLineColumns(const StockLineSpec& l);
+// `side` goes before the goods captions (the assembly's sides).
+Cols StockLineColumns(const StockLineSpec& l, const QString& side = QString());
 
 // The declaration every stock form starts from: its type and caption, the
 // stock features, no money and no partner balance, costs completed before

@@ -8,6 +8,7 @@ namespace tovrin::test {
 
 struct StockFixture : PurchaseFixture {
   qint64 plain = 0, plainUnit = 0;   // a goods without batches
+  qint64 plain2 = 0, plain2Unit = 0; // another one
   qint64 w2 = 0, w3 = 0;             // warehouses it has no stock in
 
   void SetUp() override {
@@ -19,21 +20,25 @@ struct StockFixture : PurchaseFixture {
                        "ORDER BY g.id",
                        ds);
     ASSERT_GE(ds.recordCount(), 1);
+    ASSERT_GE(ds.recordCount(), 2);
     plain = ds.fieldByName("id").asInteger();
     plainUnit = ds.fieldByName("unitid").asInteger();
+    ds.next();
+    plain2 = ds.fieldByName("id").asInteger();
+    plain2Unit = ds.fieldByName("unitid").asInteger();
     w2 = 2;
     w3 = 3;
   }
   void warehouse(ThjLabeledButtonEdit* e, qint64 id) { e->SetRecord(QString::number(id), QString(), QString("仓%1").arg(id)); }
   // A line of the plain goods at `row` with `qty` (and a typed price).
-  void plainLine(TfrmBillAbstract& f, int row, double qty, double price = 0, const char* field = "qty") {
+  void plainLine(TfrmBillAbstract& f, int row, double qty, double price = 0, const char* field = "qty", bool second = false) {
     GridLineTable& l = f.Lines();
-    l.SetCell("goodsid", row, plain);
+    l.SetCell("goodsid", row, second ? plain2 : plain);
     l.SetCell("code", row, "P1");
     l.SetCell("fullname", row, "无批次商品");
     l.SetCell("goodsCode", row, "P1");
     l.SetCell("goodsname", row, "无批次商品");
-    l.SetCell("unitid", row, plainUnit);
+    l.SetCell("unitid", row, second ? plain2Unit : plainUnit);
     l.SetCell("unitName", row, "个");
     l.SetCell("rate", row, 1);
     l.SetCell("qty", row, qty);
@@ -41,11 +46,11 @@ struct StockFixture : PurchaseFixture {
     f.CalcRow(field, row);
   }
   // Quantity and value of the plain goods in a warehouse.
-  std::pair<double, double> held(qint64 stock) {
+  std::pair<double, double> held(qint64 stock, bool second = false) {
     DataSet ds;
     dmMain().ExecQuery(QString("SELECT ifnull(sum(Qty), 0) AS q, ifnull(sum(Total), 0) AS t FROM baseGoodsStock "
                                "WHERE goodsid = %1 AND stockid = %2")
-                           .arg(plain)
+                           .arg(second ? plain2 : plain)
                            .arg(stock),
                        ds);
     return {ds.fieldByName("q").asFloat(), ds.fieldByName("t").asFloat()};

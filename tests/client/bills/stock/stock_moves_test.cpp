@@ -10,6 +10,7 @@
 #include "client/bills/stock/fuBillCKDBD.h"
 #include "client/bills/stock/fuBillPHTZD.h"
 #include "client/bills/stock/fuBillQTRKD.h"
+#include "client/bills/stock/fuBillSPCZD.h"
 #include "client/bills/stock/fuBillTJDBD.h"
 
 using namespace tovrin;
@@ -182,4 +183,53 @@ TEST_F(StockMoves, BatchAdjustmentMovesTheQuantityIntoTheNewBatch) {
   EXPECT_DOUBLE_EQ(sum(QString("goodspc = %1").arg(pc)).first, qty);
   EXPECT_NEAR(sum(QString("goodspc = %1").arg(pc)).second, total, 1e-6);
   EXPECT_DOUBLE_EQ(fresh.first - sum("ph = 'NEW-01' AND yxqdate = '2025-01-01'").first, 2);
+}
+
+namespace {
+struct Assembly : StockMoves {};
+}  // namespace
+
+TEST_F(Assembly, PartsLeaveAtCostTheProductComesInAtItsPrice) {
+  ScriptedDialogs dialogs;
+  receive();  // 10 at 6 in warehouse 3
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  ASSERT_TRUE(f->TwoGrids());
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  // two lines of the part, 3 and 1: they leave at their cost, 18 and 6
+  f->SelectGrid(0);
+  plainLine(*f, 0, 3);
+  plainLine(*f, 1, 1);
+  EXPECT_EQ(f->Lines().Number("Total", 0), 18);
+  // the product: 1 at 30 into warehouse 2
+  f->SelectGrid(1);
+  plainLine(*f, 0, 1, 0, "price", true);
+  EXPECT_EQ(failure(*f), "第 1 行输入错误:单价必须大于零！");
+  f->SelectGrid(1);
+  f->Lines().SetCell("Price", 0, 30);
+  f->CalcRow("price", 0);
+  EXPECT_EQ(f->Lines().Number("Total", 0), 30);
+  EXPECT_EQ(f->DocumentTotal(), 6);
+  f->ShowPartnerBalance();
+  EXPECT_EQ(f->findChild<QLabel*>("lbhcQty")->text(), "换出数量：4");
+  f->CheckBill(true);
+  ASSERT_TRUE(f->CheckBeforePost(true));
+  f->SaveBill(true);
+  const qint64 id = f->BillId;
+  EXPECT_EQ(held(w3), Held(6, 36));
+  EXPECT_EQ(held(w2, true), Held(1, 30));
+  // the parts are stored negated, the total is what came in less what went out
+  EXPECT_EQ(number(QString("SELECT sum(qty) FROM djList WHERE id = %1 AND itype = 0").arg(id)), -4);
+  EXPECT_EQ(number(QString("SELECT total FROM djindex WHERE id = %1").arg(id)), 6);
+
+  auto back = open<TfrmBillSPCZD>(id, "201708");
+  back->SelectGrid(0);
+  EXPECT_EQ(back->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(back->Lines().Number("Total", 1), 6);
+  back->SelectGrid(1);
+  EXPECT_EQ(back->Lines().Number("Price", 0), 30);
+
+  redReverse(id);
+  EXPECT_EQ(held(w3), Held(10, 60));
+  EXPECT_EQ(held(w2, true), Held(0, 0));
 }

@@ -1,0 +1,82 @@
+#include "client/bills/stock/fuBillSPCZD.h"
+
+#include "client/bills/form/TwoGrids.h"
+#include "client/bills/stock/StockFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+namespace {
+Cols AssemblyColumns(bool out) {
+  StockLineSpec l;
+  l.batch = out ? BatchEntry::Picked : BatchEntry::Typed;
+  l.datesEditable = !out;
+  l.priceEditable = true;
+  l.costPrice = out;
+  l.costTags = out;  // what comes in is priced by the user and shown to everyone
+  l.gifts = true;
+  return StockLineColumns(l, out ? QStringLiteral("出库") : QStringLiteral("入库"));
+}
+
+const std::array<TotalLabel, 5> kLabels = {{{"lbhcQty", QStringLiteral("换出数量：")},
+                                            {"lbhcTotal", QStringLiteral("换出金额：")},
+                                            {"lbhrqty", QStringLiteral("换入数量：")},
+                                            {"lbhrTotal", QStringLiteral("换入金额：")},
+                                            {"", QString()}}};
+}  // namespace
+
+TfrmBillSPCZD::TfrmBillSPCZD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillSPCZD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillSPCZD::Spec() const {
+  static const BillFormSpec spec = [] {
+    BillFormSpec s = StockSpec(kAssembly, QStringLiteral("商品拆装单"), StockLineSpec{}, CalcFamily::AtCost);
+    StockHeaderSpec h;
+    h.warehouseCaption = QStringLiteral("入货仓库");
+    h.outCaption = QStringLiteral("出货仓库");
+    h.warehouseName = QStringLiteral("edhrck");
+    h.outName = QStringLiteral("edhcck");
+    ShownWhen cost;
+    cost.costVisible = true;
+    cost.hideOnly = true;
+    s.header = Join({StockHeader(h), {LabelEditor("lbhcQty", 1, 2), LabelEditor("lbhrqty", 1, 4)},
+                     ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 3), LabelEditor("lbhrTotal", 1, 5)}, cost)});
+    LineSetSpec out = s.lineSets[0];
+    out.columns = [] { return AssemblyColumns(true); };
+    out.queryType = QStringLiteral("SPCZD_ChuKu");
+    out.warehouse = Role::OutWarehouse;
+    out.negated = true;
+    out.layoutKey = QStringLiteral("Up");
+    out.pricesOnPost = false;
+    LineSetSpec in;
+    in.columns = [] { return AssemblyColumns(false); };
+    in.queryType = QStringLiteral("SPCZD_RuKu");
+    in.layoutKey = QStringLiteral("Down");
+    in.calcFamily = CalcFamily::Priced;
+    in.pricesOnPost = true;  // what comes in needs its price (gift lines aside)
+    s.lineSets = {out, in};
+    s.prePost = PrePostCheck::StockAndCosts;
+    return s;
+  }();
+  return spec;
+}
+
+void TfrmBillSPCZD::BuildPrintDetail(DataSet& detail) {
+  BuildTwoGridDetail(*this, detail,
+                     {QStringLiteral("批号"), QStringLiteral("生产日期"), QStringLiteral("单位"), QStringLiteral("辅助数量"),
+                      QStringLiteral("辅助数量1"), QStringLiteral("辅助数量2"), QStringLiteral("数量"), QStringLiteral("单价"),
+                      QStringLiteral("金额")},
+                     {"ph", "outdate", "unitName", "fzqty", "fzqty1", "fzqty2", "qty", "Price", "Total"},
+                     QStringLiteral("入库"));
+}
+
+void TfrmBillSPCZD::ShowPartnerBalance() { ShowTwoGridTotals(*this, SumTwoGrids(*this, line::Total), kLabels); }
+
+double TfrmBillSPCZD::DocumentTotal() { return SumTwoGrids(*this, line::Total).difference.toDouble(); }
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(9, TfrmBillSPCZD);
+
+}  // namespace tovrin

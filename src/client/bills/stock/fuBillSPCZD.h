@@ -1,0 +1,25 @@
+#pragma once
+// TfrmBillSPCZD: the assembly and disassembly (商品拆装单, document type 9,
+// module 201708): goods leave one warehouse at their stock cost (the upper,
+// outgoing grid) and other goods enter a warehouse at the price typed (the
+// lower, incoming grid). The outgoing lines travel negated and are shown
+// positive again; the document total is the incoming amount less the
+// outgoing one.
+#include "client/bills/fuBillAbstract.h"
+
+namespace tovrin {
+
+class TfrmBillSPCZD : public TfrmBillAbstract {
+  Q_OBJECT
+ public:
+  explicit TfrmBillSPCZD(QWidget* parent = nullptr);
+  const BillFormSpec& Spec() const override;
+
+  // Both sections, the incoming after a heading; costs masked without the cost right.
+  void BuildPrintDetail(DataSet& detail) override;
+  // The totals of both grids in the header labels.
+  void ShowPartnerBalance() override;
+  double DocumentTotal() override;
+};
+
+}  // namespace tovrin
