@@ -105,6 +105,23 @@ BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpe
   return s;
 }
 
+BillFormSpec WarehouseDocumentSpec(int billType, const QString& title, const QString& caption, int sourceType) {
+  StockLineSpec lines;
+  lines.batch = BatchEntry::Typed;
+  lines.datesEditable = true;
+  lines.costPrice = false;
+  lines.prices = false;
+  lines.gifts = true;
+  BillFormSpec s = StockSpec(billType, title, lines, CalcFamily::Priced);
+  s.header = StockHeader({caption});
+  s.features.push_back(PageFeature::Jhdd);
+  s.pulls = {WarehousePull(sourceType)};
+  s.prePost = PrePostCheck::None;
+  s.lineRules.expiredBatches = false;
+  s.totalColumn.clear();
+  return s;
+}
+
 PullSpec WarehousePull(int sourceType) {
   PullSpec p;
   p.tool = tool::Pull;

@@ -67,6 +67,11 @@ BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpe
 // handler, department and, while none is chosen, the warehouse.
 PullSpec WarehousePull(int sourceType);
 
+// The declaration of a warehouse receipt or issue: its one warehouse under
+// `caption`, quantities without prices (gift lines kept as pulled), the pull
+// of the posted documents of `sourceType`, no cost completion and no total.
+BillFormSpec WarehouseDocumentSpec(int billType, const QString& title, const QString& caption, int sourceType);
+
 // The account bound to the interface name into the form's account editor.
 void ProposeAccount(TfrmBillAbstract& form, const QString& interfaceName);
 

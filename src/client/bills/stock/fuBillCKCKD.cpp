@@ -12,22 +12,8 @@ TfrmBillCKCKD::TfrmBillCKCKD(QWidget* parent) : TfrmBillAbstract(parent) {
 }
 
 const BillFormSpec& TfrmBillCKCKD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
-    lines.batch = BatchEntry::Typed;
-    lines.datesEditable = true;
-    lines.costPrice = false;
-    lines.prices = false;
-    lines.gifts = true;
-    BillFormSpec s = StockSpec(kWarehouseIssue, QStringLiteral("仓库出库单"), lines, CalcFamily::Priced);
-    s.header = StockHeader({QStringLiteral("出库仓库")});
-    s.features.push_back(PageFeature::Jhdd);
-    s.pulls = {WarehousePull(1)};
-    s.prePost = PrePostCheck::None;
-    s.lineRules.expiredBatches = false;
-    s.totalColumn.clear();
-    return s;
-  }();
+  static const BillFormSpec spec =
+      WarehouseDocumentSpec(kWarehouseIssue, QStringLiteral("仓库出库单"), QStringLiteral("出库仓库"), 1);
   return spec;
 }
 

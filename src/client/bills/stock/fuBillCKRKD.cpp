@@ -12,22 +12,8 @@ TfrmBillCKRKD::TfrmBillCKRKD(QWidget* parent) : TfrmBillAbstract(parent) {
 }
 
 const BillFormSpec& TfrmBillCKRKD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
-    lines.batch = BatchEntry::Typed;
-    lines.datesEditable = true;
-    lines.costPrice = false;
-    lines.prices = false;
-    lines.gifts = true;
-    BillFormSpec s = StockSpec(kWarehouseReceipt, QStringLiteral("仓库入库单"), lines, CalcFamily::Priced);
-    s.header = StockHeader({QStringLiteral("入库仓库")});
-    s.features.push_back(PageFeature::Jhdd);
-    s.pulls = {WarehousePull(5)};
-    s.prePost = PrePostCheck::None;
-    s.lineRules.expiredBatches = false;
-    s.totalColumn.clear();
-    return s;
-  }();
+  static const BillFormSpec spec =
+      WarehouseDocumentSpec(kWarehouseReceipt, QStringLiteral("仓库入库单"), QStringLiteral("入库仓库"), 5);
   return spec;
 }
 
