@@ -65,6 +65,26 @@ std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, 
   return c;
 }
 
+namespace {
+std::vector<std::pair<const DocListDecl*, std::vector<DocAction>>>& Actions() {
+  static std::vector<std::pair<const DocListDecl*, std::vector<DocAction>>> a;
+  return a;
+}
+}  // namespace
+
+void AddDocListAction(const DocListDecl& page, DocAction action) {
+  for (auto& [p, list] : Actions())
+    if (p == &page) return list.push_back(std::move(action));
+  Actions().push_back({&page, {std::move(action)}});
+}
+
+const std::vector<DocAction>& DocListActions(const DocListDecl& page) {
+  static const std::vector<DocAction> none;
+  for (const auto& [p, list] : Actions())
+    if (p == &page) return list;
+  return none;
+}
+
 const DocListDecl& DraftsPage() {
   static const DocListDecl d = [] {
     DocListDecl p;

@@ -5,6 +5,7 @@
 // deleting drafts.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "client/queries/ReportSpec.h"
@@ -39,6 +40,22 @@ bool AmountsSummed(bool costRight, int billType);
 // the approval state and the approvers of levels 2 to 5 only while some
 // document type has more than one approval level.
 std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse = false);
+
+class TfrmQDocList;
+// A row action of a list page: its tool, caption, the sub right that shows
+// it (and a system option that must be on), and what it does with the
+// focused row. Run only while the tool is shown and the list has rows.
+struct DocAction {
+  QString tool;          // "btnHongChongPingZheng"
+  QString caption;       // empty: the tool keeps its caption
+  QString right;         // sub right of the page's module (empty: always shown)
+  QString rightCaption;  // the right's name
+  int option = 0;        // shown only while this system option is on (0: none)
+  std::function<void(TfrmQDocList&)> run;
+};
+// A page's actions join it from their own file (a static initialiser).
+void AddDocListAction(const DocListDecl& page, DocAction action);
+const std::vector<DocAction>& DocListActions(const DocListDecl& page);
 
 const DocListDecl& DraftsPage();   // 业务草稿 2001
 const DocListDecl& HistoryPage();  // 经营历程 2002

@@ -57,6 +57,11 @@ void TfrmQDocList::FormCreate() {
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(); });
   connect(Tool(QStringLiteral("btnDel")), &QAction::triggered, this, [this] { btnDelClick(); });
+  for (const DocAction& a : DocListActions(decl_))
+    if (QAction* tool = Tool(a.tool))
+      connect(tool, &QAction::triggered, this, [this, tool, &a] {
+        if (tool->isVisible() && tool->isEnabled() && RowCount() > 0) a.run(*this);
+      });
   PrepareGrid(true);
   SetupColumns();
   connect(CurrentGrid(), &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
@@ -74,6 +79,13 @@ void TfrmQDocList::showEvent(QShowEvent* e) {
     Tool(QStringLiteral("btnBillSave"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("批量过账")));
   } else {
     Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("03"), QStringLiteral("打印")));
+  }
+  for (const DocAction& a : DocListActions(decl_)) {
+    QAction* tool = Tool(a.tool);
+    if (!tool) continue;
+    if (!a.caption.isEmpty()) tool->setText(a.caption);
+    tool->setVisible((a.right.isEmpty() || HasPageRight(a.right, a.rightCaption)) &&
+                     (a.option == 0 || Sys().SysOption(a.option)));
   }
 }
 

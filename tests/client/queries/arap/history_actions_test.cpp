@@ -1,0 +1,156 @@
+// The business history's row actions on the demonstration account set: red
+// reversal, copy to a draft, the export for the tax-invoicing package; and
+// their screen-free rules.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/queries/TfrmQDocList.h"
+#include "client/queries/arap/HistoryActions.h"
+#include "common/Gbk.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+TEST(HistoryRules, RedReversalRefusals) {
+  struct Case {
+    int type, isOver, isred;
+    double sfk;
+    const char* name;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {62, 1, 0, 0, "配送单", "配送单 已经完成验收不能红冲！"},
+      {62, 0, 0, 0, "配送单", ""},
+      {1, 0, 1, 0, "销售单", "不能对已红冲单据再次红冲操作！"},
+      {4, 0, 0, 0, "销售订单", "销售订单不能红冲，请在销售订单查询中直接删除单据！"},
+      {4, 0, 0, 50, "销售订单", ""},
+      {8, 0, 0, 0, "进货订单", "进货订单不能红冲，请在进货订单查询中直接删除单据！"},
+      {5, 0, 0, 0, "进货单", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RedReversalRefusal(c.type, c.isOver, c.isred, c.sfk, QString::fromUtf8(c.name)).toStdString(), c.expected)
+        << c.type;
+  EXPECT_EQ(CopyChooserTypes(false).size(), 21u);
+  EXPECT_EQ(CopyChooserTypes(true).size(), 19u);
+}
+
+// The address and the telephone apart, "~" in a text never a separator, the
+// tax rate a decimal fraction, an empty tax number an empty field.
+TEST(HistoryRules, TaxExportBlock) {
+  const TaxExportHeader h{"XS-1", "客户~~乙", "", "长沙路1号", "8888", "工行 123", "张丽"};
+  const std::vector<TaxExportLine> lines = {{"矿泉水", "瓶", "500ml", 10, 30.5, 13}, {"可乐", "", "", 2.5, 7, 17.5}};
+  EXPECT_EQ(TaxExportBlock(h, lines).join('|').toStdString(),
+            "|单据：|XS-1~~2~~客户～～乙~~~~长沙路1号 8888~~工行 123~~\"\"~~张丽~~张丽|"
+            "矿泉水~~瓶~~500ml~~10~~30.5~~0.13~~1510~~0|可乐~~~~~~2.5~~7~~0.175~~1510~~0");
+}
+
+namespace {
+
+struct HistoryActionsTest : ::testing::Test {
+  std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+  QString begin = QDate::currentDate().addDays(-365).toString("yyyy-MM-dd");
+  QString end = QDate::currentDate().toString("yyyy-MM-dd");
+  std::unique_ptr<TfrmQDocList> page;
+
+  void SetUp() override {
+    core = test::NewAccountSet("history", "经营历程", true);
+    ASSERT_TRUE(test::LogInTo(core, "history"));
+    ASSERT_TRUE(LoadSysConfig());
+    page = std::make_unique<TfrmQDocList>(HistoryPage());
+    page->SetModuleCode("2002");
+    page->show();
+    page->Combo()->SetItemIndex(1);
+    dialogs.answerTexts({begin, end});
+    ASSERT_TRUE(page->RunQuery(true));
+  }
+  void TearDown() override {
+    page.reset();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmXAbstract*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::LogOut();
+  }
+  double Number(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds.isEmpty() ? 0 : ds.field(0).asFloat();
+  }
+  // Focuses the listed document of a type that nothing settled; its id (0 none).
+  qint64 focus(int type) {
+    for (int r = 0; r < page->RowCount(); ++r) {
+      const qint64 id = page->GetCellValue("id", r).toInt();
+      if (page->GetCellValue("djType", r).toInt() != type || page->GetCellValue("isred", r).toInt() != 0) continue;
+      if (Number(QString("SELECT count(*) FROM djList AS b JOIN djindex AS c ON c.id = b.id WHERE c.djType IN (21, 22) "
+                         "AND b.s_id = %1").arg(id)) > 0)
+        continue;
+      page->SetFocusedRow(r);
+      return id;
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(HistoryActionsTest, RedReversalAndCopy) {
+  QAction* red = page->Tool("btnHongChongPingZheng");
+  ASSERT_TRUE(red->isVisible());
+  EXPECT_EQ(red->text(), "红冲作废");
+  EXPECT_FALSE(page->Tool("btnDel")->isVisible());  // option 2031 off
+  const qint64 sale = focus(1);
+  ASSERT_GT(sale, 0);
+  dialogs.answer(1);  // 确定要对这张单据进行红字反冲吗？
+  red->trigger();
+  EXPECT_EQ(Number(QString("SELECT isred FROM djindex WHERE id = %1").arg(sale)), 1);
+  EXPECT_EQ(Number(QString("SELECT count(*) FROM djindex WHERE isredword = 1 AND red_id = %1 OR (isredword = 1 AND id = "
+                           "(SELECT red_id FROM djindex WHERE id = %1))").arg(sale)), 1);
+  EXPECT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "红字反冲完成，请确认继续！");
+  EXPECT_EQ(Sys().SavedBillCount, 0);  // counted, then the list queried again
+  // reversed documents are no longer listed ("不显示红冲单据")
+  for (int r = 0; r < page->RowCount(); ++r) EXPECT_NE(page->GetCellValue("id", r).toInt(), sale);
+
+  // a receipt copied as a sales return chosen in the type list
+  const qint64 receipt = focus(5);
+  ASSERT_GT(receipt, 0);
+  const double drafts = Number("SELECT count(*) FROM djindex WHERE dj_state = 1");
+  dialogs.push({"billtype", 1, {"2"}});
+  page->Tool("btncopyBill")->trigger();
+  EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE dj_state = 1"), drafts + 1);
+  EXPECT_EQ(Number("SELECT djType FROM djindex WHERE dj_state = 1 ORDER BY id DESC LIMIT 1"), 2);
+  EXPECT_EQ(Sys().DraftChangeState, 2);
+}
+
+TEST_F(HistoryActionsTest, TaxExportAppendsToTheChosenFile) {
+  QAction* exportTool = page->Tool("btnSelecAll_");
+  ASSERT_TRUE(exportTool->isVisible());
+  ASSERT_GT(focus(5), 0);
+  exportTool->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "只能销售单才能导入航天金穗！");
+  const qint64 sale = focus(1);
+  ASSERT_GT(sale, 0);
+  const QString path = test::freshDir("taxexport") + "/out.txt";
+  for (int i = 0; i < 2; ++i) {
+    dialogs.push({"savefile", 1, {path}});
+    exportTool->trigger();
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList lines = fromGbk(f.readAll()).split("\r\n");
+  ASSERT_GT(lines.size(), 4);
+  EXPECT_EQ(lines[0], kTaxExportFirstLine);
+  EXPECT_EQ(lines.count("单据："), 2);  // a second export appends a second block
+  const QString code = page->GetCellValue("code", page->GetFocusedRow()).toString();
+  EXPECT_TRUE(lines[3].startsWith(code + "~~"));
+  EXPECT_TRUE(dialogs.last("info")->text.endsWith(path));
+}
