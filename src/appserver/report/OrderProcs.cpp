@@ -5,6 +5,7 @@
 // order:
 //   PX_Get_JHDDCX, PX_Get_XSDDCX      the posted orders of a period, one row each;
 //   PX_Get_JHDDZXQK, PX_Get_XSDDZXQK  the documents drawn from one order;
+//   PX_Get_XSDDMXCX, PX_Get_XSDDGZ    the sales order lines; the documents made from one order;
 //   P_JXC_DJ_Other      QueryType "QZWC" (billid): force-completes an open order;
 //   P_JXC_DJ_DelOrder   (billid): deletes an open, undelivered order without
 //                       a deposit; the virtual stock counts open orders, so
@@ -200,12 +201,80 @@ void Execution(ProcContext& c, const OrderKind& k) {
                 {V(order), V(k.executingType)});
 }
 
+
+// PX_Get_XSDDMXCX: the lines of the posted sales orders of a period, one row
+// each, with the ordered, shipped, force-completed and open quantities and
+// amounts (the amounts in the line's share of its amount with tax), by
+// ";dingdianzhuangtai=": 1 nothing shipped yet, 2 shipped in part, 3
+// completed, 4 force-completed, 0 all.
+void OrderLines(ProcContext& c) {
+  Where w;
+  w.add(QStringLiteral("a.djType = ?"), {V(4)});
+  w.add(QStringLiteral("a.dj_state = 2 AND l.goodsid > 0"));
+  const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
+  const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
+  if (!begin.isEmpty()) w.add(QStringLiteral("a.date >= ?"), {Value(begin)});
+  if (!end.isEmpty()) w.add(QStringLiteral("substr(a.date, 1, 10) <= ?"), {Value(end)});
+  static const char* kStates[] = {nullptr, "ifnull(l.isOver, 0) = 0 AND ifnull(l.toQty, 0) = 0",
+                                  "ifnull(l.isOver, 0) = 0 AND ifnull(l.toQty, 0) <> 0", "l.isOver = 1", "l.isOver = 2"};
+  const qint64 state = ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("dingdianzhuangtai")));
+  if (state > 0 && state < 5) w.add(QLatin1String(kStates[state]));
+  Scope(w, c.param(QStringLiteral("wldwStr")), QStringLiteral("a.wldw_id"), Dimension::Partner);
+  Scope(w, c.param(QStringLiteral("zyStr")), QStringLiteral("a.jsr_id"), Dimension::Employee);
+  Scope(w, c.param(QStringLiteral("ckStr")), QStringLiteral("a.IntoStock_id"), Dimension::Warehouse);
+  Scope(w, c.param(QStringLiteral("bmStr")), QStringLiteral("a.dep_id"), Dimension::Department);
+  Scope(w, c.param(QStringLiteral("GoodsStr")), QStringLiteral("l.goodsid"), Dimension::Goods);
+  const QString allowed = procs::AllowedBy(QStringLiteral("baseWLDWPurview"), QStringLiteral("a.wldw_id"), c.operatorId());
+  if (!allowed.isEmpty()) w.add(allowed);
+  const QString share = QStringLiteral("CASE WHEN abs(l.qty) > 1e-9 THEN round(l.taxTotalSum * (%1) / l.qty, 4) ELSE 0 END");
+  const QString shipped = QStringLiteral("ifnull(l.toQty, 0)");
+  const QString forced = QStringLiteral("CASE WHEN l.isOver = 2 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END");
+  const QString open = QStringLiteral("CASE WHEN ifnull(l.isOver, 0) = 0 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END");
+  procs::Answer(c,
+                QStringLiteral(
+                    "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, l.goodsid "
+                    "AS sp_id, a.wldw_id AS dw_id, a.jsr_id AS zy_id, a.dep_id AS bm_id, CASE WHEN l.IntoStock_id > 0 THEN "
+                    "l.IntoStock_id ELSE a.IntoStock_id END AS ck_id, a.code, substr(a.date, 1, 10) AS date, ifnull(t.name, "
+                    "'销售订单') AS dj_Caption, a.sfkDate AS sfkdate, l.Price, l.qty AS dinghuoqty, 0 AS budingqty, %2 AS "
+                    "wanchengqty, %3 AS qiangzhiwanchengqty, %4 AS weiwanchengqty, round(l.taxTotalSum, 4) AS dinghuoTotal, 0 "
+                    "AS budingTotal, %5 AS wanchengTotal, %6 AS qiangzhiwanchengTotal, %7 AS weiwanchengTotal, CASE WHEN "
+                    "ifnull(l.RowTypeName, '') <> '' THEN l.qty ELSE 0 END AS zengpinqty, a.summery, a.comment, l.comment "
+                    "AS rowComment, l.rowbeizhu1, l.rowbeizhu2, l.rowbeizhu3, l.rowbeizhu4, l.rowbeizhu5 FROM djList AS l "
+                    "JOIN djindex AS a ON a.id = l.id LEFT JOIN sysdjb AS t ON t.id = a.djType%1 ORDER BY substr(a.date, 1, "
+                    "10), a.id, l.rowno, l.orderid")
+                    .arg(w.sql(), shipped, forced, open, share.arg(shipped), share.arg(forced), share.arg(open)),
+                w.binds());
+}
+
+// PX_Get_XSDDGZ: the lines of the posted documents made from the sales
+// order of a number (";yuandingdanhao=": pulled from its lines, or carrying
+// its number); ";isred=1" leaves out reversed documents and their red copies.
+void OrderTracking(ProcContext& c) {
+  const FilterString f(c.param(QStringLiteral("filter")));
+  const QString code = f.value(QStringLiteral("yuandingdanhao"));
+  const bool noRed = f.value(QStringLiteral("isred")) == QLatin1String("1");
+  procs::Answer(c,
+                QStringLiteral(
+                    "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, a.code, "
+                    "ifnull(o.code, l.YuanDingDanHao) AS yuandingdanhao, substr(a.date, 1, 10) AS date, ifnull(t.name, '') AS "
+                    "dj_Caption, a.wldw_id AS dw_id, CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id ELSE "
+                    "CASE WHEN a.OutStock_id > 0 THEN a.OutStock_id ELSE a.IntoStock_id END END AS ck_id, l.goodsid AS sp_id, "
+                    "l.ph, l.outdate AS OutDate, l.unitName AS unitname, l.qty, l.Price, l.Total, a.summery, l.comment FROM "
+                    "djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN djindex AS o ON o.id = l.s_id AND o.djType = 4 "
+                    "LEFT JOIN sysdjb AS t ON t.id = a.djType WHERE a.dj_state = 2 AND a.djType <> 4 AND l.goodsid > 0 AND "
+                    "(o.code = ?1 OR l.YuanDingDanHao = ?1)%1 ORDER BY substr(a.date, 1, 10), a.id, l.rowno")
+                    .arg(noRed ? QStringLiteral(" AND a.isred = 0 AND a.isredword = 0") : QString()),
+                {Value(code)});
+}
+
 }  // namespace
 
 TOVRIN_REGISTER_PROC("PX_Get_JHDDCX", [](ProcContext& c) { OrderList(c, KindOf(8)); });
 TOVRIN_REGISTER_PROC("PX_Get_JHDDZXQK", [](ProcContext& c) { Execution(c, KindOf(8)); });
 TOVRIN_REGISTER_PROC("PX_Get_XSDDCX", [](ProcContext& c) { OrderList(c, KindOf(4)); });
 TOVRIN_REGISTER_PROC("PX_Get_XSDDZXQK", [](ProcContext& c) { Execution(c, KindOf(4)); });
+TOVRIN_REGISTER_PROC("PX_Get_XSDDMXCX", OrderLines);
+TOVRIN_REGISTER_PROC("PX_Get_XSDDGZ", OrderTracking);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_Other", Other);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_DelOrder", DeleteOrder);
 

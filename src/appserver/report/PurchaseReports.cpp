@@ -100,10 +100,10 @@ StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std:
 const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
 const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 
-// The purchase orders by ";djIsOver=": 0 all, 1 the completed (force-completed
-// included), 2 the open ones.
-StatsSpec Orders(const char* proc, Dimension d) {
-  StatsSpec s = Stats(proc, d, {{8, 1}}, OrderMeasures(), "dhQty");
+// The orders of a type (purchase 8, sales 4) by ";djIsOver=": 0 all, 1 the
+// completed (force-completed included), 2 the open ones.
+StatsSpec Orders(const char* proc, Dimension d, int orderType = 8) {
+  StatsSpec s = Stats(proc, d, {{orderType, 1}}, OrderMeasures(), "dhQty");
   s.choices = {{QStringLiteral("djIsOver"), {QString(), QStringLiteral("ifnull(a.isOver, 0) <> 0"), QStringLiteral("ifnull(a.isOver, 0) = 0")}}};
   return s;
 }
@@ -121,6 +121,9 @@ const std::vector<StatsSpec>& StatsProcs() {
       Orders("PX_Get_SPJHDDTJ", Dimension::Goods),
       Orders("PX_Get_DWJHDDTJ", Dimension::Partner),
       Orders("PX_Get_ZYJHDDTJ", Dimension::Employee),
+      Orders("PX_Get_SPXSDDTJ", Dimension::Goods, 4),
+      Orders("PX_Get_DWXSDDTJ", Dimension::Partner, 4),
+      Orders("PX_Get_ZYXSDDTJ", Dimension::Employee, 4),
       Stats("PX_Get_SPJHTJFX", Dimension::Goods, {{5, 1}, {6, -1}}, AnalysisMeasures(true)),
   };
   return specs;
@@ -151,7 +154,8 @@ const LedgerSpec& GiftLedger() {
 // other files, whose constants may not exist yet while procedures register.
 const bool kRegistered = [] {
   for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ",
-                           "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ", "PX_Get_SPJHTJFX"})
+                           "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ", "PX_Get_SPJHTJFX",
+                           "PX_Get_SPXSDDTJ", "PX_Get_DWXSDDTJ", "PX_Get_ZYXSDDTJ"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
       for (const StatsSpec& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));

@@ -23,13 +23,17 @@ QStringList OrderStates() {
   return {QStringLiteral("全部显示"), QStringLiteral("未完成"), QStringLiteral("已完成"), QStringLiteral("强制完成")};
 }
 
-ParamList OrderQueryParams(const FilterResult& filter, int stateIndex, const QString& operatorId) {
+QString OrderStateFilter(int index) { return index > 0 ? QStringLiteral(";isOver=%1").arg(index - 1) : QString(); }
+
+ParamList OrderQueryParams(const OrderQueryDecl& decl, const FilterResult& filter, int stateIndex, const QString& operatorId) {
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   ParamList p;
-  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
-  if (stateIndex > 0) p.setValue(QStringLiteral("filter"), QStringLiteral(";isOver=%1").arg(stateIndex - 1));
+  p.setValue(QStringLiteral("QueryType"), decl.queryType);
+  if (decl.actions) p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+  p.setValue(QStringLiteral("filter"), decl.stateFilter ? decl.stateFilter(stateIndex) : QString());
   p.setValue(QStringLiteral("wldwStr"), op + filter.fragment(Dim::Partner));
-  p.setValue(QStringLiteral("zyStr"), op + QStringLiteral(";candel=0") + filter.fragment(Dim::Employee));
+  p.setValue(QStringLiteral("zyStr"), op + (decl.employeeCandel ? QStringLiteral(";candel=0") : QString()) +
+                                          filter.fragment(Dim::Employee));
   p.setValue(QStringLiteral("ckStr"), op + filter.fragment(Dim::Warehouse));
   p.setValue(QStringLiteral("bmStr"), op + filter.fragment(Dim::Department));
   p.setValue(QStringLiteral("kmStr"), op);
@@ -117,6 +121,47 @@ OrderPayments DeriveOrderPayments(double deposit, double receivedInAll, double a
   p.setOpen = open.raw() != 0 && isOver != 2;
   p.open = open.toDouble();
   return p;
+}
+
+}  // namespace tovrin::queries
+
+namespace tovrin::queries {
+
+StatsDecl OrderStatsPage(const char* title, int module, const char* proc, const char* queryType, Dim dim, int listType,
+                         int orderType) {
+  StatsDecl s;
+  s.title = QString::fromUtf8(title);
+  s.module = module;
+  s.features = kStatsNoLedgerFeatures;
+  s.proc = QString::fromLatin1(proc);
+  s.queryType = QString::fromLatin1(queryType);
+  s.dim = dim;
+  s.order = ReportOrder::ShowFirst;
+  s.dimPrefix = s.treePrefix = dim == Dim::Partner ? QStringLiteral(";type=1") : QString();
+  s.filterSuffix = QStringLiteral(";ListType=%1").arg(listType);
+  s.choice = {QStringLiteral("cbdjzt"), QStringLiteral("订单状态"),
+              {QStringLiteral("全部订单"), QStringLiteral("已完成订单"), QStringLiteral("未完成订单")},
+              QStringLiteral(";djIsOver=")};
+  const PickerDecl goods{"edsp", "商品全名", Dim::Goods}, partner{"eddw", "单位全名", Dim::Partner},
+      employee{"edzy", "职员全名", Dim::Employee}, warehouse{"edck", "仓库全名", Dim::Warehouse},
+      department{"edbm", "部门全名", Dim::Department};
+  s.filter.pageCaption = s.title;
+  s.filter.size = QSize(417, 333);
+  switch (dim) {
+    case Dim::Goods: s.filter.pickers = {partner, employee, warehouse, department}; break;
+    case Dim::Partner: s.filter.pickers = {goods, employee, warehouse, department}; break;
+    default: s.filter.pickers = {goods, {"edwldw", "单位全名", Dim::Partner}, warehouse, department}; break;
+  }
+  s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(orderType);
+  if (dim == Dim::Goods) s.columns.push_back({"[]辅助订货数量", "fzqty", 70});
+  for (const ColumnDecl& c : std::vector<ColumnDecl>{{"[%SUM%Q%]订货数量", "dhQty", 90},
+                                                     {"[%SUM%Q%]补订数量", "bdQty", 90},
+                                                     {"[%SUM%Q%]完成数量", "wcQty", 90},
+                                                     {"[%SUM%Q%]强制完成数量", "qzwcQty", 90},
+                                                     {"[%SUM%Q%]未完成数量", "wwcQty", 90},
+                                                     {"[%SUM%Q%]赠品数量", "zpQty", 90}})
+    s.columns.push_back(c);
+  return s;
 }
 
 }  // namespace tovrin::queries

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "client/common/pages/StandardColumns.h"
 #include "client/queries/ReportSpec.h"
 
 namespace tovrin::queries {
@@ -29,6 +30,11 @@ inline const QString kOtherProc = QStringLiteral("P_JXC_DJ_Other");
 inline const QString kDeleteOrderProc = QStringLiteral("P_JXC_DJ_DelOrder");
 inline const QString kCopyProc = QStringLiteral("P_JXC_DJ_CopyRed");
 inline const QString kReceiptStamp = QStringLiteral("收款单编号：");
+
+// The state box: "全部显示", "未完成", "已完成", "强制完成".
+QStringList OrderStates();
+// ";isOver=" + (index - 1); "" for 全部显示.
+QString OrderStateFilter(int index);
 
 struct OrderQueryDecl {
   QString title;
@@ -49,16 +55,34 @@ struct OrderQueryDecl {
   int paymentOption = 0;
   // The option's dependent columns' widths: shown at 100 with the option, else hidden.
   QStringList paymentColumns;
+  // A list of order lines instead of orders: no actions, no execution page.
+  bool actions = true;
+  QString queryType;          // "" no QueryType line
+  QStringList states = OrderStates();
+  int stateStart = 0;         // the state box's first index
+  // The state's token in "filter" ("" none); the orders': ";isOver=" + (index - 1) unless 全部显示.
+  std::function<QString(int index)> stateFilter = OrderStateFilter;
+  bool employeeCandel = true;  // zyStr carries ";candel=0"
+  bool redRows = false;        // red-word documents in the red style
+  // The sub right of 打印 (the order queries: 05, as 01 to 04 are the actions').
+  QString printRight = OrderRight::Print;
+  // The standard column sets after `columns`, then `columnsAfterSets`.
+  std::vector<StandardColumnSet> columnSets;
+  std::function<std::vector<ColumnDecl>()> columnsAfterSets;
 };
 
 // The filter dialog of an order query: goods, partner, employee, warehouse,
 // department; the order type as the document list.
 FilterDecl OrderQueryFilter(const QString& title, int orderType);
-// The state box: "全部显示", "未完成", "已完成", "强制完成".
-QStringList OrderStates();
-// The request: dj_state 2, ";isOver=" + (state - 1) unless 全部显示, the five
-// selection keys (zyStr with ";candel=0"), kmStr, djStr and the dates.
-ParamList OrderQueryParams(const FilterResult& filter, int stateIndex, const QString& operatorId);
+// The request: its QueryType, dj_state 2, the state's filter, the five
+// selection keys (zyStr with ";candel=0" on the order lists), kmStr, djStr
+// and the dates.
+ParamList OrderQueryParams(const OrderQueryDecl& decl, const FilterResult& filter, int stateIndex, const QString& operatorId);
+// The order statistics per goods, partner or employee (listType 0, 1, 2) of
+// orders of a type: ordered, re-ordered, completed, force-completed, open
+// and gift quantities; all, the completed or the open orders; no ledger.
+StatsDecl OrderStatsPage(const char* title, int module, const char* proc, const char* queryType, Dim dim, int listType,
+                         int orderType);
 // What the execution page sends for an order.
 ParamList ExecutionParams(const OrderQueryDecl& decl, qint64 orderId, const QString& operatorId);
 // The ten custom text columns.

@@ -67,8 +67,8 @@ void TfrmQOrderQuery::FormCreate() {
   AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
   AddPickerLabels(decl_.filter);
   strip()->addStretch();
-  cbddzt_ = AddStripCombo(QStringLiteral("cbddzt"), QStringLiteral("订单状态"), OrderStates());
-  cbddzt_->SetItemIndex(0);
+  cbddzt_ = AddStripCombo(QStringLiteral("cbddzt"), QStringLiteral("订单状态"), decl_.states);
+  cbddzt_->SetItemIndex(decl_.stateStart);
   connect(cbddzt_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int) {
     if (Activated()) RunQuery(false);
   });
@@ -80,7 +80,7 @@ void TfrmQOrderQuery::FormCreate() {
   connect(Tool(QStringLiteral("btnDel")), &QAction::triggered, this, [this] { btnDelClick(); });
   connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
   connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
-  PrepareGrid(false);
+  PrepareGrid(decl_.redRows);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   const bool payments = decl_.paymentOption > 0 && Sys().SysOption(decl_.paymentOption);
@@ -89,6 +89,9 @@ void TfrmQOrderQuery::FormCreate() {
     if (decl_.paymentColumns.contains(c.field)) c.width = payments ? 100 : 0;
     AddDeclaredColumn(c, key && !decl_.paymentColumns.contains(c.field) ? 0 : 1);
   }
+  for (StandardColumnSet set : decl_.columnSets) AddStandardColumns(set, 1, false);
+  if (decl_.columnsAfterSets)
+    for (const ColumnDecl& c : decl_.columnsAfterSets()) AddDeclaredColumn(c, 1);
   g->endUpdate();
   LoadGridLayout();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
@@ -98,6 +101,8 @@ void TfrmQOrderQuery::showEvent(QShowEvent* e) {
   TfrmQPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
+  if (!decl_.actions) return;
   struct Button {
     const char* tool;
     const QString& sub;
@@ -113,8 +118,6 @@ void TfrmQOrderQuery::showEvent(QShowEvent* e) {
   }
   Tool(QStringLiteral("btnQList"))->setText(QStringLiteral("执行情况"));
   Tool(QStringLiteral("btnQList"))->setVisible(true);
-  // printing has a sub right of its own (01 to 04 are the actions')
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(OrderRight::Print, QStringLiteral("打印")));
 }
 
 void TfrmQOrderQuery::FormActivate() {
@@ -131,7 +134,7 @@ bool TfrmQOrderQuery::RunQuery(bool showDialog) {
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
   SetPickerLabels(decl_.filter, f);
-  Params() = OrderQueryParams(f, cbddzt_->ItemIndex(), GetOperatorId());
+  Params() = OrderQueryParams(decl_, f, cbddzt_->ItemIndex(), GetOperatorId());
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;
   derivePayments();

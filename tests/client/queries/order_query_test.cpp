@@ -45,7 +45,7 @@ TEST(OrderQuery, RequestByStateAndGoods) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    EXPECT_EQ(OrderQueryParams(Chosen(c.goods), c.state, "1").text().toStdString(),
+    EXPECT_EQ(OrderQueryParams(PurchaseOrderQuery(), Chosen(c.goods), c.state, "1").text().toStdString(),
               std::string("dj_state=2\r\n") + c.filterLine +
                   "wldwStr=;czy_id=1;id=8;issub=1;Other=1\r\nzyStr=;czy_id=1;candel=0;id=0;issub=1;Other=1\r\n"
                   "ckStr=;czy_id=1;id=0;issub=1;Other=1\r\nbmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n"

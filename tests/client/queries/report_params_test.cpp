@@ -11,6 +11,7 @@
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
+#include "client/queries/sales/SalesOrderPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
 
@@ -92,6 +93,9 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {&GoodsOrderStats(), "", "GoodsStr", "", ";ListType=0;djIsOver=0", " (8,0) ", " (8,0) "},
       {&PartnerOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (8,0) ", " (8,0) "},
       {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
+      {&GoodsSalesOrderStats(), "XSPHB", "GoodsStr", "", ";ListType=0;djIsOver=0", " (4,0) ", " (4,0) "},
+      {&PartnerSalesOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (4,0) ", " (4,0) "},
+      {&EmployeeSalesOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (4,0) ", " (4,0) "},
       {&PurchaseAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (5,6,0) ", " (6,0) "},
       {&GoodsMonthlyStats(), "SPJHYFX", "GoodsStr", "", ";year=2026", " (5,6,7,37,46,0) ", " (46,0) ", false},
       {&PartnerPurchaseDistribution(), "DWJHFB", "GoodsStr", "", ";agroupid=0", " (5,6,7,37,46,0) ", " (46,0) ", true,

@@ -3,6 +3,8 @@
 // of one document type, with the ledgers they drill into.
 #include "client/queries/purchase/PurchasePages.h"
 
+#include "client/queries/OrderQuery.h"
+
 #include "client/queries/SelectionGroups.h"
 
 namespace tovrin::queries {
@@ -164,52 +166,18 @@ const StatsDecl& ReceiptReturnStats() {
   return d;
 }
 
-namespace {
-
-// The purchase order statistics: one family along goods, partners or
-// employees, over all, the completed or the open orders; no ledger.
-StatsDecl OrderPage(const char* title, int module, const char* proc, const char* queryType, Dim dim, int listType) {
-  StatsDecl s = Page(title, module, proc, queryType, dim);
-  s.features = kStatsNoLedgerFeatures;
-  s.dimPrefix = s.treePrefix = dim == Dim::Partner ? QStringLiteral(";type=1") : QString();
-  s.filterSuffix = QStringLiteral(";ListType=%1").arg(listType);
-  s.choice = {QStringLiteral("cbdjzt"), QStringLiteral("订单状态"),
-              {QStringLiteral("全部订单"), QStringLiteral("已完成订单"), QStringLiteral("未完成订单")},
-              QStringLiteral(";djIsOver=")};
-  const PickerDecl goods{"edsp", "商品全名", Dim::Goods}, partner{"eddw", "单位全名", Dim::Partner},
-      employee{"edzy", "职员全名", Dim::Employee}, warehouse{"edck", "仓库全名", Dim::Warehouse},
-      department{"edbm", "部门全名", Dim::Department};
-  switch (dim) {
-    case Dim::Goods: s.filter.pickers = {partner, employee, warehouse, department}; break;
-    case Dim::Partner: s.filter.pickers = {goods, employee, warehouse, department}; break;
-    default: s.filter.pickers = {goods, {"edwldw", "单位全名", Dim::Partner}, warehouse, department}; break;
-  }
-  s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHDD);
-  if (dim == Dim::Goods) s.columns.push_back({"[]辅助订货数量", "fzqty", 70});
-  for (const ColumnDecl& c : std::vector<ColumnDecl>{{"[%SUM%Q%]订货数量", "dhQty", 90},
-                                                     {"[%SUM%Q%]补订数量", "bdQty", 90},
-                                                     {"[%SUM%Q%]完成数量", "wcQty", 90},
-                                                     {"[%SUM%Q%]强制完成数量", "qzwcQty", 90},
-                                                     {"[%SUM%Q%]未完成数量", "wwcQty", 90},
-                                                     {"[%SUM%Q%]赠品数量", "zpQty", 90}})
-    s.columns.push_back(c);
-  return s;
-}
-
-}  // namespace
-
 const StatsDecl& GoodsOrderStats() {
-  static const StatsDecl d = OrderPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0);
+  static const StatsDecl d = OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD);
   return d;
 }
 
 const StatsDecl& PartnerOrderStats() {
-  static const StatsDecl d = OrderPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1);
+  static const StatsDecl d = OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD);
   return d;
 }
 
 const StatsDecl& EmployeeOrderStats() {
-  static const StatsDecl d = OrderPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2);
+  static const StatsDecl d = OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD);
   return d;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // 销售订单查询 against the in-process stand-in with the demonstration data:
-// an administrator, and operator 7 who may open the page and the sale but
-// holds none of the page's sub rights.
+// an administrator, and operator 7 who may open the page, copy orders and
+// open sales, but holds no other sub right of the page nor other documents' rights.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -39,7 +39,7 @@ struct SalesOrderFixture : ::testing::Test {
     ASSERT_TRUE(db) << error.toStdString();
     EXPECT_TRUE(server::Exec(db,
                              "INSERT INTO sysuser(id, password) SELECT 7, password FROM sysuser WHERE id = 1;"
-                             "INSERT INTO syspurview(userid, code, isbj) VALUES(7, '300419', 1), (7, '2009', 1);",
+                             "INSERT INTO syspurview(userid, code, isbj) VALUES(7, '300419', 1), (7, '30041902', 1), (7, '2009', 1);",
                              &error))
         << error.toStdString();
     sqlite3_close(db);
@@ -67,6 +67,11 @@ struct SalesOrderFixture : ::testing::Test {
     DataSet ds;
     dmMain().ExecQuery(sql, ds);
     return ds.field(0).asFloat();
+  }
+  static QString text(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds.field(0).asString();
   }
   // A posted sales order of `qty` of the goods at 20 for the customer.
   qint64 order(double qty) {
