@@ -51,6 +51,7 @@ QString PartnerTermJoins() {
 }
 
 void GetBase(ProcContext& c) {
+  if (AnswerBaseList(c)) return;  // the move tool's lists
   const QString q = QueryType(c);
   Where w;
   if (q.compare(QLatin1String("SP_"), Qt::CaseInsensitive) == 0) {

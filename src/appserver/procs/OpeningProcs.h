@@ -11,4 +11,9 @@ namespace tovrin::server::procs {
 // name and interface name. False for other query types.
 bool AnswerKmPage(ProcContext& c);
 
+// P_JXC_Get_Base for the move tool (WLDW, SP, ZY, CK, BM): the members of
+// a class or a quick find with their level and class path name. False for
+// other query types.
+bool AnswerBaseList(ProcContext& c);
+
 }  // namespace tovrin::server::procs

@@ -544,6 +544,56 @@ void IniBaseKM(ProcContext& c) {
   up.step();
 }
 
+// ------------------------------------------------------------ the move tool's lists
+
+// P_JXC_Get_Base for the move tool: the members of one class (or a quick
+// find) of a master-data kind with their level, class path name and the
+// columns the tool shows. False for the query types of other callers.
+struct BaseListKind {
+  const char* queryType;
+  const char* table;
+  const char* key;      // the right string that carries the scope
+  const char* purview;
+  const char* columns;  // besides the tree columns
+};
+const BaseListKind kBaseLists[] = {
+    {"WLDW", "baseWLDW", "wldwStr", "baseWLDWPurview", "a.tel, a.sjhm, a.address AS addr, 1 AS candel"},
+    {"SP", "basegoods", "GoodsStr", "baseGoodsPurview",
+     "a.gg, a.xh, a.cd AS addr, '' AS stopName, a.unit AS unitName, 1 AS candel"},
+    {"ZY", "baseZY", "zyStr", "baseZYPurview",
+     "ifnull((SELECT b.fullname FROM baseBM AS b WHERE b.id = a.dep_id), '') AS bmName, a.tel, '' AS Birthday, "
+     "'' AS Worktime, '' AS addr, '' AS Anumber, a.candel"},
+    {"CK", "baseCK", "ckStr", "baseCKPurview", "1 AS candel"},
+    {"BM", "baseBM", "bmStr", "", "1 AS candel"}};
+
+}  // namespace
+
+bool AnswerBaseList(ProcContext& c) {
+  const QString q = c.param(QStringLiteral("QueryType")).trimmed();
+  const BaseListKind* k = nullptr;
+  for (const BaseListKind& b : kBaseLists)
+    if (q.compare(QLatin1String(b.queryType), Qt::CaseInsensitive) == 0) k = &b;
+  if (!k) return false;
+  const QString table = QLatin1String(k->table);
+  Where w;
+  TreeFilter(w, Sub(c, QLatin1String(k->key)), QStringLiteral("a"), table, false);
+  if (*k->purview) {
+    const QString allowed = AllowedBy(QLatin1String(k->purview), QStringLiteral("a.id"), Operator(c));
+    if (!allowed.isEmpty()) w.add(allowed);
+  }
+  Answer(c,
+         QStringLiteral("SELECT a.sonnum, a.id, a.par_id, a.par_jl, a.leveal, a.code, a.fullname, a.name, a.pym, a.comment, %1, "
+                        "ifnull((SELECT group_concat(p.fullname, '\\') FROM (SELECT p.fullname FROM %2 AS p WHERE p.id <> a.id "
+                        "AND ',' || a.par_jl LIKE '%,' || p.id || ',%' ORDER BY p.leveal) AS p), '') AS pathName, '' AS _order "
+                        "FROM %2 AS a")
+                 .arg(QLatin1String(k->columns), table) +
+             w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
+         w.binds());
+  return true;
+}
+
+namespace {
+
 // ------------------------------------------------------------ move tool
 
 struct MoveTable {

@@ -2,6 +2,8 @@
 // editors and menu entries.
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <QFile>
 
@@ -13,12 +15,17 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
+#include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmBaseDialog.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
+#include "common/SqlText.h"
+#include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
 
 namespace tovrin::queries::opening {
 
@@ -122,6 +129,61 @@ bool EditStock(TfrmClassList& page, int row) {
   p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty1->Value()));
   p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal1->Value()));
   return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
+}
+
+// 批次详情: the opening batches of a goods costed by batch in the chosen
+// warehouse, to look at (the books-opened flag does not matter here).
+void ShowOpeningBatches(TfrmClassList& page) {
+  if (page.PickedId() <= 0) {
+    ShowInfo(kTip, kAllWarehousesText + QStringLiteral("！"), &page);
+    if (page.Picker()->isEnabled()) page.Picker()->lineEdit()->setFocus();
+    return;
+  }
+  if (page.RowText(QStringLiteral("sonnum")).toLongLong() > 0) {
+    ShowInfo(kTip, QStringLiteral("不能查看某一类商品的批次详情！"), &page);
+    return;
+  }
+  if (page.RowText(QStringLiteral("costMode")).toInt() == 0) {
+    ShowInfo(kTip, QStringLiteral("该商品成本算法是“加权平均法”，不能查看批次详情"), &page);
+    return;
+  }
+  DataSet ds;
+  try {
+    dmMain().ExecQuery(QStringLiteral("SELECT s.ph, s.outdate, s.yxqdate, f.qty, CASE WHEN f.qty <> 0 THEN round(f.total / f.qty, 4) "
+                                      "ELSE 0 END AS price, f.total FROM baseGoodsFlow AS f JOIN baseGoodsStock AS s ON s.id = "
+                                      "f.goodspc WHERE f.billid = 0 AND f.djType = 0 AND f.kind = '' AND f.goodsid = %1 AND "
+                                      "f.stockid = %2 ORDER BY s.id")
+                           .arg(SqlNum(page.RowText(QStringLiteral("id")).toLongLong()), SqlNum(page.PickedId())),
+                       ds);
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), &page);
+    return;
+  }
+  const QString title = QStringLiteral("库存批次表");
+  if (HasDialogAnswerer()) {
+    QStringList rows;
+    for (ds.first(); !ds.eof(); ds.next())
+      rows << ds.fieldByName(QStringLiteral("ph")).asString() + u' ' + ds.fieldByName(QStringLiteral("qty")).asString() + u' ' +
+                  ds.fieldByName(QStringLiteral("total")).asString();
+    AnswerDialog(AskedDialog{QStringLiteral("batchlist"), title, page.RowText(QStringLiteral("sp_spqm")), rows, 0, {}});
+    return;
+  }
+  TfrmBaseDialog d(&page);
+  d.SetTitle(title);
+  d.btnOK()->hide();
+  auto* grid = new BandedGrid(d.clientArea());
+  d.clientLayout()->addWidget(grid);
+  grid->setUnbound();
+  grid->addBand(QString(), 600, false);
+  for (const auto& [caption, field] : {std::pair{"[]批号", "ph"}, {"[%DATA%]生产日期", "outdate"}, {"[%DATA%]有效期至", "yxqdate"},
+                                       {"[%SUM%Q%]期初数量", "qty"}, {"[%P%Cost%]成本均价", "price"},
+                                       {"[%SUM%M%Cost%]期初金额", "total"}})
+    grid->addColumn(QString::fromUtf8(caption), QLatin1String(field), false, 90, 0);
+  grid->setCostVisible(Sys().CostRight());
+  grid->setReadOnly(true);
+  grid->loadDataSet(ds);
+  d.resize(640, 360);
+  d.exec();
 }
 
 // 单据方式: the entry form of many goods of one warehouse, with the page's
@@ -301,7 +363,8 @@ const ClassListDecl& OpeningStockPage() {
     s.tools = {{QStringLiteral("btnAdd"), QStringLiteral("商品分布"), QString(), [](TfrmClassList& page) {
                   ShowGoodsDistribution(page.RowText(QStringLiteral("id")).toLongLong(), 0, &page);
                 }},
-               {QStringLiteral("btnDel"), QStringLiteral("单据方式"), QStringLiteral("01"), OpenEntryForm}};
+               {QStringLiteral("btnDel"), QStringLiteral("单据方式"), QStringLiteral("01"), OpenEntryForm},
+               {QStringLiteral("btnpcxq"), QStringLiteral("批次详情"), QString(), ShowOpeningBatches}};
     return s;
   }();
   return d;
