@@ -333,6 +333,55 @@ void BM_UnboundGridDates(benchmark::State& state) {
 }
 BENCHMARK(BM_UnboundGridDates)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same 100,000 rows with 4 date columns, TZ unset: a grid bound to the
+// dataset against the unbound grid holding them, each shown, sorted by a
+// date column and filtered by a date text (every row's date written once
+// per step). Goal: the bound grid as cheap as the unbound one (ratio ~1).
+void BM_BoundGridDates(benchmark::State& state) {
+  const QByteArray savedTz = qgetenv("TZ");
+  const bool hadTz = qEnvironmentVariableIsSet("TZ");
+  qunsetenv("TZ");
+  tzset();
+  DataSet ds;
+  ds.copyFrom(datedSource());
+  BandedGrid bound, unbound;
+  for (BandedGrid* g : {&bound, &unbound}) {
+    buildDated(*g);
+    g->resize(1200, 800);
+    g->show();
+  }
+  bound.setDataAware(&ds);
+  unbound.loadDataSet(ds);
+  const int dateColumn = bound.columnIndex(QStringLiteral("d1"));
+  auto work = [&](BandedGrid& g) {
+    QElapsedTimer t;
+    t.start();
+    g.sortByColumn(dateColumn, Qt::DescendingOrder);
+    g.tableView()->viewport()->repaint();
+    g.model()->setFilterText(dateColumn, QStringLiteral("-01-"));
+    g.tableView()->viewport()->repaint();
+    g.model()->setFilterText(dateColumn, QString());
+    g.model()->clearSort();
+    g.tableView()->viewport()->repaint();
+    return double(t.nsecsElapsed()) / 1e6;
+  };
+  work(bound);  // warm
+  work(unbound);
+  std::vector<double> a, b;
+  for (auto _ : state) {
+    a.push_back(work(bound));
+    b.push_back(work(unbound));
+  }
+  std::sort(a.begin(), a.end());
+  std::sort(b.begin(), b.end());
+  state.counters["bound_ms"] = a[a.size() / 2];
+  state.counters["unbound_ms"] = b[b.size() / 2];
+  state.counters["ratio"] = a[a.size() / 2] / b[b.size() / 2];
+  if (hadTz) qputenv("TZ", savedTz);
+  tzset();
+}
+BENCHMARK(BM_BoundGridDates)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 }  // namespace tovrin
 

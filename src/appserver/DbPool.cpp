@@ -114,12 +114,14 @@ DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::funct
   }
   queue_.pop_front();
   writerHeld_ = true;
+  writes_.fetch_add(1);  // odd: held
   return &writer_;
 }
 
 void AccountDb::releaseWriter() {
   {
     std::lock_guard<std::mutex> lock(gateMutex_);
+    writes_.fetch_add(1);  // even: free
     writerHeld_ = false;
     if (!queue_.empty()) queue_.front()->cv.notify_one();
   }
@@ -141,31 +143,52 @@ DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::funct
     if (int(readers_.size()) + opening_ < maxReaders_) {
       ++opening_;
       lock.unlock();
-      QString e;
-      auto c = std::make_unique<DbConnection>();
-      c->reader = true;
-      c->db = OpenDatabase(path_, false, &e);
-      if (c->db && !Exec(c->db, QStringLiteral("PRAGMA query_only=1"), &e)) {
-        sqlite3_close(c->db);
-        c->db = nullptr;
-      }
-      if (c->db) {
-        InstallWatch(c.get());
-        sqlite3_trace_v2(c->db, SQLITE_TRACE_STMT, TraceCallback, &c->watch);
-      }
-      lock.lock();
-      --opening_;
-      if (!c->db) {
-        if (error) *error = e;
-        readFree_.notify_one();
-        return nullptr;
-      }
-      readers_.push_back(std::move(c));
-      return readers_.back().get();
+      return openReader(error);
     }
     readFree_.wait_until(lock, Sooner(until, Clock::now() + kWaitSlice));
     if (idle_.empty() && (Clock::now() >= until || (giveUp && giveUp()))) return nullptr;
   }
+}
+
+// Opens one more reading connection; called without readMutex_ after
+// counting it in opening_ under it.
+DbConnection* AccountDb::openReader(QString* error) {
+  QString e;
+  auto c = std::make_unique<DbConnection>();
+  c->reader = true;
+  c->owner = this;
+  c->db = OpenDatabase(path_, false, &e);
+  if (c->db && !Exec(c->db, QStringLiteral("PRAGMA query_only=1"), &e)) {
+    sqlite3_close(c->db);
+    c->db = nullptr;
+  }
+  if (c->db) {
+    InstallWatch(c.get());
+    sqlite3_trace_v2(c->db, SQLITE_TRACE_STMT, TraceCallback, &c->watch);
+  }
+  std::lock_guard<std::mutex> lock(readMutex_);
+  --opening_;
+  if (!c->db) {
+    if (error) *error = e;
+    readFree_.notify_one();
+    return nullptr;
+  }
+  readers_.push_back(std::move(c));
+  return readers_.back().get();
+}
+
+DbConnection* AccountDb::tryAcquireReader() {
+  {
+    std::lock_guard<std::mutex> lock(readMutex_);
+    if (!idle_.empty()) {
+      DbConnection* c = idle_.back();
+      idle_.pop_back();
+      return c;
+    }
+    if (int(readers_.size()) + opening_ >= maxReaders_) return nullptr;
+    ++opening_;
+  }
+  return openReader(nullptr);
 }
 
 void AccountDb::releaseReader(DbConnection* c) {

@@ -20,6 +20,7 @@
 // or when the server stops.
 #include <QString>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -63,10 +64,16 @@ struct DbWatch {
   }
 };
 
+class AccountDb;
+
 struct DbConnection {
   sqlite3* db = nullptr;
   bool reader = false;
   DbWatch watch;
+  AccountDb* owner = nullptr;
+  // reading connections: the account set's write count when the request
+  // took it (before its snapshot began)
+  uint64_t writesAtLease = 1;
 };
 
 class AccountDb {
@@ -87,12 +94,22 @@ class AccountDb {
   // null on time-out, give-up or when no connection can be opened (*error).
   DbConnection* acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error);
   void releaseReader(DbConnection* c);
+  // An idle reading connection, or a new one while the limit allows; null
+  // at once when neither (never waits).
+  DbConnection* tryAcquireReader();
+
+  // Counts the holds of the writing connection: odd while it is held. Two
+  // snapshots begun while the count stayed at one even value see the same
+  // data, as every change goes through the writing connection (or, as
+  // restores do, is made while it is held).
+  uint64_t writeCount() const { return writes_.load(); }
 
   const QString& path() const { return path_; }
 
  private:
   AccountDb(const QString& path, int readers);
   static void InstallWatch(DbConnection* c);
+  DbConnection* openReader(QString* error);
   void checkpointLoop();
 
   QString path_;
@@ -105,6 +122,7 @@ class AccountDb {
   std::list<Waiter*> queue_;
   bool writerHeld_ = false;
   DbConnection writer_;
+  std::atomic<uint64_t> writes_{0};
 
   std::mutex readMutex_;
   std::condition_variable readFree_;

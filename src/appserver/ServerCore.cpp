@@ -345,6 +345,7 @@ Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), 
     throw Error(QStringLiteral("应用服务器忙，等待数据库超过了 %1 秒，请稍后再试").arg(limitMs / 1000));
   }
   conn_->watch.arm(deadline(), s.abandoned, s.serverStopping);
+  if (conn_->reader) conn_->writesAtLease = account_->writeCount();  // before the snapshot begins
   s.conn_ = conn_;
 }
 

@@ -197,37 +197,107 @@ FieldType DeclaredType(sqlite3_stmt* s, int c) {
 
 }  // namespace
 
-data::Table ReadTable(Statement& st) {
+// One piece of a result: its columns as read, with the statement's column
+// names and declared types.
+struct ResultPieces::Piece {
+  std::vector<ResultColumn> cols;
+  QStringList names;
+  std::vector<FieldType> declared;
+  uint32_t rows = 0;
+};
+
+ResultPieces::ResultPieces(size_t pieces) {
+  for (size_t i = 0; i < pieces; ++i) pieces_.push_back(std::make_unique<Piece>());
+}
+
+ResultPieces::~ResultPieces() = default;
+
+void ResultPieces::read(size_t i, Statement& st) {
+  Piece& p = *pieces_[i];
   sqlite3_stmt* s = st.handle();
   const int n = sqlite3_column_count(s);
-  std::vector<ResultColumn> cols(static_cast<size_t>(n));
-  uint32_t rows = 0;
-  while (st.step()) {
-    for (int c = 0; c < n; ++c) cols[size_t(c)].take(sqlite3_column_value(s, c));
-    ++rows;
-  }
-  data::Table t;
-  t.defs.reserve(size_t(n));
-  t.cols.reserve(size_t(n));
+  p.cols.assign(size_t(n), ResultColumn());
   for (int c = 0; c < n; ++c) {
-    ResultColumn& rc = cols[size_t(c)];
-    if (!rc.typed) rc.promote(DeclaredType(s, c));
+    p.names << QString::fromUtf8(sqlite3_column_name(s, c));
+    p.declared.push_back(DeclaredType(s, c));
+  }
+  while (st.step()) {
+    for (int c = 0; c < n; ++c) p.cols[size_t(c)].take(sqlite3_column_value(s, c));
+    if (++p.rows == 0) throw Error(QStringLiteral("查询结果的行数超出上限"));
+  }
+}
+
+namespace {
+
+// Appends the records of `from` (of the same type) to `to`.
+void AppendColumn(data::Column& to, const data::Column& from) {
+  to.nulls.insert(to.nulls.end(), from.nulls.begin(), from.nulls.end());
+  switch (to.store) {
+    case data::Store::Ints: to.ints.insert(to.ints.end(), from.ints.begin(), from.ints.end()); break;
+    case data::Store::Doubles: to.dbls.insert(to.dbls.end(), from.dbls.begin(), from.dbls.end()); break;
+    case data::Store::Text:
+    case data::Store::Bytes: {
+      const size_t base = to.store == data::Store::Text ? to.chars.size() : to.bytes.size();
+      if (base + from.chars.size() + from.bytes.size() > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
+      for (uint32_t o : from.off) to.off.push_back(uint32_t(base + o));
+      to.len.insert(to.len.end(), from.len.begin(), from.len.end());
+      to.chars.insert(to.chars.end(), from.chars.begin(), from.chars.end());
+      to.bytes.insert(to.bytes.end(), from.bytes.begin(), from.bytes.end());
+      to.garbage += from.garbage;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+data::Table ResultPieces::table() {
+  data::Table t;
+  if (pieces_.empty()) return t;
+  const size_t n = pieces_[0]->cols.size();
+  for (const auto& p : pieces_)
+    if (p->cols.size() != n) throw Error(QStringLiteral("查询结果的各部分列数不同"));
+  t.defs.reserve(n);
+  t.cols.reserve(n);
+  for (const auto& p : pieces_) t.rows += p->rows;
+  for (size_t c = 0; c < n; ++c) {
+    // the type the values of every piece need (a piece of nulls only
+    // takes it; nulls only everywhere: the declared type)
+    bool typed = false;
+    FieldType type = pieces_[0]->declared[c];
+    for (const auto& p : pieces_) {
+      const ResultColumn& rc = p->cols[c];
+      if (rc.typed && (!typed || Rank(type) < Rank(rc.col.type))) type = rc.col.type;
+      typed = typed || rc.typed;
+    }
+    data::Column col(type);
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      ResultColumn& rc = pieces_[i]->cols[c];
+      if (!rc.typed || rc.col.type != type) rc.promote(type);
+      if (i == 0) col = std::move(rc.col);
+      else AppendColumn(col, rc.col);
+      rc.col = data::Column(type);  // freed as it goes
+    }
     // amounts travel as four-decimal money, not as binary fractions
-    rc.col.becomeMoneyIfExact();
+    col.becomeMoneyIfExact();
     // names stay unique as AddFieldDef makes them
-    QString name = QString::fromUtf8(sqlite3_column_name(s, c));
+    QString name = pieces_[0]->names[qsizetype(c)];
     auto taken = [&](const QString& x) {
       for (const FieldDef& d : t.defs)
         if (d.name.compare(x, Qt::CaseInsensitive) == 0) return true;
       return false;
     };
     while (taken(name)) name.prepend(QLatin1Char('_'));
-    const FieldType type = rc.col.type;
-    t.defs.push_back(FieldDef{name, type, type == FieldType::String ? int(kResultTextSize) : 0, false});
-    t.cols.push_back(std::move(rc.col));
+    t.defs.push_back(FieldDef{name, col.type, col.type == FieldType::String ? int(kResultTextSize) : 0, false});
+    t.cols.push_back(std::move(col));
   }
-  t.rows = rows;
   return t;
+}
+
+data::Table ReadTable(Statement& st) {
+  ResultPieces one(1);
+  one.read(0, st);
+  return one.table();
 }
 
 void ReadResult(Statement& st, DataSet& ds) {
@@ -248,27 +318,28 @@ QString SelectList(const std::vector<SelectColumn>& cols) {
   return l.join(QStringLiteral(", "));
 }
 
-data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,
-                         const std::vector<Value>& binds) {
-  std::vector<SelectColumn> distinct;
-  std::vector<int> source;  // per column: its expression's column in the statement, -1 none
-  for (const SelectColumn& c : cols) {
+ColumnQuery::ColumnQuery(std::vector<SelectColumn> cols) : cols_(std::move(cols)) {
+  for (const SelectColumn& c : cols_) {
     int at = -1;
-    for (size_t i = 0; i < distinct.size() && !c.expr.isEmpty(); ++i)
-      if (distinct[i].expr == c.expr) at = int(i);
+    for (size_t i = 0; i < distinct_.size() && !c.expr.isEmpty(); ++i)
+      if (distinct_[i].expr == c.expr) at = int(i);
     if (at < 0 && !c.expr.isEmpty()) {
-      at = int(distinct.size());
-      distinct.push_back(c);
+      at = int(distinct_.size());
+      distinct_.push_back(c);
     }
-    source.push_back(at);
+    source_.push_back(at);
   }
-  data::Table read = QueryTable(db, QStringLiteral("SELECT ") + SelectList(distinct) + from, binds);
+}
+
+QString ColumnQuery::select() const { return QStringLiteral("SELECT ") + SelectList(distinct_); }
+
+data::Table ColumnQuery::assemble(data::Table read) const {
   data::Table t;
   t.rows = read.rows;
-  for (size_t i = 0; i < cols.size(); ++i) {
-    const int at = source[i];
+  for (size_t i = 0; i < cols_.size(); ++i) {
+    const int at = source_[i];
     if (at < 0) {
-      t.defs.push_back(FieldDef{cols[i].name, FieldType::Float, 0, false});
+      t.defs.push_back(FieldDef{cols_[i].name, FieldType::Float, 0, false});
       data::Column none(FieldType::Float);
       none.nulls.assign(t.rows, 1);
       none.dbls.assign(t.rows, 0);
@@ -276,14 +347,20 @@ data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, con
       continue;
     }
     FieldDef def = read.defs[size_t(at)];
-    def.name = cols[i].name;
+    def.name = cols_[i].name;
     t.defs.push_back(def);
     // the last use takes the column, the others copy it
     bool later = false;
-    for (size_t k = i + 1; k < cols.size() && !later; ++k) later = source[k] == at;
+    for (size_t k = i + 1; k < cols_.size() && !later; ++k) later = source_[k] == at;
     t.cols.push_back(later ? read.cols[size_t(at)] : std::move(read.cols[size_t(at)]));
   }
   return t;
+}
+
+data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,
+                         const std::vector<Value>& binds) {
+  const ColumnQuery q(cols);
+  return q.assemble(QueryTable(db, q.select() + from, binds));
 }
 
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {

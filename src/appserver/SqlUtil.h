@@ -4,6 +4,7 @@
 // reading a result set into a dataset, and the request transaction.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "platform/data/Value.h"
@@ -61,6 +62,23 @@ QString SqlErrorText(sqlite3* db);
 // a Float column of four-decimal amounts only is Money; a column of nulls
 // only takes its declared type, else String.
 data::Table ReadTable(Statement& st);
+// A result read in pieces, each piece the rows of its own statement (on its
+// own connection and thread, say): table() gives the pieces' rows one after
+// the other, typed as ReadTable types one result.
+class ResultPieces {
+ public:
+  explicit ResultPieces(size_t pieces);
+  ~ResultPieces();
+  ResultPieces(const ResultPieces&) = delete;
+  ResultPieces& operator=(const ResultPieces&) = delete;
+  // Reads piece i to its end; pieces may be read on different threads.
+  void read(size_t i, Statement& st);
+  data::Table table();
+
+ private:
+  struct Piece;
+  std::vector<std::unique_ptr<Piece>> pieces_;
+};
 // The same into a dataset.
 void ReadResult(Statement& st, DataSet& ds);
 // Prepares, binds and reads a query.
@@ -79,6 +97,18 @@ QString SelectList(const std::vector<SelectColumn>& cols);
 // order and under the names given.
 data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,
                          const std::vector<Value>& binds = {});
+// The statement and the assembly of QueryColumns, for a caller that reads
+// the statement itself (in pieces, say).
+class ColumnQuery {
+ public:
+  explicit ColumnQuery(std::vector<SelectColumn> cols);
+  QString select() const;  // "SELECT <each distinct expression once>"
+  data::Table assemble(data::Table read) const;
+
+ private:
+  std::vector<SelectColumn> cols_, distinct_;
+  std::vector<int> source_;  // per column: its expression's column in the statement, -1 none
+};
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 

@@ -5,6 +5,8 @@
 
 #include "appserver/SqlUtil.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Packet.h"
+#include "platform/data/Table.h"
 
 namespace tovrin::server {
 
@@ -50,6 +52,31 @@ TEST(ResultReader, ColumnsTakeTheTypeTheirValuesNeed) {
     ASSERT_GE(f, 0) << c.field;
     EXPECT_EQ(ds.fieldDefs()[size_t(f)].type, c.type) << c.field;
     for (int r = 0; r < 3; ++r) EXPECT_EQ(ds.cell(r, f), c.values[size_t(r)]) << c.field << " row " << r;
+  }
+}
+
+// A result read in pieces (one statement per piece, a piece of nulls and an
+// empty one among them) is the result one statement gives: each column takes
+// the type all pieces' values need.
+TEST(ResultReader, PiecesJoinAsOneResult) {
+  MemoryDb m;
+  ExecOrThrow(m.db, QStringLiteral(
+                        "CREATE TABLE t(k INTEGER, n INTEGER, r REAL, x, b, s TEXT);"
+                        "INSERT INTO t VALUES(1, 5, 2.5, 7, NULL, 'a');"
+                        "INSERT INTO t VALUES(2, NULL, 3, '八', x'00ff', '');"
+                        "INSERT INTO t VALUES(3, -9, 1.0 / 3, 1.5, 4, NULL);"
+                        "INSERT INTO t VALUES(4, 6, 0.25, 8, 'z', '矿泉水');"));
+  const QString select = QStringLiteral("SELECT k, n, r, x, b, s, r AS R, k + 0.0001 AS m FROM t");
+  Statement whole(m.db, select + QStringLiteral(" ORDER BY k"));
+  const QByteArray expected = data::encodeTable(ReadTable(whole), nullptr);
+  for (const std::vector<const char*>& cuts : std::vector<std::vector<const char*>>{
+           {"k <= 1", "k = 2", "k = 9", "k >= 3"}, {"k = 1", "k > 1"}, {"k <= 4"}}) {
+    ResultPieces pieces(cuts.size());
+    for (size_t i = 0; i < cuts.size(); ++i) {
+      Statement st(m.db, select + QStringLiteral(" WHERE %1 ORDER BY k").arg(QLatin1String(cuts[i])));
+      pieces.read(i, st);
+    }
+    EXPECT_EQ(data::encodeTable(pieces.table(), nullptr), expected) << cuts.size() << " pieces";
   }
 }
 

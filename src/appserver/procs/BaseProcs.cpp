@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <QHash>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <unordered_map>
 
 #include "appserver/ProcRegistry.h"
+#include "appserver/ServerCore.h"
+#include "appserver/SnapshotPeers.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/OpeningProcs.h"
 #include "appserver/procs/ProcSupport.h"
@@ -328,71 +333,88 @@ int ColumnOf(const data::Table& t, const char* name) {
   throw Error(QStringLiteral("商品列表缺少字段 %1").arg(QLatin1String(name)));
 }
 
-// Fills the stock columns of the goods rows of a list (classes show 0 and
-// ''): the held quantity in the row's unit, its cost total, the average
-// cost per unit, the virtual stock and the quantity in all units.
-void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
-  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
-  // a short list asks for its own goods only, a long one for all of them
-  std::vector<int64_t> ids;
-  for (uint32_t r = 0; r < t.rows; ++r)
-    if (t.cols[size_t(sonCol)].ints[r] == 0) ids.push_back(t.cols[size_t(idCol)].ints[r]);
-  QString goodsCond = QStringLiteral("goodsid IS NOT NULL");
-  if (ids.size() <= 2000) {
-    QStringList l;
-    for (int64_t id : ids) l << QString::number(id);
-    goodsCond = QStringLiteral("goodsid IN (%1)").arg(l.join(u','));
-  }
+// What the stock columns of a list are made of: per goods the held
+// quantity and cost total, the open remainder of orders, and the units.
+struct StockFigures {
   std::unordered_map<int64_t, std::pair<double, double>> held;
   std::unordered_map<int64_t, double> open;
-  // the units, read in the goods' index order; each goods' units stay
-  // together in `unitList` (largest rate first), found by `unitsOf`
   struct Unit {
     double rate;
     int64_t id;
     QString name;
   };
-  std::vector<Unit> unitList;
+  // each goods' units stay together in `units` (largest rate first), found
+  // by `unitsOf`
+  std::vector<Unit> units;
   std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
-  if (!ids.empty()) {
-    Statement st(db, h.stockSql.arg(goodsCond));
-    while (st.step()) held[st.integer(0)] = {st.real(1), st.real(2)};
-    if (!h.openSql.isEmpty()) {
-      Statement o(db, h.openSql.arg(goodsCond));
-      while (o.step()) open[o.integer(0)] = o.real(1);
-    }
-    Statement u(db, QStringLiteral("SELECT Goodsid, rate, unit, id FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY Goodsid")
-                        .arg(QString(goodsCond).replace(QLatin1String("goodsid IN"), QLatin1String("Goodsid IN"))));
-    std::vector<std::pair<QByteArray, QString>> names;  // the few unit names, made once each
-    auto nameOf = [&](sqlite3_stmt* s) {
-      const QByteArrayView raw(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2));
-      for (const auto& n : names)
-        if (n.first == raw) return n.second;
-      QString name = QString::fromUtf8(raw);
-      if (names.size() < 256) names.emplace_back(raw.toByteArray(), name);
-      return name;
-    };
-    int64_t current = 0;
-    uint32_t begin = 0;
-    auto close = [&] {
-      if (begin == unitList.size()) return;
-      std::sort(unitList.begin() + begin, unitList.end(),
-                [](const Unit& x, const Unit& y) { return x.rate != y.rate ? x.rate > y.rate : x.id < y.id; });
-      unitsOf[current] = {begin, uint32_t(unitList.size())};
-    };
-    while (u.step()) {
-      const int64_t g = u.integer(0);
-      if (g != current || unitList.empty()) {
-        close();
-        current = g;
-        begin = uint32_t(unitList.size());
-      }
-      unitList.push_back({u.real(1), u.integer(3), nameOf(u.handle())});
-    }
-    close();
+};
+
+// The condition on goodsid for the goods rows of a list: a short list asks
+// for its own goods only, a long one for all of them; empty when the list
+// holds no goods.
+QString GoodsCondition(const data::Table& t) {
+  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum");
+  std::vector<int64_t> ids;
+  for (uint32_t r = 0; r < t.rows; ++r)
+    if (t.cols[size_t(sonCol)].ints[r] == 0) ids.push_back(t.cols[size_t(idCol)].ints[r]);
+  if (ids.empty()) return QString();
+  if (ids.size() > 2000) return QStringLiteral("goodsid IS NOT NULL");
+  QStringList l;
+  for (int64_t id : ids) l << QString::number(id);
+  return QStringLiteral("goodsid IN (%1)").arg(l.join(u','));
+}
+
+void ReadHeld(sqlite3* db, const Held& h, const QString& goodsCond, StockFigures* f) {
+  Statement st(db, h.stockSql.arg(goodsCond));
+  while (st.step()) f->held[st.integer(0)] = {st.real(1), st.real(2)};
+  if (!h.openSql.isEmpty()) {
+    Statement o(db, h.openSql.arg(goodsCond));
+    while (o.step()) f->open[o.integer(0)] = o.real(1);
   }
+}
+
+// The units, read in the goods' index order.
+void ReadUnits(sqlite3* db, const QString& goodsCond, StockFigures* f) {
+  Statement u(db, QStringLiteral("SELECT Goodsid, rate, unit, id FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY Goodsid")
+                      .arg(QString(goodsCond).replace(QLatin1String("goodsid IN"), QLatin1String("Goodsid IN"))));
+  std::vector<std::pair<QByteArray, QString>> names;  // the few unit names, made once each
+  auto nameOf = [&](sqlite3_stmt* s) {
+    const QByteArrayView raw(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2));
+    for (const auto& n : names)
+      if (n.first == raw) return n.second;
+    QString name = QString::fromUtf8(raw);
+    if (names.size() < 256) names.emplace_back(raw.toByteArray(), name);
+    return name;
+  };
+  auto& list = f->units;
+  int64_t current = 0;
+  uint32_t begin = 0;
+  auto close = [&] {
+    if (begin == list.size()) return;
+    std::sort(list.begin() + begin, list.end(),
+              [](const StockFigures::Unit& x, const StockFigures::Unit& y) { return x.rate != y.rate ? x.rate > y.rate : x.id < y.id; });
+    f->unitsOf[current] = {begin, uint32_t(list.size())};
+  };
+  while (u.step()) {
+    const int64_t g = u.integer(0);
+    if (g != current || list.empty()) {
+      close();
+      current = g;
+      begin = uint32_t(list.size());
+    }
+    list.push_back({u.real(1), u.integer(3), nameOf(u.handle())});
+  }
+  close();
+}
+
+// Writes the stock columns of the goods rows of a list (classes show 0 and
+// ''): the held quantity in the row's unit, its cost total, the average
+// cost per unit, the virtual stock and the quantity in all units.
+void WriteStockColumns(data::Table& t, const StockFigures& f) {
+  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
   data::Column qtyCol(FieldType::Float), totalCol(FieldType::Float), priceCol(FieldType::Float), virtualCol(FieldType::Float),
       unitsCol(FieldType::String);
+  for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol, &unitsCol}) c->reserve(t.rows);
   const data::Column& rates = t.cols[size_t(rateCol)];
   std::vector<std::pair<double, QString>> rowUnits;
   for (uint32_t r = 0; r < t.rows; ++r) {
@@ -402,10 +424,10 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
       continue;
     }
     const int64_t g = t.cols[size_t(idCol)].ints[r];
-    const auto it = held.find(g);
-    const double qty = it == held.end() ? 0 : it->second.first, total = it == held.end() ? 0 : it->second.second;
-    const auto op = open.find(g);
-    const double virtualQty = qty + (op == open.end() ? 0 : op->second);
+    const auto it = f.held.find(g);
+    const double qty = it == f.held.end() ? 0 : it->second.first, total = it == f.held.end() ? 0 : it->second.second;
+    const auto op = f.open.find(g);
+    const double virtualQty = qty + (op == f.open.end() ? 0 : op->second);
     const double rate = rates.isNull(r) ? 1 : rates.value(r).toDouble();
     if (rate == 0) {  // as the division in SQL: no figure
       for (data::Column* c : {&qtyCol, &priceCol, &virtualCol}) c->appendNull();
@@ -417,8 +439,8 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
       virtualCol.appendDouble(virtualQty / rate);
     }
     rowUnits.clear();
-    if (const auto un = unitsOf.find(g); un != unitsOf.end())
-      for (uint32_t k = un->second.first; k < un->second.second; ++k) rowUnits.push_back({unitList[k].rate, unitList[k].name});
+    if (const auto un = f.unitsOf.find(g); un != f.unitsOf.end())
+      for (uint32_t k = un->second.first; k < un->second.second; ++k) rowUnits.push_back({f.units[k].rate, f.units[k].name});
     const QByteArray text = schema::QuantityInUnits(qty, rowUnits).toUtf8();
     unitsCol.appendUtf8(text.constData(), size_t(text.size()));
   }
@@ -434,6 +456,106 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
   put("stockprice", std::move(priceCol));
   put("xnkcQty", std::move(virtualCol));
   put("fzqty", std::move(unitsCol));
+}
+
+void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
+  StockFigures f;
+  const QString goodsCond = GoodsCondition(t);
+  if (!goodsCond.isEmpty()) {
+    ReadHeld(db, h, goodsCond, &f);
+    ReadUnits(db, goodsCond, &f);
+  }
+  WriteStockColumns(t, f);
+}
+
+// The order of the goods lists, and its key as a condition: the rows before
+// the row whose key is bound (sonnum, sonnum, ordercode, code, id).
+const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
+const char kBeforeKey[] = "a.sonnum > ? OR (a.sonnum = ? AND (a.ordercode, a.code, a.id) < (?, ?, ?))";
+
+// Reads a goods list (the rows of `w` over `from`, in the list's order)
+// with its stock columns. In a large set the rows' ids come first, from the
+// goods alone: a short list is then read by its ids, a long one in pieces on
+// peers of the request's connection (see SnapshotPeers), each piece a run of
+// the list's order cut at the keys of evenly spaced rows, beside the stock
+// figures of all goods; the pieces follow one another as the one query
+// gives them. Without peers the list is read by the one query.
+data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& from, const Where& w, const Held& h) {
+  constexpr qint64 kShortList = 2000;  // rows read by their ids, and the stock of their goods alone
+  constexpr int kPeers = 3;
+  constexpr size_t kListPieces = 2;
+  auto alone = [&](const Where& where) {
+    data::Table t = q.assemble(QueryTable(c.db(), q.select() + from + where.sql() + QLatin1String(kListOrder), where.binds()));
+    FillStockColumns(c.db(), t, h);
+    return t;
+  };
+  {
+    Statement count(c.db(), QStringLiteral("SELECT count(*) FROM basegoods"));
+    if (!count.step() || count.integer(0) <= kShortList) return alone(w);
+  }
+  std::vector<qint64> ids;
+  {
+    // (the unit joined to a row does not move it)
+    Statement keys(c.db(), QStringLiteral("SELECT a.id FROM basegoods AS a") + w.sql() + QLatin1String(kListOrder));
+    for (size_t i = 0; i < w.binds().size(); ++i) keys.bind(int(i) + 1, w.binds()[i]);
+    while (keys.step()) ids.push_back(keys.integer(0));
+  }
+  if (qint64(ids.size()) <= kShortList) {
+    Where byId;
+    byId.in(QStringLiteral("a.id"), ids);
+    return alone(byId);
+  }
+  SnapshotPeers peers(c.session().connection(), kPeers);
+  if (peers.size() == 0) return alone(w);
+  // the keys where the pieces begin
+  std::vector<Where> pieces(kListPieces, w);
+  {
+    Statement key(c.db(), QStringLiteral("SELECT sonnum, ordercode, code FROM basegoods WHERE id = ?1"));
+    for (size_t i = 1; i < kListPieces; ++i) {
+      const qint64 id = ids[ids.size() * i / kListPieces];
+      key.reset();
+      key.bind(1, V(id));
+      if (!key.step()) return alone(w);
+      const std::vector<Value> at = {V(key.integer(0)), V(key.integer(0)), Value(key.text(1)), Value(key.text(2)), V(id)};
+      pieces[i - 1].add(QLatin1String(kBeforeKey), at);
+      pieces[i].add(QStringLiteral("NOT (%1)").arg(QLatin1String(kBeforeKey)), at);
+    }
+  }
+  ids = {};
+  // the work, dealt out over the connections in turn
+  ResultPieces read(kListPieces);
+  StockFigures held, units;
+  std::vector<std::function<void(sqlite3*)>> tasks;
+  for (size_t i = 0; i < kListPieces; ++i)
+    tasks.push_back([&, i](sqlite3* db) {
+      Statement st(db, q.select() + from + pieces[i].sql() + QLatin1String(kListOrder));
+      for (size_t b = 0; b < pieces[i].binds().size(); ++b) st.bind(int(b) + 1, pieces[i].binds()[b]);
+      read.read(i, st);
+    });
+  const QString all = QStringLiteral("goodsid IS NOT NULL");
+  tasks.push_back([&](sqlite3* db) { ReadHeld(db, h, all, &held); });
+  tasks.push_back([&](sqlite3* db) { ReadUnits(db, all, &units); });
+  const int lanes = peers.size() + 1;
+  std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
+  auto run = [&](int lane, sqlite3* db) {
+    try {
+      for (size_t k = size_t(lane); k < tasks.size(); k += size_t(lanes)) tasks[k](db);
+    } catch (...) {
+      failed[size_t(lane)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int p = 0; p < peers.size(); ++p) threads.emplace_back(run, p + 1, peers.db(p));
+  run(0, c.db());
+  for (std::thread& t : threads) t.join();
+  peers.passStops();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  data::Table t = q.assemble(read.table());
+  held.units = std::move(units.units);
+  held.unitsOf = std::move(units.unitsOf);
+  WriteStockColumns(t, held);
+  return t;
 }
 
 const char kGoodsBarcodeMatch[] =
@@ -483,11 +605,9 @@ void GetGoods(ProcContext& c) {
                            "g.del = 0 AND a.par_jl <> '' AND g.par_jl LIKE a.par_jl || '%'))")
                 .arg(held.qtyExpr, kind, partner));
     }
-    data::Table t = QueryColumns(c.db(), ListColumns(),
-                                 QStringLiteral(" FROM basegoods AS a") + unitJoin + w.sql() +
-                                     QStringLiteral(" ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id"),
-                                 w.binds());
-    FillStockColumns(c.db(), t, held);
+    const ColumnQuery list(ListColumns());
+    const QString from = QStringLiteral(" FROM basegoods AS a") + unitJoin;
+    data::Table t = ReadGoodsList(c, list, from, w, held);
     c.setPacket(data::encodeTable(t, nullptr));
     return;
   }

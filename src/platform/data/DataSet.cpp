@@ -640,6 +640,14 @@ QString DataSet::cellText(int viewRow, int fieldIndex) const {
   return d_->t.cols[size_t(d_->checkField(fieldIndex))].toText(r);
 }
 
+bool DataSet::cellCalendarMs(int viewRow, int fieldIndex, int64_t* ms) const {
+  const uint32_t r = d_->physOfView(viewRow);
+  const data::Column& c = d_->t.cols[size_t(d_->checkField(fieldIndex))];
+  if ((c.type != FieldType::Date && c.type != FieldType::DateTime) || c.isNull(r)) return false;
+  *ms = c.ints[r];
+  return true;
+}
+
 bool DataSet::locate(const QString& fields, const std::vector<Value>& values, LocateOptions opt) {
   if (d_->editing()) post();
   int i = d_->find(fields, values, opt);

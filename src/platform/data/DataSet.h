@@ -140,6 +140,10 @@ class DataSet {
   bool cellIsNull(int viewRow, int fieldIndex) const;
   // The cell as Field::asString shows it (null "", dates "yyyy-MM-dd").
   QString cellText(int viewRow, int fieldIndex) const;
+  // A date or date-time cell as local calendar milliseconds (Julian day *
+  // 86,400,000 + milliseconds of the day), without building a date-time;
+  // false for a null cell or a field of another type.
+  bool cellCalendarMs(int viewRow, int fieldIndex, int64_t* ms) const;
 
   // ---- search
   // fields separated by ';'; one value per field

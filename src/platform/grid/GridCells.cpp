@@ -222,6 +222,10 @@ bool GridCells::number(size_t r, double* out) const {
 QString GridCells::dateText(size_t r, bool dateOnly) const {
   const int64_t ms = num_[r];
   if (ms == kInvalidDate) return QString();
+  return CalendarText(ms, dateOnly);
+}
+
+QString CalendarText(int64_t ms, bool dateOnly) {
   int64_t jd = ms / data::kMsPerDay, rest = ms % data::kMsPerDay;
   if (rest < 0) {
     rest += data::kMsPerDay;

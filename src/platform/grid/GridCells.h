@@ -14,6 +14,11 @@
 
 namespace tovrin::grid {
 
+// The text of a date cell held as local calendar milliseconds: "yyyy-MM-dd",
+// with " hh:mm:ss" unless dateOnly or at midnight. Made from the day and the
+// milliseconds themselves, never through a date-time (no time-zone rule).
+QString CalendarText(int64_t ms, bool dateOnly);
+
 class GridCells {
  public:
   size_t size() const { return kind_.size(); }

@@ -232,12 +232,25 @@ bool GridModel::isBlank(int record, int col) const {
   return textBlank(value(record, col));
 }
 
+bool GridModel::dateText(int record, int col, bool dateOnly, QString* out) const {
+  if (!ds_) {
+    if (cells_[size_t(col)].kind(size_t(record)) != Value::Kind::DateTime) return false;
+    *out = cells_[size_t(col)].dateText(size_t(record), dateOnly);
+    return true;
+  }
+  const int f = fieldOf_[size_t(col)];
+  int64_t ms = 0;
+  if (f < 0 || !ds_->cellCalendarMs(record, f, &ms)) return false;
+  *out = grid::CalendarText(ms, dateOnly);
+  return true;
+}
+
 QString GridModel::displayText(int record, int col) const {
   const GridColumn& c = column(col);
   if (isMasked(col)) return QStringLiteral("***");
-  // a date cell of the grid's own is written from its calendar day
-  if (!ds_ && !c.isNumber() && cells_[size_t(col)].kind(size_t(record)) == Value::Kind::DateTime)
-    return cells_[size_t(col)].dateText(size_t(record), c.tags.date);
+  // a date cell is written from its calendar day
+  QString day;
+  if (!c.isNumber() && dateText(record, col, c.tags.date, &day)) return day;
   const Value v = value(record, col);
   if (v.isNull()) return QString();
   if (c.isNumber()) {
@@ -351,9 +364,9 @@ void GridModel::rebuildOrder() {
       // common characters), through precomputed weight strings
       std::vector<std::u16string> keys(static_cast<size_t>(n));
       for (int r : order_) {
-        // a date cell of the grid's own sorts by its text, made from its day
-        const bool ownDate = !ds_ && cells_[size_t(c)].kind(size_t(r)) == Value::Kind::DateTime;
-        const QString t = ownDate ? cells_[size_t(c)].dateText(size_t(r), false) : value(r, c).toString();
+        // a date cell sorts by its text, made from its day
+        QString t;
+        if (!dateText(r, c, false, &t)) t = value(r, c).toString();
         std::u16string& k = keys[size_t(r)];
         k.resize(size_t(t.size()));
         for (qsizetype i = 0; i < t.size(); ++i) k[size_t(i)] = char16_t(data::textWeight(t[i].unicode()));
@@ -686,6 +699,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
       if (c.tags.checkBox && !isMasked(col)) return {};
       return displayText(record, col);
     case Qt::EditRole: {
+      QString day;
+      if (c.tags.date && dateText(record, col, true, &day)) return day;
       const Value v = value(record, col);
       if (c.tags.date && v.kind() == Value::Kind::DateTime) return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
       return v.isNull() ? QString() : v.toString();

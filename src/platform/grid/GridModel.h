@@ -199,6 +199,9 @@ class GridModel : public QAbstractTableModel {
   void touchData();  // footers dirty + notify
   void mapFields();
   Value storedValue(const Value& v, int col) const;
+  // A date cell's text from its calendar day (own cells and dataset cells
+  // alike, see CalendarText); false when the cell holds no date.
+  bool dateText(int record, int col, bool dateOnly, QString* out) const;
 
   std::vector<GridBand> bands_;
   std::vector<std::unique_ptr<GridColumn>> columns_;

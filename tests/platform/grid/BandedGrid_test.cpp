@@ -283,6 +283,31 @@ TEST(BandedGrid, DateCellsShowAndSortByTheirDay) {
   EXPECT_EQ(m->recordAt(1), 1);
   EXPECT_EQ(m->recordAt(2), 0);
   EXPECT_EQ(m->recordAt(3), 3);
+
+  // bound to a dataset of date and date-time fields, the cells show, edit
+  // and sort alike
+  DataSet ds;
+  ds.addFieldDef(QStringLiteral("d"), FieldType::Date);
+  ds.addFieldDef(QStringLiteral("t"), FieldType::DateTime);
+  ds.createDataSet();
+  for (const Value& v : days) ds.appendRecord({v, v});
+  BandedGrid b;
+  b.addColumn(QStringLiteral("[%DATA%]日期"), QStringLiteral("d"), false, 90, 0);
+  b.addColumn(QStringLiteral("时间"), QStringLiteral("t"), false, 120, 0);
+  b.setDataAware(&ds);
+  auto texts = [](BandedGrid& grid, int role) {
+    QStringList l;
+    for (int r = 0; r < grid.rowCount(); ++r)
+      for (int c = 0; c < 2; ++c) l << grid.model()->index(r, c).data(role).toString();
+    return l;
+  };
+  g.model()->clearSort();
+  EXPECT_EQ(texts(b, Qt::DisplayRole), texts(g, Qt::DisplayRole));
+  EXPECT_EQ(texts(b, Qt::EditRole), texts(g, Qt::EditRole));
+  EXPECT_EQ(b.model()->displayText(3, 0), QStringLiteral("2026-03-01"));
+  for (BandedGrid* grid : {&g, &b}) grid->sortByColumn(1, Qt::DescendingOrder);
+  EXPECT_EQ(texts(b, Qt::DisplayRole), texts(g, Qt::DisplayRole));
+  EXPECT_EQ(b.model()->recordAt(0), 3);
 }
 
 TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
