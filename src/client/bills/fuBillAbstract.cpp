@@ -216,12 +216,18 @@ void TfrmBillAbstract::lockOwnHandler() {
   }
 }
 
+void TfrmBillAbstract::focusFirstEditor() {
+  // a new document starts at its partner; without one at the warehouse its lines take
+  if (roles_.partner && roles_.partner->isVisible()) roles_.partner->lineEdit()->setFocus();
+  else if (ThjLabeledButtonEdit* w = GridWarehouse(); w && w->isVisible()) w->lineEdit()->setFocus();
+}
+
 void TfrmBillAbstract::FormActivate() {
   if (!Activated()) {
     placeDateAndCode();
     TfrmXAbstract::FormActivate();
     if (BillId > 0) dbX()->setFocus();
-    else if (roles_.partner && roles_.partner->isVisible()) roles_.partner->setFocus();  // as NewBill
+    else focusFirstEditor();  // as NewBill
     SetupToolButtons();
   }
   if (autoRunning_) return;
@@ -409,7 +415,7 @@ void TfrmBillAbstract::NewBill() {
   // SetReadOnly(false) opened the handler and department again
   if (handlerLocked_) lockOwnHandler();
   Modified = false;
-  if (roles_.partner && roles_.partner->isVisible()) roles_.partner->lineEdit()->setFocus();
+  focusFirstEditor();
   for (int i : {1, 3, 5, 7, 9, 11, 12}) panels_[size_t(i)]->clear();
 }
 

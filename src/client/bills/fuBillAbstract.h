@@ -425,6 +425,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // a failure is shown. False when nothing was saved.
   bool saveChecked(bool post, bool prePost, const std::function<void()>& after);
   void closeOrNew();          // BillSaveFlow.cpp
+  void focusFirstEditor();
   QByteArray lineSetData(int grid);
   void showFailure(const Error& e);
   double PaidAmount() const;
