@@ -1,5 +1,6 @@
 #include "client/bills/opening/fuBillIniGoodsStock.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
@@ -102,6 +103,16 @@ void TfrmBillIniGoodsStock::SaveBill(bool) {
       throw Error(QStringLiteral("第 %1 行：").arg(openings[i].row + 1) + e.message());
     }
   }
+}
+
+void TfrmBillIniGoodsStock::FormShow() {
+  TfrmBillAbstract::FormShow();
+  // one button saves; nothing is posted
+  QAction* save = Tool(tool::Post);
+  save->setText(QStringLiteral("保存"));
+  save->setToolTip(QString());
+  Tool(tool::SavePrint)->setVisible(false);
+  ArrangeToolButtons();
 }
 
 void TfrmBillIniGoodsStock::pmBillPopup() {

@@ -18,6 +18,7 @@ class TfrmBillIniGoodsStock : public TfrmBillAbstract {
   // One request per goods and batch; a second save sets the same openings again. Raises.
   void SaveBill(bool post) override;
   void pmBillPopup() override;
+  void FormShow() override;
   // The template ("创建导入模板"): the header row on a sheet of text cells.
   // False when cancelled; raises when the file cannot be written.
   bool CreateImportTemplate();

@@ -180,6 +180,7 @@ TEST_F(OpeningStockForm, SavingTwiceSetsTheSameOpeningStock) {
   auto f = open();
   EXPECT_EQ(f->GetPageTitle(), "期初库存录入");
   EXPECT_TRUE(f->edBillCode()->isHidden());
+  EXPECT_EQ(f->Tool("btnBillSave")->text(), "保存");
   f->CloseAfterSave = false;
   // 2 箱 (20 个) at 3 and 5 个 at 2.4 of the average-cost goods: 25 at 72;
   // the batch goods 4 at 1.25 in B1 and 1 at 9 in B2
