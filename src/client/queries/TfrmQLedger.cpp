@@ -142,13 +142,6 @@ void TfrmQLedger::DeriveRows() {
   g->endUpdate();
 }
 
-void TfrmQLedger::btnBillClick(QAction* sender) {
-  QAction* bill = Tool(QStringLiteral("btnBill"));
-  if (sender && (!sender->isVisible() || !sender->isEnabled())) return;
-  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) return;
-  const int row = GetFocusedRow();
-  if (row < 0) return;
-  OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt());
-}
+void TfrmQLedger::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 
 }  // namespace tovrin::queries

@@ -8,6 +8,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmMain.h"
 #include "common/AppDir.h"
 #include "common/Error.h"
@@ -161,6 +162,15 @@ void TfrmQPage::btnPrintClick(QAction* sender) {
   const print::PrintResult r = PrintPage(PrintMode());
   if (!r.ok && !r.shown && !r.cancelled)
     ShowInfo(kTip, r.error.isEmpty() ? QStringLiteral("打印失败！") : r.error, this);
+}
+
+void TfrmQPage::OpenFocusedDocument(QAction* sender) {
+  QAction* bill = Tool(QStringLiteral("btnBill"));
+  if (sender && (!sender->isVisible() || !sender->isEnabled())) return;
+  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled() || GetFocusedRow() < 0) return;
+  const int row = GetFocusedRow();
+  const int id = GetCellValue(QStringLiteral("id"), row).toInt();
+  if (id > 0) OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), id);
 }
 
 void TfrmQPage::ShowAsPage(QWidget* page, const QString& title) {

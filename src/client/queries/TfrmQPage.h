@@ -36,6 +36,9 @@ class TfrmQPage : public TfrmXAbstract {
 
   // Prints; a failure the print engine did not show is shown.
   void btnPrintClick(QAction* sender = nullptr) override;
+  // 查看单据: the focused row's document (djType, id > 0), while the sender
+  // (when a tool) and btnBill are shown and enabled and the grid has rows.
+  void OpenFocusedDocument(QAction* sender = nullptr);
 
   // Shows a page as a page of the main window (on its own without one).
   static void ShowAsPage(QWidget* page, const QString& title);

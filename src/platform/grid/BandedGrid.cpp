@@ -107,7 +107,7 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
     emit layoutChanged();
   });
   auto sortClick = [this](int logical) {
-    if (logical < 0 || logical >= model_->columnCount()) return;
+    if (!headerSorting_ || logical < 0 || logical >= model_->columnCount()) return;
     const int record = model_->viewRowCount() ? focusedRow() : -1;
     Qt::SortOrder order = Qt::AscendingOrder;
     if (model_->sortColumn() == logical && model_->sortOrder() == Qt::AscendingOrder) order = Qt::DescendingOrder;

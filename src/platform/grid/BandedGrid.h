@@ -108,6 +108,8 @@ class BandedGrid : public QWidget {
   void setFooterVisible(bool on);
   bool footerVisible() const;
   void sortByColumn(int index, Qt::SortOrder order) { model_->sortBy(index, order); }
+  // Whether a header click sorts (off where the row order carries a grouping).
+  void setHeaderSorting(bool on) { headerSorting_ = on; }
   void setCostVisible(bool on) { model_->setCostVisible(on); }  // false masks "Cost" columns
   void setReadOnly(bool on) { model_->setReadOnly(on); }
   void setRowStyle(std::function<GridRowStyle(int record)> f) { model_->setRowStyle(std::move(f)); }
@@ -168,6 +170,7 @@ class BandedGrid : public QWidget {
   bool firstBandFrozen_ = false;
   std::vector<int> order_;  // visual order of the columns (logical indices)
   bool syncing_ = false;
+  bool headerSorting_ = true;
 };
 
 }  // namespace tovrin

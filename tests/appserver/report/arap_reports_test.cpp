@@ -171,4 +171,54 @@ TEST_F(ArapReportsTest, PartnerAndEmployeeLedgers) {
   EXPECT_EQ(Number("SELECT dbo.fnGetzyTotal00('ystotal','2020-02-01',2)"), 60);
 }
 
+
+// Overdue at a cut-off date: open documents of the side whose due date lies
+// before it. D1 80 due 2020-01-20, 50 allocated by a receipt: 30 owed; D9 40
+// due 2020-03-31, 15 paid with it: 25 owed from April; the reversed D5 never;
+// the purchase D3 40 due 2020-01-31 with 10 paid: 30 owed.
+TEST_F(ArapReportsTest, OverdueItemsAtACutOffDate) {
+  ExecDirect(QString::fromUtf8(
+      "UPDATE djindex SET total = 80, sfkDate = '2020-01-20', sfkTotalLj = 50 WHERE id = 1;"
+      "UPDATE djindex SET total = 25, sfkDate = '2020-02-10' WHERE id = 5;"
+      "UPDATE djindex SET total = 40, sfkDate = '2020-01-31', sfkTotal = 10 WHERE id = 3;"
+      "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dj_state, isred, isredword, total, youhuiTotal, sfkTotal, "
+      "sfkDate) VALUES(9, 1, 'D9', '2020-03-01', 13, 2, 2, 0, 0, 42, 2, 15, '2020-03-31');"));
+  const QStringList fields{"id", "sfkdate", "jiashuiheji", "yishoujine", "qiankuanjine"};
+  auto at = [](const char* cut, const char* partner = "0") {
+    return Request(QStringLiteral("wldwStr=;czy_id=1;id=%1;issub=1;Other=1\ndjStr= (1,0) \nBeginDate=%2\nEndDate=%2")
+                       .arg(QLatin1String(partner), QLatin1String(cut)));
+  };
+  EXPECT_EQ(ProcRows("PX_Get_CQYSK", at("2020-01-20"), fields), "");
+  EXPECT_EQ(ProcRows("PX_Get_CQYSK", at("2020-03-15"), fields), "1 2020-01-20 80 50 30");
+  EXPECT_EQ(ProcRows("PX_Get_CQYSK", at("2020-04-01"), fields), "1 2020-01-20 80 50 30 | 9 2020-03-31 40 15 25");
+  EXPECT_EQ(ProcRows("PX_Get_CQYSK", at("2020-04-01", "13"), fields), "9 2020-03-31 40 15 25");
+  EXPECT_EQ(ProcRows("PX_Get_CQYSK", at("2020-04-01", "20"), fields), "1 2020-01-20 80 50 30 | 9 2020-03-31 40 15 25");
+  EXPECT_EQ(ProcRows("PX_Get_CQYFK",
+                     Request("wldwStr=;czy_id=1;id=0;issub=1;Other=1\ndjStr= (5,0) \nBeginDate=2020-02-01\nEndDate=2020-02-01"),
+                     {"id", "qixianriqi", "yifujine", "qiankuanjine"}),
+            "3 2020-01-31 10 30");
+}
+
+// Settlement by document: D1 (80) settled by the receipts D2 (30) and D10
+// (20): 30 open; D3 (40) by the payment D4 (30): 10 open; the reversed D5
+// not at all.
+TEST_F(ArapReportsTest, SettlementByDocument) {
+  ExecDirect(QString::fromUtf8(
+      "UPDATE djindex SET total = 80, sfkTotalLj = 50 WHERE id = 1; UPDATE djindex SET total = 40, sfkTotalLj = 30 WHERE id = 3;"
+      "UPDATE djindex SET total = 25 WHERE id IN (5, 6);"
+      "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dj_state, isred, isredword) VALUES"
+      " (10, 21, 'D10', '2020-01-15', 11, 2, 2, 0, 0);"
+      "INSERT INTO djList(id, rowno, s_id, total, dj_state) VALUES (2, 1, 1, 30, 2), (10, 1, 1, 20, 2), (4, 1, 3, 30, 2);"));
+  const QStringList fields{"id", "s_id", "code", "Total", "ye"};
+  auto request = [](const char* filter, const char* djStr) {
+    return Request(QStringLiteral("filter=%1\ndjStr=%2\nBeginDate=2020-01-01\nEndDate=2020-12-31")
+                       .arg(QLatin1String(filter), QLatin1String(djStr)));
+  };
+  EXPECT_EQ(ProcRows("PX_Get_ADJSCX", request(";djFilter=0;djcode=", "(1,5, 0)"), fields),
+            "1 1 D1 80 30 | 2 1 D2 30  | 10 1 D10 20  | 3 3 D3 40 10 | 4 3 D4 30 ");
+  EXPECT_EQ(ProcRows("PX_Get_ADJSCX", request(";djFilter=2;djcode=D3", "(1,5, 0)"), fields), "3 3 D3 40 10 | 4 3 D4 30 ");
+  EXPECT_EQ(ProcRows("PX_Get_ADJSCX", request(";djFilter=1;djcode=", "(1,5, 0)"), fields), "");
+  EXPECT_EQ(ProcRows("PX_Get_ADJSCX", request(";djFilter=0;djcode=", "(5)"), {"id"}), "3 | 4");
+}
+
 }  // namespace tovrin::server::test

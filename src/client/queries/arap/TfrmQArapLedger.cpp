@@ -216,14 +216,7 @@ void TfrmQArapLedger::WriteBalances(Money opening, Money openingAdvance) {
   g->endUpdate();
 }
 
-void TfrmQArapLedger::btnBillClick(QAction* sender) {
-  QAction* bill = Tool(QStringLiteral("btnBill"));
-  if (sender && (!sender->isVisible() || !sender->isEnabled())) return;
-  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) return;
-  const int row = GetFocusedRow();
-  const int id = row >= 0 ? GetCellValue(QStringLiteral("id"), row).toInt() : 0;
-  if (id > 0) OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), id);
-}
+void TfrmQArapLedger::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 
 namespace {
 TfrmQArapLedger* OpenLedger(const ArapLedgerDecl& decl, int side, qint64 id, const QString& name) {

@@ -14,6 +14,8 @@
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/TfrmQArapLedger.h"
+#include "client/queries/arap/Overdue.h"
+#include "client/queries/arap/Settlement.h"
 #include "client/queries/arap/TfrmQArapMovement.h"
 #include "support/StandIn.h"
 
@@ -298,4 +300,64 @@ TEST_F(ArapPagesTest, MovementsByDepartmentAndRegionWithTheirDetails) {
   EXPECT_EQ(staff->LabelText("lbdq"), "华北");
   EXPECT_EQ(Column(*staff, "zy_zyqm"), "张丽");
   EXPECT_EQ(Column(*staff, "yffse"), "40");
+}
+
+TEST(ArapDocumentRules, OverdueAndSettlementLists) {
+  EXPECT_EQ(OverdueParams(OverdueReceivables(), "0", "2020-04-01", "1").text().toStdString(),
+            Lines({"wldwStr=;czy_id=1;id=0;issub=1;Other=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1",
+                   "bmStr=;czy_id=1;Other=1", "kmStr=;czy_id=1", "GoodsStr=;czy_id=1", "djStr= (1,0) ",
+                   "BeginDate=2020-04-01", "EndDate=2020-04-01"}));
+  EXPECT_TRUE(OverdueParams(OverduePayables(), "10", "2020-04-01", "1").text().contains("djStr= (5,0) \r\n"));
+  // the number as typed travels escaped; "所有单据" ends with 66, a comma, a blank and "0)"
+  EXPECT_EQ(SettlementParams(2, "XS;id=5", 0, "11", "0", "0", "2020-01-01", "2020-12-31", "1").text().toStdString(),
+            Lines({"filter=;djFilter=2;djcode=XS%3Bid%3D5", "wldwStr=;czy_id=1;id=11;issub=1;Other=1",
+                   "zyStr=;czy_id=1;id=0;issub=1;Other=1", "ckStr=;czy_id=1", "bmStr=;czy_id=1;id=0;issub=1;Other=1",
+                   "kmStr=;czy_id=1", "GoodsStr=;czy_id=1",
+                   "djStr=(5,6,7,1,2,3,40,37,44,46,29,28,30,31,18,19,23,25,55,66, 0)", "BeginDate=2020-01-01",
+                   "EndDate=2020-12-31"}));
+  EXPECT_TRUE(SettlementParams(0, "", 5, "0", "0", "0", "2020-01-01", "2020-12-31", "1").text().contains("djStr=(5)\r\n"));
+  // a document settled twice: its amount less the first, then less both
+  const SettlementBalance b =
+      SettlementBalances({{1, M(80), M(30)}, {1, M(30), {}}, {1, M(20), {}}, {3, M(40), M(10)}, {3, M(30), {}}});
+  std::vector<std::string> ye;
+  for (const auto& v : b.ye) ye.push_back(v ? v->toString(0).toStdString() : "-");
+  EXPECT_EQ(ye, (std::vector<std::string>{"30", "50", "30", "10", "10"}));
+  EXPECT_EQ(b.total, M(120));
+  EXPECT_EQ(b.balance, M(40));
+}
+
+// The overdue receivables at a cut-off date; settlement by document with
+// its total row, which opens nothing.
+TEST_F(ArapPagesTest, OverdueAndSettlementPages) {
+  test::FixtureSql(QString::fromUtf8(
+      "UPDATE djindex SET total = 80, sfkDate = '2020-01-20', sfkTotalLj = 50 WHERE id = 1;"
+      "UPDATE djindex SET total = 25 WHERE id IN (5, 6);"
+      "INSERT INTO djList(id, rowno, s_id, total, dj_state) VALUES (2, 1, 1, 50, 2);"));
+  TfrmQOverdue overdue(OverdueReceivables());
+  overdue.SetModuleCode("300609");
+  overdue.show();
+  dialogs.push({"filter", 1, {"2020-03-15"}});
+  ASSERT_TRUE(overdue.RunQuery(true));
+  EXPECT_EQ(overdue.LabelText("lbwldw"), "全部单位");
+  EXPECT_EQ(overdue.LabelText("lbDate"), "2020-03-15");
+  EXPECT_EQ(Column(overdue, "id"), "1");
+  EXPECT_EQ(Column(overdue, "qiankuanjine"), "30");
+
+  TfrmQADJSCX settlement;
+  settlement.SetModuleCode("300608");
+  settlement.show();
+  settlement.FilterDialog()->Partner()->SetKeyText("11");
+  settlement.FilterDialog()->Partner()->SetDisplayText("客户乙");
+  settlement.cbdjType()->SetItemIndex(4);  // 销售单
+  dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
+  ASSERT_TRUE(settlement.RunQuery(true));
+  EXPECT_TRUE(settlement.SentText().contains("djStr=(1)\r\n"));
+  EXPECT_EQ(settlement.LabelText("lbwldw"), "客户乙");
+  EXPECT_EQ(Column(settlement, "id"), "1 2 -1");
+  EXPECT_EQ(Column(settlement, "ye"), "30 30 30");
+  EXPECT_EQ(Column(settlement, "Total"), "80 50 80");
+  settlement.SetFocusedRow(2);
+  const size_t asked = dialogs.asked().size();
+  settlement.btnBillClick();
+  EXPECT_EQ(dialogs.asked().size(), asked);
 }
