@@ -13,6 +13,7 @@
 #include "appserver/ServerCore.h"
 #include "appserver/demo/DemoReports.h"
 #include "appserver/demo/DemoSales.h"
+#include "appserver/demo/DemoStock.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
@@ -594,6 +595,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     Business(db);
     AddReportDocuments(db);
     AddSalesDocuments(db);
+    AddStockDocuments(db);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

@@ -62,6 +62,7 @@ qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
   rq.header.setValue(QStringLiteral("dep_id"), qint64(2));
   // goods leave from OutStock_id (the returns and the sales)
   rq.header.setValue(type == kReturn || type == 1 ? QStringLiteral("OutStock_id") : QStringLiteral("IntoStock_id"), kWarehouse);
+  if (d.issuedFrom > 0) rq.header.setValue(QStringLiteral("OutStock_id"), d.issuedFrom);
   rq.header.setValue(QStringLiteral("total"), total);
   rq.header.setEscaped(QStringLiteral("summery"), d.summary);
   DataSet acc;

@@ -1,7 +1,8 @@
 // The inventory report procedures, each a declaration for the report
 // engine over the stock ledger (baseGoodsFlow): the stock status with its
 // reference prices, the virtual stock, the goods detail ledger and the
-// auxiliary-unit ledger.
+// auxiliary-unit ledger; and over the document lines the statistics of the
+// stock documents and transfers with their ledgers.
 #include "appserver/report/StockReports.h"
 
 #include "appserver/ProcRegistry.h"
@@ -105,6 +106,76 @@ const StatsSpec& VirtualStockSpec() {
   return s;
 }
 
+// The statistics of one kind of stock document per goods and the ledgers
+// of their lines: loss 12, overflow 13, other receipt 11, other issue 10
+// (quantity and the stock value moved), and the transfers 15 and 16 with
+// their receiving side (a price-change transfer at its new amount) and
+// issuing side (at cost) and the difference.
+Measure Plain(const char* name, const QString& expr) {
+  Measure m{QString::fromLatin1(name), expr};
+  m.signedSum = false;
+  return m;
+}
+
+const QString kReceived = QStringLiteral("CASE WHEN a.djType = 16 AND l.Total <> 0 THEN l.Total ELSE l.costtotal END");
+
+std::vector<Measure> DocMeasures() {
+  return {{QStringLiteral("Qty"), QStringLiteral("l.qty")}, {QStringLiteral("total"), QStringLiteral("l.costtotal")},
+          Quotient("price", "total", "Qty")};
+}
+
+std::vector<Measure> TransferMeasures() {
+  return {{QStringLiteral("Qty"), QStringLiteral("l.qty")},
+          {QStringLiteral("total"), kReceived},
+          {QStringLiteral("Qty_"), QStringLiteral("l.qty")},
+          {QStringLiteral("total_"), QStringLiteral("l.costtotal")},
+          {QStringLiteral("ce"), kReceived + QStringLiteral(" - l.costtotal")},
+          Quotient("price", "total", "Qty"),
+          Quotient("price_", "total_", "Qty_")};
+}
+
+StatsSpec DocStats(const char* proc, int type, std::vector<Measure> measures) {
+  StatsSpec s;
+  s.proc = QString::fromLatin1(proc);
+  s.dimension = Dimension::Goods;
+  s.types = {{type, 1}};
+  s.measures = std::move(measures);
+  return s;
+}
+
+const std::vector<StatsSpec>& DocStatsProcs() {
+  static const std::vector<StatsSpec> specs = {
+      DocStats("PX_Get_BSDTJ", 12, DocMeasures()),      DocStats("PX_Get_BYDTJ", 13, DocMeasures()),
+      DocStats("PX_Get_QTRKDTJ", 11, DocMeasures()),    DocStats("PX_Get_QTCKDTJ", 10, DocMeasures()),
+      DocStats("PX_Get_TJDBDTJ", 15, TransferMeasures()), DocStats("PX_Get_BJDBDTJ", 16, TransferMeasures())};
+  return specs;
+}
+
+const std::vector<LedgerSpec>& DocLedgerProcs() {
+  static const std::vector<LedgerSpec> specs = [] {
+    LedgerSpec docs;
+    docs.proc = QStringLiteral("PX_Get_KCMXZB");
+    docs.types = {{10, 1}, {11, 1}, {12, 1}, {13, 1}};
+    docs.measures = {{QStringLiteral("total"), QStringLiteral("l.costtotal")}};
+    std::vector<LedgerSpec> all{docs};
+    for (const auto& [proc, type] : {std::pair{"PX_Get_TJDBDTJMX", 15}, std::pair{"PX_Get_BJDBDTJMX", 16}}) {
+      LedgerSpec t;
+      t.proc = QString::fromLatin1(proc);
+      t.types = {{type, 1}};
+      t.outQty = QStringLiteral("outQty");  // both sides carry the line's quantity
+      const QString received = kReceived;
+      t.measures = {{QStringLiteral("Qty_"), QStringLiteral("l.qty")},
+                    {QStringLiteral("total"), received},
+                    {QStringLiteral("total_"), QStringLiteral("l.costtotal")},
+                    Plain("price", QStringLiteral("CASE WHEN l.qty <> 0 THEN abs((%1) / l.qty) ELSE 0 END").arg(received)),
+                    Plain("price_", QStringLiteral("CASE WHEN l.qty <> 0 THEN abs(l.costtotal / l.qty) ELSE 0 END"))};
+      all.push_back(t);
+    }
+    return all;
+  }();
+  return specs;
+}
+
 const StockLedgerSpec& GoodsLedger() {
   static const StockLedgerSpec s{QStringLiteral("PX_Get_SPMXZB")};
   return s;
@@ -115,6 +186,10 @@ const StockLedgerSpec& SecondUnitLedger() {
 }
 
 const bool kRegistered = [] {
+  for (const StatsSpec& s : DocStatsProcs())
+    ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) { c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId())); });
+  for (const LedgerSpec& s : DocLedgerProcs())
+    ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) { c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId())); });
   ProcRegistry::instance().add(QStringLiteral("PX_Get_XNKCCX"), [](ProcContext& c) {
     c.setPacket(RunStats(c.db(), VirtualStockSpec(), c.input(), c.operatorId()));
   });

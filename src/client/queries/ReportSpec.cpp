@@ -237,6 +237,7 @@ QString ComboCaption(const StatsDecl& page) {
 }
 
 QStringList ComboItems(const StatsDecl& page) {
+  if (!page.comboItems.isEmpty()) return page.comboItems;
   const QString what = page.amountCombo ? QStringLiteral("金额") : QStringLiteral("数量");
   return {QStringLiteral("全部显示"), what + QStringLiteral("不等于0"), what + QStringLiteral("等于0")};
 }

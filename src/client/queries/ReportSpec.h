@@ -201,6 +201,7 @@ struct LedgerDecl {
   // them as BeginDate and EndDate; otherwise it keeps the opener's dates.
   bool asksDates = false;
   LedgerBalance balance;
+  bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
 };
 
 // A captioned band of columns after the page's own columns (the months of a year).
@@ -219,6 +220,7 @@ struct StatsDecl {
   QString dimPrefix;            // before ";czy_id=" in the dimension key (";type=0" on partner pages)
   QString treePrefix;           // the same in the tree request
   bool amountCombo = false;     // "过滤金额" with 金额 texts instead of "过滤数量"
+  QStringList comboItems;       // the combo's own items ("数量大于0"); empty: the standard ones
   std::vector<ColumnDecl> columns;  // after the dimension's column set
   std::vector<BandDecl> bands;      // after the columns, each band of its own
   FilterDecl filter;

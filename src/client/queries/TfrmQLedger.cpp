@@ -96,7 +96,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
   }
   Params() = LedgerParams(decl_, base_, cbred_->ItemIndex(), begin_, end_);
   if (!Fetch(decl_.proc, Params())) return false;
-  DeriveRows();
+  if (decl_.derivePrices) DeriveRows();
   if (decl_.balance.on()) WriteBalances(openingQty, openingAmount);
   if (focused >= 0) SetFocusedRow(focused);
   return true;

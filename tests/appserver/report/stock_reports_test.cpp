@@ -62,16 +62,28 @@ class StockReportsTest : public ProcsTest {
                       .arg(type)
                       .arg(QLatin1String(date));
     int row = 0;
+    qint64 orderid = 0;
     for (const M& m : moves) {
-      const qint64 orderid = id * 10 + ++row;
-      sql += QStringLiteral("INSERT INTO djList(orderid, id, rowno, goodsid, qty, costtotal, IntoStock_id, dj_state) "
-                            "VALUES(%1, %2, %3, %4, %5, %6, %7, 2);"
-                            "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
-                            "wldw_id, qty, total, costtotal, fdwqty) VALUES(%2, %1, %8, '%9', '', %4, %7, 0, 10, %5, %6, "
-                            "%6, 0);")
+      // the line as stored (quantity and cost positive); a transfer's
+      // receiving move belongs to the line of its issuing move
+      const bool receiving = (type == 15 || type == 16) && m.qty > 0;
+      if (!receiving) {
+        orderid = id * 10 + ++row;
+        sql += QStringLiteral("INSERT INTO djList(orderid, id, rowno, goodsid, qty, costtotal, IntoStock_id, dj_state) "
+                              "VALUES(%1, %2, %3, %4, abs(%5), abs(%6), %7, 2);")
+                   .arg(orderid)
+                   .arg(id)
+                   .arg(row)
+                   .arg(m.goods)
+                   .arg(m.qty)
+                   .arg(m.total)
+                   .arg(m.stock);
+      }
+      sql += QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                            "wldw_id, qty, total, costtotal, fdwqty) VALUES(%2, %1, %7, '%8', '', %3, %6, 0, 10, %4, %5, "
+                            "%5, 0);")
                  .arg(orderid)
                  .arg(id)
-                 .arg(row)
                  .arg(m.goods)
                  .arg(m.qty)
                  .arg(m.total)
@@ -204,6 +216,45 @@ TEST_F(StockReportsTest, GoodsLedgerListsTheMovesWithTheirSignedValues) {
   // one warehouse, only the transfer's and the adjustment's types
   p.setValue("ckStr", ";czy_id=1;id=2;issub=1");
   EXPECT_EQ(rows(*admin_, "PX_Get_SPMXZB", p, {"code", "rkqty", "costtotal"}), "D3 4 14");
+}
+
+// The stock distribution: a band per chosen warehouse and the total.
+TEST_F(StockReportsTest, StockDistributionOverChosenWarehouses) {
+  ParamList p;
+  p.setValue("filter", ";qty=0;agroupid=1");
+  for (const char* k : {"wldwStr", "zyStr", "bmStr", "kmStr"}) p.setValue(k, ";czy_id=1");
+  p.setValue("ckStr", ";czy_id=1;selectid=(1,2,0);isSub=1");
+  p.setValue("GoodsStr", ";sptype=0;czy_id=1;par_id=0");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCZKFB", p, {"id", "Qty1", "Total1", "Qty2", "Total2", "SumQty", "SumTotal"}),
+            "1 12 46 8 34 20 80 | 2 3 12 0 0 3 12");
+  // only the shop: 饼干 has nothing there
+  p.setValue("ckStr", ";czy_id=1;selectid=(2,0);isSub=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCZKFB", p, {"id", "Qty2", "SumTotal"}), "1 8 34");
+}
+
+// The statistics of one stock document kind and their ledgers: the loss of
+// 可乐 (1 = 5), the transfer of 矿泉水 (4 = 14 on both sides, no difference).
+TEST_F(StockReportsTest, StockDocumentStatisticsAndLedgers) {
+  auto request = [](const char* djStr, const char* goods) {
+    ParamList p;
+    p.setValue("filter", ";qty=0");
+    for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr"}) p.setValue(k, ";czy_id=1");
+    p.setValue("GoodsStr", QString(";sptype=0;czy_id=1") + goods);
+    p.setValue("djStr", djStr);
+    p.setValue("BeginDate", "2020-01-01");
+    p.setValue("EndDate", "2020-12-31");
+    return p;
+  };
+  EXPECT_EQ(rows(*admin_, "PX_Get_BSDTJ", request(" (12,0) ", ";par_id=0"), {"id", "Qty", "total", "price"}), "1 1 5 5");
+  EXPECT_EQ(rows(*admin_, "PX_Get_BYDTJ", request(" (13,0) ", ";par_id=0"), {"id"}), "");
+  EXPECT_EQ(rows(*admin_, "PX_Get_TJDBDTJ", request(" (15,0) ", ";par_id=1"), {"id", "Qty", "total", "Qty_", "total_", "ce"}),
+            "11 4 14 4 14 0");
+  ParamList ledger = request(" (12,0) ", ";isSub=1;id=12");
+  ledger.setValue("filter", ";isred=0");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCMXZB", ledger, {"code", "Qty", "total"}), "D4 1 5");
+  ledger = request(" (15,0) ", ";isSub=1;id=11");
+  EXPECT_EQ(rows(*admin_, "PX_Get_TJDBDTJMX", ledger, {"code", "Qty", "Qty_", "price", "total", "price_", "total_"}),
+            "D3 4 4 3.5 14 3.5 14");
 }
 
 // The limits set through the server, then the alarms of both modes over the

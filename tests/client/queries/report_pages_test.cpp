@@ -207,7 +207,8 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
     dialogs.answer(1);  // 全部列表
     page->btnListClick();
     EXPECT_TRUE(page->Nav().listMode);
-    EXPECT_TRUE(page->SentText().contains(Info(decl->dim).key + "=" + decl->dimPrefix + ";czy_id=1;isList=1\r\n"));
+    // (a page without document types or dates ends with its goods line)
+    EXPECT_TRUE((page->SentText() + "\r\n").contains(Info(decl->dim).key + "=" + decl->dimPrefix + ";czy_id=1;isList=1\r\n"));
     EXPECT_EQ(rowOf(*page, true), -1);  // leaves only
     EXPECT_FALSE(page->IsTreeVisible());
     page->btnListClick();

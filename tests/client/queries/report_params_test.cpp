@@ -12,6 +12,7 @@
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
+#include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
 
@@ -104,7 +105,14 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
        " (46,0) ", true, "ckStr"},
       // conditions on the page: the operator alone in the other keys, no document types, no dates
       {&PartnerBalances(), "DWYSYF", "wldwStr", "", "", "", "", false},
-      {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},
+      {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},      // one stock document kind each
+      {StockDocumentPages()[0], "", "GoodsStr", ";sptype=0", "", " (12,0) ", " (12,0) "},
+      {StockDocumentPages()[1], "", "GoodsStr", ";sptype=0", "", " (13,0) ", " (13,0) "},
+      {StockDocumentPages()[2], "QTRKDTJ", "GoodsStr", ";sptype=0", "", " (11,0) ", " (11,0) "},
+      {StockDocumentPages()[3], "", "GoodsStr", ";sptype=0", "", " (10,0) ", " (10,0) "},
+      {StockDocumentPages()[4], "", "GoodsStr", ";sptype=0", "", " (15,0) ", " (15,0) "},
+      {StockDocumentPages()[5], "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) "},
+      {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {

@@ -84,6 +84,14 @@ const std::vector<int>& SecondUnitLedgerTypes();
 // The ledger's kept list of one goods (or class) in one warehouse (0: all).
 ParamList StockLedgerBase(const std::vector<int>& types, qint64 goodsId, qint64 warehouseId, const QString& operatorId);
 
+// The statistics of one kind of stock document: 报损单统计 30051401, 报溢单统计
+// 30051402, 其它入库单统计 30051403, 其它出库单统计 30051404, 同价调拨单统计
+// 30051405, 变价调拨单统计 30051406, each with the ledger of its lines.
+const std::vector<const StatsDecl*>& StockDocumentPages();
+// 库存状况分布 300504: the stock per goods in a band per warehouse of a saved
+// warehouse group, and the total.
+const StatsDecl& StockDistributionPage();
+
 const LedgerDecl& GoodsLedger();       // 商品明细账本
 const LedgerDecl& SecondUnitLedger();  // 副单位库存数量明细表
 

@@ -1,0 +1,162 @@
+// The statistics of one kind of stock document per goods (loss, overflow,
+// other receipt, other issue, the two transfers) declared on the report
+// framework, with the ledgers of their lines.
+#include "client/queries/stock/StockPages.h"
+
+#include "client/queries/SelectionGroups.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+// The employee, warehouse and department pickers of the loss, overflow and transfer dialogs.
+std::vector<PickerDecl> ThreePickers(const QString& suffix, bool departmentLast) {
+  const PickerDecl employee{"edzy" + suffix, "职员全名", Dim::Employee}, warehouse{"edck" + suffix, "仓库全名", Dim::Warehouse},
+      department{"edbm" + suffix, "部门全名", Dim::Department};
+  if (departmentLast) return {employee, warehouse, department};
+  return {employee, department, warehouse};
+}
+
+const QStringList kGreaterCombo = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
+
+// The ledger of a stock-document page: the document lines of the goods.
+LedgerDecl DocLedger(const QString& title, const char* proc, std::vector<ColumnDecl> figures) {
+  LedgerDecl l;
+  l.title = title;
+  l.features = kLedgerFeatures;
+  l.proc = QString::fromLatin1(proc);
+  l.grid = {{ColumnSet::None, {"isred", "isred", 0}, 0}, {ColumnSet::None, {"id", "id", 0}, 0},
+            {ColumnSet::None, {"djType", "djType", 0}, 0}, {ColumnSet::None, {"日期", "date", 100}, 0},
+            {ColumnSet::None, {"编号", "code", 140}, 0},   {ColumnSet::None, {"sp_id", "sp_id", 0}, 0},
+            {ColumnSet::Goods, {}, 1},                      {ColumnSet::None, {"ck_id", "ck_id", 0}, 1},
+            {ColumnSet::Warehouse, {}, 1}};
+  for (ColumnDecl& c : figures) l.grid.push_back({ColumnSet::None, std::move(c), 1});
+  l.grid.push_back({ColumnSet::None, {"摘要", "summery", 100}, 1});
+  l.warehouseCaption = QStringLiteral("仓库全名：");
+  return l;
+}
+
+LedgerDecl StockDocLedger(const char* title) {
+  return DocLedger(QString::fromUtf8(title), "PX_Get_KCMXZB",
+                   {{"[%SUM%Q%]数量", "Qty"}, {"[%F%]辅助数量", "fzqty", 0}, {"[%P%Cost%]单价", "price"},
+                    {"[%SUM%M%Cost%]金额", "total"}});
+}
+
+LedgerDecl TransferLedger(const char* title, const char* proc) {
+  LedgerDecl l = DocLedger(QString::fromUtf8(title), proc,
+                   {{"[%SUM%Q%]入库数量", "Qty"}, {"[%F%]入库辅助数量", "fzqty", 0}, {"[%P%Cost%]入库单价", "price"},
+                    {"[%SUM%M%Cost%]入库金额", "total"}, {"[%SUM%Q%]出库数量", "Qty_"},
+                    {"[%F%]出库辅助数量", "fzqty_", 0}, {"[%P%Cost%]出库单价", "price_"},
+                    {"[%SUM%M%Cost%]出库金额", "total_"}});
+  l.derivePrices = false;  // both sides carry the quantity: the server's prices stay
+  return l;
+}
+
+// A statistics page of one document type over the goods tree.
+StatsDecl DocPage(const char* title, int module, const char* proc, const char* queryType, int type,
+                  std::vector<PickerDecl> pickers, const LedgerDecl* ledger) {
+  StatsDecl s;
+  s.title = QString::fromUtf8(title);
+  s.module = module;
+  s.features = kStatsFeatures;
+  s.proc = QString::fromLatin1(proc);
+  s.queryType = QString::fromLatin1(queryType);
+  s.dim = Dim::Goods;
+  s.dimPrefix = QStringLiteral(";sptype=0");
+  s.filter.pageCaption = s.title;
+  s.filter.size = QSize(355, 352);
+  s.filter.pickers = std::move(pickers);
+  s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(type);
+  s.ledger = ledger;
+  s.comboItems = kGreaterCombo;
+  return s;
+}
+
+std::vector<ColumnDecl> DocFigures(const char* noun, int width) {
+  const QString n = QString::fromUtf8(noun);
+  return {{"[]辅助" + n + "数量", "fzqty", 70},
+          {"[%SUM%Q%]" + n + "数量", "Qty", 70},
+          {"[%P%Cost%]单价", "price", width},
+          {"[%SUM%M%Cost%]" + n + "金额", "total", width}};
+}
+
+std::vector<ColumnDecl> TransferFigures(bool difference) {
+  std::vector<ColumnDecl> c = {{"[%SUM%Q%]入库数量", "Qty"},         {"[%F%]入库辅助数量", "fzqty", 0},
+                               {"[%P%Cost%]入库单价", "price"},       {"[%SUM%M%Cost%]入库金额", "total"},
+                               {"[%SUM%Q%]出库数量", "Qty_"},        {"[%F%]出库辅助数量", "fzqty_", 0},
+                               {"[%P%Cost%]出库单价", "price_"},      {"[%SUM%M%Cost%]出库金额", "total_"}};
+  if (difference) c.push_back({"[%SUM%M%Cost%]调拨差额", "ce"});
+  return c;
+}
+
+}  // namespace
+
+const std::vector<const StatsDecl*>& StockDocumentPages() {
+  static const LedgerDecl loss = StockDocLedger("报损单明细账本"), overflow = StockDocLedger("报溢单明细账本"),
+                          otherIn = StockDocLedger("其它入库单明细账本"), otherOut = StockDocLedger("其它出库单明细账本"),
+                          samePrice = TransferLedger("同价调拨单明细账本", "PX_Get_TJDBDTJMX"),
+                          newPrice = TransferLedger("变价调拨单明细账本", "PX_Get_BJDBDTJMX");
+  static const std::vector<StatsDecl> pages = [] {
+    std::vector<StatsDecl> p;
+    StatsDecl s = DocPage("报损单统计", 30051401, "PX_Get_BSDTJ", "", 12, ThreePickers("1", true), &loss);
+    s.columns = DocFigures("报损", 70);
+    p.push_back(s);
+    s = DocPage("报溢单统计", 30051402, "PX_Get_BYDTJ", "", 13, ThreePickers("2", true), &overflow);
+    s.columns = DocFigures("报溢", 70);
+    p.push_back(s);
+    s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, FourPickers(), &otherIn);
+    s.columns = DocFigures("其它入库", 100);
+    p.push_back(s);
+    s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, FourPickers(QStringLiteral("1")), &otherOut);
+    s.columns = DocFigures("其它出库", 70);
+    p.push_back(s);
+    s = DocPage("同价调拨单统计", 30051405, "PX_Get_TJDBDTJ", "", 15, ThreePickers("", false), &samePrice);
+    s.filter.size = QSize(355, 343);
+    s.comboItems.clear();
+    s.columns = TransferFigures(false);
+    p.push_back(s);
+    s = DocPage("变价调拨单统计", 30051406, "PX_Get_BJDBDTJ", "", 16, ThreePickers("", false), &newPrice);
+    s.filter.size = QSize(355, 343);
+    s.columns = TransferFigures(true);
+    p.push_back(s);
+    return p;
+  }();
+  static const std::vector<const StatsDecl*> all = [] {
+    std::vector<const StatsDecl*> v;
+    for (const StatsDecl& s : pages) v.push_back(&s);
+    return v;
+  }();
+  return all;
+}
+
+const StatsDecl& StockDistributionPage() {
+  static const GroupDecl group{0, QStringLiteral("仓库选择组"), Dim::Warehouse};
+  static const StatsDecl d = [] {
+    StatsDecl s;
+    s.title = QStringLiteral("库存状况分布");
+    s.module = 300504;
+    s.features = kStatsFeatures;
+    s.proc = QStringLiteral("PX_Get_KCZKFB");
+    s.dim = Dim::Goods;
+    s.dimPrefix = QStringLiteral(";sptype=0");
+    s.treePrefix = QStringLiteral(";sptype=0");
+    s.filter.pageCaption = s.title;
+    s.filter.size = QSize(477, 414);
+    s.filter.pickers = {{QStringLiteral("edsp3"), QStringLiteral("商品全名"), Dim::Goods}};
+    s.filter.noDates = true;  // the stock at present
+    s.group = &group;
+    s.ledger = &GoodsLedger();  // of the warehouse asked for
+    return s;
+  }();
+  return d;
+}
+
+namespace {
+const bool kRegistered = [] {
+  for (const StatsDecl* s : StockDocumentPages()) AddStatsPage(*s);
+  AddStatsPage(StockDistributionPage());
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries
