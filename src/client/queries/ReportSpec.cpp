@@ -153,7 +153,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   const FilterResult& filter = page.pageConditions ? none : dialog;
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  QString f = QStringLiteral(";qty=%1").arg(comboIndex) + page.filterSuffix;
+  QString f = page.comboToken + QString::number(comboIndex) + page.filterSuffix;
   if (!page.choice.token.isEmpty()) f += page.choice.token + QString::number(choiceIndex);
   if (page.filter.yearOnly) f += QStringLiteral(";year=%1").arg(filter.year);
   if (page.group) f += QStringLiteral(";agroupid=%1").arg(members.groupId);
@@ -198,6 +198,7 @@ ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redI
   ParamList p = base;
   p.setValue(QStringLiteral("QueryType"), ledger.queryType);
   p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=%1").arg(redIndex));
+  if (!ledger.docList.isEmpty()) p.setValue(QStringLiteral("djStr"), ledger.docList);
   if (ledger.asksDates && !begin.isEmpty() && !end.isEmpty()) {
     p.setValue(QStringLiteral("BeginDate"), begin);
     p.setValue(QStringLiteral("EndDate"), end);
@@ -233,6 +234,7 @@ std::vector<RunningBalance> RunningBalances(Money openingQty, Money openingAmoun
 }
 
 QString ComboCaption(const StatsDecl& page) {
+  if (!page.comboCaption.isEmpty()) return page.comboCaption;
   return page.amountCombo ? QStringLiteral("过滤金额") : QStringLiteral("过滤数量");
 }
 

@@ -201,6 +201,7 @@ struct LedgerDecl {
   // them as BeginDate and EndDate; otherwise it keeps the opener's dates.
   bool asksDates = false;
   LedgerBalance balance;
+  QString docList;           // djStr of its own instead of the opener's (the stock ledger's types)
   bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
 };
 
@@ -221,6 +222,8 @@ struct StatsDecl {
   QString treePrefix;           // the same in the tree request
   bool amountCombo = false;     // "过滤金额" with 金额 texts instead of "过滤数量"
   QStringList comboItems;       // the combo's own items ("数量大于0"); empty: the standard ones
+  QString comboCaption;         // the combo's own caption ("过滤"); empty: the standard one
+  QString comboToken = QStringLiteral(";qty=");  // what its index travels after in filter (";totalType=")
   std::vector<ColumnDecl> columns;  // after the dimension's column set
   std::vector<BandDecl> bands;      // after the columns, each band of its own
   FilterDecl filter;

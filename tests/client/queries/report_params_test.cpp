@@ -81,6 +81,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
     const char* lastBox;
     bool withDates = true;  // a year-only page sends the year in filter instead
     const char* memberKey = "";  // a member-band page: the key its (here empty) member list travels in
+    const char* comboToken = ";qty=";  // what the combo's index travels after
   };
   const Expected pages[] = {
       {&PurchaseGoodsStats(), "SPJHTJ", "GoodsStr", "", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
@@ -113,6 +114,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {StockDocumentPages()[4], "", "GoodsStr", ";sptype=0", "", " (15,0) ", " (15,0) "},
       {StockDocumentPages()[5], "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) "},
       {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
+      {&StockMovementPage(), "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) ", true, "", ";totalType="},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
@@ -150,7 +152,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       };
       QStringList lines;
       if (*p.queryType) lines << QStringLiteral("QueryType=") + p.queryType;
-      lines << QStringLiteral("filter=") + e[5] + p.filterSuffix << key("wldwStr") << key("zyStr") << key("ckStr")
+      lines << QStringLiteral("filter=") + QString::fromLatin1(e[5]).replace(";qty=", p.comboToken) + p.filterSuffix << key("wldwStr") << key("zyStr") << key("ckStr")
             << key("bmStr") << key("kmStr") << key("GoodsStr")
 ;
       if (*(s.allBoxes ? p.allBoxes : p.lastBox)) lines << QStringLiteral("djStr=") + (s.allBoxes ? p.allBoxes : p.lastBox);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 
 #include "client/base/TfrmBaseSet.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -142,4 +143,19 @@ TEST_F(StockLimitsTest, LimitsAlarmAndDrafts) {
   dialogs.clear();
   EXPECT_EQ(lower->GenerateDrafts(), 0);
   EXPECT_EQ(dialogs.last("info")->text, kNoDraftQtyText);
+}
+
+// A picture of the lower-limit alarm for a look by eye: written only when
+// TOVRIN_SCREENS names a folder.
+TEST_F(StockLimitsTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("TOVRIN_SCREENS");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENS not set";
+  QDir().mkpath(dir);
+  dialogs.answerTexts({"1", "", "全部仓库"});
+  ASSERT_TRUE(OpenModule(kLowerAlarmModule));
+  auto* lower = Page<TfrmQKCBJ>(kLowerAlarmModule);
+  ASSERT_NE(lower, nullptr);
+  lower->resize(1000, 360);
+  QApplication::processEvents();
+  EXPECT_TRUE(lower->grab().save(dir + "/lower_alarm.png"));
 }

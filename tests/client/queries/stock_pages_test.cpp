@@ -5,12 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/stock/TfrmQStockPage.h"
@@ -243,4 +245,64 @@ TEST_F(StockPagesTest, VirtualStockFromTheMenu) {
   EXPECT_EQ(page->cbckj(), nullptr);
   EXPECT_TRUE(page->SentText().contains("QueryType=XNKCCX"));
   EXPECT_EQ(Rows(*page, {"id", "kcQty", "xnkcQty"}), "1 20 20 | 2 3 3");
+}
+
+// The auxiliary-unit ledger's balance: a line takes its quantity in and out,
+// both where it carries both (opening 2.5; in 3; out 1; in 1 and out 1).
+TEST_F(StockPagesTest, SecondUnitBalanceTakesBothQuantitiesOfALine) {
+  TfrmQLedger ledger(SecondUnitLedger());
+  ledger.SetRowCount(3);
+  const double moves[][2] = {{3, 0}, {0, 1}, {1, 1}};
+  for (int r = 0; r < 3; ++r) {
+    ledger.SetCellValue("rkqty", r, Value(moves[r][0]));
+    ledger.SetCellValue("ckqty", r, Value(moves[r][1]));
+  }
+  ledger.WriteBalances(Money::fromDouble(2.5), Money());
+  EXPECT_EQ(Rows(ledger, {"qty"}), "5.5 | 4.5 | 4.5");
+}
+
+// The movement table of 矿泉水 from 01-06 over both warehouses: opening 20 =
+// 70; sold 6 = 21; transferred 4 = 14 out and in; the cost adjustment raises
+// the value by 3 without quantity; closing 14 = 52. Every declared field
+// comes in the answer (the last kind's amount is wwllTotal).
+TEST_F(StockPagesTest, MovementTableKindsAndBalances) {
+  dialogs.answerTexts({"2020-01-06", "2020-01-31"});
+  ASSERT_TRUE(OpenModule(StockMovementPage().module));
+  TfrmQReport* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockMovementPage()) page = p;
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->SentText().contains("filter=;totalType=0"));
+  for (const BandDecl& b : StockMovementPage().bands)
+    for (const ColumnDecl& c : b.columns) EXPECT_GE(page->cdsx().fieldIndex(c.field), 0) << c.field.toStdString();
+  page->SetFocusedRow(0);
+  page->btnDownLevelClick();
+  const QStringList fields{"id", "qcQty", "qcTotal", "xsQty", "xsTotal", "tjdbckQty", "tjdbrkQty", "tjrkQty", "tjrkTotal",
+                           "rkhjQty", "rkhjTotal", "ckhjQty", "ckhjTotal", "qmQty", "qmTotal", "qmPrice"};
+  const std::string rows = Rows(*page, fields);
+  EXPECT_EQ(rows.substr(0, rows.find(" | ")), "11 20 70 6 21 4 4 0 3 4 17 10 35 14 52 3.7143");
+}
+
+// Pictures of the stock status and the goods ledger for a look by eye:
+// written only when TOVRIN_SCREENS names a folder.
+TEST_F(StockPagesTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("TOVRIN_SCREENS");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENS not set";
+  QDir().mkpath(dir);
+  dialogs.answer(1);
+  ASSERT_TRUE(OpenModule(kStockStatusModule));
+  TfrmQStockPage* page = StatusPage();
+  ASSERT_NE(page, nullptr);
+  page->SetFocusedRow(0);
+  page->btnDownLevelClick();
+  page->resize(1100, 480);
+  QApplication::processEvents();
+  EXPECT_TRUE(page->grab().save(dir + "/stock_status.png"));
+  page->SetFocusedRow(0);
+  dialogs.answerTexts({"2020-01-06", "2020-01-31"});
+  TfrmQLedger* ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  ledger->resize(1200, 420);
+  QApplication::processEvents();
+  EXPECT_TRUE(ledger->grab().save(dir + "/goods_ledger.png"));
 }

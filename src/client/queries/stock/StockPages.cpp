@@ -198,6 +198,7 @@ const LedgerDecl& GoodsLedger() {
     l.balance.stockTotal = QStringLiteral("costtotal");
     l.balance.stockPrice = QStringLiteral("price");
     l.balance.amountCaption = QStringLiteral("此前余额：");
+    l.docList = StockLedgerBase(GoodsLedgerTypes(), 0, 0, QString()).value(QStringLiteral("djStr"));  // whoever opens it
     return l;
   }();
   return d;

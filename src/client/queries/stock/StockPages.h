@@ -91,6 +91,9 @@ const std::vector<const StatsDecl*>& StockDocumentPages();
 // 库存状况分布 300504: the stock per goods in a band per warehouse of a saved
 // warehouse group, and the total.
 const StatsDecl& StockDistributionPage();
+// 全能进销存变动表 3020: the stock before the range, the 31 kinds of receipt
+// and issue in it and the stock at its end, per goods class or goods.
+const StatsDecl& StockMovementPage();
 
 const LedgerDecl& GoodsLedger();       // 商品明细账本
 const LedgerDecl& SecondUnitLedger();  // 副单位库存数量明细表
