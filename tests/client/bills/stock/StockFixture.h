@@ -3,6 +3,7 @@
 // batches and two warehouses it has no stock in, so every figure follows
 // from the documents of the test alone.
 #include "client/bills/purchase/PurchaseFixture.h"
+#include "client/bills/stock/fuBillQTRKD.h"
 
 namespace tovrin::test {
 
@@ -54,6 +55,17 @@ struct StockFixture : PurchaseFixture {
                            .arg(stock),
                        ds);
     return {ds.fieldByName("q").asFloat(), ds.fieldByName("t").asFloat()};
+  }
+  // `qty` of the plain goods (or the second one) at `price` into a warehouse, by an other receipt
+  void receiveInto(qint64 stock, double qty, double price, bool second) {
+    auto r = open<TfrmBillQTRKD>(0, "201703");
+    r->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+    warehouse(r->Roles().warehouse, stock);
+    DataSet km;
+    dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", km);
+    r->findChild<ThjLabeledButtonEdit*>("edkjkm")->SetRecord(km.fieldByName("id").asString(), "", "科目");
+    plainLine(*r, 0, qty, price, "qty", second);
+    r->SaveBill(true);
   }
   void redReverse(qint64 id) {
     ParamList p;

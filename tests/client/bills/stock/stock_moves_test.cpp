@@ -20,16 +20,7 @@ namespace {
 
 struct StockMoves : StockFixture {
   // 10 of the plain goods at 6 into warehouse 3
-  void receive() {
-    auto r = open<TfrmBillQTRKD>(0, "201703");
-    r->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
-    warehouse(r->Roles().warehouse, w3);
-    DataSet km;
-    dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", km);
-    r->findChild<ThjLabeledButtonEdit*>("edkjkm")->SetRecord(km.fieldByName("id").asString(), "", "科目");
-    plainLine(*r, 0, 10, 6);
-    r->SaveBill(true);
-  }
+  void receive() { receiveInto(w3, 10, 6, false); }
   QString failure(TfrmBillAbstract& f) {
     try {
       f.CheckBill(true);

@@ -1,0 +1,131 @@
+// Stock-taking: P_JXC_DJ_PanDianToDraft turns a counting sheet into an
+// overflow report (goods counted above the stock) and a loss report (goods
+// counted below it), or merges the sheets an operator marked into one.
+#include <QDate>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/procs/ProcSupport.h"
+#include "appserver/service/BillService.h"
+#include "common/Error.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin::server::procs {
+
+namespace {
+
+// One goods and batch of a sheet: what was counted, in base units.
+struct Counted {
+  qint64 goods = 0, batch = 0;
+  QString ph, made, expiry;
+  double qty = 0;
+};
+
+std::vector<Counted> CountedOf(sqlite3* db, qint64 sheet) {
+  std::map<std::pair<qint64, qint64>, Counted> at;
+  std::vector<std::pair<qint64, qint64>> order;
+  Statement st(db, QStringLiteral("SELECT p.goodsid, ifnull(p.goodspc, 0), ifnull(p.ph, ''), ifnull(p.outDate, ''), "
+                                  "ifnull(p.yxqdate, ''), ifnull(p.pdqty, 0), CASE WHEN ifnull(u.rate, 0) > 0 THEN u.rate "
+                                  "ELSE 1 END FROM basePanDianList AS p LEFT JOIN baseGoodsUnit AS u ON u.id = p.unitid "
+                                  "WHERE p.id = ?1 AND p.goodsid > 0 ORDER BY p.rowid"));
+  st.bind(1, Value(int64_t(sheet)));
+  while (st.step()) {
+    const auto key = std::make_pair(st.integer(0), st.integer(1));
+    auto it = at.find(key);
+    if (it == at.end()) {
+      it = at.emplace(key, Counted{key.first, key.second, st.text(2), st.text(3), st.text(4), 0}).first;
+      order.push_back(key);
+    }
+    it->second.qty += st.real(5) * st.real(6);
+  }
+  std::vector<Counted> out;
+  for (const auto& k : order) out.push_back(at[k]);
+  return out;
+}
+
+double StockOf(sqlite3* db, qint64 goods, qint64 warehouse, qint64 batch) {
+  Statement st(db, QStringLiteral("SELECT ifnull(sum(Qty), 0) FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND "
+                                  "(?3 = 0 OR goodspc = ?3)"));
+  st.bind(1, Value(int64_t(goods))).bind(2, Value(int64_t(warehouse))).bind(3, Value(int64_t(batch)));
+  return st.step() ? st.real(0) : 0;
+}
+
+qint64 BaseUnit(sqlite3* db, qint64 goods) {
+  Statement st(db, QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND fzdwid = 0 ORDER BY id LIMIT 1"));
+  st.bind(1, Value(int64_t(goods)));
+  return st.step() ? st.integer(0) : 0;
+}
+
+void LineSet(DataSet& ds) {
+  for (const char* f : {"goodsid", "unitid", "rate", "qty", "goodspc", "ph", "outdate", "yxqdate"})
+    ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
+  ds.createDataSet();
+}
+
+qint64 SaveReport(ProcContext& c, int type, const QString& code, qint64 warehouse, const QString& sheetName,
+                  const DataSet& lines, bool post) {
+  bills::SaveRequest rq;
+  rq.header.setValue(QStringLiteral("date"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  rq.header.setValue(QStringLiteral("djType"), qint64(type));
+  rq.header.setEscaped(QStringLiteral("code"), code);
+  rq.header.setValue(QStringLiteral("IntoStock_id"), warehouse);
+  rq.header.setEscaped(QStringLiteral("summery"), QStringLiteral("盘点单[") + sheetName + QStringLiteral("]"));
+  rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
+  rq.lines = &lines;
+  rq.post = post;
+  rq.operatorId = c.operatorId();
+  return bills::SaveBill(c.db(), rq);
+}
+
+// The differences of the sheet against the warehouse's stock at this
+// moment (the book figures of the sheet may be old), in base units.
+void Post(ProcContext& c) {
+  const qint64 sheet = ToInt(c.required(QStringLiteral("billid")));
+  Statement h(c.db(), QStringLiteral("SELECT ck_id, ifnull(name, '') FROM basePanDianIndex WHERE id = ?1 AND del = 0"));
+  h.bind(1, Value(int64_t(sheet)));
+  if (!h.step()) throw Error(QStringLiteral("盘点单不存在，可能已被删除！"));
+  const qint64 warehouse = h.integer(0);
+  const QString name = h.text(1);
+  DataSet over, under;
+  LineSet(over);
+  LineSet(under);
+  for (const Counted& k : CountedOf(c.db(), sheet)) {
+    const double diff = std::round((k.qty - StockOf(c.db(), k.goods, warehouse, k.batch)) * 10000) / 10000;
+    if (std::fabs(diff) < 1e-9) continue;
+    (diff > 0 ? over : under)
+        .appendRecord({QString::number(k.goods), QString::number(BaseUnit(c.db(), k.goods)), QStringLiteral("1"),
+                       QString::number(std::fabs(diff), 'f', 4), QString::number(k.batch), k.ph, k.made, k.expiry});
+  }
+  const bool post = c.param(QStringLiteral("dj_state")).trimmed() == QLatin1String("2");
+  int result = 0;
+  if (over.recordCount() > 0) {
+    c.setOutput(QStringLiteral("BYDid"), SaveReport(c, 13, unescapeValue(c.param(QStringLiteral("BYDCode"))), warehouse, name,
+                                                    over, post));
+    result |= 1;
+  }
+  if (under.recordCount() > 0) {
+    c.setOutput(QStringLiteral("BSDid"), SaveReport(c, 12, unescapeValue(c.param(QStringLiteral("BSDCode"))), warehouse, name,
+                                                    under, post));
+    result |= 2;
+  }
+  if (result == 0) throw Error(QStringLiteral("盘点数量与库存数量一致，没有需要生成的报损单或报溢单！"));
+  Statement up(c.db(), QStringLiteral("UPDATE basePanDianIndex SET caogaocishu = ifnull(caogaocishu, 0) + 1 WHERE id = ?1"));
+  up.bind(1, Value(int64_t(sheet)));
+  up.step();
+  c.setResult(result);
+}
+
+void PanDianToDraft(ProcContext& c) {
+  if (c.param(QStringLiteral("itype")).trimmed() == QLatin1String("1"))
+    throw Error(QStringLiteral("合并盘点尚不可用！"));
+  Post(c);
+}
+
+}  // namespace
+
+TOVRIN_REGISTER_PROC("P_JXC_DJ_PanDianToDraft", PanDianToDraft);
+
+}  // namespace tovrin::server::procs
