@@ -177,9 +177,11 @@ DbConnection* AccountDb::openReader(QString* error) {
   return readers_.back().get();
 }
 
-DbConnection* AccountDb::tryAcquireReader() {
+DbConnection* AccountDb::tryAcquireReader(int keepFree) {
   {
     std::lock_guard<std::mutex> lock(readMutex_);
+    const int free = int(idle_.size()) + maxReaders_ - int(readers_.size()) - opening_;
+    if (free <= keepFree) return nullptr;
     if (!idle_.empty()) {
       DbConnection* c = idle_.back();
       idle_.pop_back();

@@ -94,9 +94,10 @@ class AccountDb {
   // null on time-out, give-up or when no connection can be opened (*error).
   DbConnection* acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error);
   void releaseReader(DbConnection* c);
-  // An idle reading connection, or a new one while the limit allows; null
-  // at once when neither (never waits).
-  DbConnection* tryAcquireReader();
+  // An idle reading connection, or a new one while the limit allows, as
+  // long as `keepFree` others stay to be had; null at once otherwise (never
+  // waits).
+  DbConnection* tryAcquireReader(int keepFree);
 
   // Counts the holds of the writing connection: odd while it is held. Two
   // snapshots begun while the count stayed at one even value see the same

@@ -9,6 +9,8 @@ namespace tovrin::server {
 
 namespace {
 
+constexpr int kKeepFree = 2;  // reading connections left to other requests
+
 // Begins the connection's snapshot now (a transaction's first read does).
 bool BeginSnapshot(sqlite3* db) {
   return Exec(db, QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
@@ -22,7 +24,7 @@ SnapshotPeers::SnapshotPeers(DbConnection* own, int wanted) : own_(own) {
   if (before % 2 != 0 || !BeginSnapshot(own->db)) return;
   AccountDb& account = *own->owner;
   while (int(peers_.size()) < wanted) {
-    DbConnection* c = account.tryAcquireReader();
+    DbConnection* c = account.tryAcquireReader(kKeepFree);
     if (!c) break;
     // the peers keep the request's time limit and the server's stop; the
     // client's going is the request's own connection's to notice

@@ -6,8 +6,9 @@
 // taken and their snapshots begun after the request's own; when the account
 // set's write count (see AccountDb) is the even value it had before the
 // request's snapshot began, no write came between and all of them see the
-// same data. Otherwise, or when no reading connection is idle, there are no
-// peers and the procedure reads on its own connection alone.
+// same data. Otherwise there are no peers and the procedure reads on its own
+// connection alone; peers are only taken while two reading connections stay
+// free for other requests.
 #include <vector>
 
 struct sqlite3;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "common/Error.h"
+#include "common/Parallel.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Packet.h"
 #include "platform/data/Table.h"
@@ -96,6 +97,8 @@ bool TableExists(sqlite3* db, const QString& table) {
 namespace {
 
 constexpr uint32_t kResultTextSize = 8000;  // the size a text field of a result gets
+constexpr uint64_t kParallelCells = 1000000;  // results from this many cells are joined on
+constexpr size_t kJoinThreads = 4;            // up to this many threads
 
 // Rank of a field type in a result column: a column takes the highest its
 // values need (whole numbers < reals < texts < bytes).
@@ -258,9 +261,11 @@ data::Table ResultPieces::table() {
   for (const auto& p : pieces_)
     if (p->cols.size() != n) throw Error(QStringLiteral("查询结果的各部分列数不同"));
   t.defs.reserve(n);
-  t.cols.reserve(n);
   for (const auto& p : pieces_) t.rows += p->rows;
-  for (size_t c = 0; c < n; ++c) {
+  // each column on its own: a few at a time when the result is large
+  t.cols.assign(n, data::Column());
+  const size_t threads = uint64_t(t.rows) * n >= kParallelCells ? kJoinThreads : 1;
+  ParallelFor(n, threads, [&](size_t c) {
     // the type the values of every piece need (a piece of nulls only
     // takes it; nulls only everywhere: the declared type)
     bool typed = false;
@@ -280,6 +285,10 @@ data::Table ResultPieces::table() {
     }
     // amounts travel as four-decimal money, not as binary fractions
     col.becomeMoneyIfExact();
+    t.cols[c] = std::move(col);
+  });
+  for (size_t c = 0; c < n; ++c) {
+    const data::Column& col = t.cols[c];
     // names stay unique as AddFieldDef makes them
     QString name = pieces_[0]->names[qsizetype(c)];
     auto taken = [&](const QString& x) {
@@ -289,7 +298,6 @@ data::Table ResultPieces::table() {
     };
     while (taken(name)) name.prepend(QLatin1Char('_'));
     t.defs.push_back(FieldDef{name, col.type, col.type == FieldType::String ? int(kResultTextSize) : 0, false});
-    t.cols.push_back(std::move(col));
   }
   return t;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "common/Error.h"
+#include "common/Parallel.h"
 
 static_assert(std::endian::native == std::endian::little, "the packet code copies little-endian memory as is");
 
@@ -24,6 +25,8 @@ constexpr size_t kHeaderSize = 16;
 constexpr uint8_t kFlagCompressed = 1;
 constexpr uint64_t kMaxInflateRatio = 1032;  // deflate never does better
 constexpr uint32_t kMaxBody = 1u << 30;       // 1 GiB: no real result set comes near
+constexpr uint64_t kParallelCells = 1000000;  // tables from this many cells are written on
+constexpr size_t kEncodeThreads = 4;          // up to this many threads
 
 [[noreturn]] void bad(const QString& why) { throw Error(QStringLiteral("数据包无效：%1").arg(why)); }
 
@@ -502,7 +505,25 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
     w.put<uint8_t>(d.required ? 1 : 0);
   }
   w.put<uint32_t>(t.defs.empty() ? 0 : uint32_t(n));
-  if (!t.defs.empty()) {
+  if (!t.defs.empty() && uint64_t(n) * t.cols.size() >= kParallelCells) {
+    // a large table: each column into its own buffer, a few at a time
+    std::vector<QByteArray> parts(t.cols.size());
+    ParallelFor(t.cols.size(), kEncodeThreads, [&](size_t i) {
+      const Column& c = t.cols[i];
+      Writer cw(16 + n * 9 + c.chars.size() * 2 + c.bytes.size());
+      if (order) {
+        const std::vector<uint32_t>& o = *order;
+        writeColumn(cw, c, [&](size_t k) { return o[k]; }, n);
+      } else {
+        writeColumn(cw, c, [](size_t k) { return uint32_t(k); }, n);
+      }
+      parts[i] = std::move(cw.bytes());
+    });
+    for (QByteArray& p : parts) {
+      w.raw(p.constData(), size_t(p.size()));
+      p = QByteArray();
+    }
+  } else if (!t.defs.empty()) {
     for (const Column& c : t.cols) {
       if (order) {
         const std::vector<uint32_t>& o = *order;

@@ -1,0 +1,95 @@
+// A long goods list: read in pieces on reading connections beside the
+// request's own, it is the list one query on one connection gives, stock
+// columns included.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+#include "ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+constexpr int kGoods = 2600;  // above the length from which a list is read in pieces
+
+void FillGoods(sqlite3* db) {
+  ExecOrThrow(db, QStringLiteral("INSERT INTO baseCK(id, code, fullname, name) VALUES(1, 'CK1', '总仓', '总仓'), (2, 'CK2', '分仓', '分仓');"
+                                 "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum) VALUES"
+                                 " (1, 'L1', '饮料', '饮料', 0, '0,1,', 1, 1), (2, 'L2', '零食', '零食', 0, '0,2,', 1, 1);"));
+  Transaction tr(db);
+  Statement g(db, QStringLiteral("INSERT INTO basegoods(id, code, fullname, name, pym, unit, par_id, par_jl, leveal, ordercode, "
+                                 "price1, CostPrice) VALUES(?1, ?2, ?3, ?3, ?4, '个', ?5, ?6, 2, ?7, ?8, 5)"));
+  Statement u(db, QStringLiteral("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, price1) VALUES(?1, ?2, ?3, ?4, ?5)"));
+  Statement s(db, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, Qty, price, Total) VALUES(?1, ?2, ?3, 5, ?4)"));
+  for (int i = 1; i <= kGoods; ++i) {
+    const int id = 10 + i, cls = i % 2 + 1;
+    g.reset();
+    // order codes that repeat and codes whose case differs: the cut between
+    // pieces falls inside runs of equal keys
+    g.bind(1, Value(int64_t(id))).bind(2, QStringLiteral("%1%2").arg(i % 3 ? "sp" : "SP").arg(i % 1300, 5, 10, QLatin1Char('0')));
+    g.bind(3, QStringLiteral("商品%1").arg(i)).bind(4, QStringLiteral("SP%1").arg(i)).bind(5, Value(int64_t(cls)));
+    g.bind(6, QStringLiteral("0,%1,%2,").arg(cls).arg(id)).bind(7, QString::number(i % 7)).bind(8, Value(i % 5 ? 8.5 : 8.0));
+    g.step();
+    u.reset();
+    u.bind(1, Value(int64_t(id))).bind(2, QStringLiteral("个")).bind(3, Value(1.0)).bind(4, Value(int64_t(0))).bind(5, Value(8.5));
+    u.step();
+    if (i % 4 == 0) {
+      u.reset();
+      u.bind(1, Value(int64_t(id))).bind(2, QStringLiteral("箱")).bind(3, Value(12.0)).bind(4, Value(int64_t(1))).bind(5, Value(99.0));
+      u.step();
+    }
+    for (int k = 1; k <= (i % 3 ? 2 : 1); ++k) {
+      s.reset();
+      s.bind(1, Value(int64_t(id))).bind(2, Value(int64_t(k))).bind(3, Value(double(i % 29) + 0.5)).bind(4, Value((i % 29 + 0.5) * 5));
+      s.step();
+    }
+  }
+  tr.commit();
+}
+
+}  // namespace
+
+TEST(GoodsListPieces, ALongListIsTheListOneQueryGives) {
+  const QString dir = tovrin::test::freshDir(QStringLiteral("pieces"));
+  QByteArray alone[3], pieces[3];
+  const QString ck = QStringLiteral("\r\nckStr=;id=0;czy_id=1");
+  const QString asks[3] = {QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1;par_id=0") + ck,
+                           QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;allfilter=sp0") + ck,
+                           QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1;par_id=2") + ck};
+  for (const int readers : {1, 8}) {  // one reading connection leaves no peer
+    ServerSettings settings = ProcsCheapSettings();
+    settings.readConnections = readers;
+    auto core = std::make_shared<ServerCore>(dir, settings);
+    QString e;
+    ProfileInfo p;
+    if (readers == 1) {
+      ASSERT_TRUE(core->createProfile(QStringLiteral("acc"), QStringLiteral("商品很多"), false, &e)) << e.toStdString();
+      ASSERT_TRUE(core->findProfile(QStringLiteral("acc"), &p));
+      sqlite3* db = OpenDatabase(core->profilePath(p), false, &e);
+      ASSERT_TRUE(db) << e.toStdString();
+      FillGoods(db);
+      sqlite3_close(db);
+    }
+    InProcessServer server(core);
+    AppServerApi api(server);
+    Reply r = api.initDataBase(QStringLiteral("acc"));
+    if (r.ok()) r = api.login(QStringLiteral("UserId=1\r\nPassword="));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    for (int i = 0; i < 3; ++i) {
+      r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), asks[i]);
+      ASSERT_TRUE(r.ok()) << r.error.toStdString();
+      (readers == 1 ? alone : pieces)[i] = r.packet;
+    }
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pieces[i], alone[i]) << asks[i].toStdString();
+  DataSet all;
+  all.loadFromPacket(pieces[0]);
+  ASSERT_EQ(all.recordCount(), kGoods);
+  // goods 23: 13.5 held in each of the two warehouses
+  ASSERT_TRUE(all.locate(QStringLiteral("goodsid"), {Value(int64_t(23))}));
+  EXPECT_DOUBLE_EQ(all.cell(all.recNo() - 1, all.fieldIndex(QStringLiteral("stockQty"))).toDouble(), 27.0);
+}
+
+}  // namespace tovrin::server::test
