@@ -9,6 +9,8 @@
 
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "common/SqlText.h"
+#include "appserver/service/BillService.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::server::report {
@@ -229,9 +231,29 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
   }
 }
 
+QString rounded(const QString& expr, int decimals) { return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals); }
+
+}  // namespace
+
+QString DimensionTable(Dimension d) {
+  switch (d) {
+    case Dimension::Goods: return QStringLiteral("basegoods");
+    case Dimension::Partner: return QStringLiteral("baseWLDW");
+    case Dimension::Employee: return QStringLiteral("baseZY");
+    case Dimension::Warehouse: return QStringLiteral("baseCK");
+    case Dimension::Department: return QStringLiteral("baseBM");
+    case Dimension::Region: return QStringLiteral("baseDQ");
+  }
+  return {};
+}
+
+QString InSubtree(const QString& r, const QString& c) {
+  return QStringLiteral("(%1.id = %2.id OR (',' || %1.par_jl) LIKE ('%,' || %2.id || ',%'))").arg(r, c);
+}
+
 // The stock moves a stock-ledger request sums: real stock in the date
 // range, the goods and warehouse scopes and the operator's rights.
-void stockConditions(sqlite3* db, Where& w, const ParamList& input, const QString& operatorId) {
+void StockFlowConditions(sqlite3* db, Where& w, const ParamList& input, const QString& operatorId) {
   w.add(QStringLiteral("f.kind = ''"));
   const DateRange range = dateRange(input);
   if (!range.begin.isEmpty()) w.add(QStringLiteral("f.date >= ?"), {Value(range.begin)});
@@ -256,24 +278,11 @@ void stockConditions(sqlite3* db, Where& w, const ParamList& input, const QStrin
   }
 }
 
-QString rounded(const QString& expr, int decimals) { return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals); }
-
-}  // namespace
-
-QString DimensionTable(Dimension d) {
-  switch (d) {
-    case Dimension::Goods: return QStringLiteral("basegoods");
-    case Dimension::Partner: return QStringLiteral("baseWLDW");
-    case Dimension::Employee: return QStringLiteral("baseZY");
-    case Dimension::Warehouse: return QStringLiteral("baseCK");
-    case Dimension::Department: return QStringLiteral("baseBM");
-    case Dimension::Region: return QStringLiteral("baseDQ");
-  }
-  return {};
-}
-
-QString InSubtree(const QString& r, const QString& c) {
-  return QStringLiteral("(%1.id = %2.id OR (',' || %1.par_jl) LIKE ('%,' || %2.id || ',%'))").arg(r, c);
+// The name of a document type from the server's type table.
+QString TypeCaptions(const QString& type) {
+  QString s = QStringLiteral("CASE ") + type;
+  for (int t : bills::AllTypes()) s += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(QuotedStr(bills::CaptionOfType(t)));
+  return s + QStringLiteral(" ELSE '' END");
 }
 
 QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId) {
@@ -361,7 +370,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
-    if (spec.source == Source::StockFlow) stockConditions(db, lines, input, operatorId);
+    if (spec.source == Source::StockFlow) StockFlowConditions(db, lines, input, operatorId);
     else lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source, spec.tokens);
     if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
     QStringList cols{spec.source == Source::StockFlow
@@ -490,7 +499,7 @@ QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& ope
 
 QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId) {
   Where w;
-  stockConditions(db, w, input, operatorId);
+  StockFlowConditions(db, w, input, operatorId);
   w.add(QStringLiteral("f.billid > 0 AND a.dj_state = 2"));
   if (input.contains(QStringLiteral("djStr"))) {
     std::vector<qint64> types = IdList(input.value(QStringLiteral("djStr")));
@@ -503,8 +512,8 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
   const QString sql =
       QStringLiteral(
           "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.id AS id, f.djType AS djType, "
-          "substr(f.date, 1, 10) AS date, a.code AS code, ifnull(nullif(a.dj_Caption, ''), ifnull((SELECT t.name FROM "
-          "sysdjb AS t WHERE t.id = f.djType), '')) AS dj_Caption, ifnull((SELECT z.fullname FROM baseZY AS z WHERE z.id = "
+          "substr(f.date, 1, 10) AS date, a.code AS code, ifnull(nullif(a.dj_Caption, ''), %4) AS dj_Caption, "
+          "ifnull((SELECT z.fullname FROM baseZY AS z WHERE z.id = "
           "a.rec_id), '') AS rec_name, a.summery AS summery, ifnull(l.comment, '') AS comment, %1, f.stockid AS ck_id, "
           "ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm, a.wldw_id AS dw_id, ifnull(w.code, '') AS "
           "dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm, ifnull(l.ph, '') AS ph, ifnull(l.outdate, '') AS outdate, "
@@ -514,7 +523,7 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
           "FROM baseGoodsFlow AS f JOIN djindex AS a ON a.id = f.billid LEFT JOIN djList AS l ON l.orderid = f.orderid "
           "LEFT JOIN basegoods AS g ON g.id = f.goodsid LEFT JOIN baseCK AS k ON k.id = f.stockid LEFT JOIN baseWLDW AS w "
           "ON w.id = a.wldw_id%3 ORDER BY substr(f.date, 1, 10), f.billid, f.id")
-          .arg(memberFields(Dimension::Goods, QStringLiteral("g")), q, w.sql());
+          .arg(memberFields(Dimension::Goods, QStringLiteral("g")), q, w.sql(), TypeCaptions(QStringLiteral("f.djType")));
   return QueryPacket(db, sql, w.binds());
 }
 

@@ -35,6 +35,10 @@
 
 struct sqlite3;
 
+namespace tovrin::server::procs {
+class Where;
+}
+
 namespace tovrin::server::report {
 
 // What the rows of a statistics procedure are.
@@ -152,6 +156,11 @@ struct StockLedgerSpec {
   QString proc;                               // "PX_Get_SPMXZB"
   QString qtyColumn = QStringLiteral("f.qty");  // "f.fdwqty": the auxiliary unit
 };
+
+// The conditions of Source::StockFlow over the moves f: real stock, the
+// request's dates where it has them, GoodsStr and ckStr scopes, the
+// operator's goods and (unless option 2064 lifts them) warehouse rights.
+void StockFlowConditions(sqlite3* db, procs::Where& w, const ParamList& input, const QString& operatorId);
 
 // The figures of a purchase statistics row (goods or partner rows alike):
 // quantities, amounts, tax, freight, cost, gifts and their average prices.

@@ -72,6 +72,16 @@ class ProcsTest : public ::testing::Test {
     admin_ = login(QStringLiteral("1"));
   }
 
+  // Test data written straight into the account set.
+  void ExecSql(const QString& sql) {
+    ProfileInfo p;
+    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_TRUE(Exec(db, sql, &e)) << e.toStdString();
+    sqlite3_close(db);
+  }
   std::unique_ptr<IAppServer> login(const QString& user) {
     auto s = std::make_unique<InProcessServer>(core_);
     AppServerApi api(*s);

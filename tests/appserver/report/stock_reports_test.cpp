@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDate>
+
 #include "../procs/ProcsFixture.h"
 
 namespace tovrin::server::test {
@@ -40,15 +42,7 @@ class StockReportsTest : public ProcsTest {
     move(6, 9, "2020-01-25", {{21, 1, -2, -8}, {12, 1, 2, 8}});
   }
 
-  void exec(const char* sql) {
-    ProfileInfo p;
-    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
-    QString e;
-    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
-    ASSERT_TRUE(db) << e.toStdString();
-    EXPECT_TRUE(Exec(db, QString::fromUtf8(sql), &e)) << e.toStdString();
-    sqlite3_close(db);
-  }
+  void exec(const char* sql) { ExecSql(QString::fromUtf8(sql)); }
 
   struct M {
     qint64 goods, stock;
@@ -328,6 +322,27 @@ TEST_F(StockReportsTest, AlarmDraftsInOneRequest) {
   r = drafts(*clerk, "5", "11:0:6");
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(r.result, 1);
+}
+
+// The shelf-life query: the batches of the ledger that expire within the days.
+TEST_F(StockReportsTest, ShelfLifeListsTheBatchesDueWithinTheDays) {
+  const QString soon = QDate::currentDate().addDays(5).toString("yyyy-MM-dd");
+  const QString later = QDate::currentDate().addDays(40).toString("yyyy-MM-dd");
+  ExecSql(QString("UPDATE basegoods SET yxqNum = 180 WHERE id = 21;"
+                  "INSERT INTO baseGoodsStock(id, goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, Total) VALUES"
+                  " (901, 21, 1, 901, 'P1', '2020-01-01', '%1', 2, 4, 8), (902, 21, 1, 902, 'P2', '2020-01-02', '%2', 1, 4, 4);"
+                  "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
+                  "costtotal, fdwqty) VALUES (1, 0, 5, '2020-01-05', '', 21, 1, 901, 0, 2, 8, 8, 0),"
+                  " (1, 0, 5, '2020-01-05', '', 21, 1, 902, 0, 1, 4, 4, 0);")
+              .arg(soon, later));
+  ParamList p;
+  p.setValue("QueryType", "SPBZQCX");
+  p.setValue("filter", ";day=10");
+  p.setValue("ckStr", ";czy_id=1;id=0;issub=1;Other=1");
+  const QStringList fields{"sp_id", "ck_id", "qty", "Price", "Total", "bzq", "ph"};
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPBZQCX", p, fields), "21 1 2 4 8 180天 P1");
+  p.setValue("filter", ";day=60");
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPBZQCX", p, {"ph", "dqrq"}), ("P1 " + soon + " | P2 " + later).toStdString());
 }
 
 }  // namespace tovrin::server::test

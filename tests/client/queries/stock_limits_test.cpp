@@ -16,6 +16,7 @@
 #include "client/queries/stock/StockLimits.h"
 #include "client/queries/stock/TfrmQKCBJ.h"
 #include "client/queries/stock/TfrmQKCSXXBJSZ.h"
+#include "client/queries/stock/TfrmQSPBZQCX.h"
 #include "client/queries/stock/TfrmSelectAlarm.h"
 #include "support/StandIn.h"
 
@@ -151,11 +152,27 @@ TEST_F(StockLimitsTest, Screenshot) {
   const QString dir = qEnvironmentVariable("TOVRIN_SCREENS");
   if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENS not set";
   QDir().mkpath(dir);
-  dialogs.answerTexts({"1", "", "全部仓库"});
+  dialogs.answerTexts({"0"});
   ASSERT_TRUE(OpenModule(kLowerAlarmModule));
   auto* lower = Page<TfrmQKCBJ>(kLowerAlarmModule);
   ASSERT_NE(lower, nullptr);
   lower->resize(1000, 360);
   QApplication::processEvents();
   EXPECT_TRUE(lower->grab().save(dir + "/lower_alarm.png"));
+}
+
+// The shelf-life query from the menu: its dialog's warehouse and days travel.
+TEST_F(StockLimitsTest, ShelfLifeQueryFromTheMenu) {
+  EXPECT_EQ(ShelfLifeParams("2", 30, "3").text().toStdString(),
+            "QueryType=SPBZQCX\r\nfilter=;day=30\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nckStr=;czy_id=3;id=2;issub=1;"
+            "Other=1\r\nbmStr=;czy_id=3;Other=1\r\nkmStr=;czy_id=3\r\nGoodsStr=;czy_id=3");
+  dialogs.cancel();
+  EXPECT_FALSE(OpenModule(kShelfLifeModule));
+  dialogs.answerTexts({"", "", "30"});
+  ASSERT_TRUE(OpenModule(kShelfLifeModule));
+  auto* page = Page<TfrmQSPBZQCX>(kShelfLifeModule);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->LabelText("lbday"), " 30 天");
+  EXPECT_EQ(page->LabelText("lbck"), "全部仓库");
+  EXPECT_TRUE(page->SentText().contains("filter=;day=30"));
 }

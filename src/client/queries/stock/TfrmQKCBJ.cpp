@@ -21,6 +21,12 @@ namespace tovrin::queries {
 
 namespace {
 const QString kTip = QStringLiteral("提示");
+
+// The goods field caption of the default supplier, "默认供应商" unless configured.
+QString DefaultSupplierCaption() {
+  const QString c = Sys().BaseFieldCaption(QStringLiteral("100153")).trimmed();
+  return c.isEmpty() ? QStringLiteral("默认供应商") : c;
+}
 }
 
 TfrmQKCBJ::TfrmQKCBJ(const AlarmDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
@@ -62,7 +68,7 @@ void TfrmQKCBJ::SetupColumns() {
   }
   AddGoodsColumns(1);
   if (decl_.lower)
-    AddDeclaredColumn({Sys().BaseFieldCaption(QStringLiteral("100153")), QStringLiteral("wldw_name"),
+    AddDeclaredColumn({DefaultSupplierCaption(), QStringLiteral("wldw_name"),
                        HasRight(QStringLiteral("1001"), QStringLiteral("53")) ? 80 : 0},
                       1);
   AddDeclaredColumn({QStringLiteral("[%Q%]库存数量"), QStringLiteral("KCQty"), 80}, 1);
