@@ -253,6 +253,15 @@ struct StatsDecl {
   // A member row's drill-down other than a ledger declaration (the partner
   // or employee detail ledger): the row's id and name.
   std::function<void(qint64 id, const QString& name)> openMember;
+  // Tools of a member row opening another page for it (往来对账): shown
+  // while the operator holds the module; nothing on an empty grid.
+  struct RowTool {
+    QString tool;     // "btnqzwc"
+    QString caption;  // "往来对账"
+    QString module;   // the module right that shows it ("300605")
+    std::function<void(qint64 id, const QString& name)> run;
+  };
+  std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
   QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
 };

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetListType.h"
@@ -63,6 +64,11 @@ void TfrmQReport::FormCreate() {
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
   connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
+  for (const StatsDecl::RowTool& t : decl_.rowTools)
+    if (QAction* tool = Tool(t.tool))
+      connect(tool, &QAction::triggered, this, [this, &t] {
+        if (RowCount() > 0) t.run(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(Info(decl_.dim).nameField));
+      });
 
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
@@ -138,6 +144,11 @@ void TfrmQReport::showEvent(QShowEvent* e) {
   shownOnce_ = true;
   ShowTree(true);
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
+  for (const StatsDecl::RowTool& t : decl_.rowTools)
+    if (QAction* tool = Tool(t.tool)) {
+      tool->setText(t.caption);
+      tool->setVisible(CheckModuleRight(t.module, false));
+    }
   if (!decl_.ledgerRight.isEmpty())
     Tool(QStringLiteral("btnQList"))->setVisible(Tool(QStringLiteral("btnQList"))->isVisible() &&
                                                  HasPageRight(decl_.ledgerRight, QStringLiteral("明细账本")));

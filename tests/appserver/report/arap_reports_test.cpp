@@ -221,4 +221,32 @@ TEST_F(ArapReportsTest, SettlementByDocument) {
   EXPECT_EQ(ProcRows("PX_Get_ADJSCX", request(";djFilter=0;djcode=", "(5)"), {"id"}), "3 | 4");
 }
 
+
+// Reconciliation of partner 11 over 2020: by goods D1's line (80), the
+// receipt D2 (-50) and D7 (+10) as account rows (no lines); by document one
+// row each, D8 moving only the advance; the summary: 100 before, 80 sold, 50
+// collected, 140 at the end.
+TEST_F(ArapReportsTest, ReconciliationRowsAndSummary) {
+  ExecDirect("UPDATE djindex SET total = 80 WHERE id = 1;"
+             "INSERT INTO djList(id, rowno, goodsid, qty, discounttotal, dj_state) VALUES (1, 1, 100, 8, 80, 2);");
+  auto request = [](const char* filter) {
+    return Request(QStringLiteral("QueryType=WLDZ\nfilter=%1\nwldwStr=;czy_id=1;id=11;issub=1;Other=1\n"
+                                  "djStr=(0,5,6,7,4,1,2,3,21,22,0)\nBeginDate=2020-01-01\nEndDate=2020-12-31")
+                       .arg(QLatin1String(filter)));
+  };
+  const QStringList fields{"id", "orderid", "yszj", "ysjs"};
+  EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=0;groupid=0;duizhangfangshi=0"), {"id", "sp_id", "yszj", "ysjs"}),
+            "1 100 80 0 | 2 0 0 50 | 7 0 10 0");
+  EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=0;groupid=0;duizhangfangshi=1"), {"id", "yszj", "ysjs", "DuiZhang"}),
+            "1 80 0  | 2 0 50  | 7 10 0  | 8 0 0 ");
+  // marked rows only: the marked line
+  ExecDirect("UPDATE djList SET isduizhang = 1 WHERE id = 1;");
+  EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=2;groupid=0;duizhangfangshi=0"), {"id", "duizhangbiaoji"}), "1 √");
+  EXPECT_EQ(ProcRows("PX_Get_WLDWHKTJ",
+                     Request("wldwStr=;czy_id=1;id=11;issub=1;Other=1\ndjStr=(1,2,3,40,44,0)\nBeginDate=2020-01-01\n"
+                             "EndDate=2020-12-31"),
+                     {"sqys", "xsjshj", "youhui", "hkze", "ysye"}),
+            "100 80 0 50 140");
+}
+
 }  // namespace tovrin::server::test

@@ -15,8 +15,10 @@
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/TfrmQArapLedger.h"
 #include "client/queries/arap/Overdue.h"
+#include "client/queries/arap/Reconcile.h"
 #include "client/queries/arap/Settlement.h"
 #include "client/queries/arap/TfrmQArapMovement.h"
+#include "common/Error.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -360,4 +362,83 @@ TEST_F(ArapPagesTest, OverdueAndSettlementPages) {
   const size_t asked = dialogs.asked().size();
   settlement.btnBillClick();
   EXPECT_EQ(dialogs.asked().size(), asked);
+}
+
+TEST(ReconcileRules, RunningBalanceStartsFromTheOpening) {
+  // 100 before the period; a sales-type row moves nothing; groups 0, 3, 3, 5
+  const std::vector<ReconcileMove> moves = {
+      {M(80), M(0), false, 0}, {M(0), M(50), false, 3}, {M(30), M(0), true, 3}, {M(10), M(0), false, 3}, {M(5), M(0), false, 5}};
+  const std::vector<ReconcileBalance> b = ReconcileBalances(M(100), moves, true);
+  std::vector<std::string> balance, group;
+  for (const ReconcileBalance& r : b) {
+    balance.push_back(r.balance.toString(0).toStdString());
+    group.push_back(r.groupTotal ? r.groupTotal->toString(0).toStdString() : "-");
+  }
+  EXPECT_EQ(balance, (std::vector<std::string>{"180", "130", "130", "140", "145"}));
+  EXPECT_EQ(group, (std::vector<std::string>{"-", "-50", "-50", "-40", "5"}));
+  EXPECT_EQ(LineMarkSql(7, 1, 0, true).toStdString(), "Update djlist set isduizhang = 1 where orderid = 7");
+  EXPECT_EQ(LineMarkSql(0, 2, 3, false).toStdString(), "Update djKmDetail set isduizhang = 0 where id = 2  and km_id = 3");
+  EXPECT_EQ(DocumentMarkSql(2, true, "o'k").toStdString(),
+            "Update djindex set isDuiZhang = 1,DuiZhangShuoMing = 'o''k' where id = 2");
+  EXPECT_EQ(GroupSql(0, 2, 0, 4, true).toStdString(),
+            "Update djlist set groupid = 4 where id = 2\r\n Update djKmDetail set groupid = 4 where id = 2");
+  EXPECT_TRUE(ReconcileParams(1, 0, false, "11", "0", 0, "2020-01-01", "2020-12-31", "1")
+                  .text()
+                  .contains("djStr=(0,5,6,7,4,1,2,3,11,10,21,22,19,66,18,35,36,37,40,38,39,43,44,47,49,45,46,48,50,59,60,34,"
+                            "29,28,30,31,23,25,53,54,55,0)\r\n"));
+  EXPECT_TRUE(ReconcileSummaryParams("11", "0", 5, "2020-01-01", "2020-12-31", "1").text().contains("djStr=(0,5,0)\r\n"));
+}
+
+// The reconciliation of 客户乙: the running balance from the 100 before the
+// period; a line marked on the server; a partner is required; a text of two
+// statements is one request: a refused second statement keeps the first
+// from being written.
+TEST_F(ArapPagesTest, ReconciliationMarksAndRunningBalance) {
+  test::FixtureSql("INSERT INTO djList(id, rowno, goodsid, qty, discounttotal, dj_state) VALUES (1, 1, 100, 8, 80, 2);");
+  TfrmQWLDZ page;
+  page.SetModuleCode("300605");
+  page.show();
+  dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
+  dialogs.cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "请选择单位全名");
+  page.FilterDialog()->Partner()->SetKeyText("11");
+  page.FilterDialog()->Partner()->SetDisplayText("客户乙");
+  dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_EQ(page.LabelText("lbTotal"), "100");
+  EXPECT_EQ(page.LabelText("lbysye"), "140");
+  EXPECT_EQ(Column(page, "id"), "1 2 7");
+  EXPECT_EQ(Column(page, "ysye"), "180 130 140");
+  page.SetFocusedRow(0);
+  page.btnUpdateClick();
+  EXPECT_EQ(Column(page, "duizhangbiaoji").substr(0, 3), "√");
+  DataSet ds;
+  dmMain().ExecQuery("SELECT isduizhang FROM djList WHERE id = 1", ds);
+  EXPECT_EQ(ds.field(0).asInteger(), 1);
+  EXPECT_THROW(dmMain().ExecUpdate("Update djlist set groupid = 7 where id = 1\r\n Update djindex set total = 5 where id = 1"),
+               Error);
+  dmMain().ExecQuery("SELECT ifnull(groupid, 0) FROM djList WHERE id = 1", ds);
+  EXPECT_EQ(ds.field(0).asInteger(), 0);
+}
+
+// 往来对账 of the partner balances opens the reconciliation of the focused partner.
+TEST_F(ArapPagesTest, PartnerBalancesOpenTheReconciliation) {
+  TfrmQReport page(PartnerBalances());
+  page.SetModuleCode("300601");
+  page.show();
+  ASSERT_TRUE(page.RunQuery(true));
+  QAction* reconcile = page.Tool("btnqzwc");
+  ASSERT_TRUE(reconcile->isVisible());
+  EXPECT_EQ(reconcile->text(), "往来对账");
+  page.SetFocusedRow(1);  // 供应商甲
+  dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
+  reconcile->trigger();
+  TfrmQWLDZ* opened = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQWLDZ*>(w)) opened = p;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->LabelText("lbwldw"), "供应商甲");
+  EXPECT_TRUE(opened->SentText().contains("wldwStr=;czy_id=1;id=10;issub=1;Other=1\r\n"));
 }

@@ -1,0 +1,111 @@
+#pragma once
+// 往来对账: the dealings of one partner over a period, by goods line or by
+// document, with the receivable increase, decrease and the running
+// receivable balance from the balance before the period; the user records
+// the reconciliation on the server: the mark of a line or account row, the
+// group number of lines, the mark and note of a document.
+#include <optional>
+
+#include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/TfrmQPage.h"
+
+class QCheckBox;
+
+namespace tovrin {
+class ThjLabeledButtonEdit;
+class ThjLabeledDateEdit;
+}  // namespace tovrin
+
+namespace tovrin::queries {
+
+inline constexpr int kReconcileModule = 300605;
+
+// The summary request (PX_Get_WLDWHKTJ) and the rows' request (PX_Get_WLDZ).
+ParamList ReconcileSummaryParams(const QString& partnerKey, const QString& employeeKey, int type, const QString& begin,
+                                 const QString& end, const QString& operatorId);
+ParamList ReconcileParams(int mode, int redIndex, bool groupOrder, const QString& partnerKey, const QString& employeeKey,
+                          int type, const QString& begin, const QString& end, const QString& operatorId);
+
+struct ReconcileMove {
+  Money increase, decrease;
+  bool salesType = false;  // xiaoshouleixing not empty: no amounts
+  qint64 group = 0;
+};
+struct ReconcileBalance {
+  Money balance;
+  std::optional<Money> groupTotal;
+};
+// The running receivable balance from the balance before the period (it
+// used to start at 0); with group order the total inside each group.
+std::vector<ReconcileBalance> ReconcileBalances(Money opening, const std::vector<ReconcileMove>& moves, bool groupOrder);
+
+// The statements of a mark and of a group number (numbers only; the note quoted).
+QString LineMarkSql(qint64 orderId, qint64 billId, qint64 kmId, bool mark);
+QString DocumentMarkSql(qint64 billId, bool mark, const QString& note);
+QString GroupSql(qint64 orderId, qint64 billId, qint64 kmId, qint64 group, bool wholeDocument);
+
+// Sheet 0 "往来对账" of the dealings dialog: the partner (required),
+// employee, document type and the dates. Under a dialog answerer (kind
+// "filter"): texts {begin, end}.
+class TfrmSelectItems_WL2 : public TfrmBaseDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmSelectItems_WL2(QWidget* parent = nullptr);
+  bool Execute(QWidget* parent);
+  ThjLabeledButtonEdit* Partner() const { return partner_; }
+  ThjLabeledButtonEdit* Employee() const { return employee_; }
+  ThjLabeledButtonEdit* DocType() const { return docType_; }
+  QString BeginDate() const;
+  QString EndDate() const;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  ThjLabeledButtonEdit* partner_;
+  ThjLabeledButtonEdit* employee_;
+  ThjLabeledButtonEdit* docType_;
+  ThjLabeledDateEdit* begin_;
+  ThjLabeledDateEdit* end_;
+  QCheckBox* cbSaveDate_;
+};
+
+class TfrmQWLDZ : public TfrmQPage {
+  Q_OBJECT
+ public:
+  explicit TfrmQWLDZ(QWidget* parent = nullptr);
+  ~TfrmQWLDZ() override;
+  QString GetPageTitle() const override { return QStringLiteral("往来对账"); }
+  PageFeatureSet GetPageFeatures() const override { return FeaturesFromHalves(0x0602005F, 0); }
+  bool RunQuery(bool showDialog);
+  TfrmSelectItems_WL2* FilterDialog() const { return dialog_; }
+  ThjLabeledComboBox* cbType() const { return cbType_; }
+  // 对账标记 of the focused row (by goods the line or account row, by
+  // document the document with its note); 组号设置.
+  void btnUpdateClick();
+  void btnAddClick();
+  void GridCellDblClick(const QString& field);
+
+ protected:
+  void FormCreate() override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void BuildColumns();
+  bool byGoods() const;
+  void toggleLine();
+  void toggleDocument(bool fromGrid);
+
+  TfrmSelectItems_WL2* dialog_ = nullptr;
+  ThjLabeledComboBox* cbType_ = nullptr;
+  ThjLabeledComboBox* cbred_ = nullptr;
+  QCheckBox* cborder_ = nullptr;
+  bool ready_ = true;
+  bool shownOnce_ = false;
+};
+
+// The reconciliation of one partner (from the partner balances): its dialog
+// opens on that partner; the page opened (null when cancelled).
+TfrmQWLDZ* OpenReconciliation(qint64 partnerId, const QString& partnerName);
+
+}  // namespace tovrin::queries
