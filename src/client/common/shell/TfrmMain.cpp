@@ -1,5 +1,7 @@
 #include "client/common/shell/TfrmMain.h"
 
+#include "client/common/pages/fuBase.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -94,6 +96,11 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   mdi_->setTabsClosable(true);
   mdi_->setDocumentMode(true);
   setCentralWidget(mdi_);
+  // a page brought to the front again is activated as when the window is
+  // (the order queries and document lists ask again after saves elsewhere)
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+    if (auto* page = sub ? qobject_cast<TfrmBase*>(sub->widget()) : nullptr; page && page->Activated()) page->FormActivate();
+  });
 
   toolBar_ = addToolBar(QStringLiteral("常用功能"));
   toolBar_->setObjectName(QStringLiteral("tbMain"));
