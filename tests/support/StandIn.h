@@ -5,11 +5,15 @@
 // client libraries include it.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QDate>
+#include <QStringList>
 #include <memory>
 
 #include "appserver/InProcessServer.h"
 #include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "support/FixtureSql.h"
@@ -31,6 +35,22 @@ inline std::shared_ptr<server::ServerCore> NewAccountSet(const QString& profile,
   QString error;
   EXPECT_TRUE(core->createProfile(profile, caption, demo, &error)) << error.toStdString();
   return core;
+}
+
+// Adds operator `id` with the administrator's initial password and the
+// menu rights `codes` (edit flag set) to the account set.
+inline void AddOperator(const std::shared_ptr<server::ServerCore>& core, const QString& profile, int id,
+                        const QStringList& codes) {
+  server::ProfileInfo info;
+  ASSERT_TRUE(core->findProfile(profile, &info));
+  QString error;
+  sqlite3* db = server::OpenDatabase(core->profilePath(info), false, &error);
+  ASSERT_TRUE(db) << error.toStdString();
+  QString sql = QStringLiteral("INSERT INTO sysuser(id, password) SELECT %1, password FROM sysuser WHERE id = 1;").arg(id);
+  for (const QString& c : codes)
+    sql += QStringLiteral("INSERT INTO syspurview(userid, code, isbj) VALUES(%1, '%2', 1);").arg(id).arg(c);
+  EXPECT_TRUE(server::Exec(db, sql, &error)) << error.toStdString();
+  sqlite3_close(db);
 }
 
 // Routes the client to the core and logs the operator in (raises the

@@ -84,17 +84,7 @@ struct OrderQueryPageTest : ::testing::Test {
   static void SetUpTestSuite() {
     core = test::NewAccountSet("orders", "订单测试", true);
     // operator 7 may open the page, but holds none of its sub rights
-    server::ProfileInfo info;
-    ASSERT_TRUE(core->findProfile("orders", &info));
-    QString error;
-    sqlite3* db = server::OpenDatabase(core->profilePath(info), false, &error);
-    ASSERT_TRUE(db) << error.toStdString();
-    EXPECT_TRUE(server::Exec(db,
-                             "INSERT INTO sysuser(id, password) SELECT 7, password FROM sysuser WHERE id = 1;"
-                             "INSERT INTO syspurview(userid, code, isbj) VALUES(7, '300314', 1);",
-                             &error))
-        << error.toStdString();
-    sqlite3_close(db);
+    test::AddOperator(core, "orders", 7, {"300314"});
   }
   static void TearDownTestSuite() { core.reset(); }
   void logIn(const QString& user) {

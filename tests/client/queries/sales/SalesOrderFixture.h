@@ -32,17 +32,7 @@ struct SalesOrderFixture : ::testing::Test {
 
   static void SetUpTestSuite() {
     core = NewAccountSet("salesorders", "销售订单测试", true);
-    server::ProfileInfo info;
-    ASSERT_TRUE(core->findProfile("salesorders", &info));
-    QString error;
-    sqlite3* db = server::OpenDatabase(core->profilePath(info), false, &error);
-    ASSERT_TRUE(db) << error.toStdString();
-    EXPECT_TRUE(server::Exec(db,
-                             "INSERT INTO sysuser(id, password) SELECT 7, password FROM sysuser WHERE id = 1;"
-                             "INSERT INTO syspurview(userid, code, isbj) VALUES(7, '300419', 1), (7, '30041902', 1), (7, '2009', 1);",
-                             &error))
-        << error.toStdString();
-    sqlite3_close(db);
+    AddOperator(core, "salesorders", 7, {"300419", "30041902", "2009"});
   }
   static void TearDownTestSuite() { core.reset(); }
   void logIn(const QString& user) {
