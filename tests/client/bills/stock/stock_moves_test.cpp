@@ -7,7 +7,9 @@
 #include "common/Numbers.h"
 #include "client/bills/stock/fuBillBJDBD.h"
 #include "client/bills/stock/fuBillCBTJD.h"
+#include "client/bills/stock/fuBillCKCKD.h"
 #include "client/bills/stock/fuBillCKDBD.h"
+#include "client/bills/stock/fuBillCKRKD.h"
 #include "client/bills/stock/fuBillPHTZD.h"
 #include "client/bills/stock/fuBillQTRKD.h"
 #include "client/bills/stock/fuBillSPCZD.h"
@@ -223,4 +225,28 @@ TEST_F(Assembly, PartsLeaveAtCostTheProductComesInAtItsPrice) {
   redReverse(id);
   EXPECT_EQ(held(w3), Held(10, 60));
   EXPECT_EQ(held(w2, true), Held(0, 0));
+}
+
+namespace {
+struct WarehouseDocuments : StockMoves {};
+}  // namespace
+
+TEST_F(WarehouseDocuments, QuantitiesInAndOutWithoutPrices) {
+  ScriptedDialogs dialogs;
+  receive();  // 10 at 6 in warehouse 3
+  auto in = open<TfrmBillCKRKD>(0, "202201");
+  EXPECT_EQ(in->Roles().warehouse->Caption(), "入库仓库");
+  EXPECT_FALSE(in->HasColumn("Price"));
+  warehouse(in->Roles().warehouse, w3);
+  plainLine(*in, 0, 2);
+  in->CheckBill(true);
+  ASSERT_TRUE(in->CheckBeforePost(true));
+  in->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(12, 72));  // at the average
+  EXPECT_EQ(number(QString("SELECT total FROM djindex WHERE id = %1").arg(in->BillId)), 0);
+  auto out = open<TfrmBillCKCKD>(0, "202202");
+  warehouse(out->Roles().warehouse, w3);
+  plainLine(*out, 0, 3);
+  out->SaveBill(true);
+  EXPECT_EQ(held(w3), Held(9, 54));
 }
