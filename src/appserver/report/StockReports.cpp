@@ -176,6 +176,28 @@ const std::vector<LedgerSpec>& DocLedgerProcs() {
   return specs;
 }
 
+// The book stock against the stock of the warehouse documents (flow kind
+// swck), per goods class or goods at the warehouse scope.
+const StatsSpec& BookDifferenceSpec() {
+  static const StatsSpec s = [] {
+    StatsSpec d;
+    d.proc = QStringLiteral("PX_Get_CKZMCYB");
+    d.dimension = Dimension::Goods;
+    d.source = Source::StockFlow;
+    d.stockSource = QStringLiteral(
+        "SELECT goodsid, stockid, date, '' AS kind, CASE WHEN kind = '' THEN qty ELSE 0 END AS qty, 0 AS total, 0 AS "
+        "fdwqty, CASE WHEN kind = 'swck' THEN qty ELSE 0 END AS ckqty FROM baseGoodsFlow WHERE kind IN ('', 'swck')");
+    d.lineCondition = QStringLiteral("ifnull(g.sptype, 0) = 0");
+    d.rowFields = {QStringLiteral("r.costmode AS costMode")};
+    d.measures = {{QStringLiteral("zmstockqty"), QStringLiteral("f.qty")},
+                  {QStringLiteral("ckstockqty"), QStringLiteral("f.ckqty")},
+                  {QStringLiteral("qty"), QStringLiteral("f.qty - f.ckqty")}};
+    d.filterMeasure = QStringLiteral("qty");
+    return d;
+  }();
+  return s;
+}
+
 const StockLedgerSpec& GoodsLedger() {
   static const StockLedgerSpec s{QStringLiteral("PX_Get_SPMXZB")};
   return s;
@@ -190,6 +212,9 @@ const bool kRegistered = [] {
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) { c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId())); });
   for (const LedgerSpec& s : DocLedgerProcs())
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) { c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId())); });
+  ProcRegistry::instance().add(QStringLiteral("PX_Get_CKZMCYB"), [](ProcContext& c) {
+    c.setPacket(RunStats(c.db(), BookDifferenceSpec(), c.input(), c.operatorId()));
+  });
   ProcRegistry::instance().add(QStringLiteral("PX_Get_XNKCCX"), [](ProcContext& c) {
     c.setPacket(RunStats(c.db(), VirtualStockSpec(), c.input(), c.operatorId()));
   });

@@ -226,6 +226,19 @@ TEST_F(StockReportsTest, StockDistributionOverChosenWarehouses) {
   EXPECT_EQ(rows(*admin_, "PX_Get_KCZKFB", p, {"id", "Qty2", "SumTotal"}), "1 8 34");
 }
 
+// The book stock against the warehouse documents' stock: 总仓 counted 8 of
+// its 10 矿泉水 (2 short), 门店 nothing yet.
+TEST_F(StockReportsTest, BookAgainstWarehouseStock) {
+  exec("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
+       "costtotal, fdwqty) VALUES (30, 0, 56, '2020-01-30', 'swck', 11, 1, 0, 0, 8, 0, 0, 0);");
+  ParamList p = Status(";par_id=1", ";id=1;issub=1", ";qty=0");
+  p.remove("QueryType");
+  EXPECT_EQ(rows(*admin_, "PX_Get_CKZMCYB", p, {"id", "zmstockqty", "ckstockqty", "qty"}), "11 10 8 2 | 12 2 0 2");
+  p.setValue("filter", ";qty=2");  // no difference
+  p.setValue("ckStr", ";czy_id=1;id=;issub=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_CKZMCYB", p, {"id"}), "");
+}
+
 // The statistics of one stock document kind and their ledgers: the loss of
 // 可乐 (1 = 5), the transfer of 矿泉水 (4 = 14 on both sides, no difference).
 TEST_F(StockReportsTest, StockDocumentStatisticsAndLedgers) {

@@ -306,3 +306,15 @@ TEST_F(StockPagesTest, Screenshots) {
   QApplication::processEvents();
   EXPECT_TRUE(ledger->grab().save(dir + "/goods_ledger.png"));
 }
+
+// 仓库账面差异表 has its conditions on the page: from the menu it queries at
+// once, with no dialog, and 账面明细 opens the goods ledger.
+TEST_F(StockPagesTest, BookDifferenceQueriesWithoutADialog) {
+  ASSERT_TRUE(OpenModule(BookDifferencePage().module));
+  TfrmQStockPage* page = StatusPage(BookDifferencePage().module);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(dialogs.last("filter"), nullptr);
+  EXPECT_EQ(Rows(*page, {"id", "zmstockqty", "ckstockqty", "qty"}), "1 20 0 20 | 2 3 0 3");
+  EXPECT_EQ(page->Tool("btnQuery")->text(), "账面明细");
+  EXPECT_FALSE(page->Tool("btnQList")->isVisible());
+}

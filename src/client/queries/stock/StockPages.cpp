@@ -81,6 +81,27 @@ const StockPageDecl& StockStatusPage() {
   return d;
 }
 
+const StockPageDecl& BookDifferencePage() {
+  static const StockPageDecl d = [] {
+    StockPageDecl s;
+    s.title = QStringLiteral("仓库账面差异表");
+    s.module = 301503;
+    s.features = kStockStatusFeatures;
+    s.proc = QStringLiteral("PX_Get_CKZMCYB");
+    s.columns = {{"[%SUM%Q%]账面库存数量", "zmstockqty", 80},
+                 {"[%SUM%Q%]仓库库存数量", "ckstockqty", 80},
+                 {"[%SUM%Q%]差异数量", "qty", 80},
+                 {"[%F%]辅助差异数量", "fzqty", 80}};
+    s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
+    s.noDialog = true;
+    s.printRight = QStringLiteral("01");
+    s.ledgerTool = QStringLiteral("btnQuery");
+    s.ledgerCaption = QStringLiteral("账面明细");
+    return s;
+  }();
+  return d;
+}
+
 const StockPageDecl& VirtualStockPage() {
   static const StockPageDecl d = [] {
     StockPageDecl s;

@@ -40,6 +40,9 @@ struct StockPageDecl {
   // the filter's token after ";qty=": ";ckj=" + price code, or ";ckid=" + warehouse key
   bool warehouseInFilter = false;
   bool secondUnitLedger = false;    // 副单位明细 (with the auxiliary-unit option)
+  bool noDialog = false;            // its conditions are on the page: the menu queries at once
+  QString ledgerTool = QStringLiteral("btnQList");  // the tool that opens the goods ledger
+  QString ledgerCaption;            // its caption (empty: the tool's own)
   QString printRight = QStringLiteral("02");  // the sub right of 打印
 };
 
@@ -64,6 +67,7 @@ ParamList StockTreeParams(const QString& operatorId);
 
 const StockPageDecl& StockStatusPage();   // 库存状况表 300501
 const StockPageDecl& VirtualStockPage();  // 虚拟库存查询 300502
+const StockPageDecl& BookDifferencePage();  // 仓库账面差异表 301503
 inline constexpr int kVirtualStockModule = 300502;
 
 // A reference price the operator may choose: its code (";ckj=") and text.

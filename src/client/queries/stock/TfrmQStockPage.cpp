@@ -71,9 +71,9 @@ void TfrmQStockPage::FormCreate() {
   });
 
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
-  connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
+  if (!decl_.noDialog) connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
-  connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
+  connect(Tool(decl_.ledgerTool), &QAction::triggered, this, [this] { btnQListClick(); });
   connect(Tool(QStringLiteral("btnSelecAll")), &QAction::triggered, this, [this] { btnSelecAllClick(); });
   connect(Tool(QStringLiteral("btnAdd")), &QAction::triggered, this, [this] { btnAddClick(); });
 
@@ -103,7 +103,11 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
     edStock_->SetDisplayText(kAllWarehouses);
   }
   const bool ledger = HasPageRight(QStringLiteral("01"), QStringLiteral("明细账本"));
-  Tool(QStringLiteral("btnQList"))->setVisible(ledger);
+  QAction* ledgerTool = Tool(decl_.ledgerTool);
+  ledgerTool->setVisible(ledger);
+  if (!decl_.ledgerCaption.isEmpty()) ledgerTool->setText(decl_.ledgerCaption);
+  // the warehouse detail this page's 明细账本 would open is not offered
+  if (decl_.ledgerTool != QLatin1String("btnQList")) Tool(QStringLiteral("btnQList"))->setVisible(false);
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   QAction* second = Tool(QStringLiteral("btnSelecAll"));
   second->setText(QStringLiteral("副单位明细"));
@@ -168,14 +172,14 @@ void TfrmQStockPage::btnDownLevelClick() {
 }
 
 TfrmQLedger* TfrmQStockPage::btnQListClick() {
-  QAction* qlist = Tool(QStringLiteral("btnQList"));
+  QAction* qlist = Tool(decl_.ledgerTool);
   if (!qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
   return OpenStockLedger(GoodsLedger(), FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")),
                          WarehouseId(), edStock_->DisplayText(), RightModule());
 }
 
 TfrmQLedger* TfrmQStockPage::btnSelecAllClick() {
-  if (!decl_.secondUnitLedger || !Tool(QStringLiteral("btnQList"))->isVisible() || RowCount() == 0) return nullptr;
+  if (!decl_.secondUnitLedger || !Tool(decl_.ledgerTool)->isVisible() || RowCount() == 0) return nullptr;
   return OpenStockLedger(SecondUnitLedger(), FocusedText(QStringLiteral("id")).toLongLong(),
                          FocusedText(QStringLiteral("sp_spqm")), WarehouseId(), edStock_->DisplayText(), RightModule());
 }
@@ -191,9 +195,9 @@ void TfrmQStockPage::LoadTreeData() {
 
 namespace {
 const bool kRegistered = [] {
-  for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage()})
+  for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage(), &BookDifferencePage()})
     RegisterReport(d->module, d->title, ReportOrder::ShowFirst, [d] { return new TfrmQStockPage(*d); },
-                   [](QWidget* p) { return static_cast<TfrmQStockPage*>(p)->RunQuery(true); });
+                   [d](QWidget* p) { return static_cast<TfrmQStockPage*>(p)->RunQuery(!d->noDialog); });
   return true;
 }();
 }  // namespace
