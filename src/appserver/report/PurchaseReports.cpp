@@ -97,6 +97,12 @@ StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std:
   return s;
 }
 
+// A page whose combo reads "数量大于0".
+StatsSpec Positive(StatsSpec s) {
+  s.positiveFilter = true;
+  return s;
+}
+
 const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
 const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 
@@ -104,6 +110,7 @@ const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 // completed (force-completed included), 2 the open ones.
 StatsSpec Orders(const char* proc, Dimension d, int orderType = 8) {
   StatsSpec s = Stats(proc, d, {{orderType, 1}}, OrderMeasures(), "dhQty");
+  s.positiveFilter = true;  // order quantities are never negative: 数量大于0
   s.choices = {{QStringLiteral("djIsOver"), {QString(), QStringLiteral("ifnull(a.isOver, 0) <> 0"), QStringLiteral("ifnull(a.isOver, 0) = 0")}}};
   return s;
 }
@@ -117,14 +124,14 @@ const std::vector<StatsSpec>& StatsProcs() {
       Stats("PX_Get_JHDTJ", Dimension::Goods, {{5, 1}}, PurchaseMeasures()),
       // the returns' own page shows them as positive figures
       Stats("PX_Get_JHTHDTJ", Dimension::Goods, {{6, 1}}, PurchaseMeasures()),
-      Stats("PX_Get_SPJHYFX", Dimension::Goods, kReturnTypes, MonthMeasures(), "SumQty"),
+      Positive(Stats("PX_Get_SPJHYFX", Dimension::Goods, kReturnTypes, MonthMeasures(), "SumQty")),
       Orders("PX_Get_SPJHDDTJ", Dimension::Goods),
       Orders("PX_Get_DWJHDDTJ", Dimension::Partner),
       Orders("PX_Get_ZYJHDDTJ", Dimension::Employee),
       Orders("PX_Get_SPXSDDTJ", Dimension::Goods, 4),
       Orders("PX_Get_DWXSDDTJ", Dimension::Partner, 4),
       Orders("PX_Get_ZYXSDDTJ", Dimension::Employee, 4),
-      Stats("PX_Get_SPJHTJFX", Dimension::Goods, {{5, 1}, {6, -1}}, AnalysisMeasures(true)),
+      Positive(Stats("PX_Get_SPJHTJFX", Dimension::Goods, {{5, 1}, {6, -1}}, AnalysisMeasures(true), "xsQty")),
   };
   return specs;
 }

@@ -422,9 +422,12 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
     for (size_t r = 0; r < kept.size(); ++r) {
       if (counts[r] == 0 && !spec.rowsWithoutLines) continue;
-      bool zero = true;
-      for (int i : filterIndexes) zero = zero && sums[r][size_t(i)] == 0;
-      if ((qty == 1 && zero) || (qty == 2 && !zero)) continue;
+      bool zero = true, positive = !filterIndexes.empty();
+      for (int i : filterIndexes) {
+        zero = zero && sums[r][size_t(i)] == 0;
+        positive = positive && sums[r][size_t(i)] > 0;
+      }
+      if ((qty == 1 && (spec.positiveFilter ? !positive : zero)) || (qty == 2 && !zero)) continue;
       std::vector<Value>& rec = kept[r];
       for (size_t i = 0; i < spec.measures.size(); ++i) {
         const Measure& m = spec.measures[i];

@@ -104,6 +104,7 @@ struct StatsSpec {
   bool rowsWithoutLines = false;   // rows of the level without lines too (balances of 0)
   bool leavesOnly = false;         // the rows are every leaf with lines, whatever the navigation
   QStringList filterMeasures;      // ";qty=" tests whether all of these are 0 (instead of filterMeasure)
+  bool positiveFilter = false;     // ";qty=1" keeps the rows above 0 (else those not 0)
   // The moves f of Source::StockFlow: a statement with the columns of
   // baseGoodsFlow it reads (goodsid, stockid, date, kind, qty, total,
   // fdwqty) and any of its own (empty: baseGoodsFlow itself).

@@ -206,6 +206,12 @@ TEST_F(PurchaseReportsTest, MonthlyBandsOfTheYear) {
   EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2020"), fields),
             "1 13 49 10 30 4 24 -1 -5 0 | 2 8 32 5 20 0 0 3 12 0");
   EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2019"), fields), "");
+  // "数量大于0": a return of 9 可乐 in May leaves it at 5 - 9 = -4, which only 全部显示 shows
+  doc(10, 6, "2020-05-01", 12, {{0, 12, 9, 45}});
+  EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=1", types, "filter=;qty=0;year=2020"), {"id", "SumQty"}),
+            "11 8 | 12 -4");
+  EXPECT_EQ(rows("PX_Get_SPJHYFX", Params("GoodsStr", ";par_id=1", types, "filter=;qty=1;year=2020"), {"id", "SumQty"}),
+            "11 8");
 }
 
 // The distributions over the chosen members: supplier 10 and 12 each in a

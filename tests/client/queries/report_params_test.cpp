@@ -242,6 +242,9 @@ TEST(ReportParams, SecondComboFollowsThePageSuffix) {
   const ParamList sent = StatsParams(page, Dialog(page, {"0", "0", "0", "0"}, {}), Level(0), 1, "1", 2);
   EXPECT_EQ(sent.value("filter"), ";qty=1;ListType=1;djIsOver=2");
   EXPECT_EQ(page.choice.items.value(2), "未完成订单");
+  // these pages keep the rows above 0; the template those not 0
+  for (const StatsDecl* p : {&page, &GoodsMonthlyStats(), &PurchaseAnalysis()}) EXPECT_EQ(ComboItems(*p).value(1), "数量大于0");
+  EXPECT_EQ(ComboItems(PurchaseGoodsStats()).value(1), "数量不等于0");
 }
 
 TEST(ReportParams, DialogChecksDatesBeforeBoxesAndInitialFragments) {

@@ -44,6 +44,12 @@ StatsDecl Page(const char* title, int module, const char* proc, const char* quer
   return s;
 }
 
+// A page whose quantity combo reads "数量大于0".
+StatsDecl Positive(StatsDecl s) {
+  s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
+  return s;
+}
+
 }  // namespace
 
 const LedgerDecl& GiftReceiptLedger() {
@@ -167,17 +173,20 @@ const StatsDecl& ReceiptReturnStats() {
 }
 
 const StatsDecl& GoodsOrderStats() {
-  static const StatsDecl d = OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD);
+  static const StatsDecl d =
+      Positive(OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD));
   return d;
 }
 
 const StatsDecl& PartnerOrderStats() {
-  static const StatsDecl d = OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD);
+  static const StatsDecl d =
+      Positive(OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD));
   return d;
 }
 
 const StatsDecl& EmployeeOrderStats() {
-  static const StatsDecl d = OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD);
+  static const StatsDecl d =
+      Positive(OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD));
   return d;
 }
 
@@ -213,6 +222,7 @@ const StatsDecl& PurchaseAnalysis() {
                         {"edbm", "部门全名", Dim::Department}};
     s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD};
     s.filterSuffix = QStringLiteral(";ListType=0");
+    s = Positive(s);
     s.columns = AnalysisFigures();
     s.ledger = &PurchaseAnalysisLedger();
     return s;
@@ -225,6 +235,7 @@ const StatsDecl& GoodsMonthlyStats() {
     StatsDecl s = Page("商品进货月分析", 300308, "PX_Get_SPJHYFX", "SPJHYFX", Dim::Goods);
     s.features = kStatsNoLedgerFeatures;
     s.filter.yearOnly = true;
+    s = Positive(s);
     s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
     auto band = [](const QString& caption, const QString& qty, const QString& total) {
       return BandDecl{caption, {{"[%SUM%Q%]数量", qty, 70}, {"[%SUM%M%Cost%]金额", total, 70}}};
