@@ -64,14 +64,7 @@ bool TfrmQList::RunQuery(bool showDialog) {
   return true;
 }
 
-void TfrmQList::btnBillClick(QAction* sender) {
-  QAction* bill = Tool(QStringLiteral("btnBill"));
-  if (sender && (!sender->isVisible() || !sender->isEnabled())) return;
-  if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) return;
-  const int row = GetFocusedRow();
-  if (row < 0) return;
-  OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt());
-}
+void TfrmQList::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 
 // ---------------------------------------------------------------- declarations
 

@@ -638,6 +638,7 @@ TEST_F(ReportPagesTest, DetailLinesShowTheirPricesDerived) {
   }
   EXPECT_TRUE(returned);
   EXPECT_EQ(page.LabelText("lbwldw"), "全部单位");
+  EXPECT_TRUE(page.HasColumn("rowbeizhu5"));
   page.Combo()->SetItemIndex(1);
   if (!page.Activated()) page.RunQuery(false);
   EXPECT_TRUE(page.SentText().contains("filter=;isred=1\r\n"));

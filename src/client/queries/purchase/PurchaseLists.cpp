@@ -21,9 +21,20 @@ std::vector<LedgerItem> LineKeys() {
   for (const char* k : {"isred", "djType", "id", "sp_id", "dw_id", "zy_id", "bm_id", "ck_id"}) g.push_back(Key(k));
   return g;
 }
-void AddPeopleAndPlaces(std::vector<LedgerItem>& g) {
+// A line page's grid: the keys, the document's columns, the goods, partner,
+// department, employee and warehouse sets, the figures and the five notes.
+std::vector<LedgerItem> LineGrid(std::initializer_list<LedgerItem> document, std::initializer_list<ColumnDecl> figures) {
+  std::vector<LedgerItem> g = LineKeys();
+  g.insert(g.end(), document);
   for (ColumnSet s : {ColumnSet::Goods, ColumnSet::Partner, ColumnSet::Department, ColumnSet::Employee, ColumnSet::Warehouse})
     g.push_back(Set(s));
+  for (const ColumnDecl& c : figures) g.push_back({ColumnSet::None, c, 1});
+  const char* numbers[] = {"一", "二", "三", "四", "五"};
+  for (int n = 1; n <= 5; ++n)
+    g.push_back({ColumnSet::None,
+                 {QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[n - 1]), QStringLiteral("rowbeizhu%1").arg(n), 100},
+                 1});
+  return g;
 }
 
 // The purchase lines of a period; the two titles differ in the width of the stock-in columns.
@@ -41,11 +52,8 @@ ListDecl Details(const char* title, int module, int stockInWidth) {
   l.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
   l.combo = {QStringLiteral("cbred"), QStringLiteral("过滤红冲"), {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")},
              QStringLiteral(";isred="), 0, QStringLiteral("cbredItemIndex")};
-  l.grid = LineKeys();
-  for (const LedgerItem& c : {Col("制单日期", "date", 100), Col("单据编号", "code", 140), Col("单据类型", "dj_Caption", 100)})
-    l.grid.push_back(c);
-  AddPeopleAndPlaces(l.grid);
-  const ColumnDecl figures[] = {{"[%F%]批号", "ph", 100},
+  l.grid = LineGrid({Col("制单日期", "date", 100), Col("单据编号", "code", 140), Col("单据类型", "dj_Caption", 100)},
+                    {{"[%F%]批号", "ph", 100},
                                 {"[%F%]生产日期", "outdate", 100},
                                 {"[%F%]有效期至", "yxqdate", 100},
                                 {"[%SUM%Q%]数量", "qty", 60},
@@ -60,13 +68,7 @@ ListDecl Details(const char* title, int module, int stockInWidth) {
                                 {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
                                 {"[%P%Cost%]入库单价", "costPrice", stockInWidth},
                                 {"[%SUM%M%Cost%]入库金额", "costTotal", stockInWidth},
-                                {"[]行摘要", "rowcomment", 150},
-                                {"[%F%]附加信息一", "rowbeizhu1", 100},
-                                {"[%F%]附加信息二", "rowbeizhu2", 100},
-                                {"[%F%]附加信息三", "rowbeizhu3", 100},
-                                {"[%F%]附加信息四", "rowbeizhu4", 100},
-                                {"[%F%]附加信息五", "rowbeizhu5", 100}};
-  for (const ColumnDecl& c : figures) l.grid.push_back({ColumnSet::None, c, 1});
+                                {"[]行摘要", "rowcomment", 150}});
   // a return line (negative quantity and amounts) shows positive prices
   l.prices = {{"Price", "Total", {"qty"}},
               {"discountprice", "discounttotal", {"qty"}},
@@ -130,12 +132,9 @@ const ListDecl& OrderLineQuery() {
     l.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHDD);
     l.filter.states = {QStringLiteral("订单状态"), states, 1};
     l.combo = {QStringLiteral("cbddzt"), QStringLiteral("订单状态"), states, QStringLiteral(";dingdianzhuangtai="), 1, {}};
-    l.grid = LineKeys();
-    for (const LedgerItem& c : {Col("单据编号", "code", 140), Col("制单日期", "date", 100), Col("单据类型", "dj_Caption", 100),
-                                Col("交货日期", "sfkdate", 100)})
-      l.grid.push_back(c);
-    AddPeopleAndPlaces(l.grid);
-    const ColumnDecl figures[] = {{"[%P%Cost%]订货进价", "Price", 120},
+    l.grid = LineGrid({Col("单据编号", "code", 140), Col("制单日期", "date", 100), Col("单据类型", "dj_Caption", 100),
+                       Col("交货日期", "sfkdate", 100)},
+                      {{"[%P%Cost%]订货进价", "Price", 120},
                                   {"[%SUM%Q%]订货数量", "dinghuoqty", 60},
                                   {"[%SUM%Q%]补订数量", "budingqty", 60},
                                   {"[%SUM%Q%]完成数量", "wanchengqty", 60},
@@ -149,13 +148,7 @@ const ListDecl& OrderLineQuery() {
                                   {"[%SUM%Q%]赠品数量", "zengpinqty", 60},
                                   {"[%F%]单据摘要", "summery", 100},
                                   {"[%F%]附加说明", "comment", 100},
-                                  {"[%F%]行摘要", "rowComment", 100},
-                                  {"[%F%]附加信息一", "rowbeizhu1", 100},
-                                  {"[%F%]附加信息二", "rowbeizhu2", 100},
-                                  {"[%F%]附加信息三", "rowbeizhu3", 100},
-                                  {"[%F%]附加信息四", "rowbeizhu4", 100},
-                                  {"[%F%]附加信息五", "rowbeizhu5", 100}};
-    for (const ColumnDecl& c : figures) l.grid.push_back({ColumnSet::None, c, 1});
+                                  {"[%F%]行摘要", "rowComment", 100}});
     return l;
   }();
   return d;
