@@ -230,30 +230,6 @@ void ResultPieces::read(size_t i, Statement& st) {
   }
 }
 
-namespace {
-
-// Appends the records of `from` (of the same type) to `to`.
-void AppendColumn(data::Column& to, const data::Column& from) {
-  to.nulls.insert(to.nulls.end(), from.nulls.begin(), from.nulls.end());
-  switch (to.store) {
-    case data::Store::Ints: to.ints.insert(to.ints.end(), from.ints.begin(), from.ints.end()); break;
-    case data::Store::Doubles: to.dbls.insert(to.dbls.end(), from.dbls.begin(), from.dbls.end()); break;
-    case data::Store::Text:
-    case data::Store::Bytes: {
-      const size_t base = to.store == data::Store::Text ? to.chars.size() : to.bytes.size();
-      if (base + from.chars.size() + from.bytes.size() > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
-      for (uint32_t o : from.off) to.off.push_back(uint32_t(base + o));
-      to.len.insert(to.len.end(), from.len.begin(), from.len.end());
-      to.chars.insert(to.chars.end(), from.chars.begin(), from.chars.end());
-      to.bytes.insert(to.bytes.end(), from.bytes.begin(), from.bytes.end());
-      to.garbage += from.garbage;
-      break;
-    }
-  }
-}
-
-}  // namespace
-
 data::Table ResultPieces::table() {
   data::Table t;
   if (pieces_.empty()) return t;
@@ -280,7 +256,7 @@ data::Table ResultPieces::table() {
       ResultColumn& rc = pieces_[i]->cols[c];
       if (!rc.typed || rc.col.type != type) rc.promote(type);
       if (i == 0) col = std::move(rc.col);
-      else AppendColumn(col, rc.col);
+      else col.append(rc.col);
       rc.col = data::Column(type);  // freed as it goes
     }
     // amounts travel as four-decimal money, not as binary fractions

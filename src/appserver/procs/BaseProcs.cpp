@@ -20,6 +20,7 @@
 #include "appserver/schema/Schema.h"
 #include "platform/data/DataSet.h"
 #include "common/Error.h"
+#include "common/Parallel.h"
 #include "platform/data/Packet.h"
 #include "platform/data/Table.h"
 
@@ -365,8 +366,10 @@ QString GoodsCondition(const data::Table& t) {
 }
 
 void ReadHeld(sqlite3* db, const Held& h, const QString& goodsCond, StockFigures* f) {
-  Statement st(db, h.stockSql.arg(goodsCond));
-  while (st.step()) f->held[st.integer(0)] = {st.real(1), st.real(2)};
+  if (!h.stockSql.isEmpty()) {
+    Statement st(db, h.stockSql.arg(goodsCond));
+    while (st.step()) f->held[st.integer(0)] = {st.real(1), st.real(2)};
+  }
   if (!h.openSql.isEmpty()) {
     Statement o(db, h.openSql.arg(goodsCond));
     while (o.step()) f->open[o.integer(0)] = o.real(1);
@@ -407,17 +410,29 @@ void ReadUnits(sqlite3* db, const QString& goodsCond, StockFigures* f) {
   close();
 }
 
+constexpr uint32_t kRowsPerRun = 25000;  // rows of a list that make a run of their own
+constexpr size_t kRunThreads = 4;
+
 // Writes the stock columns of the goods rows of a list (classes show 0 and
 // ''): the held quantity in the row's unit, its cost total, the average
 // cost per unit, the virtual stock and the quantity in all units.
 void WriteStockColumns(data::Table& t, const StockFigures& f) {
   const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
-  data::Column qtyCol(FieldType::Float), totalCol(FieldType::Float), priceCol(FieldType::Float), virtualCol(FieldType::Float),
-      unitsCol(FieldType::String);
-  for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol, &unitsCol}) c->reserve(t.rows);
   const data::Column& rates = t.cols[size_t(rateCol)];
+  // a long list in a few runs of rows at once, each into columns of its own
+  const size_t runs = t.rows >= kRowsPerRun * 2 ? std::min<size_t>(kRunThreads, t.rows / kRowsPerRun) : 1;
+  struct Run {
+    data::Column qty{FieldType::Float}, total{FieldType::Float}, price{FieldType::Float}, virtualQty{FieldType::Float},
+        units{FieldType::String};
+  };
+  std::vector<Run> out(runs);
+  ParallelFor(runs, runs, [&](size_t run) {
+  Run& o = out[run];
+  data::Column &qtyCol = o.qty, &totalCol = o.total, &priceCol = o.price, &virtualCol = o.virtualQty, &unitsCol = o.units;
+  const uint32_t from = uint32_t(uint64_t(t.rows) * run / runs), to = uint32_t(uint64_t(t.rows) * (run + 1) / runs);
+  for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol, &unitsCol}) c->reserve(to - from);
   std::vector<std::pair<double, QString>> rowUnits;
-  for (uint32_t r = 0; r < t.rows; ++r) {
+  for (uint32_t r = from; r < to; ++r) {
     if (t.cols[size_t(sonCol)].ints[r] != 0) {
       for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol}) c->appendDouble(0);
       unitsCol.appendUtf8("", 0);
@@ -444,18 +459,21 @@ void WriteStockColumns(data::Table& t, const StockFigures& f) {
     const QByteArray text = schema::QuantityInUnits(qty, rowUnits).toUtf8();
     unitsCol.appendUtf8(text.constData(), size_t(text.size()));
   }
-  auto put = [&](const char* name, data::Column&& c) {
+  });
+  auto put = [&](const char* name, data::Column Run::*member) {
+    data::Column c = std::move(out[0].*member);
+    for (size_t run = 1; run < runs; ++run) c.append(out[run].*member);
     const int i = ColumnOf(t, name);
     c.becomeMoneyIfExact();
     t.defs[size_t(i)].type = c.type;
     t.defs[size_t(i)].size = c.type == FieldType::String ? 8000 : 0;
     t.cols[size_t(i)] = std::move(c);
   };
-  put("stockQty", std::move(qtyCol));
-  put("stockTotal", std::move(totalCol));
-  put("stockprice", std::move(priceCol));
-  put("xnkcQty", std::move(virtualCol));
-  put("fzqty", std::move(unitsCol));
+  put("stockQty", &Run::qty);
+  put("stockTotal", &Run::total);
+  put("stockprice", &Run::price);
+  put("xnkcQty", &Run::virtualQty);
+  put("fzqty", &Run::units);
 }
 
 void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
@@ -482,8 +500,8 @@ const char kBeforeKey[] = "a.sonnum > ? OR (a.sonnum = ? AND (a.ordercode, a.cod
 // gives them. Without peers the list is read by the one query.
 data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& from, const Where& w, const Held& h) {
   constexpr qint64 kShortList = 2000;  // rows read by their ids, and the stock of their goods alone
-  constexpr int kPeers = 3;
-  constexpr size_t kListPieces = 2;
+  constexpr int kPeers = 5;
+  constexpr size_t kListPieces = 4;
   auto alone = [&](const Where& where) {
     data::Table t = q.assemble(QueryTable(c.db(), q.select() + from + where.sql() + QLatin1String(kListOrder), where.binds()));
     FillStockColumns(c.db(), t, h);
@@ -533,8 +551,13 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
       read.read(i, st);
     });
   const QString all = QStringLiteral("goodsid IS NOT NULL");
-  tasks.push_back([&](sqlite3* db) { ReadHeld(db, h, all, &held); });
+  Held stockOnly = h, openOnly = h;
+  stockOnly.openSql.clear();
+  openOnly.stockSql.clear();
+  StockFigures orders;
+  tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, all, &held); });
   tasks.push_back([&](sqlite3* db) { ReadUnits(db, all, &units); });
+  if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, all, &orders); });
   const int lanes = peers.size() + 1;
   std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
   auto run = [&](int lane, sqlite3* db) {
@@ -552,6 +575,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
   data::Table t = q.assemble(read.table());
+  held.open = std::move(orders.open);
   held.units = std::move(units.units);
   held.unitsOf = std::move(units.unitsOf);
   WriteStockColumns(t, held);

@@ -349,6 +349,25 @@ bool Column::becomeMoneyIfExact() {
   return true;
 }
 
+void Column::append(const Column& other) {
+  nulls.insert(nulls.end(), other.nulls.begin(), other.nulls.end());
+  switch (store) {
+    case Store::Ints: ints.insert(ints.end(), other.ints.begin(), other.ints.end()); break;
+    case Store::Doubles: dbls.insert(dbls.end(), other.dbls.begin(), other.dbls.end()); break;
+    case Store::Text:
+    case Store::Bytes: {
+      const size_t base = store == Store::Text ? chars.size() : bytes.size();
+      if (base + other.chars.size() + other.bytes.size() > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
+      for (uint32_t o : other.off) off.push_back(uint32_t(base + o));
+      len.insert(len.end(), other.len.begin(), other.len.end());
+      chars.insert(chars.end(), other.chars.begin(), other.chars.end());
+      bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+      garbage += other.garbage;
+      break;
+    }
+  }
+}
+
 void Column::insertNull(uint32_t at) {
   nulls.insert(nulls.begin() + at, 1);
   switch (store) {

@@ -84,6 +84,8 @@ struct Column {
   // noise of binary arithmetic) becomes a Money column; false leaves it (as
   // it leaves a column of nulls only).
   bool becomeMoneyIfExact();
+  // Appends the records of `other`, a column of the same type.
+  void append(const Column& other);
   void insertNull(uint32_t at);
   void erase(uint32_t at);
   void clear();
