@@ -48,7 +48,7 @@ const std::vector<MoveKind>& MoveKinds() {
 
 QString MoveTreeSql(const MoveKind& k) {
   return QStringLiteral(" select 0 as id,0 as par_id,'  ' as par_jl,0 as leveal,'%1' as fullname,'' ordercode union all SELECT "
-                        "id,PAR_ID,par_jl,leveal,fullname,ordercode  from %2 where del = 0%3 ORDER BY  ordercode")
+                        "id,PAR_ID,par_jl,leveal,fullname,ordercode  from %2 where del = 0%3 ORDER BY  par_jl, ordercode")
       .arg(QString::fromUtf8(k.root), QLatin1String(k.table), k.employees() ? QStringLiteral(" and candel = 1") : QString());
 }
 

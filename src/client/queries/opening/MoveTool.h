@@ -44,7 +44,8 @@ inline const QString kDefaultOperatorText = QStringLiteral("系统默认操作�
 inline const QString kFiveLevelsText = QStringLiteral("系统最大支持5级，不能再增加下级");
 inline const QString kClassRowText = QStringLiteral("此记录为一个节点，不能删除！");
 
-// The tree: the root node (id 0) and every record of the kind by order code.
+// The tree: the root node (id 0) and every record of the kind in class-path
+// order, so that each record follows its class (the tree is built by level).
 QString MoveTreeSql(const MoveKind& k);
 // "(0", each id after a comma, ",-1)".
 QString MoveIdList(const std::vector<qint64>& ids);

@@ -6,6 +6,8 @@
 #include <QItemSelectionModel>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/duMain.h"
@@ -82,6 +84,17 @@ TEST_F(MoveToolPage, RowsMoveBelowANodeAndACycleIsRefused) {
   page.ChooseKind(1);
   EXPECT_EQ(page.Tool("btnExit")->text(), "退出(&C)");
   EXPECT_EQ(page.RowCount(), 2);  // the two classes
+  // the tree: every record below its own class, whatever the order codes say
+  auto node = [&](qint64 id) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(page.tvMenu()); *it; ++it)
+      if (TfrmXAbstract::TreeNodeId(*it) == id) return *it;
+    return nullptr;
+  };
+  test::FixtureSql("UPDATE basegoods SET ordercode = 'A' WHERE id = 100");
+  page.ChooseKind(1);
+  ASSERT_NE(node(100), nullptr);
+  EXPECT_EQ(TfrmXAbstract::TreeNodeId(node(100)->parent()), 20);
+  EXPECT_EQ(node(20)->parent(), node(0));
   // into class 一类: both goods onto the node 二类
   page.Nav().classId = 20;
   page.RunQuery();
