@@ -494,6 +494,9 @@ bool AnswerKmPage(ProcContext& c) {
   const QString allowed = AllowedBy(QStringLiteral("baseYHZHPurview"), QStringLiteral("a.id"), Operator(c));
   if (!allowed.isEmpty()) w.add(allowed);
   if (k->kmtype > 0) w.add(QStringLiteral("a.kmtype = ? AND a.sonnum = 0"), {V(k->kmtype)});
+  // the pickers of the same query types search by code, names and pinyin initials
+  const QString all = Sub(c, QStringLiteral("kmStr")).value(QStringLiteral("allfilter")).trimmed();
+  if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
   // the posted amounts per account: in all, in this month and in each month of this year
   QString months;
   for (int m = 1; m <= 12; ++m)

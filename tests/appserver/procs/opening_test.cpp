@@ -219,6 +219,9 @@ TEST_F(OpeningTest, AccountOpeningsStartTheBalances) {
   // the pickers' cash and bank list keeps its accounts (no classes)
   rows = Proc(*admin_, "PX_Get_KM", QStringLiteral("QueryType=现金银行\r\nkmStr=;czy_id=1"));
   EXPECT_EQ(rows->recordCount(), 2);
+  rows = Proc(*admin_, "PX_Get_KM", QStringLiteral("QueryType=现金银行\r\nkmStr=;czy_id=1;allfilter=工商"));
+  ASSERT_EQ(rows->recordCount(), 1);
+  EXPECT_EQ(rows->fieldByName("id").asInteger(), 3);
   // once the books are opened the openings stay as they are
   Sql("DELETE FROM sysData WHERE name = 'isOpen'; INSERT INTO sysData(id, name, sysValue) VALUES(13, 'isOpen', 1);");
   EXPECT_EQ(Call("P_JXC_INI_baseKM", "id=3\r\nTotal=1").error, QStringLiteral("已经开账，不能再修改期初数据！"));
