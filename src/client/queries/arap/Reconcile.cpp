@@ -360,13 +360,16 @@ bool TfrmQWLDZ::RunQuery(bool showDialog) {
   return true;
 }
 
+bool TfrmQWLDZ::confirmUnmark() {
+  return AskChoice(kTip, QStringLiteral("你确定要取消对账标记吗？"), {QStringLiteral("确定(&O)"), QStringLiteral("退出(&C)")}, 1,
+                   this) == 1;
+}
+
 void TfrmQWLDZ::toggleLine() {
   const int r = GetFocusedRow();
   if (r < 0) return;
   const bool marked = GetCellValue(QStringLiteral("isDuiZhang"), r).toInt() == 1;
-  if (marked && AskChoice(kTip, QStringLiteral("你确定要取消对账标记吗？"), {QStringLiteral("确定(&O)"), QStringLiteral("退出(&C)")}, 1,
-                          this) != 1)
-    return;
+  if (marked && !confirmUnmark()) return;
   try {
     dmMain().ExecUpdate(LineMarkSql(GetCellValue(QStringLiteral("orderid"), r).toInt(), GetCellValue(QStringLiteral("id"), r).toInt(),
                                     GetCellValue(QStringLiteral("km_id"), r).toInt(), !marked));
@@ -382,9 +385,7 @@ void TfrmQWLDZ::toggleDocument(bool fromGrid) {
   const int r = GetFocusedRow();
   if (r < 0) return;
   const bool marked = GetCellValue(QStringLiteral("isDuiZhang"), r).toInt() == 1;
-  if (marked && AskChoice(kTip, QStringLiteral("你确定要取消对账标记吗？"), {QStringLiteral("确定(&O)"), QStringLiteral("退出(&C)")}, 1,
-                          this) != 1)
-    return;
+  if (marked && !confirmUnmark()) return;
   QString note = GetCellValue(QStringLiteral("DuiZhangShuoMing"), r).toString();
   if (!InputValue(note, 3, kTip, QStringLiteral("请输入对账说明："), this)) return;
   try {

@@ -93,6 +93,7 @@ class TfrmQWLDZ : public TfrmQPage {
  private:
   void BuildColumns();
   bool byGoods() const;
+  bool confirmUnmark();
   void toggleLine();
   void toggleDocument(bool fromGrid);
 

@@ -442,3 +442,28 @@ TEST_F(ArapPagesTest, PartnerBalancesOpenTheReconciliation) {
   EXPECT_EQ(opened->LabelText("lbwldw"), "供应商甲");
   EXPECT_TRUE(opened->SentText().contains("wldwStr=;czy_id=1;id=10;issub=1;Other=1\r\n"));
 }
+
+// Under Xvfb: TOVRIN_SCREEN_DIR=<folder> grabs 查客户's partner balances,
+// the partner ledger and the reconciliation as a new user sees them.
+TEST_F(ArapPagesTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("TOVRIN_SCREEN_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREEN_DIR not set";
+  std::unique_ptr<QWidget> found(ShellHooks().createCustomerPage());
+  int rows = 0;
+  ASSERT_TRUE(ShellHooks().findCustomers(found.get(), "客户", rows));
+  auto grab = [&](QWidget* w, const char* name) {
+    w->resize(1100, 520);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(dir + "/" + name));
+  };
+  grab(found.get(), "arap_chakehu.png");
+  dialogs.push({"arapledger", 1, {"2020-01-01", "2020-12-31", "0"}});
+  TfrmQArapLedger* ledger = OpenPartnerLedger(-1, 11, "客户乙");
+  ASSERT_NE(ledger, nullptr);
+  grab(ledger, "arap_ledger.png");
+  dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
+  TfrmQWLDZ* reconcile = OpenReconciliation(11, "客户乙");
+  ASSERT_NE(reconcile, nullptr);
+  grab(reconcile, "arap_reconcile.png");
+}

@@ -154,3 +154,23 @@ TEST_F(HistoryActionsTest, TaxExportAppendsToTheChosenFile) {
   EXPECT_TRUE(lines[3].startsWith(code + "~~"));
   EXPECT_TRUE(dialogs.last("info")->text.endsWith(path));
 }
+
+// Under Xvfb: TOVRIN_SCREEN_DIR=<folder> grabs the drafts page of the
+// demonstration set and the history after a red reversal.
+TEST_F(HistoryActionsTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("TOVRIN_SCREEN_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREEN_DIR not set";
+  TfrmQDocList drafts(DraftsPage());
+  drafts.SetModuleCode("2001");
+  drafts.resize(1100, 520);
+  drafts.show();
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(drafts.RunQuery(true));
+  QApplication::processEvents();
+  EXPECT_TRUE(drafts.grab().save(dir + "/arap_drafts.png"));
+  page->Combo()->SetItemIndex(0);
+  page->RunQuery(false);
+  page->resize(1100, 520);
+  QApplication::processEvents();
+  EXPECT_TRUE(page->grab().save(dir + "/arap_history.png"));
+}
