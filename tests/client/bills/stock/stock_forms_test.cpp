@@ -134,3 +134,19 @@ TEST_F(StockForms, DraftSkipsTheCostsAndPostingCompletesThem) {
             number(QString("SELECT dbo.fnGetCostPrice(%1, %2, 0, %3)").arg(plain).arg(w2).arg(plainUnit)));
   EXPECT_GT(d->Lines().Number("costPrice", 0), 0);
 }
+
+TEST_F(StockForms, PostAndPrintDoesNothingOnAPostedDocument) {
+  ScriptedDialogs dialogs;
+  auto o = open<TfrmBillBYD>(0, "201702");
+  warehouse(o->Roles().warehouse, w2);
+  plainLine(*o, 0, 1);
+  o->SaveBill(true);
+  const qint64 id = o->BillId;
+  const double before = number("SELECT count(*) FROM djindex WHERE djType = 13");
+  auto posted = open<TfrmBillBYD>(id, "201702");
+  ASSERT_EQ(posted->PageMode(), 2);
+  posted->btnSavePrintClick();  // the hot key reaches the handler though its button is disabled
+  posted->btnBillSaveClick();
+  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE djType = 13"), before);
+  EXPECT_EQ(posted->BillId, id);
+}
