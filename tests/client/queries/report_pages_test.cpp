@@ -599,6 +599,16 @@ TEST_F(ReportPagesTest, MemberBandsFollowTheTicks) {
             filters);
 }
 
+namespace {
+// TOVRIN_SCREENS=<folder> keeps a picture of the page for a look.
+void KeepPicture(QWidget& page, const char* name) {
+  const QString folder = qEnvironmentVariable("TOVRIN_SCREENS");
+  if (folder.isEmpty()) return;
+  page.resize(1200, 500);
+  page.grab().save(folder + u'/' + QLatin1String(name) + QStringLiteral(".png"));
+}
+}  // namespace
+
 TEST_F(ReportPagesTest, ListPagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
   for (const ListDecl* decl : AllListPages()) {
     SCOPED_TRACE(decl->title.toStdString());
@@ -639,6 +649,7 @@ TEST_F(ReportPagesTest, DetailLinesShowTheirPricesDerived) {
   EXPECT_TRUE(returned);
   EXPECT_EQ(page.LabelText("lbwldw"), "全部单位");
   EXPECT_TRUE(page.HasColumn("rowbeizhu5"));
+  KeepPicture(page, "purchase-details");
   page.Combo()->SetItemIndex(1);
   if (!page.Activated()) page.RunQuery(false);
   EXPECT_TRUE(page.SentText().contains("filter=;isred=1\r\n"));
@@ -674,6 +685,7 @@ TEST_F(ReportPagesTest, PriceFluctuationStartsWithThePurchasedGoods) {
   EXPECT_EQ(page.LabelText("lbsp"), "全部商品");
   const int purchased = page.RowCount();
   ASSERT_GT(purchased, 0);
+  KeepPicture(page, "price-fluctuation");
   for (int r = 0; r < purchased; ++r) EXPECT_GT(page.GetCellValue("buyPrice1", r).toDouble(), 0) << r;
   page.Combo()->SetItemIndex(0);
   if (!page.Activated()) page.RunQuery(false);
@@ -705,4 +717,6 @@ TEST_F(ReportPagesTest, ExchangeLedgerOfAGoodsRow) {
   ASSERT_EQ(ledger->RowCount(), 1);
   EXPECT_DOUBLE_EQ(ledger->GetCellValue("price", 0).toDouble(), RoundPrice(35.1 / 3));
   EXPECT_FALSE(ledger->GetCellValue("rk_ckqm", 0).toString().isEmpty());
+  KeepPicture(*page, "exchange-statistics");
+  KeepPicture(*ledger, "exchange-ledger");
 }
