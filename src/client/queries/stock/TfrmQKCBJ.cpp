@@ -88,10 +88,7 @@ bool TfrmQKCBJ::RunQuery(bool showDialog) {
     if (!dialog_->Execute(this)) return false;
     mode_ = dialog_->Mode();
     warehouseKey_ = dialog_->WarehouseKey();
-    const bool per = mode_ == AlarmMode::PerWarehouse;
-    Label(QStringLiteral("lbck"))->setVisible(per);
-    SetLabelText(QStringLiteral("lbck"), warehouseKey_.toLongLong() > 0 ? dialog_->WarehouseName() : QStringLiteral("全部仓库"));
-    lbltitle()->setText(decl_.title + (per ? QStringLiteral("(分仓)") : QStringLiteral("(总仓)")));
+    dialog_->ShowMode(*this, decl_.title);
     SetupColumns();
   }
   Params() = AlarmParams(mode_, warehouseKey_, GetOperatorId());

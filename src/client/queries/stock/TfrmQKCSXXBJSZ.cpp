@@ -67,10 +67,7 @@ bool TfrmQKCSXXBJSZ::RunQuery(bool showDialog, const QString& allFilter) {
     if (!dialog_->Execute(this)) return false;
     mode_ = dialog_->Mode();
     warehouseKey_ = dialog_->WarehouseKey();
-    const bool per = mode_ == AlarmMode::PerWarehouse;
-    Label(QStringLiteral("lbck"))->setVisible(per);
-    SetLabelText(QStringLiteral("lbck"), warehouseKey_.toLongLong() > 0 ? dialog_->WarehouseName() : QStringLiteral("全部仓库"));
-    lbltitle()->setText(GetPageTitle() + (per ? QStringLiteral("(分仓)") : QStringLiteral("(总仓)")));
+    dialog_->ShowMode(*this, GetPageTitle());
   }
   Navigation nav = nav_;
   nav.allFilter = allFilter;

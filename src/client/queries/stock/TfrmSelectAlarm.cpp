@@ -1,6 +1,7 @@
 #include "client/queries/stock/TfrmSelectAlarm.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -8,6 +9,7 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/queries/TfrmQPage.h"
 
 namespace tovrin::queries {
 
@@ -65,6 +67,13 @@ AlarmMode TfrmSelectAlarm::Mode() const {
 QString TfrmSelectAlarm::WarehouseKey() const { return edck_ ? edck_->KeyText() : QString(); }
 QString TfrmSelectAlarm::WarehouseName() const { return edck_ ? edck_->DisplayText() : QString(); }
 int TfrmSelectAlarm::DraftType() const { return order_ && order_->isChecked() ? 8 : 5; }
+
+void TfrmSelectAlarm::ShowMode(TfrmQPage& page, const QString& title) const {
+  const bool per = Mode() == AlarmMode::PerWarehouse;
+  page.Label(QStringLiteral("lbck"))->setVisible(per);
+  page.SetLabelText(QStringLiteral("lbck"), WarehouseKey().toLongLong() > 0 ? WarehouseName() : QStringLiteral("全部仓库"));
+  page.lbltitle()->setText(title + (per ? QStringLiteral("(分仓)") : QStringLiteral("(总仓)")));
+}
 
 bool TfrmSelectAlarm::confirm() {
   if (tab_ == Tab::Settings && Mode() == AlarmMode::PerWarehouse && WarehouseKey().toLongLong() == 0) {

@@ -18,6 +18,8 @@ class ThjLabeledButtonEdit;
 
 namespace tovrin::queries {
 
+class TfrmQPage;
+
 class TfrmSelectAlarm : public TfrmBaseDialog {
   Q_OBJECT
  public:
@@ -29,6 +31,9 @@ class TfrmSelectAlarm : public TfrmBaseDialog {
   QString WarehouseKey() const;
   QString WarehouseName() const;
   int DraftType() const;  // 8 进货订单, 5 进货单
+  // Shows the confirmed mode on a page: its lbck (per warehouse only, the
+  // warehouse or "全部仓库") and the title with "(总仓)" or "(分仓)".
+  void ShowMode(TfrmQPage& page, const QString& title) const;
 
   ThjLabeledButtonEdit* edck() const { return edck_; }
   void btnOKClick() override;
