@@ -505,9 +505,13 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
     w.put<uint8_t>(d.required ? 1 : 0);
   }
   w.put<uint32_t>(t.defs.empty() ? 0 : uint32_t(n));
+  // the check sum of the body so far (-1: made over the whole body at the end)
+  int64_t crcSoFar = -1;
   if (!t.defs.empty() && uint64_t(n) * t.cols.size() >= kParallelCells) {
-    // a large table: each column into its own buffer, a few at a time
+    // a large table: each column into its own buffer with its check sum, a
+    // few at a time; the sums combine into the body's
     std::vector<QByteArray> parts(t.cols.size());
+    std::vector<uLong> crcs(t.cols.size());
     ParallelFor(t.cols.size(), kEncodeThreads, [&](size_t i) {
       const Column& c = t.cols[i];
       Writer cw(16 + n * 9 + c.chars.size() * 2 + c.bytes.size());
@@ -518,11 +522,16 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
         writeColumn(cw, c, [](size_t k) { return uint32_t(k); }, n);
       }
       parts[i] = std::move(cw.bytes());
+      crcs[i] = crc32(0L, reinterpret_cast<const Bytef*>(parts[i].constData()), uInt(parts[i].size()));
     });
-    for (QByteArray& p : parts) {
-      w.raw(p.constData(), size_t(p.size()));
-      p = QByteArray();
+    const QByteArray& head = w.bytes();
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + kHeaderSize), uInt(head.size() - qsizetype(kHeaderSize)));
+    for (size_t i = 0; i < parts.size(); ++i) {
+      w.raw(parts[i].constData(), size_t(parts[i].size()));
+      crc = crc32_combine(crc, crcs[i], z_off_t(parts[i].size()));
+      parts[i] = QByteArray();
     }
+    crcSoFar = int64_t(crc);
   } else if (!t.defs.empty()) {
     for (const Column& c : t.cols) {
       if (order) {
@@ -537,7 +546,8 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
   const uint64_t bodySize = uint64_t(out.size()) - kHeaderSize;
   Check(bodySize <= 0xFFFFFFFFull, QStringLiteral("数据包超过 4 GB，不能发送"));
   const uint32_t bodyLen = uint32_t(bodySize);
-  const uint32_t crc = uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + kHeaderSize), uInt(bodyLen)));
+  const uint32_t crc = crcSoFar >= 0 ? uint32_t(crcSoFar)
+                                     : uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + kHeaderSize), uInt(bodyLen)));
   char* h = out.data();
   std::memcpy(h, kMagic, 4);
   const uint16_t ver = kPacketVersion;

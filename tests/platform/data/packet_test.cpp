@@ -94,6 +94,22 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
   dst.loadFromPacket(q);
   EXPECT_EQ(dst.recordCount(), 50000);
   EXPECT_EQ(dst.cell(49999, 0), Value("同一个值"));
+
+  // a million cells and more: the columns are written on threads, in the
+  // active order, under one check sum
+  DataSet big;
+  big.addFieldDef("n", FieldType::Integer);
+  big.addFieldDef("t", FieldType::String);
+  big.addFieldDef("f", FieldType::Float);
+  big.addFieldDef("m", FieldType::Money);
+  big.createDataSet();
+  for (int i = 0; i < 260000; ++i)
+    big.appendRecord({int64_t(i), QStringLiteral("第%1行").arg(i % 977), i * 0.5, Money::fromRaw(i)});
+  big.setIndexFieldNames("-n");
+  dst.loadFromPacket(big.toPacket());
+  ASSERT_EQ(dst.recordCount(), 260000);
+  EXPECT_EQ(dst.cell(0, 0), Value(int64_t(259999)));
+  expectSameContent(big, dst);
 }
 
 TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
