@@ -10,18 +10,25 @@ namespace tovrin::server::report {
 
 namespace {
 
-// A received line: a receipt, a borrowed-goods receipt, a consignment
-// settlement or the incoming set (itype <> 0) of an exchange; every other
-// line of these procedures is a return.
-const QString kReceived =
-    QStringLiteral("(a.djType IN (5, 37, 46) OR (a.djType = 7 AND l.itype <> 0))");
+// The side of a report: what counts as the goods going the page's way
+// (received on the purchase side, issued on the sales side); every other
+// line of the return procedures is a return. A received line is a receipt,
+// a borrowed-goods receipt, a consignment settlement or the incoming set
+// (itype <> 0) of an exchange; an issued line a sale, a borrowed-goods sale,
+// a consignment settlement or the sold set of an exchange.
+enum class Side { Purchase, Sales };
 
-QString OnlyReceived(const char* expr) {
-  return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(kReceived, QLatin1String(expr));
+QString Forward(Side side) {
+  return side == Side::Purchase ? QStringLiteral("(a.djType IN (5, 37, 46) OR (a.djType = 7 AND l.itype <> 0))")
+                                : QStringLiteral("(a.djType IN (1, 40, 44) OR (a.djType = 3 AND l.itype <> 0))");
+}
+
+QString OnlyForward(Side side, const char* expr) {
+  return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(Forward(side), QLatin1String(expr));
 }
 // Returns count with the sign -1, so their figures are negated to be shown positive.
-QString OnlyReturned(const char* expr) {
-  return QStringLiteral("CASE WHEN %1 THEN 0 ELSE -(%2) END").arg(kReceived, QLatin1String(expr));
+QString OnlyReturned(Side side, const char* expr) {
+  return QStringLiteral("CASE WHEN %1 THEN 0 ELSE -(%2) END").arg(Forward(side), QLatin1String(expr));
 }
 
 Measure Quotient(const char* name, const char* num, const char* den, int decimals, int scale) {
@@ -33,15 +40,26 @@ Measure Quotient(const char* name, const char* num, const char* den, int decimal
   return m;
 }
 
-// Received, stocked-in (received less returned, at cost) and returned
-// figures with the return rate in percent of the received amount.
-std::vector<Measure> ReturnMeasures() {
-  return {{"jhQty", OnlyReceived("l.qty")},
-          {"jhTotal", OnlyReceived("l.discounttotal")},
+// Purchase side: received, stocked-in (received less returned, at cost) and
+// returned figures with the return rate in percent of the received amount.
+// Sales side: sold (issued less returned), issued and returned figures with
+// the return rate in percent of the issued quantity (per goods) or amount
+// (per customer).
+std::vector<Measure> ReturnMeasures(Side side, bool byAmount = true) {
+  if (side == Side::Sales)
+    return {{"xsQty", "l.qty"},
+            {"xsTotal", "l.discounttotal"},
+            {"ckQty", OnlyForward(side, "l.qty")},
+            {"ckTotal", OnlyForward(side, "l.discounttotal")},
+            {"thQty", OnlyReturned(side, "l.qty")},
+            {"thTotal", OnlyReturned(side, "l.discounttotal")},
+            byAmount ? Quotient("Tax", "thTotal", "ckTotal", 2, 100) : Quotient("Tax", "thQty", "ckQty", 2, 100)};
+  return {{"jhQty", OnlyForward(side, "l.qty")},
+          {"jhTotal", OnlyForward(side, "l.discounttotal")},
           {"rkQty", "l.qty"},
           {"rkTotal", "l.costtotal"},
-          {"thQty", OnlyReturned("l.qty")},
-          {"thTotal", OnlyReturned("l.discounttotal")},
+          {"thQty", OnlyReturned(side, "l.qty")},
+          {"thTotal", OnlyReturned(side, "l.discounttotal")},
           Quotient("Tax", "thTotal", "jhTotal", 2, 100)};
 }
 
@@ -104,6 +122,7 @@ StatsSpec Positive(StatsSpec s) {
 }
 
 const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
+const std::vector<TypeSign> kSalesReturnTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
 const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 
 // The orders of a type (purchase 8, sales 4) by ";djIsOver=": 0 all, 1 the
@@ -117,9 +136,11 @@ StatsSpec Orders(const char* proc, Dimension d, int orderType = 8) {
 
 const std::vector<StatsSpec>& StatsProcs() {
   static const std::vector<StatsSpec> specs = {
-      Stats("PX_Get_SPJHTHTJ", Dimension::Goods, kReturnTypes, ReturnMeasures()),
-      // the partner page filters by amount
-      Stats("PX_Get_DWJHTHTJ", Dimension::Partner, kReturnTypes, ReturnMeasures(), "rkTotal"),
+      Stats("PX_Get_SPJHTHTJ", Dimension::Goods, kReturnTypes, ReturnMeasures(Side::Purchase)),
+      // the partner pages filter by amount
+      Stats("PX_Get_DWJHTHTJ", Dimension::Partner, kReturnTypes, ReturnMeasures(Side::Purchase), "rkTotal"),
+      Stats("PX_Get_SPXSTHTJ", Dimension::Goods, kSalesReturnTypes, ReturnMeasures(Side::Sales, false), "ckQty"),
+      Stats("PX_Get_KHXSTHTJ", Dimension::Partner, kSalesReturnTypes, ReturnMeasures(Side::Sales), "ckTotal"),
       Stats("PX_Get_HZDTJ", Dimension::Goods, kGiftTypes, {{"Qty", "l.qty"}}),
       Stats("PX_Get_JHDTJ", Dimension::Goods, {{5, 1}}, PurchaseMeasures()),
       // the returns' own page shows them as positive figures
@@ -162,7 +183,7 @@ const LedgerSpec& GiftLedger() {
 const bool kRegistered = [] {
   for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ",
                            "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ", "PX_Get_SPJHTJFX",
-                           "PX_Get_SPXSDDTJ", "PX_Get_DWXSDDTJ", "PX_Get_ZYXSDDTJ"})
+                           "PX_Get_SPXSDDTJ", "PX_Get_DWXSDDTJ", "PX_Get_ZYXSDDTJ", "PX_Get_SPXSTHTJ", "PX_Get_KHXSTHTJ"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
       for (const StatsSpec& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));

@@ -179,6 +179,53 @@ TEST_F(PurchaseReportsTest, PurchasesAgainstReturnsPerGoodsAndPerPartner) {
   }
 }
 
+// The sales side of the return statistics over sales of their own:
+//   S1 sale      2020-04-01 customer 10: 矿泉水 10 = 50, 饼干 4 = 20
+//   S2 return    2020-04-02 customer 10: 矿泉水 2 = 10
+//   S3 exchange  2020-04-03 customer 12: 可乐 1 = 6 taken back, 饼干 2 = 10 sold
+//   S4 sale      2020-04-04 customer 12: 可乐 5 = 30, reversed by its red copy S5
+// Sold is issued less returned; the return rate is in percent of the issued
+// quantity per goods and of the issued amount per customer.
+TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
+  doc(21, 1, "2020-04-01", 10, {{0, 11, 10, 50}, {0, 21, 4, 20}});
+  doc(22, 2, "2020-04-02", 10, {{0, 11, 2, 10}});
+  doc(23, 3, "2020-04-03", 12, {{0, 12, 1, 6}, {1, 21, 2, 10}});
+  doc(24, 1, "2020-04-04", 12, {{0, 12, 5, 30}}, "''", 1, 0);
+  doc(25, 1, "2020-04-04", 12, {{0, 12, -5, -30}}, "''", 0, 1);
+  const QStringList goodsFields{"id", "xsQty", "xsTotal", "ckQty", "ckTotal", "thQty", "thTotal", "Tax"};
+  const QStringList customerFields{"id", "cktotal", "thTotal", "Tax"};
+  const QString types = "(1,2,44,40,3)";
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    QStringList fields;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // class 1: sold 8 - 1 = 7 for 40 - 6 = 34, issued 10 for 50, returned 2 + 1 = 3 for 16: 3 / 10 = 30 %
+      {"goods classes", "PX_Get_SPXSTHTJ", Params("GoodsStr", ";par_id=0", types), goodsFields,
+       "1 7 34 10 50 3 16 30 | 2 6 30 6 30 0 0 0"},
+      // 可乐: nothing issued once the reversal cancels its sale, so no rate
+      {"goods of a class", "PX_Get_SPXSTHTJ", Params("GoodsStr", ";par_id=1", types), goodsFields,
+       "11 8 40 10 50 2 10 20 | 12 -1 -6 0 0 1 6 0"},
+      {"goods with nothing issued", "PX_Get_SPXSTHTJ", Params("GoodsStr", ";par_id=1", types, "filter=;qty=2"),
+       goodsFields, "12 -1 -6 0 0 1 6 0"},
+      // customer 10: issued 70, returned 10 (14.29 %); customer 12: issued 10, returned 6 (60 %)
+      {"customers", "PX_Get_KHXSTHTJ", Params("wldwStr", ";type=1;par_id=0", types), customerFields,
+       "10 70 10 14.29 | 12 10 6 60"},
+      {"customers with amount 0", "PX_Get_KHXSTHTJ", Params("wldwStr", ";type=1;par_id=0", types, "filter=;qty=2"),
+       customerFields, ""},
+      // the partner sales statistics: 10 sold 12 for 60, 12 sold -1 + 2 for -6 + 10
+      {"partner sales", "PX_Get_DWXSTJ", Params("wldwStr", ";type=1;par_id=0", " (1,2,3,40,44,60,0) "),
+       {"id", "Qty", "discounttotal"}, "10 12 60 | 12 1 4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows(c.proc, c.params, c.fields), c.expected);
+  }
+}
+
 // One document type per page: the receipts alone (the reversal cancels),
 // the returns alone shown positive, the gift receipts with their ledger.
 TEST_F(PurchaseReportsTest, StatisticsOfOneDocumentType) {

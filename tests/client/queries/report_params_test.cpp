@@ -12,6 +12,7 @@
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
+#include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
@@ -89,6 +90,9 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {&PartnerPurchaseStats(), "DWJHTJ", "wldwStr", ";type=0", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
       {&GoodsPurchaseReturnStats(), "SPJHTHTJ", "GoodsStr", "", "", "(5,6,37,46,7)", "(5,6,37,46,7)"},
       {&PartnerPurchaseReturnStats(), "", "wldwStr", ";type=0", "", "(5,6,7)", "(5,6,7)"},
+      {&PartnerSalesStats(), "DWXSTJ", "wldwStr", ";type=1", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
+      {&GoodsSalesReturnStats(), "SPXSTHTJ", "GoodsStr", "", "", "(1,2,44,40,3)", "(1,2,44,40,3)"},
+      {&CustomerSalesReturnStats(), "KHXSTHTJ", "wldwStr", ";type=1", "", "(1,2,44,40,3)", "(1,2,44,40,3)"},
       {&ReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (5)", " (5)"},
       {&ReceiptReturnStats(), "JHTHDTJ", "GoodsStr", "", "", " (6)", " (6)"},
       {&GiftReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (59,0) ", " (59,0) "},
@@ -168,6 +172,13 @@ TEST(ReportParams, TreeAndLedgerLists) {
   EXPECT_EQ(TreeParams(PurchaseGoodsStats(), "1").text().toStdString(),
             Lines({"QueryType=SP", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1", "bmStr=;czy_id=1",
                    "kmStr=;czy_id=1", "GoodsStr=;czy_id=1;TreeView=1"}));
+  // a partner page asks for the tree of the partners it queries: suppliers
+  // on the purchase side, customers on the sales side (the return page too)
+  for (const auto& [page, type] : {std::pair{&PartnerPurchaseReturnStats(), ";type=0"}, {&PartnerSalesStats(), ";type=1"},
+                                   {&CustomerSalesReturnStats(), ";type=1"}}) {
+    SCOPED_TRACE(page->title.toStdString());
+    EXPECT_EQ(TreeParams(*page, "1").value("wldwStr"), type + QStringLiteral(";czy_id=1;TreeView=1"));
+  }
   struct Case {
     const StatsDecl* page;
     const LedgerDecl* ledger;

@@ -27,8 +27,10 @@ std::vector<ColumnDecl> PurchaseFigures() {
           {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
 }
 
-// A statistics page with the values every purchase page shares.
-StatsDecl Page(const char* title, int module, const char* proc, const char* queryType, Dim dim) {
+// A statistics page with the values every page of its side shares: the
+// partner rows of the purchase side are suppliers (";type=0"), of the sales
+// side customers (";type=1"), in the tree request and the query alike.
+StatsDecl Page(TradeSide side, const char* title, int module, const char* proc, const char* queryType, Dim dim) {
   StatsDecl s;
   s.title = QString::fromUtf8(title);
   s.module = module;
@@ -36,12 +38,24 @@ StatsDecl Page(const char* title, int module, const char* proc, const char* quer
   s.proc = QString::fromLatin1(proc);
   s.queryType = QString::fromLatin1(queryType);
   s.dim = dim;
-  if (dim == Dim::Partner) s.dimPrefix = s.treePrefix = QStringLiteral(";type=0");
+  if (dim == Dim::Partner)
+    s.dimPrefix = s.treePrefix = side == TradeSide::Purchase ? QStringLiteral(";type=0") : QStringLiteral(";type=1");
   s.filter.pageCaption = s.title;
-  s.filter.size = QSize(417, 333);
+  s.filter.size = side == TradeSide::Purchase ? QSize(417, 333) : QSize(433, 319);
   s.filter.pickers = dim == Dim::Partner ? GoodsFirstPickers(QStringLiteral("1")) : FourPickers();
   s.order = ReportOrder::ShowFirst;
   return s;
+}
+StatsDecl Page(const char* title, int module, const char* proc, const char* queryType, Dim dim) {
+  return Page(TradeSide::Purchase, title, module, proc, queryType, dim);
+}
+
+// The fixed document list of the return pages of a side.
+QString ReturnDocList(TradeSide side, bool partner) {
+  using namespace DocCode;
+  if (side == TradeSide::Sales) return QStringLiteral("(%1,%2,%3,%4,%5)").arg(XSD).arg(XSTHD).arg(WTJSD).arg(JZXSD).arg(XSHHD);
+  if (partner) return QStringLiteral("(%1,%2,%3)").arg(JHD).arg(JHTHD).arg(JHHHD);
+  return QStringLiteral("(%1,%2,%3,%4,%5)").arg(JHD).arg(JHTHD).arg(JZJHD).arg(STJSD).arg(JHHHD);
 }
 
 // A page whose quantity combo reads "数量大于0".
@@ -74,50 +88,89 @@ const LedgerDecl& PurchaseReturnLedger() {
   return d;
 }
 
-const StatsDecl& PartnerPurchaseStats() {
-  static const StatsDecl d = [] {
-    StatsDecl s = Page("单位进货统计", 300302, "PX_Get_DWJHTJ", "DWJHTJ", Dim::Partner);
-    s.columns = PurchaseFigures();
-    s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD, DocCode::HZD};
-    s.ledger = &PurchaseLedger();
+StatsDecl PartnerStatsPage(TradeSide side) {
+  using namespace DocCode;
+  if (side == TradeSide::Sales) {
+    StatsDecl s = Page(side, "单位销售统计", 300402, "PX_Get_DWXSTJ", "DWXSTJ", Dim::Partner);
+    s.columns = {{"[%SUM%Q%]销售数量", "Qty", 70},
+                 {"[%P%]销售均价", "price", 70},
+                 {"[%SUM%M%]折后金额", "discounttotal", 70},
+                 {"[%SUM%M%F%]税额", "Taxtotal", 70},
+                 {"[%P%F%]含税单价", "TaxPrice", 70},
+                 {"[%SUM%M%F%]价税合计", "taxTotalSum", 70},
+                 {"[%SUM%Q%]销售次数", "xsQty", 70},
+                 {"[%SUM%M%]优惠金额", "youhuiTotal", 70},
+                 {"[%SUM%M%]优惠后金额", "youhuihouTotal", 70},
+                 {"[%SUM%M%Cost%]赠品成本金额", "zpTotal", 100},
+                 {"[%SUM%M%]赠品数量", "zpQty", 70},
+                 {"[%SUM%M%]赠品零售额", "zpLsTotal", 70}};
+    s.filter.docTypes = {XSD, XSTHD, XSHHD, JZXSD, WTJSD, ZSD};
+    s.ledger = &SalesLedger();
     return s;
-  }();
-  return d;
+  }
+  StatsDecl s = Page(side, "单位进货统计", 300302, "PX_Get_DWJHTJ", "DWJHTJ", Dim::Partner);
+  s.columns = PurchaseFigures();
+  s.filter.docTypes = {JHD, JHTHD, JHHHD, JZJHD, STJSD, HZD};
+  s.ledger = &PurchaseLedger();
+  return s;
 }
 
-const StatsDecl& GoodsPurchaseReturnStats() {
-  static const StatsDecl d = [] {
-    StatsDecl s = Page("商品进货退货统计", 300303, "PX_Get_SPJHTHTJ", "SPJHTHTJ", Dim::Goods);
-    s.features = kStatsNoLedgerFeatures;
-    s.filter.pickers = FourPickers(QStringLiteral("2"));
-    s.filter.size = QSize(300, 333);
-    s.filter.fixedDocList = QStringLiteral("(%1,%2,%3,%4,%5)")
-                                .arg(DocCode::JHD)
-                                .arg(DocCode::JHTHD)
-                                .arg(DocCode::JZJHD)
-                                .arg(DocCode::STJSD)
-                                .arg(DocCode::JHHHD);
+StatsDecl GoodsReturnStatsPage(TradeSide side) {
+  const bool sales = side == TradeSide::Sales;
+  StatsDecl s = sales ? Page(side, "商品销售退货统计", 300403, "PX_Get_SPXSTHTJ", "SPXSTHTJ", Dim::Goods)
+                      : Page(side, "商品进货退货统计", 300303, "PX_Get_SPJHTHTJ", "SPJHTHTJ", Dim::Goods);
+  s.features = kStatsNoLedgerFeatures;
+  s.filter.pickers = FourPickers(QStringLiteral("2"));
+  s.filter.size = sales ? QSize(328, 327) : QSize(300, 333);
+  s.filter.fixedDocList = ReturnDocList(side, false);
+  if (sales)
+    s.columns = {{"[%SUM%Q%]销售数量", "xsQty"},     {"[%SUM%M%]销售折后金额", "xsTotal"},
+                 {"[%SUM%Q%]销售出库数量", "ckQty"}, {"[%SUM%M%]销售出库金额", "ckTotal"},
+                 {"[%SUM%Q%]销售退货数量", "thQty"}, {"[%SUM%M%]销售退货金额", "thTotal"},
+                 {"[%T%]退货率%", "Tax"}};
+  else
     s.columns = {{"[%SUM%Q%]进货数量", "jhQty"},       {"[%SUM%M%Cost%]进货折后金额", "jhTotal"},
                  {"[%SUM%Q%]进货入库数量", "rkQty"},   {"[%SUM%M%Cost%]进货入库金额", "rkTotal"},
                  {"[%SUM%Q%]进货退货数量", "thQty"},   {"[%SUM%M%Cost%]进货退货金额", "thTotal"},
                  {"[%T%]退货率%", "Tax"}};
-    return s;
-  }();
+  return s;
+}
+
+StatsDecl PartnerReturnStatsPage(TradeSide side) {
+  const bool sales = side == TradeSide::Sales;
+  StatsDecl s = sales ? Page(side, "客户销售退货统计", 300404, "PX_Get_KHXSTHTJ", "KHXSTHTJ", Dim::Partner)
+                      : Page(side, "单位进货退货统计", 300304, "PX_Get_DWJHTHTJ", "", Dim::Partner);
+  s.features = kStatsNoLedgerFeatures;
+  s.amountCombo = true;
+  s.filter.fixedDocList = ReturnDocList(side, true);
+  if (sales) {
+    s.filter.pickers = {{"edbm3", "部门全名", Dim::Department},
+                        {"edzy3", "职员全名", Dim::Employee},
+                        {"edck3", "仓库全名", Dim::Warehouse},
+                        {"edsp3", "商品全名", Dim::Goods}};
+    s.filter.size = QSize(327, 333);
+    s.columns = {{"[%SUM%M%]销售出库金额", "cktotal", 70}, {"[%SUM%M%]销售退货金额", "thTotal", 70}, {"[%T%]退货率%", "Tax"}};
+  } else {
+    s.filter.pickers = GoodsFirstPickers(QStringLiteral("17"));
+    s.filter.size = QSize(300, 333);
+    // 进货入库金额 stays visible without the cost right here
+    s.columns = {{"[%SUM%M%]进货入库金额", "rkTotal"}, {"[%SUM%M%Cost%]进货退货金额", "thTotal"}, {"[%T%]退货率%", "Tax"}};
+  }
+  return s;
+}
+
+const StatsDecl& PartnerPurchaseStats() {
+  static const StatsDecl d = PartnerStatsPage(TradeSide::Purchase);
+  return d;
+}
+
+const StatsDecl& GoodsPurchaseReturnStats() {
+  static const StatsDecl d = GoodsReturnStatsPage(TradeSide::Purchase);
   return d;
 }
 
 const StatsDecl& PartnerPurchaseReturnStats() {
-  static const StatsDecl d = [] {
-    StatsDecl s = Page("单位进货退货统计", 300304, "PX_Get_DWJHTHTJ", "", Dim::Partner);
-    s.features = kStatsNoLedgerFeatures;
-    s.amountCombo = true;
-    s.filter.pickers = GoodsFirstPickers(QStringLiteral("17"));
-    s.filter.size = QSize(300, 333);
-    s.filter.fixedDocList = QStringLiteral("(%1,%2,%3)").arg(DocCode::JHD).arg(DocCode::JHTHD).arg(DocCode::JHHHD);
-    // 进货入库金额 stays visible without the cost right here
-    s.columns = {{"[%SUM%M%]进货入库金额", "rkTotal"}, {"[%SUM%M%Cost%]进货退货金额", "thTotal"}, {"[%T%]退货率%", "Tax"}};
-    return s;
-  }();
+  static const StatsDecl d = PartnerReturnStatsPage(TradeSide::Purchase);
   return d;
 }
 

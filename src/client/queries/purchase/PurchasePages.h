@@ -5,6 +5,15 @@
 
 namespace tovrin::queries {
 
+// Which side of the trade a page shared by both query centres reports.
+enum class TradeSide { Purchase, Sales };
+// The partner statistics, the goods and the partner return statistics of a
+// side (单位进货统计 / 单位销售统计, 商品进货退货统计 / 商品销售退货统计,
+// 单位进货退货统计 / 客户销售退货统计).
+StatsDecl PartnerStatsPage(TradeSide side);
+StatsDecl GoodsReturnStatsPage(TradeSide side);
+StatsDecl PartnerReturnStatsPage(TradeSide side);
+
 const StatsDecl& PartnerPurchaseStats();         // 单位进货统计 300302
 const StatsDecl& GoodsPurchaseReturnStats();     // 商品进货退货统计 300303
 const StatsDecl& PartnerPurchaseReturnStats();   // 单位进货退货统计 300304

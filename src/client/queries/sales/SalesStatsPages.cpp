@@ -1,0 +1,31 @@
+// The sales statistics pages: the shared declarations of the purchase and
+// sales query centres on the sales side.
+#include "client/queries/sales/SalesStatsPages.h"
+
+#include "client/queries/purchase/PurchasePages.h"
+
+namespace tovrin::queries {
+
+const StatsDecl& PartnerSalesStats() {
+  static const StatsDecl d = PartnerStatsPage(TradeSide::Sales);
+  return d;
+}
+
+const StatsDecl& GoodsSalesReturnStats() {
+  static const StatsDecl d = GoodsReturnStatsPage(TradeSide::Sales);
+  return d;
+}
+
+const StatsDecl& CustomerSalesReturnStats() {
+  static const StatsDecl d = PartnerReturnStatsPage(TradeSide::Sales);
+  return d;
+}
+
+namespace {
+const bool kRegistered = [] {
+  for (const StatsDecl* s : {&PartnerSalesStats(), &GoodsSalesReturnStats(), &CustomerSalesReturnStats()}) AddStatsPage(*s);
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries
