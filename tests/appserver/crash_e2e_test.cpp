@@ -116,7 +116,20 @@ TEST(AppServerCrash, KilledWhileSavingLeavesWholeDocumentsOnce) {
           acknowledged.insert(key);
         }
       });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250 + 60 * round));
+    // the kill falls amid saves: a few of this round are answered first,
+    // however slow the machine is
+    const size_t before = [&] {
+      std::lock_guard<std::mutex> lock(m);
+      return acknowledged.size();
+    }();
+    for (int waited = 0; waited < 15000; waited += 10) {
+      {
+        std::lock_guard<std::mutex> lock(m);
+        if (acknowledged.size() >= before + 8) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60 * round));
     ::kill(pid_t(server.processId()), SIGKILL);
     ASSERT_TRUE(server.waitForFinished(10000));
     killed = true;

@@ -2,6 +2,7 @@
 // nobody waiting, concurrent saves get unique ids and numbers and leave
 // exact totals, and many writers at once all succeed.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "ProcsFixture.h"
@@ -13,9 +14,18 @@ namespace tovrin::server::test {
 
 namespace {
 
-// A read that counts up to n over the stored documents' lines (a report's
-// work in one statement).
+// Set once the other clients are done: the long read holds its snapshot
+// until then (at most 30 s), however slow the machine is.
+std::atomic<bool> releaseLongRead{false};
+
+// A report's read: counts the stored lines, waits for the release, then
+// counts up to n over the lines again in the same snapshot.
 TOVRIN_REGISTER_PROC("test.longread", [](ProcContext& c) {
+  Statement first(c.db(), QStringLiteral("SELECT count(*) FROM djList"));
+  first.step();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!releaseLongRead && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   Statement st(c.db(), QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?1) "
                                       "SELECT count(*) + (SELECT count(*) FROM djList) FROM n"));
   st.bind(1, Value(int64_t(c.required(QStringLiteral("n")).toLongLong())));
@@ -79,8 +89,9 @@ TEST_F(ConcurrencyTest, LongReadKeepsNeitherReadersNorWritersWaiting) {
   std::atomic<bool> reportDone{false};
   std::atomic<int> othersFinishedFirst{0};
   Reply report;
+  releaseLongRead = false;
   std::thread t([&] {
-    report = AppServerApi(*reporter).execProcQuery(QStringLiteral("test.longread"), QStringLiteral("n=5000000"));
+    report = AppServerApi(*reporter).execProcQuery(QStringLiteral("test.longread"), QStringLiteral("n=1000"));
     reportDone = true;
   });
   // the report is under way once its connection is busy for a moment
@@ -92,11 +103,12 @@ TEST_F(ConcurrencyTest, LongReadKeepsNeitherReadersNorWritersWaiting) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     if (!reportDone) ++othersFinishedFirst;
   }
+  releaseLongRead = true;
   t.join();
   ASSERT_TRUE(report.ok()) << report.error.toStdString();
   EXPECT_EQ(othersFinishedFirst, 5);
   // the report read its snapshot: the one line saved before it began
-  EXPECT_EQ(ParamList(report.text).value(QStringLiteral("count")), QStringLiteral("5000001"));
+  EXPECT_EQ(ParamList(report.text).value(QStringLiteral("count")), QStringLiteral("1001"));
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100")), 6);
 }
 
