@@ -43,12 +43,13 @@ Money SentLinesTotal(const ILineTable& t) {
   return sum;
 }
 
-void CheckAccountLines(ILineTable& t, const QString& emptyMessage) {
+void CheckAccountLines(ILineTable& t, const QString& emptyMessage, bool signedAmounts) {
   bool any = false;
   for (int r = 0; r < t.RowCount(); ++r) {
     if (!HasAccount(t, r)) continue;
+    if (signedAmounts && Money::fromDouble(t.Number(line::Total, r)) == Money()) continue;
     any = true;
-    if (Money::fromDouble(t.Number(line::Total, r)) <= Money())
+    if (!signedAmounts && Money::fromDouble(t.Number(line::Total, r)) <= Money())
       throw CheckFailure(QStringLiteral("第 %1 行输入错误:金额必须大于零！").arg(r + 1), QString(), r, line::Total);
     t.SetCell(line::Total, r, Value(RoundMoney(t.Number(line::Total, r))));
   }
@@ -60,12 +61,12 @@ void CheckLinesMatchPayment(const ILineTable& t, double paid) {
     throw CheckFailure(QStringLiteral("付（收）款金额与应付（收）款总金额不等，请修正！"));
 }
 
-QByteArray AccountLinesPacket(const ILineTable& t, const QStringList& fields) {
+QByteArray KeyedLinesPacket(const ILineTable& t, const QStringList& fields, const QString& key) {
   DataSet ds;
   for (const QString& f : fields) ds.addFieldDef(f, FieldType::String);
   ds.createDataSet();
   for (int r = 0; r < t.RowCount(); ++r) {
-    if (!HasAccount(t, r)) continue;
+    if (t.Id(key, r) <= 0) continue;
     std::vector<Value> row;
     for (const QString& f : fields) row.emplace_back(t.Text(f, r));
     ds.appendRecord(row);

@@ -40,15 +40,17 @@ Money SentLinesTotal(const ILineTable& lines);
 
 // The line checks: every line with an account needs an amount above 0
 // ("第 n 行输入错误:金额必须大于零！", the row and amount focused) and has its
-// amount rounded as money; no such line: `emptyMessage`. Raises CheckFailure.
-void CheckAccountLines(ILineTable& lines, const QString& emptyMessage);
+// amount rounded as money; no such line: `emptyMessage`. With
+// signedAmounts a line counts when its amount is not 0, of either sign.
+// Raises CheckFailure.
+void CheckAccountLines(ILineTable& lines, const QString& emptyMessage, bool signedAmounts = false);
 
 // The transfer's balance: the sent lines must add up to the amount paid,
 // compared in ten-thousandths; raises CheckFailure otherwise.
 void CheckLinesMatchPayment(const ILineTable& lines, double paid);
 
 // The lines as a data packet: one text field per field, only the lines
-// with an account.
-QByteArray AccountLinesPacket(const ILineTable& lines, const QStringList& fields);
+// whose `key` (the account, or the settled document) is above 0.
+QByteArray KeyedLinesPacket(const ILineTable& lines, const QStringList& fields, const QString& key);
 
 }  // namespace tovrin::bills

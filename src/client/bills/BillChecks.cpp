@@ -72,6 +72,8 @@ void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask)
   if (in.freightPayment.present && in.freightAccount.present && in.freightPayment.amount > 0 &&
       in.freightAccount.key <= 0 && in.freightAccount.enabled)
     Fail(QStringLiteral("请输入") + in.freightAccount.label, in.freightAccount);
+  if (in.discountAmount.present && in.discountAmount.amount > 0 && in.discountCeilingUnknown)
+    Fail(QStringLiteral("无法读取职员最高优惠限额\r\n\r\n请稍后再保存或修改优惠金额"), in.discountAmount);
   if (in.discountAmount.present && in.discountAmount.amount > 0 && in.discountCeiling > 0 &&
       in.discountAmount.amount > in.discountCeiling)
     Fail(QStringLiteral("优惠金额超出职员最高优惠限额\r\n\r\n请修改优惠金额"), in.discountAmount);

@@ -61,6 +61,7 @@ struct BillCheckInput {
   HeaderField discountAmount;
   // zy_YouHuiTotalUp of the operator's employee record (0: none or no ceiling).
   double discountCeiling = 0;
+  bool discountCeilingUnknown = false;  // the employee list could not be read
   // options and rights
   bool option2016 = false;  // number required
   bool option2023 = false;  // ask when the date is not today

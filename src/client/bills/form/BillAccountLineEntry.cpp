@@ -7,6 +7,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/picker/SelectBase.h"
+#include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin {
@@ -41,8 +42,10 @@ bool TfrmBillAbstract::AccountCellEditing(int row, const QString& field) const {
 }
 
 void TfrmBillAbstract::AccountEditValueChanged(int row, const QString& field) {
-  (void)row;
+  if (IsReadOnly()) return;
   if (field.compare(line::Total, Qt::CaseInsensitive) == 0) Modified = true;
+  if (LineSet().roundOnEdit && row >= 0) lines_.SetCell(line::Total, row, Value(RoundMoney(lines_.Number(line::Total, row))));
+  ShowPartnerBalance();
 }
 
 void TfrmBillAbstract::CheckAccountBill(bool posting) {
@@ -51,7 +54,8 @@ void TfrmBillAbstract::CheckAccountBill(bool posting) {
     return AskChoice(t, m, b, d, this);
   });
   if (Spec().linesMatchPayment) CheckLinesMatchPayment(lines_, AmountOf(roles_.payAmount));
-  CheckAccountLines(lines_, LineSet().emptyMessage.isEmpty() ? QStringLiteral("必须录入明细数据！") : LineSet().emptyMessage);
+  CheckAccountLines(lines_, LineSet().emptyMessage.isEmpty() ? QStringLiteral("必须录入明细数据！") : LineSet().emptyMessage,
+                    LineSet().signedAmounts);
 }
 
 }  // namespace tovrin

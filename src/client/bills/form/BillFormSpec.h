@@ -150,7 +150,10 @@ PullTake TakeWarehouse(bool onlyWhenEmpty = false);
 // What a line of a grid is: goods with quantities and prices, or an
 // account (expense or income type, cash or bank account, fixed asset) with
 // an amount.
-enum class LineKind { Goods, Accounts };
+// Documents: the rows are documents the form settles; the form handles
+// that grid itself, the template loads it and sends its rows that name a
+// document (s_id).
+enum class LineKind { Goods, Accounts, Documents };
 
 // One line grid of a form.
 struct LineSetSpec {
@@ -176,6 +179,8 @@ struct LineSetSpec {
   // Of a form with two grids: whether this grid's prices are checked when
   // posting (unset: as the form's line rules say).
   std::optional<bool> pricesOnPost;
+  bool signedAmounts = false;         // account lines: amounts of either sign, a line of 0 not counted
+  bool roundOnEdit = false;           // account lines: a typed amount is rounded as money at once
 };
 
 // What the checks before posting look at.

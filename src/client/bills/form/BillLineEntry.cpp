@@ -72,6 +72,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
   LoadGridLayout();
   SetRowCount(Sys().DefaultBillRows);
   BandedGrid* g = grid == 0 ? dbX() : dbX2();
+  if (LineSet().kind == LineKind::Documents) return;  // the form handles that grid itself
   g->setEnterMovesToNextCell(true);  // lines are typed cell after editable cell
   // the handlers of a grid work on that grid
   g->model()->setCanEdit([this, grid](int record, const QString& field) {

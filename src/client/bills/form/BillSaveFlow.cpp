@@ -41,8 +41,9 @@ ParamList TfrmBillAbstract::SaveHeader() {
 
 QByteArray TfrmBillAbstract::lineSetData(int grid) {
   SelectGrid(grid);
-  // account lines travel only when they name an account
-  if (LineSet().kind == LineKind::Accounts) return AccountLinesPacket(lines_, FieldList());
+  // account lines travel only when they name an account, settled documents when they name a document
+  if (LineSet().kind == LineKind::Accounts) return KeyedLinesPacket(lines_, FieldList(), line::AccountId);
+  if (LineSet().kind == LineKind::Documents) return KeyedLinesPacket(lines_, FieldList(), line::SourceId);
   if (!LineSet().negated) return grid == 0 ? GetUpperGridData() : GetLowerGridData();
   // the lines travel negated; the grid gets its values back whatever happens
   NegateLines(lines_);
@@ -231,6 +232,7 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
       if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())}))
         if (Field* f = es.findField(QStringLiteral("zy_YouHuiTotalUp"))) in.discountCeiling = f->asFloat();
     } catch (const Error&) {
+      in.discountCeilingUnknown = true;  // a ceiling that cannot be read refuses the discount
     }
   }
   return in;

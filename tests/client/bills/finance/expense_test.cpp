@@ -86,10 +86,10 @@ TEST(AccountLines, ChecksRoundAndOnlyLinesWithAnAccountCountAndTravel) {
       bills::CheckFailure);
   // a line with its first cells typed but no account does not travel
   DataSet sent;
-  sent.loadFromPacket(bills::AccountLinesPacket(none, none.Fields()));
+  sent.loadFromPacket(bills::KeyedLinesPacket(none, none.Fields(), "km_id"));
   EXPECT_EQ(sent.recordCount(), 0);
   Put(none, 1, 9, 30);
-  sent.loadFromPacket(bills::AccountLinesPacket(none, none.Fields()));
+  sent.loadFromPacket(bills::KeyedLinesPacket(none, none.Fields(), "km_id"));
   EXPECT_EQ(sent.recordCount(), 1);
 }
 
