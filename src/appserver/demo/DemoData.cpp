@@ -12,6 +12,7 @@
 
 #include "appserver/ServerCore.h"
 #include "appserver/demo/DemoReports.h"
+#include "appserver/demo/DemoFinance.h"
 #include "appserver/demo/DemoSales.h"
 #include "appserver/demo/DemoStock.h"
 #include "appserver/SqlUtil.h"
@@ -596,6 +597,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddReportDocuments(db);
     AddSalesDocuments(db);
     AddStockDocuments(db);
+    AddFinanceAccounts(db);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

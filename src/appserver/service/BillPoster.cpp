@@ -36,19 +36,34 @@ struct StoredHeader {
 // line's account takes its amount as a debit (+1) or credit (-1), and a
 // document that pays from the header's account (the cash expense) books
 // its total there on the other side. A reversal's copy negates the rows.
+// Where the document has no settlement row for the other side, the total
+// goes to the header's account or to the account bound to an interface name.
 struct Booking {
   int type;
   int lineSide;
   bool headerAccount;
+  const char* counter = nullptr;
 };
-constexpr Booking kBookings[] = {{17, 1, true}, {18, 1, false}, {19, -1, false}, {20, 1, false}, {66, 1, false}};
+constexpr Booking kBookings[] = {
+    {17, 1, true},  {18, 1, false}, {19, -1, false}, {20, 1, false}, {66, 1, false},
+    {23, 1, false},                       // assets bought
+    {24, -1, false, "折旧费用"},          // assets written down
+    {25, -1, false},                      // assets sold
+    {26, -1, false, "待摊费用"},          // paid out, to be spread
+    {27, 1, false, "待摊费用"},           // spread into the expenses
+    {28, 1, false, "应收款合计"},  {29, -1, false, "应收款合计"},  // receivable adjusted against expense / income
+    {30, 1, false, "应付款合计"},  {31, -1, false, "应付款合计"},
+    {32, 1, false}, {33, -1, false},      // funds: the settlement row is the other side
+};
+constexpr int kVoucher = 34;
 constexpr int kBookingRow = 0;
 constexpr int kLabourExpense = 66;
 
 struct StoredLine {
   qint64 orderid = 0;
   int itype = 0;
-  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0, km = 0;
+  qint64 goodsid = 0, stock = 0, goodspc = 0, sOrderid = 0, unitid = 0, sId = 0, km = 0, dw = 0;
+  double credit = 0;  // a voucher line's credit (discounttotal)
   QString ph, outdate, yxqdate;
   double baseQty = 0, qty = 0, amount = 0, costtotal = 0, fdwqty = 0, total = 0, price = 0, discount = 1;
 };
@@ -82,7 +97,8 @@ class Poster {
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
     partnerEffects(h, *t, sign, ledgerId);
-    if (sign > 0) book(h, lines);
+    if (h.type == kVoucher) bookVoucher(h, lines, sign, ledgerId);
+    else if (sign > 0) book(h, lines);
   }
 
  private:
@@ -116,7 +132,7 @@ class Poster {
     Statement st(db_, QStringLiteral(
                           "SELECT orderid, itype, goodsid, IntoStock_id, goodspc, s_orderid, unitid, ph, outdate, "
                           "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id, Price, discount, "
-                          "km_id FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
+                          "km_id, dw_id FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
     st.bind(1, V(id));
     std::vector<StoredLine> out;
     while (st.step()) {
@@ -142,6 +158,8 @@ class Poster {
       l.price = st.real(18);
       l.discount = st.real(19);
       l.km = st.integer(20);
+      l.credit = disc;
+      l.dw = st.integer(21);
       out.push_back(l);
     }
     return out;
@@ -610,6 +628,38 @@ class Poster {
     st.step();
   }
 
+  qint64 interfaceAccount(const char* name) {
+    Statement st(db_, QStringLiteral("SELECT km_id FROM baseKMInterface WHERE name = ?1"));
+    st.bind(1, QString::fromUtf8(name));
+    return st.step() ? st.integer(0) : 0;
+  }
+
+  // A voucher books each line as entered (debit Total, credit
+  // discounttotal); a line naming a partner on the receivable, payable or
+  // advance accounts moves that partner's balance.
+  void bookVoucher(const StoredHeader& h, const std::vector<StoredLine>& lines, int sign, qint64 ledgerId) {
+    const qint64 ys = interfaceAccount("应收款合计"), yf = interfaceAccount("应付款合计"),
+                 yushou = interfaceAccount("预收账款"), yufu = interfaceAccount("预付账款");
+    double debit = 0, credit = 0;
+    for (const StoredLine& l : lines) {
+      if (l.goodsid > 0 || l.km <= 0) continue;
+      debit += l.total;
+      credit += l.credit;
+      if (sign > 0) {
+        bookingRow(h, l.km, l.total);
+        bookingRow(h, l.km, -l.credit);
+      }
+      if (l.dw <= 0) continue;
+      const double net = (l.total - l.credit) * sign;  // debit raises what is owed to us
+      if (l.km == ys) arap(h, ledgerId, l.dw, net, 0, 0, 0);
+      else if (l.km == yf) arap(h, ledgerId, l.dw, 0, -net, 0, 0);
+      else if (l.km == yushou) arap(h, ledgerId, l.dw, 0, 0, -net, 0);
+      else if (l.km == yufu) arap(h, ledgerId, l.dw, 0, 0, 0, net);
+    }
+    if (std::llround(debit * 10000) != std::llround(credit * 10000))
+      throw Error(QStringLiteral("本张凭证中借贷不等，不能继续过账！"));
+  }
+
   void book(const StoredHeader& h, const std::vector<StoredLine>& lines) {
     const Booking* b = nullptr;
     for (const Booking& k : kBookings)
@@ -622,6 +672,7 @@ class Poster {
       sum += l.total;
     }
     if (b->headerAccount) bookingRow(h, h.sfkKm, -b->lineSide * sum);
+    if (b->counter) bookingRow(h, interfaceAccount(b->counter), -b->lineSide * sum);
   }
 
   void arap(const StoredHeader& h, qint64 ledgerId, qint64 partner, double ys, double yf, double yushou, double yufu) {

@@ -304,7 +304,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // Account lines (BillAccountLineEntry.cpp): the account picker of the
   // line's kind on the account cells (button or Enter), the editing rule,
   // an edited amount, and the checks of a form with account lines.
-  void AccountButtonClick(int row, const QString& editorText);
+  virtual void AccountButtonClick(int row, const QString& editorText);
   bool AccountCellEditing(int row, const QString& field) const;
   void AccountEditValueChanged(int row, const QString& field);
   void CheckAccountBill(bool posting);

@@ -20,7 +20,12 @@ class FinancePosting : public ProcsTest {
     ASSERT_TRUE(Exec(db, QString::fromUtf8(
                              "INSERT INTO baseKM(id, code, fullname, name, kmtype) VALUES(2, '10101', '现金', '现金', 1),"
                              " (4, '10103', '建设银行', '建设银行', 1), (6, '50101', '利息收入', '利息收入', 2),"
-                             " (9, '60101', '房租', '房租', 3), (12, '60104', '办公费', '办公费', 3);"),
+                             " (9, '60101', '房租', '房租', 3), (12, '60104', '办公费', '办公费', 3),"
+                             " (16, '15101', '办公设备', '办公设备', 5), (18, '112', '应收账款', '应收账款', 4),"
+                             " (19, '211', '应付账款', '应付账款', 4), (20, '115', '待摊费用', '待摊费用', 4),"
+                             " (21, '60105', '折旧费', '折旧费', 3);"
+                             "INSERT INTO baseKMInterface(name, km_id) VALUES('应收款合计', 18), ('应付款合计', 19),"
+                             " ('待摊费用', 20), ('折旧费用', 21);"),
                      &e))
         << e.toStdString();
     sqlite3_close(db);
@@ -83,6 +88,23 @@ TEST_F(FinancePosting, AccountsAndPartnersMoveAndTheReversalTakesThemBack) {
       // 300 from one bank into cash and the other bank
       {"提现存现转账", 20, 0, QStringLiteral("total=300\r\nsfkTotal=300\r\nsfkKm_id=3"), {{2, 100}, {4, 200}}, Settlement(3, 0, 300),
        {{3, -300}, {2, 100}, {4, 200}}, "", 0, 0},
+      // an asset of 1000 bought, 600 paid: 400 payable
+      {"固定资产购置", 23, 10, QStringLiteral("total=1000\r\nsfkTotal=600\r\nsfkKm_id=3"), {{16, 1000}}, Settlement(3, 0, 600),
+       {{16, 1000}, {3, -600}}, "yftotal", 10, 400},
+      {"固定资产折旧", 24, 0, QStringLiteral("total=100"), {{16, 100}}, {}, {{16, -100}, {21, 100}}, "", 0, 0},
+      // sold for 300, 200 received: 100 receivable
+      {"固定资产变卖", 25, 11, QStringLiteral("total=300\r\nsfkTotal=200\r\nsfkKm_id=3"), {{16, 300}}, Settlement(3, 200, 0),
+       {{16, -300}, {3, 200}}, "ystotal", 11, 100},
+      {"待摊费用发生", 26, 0, QStringLiteral("total=500"), {{3, 500}}, {}, {{3, -500}, {20, 500}}, "", 0, 0},
+      {"待摊费用摊销", 27, 0, QStringLiteral("total=200"), {{9, 200}}, {}, {{9, 200}, {20, -200}}, "", 0, 0},
+      {"应收款增加", 29, 11, QStringLiteral("total=50"), {{6, 50}}, {}, {{6, -50}, {18, 50}}, "ystotal", 11, 50},
+      {"应收款减少", 28, 11, QStringLiteral("total=20"), {{9, 20}}, {}, {{9, 20}, {18, -20}}, "ystotal", 11, -20},
+      {"应付款增加", 30, 10, QStringLiteral("total=40"), {{9, 40}}, {}, {{9, 40}, {19, -40}}, "yftotal", 10, 40},
+      {"应付款减少", 31, 10, QStringLiteral("total=30"), {{6, 30}}, {}, {{6, -30}, {19, 30}}, "yftotal", 10, -30},
+      {"资金增加", 33, 0, QStringLiteral("total=80\r\nsfkTotal=80\r\nsfkKm_id=3"), {{6, 80}}, Settlement(3, 80, 0),
+       {{3, 80}, {6, -80}}, "", 0, 0},
+      {"资金减少", 32, 0, QStringLiteral("total=70\r\nsfkTotal=70\r\nsfkKm_id=3"), {{9, 70}}, Settlement(3, 0, 70),
+       {{3, -70}, {9, 70}}, "", 0, 0},
   };
   for (const Case& c : cases) {
     std::vector<double> before;
@@ -103,6 +125,29 @@ TEST_F(FinancePosting, AccountsAndPartnersMoveAndTheReversalTakesThemBack) {
       EXPECT_DOUBLE_EQ(Partner(c.balance, c.balancePartner), partnerBefore) << c.what;
     }
   }
+}
+
+// A voucher books each line as entered and moves the partner named on the
+// receivable account; debit and credit must agree on the server too.
+TEST_F(FinancePosting, VoucherBooksItsLinesAndThePartnersOfTheInterfaceAccounts) {
+  auto lines = [](const std::vector<QStringList>& rows) { return LinesPacket({"km_id", "Total", "discountTotal", "dw_id"}, rows); };
+  const double bank0 = Account(3), receivable0 = Partner("ystotal", 11);
+  Reply v = Save(*admin_, true, Header(34, 0, 0, 0, QStringLiteral("total=100")),
+                 lines({{"3", "100", "0", ""}, {"18", "0", "100", "11"}}));
+  ASSERT_TRUE(v.ok()) << v.error.toStdString();
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 100);
+  EXPECT_DOUBLE_EQ(Account(18), -100);
+  EXPECT_DOUBLE_EQ(Partner("ystotal", 11) - receivable0, -100);
+  Reply unequal = Save(*admin_, true, Header(34, 0, 0, 0, QStringLiteral("total=100")),
+                       lines({{"3", "100", "0", ""}, {"9", "0", "99.99", ""}}));
+  EXPECT_FALSE(unequal.ok());
+  EXPECT_TRUE(unequal.error.contains(QStringLiteral("借贷不等"))) << unequal.error.toStdString();
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 100);
+  Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                             QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(v.result));
+  ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  EXPECT_NEAR(Account(3), bank0, 1e-9);
+  EXPECT_DOUBLE_EQ(Partner("ystotal", 11), receivable0);
 }
 
 // A sale and a purchase open: a receipt allocated over two sales, an

@@ -45,3 +45,17 @@ struct FinanceForm {
 BillFormSpec FinanceSpec(const FinanceForm& f);
 
 }  // namespace tovrin::bills
+
+// Defines a member declared with TOVRIN_FINANCE_FORM: its constructor, its
+// declaration from `make` (a function returning the BillFormSpec) and its
+// registration under its type.
+#define TOVRIN_DEFINE_FINANCE_FORM(Class, type, make)                                  \
+  Class::Class(QWidget* parent) : TfrmBillAbstract(parent) {                           \
+    setObjectName(QStringLiteral(#Class).mid(1));                                      \
+    Create();                                                                          \
+  }                                                                                    \
+  const BillFormSpec& Class::Spec() const {                                            \
+    static const BillFormSpec spec = make();                                           \
+    return spec;                                                                       \
+  }                                                                                    \
+  TOVRIN_REGISTER_BILL_FORM_OF_TYPE(type, Class)

@@ -45,6 +45,7 @@ struct SelectBaseFlags {
   bool update = false;    // 修改
   bool del = false;       // 删除
   bool rightsLimited = true;  // list only what the operator may use
+  bool showList = false;      // the list shows even when one member matches the typed text
 };
 
 }  // namespace tovrin

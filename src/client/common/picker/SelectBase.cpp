@@ -125,8 +125,8 @@ bool SelectBase(const QString& kind, TSelectInfo& info, const QString& filter, c
     return false;
   }
 
-  // one match of a typed text is taken at once
-  const TBaseList::Single single = list->SingleMatch(typed);
+  // one match of a typed text is taken at once (unless the list must show)
+  const TBaseList::Single single = flags.showList ? TBaseList::Single{} : list->SingleMatch(typed);
   if (single.record >= 0) {
     const QString refusal = list->Refusal(single.record);
     if (!refusal.isEmpty()) {

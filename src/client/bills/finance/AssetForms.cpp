@@ -1,0 +1,86 @@
+#include "client/bills/finance/AssetForms.h"
+
+#include "client/bills/finance/FinanceFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+namespace {
+
+const QString kAssetPicker = QStringLiteral("固定资产");
+const QString kExpenseMissing = QStringLiteral("必须录入费用明细数据！");
+
+FinanceForm Asset(int type, const char* title, const char* copyWord) {
+  FinanceForm f;
+  f.type = type;
+  f.title = QString::fromUtf8(title);
+  f.linePicker = kAssetPicker;
+  f.copyWord = QString::fromUtf8(copyWord);
+  f.word = QStringLiteral("科目");
+  f.codeHidden = false;
+  f.emptyMessage = kExpenseMissing;
+  return f;
+}
+
+BillFormSpec AssetPurchase() {
+  FinanceForm f = Asset(23, "固定资产购置", "费用");
+  f.partnerCaption = QStringLiteral("供货单位");
+  f.accountCaption = QStringLiteral("付款账户");
+  f.accountKind = kCashBankPicker;
+  f.amountCaption = QStringLiteral("实付金额");
+  f.panelKind = kPayAccounts;
+  return FinanceSpec(f);
+}
+
+BillFormSpec AssetDepreciation() { return FinanceSpec(Asset(24, "固定资产折旧", "科目")); }
+
+BillFormSpec AssetSale() {
+  FinanceForm f = Asset(25, "固定资产变卖", "收入");
+  f.partnerCaption = QStringLiteral("收购单位");
+  f.accountCaption = QStringLiteral("收款账户");
+  f.accountKind = kCashBankPicker;
+  f.amountCaption = QStringLiteral("实收金额");
+  f.panelKind = kReceiveAccounts;
+  f.side = MoneySide::Receives;
+  f.emptyMessage = QStringLiteral("必须录入收入明细数据！");
+  return FinanceSpec(f);
+}
+
+FinanceForm Deferred(int type, const char* title) {
+  FinanceForm f;
+  f.type = type;
+  f.title = QString::fromUtf8(title);
+  f.copyWord = QStringLiteral("费用");
+  f.codeHidden = false;
+  f.emptyMessage = kExpenseMissing;
+  return f;
+}
+
+BillFormSpec DeferredIncurred() {
+  FinanceForm f = Deferred(26, "待摊费用发生");
+  f.linePicker = kCashBankPicker;
+  f.word = QStringLiteral("账户");
+  return FinanceSpec(f);
+}
+
+BillFormSpec DeferredSpread() {
+  FinanceForm f = Deferred(27, "待摊费用摊销");
+  f.linePicker = kExpensePicker;
+  f.word = QStringLiteral("摊销费");
+  BillFormSpec s = FinanceSpec(f);
+  // a partner may be named; it is not required and fills nothing else
+  HeaderEditor partner = PickerEditor(Role::None, "eddw", QStringLiteral("往来单位"), "wldw_id", "wldw_Name", "wldw", 0, 0);
+  s.header.insert(s.header.begin(), partner);
+  return s;
+}
+
+}  // namespace
+
+TOVRIN_DEFINE_FINANCE_FORM(TfrmBillGDZCGZ, 23, AssetPurchase);
+TOVRIN_DEFINE_FINANCE_FORM(TfrmBillGDZCZJ, 24, AssetDepreciation);
+TOVRIN_DEFINE_FINANCE_FORM(TfrmBillGDZCBM, 25, AssetSale);
+TOVRIN_DEFINE_FINANCE_FORM(TfrmBillDTFYFS, 26, DeferredIncurred);
+TOVRIN_DEFINE_FINANCE_FORM(TfrmBillDTFYTX, 27, DeferredSpread);
+
+}  // namespace tovrin
