@@ -11,17 +11,19 @@ namespace {
 const QString kAssetPicker = QStringLiteral("固定资产");
 const QString kExpenseMissing = QStringLiteral("必须录入费用明细数据！");
 
-FinanceForm Asset(int type, const char* title, const char* copyWord) {
+// A member whose lines pick `picker` under the captions of copyWord and word.
+FinanceForm Member(int type, const char* title, const QString& picker, const char* copyWord, const char* word) {
   FinanceForm f;
   f.type = type;
   f.title = QString::fromUtf8(title);
-  f.linePicker = kAssetPicker;
+  f.linePicker = picker;
   f.copyWord = QString::fromUtf8(copyWord);
-  f.word = QStringLiteral("科目");
+  f.word = QString::fromUtf8(word);
   f.codeHidden = false;
   f.emptyMessage = kExpenseMissing;
   return f;
 }
+FinanceForm Asset(int type, const char* title, const char* copyWord) { return Member(type, title, kAssetPicker, copyWord, "科目"); }
 
 BillFormSpec AssetPurchase() {
   FinanceForm f = Asset(23, "固定资产购置", "费用");
@@ -47,28 +49,10 @@ BillFormSpec AssetSale() {
   return FinanceSpec(f);
 }
 
-FinanceForm Deferred(int type, const char* title) {
-  FinanceForm f;
-  f.type = type;
-  f.title = QString::fromUtf8(title);
-  f.copyWord = QStringLiteral("费用");
-  f.codeHidden = false;
-  f.emptyMessage = kExpenseMissing;
-  return f;
-}
-
-BillFormSpec DeferredIncurred() {
-  FinanceForm f = Deferred(26, "待摊费用发生");
-  f.linePicker = kCashBankPicker;
-  f.word = QStringLiteral("账户");
-  return FinanceSpec(f);
-}
+BillFormSpec DeferredIncurred() { return FinanceSpec(Member(26, "待摊费用发生", kCashBankPicker, "费用", "账户")); }
 
 BillFormSpec DeferredSpread() {
-  FinanceForm f = Deferred(27, "待摊费用摊销");
-  f.linePicker = kExpensePicker;
-  f.word = QStringLiteral("摊销费");
-  BillFormSpec s = FinanceSpec(f);
+  BillFormSpec s = FinanceSpec(Member(27, "待摊费用摊销", kExpensePicker, "费用", "摊销费"));
   // a partner may be named; it is not required and fills nothing else
   HeaderEditor partner = PickerEditor(Role::None, "eddw", QStringLiteral("往来单位"), "wldw_id", "wldw_Name", "wldw", 0, 0);
   s.header.insert(s.header.begin(), partner);

@@ -125,6 +125,13 @@ void TfrmSettlementBill::FormCreate() {
   button("btnqzwc")->hide();
 }
 
+void TfrmSettlementBill::FormShow() {
+  TfrmBillAbstract::FormShow();
+  // the show rules of the header showed it again: only a posted document is settled again
+  QPushButton* b = button("btnqzwc");
+  b->setVisible(PageMode() == 2 && HasRight(ModuleCode(), QStringLiteral("01"), QStringLiteral("过账")));
+}
+
 SettlementFigures TfrmSettlementBill::Figures() {
   const int previous = SelectedGrid();
   SelectGrid(0);

@@ -18,6 +18,7 @@ class TfrmSettlementBill : public TfrmBillAbstract {
 
   void FormCreate() override;
   void LoadBill() override;
+  void FormShow() override;
   void LoadLines() override;
   void NewBill() override;
   ParamList SaveHeader() override;

@@ -143,7 +143,10 @@ void TfrmBillKJPZ::AccountButtonClick(int row, const QString& editorText) {
   l.SetCell(line::AccountName, row, Value(name));
   l.SetCell(line::PickedCode, row, Value(account.code));
   l.SetCell(line::PickedName, row, Value(name));
-  if (CurrentGrid()->isEnabled()) CurrentGrid()->setFocus();
+  if (CurrentGrid()->isEnabled()) {
+    CurrentGrid()->setFocus();
+    FocusColumn(line::Total);
+  }
 }
 
 void TfrmBillKJPZ::CheckBill(bool posting) {

@@ -28,7 +28,11 @@ void TfrmBillAbstract::AccountButtonClick(int row, const QString& editorText) {
   lines_.SetCell(line::PickedCode, row, Value(info.code));
   lines_.SetCell(line::PickedName, row, Value(info.name));
   CurrentGrid()->endUpdate();
-  if (CurrentGrid()->isEnabled()) CurrentGrid()->setFocus();
+  // the amount is typed next (the name cell would take the digits as a search)
+  if (CurrentGrid()->isEnabled()) {
+    CurrentGrid()->setFocus();
+    if (HasColumn(line::Total)) FocusColumn(line::Total);
+  }
 }
 
 bool TfrmBillAbstract::AccountCellEditing(int row, const QString& field) const {

@@ -6,6 +6,16 @@
 
 namespace tovrin::test {
 
+// The refusal of the form's checks ("" when they pass).
+inline QString Refusal(TfrmBillAbstract& f, bool posting = true) {
+  try {
+    f.CheckBill(posting);
+  } catch (const Error& e) {
+    return e.message();
+  }
+  return QString();
+}
+
 struct FinanceFixture : PurchaseFixture {
   qint64 account(const char* code) { return qint64(number(QString("SELECT id FROM baseKM WHERE code = '%1'").arg(code))); }
   // The posted balance of an account (opening value and posted rows).

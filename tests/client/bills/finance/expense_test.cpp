@@ -4,8 +4,6 @@
 #include "FinanceFixture.h"
 #include "client/bills/finance/ExpenseForms.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
-#include "client/common/shell/IBillForm.h"
-#include "client/common/shell/ModuleRegistry.h"
 #include "platform/grid/BandedGrid.h"
 
 using namespace tovrin;
@@ -116,24 +114,6 @@ TEST(AccountLines, TransferBalanceInTenThousandthsOverTheSentLines) {
       agrees = false;
     }
     EXPECT_EQ(agrees, c.agrees) << c.paid;
-  }
-}
-
-TEST(FinanceForms, OpenFromTheMenuWithTheirModules) {
-  struct Case {
-    int module, type;
-    const char* title;
-  } cases[] = {{201901, 17, "现金费用单"}, {201902, 18, "一般费用单"}, {201903, 19, "其它收入单"}, {201909, 66, "劳务费用单"}};
-  for (const Case& c : cases) {
-    const std::optional<ModuleInfo> m = FindModule(c.module);
-    ASSERT_TRUE(m.has_value()) << c.module;
-    EXPECT_EQ(m->kind, ModuleKind::Bill);
-    EXPECT_EQ(m->billType, c.type);
-    BillFormFactory make = FindBillForm(c.type);
-    ASSERT_TRUE(bool(make)) << c.type;
-    IBillForm* form = make();
-    std::unique_ptr<QWidget> owner(form->widget());
-    EXPECT_EQ(form->Title(), QString::fromUtf8(c.title));
   }
 }
 

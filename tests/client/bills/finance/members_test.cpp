@@ -14,15 +14,6 @@ using namespace tovrin::test;
 
 namespace {
 struct Members : FinanceFixture {};
-
-QString Refusal(TfrmBillAbstract& f) {
-  try {
-    f.CheckBill(true);
-  } catch (const Error& e) {
-    return e.message();
-  }
-  return QString();
-}
 }  // namespace
 
 TEST_F(Members, OpenFromTheMenuAndRefuseWhatTheirChecksRefuse) {
@@ -39,7 +30,9 @@ TEST_F(Members, OpenFromTheMenuAndRefuseWhatTheirChecksRefuse) {
       {20190704, 31, "调账：应付款减少", "[往来单位]不能为空，请重新输入"}, {20190705, 33, "调账：资金增加", "[收款账户]不能为空，请重新输入"},
       {20190706, 32, "调账：资金减少", "[付款账户]不能为空，请重新输入"}, {201908, 34, "会计凭证", "必须录入明细数据！"},
       {2012, 21, "收款单", "[付款单位]不能为空，请重新输入"},           {2007, 22, "付款单", "[收款单位]不能为空，请重新输入"},
-      {201904, 20, "提现存现转账", "[付款账户]不能为空，请重新输入"},
+      {201904, 20, "提现存现转账", "[付款账户]不能为空，请重新输入"},    {201901, 17, "现金费用单", "必须录入费用明细数据！"},
+      {201902, 18, "一般费用单", "[往来单位]不能为空，请重新输入"},     {201903, 19, "其它收入单", "[付款单位]不能为空，请重新输入"},
+      {201909, 66, "劳务费用单", "[往来单位]不能为空，请重新输入"},
   };
   for (const Case& c : cases) {
     const std::optional<ModuleInfo> m = FindModule(c.module);

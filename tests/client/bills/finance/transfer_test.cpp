@@ -9,15 +9,6 @@ using namespace tovrin::test;
 
 namespace {
 struct Transfer : FinanceFixture {};
-
-QString Refusal(TfrmBillAbstract& f) {
-  try {
-    f.CheckBill(true);
-  } catch (const Error& e) {
-    return e.message();
-  }
-  return QString();
-}
 }  // namespace
 
 TEST_F(Transfer, PayingAccountBalanceAndPosting) {
