@@ -367,13 +367,13 @@ const std::vector<Step>& steps() {
       // 10 -> 11: a receipt's or payment's advance flag (what it does not
       // settle is an advance)
       [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djindex", "hhlx:I"}), e); },
-      // 11 -> 12: the partner of a voucher line on a receivable, payable or advance account
-      [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djList", "dw_id:I"}), e); },
       // 11 -> 12: the stock documents' lines keep the cost adjustment's
       // change and the batch adjustment's old batch data
       [](sqlite3* db, QString* e) {
         return exec(db, addColumnsSql({"djList", "Taxtotal:R ph_:T outdate_:T yxqdate_:T comment_:T"}), e);
       },
+      // 12 -> 13: the partner of a voucher line on a receivable, payable or advance account
+      [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djList", "dw_id:I"}), e); },
   };
   return s;
 }
