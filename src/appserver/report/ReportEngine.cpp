@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -384,6 +385,10 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       cols << (m.signedSum ? QStringLiteral("(") + m.lineExpr + u')' : QStringLiteral("0"));
       summed.push_back(int(i));
     }
+    const bool perDocument = std::any_of(spec.measures.begin(), spec.measures.end(), [](const Measure& m) { return m.perDocument; });
+    const int documentColumn = int(cols.size());
+    if (perDocument) cols << QStringLiteral("l.id");
+    QSet<QPair<int, qint64>> documentsSeen;  // (row, document) already summed once
     std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(spec.measures.size(), 0));
     std::vector<int> counts(kept.size(), 0);
     if (!leafRow.isEmpty()) {
@@ -404,8 +409,12 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
         const qint64 sign = sqlite3_column_int64(h, 1);
         if (sign == 0) continue;
         std::vector<qint64>& row = sums[size_t(it.value())];
+        const bool firstOfDocument =
+            perDocument && !documentsSeen.contains({it.value(), sqlite3_column_int64(h, documentColumn)});
+        if (firstOfDocument) documentsSeen.insert({it.value(), sqlite3_column_int64(h, documentColumn)});
         for (size_t k = 0; k < summed.size(); ++k)
-          row[size_t(summed[k])] += sign * std::llround(sqlite3_column_double(h, int(k) + 2) * 10000.0);
+          if (!spec.measures[size_t(summed[k])].perDocument || firstOfDocument)
+            row[size_t(summed[k])] += sign * std::llround(sqlite3_column_double(h, int(k) + 2) * 10000.0);
         ++counts[size_t(it.value())];
       }
     }

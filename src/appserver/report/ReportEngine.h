@@ -73,6 +73,9 @@ struct Measure {
   QString denominator;
   int decimals = 4;
   int scale = 1;       // a quotient is multiplied by it (100: a percentage)
+  // A figure of the document header (its discount): summed once per
+  // document and row, over the first of its lines the row takes.
+  bool perDocument = false;
 };
 
 // A choice the request's filter makes: ";key=N" adds conditions[N] over the

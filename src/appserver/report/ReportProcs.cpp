@@ -65,6 +65,22 @@ std::vector<Measure> SalesMeasures() {
           Ratio("TaxPrice", "taxTotalSum", "Qty")};
 }
 
+Measure PerDocument(const QString& name, const QString& expr) {
+  Measure m{name, expr};
+  m.perDocument = true;
+  return m;
+}
+
+// A partner's sales also count its sales documents (a red copy takes its
+// sale back) and their discounts, with the amount after the discount.
+std::vector<Measure> PartnerSalesMeasures() {
+  std::vector<Measure> m = SalesMeasures();
+  m.push_back(PerDocument("xsQty", "CASE WHEN a.djType IN (1, 40, 44) THEN (CASE WHEN a.isredword = 1 THEN -1 ELSE 1 END) ELSE 0 END"));
+  m.push_back(PerDocument("youhuiTotal", "ifnull(a.youhuiTotal, 0)"));
+  m.push_back(PerDocument("youhuihouTotal", "ifnull(a.taxTotalSum, 0) - ifnull(a.youhuiTotal, 0)"));
+  return m;
+}
+
 StatsSpec Stats(const char* proc, Dimension d, const std::vector<TypeSign>& types, std::vector<Measure> measures) {
   StatsSpec s;
   s.proc = QString::fromLatin1(proc);
@@ -79,7 +95,7 @@ const std::vector<StatsSpec>& StatsProcs() {
       Stats("PX_Get_SPJHTJ", Dimension::Goods, kPurchaseTypes, PurchaseMeasures()),
       Stats("PX_Get_DWJHTJ", Dimension::Partner, kPurchaseTypes, PurchaseMeasures()),
       Stats("PX_Get_SPXSTJ", Dimension::Goods, kSalesTypes, SalesMeasures()),
-      Stats("PX_Get_DWXSTJ", Dimension::Partner, kSalesTypes, SalesMeasures()),
+      Stats("PX_Get_DWXSTJ", Dimension::Partner, kSalesTypes, PartnerSalesMeasures()),
   };
   return specs;
 }

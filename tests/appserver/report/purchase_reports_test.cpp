@@ -192,6 +192,9 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
   doc(23, 3, "2020-04-03", 12, {{0, 12, 1, 6}, {1, 21, 2, 10}});
   doc(24, 1, "2020-04-04", 12, {{0, 12, 5, 30}}, "''", 1, 0);
   doc(25, 1, "2020-04-04", 12, {{0, 12, -5, -30}}, "''", 0, 1);
+  // the discounts of the headers: S1 77 tax included less 7, S2 11 less 1
+  exec("UPDATE djindex SET taxTotalSum = 77, youhuiTotal = 7 WHERE id = 21;"
+       "UPDATE djindex SET taxTotalSum = 11, youhuiTotal = 1 WHERE id = 22;");
   const QStringList goodsFields{"id", "xsQty", "xsTotal", "ckQty", "ckTotal", "thQty", "thTotal", "Tax"};
   const QStringList customerFields{"id", "cktotal", "thTotal", "Tax"};
   const QString types = "(1,2,44,40,3)";
@@ -216,9 +219,10 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
        "10 70 10 14.29 | 12 10 6 60"},
       {"customers with amount 0", "PX_Get_KHXSTHTJ", Params("wldwStr", ";type=1;par_id=0", types, "filter=;qty=2"),
        customerFields, ""},
-      // the partner sales statistics: 10 sold 12 for 60, 12 sold -1 + 2 for -6 + 10
+      // the partner sales statistics: 10 sold 12 for 60 in one sale (the return takes its discount
+      // back: 7 - 1, after it 66 - 6), 12 sold -1 + 2 for -6 + 10 in a sale its red copy took back
       {"partner sales", "PX_Get_DWXSTJ", Params("wldwStr", ";type=1;par_id=0", " (1,2,3,40,44,60,0) "),
-       {"id", "Qty", "discounttotal"}, "10 12 60 | 12 1 4"},
+       {"id", "Qty", "discounttotal", "xsQty", "youhuiTotal", "youhuihouTotal"}, "10 12 60 1 6 60 | 12 1 4 0 0 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
