@@ -92,18 +92,16 @@ StatsDecl PartnerStatsPage(TradeSide side) {
   using namespace DocCode;
   if (side == TradeSide::Sales) {
     StatsDecl s = Page(side, "单位销售统计", 300402, "PX_Get_DWXSTJ", "DWXSTJ", Dim::Partner);
-    s.columns = {{"[%SUM%Q%]销售数量", "Qty", 70},
-                 {"[%P%]销售均价", "price", 70},
-                 {"[%SUM%M%]折后金额", "discounttotal", 70},
-                 {"[%SUM%M%F%]税额", "Taxtotal", 70},
-                 {"[%P%F%]含税单价", "TaxPrice", 70},
-                 {"[%SUM%M%F%]价税合计", "taxTotalSum", 70},
-                 {"[%SUM%Q%]销售次数", "xsQty", 70},
-                 {"[%SUM%M%]优惠金额", "youhuiTotal", 70},
-                 {"[%SUM%M%]优惠后金额", "youhuihouTotal", 70},
-                 {"[%SUM%M%Cost%]赠品成本金额", "zpTotal", 100},
-                 {"[%SUM%M%]赠品数量", "zpQty", 70},
-                 {"[%SUM%M%]赠品零售额", "zpLsTotal", 70}};
+    // the goods page's figures without the auxiliary quantity, with the
+    // number of sales and the discounts before the gifts
+    for (const ColumnDecl& c : SalesGoodsStats().columns) {
+      if (c.field == QLatin1String("fzqty")) continue;
+      if (c.field == QLatin1String("zpTotal"))
+        s.columns.insert(s.columns.end(), {{"[%SUM%Q%]销售次数", "xsQty", 70},
+                                           {"[%SUM%M%]优惠金额", "youhuiTotal", 70},
+                                           {"[%SUM%M%]优惠后金额", "youhuihouTotal", 70}});
+      s.columns.push_back(c);
+    }
     s.filter.docTypes = {XSD, XSTHD, XSHHD, JZXSD, WTJSD, ZSD};
     s.ledger = &SalesLedger();
     return s;
