@@ -90,12 +90,28 @@ StatsSpec Stats(const char* proc, Dimension d, const std::vector<TypeSign>& type
   return s;
 }
 
+// The sales discounts per partner, department or employee: the documents'
+// tax-included amounts, their discounts and what is left after them, every
+// partner, department or employee with sales a row of its own.
+StatsSpec Discounts(const char* proc, Dimension d) {
+  StatsSpec s = Stats(proc, d, kSalesTypes,
+                      {PerDocument("taxTotalSum", "ifnull(a.taxTotalSum, 0)"),
+                       PerDocument("youhuitotal", "ifnull(a.youhuiTotal, 0)"),
+                       PerDocument("youhuihoutotal", "ifnull(a.taxTotalSum, 0) - ifnull(a.youhuiTotal, 0)")});
+  s.filterMeasure = QStringLiteral("taxTotalSum");
+  s.leavesOnly = true;
+  return s;
+}
+
 const std::vector<StatsSpec>& StatsProcs() {
   static const std::vector<StatsSpec> specs = {
       Stats("PX_Get_SPJHTJ", Dimension::Goods, kPurchaseTypes, PurchaseMeasures()),
       Stats("PX_Get_DWJHTJ", Dimension::Partner, kPurchaseTypes, PurchaseMeasures()),
       Stats("PX_Get_SPXSTJ", Dimension::Goods, kSalesTypes, SalesMeasures()),
       Stats("PX_Get_DWXSTJ", Dimension::Partner, kSalesTypes, PartnerSalesMeasures()),
+      Discounts("PX_Get_DWXSYHTJB", Dimension::Partner),
+      Discounts("PX_Get_BMXSYHTJB", Dimension::Department),
+      Discounts("PX_Get_ZYXSYHTJB", Dimension::Employee),
   };
   return specs;
 }

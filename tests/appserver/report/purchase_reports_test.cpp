@@ -223,6 +223,12 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
       // back: 7 - 1, after it 66 - 6), 12 sold -1 + 2 for -6 + 10 in a sale its red copy took back
       {"partner sales", "PX_Get_DWXSTJ", Params("wldwStr", ";type=1;par_id=0", " (1,2,3,40,44,60,0) "),
        {"id", "Qty", "discounttotal", "xsQty", "youhuiTotal", "youhuihouTotal"}, "10 12 60 1 6 60 | 12 1 4 0 0 0"},
+      // the discounts per customer and per employee (张丽 made every sale): 77 - 11 tax included, 7 - 1 off;
+      // customer 12's documents carry no header amounts
+      {"discounts per customer", "PX_Get_DWXSYHTJB", Params("wldwStr", "", types), {"id", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
+       "10 66 6 60 | 12 0 0 0"},
+      {"discounts per employee", "PX_Get_ZYXSYHTJB", Params("zyStr", "", types), {"id", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
+       "2 66 6 60"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
