@@ -30,7 +30,10 @@ QModelIndex GridTableView::nextEditable(const QModelIndex& from, bool back) cons
   const int step = back ? -1 : 1;
   int row = from.row();
   int v = h->visualIndex(from.column()) + step;
-  for (; row >= 0 && row < model()->rowCount(); row += step, v = back ? cols - 1 : 0) {
+  // in line entry a row with nothing typed yet is not left forwards: what is
+  // typed next belongs to it, not to a later row
+  const int lastRow = !back && order->enterMovesToNextCell && rowBlank(row) ? row : model()->rowCount() - 1;
+  for (; row >= 0 && row <= lastRow; row += step, v = back ? cols - 1 : 0) {
     for (; v >= 0 && v < cols; v += step) {
       const int l = h->logicalIndex(v);
       if (l <= 0 || h->isSectionHidden(l)) continue;  // the first column never takes the focus
@@ -39,6 +42,15 @@ QModelIndex GridTableView::nextEditable(const QModelIndex& from, bool back) cons
     }
   }
   return {};
+}
+
+bool GridTableView::rowBlank(int row) const {
+  auto* m = qobject_cast<GridModel*>(model());
+  if (!m || row < 0 || row >= m->rowCount()) return false;
+  const int record = m->recordAt(row);
+  for (int l = 1; l < m->columnCount(); ++l)
+    if ((m->index(row, l).flags() & Qt::ItemIsEditable) && !m->isBlank(record, l)) return false;
+  return true;
 }
 
 bool GridTableView::frozenShows(int logical) const {
@@ -83,8 +95,8 @@ void GridTableView::keyPressEvent(QKeyEvent* e) {
   // Enter and Tab go from editable cell to editable cell (Shift+Tab back)
   if (enterMovesToNextCell && !frozenPart && (enter || tab || backTab) && state() != QAbstractItemView::EditingState) {
     const QModelIndex next = nextEditable(currentIndex(), backTab);
-    if (next.isValid()) {
-      moveCursorTo(next, false);
+    if (next.isValid() || (!backTab && rowBlank(currentIndex().row()))) {
+      moveCursorTo(next.isValid() ? next : currentIndex(), false);
       e->accept();
       return;
     }

@@ -28,8 +28,11 @@ class GridTableView : public QTableView {
   bool frozenPart = false;
   // The next (or with back, the previous) visible, editable cell after
   // `from` in the shown column order, wrapping to the next (previous) row;
-  // invalid when there is none.
+  // invalid when there is none. In line entry (enterMovesToNextCell) the
+  // forward search stays in a blank row (see rowBlank).
   QModelIndex nextEditable(const QModelIndex& from, bool back = false) const;
+  // True when every editable cell of the view row is blank (nothing typed yet).
+  bool rowBlank(int row) const;
   // True when the frozen part shows the column (its cells are edited there).
   bool frozenShows(int logical) const;
   // The cursor moves to `to` in the scrolling table, which takes the focus;

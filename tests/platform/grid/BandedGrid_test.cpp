@@ -340,9 +340,43 @@ TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   g.tableView()->setCurrentIndex(g.model()->index(0, 0));
   QTest::keyClick(g.tableView(), Qt::Key_Return);
   EXPECT_EQ(g.tableView()->currentIndex().column(), 3);
-  g.tableView()->setCurrentIndex(g.model()->index(0, 9));  // the last column: on to the next row
-  QTest::keyClick(g.tableView(), Qt::Key_Return);
-  EXPECT_EQ(g.tableView()->currentIndex(), g.model()->index(1, 3));
+  // a row with nothing typed is not left forwards (the keys typed next belong
+  // to it); Shift+Tab still goes back; a row with a value goes on to the next row
+  struct Move {
+    int column;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    bool typed;
+    QModelIndex to;
+  };
+  const Move moves[] = {
+      {9, Qt::Key_Return, Qt::NoModifier, false, g.model()->index(0, 9)},
+      {9, Qt::Key_Tab, Qt::NoModifier, false, g.model()->index(0, 9)},
+      {4, Qt::Key_Backtab, Qt::ShiftModifier, false, g.model()->index(0, 3)},
+      {9, Qt::Key_Return, Qt::NoModifier, true, g.model()->index(1, 3)},
+      {9, Qt::Key_Tab, Qt::NoModifier, true, g.model()->index(1, 3)},
+  };
+  for (const Move& m : moves) {
+    g.setCellValue(QStringLiteral("goodsname"), 0, m.typed ? QStringLiteral("螺丝") : QString());
+    g.tableView()->setCurrentIndex(g.model()->index(0, m.column));
+    QTest::keyClick(g.tableView(), m.key, m.mods);
+    EXPECT_EQ(g.tableView()->currentIndex(), m.to) << m.column << " " << m.key << " " << m.typed;
+  }
+  // nor does Tab in the open editor of the goods cell, the only editable cell
+  // of a row without goods
+  g.model()->setCanEdit([&g](int record, const QString& field) {
+    return field == QStringLiteral("goodsname") || !g.model()->isBlank(record, 3);
+  });
+  g.setCellValue(QStringLiteral("goodsname"), 0, QString());
+  g.tableView()->setCurrentIndex(g.model()->index(0, 3));
+  g.tableView()->edit(g.model()->index(0, 3));
+  QApplication::processEvents();
+  auto* blankEditor = g.tableView()->findChild<ButtonLineEdit*>();
+  ASSERT_NE(blankEditor, nullptr);
+  QTest::keyClick(blankEditor->lineEdit(), Qt::Key_Tab);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(g.tableView()->currentIndex(), g.model()->index(0, 3));
+  g.model()->setCanEdit({});
 
   // the button editor of a "SET" column reports its button with the typed text
   g.setEnterMovesToNextCell(false);
