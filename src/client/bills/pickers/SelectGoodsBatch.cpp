@@ -1,6 +1,9 @@
 #include "client/bills/pickers/SelectGoodsBatch.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -159,8 +162,21 @@ bool TfrmSelectGoodsPC::Execute() {
       if (ChooseFocused()) return true;
     }
   }
+  // the keys typed next go to the batch list, on the focused batch
+  grid_->tableView()->setFocus();
   exec();
   return Confirmed();
+}
+
+void TfrmSelectGoodsPC::keyPressEvent(QKeyEvent* e) {
+  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                     (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  QWidget* f = QApplication::focusWidget();
+  if (enter && f && (f == grid_ || grid_->isAncestorOf(f))) {
+    btnOKClick();
+    return;
+  }
+  TfrmBaseDialog::keyPressEvent(e);
 }
 
 bool SelectGoodsBatch(qint64 goodsId, qint64 warehouseId, IPickerLines* lines, qint64 partnerId) {

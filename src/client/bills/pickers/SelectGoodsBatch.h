@@ -15,6 +15,7 @@
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
 
+class QKeyEvent;
 class QLabel;
 
 namespace tovrin {
@@ -47,6 +48,10 @@ class TfrmSelectGoodsPC : public TfrmBaseDialog {
   bool ChooseFocused();
   void btnOKClick() override;
   bool Execute();
+
+ protected:
+  // Enter in the batch list (or its filter row) takes the focused batch
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   qint64 goodsId_, warehouseId_;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "appserver/InProcessServer.h"
 #include "appserver/ProcRegistry.h"
@@ -818,6 +820,37 @@ TEST_F(PickersTest, Screenshots) {
   price.show();
   QApplication::processEvents();
   EXPECT_TRUE(price.grab().save(dir + "/warning_price5.png"));
+}
+
+// The batch list shown for real (no answerer): the keys go to the list and
+// Enter takes the focused batch, so a keyboard user can pick it and go on typing.
+TEST_F(PickersTest, EnterInTheShownBatchListTakesTheFocusedBatch) {
+  BandedGrid g;
+  BuildLines(g, 1);
+  GridPickerLines lines(g);
+  bool focusInList = false;
+  int tries = 0;
+  QTimer keys;
+  keys.setInterval(10);
+  QObject::connect(&keys, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<TfrmSelectGoodsPC*>(QApplication::activeModalWidget());
+    QWidget* f = QApplication::focusWidget();
+    if (++tries > 300) {  // never shown or never focused: end the dialog so the test fails instead of waiting
+      keys.stop();
+      if (dlg) dlg->btnExitClick();
+      return;
+    }
+    if (!dlg || !f || f->window() != dlg) return;
+    keys.stop();
+    focusInList = dlg->grid()->isAncestorOf(f);
+    QTest::keyClick(f, Qt::Key_Return);
+    if (dlg->isVisible()) dlg->btnExitClick();
+  });
+  keys.start();
+  EXPECT_TRUE(SelectGoodsBatch(101, 0, &lines, 0));
+  EXPECT_TRUE(focusInList);
+  EXPECT_FALSE(g.cellValue("ph", 0).toString().isEmpty());
+  EXPECT_GT(g.cellValue("goodspc", 0).toInt(), 0);
 }
 
 }  // namespace
