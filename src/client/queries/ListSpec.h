@@ -25,6 +25,16 @@ struct ListDecl {
     QString storeKey;               // written under the page title on a change (empty: not written)
   } combo;
   std::vector<LedgerItem> grid;
+  // What the dialog's state box lists (列表选择), by its index: the title,
+  // procedure and grid of each choice. The page rebuilds its grid before
+  // every query, and a page without a combo sends the index after the
+  // combo's token. None: one list (title, proc, grid).
+  struct View {
+    QString title;
+    QString proc;
+    std::vector<LedgerItem> grid;
+  };
+  std::vector<View> views;
   std::vector<DerivedPrice> prices;
   bool redRows = false;             // rows with the first column above 0 in red (else the class style)
   bool opensBill = true;            // 查看单据 and a double click open the row's document
@@ -35,6 +45,9 @@ struct ListDecl {
 // five selection keys (";czy_id=" + operator + the dialog's fragment),
 // kmStr, djStr and the dates unless the dialog has none.
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId);
+
+// The view of a state box index (the last one for any index past it); only with views.
+const ListDecl::View& ViewOf(const ListDecl& page, int state);
 
 // Every declared list page; a declaration that lives for the program joins
 // them and gets its menu entry (call it from a static initialiser).

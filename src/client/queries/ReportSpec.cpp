@@ -75,7 +75,10 @@ FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, c
     if (decl.tokenOf(p.name)) continue;
     r.keys[int(p.dim)] = key;
     r.names[int(p.dim)] = name;
-    if (p.dim != pageDim) r.fragment(p.dim) = PickerFragment(key);
+    if (p.dim != pageDim)
+      r.fragment(p.dim) = !decl.chosenOnly ? PickerFragment(key)
+                          : key.toLongLong() > 0 ? QStringLiteral(";id=%1;issub=1").arg(key.toLongLong())
+                                                 : QStringLiteral(";Other=1");
   }
   for (const auto& [d, fragment] : decl.fixedFragments) r.fragment(d) = fragment;
   for (const KeyToken& t : decl.tokens) {

@@ -91,6 +91,9 @@ struct FilterDecl {
   // Fragments of dimensions without picker, kept whatever the dialog holds (";Other=1").
   std::vector<std::pair<Dim, QString>> fixedFragments;
   StateBox states;               // none without items
+  // A picker narrows only to a chosen record: ";id=" + key + ";issub=1" for
+  // a positive key, else ";Other=1" (instead of PickerFragment).
+  bool chosenOnly = false;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };

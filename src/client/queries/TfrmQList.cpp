@@ -1,6 +1,9 @@
 #include "client/queries/TfrmQList.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
 
@@ -35,13 +38,21 @@ void TfrmQList::FormCreate() {
   if (decl_.opensBill)
     connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
 
+  BuildGrid(decl_.views.empty() ? decl_.grid : decl_.views.front().grid);
+  BandedGrid* g = CurrentGrid();
+  if (decl_.opensBill) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+}
+
+void TfrmQList::BuildGrid(const std::vector<LedgerItem>& items) {
   PrepareGrid(decl_.redRows);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
-  AddGridItems(decl_.grid);
+  AddGridItems(items);
+  // once the page is active the filter row follows the smart-filter box
+  const QCheckBox* smart = cbqiyongzhinengguolv();
+  g->setFilterRowVisible(!Activated() || (smart->isVisible() && smart->isChecked()));
   g->endUpdate();
   LoadGridLayout();
-  if (decl_.opensBill) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
 }
 
 void TfrmQList::showEvent(QShowEvent* e) {
@@ -54,11 +65,18 @@ void TfrmQList::showEvent(QShowEvent* e) {
 bool TfrmQList::RunQuery(bool showDialog) {
   if (showDialog && !dialog_->Execute(this, combo_)) return false;
   const FilterResult& f = dialog_->Result();
+  const ListDecl::View* view = decl_.views.empty() ? nullptr : &ViewOf(decl_, f.state);
+  if (view) {
+    // each choice keeps its own layout under its title
+    if (CurrentGrid()->columnCount() > 0) SaveGridLayout();
+    lbltitle()->setText(view->title);
+    BuildGrid(view->grid);
+  }
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
   SetPickerLabels(decl_.filter, f);
-  Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : 0, GetOperatorId());
+  Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : f.state, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (!Fetch(decl_.proc, Params())) return true;
+  if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
   DerivePrices(decl_.prices);
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
@@ -83,6 +101,10 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
     p.setValue(QStringLiteral("EndDate"), filter.end);
   }
   return p;
+}
+
+const ListDecl::View& ViewOf(const ListDecl& page, int state) {
+  return page.views[size_t(std::clamp(state, 0, int(page.views.size()) - 1))];
 }
 
 namespace {

@@ -34,6 +34,8 @@ class TfrmQList : public TfrmQPage {
   void showEvent(QShowEvent* e) override;
 
  private:
+  void BuildGrid(const std::vector<LedgerItem>& items);
+
   const ListDecl& decl_;
   TfrmSelectItems* dialog_ = nullptr;
   ThjLabeledComboBox* combo_ = nullptr;

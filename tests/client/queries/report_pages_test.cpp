@@ -34,6 +34,7 @@
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/purchase/PurchasePages.h"
+#include "client/queries/sales/SalesDiscountPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
 #include "common/Error.h"
@@ -691,6 +692,38 @@ TEST_F(ReportPagesTest, PriceFluctuationStartsWithThePurchasedGoods) {
   if (!page.Activated()) page.RunQuery(false);
   EXPECT_TRUE(page.SentText().startsWith("filter=;qty=0\r\n"));
   EXPECT_GT(page.RowCount(), purchased);  // the goods without purchases too
+}
+
+// 销售优惠统计 rebuilds its grid for the dialog's choice before every query:
+// title, procedure and rows change, and the discount leaves the difference.
+TEST_F(ReportPagesTest, DiscountStatsListTheChosenRows) {
+  TfrmQList page(SalesDiscountStats());
+  page.show();
+  const struct {
+    int choice;
+    const char* title;
+    const char* proc;
+    Dim rows;
+  } choices[] = {{2, "职员销售优惠统计表", "PX_Get_ZYXSYHTJB", Dim::Employee},
+                 {0, "单位销售优惠统计表", "PX_Get_DWXSYHTJB", Dim::Partner},
+                 {1, "部门销售优惠统计表", "PX_Get_BMXSYHTJB", Dim::Department}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.choice);
+    page.FilterDialog()->cbState()->SetItemIndex(c.choice);
+    dialogs.answer(1);
+    ASSERT_TRUE(page.RunQuery(true));
+    EXPECT_EQ(page.PageTitle().toStdString(), c.title);
+    EXPECT_TRUE(page.SentText().contains(QString("filter=;listType=%1\r\n").arg(c.choice))) << page.SentText().toStdString();
+    EXPECT_TRUE(page.SentText().contains("wldwStr=;czy_id=1;Other=1\r\n"));
+    const BandedGrid* g = page.CurrentGrid();
+    for (Dim d : {Dim::Partner, Dim::Department, Dim::Employee})
+      EXPECT_EQ(g->columnIndex(Info(d).nameField) >= 0, d == c.rows) << Info(d).nameField.toStdString();
+    for (int r = 0; r < page.RowCount(); ++r)
+      EXPECT_DOUBLE_EQ(page.GetCellValue("youhuihoutotal", r).toDouble(),
+                       page.GetCellValue("taxTotalSum", r).toDouble() - page.GetCellValue("youhuitotal", r).toDouble());
+  }
+  EXPECT_GT(page.RowCount(), 0);
+  KeepPicture(page, "sales-discounts");
 }
 
 // The exchange statistics drill into their ledger, which takes both

@@ -12,6 +12,7 @@
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
+#include "client/queries/sales/SalesDiscountPages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
@@ -392,7 +393,51 @@ TEST(ReportParams, ListPagesSendTheirLists) {
             "QueryType=JHDDMXCX\r\nfilter=;dingdianzhuangtai=0\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n" + dims +
                 "GoodsStr=;czy_id=1;id=0;issub=1;Other=1\r\ndjStr= (8,0) " + dates);
   EXPECT_EQ(OrderLineQuery().combo.start, 1);
-  EXPECT_EQ(AllListPages().size(), 4u);
+  EXPECT_EQ(AllListPages().size(), 5u);
+}
+
+// The discount statistics: the dialog's choice picks the list sent in
+// filter, the procedure, the title and the rows (any index past the last:
+// employees). Every selection key starts with ";czy_id=", the partner key
+// too, and a picker narrows only to a chosen record.
+TEST(ReportParams, DiscountStatsSendTheChosenList) {
+  const ListDecl& page = SalesDiscountStats();
+  struct Case {
+    int state;
+    QStringList keys;  // eddw4, edzy4, edbm4
+    const char* proc;
+    const char* title;
+    ColumnSet rows;
+    const char* partner;
+    const char* employee;
+    const char* department;
+  };
+  const Case cases[] = {
+      {0, {"8", "0", ""}, "PX_Get_DWXSYHTJB", "单位销售优惠统计表", ColumnSet::Partner, ";id=8;issub=1", ";Other=1", ";Other=1"},
+      {1, {"", "", "3"}, "PX_Get_BMXSYHTJB", "部门销售优惠统计表", ColumnSet::Department, ";Other=1", ";Other=1",
+       ";id=3;issub=1"},
+      {2, {"-1", "5", "0"}, "PX_Get_ZYXSYHTJB", "职员销售优惠统计表", ColumnSet::Employee, ";Other=1", ";id=5;issub=1",
+       ";Other=1"},
+      {7, {"0", "0", "0"}, "PX_Get_ZYXSYHTJB", "职员销售优惠统计表", ColumnSet::Employee, ";Other=1", ";Other=1", ";Other=1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    FilterResult f = ConfirmFilter(page.filter, std::nullopt, c.keys, QStringList(3, QStringLiteral("名")), {},
+                                   "2026-11-27", "2026-12-27");
+    f.state = c.state;
+    EXPECT_EQ(ListParams(page, f, f.state, "1").text().toStdString(),
+              "QueryType=XSYHTJ\r\nfilter=;listType=" + std::to_string(c.state) + "\r\nwldwStr=;czy_id=1" + c.partner +
+                  "\r\nzyStr=;czy_id=1" + c.employee + "\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1" + c.department +
+                  "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1\r\ndjStr=(1,2,44,40,3)\r\nBeginDate=2026-11-27\r\n"
+                  "EndDate=2026-12-27");
+    const ListDecl::View& v = ViewOf(page, c.state);
+    EXPECT_EQ(v.proc.toStdString(), c.proc);
+    EXPECT_EQ(v.title.toStdString(), c.title);
+    ASSERT_EQ(v.grid.size(), 5u);
+    EXPECT_EQ(v.grid[1].set, c.rows);
+    EXPECT_EQ(v.grid[4].column.field.toStdString(), "youhuihoutotal");
+  }
+  EXPECT_EQ(page.filter.states.items.size(), 3);
 }
 
 // The derived prices: the quotient in the price decimals, never negative;

@@ -1,0 +1,62 @@
+#include "client/queries/sales/SalesDiscountPages.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+// The rows of one choice: the hidden id, the dimension's column set and the
+// document figures with their discount.
+ListDecl::View DiscountView(const char* title, const char* proc, ColumnSet rows) {
+  ListDecl::View v{QString::fromUtf8(title), QLatin1String(proc), {}};
+  v.grid.push_back({ColumnSet::None, {QStringLiteral("id"), QStringLiteral("id"), 0}, 0});
+  v.grid.push_back({rows, {}, 1});
+  for (const auto& [caption, field] : {std::pair{"[%SUM%M%]价税合计", "taxTotalSum"},
+                                       {"[%SUM%M%]优惠金额", "youhuitotal"},
+                                       {"[%SUM%M%]优惠后金额", "youhuihoutotal"}})
+    v.grid.push_back({ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), 90}, 1});
+  return v;
+}
+
+}  // namespace
+
+const ListDecl& SalesDiscountStats() {
+  static const ListDecl d = [] {
+    ListDecl l;
+    l.title = QStringLiteral("销售优惠统计");
+    l.module = 300405;
+    l.features = FeaturesFromHalves(0x0402000F, 0);
+    l.queryType = QStringLiteral("XSYHTJ");
+    l.combo.token = QStringLiteral(";listType=");  // no combo: the dialog's choice travels
+    l.views = {DiscountView("单位销售优惠统计表", "PX_Get_DWXSYHTJB", ColumnSet::Partner),
+               DiscountView("部门销售优惠统计表", "PX_Get_BMXSYHTJB", ColumnSet::Department),
+               DiscountView("职员销售优惠统计表", "PX_Get_ZYXSYHTJB", ColumnSet::Employee)};
+    l.proc = l.views.front().proc;
+    l.grid = l.views.front().grid;
+    l.filter.pageCaption = l.title;
+    l.filter.size = QSize(396, 318);
+    l.filter.pickers = {{"eddw4", "单位全名", Dim::Partner}, {"edzy4", "职员全名", Dim::Employee},
+                        {"edbm4", "部门全名", Dim::Department}};
+    l.filter.chosenOnly = true;
+    l.filter.fixedDocList = QStringLiteral("(%1,%2,%3,%4,%5)")
+                                .arg(DocCode::XSD)
+                                .arg(DocCode::XSTHD)
+                                .arg(DocCode::WTJSD)
+                                .arg(DocCode::JZXSD)
+                                .arg(DocCode::XSHHD);
+    QStringList choices;
+    for (const ListDecl::View& v : l.views) choices << v.title;
+    l.filter.states = {QStringLiteral("列表选择"), choices, 0};
+    l.opensBill = false;
+    return l;
+  }();
+  return d;
+}
+
+namespace {
+const bool kRegistered = [] {
+  AddListPage(SalesDiscountStats());
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries
