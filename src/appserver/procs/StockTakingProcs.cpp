@@ -2,6 +2,7 @@
 // overflow report (goods counted above the stock) and a loss report (goods
 // counted below it), or merges the sheets an operator marked into one.
 #include <QDate>
+#include <sqlite3.h>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -118,9 +119,57 @@ void Post(ProcContext& c) {
   c.setResult(result);
 }
 
+// The sheets marked "√" (one warehouse, none posted) become one new sheet
+// named by BSDCode: lines of the same goods, batch and unit add up their
+// counted quantities and keep the book figures of the first such line, as
+// each sheet counted a part of the same stock. The marked sheets stay; the
+// request's transaction makes the merge all or nothing.
+void Merge(ProcContext& c) {
+  Statement m(c.db(), QStringLiteral("SELECT count(*), count(DISTINCT ck_id), ifnull(max(ck_id), 0), "
+                                     "ifnull(max(ifnull(caogaocishu, 0)), 0), ifnull(max(pandianDate), '') FROM "
+                                     "basePanDianIndex WHERE del = 0 AND trim(ifnull(isselect, '')) <> ''"));
+  m.step();
+  if (m.integer(0) == 0) throw Error(QStringLiteral("请选择你要合并的盘点"));
+  if (m.integer(1) > 1) throw Error(QStringLiteral("不同仓库的盘点分表不能进行合并"));
+  if (m.integer(3) > 0) throw Error(QStringLiteral("不能选择已过账的单据"));
+  const qint64 warehouse = m.integer(2);
+  const QString date = m.text(4);
+  const QString name = unescapeValue(c.param(QStringLiteral("BSDCode"))).trimmed();
+  if (name.isEmpty()) throw Error(QStringLiteral("盘点名称不能为空"));
+  QString op = c.param(QStringLiteral("czy_id")).trimmed();
+  if (op.isEmpty()) op = c.operatorId();
+
+  Statement h(c.db(), QStringLiteral("INSERT INTO basePanDianIndex(orderid, name, beizhu, pandianDate, caogaocishu, "
+                                     "cundangren_id, xiugairen_id, ck_id, del, isselect) VALUES(0, ?1, '', ?2, 0, ?3, ?3, ?4, 0, '')"));
+  h.bind(1, Value(name)).bind(2, Value(date)).bind(3, Value(int64_t(ToInt(op)))).bind(4, Value(int64_t(warehouse)));
+  h.step();
+  const qint64 sheet = sqlite3_last_insert_rowid(c.db());
+  Statement o(c.db(), QStringLiteral("UPDATE basePanDianIndex SET orderid = id WHERE id = ?1"));
+  o.bind(1, Value(int64_t(sheet)));
+  o.step();
+
+  Statement l(c.db(), QStringLiteral(
+      "INSERT INTO basePanDianList(id, goodsid, unitid, ph, outDate, yxqdate, kcqty, price, kcTotal, pdqty, ykqty, "
+      "pandianDate, unitName, UnitRate, fzkcqty, fzpdqty, fzykqty, ykTotal, code, fullname, goodsCode, goodsname, goodspc) "
+      "SELECT ?1, f.goodsid, f.unitid, f.ph, f.outDate, f.yxqdate, f.kcqty, f.price, f.kcTotal, g.counted, "
+      "round(g.counted - ifnull(f.kcqty, 0), 4), '', f.unitName, f.UnitRate, f.fzkcqty, "
+      "fnGetBaseGoodsFZQty(f.goodsid, f.unitid, g.counted, 0), "
+      "fnGetBaseGoodsFZQty(f.goodsid, f.unitid, round(g.counted - ifnull(f.kcqty, 0), 4), 0), "
+      "round((g.counted - ifnull(f.kcqty, 0)) * ifnull(f.price, 0), 4), f.code, f.fullname, f.goodsCode, f.goodsname, "
+      "f.goodspc FROM (SELECT min(p.rowid) AS first, round(sum(ifnull(p.pdqty, 0)), 4) AS counted "
+      "FROM basePanDianList AS p JOIN basePanDianIndex AS s ON s.id = p.id "
+      "WHERE s.del = 0 AND trim(ifnull(s.isselect, '')) <> '' AND p.goodsid > 0 "
+      "GROUP BY p.goodsid, ifnull(p.goodspc, 0), ifnull(p.unitid, 0), ifnull(p.ph, '')) AS g "
+      "JOIN basePanDianList AS f ON f.rowid = g.first ORDER BY g.first"));
+  l.bind(1, Value(int64_t(sheet)));
+  l.step();
+  c.setOutput(QStringLiteral("newid"), sheet);
+  c.setResult(1);
+}
+
 void PanDianToDraft(ProcContext& c) {
   if (c.param(QStringLiteral("itype")).trimmed() == QLatin1String("1"))
-    throw Error(QStringLiteral("合并盘点尚不可用！"));
+    return Merge(c);
   Post(c);
 }
 

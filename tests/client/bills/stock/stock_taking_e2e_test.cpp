@@ -1,6 +1,6 @@
-// Stock-taking from end to end against the stand-in: a counting sheet of a
-// warehouse stored as the sheet stores it, posted into an overflow and a
-// loss report; afterwards the warehouse holds what was counted.
+// Stock-taking from end to end against the stand-in: counting sheets of a
+// warehouse stored as the sheet stores them, merged and posted into an
+// overflow and a loss report; afterwards the warehouse holds what was counted.
 #include "StockFixture.h"
 #include "common/SqlText.h"
 
@@ -8,7 +8,46 @@ using namespace tovrin;
 using namespace tovrin::test;
 
 namespace {
-struct StockTaking : StockFixture {};
+struct StockTaking : StockFixture {
+  qint64 sheet(const QString& name, qint64 warehouse, const QString& mark = QString()) {
+    dmMain().ExecUpdate("INSERT INTO basePanDianIndex(orderid, name, beizhu, pandianDate, caogaocishu, cundangren_id, "
+                        "xiugairen_id, ck_id, del, isselect) VALUES(0, " + QuotedStr(name) + ", '', '2024-05-01', 0, 1, 1, " +
+                        SqlNum(warehouse) + ", 0, " + QuotedStr(mark) + ")");
+    return qint64(number("SELECT max(id) FROM basePanDianIndex"));
+  }
+  void line(qint64 s, qint64 g, qint64 u, double book, double counted, double price = 0) {
+    dmMain().ExecUpdate("INSERT INTO basePanDianList(id, goodsid, unitid, ph, outDate, yxqdate, kcqty, price, kcTotal, pdqty, "
+                        "ykqty, pandianDate, goodspc) VALUES(" + SqlNum(s) + "," + SqlNum(g) + "," + SqlNum(u) + ",'','','', " +
+                        SqlNum(book) + "," + SqlNum(price) + "," + SqlNum(book * price) + "," + SqlNum(counted) + "," +
+                        SqlNum(counted - book) + ",'', '0')");
+  }
+  int post(qint64 s) {
+    ParamList p;
+    p.setValue("billid", s);
+    p.setValue("czy_id", "1");
+    p.setValue("BSDCode", "PD-BS-" + QString::number(s));
+    p.setValue("BSDdj_type", "12");
+    p.setValue("BSD_name", "报损单");
+    p.setValue("BYDCode", "PD-BY-" + QString::number(s));
+    p.setValue("BYDdj_type", "13");
+    p.setValue("BYD_name", "报溢单");
+    p.setValue("dj_state", "2");
+    return dmMain().ExecProc("P_JXC_DJ_PanDianToDraft", p, true);
+  }
+  // The merge as the list page asks for it; the refusal text, or empty.
+  QString merge(const QString& name) {
+    ParamList p;
+    p.setValue("itype", "1");
+    p.setValue("czy_id", "1");
+    p.setEscaped("BSDCode", name);
+    try {
+      dmMain().ExecProc("P_JXC_DJ_PanDianToDraft", p, true);
+    } catch (const Error& e) {
+      return e.message();
+    }
+    return {};
+  }
+};
 }  // namespace
 
 TEST_F(StockTaking, SheetPostedIntoOverflowAndLossAndTheStockIsTheCount) {
@@ -16,34 +55,62 @@ TEST_F(StockTaking, SheetPostedIntoOverflowAndLossAndTheStockIsTheCount) {
   receiveInto(w3, 10, 6, false);  // 10 at 6
   receiveInto(w3, 4, 5, true);    // 4 at 5 of the second goods
   // counted: 7 of the first (3 short), 6 of the second (2 over)
-  dmMain().ExecUpdate("INSERT INTO basePanDianIndex(orderid, name, beizhu, pandianDate, caogaocishu, cundangren_id, "
-                      "xiugairen_id, ck_id, del, isselect) VALUES(0, " + QuotedStr("年末盘点") + ", '', '2024-05-01', 0, 1, 1, " +
-                      SqlNum(w3) + ", 0, '')");
-  const qint64 sheet = qint64(number("SELECT max(id) FROM basePanDianIndex"));
-  auto add = [&](qint64 g, qint64 u, double book, double counted) {
-    dmMain().ExecUpdate("INSERT INTO basePanDianList(id, goodsid, unitid, ph, outDate, yxqdate, kcqty, price, kcTotal, pdqty, "
-                        "ykqty, pandianDate, goodspc) VALUES(" + SqlNum(sheet) + "," + SqlNum(g) + "," + SqlNum(u) +
-                        ",'','','', " + SqlNum(book) + ",0,0," + SqlNum(counted) + "," + SqlNum(counted - book) + ",'', '0')");
-  };
-  add(plain, plainUnit, 10, 7);
-  add(plain2, plain2Unit, 4, 6);
-  ParamList p;
-  p.setValue("billid", sheet);
-  p.setValue("czy_id", "1");
-  p.setValue("BSDCode", "PD-BS-1");
-  p.setValue("BSDdj_type", "12");
-  p.setValue("BSD_name", "报损单");
-  p.setValue("BYDCode", "PD-BY-1");
-  p.setValue("BYDdj_type", "13");
-  p.setValue("BYD_name", "报溢单");
-  p.setValue("dj_state", "2");
-  EXPECT_EQ(dmMain().ExecProc("P_JXC_DJ_PanDianToDraft", p, true), 3);
+  const qint64 s = sheet("年末盘点", w3);
+  line(s, plain, plainUnit, 10, 7);
+  line(s, plain2, plain2Unit, 4, 6);
+  EXPECT_EQ(post(s), 3);
   // 3 left at their cost 18, 2 came in at the cost price 5
   EXPECT_EQ(held(w3), Held(7, 42));
   EXPECT_EQ(held(w3, true), Held(6, 30));
-  EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = 'PD-BS-1'"), "12:2");
-  EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = 'PD-BY-1'"), "13:2");
-  EXPECT_EQ(number("SELECT caogaocishu FROM basePanDianIndex WHERE id = " + SqlNum(sheet)), 1);
+  EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = 'PD-BS-" + QString::number(s) + "'"), "12:2");
+  EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = 'PD-BY-" + QString::number(s) + "'"), "13:2");
+  EXPECT_EQ(number("SELECT caogaocishu FROM basePanDianIndex WHERE id = " + SqlNum(s)), 1);
   // counted again as it now stands: nothing to post
-  EXPECT_THROW(dmMain().ExecProc("P_JXC_DJ_PanDianToDraft", p, true), Error);
+  EXPECT_THROW(post(s), Error);
+}
+
+// Two counters counted parts of one warehouse: their counts add up against
+// the one book stock, and the merged sheet posts as any other.
+TEST_F(StockTaking, MarkedSheetsOfOneWarehouseMergeIntoOneSheet) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  receiveInto(w3, 4, 5, true);
+  const qint64 a = sheet("前架", w3, "√");
+  line(a, plain, plainUnit, 10, 4, 6);
+  const qint64 b = sheet("后架", w3, "√");
+  line(b, plain, plainUnit, 10, 3, 6);
+  line(b, plain2, plain2Unit, 4, 6, 5);
+  const qint64 other = sheet("二号库", w2);
+  line(other, plain, plainUnit, 0, 1, 6);
+
+  const QString name = "张三's 合并盘点2024-05-01";  // a quote and a space stay as typed
+  ASSERT_EQ(merge(name), "");
+  const qint64 m = qint64(number("SELECT max(id) FROM basePanDianIndex"));
+  EXPECT_EQ(text("SELECT name || '|' || ck_id || '|' || del || '|' || (orderid = id) || '|' || ifnull(caogaocishu, 0) || "
+                 "'|' || ifnull(isselect, '') FROM basePanDianIndex WHERE id = " + SqlNum(m)),
+            name + "|" + QString::number(w3) + "|0|1|0|");
+  // first goods 4 + 3 counted against 10 at 6: -3, -18; second 6 against 4 at 5: +2, +10
+  DataSet ds;
+  dmMain().ExecQuery("SELECT goodsid || ':' || pdqty || '/' || kcqty || '/' || ykqty || '/' || ykTotal FROM basePanDianList "
+                     "WHERE id = " + SqlNum(m) + " ORDER BY rowid", ds);
+  QStringList lines;
+  for (ds.first(); !ds.eof(); ds.next()) lines << ds.field(0).asString();
+  EXPECT_EQ(lines, QStringList({QString("%1:7.0/10.0/-3.0/-18.0").arg(plain), QString("%1:6.0/4.0/2.0/10.0").arg(plain2)}));
+  // the originals stay, still marked, for the list page to delete or unmark
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE isselect = '√' AND id IN (" + SqlNum(a) + "," + SqlNum(b) + ")"), 2);
+
+  EXPECT_EQ(post(m), 3);
+  EXPECT_EQ(held(w3), Held(7, 42));
+  EXPECT_EQ(held(w3, true), Held(6, 30));
+
+  // refusals leave the sheets as they are
+  const double sheets = number("SELECT count(*) FROM basePanDianIndex");
+  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '√' WHERE id = " + SqlNum(other));
+  EXPECT_EQ(merge("x"), "不同仓库的盘点分表不能进行合并");
+  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '' WHERE id = " + SqlNum(other));
+  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '√' WHERE id = " + SqlNum(m));
+  EXPECT_EQ(merge("x"), "不能选择已过账的单据");
+  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = ''");
+  EXPECT_EQ(merge("x"), "请选择你要合并的盘点");
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex"), sheets);
 }
