@@ -45,7 +45,8 @@ void CheckSettlement(sqlite3* db, int type, qint64 self, qint64 partner, double 
       throw Error(QStringLiteral("单据[%1]的结算金额%2超过了未结算金额%3，不能保存！").arg(code).arg(r.total).arg(open));
     settled += r.total;
   }
-  if (R4(settled) > R4(documentAmount) + kEps)
+  // nothing settled (settlement by amount, or money handed back) cannot settle too much
+  if (!rows.empty() && R4(settled) > R4(documentAmount) + kEps)
     throw Error(QStringLiteral("结算金额%1超过了可分配的总金额%2，不能保存！").arg(R4(settled)).arg(R4(documentAmount)));
 }
 

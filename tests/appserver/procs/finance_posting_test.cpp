@@ -227,4 +227,42 @@ TEST_F(FinancePosting, ReceiptsAndPaymentsSettleOpenDocumentsExactly) {
   EXPECT_DOUBLE_EQ(Account(3) - bank0, 90 + 50);
 }
 
+// Settled by amount the receipt carries no documents: the amount lowers the
+// receivable (flag 0) or is an advance (flag 1), and the sales stay open.
+TEST_F(FinancePosting, ReceiptsByAmountMoveTheBalanceAndLeaveTheSalesOpen) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 5}})).ok());  // the goods to sell
+  Reply s1 = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 4, 10}}));
+  Reply s2 = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 6, 10}}));
+  ASSERT_TRUE(s1.ok() && s2.ok()) << s1.error.toStdString() << s2.error.toStdString();
+  ASSERT_DOUBLE_EQ(Partner("ystotal", 11), 100);
+  const double bank0 = Account(3);
+  auto receipt = [&](double amount, int hhlx) {
+    std::vector<Value> data{Value::packet(AccountLines({{3, amount}})), Value(), Value()};
+    return AppServerApi(*admin_).execService(QStringLiteral("THJService"), QStringLiteral("SaveToDB"),
+                                             Header(21, 11, 0, 0, QStringLiteral("total=%1\r\nhhlx=%2").arg(amount).arg(hhlx)),
+                                             data);
+  };
+  struct Step {
+    double amount;
+    int hhlx;
+    double receivable, advance, bank;
+  } steps[] = {{70, 0, 30, 0, 70}, {50, 1, 30, 50, 120}, {-20, 1, 30, 30, 100}};
+  qint64 first = 0;
+  for (const Step& st : steps) {
+    Reply r = receipt(st.amount, st.hhlx);
+    ASSERT_TRUE(r.ok()) << st.amount << r.error.toStdString();
+    if (!first) first = r.result;
+    EXPECT_DOUBLE_EQ(Partner("ystotal", 11), st.receivable) << st.amount;
+    EXPECT_DOUBLE_EQ(Partner("yushoutotal", 11), st.advance) << st.amount;
+    EXPECT_DOUBLE_EQ(Account(3) - bank0, st.bank) << st.amount;
+  }
+  EXPECT_DOUBLE_EQ(Settled(s1.result), 0);
+  EXPECT_DOUBLE_EQ(Settled(s2.result), 0);
+  Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                             QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(first));
+  ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  EXPECT_DOUBLE_EQ(Partner("ystotal", 11), 100);
+  EXPECT_DOUBLE_EQ(Account(3) - bank0, 30);
+}
+
 }  // namespace tovrin::server::test

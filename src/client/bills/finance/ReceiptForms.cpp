@@ -44,7 +44,9 @@ struct Side {
   std::array<QString, 6> status;
 };
 
-BillFormSpec SettlementSpec(const Side& d) {
+// Settled by document the form has the documents grid, 自动分配, the
+// distributable label and 重新结算; settled by amount only the accounts.
+BillFormSpec SettlementSpec(const Side& d, bool byDocument) {
   BillFormSpec s;
   s.billType = d.type;
   s.fallbackTitle = QString::fromUtf8(d.title);
@@ -54,15 +56,17 @@ BillFormSpec SettlementSpec(const Side& d) {
   s.statusCaptions = d.status;
   s.totalColumn = line::Total;
   HeaderEditor discount = MoneyEditor(Role::DiscountAmount, "edyhje", QStringLiteral("优惠金额"), "youhuiTotal", 0, 3, true);
+  const HeaderTable settling = {
+      ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 0, 2,
+                   [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnzdfpClick(); }),
+      LabelEditor("lbkfpje", 0, 4),
+      ButtonEditor("btnqzwc", QStringLiteral("重新结算"), 1, 0,
+                   [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnqzwcClick(); })};
   s.header = Join({PartnerRow(QString::fromUtf8(d.partner), QStringLiteral("wldw")), TextRow(),
                    {ButtonEditor("btnye", QString::fromUtf8(d.advance), 0, 0,
                                  [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnyeClick(); }),
-                    LabelEditor("lbyfzk", 0, 1), discount,
-                    ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 0, 2,
-                                 [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnzdfpClick(); }),
-                    LabelEditor("lbkfpje", 0, 4), LabelEditor("lbyhhje", 0, 5),
-                    ButtonEditor("btnqzwc", QStringLiteral("重新结算"), 1, 0,
-                                 [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnqzwcClick(); })}});
+                    LabelEditor("lbyfzk", 0, 1), discount, LabelEditor("lbyhhje", 0, 5)},
+                   byDocument ? settling : HeaderTable{}});
   LineSetSpec accounts;
   accounts.kind = LineKind::Accounts;
   accounts.accountPicker = QLatin1String(d.picker);
@@ -92,7 +96,8 @@ BillFormSpec SettlementSpec(const Side& d) {
                 Col(QStringLiteral("[%NUM%SUM%M%]余额"), "ye", 1, false, 90),
                 Col(QStringLiteral("[%NUM%SUM%M%]结算金额"), "Total", 1, true, 120), Col(QStringLiteral("[]选择"), "xuanzhe", 1, false, 50)};
   };
-  s.lineSets = {accounts, docs};
+  s.lineSets = {accounts};
+  if (byDocument) s.lineSets.push_back(docs);
   s.prePost = PrePostCheck::None;
   s.checkBeforeDraft = false;
   return s;
@@ -106,8 +111,14 @@ QString Num(Money m) { return FloatToStr(m.toDouble()); }
 
 QPushButton* TfrmSettlementBill::button(const char* name) const { return findChild<QPushButton*>(QLatin1String(name)); }
 
+void TfrmSettlementBill::showResettle() {
+  if (QPushButton* b = button("btnqzwc"))
+    b->setVisible(PageMode() == 2 && HasRight(ModuleCode(), QStringLiteral("01"), QStringLiteral("过账")));
+}
+
 void TfrmSettlementBill::FormCreate() {
   TfrmBillAbstract::FormCreate();
+  if (!byDocument_) return;
   BandedGrid* g = dbX2();
   g->model()->setCanEdit([this, g](int record, const QString&) {
     return settlementAllowed() && g->cellValue(settle::DocumentId, record).toInt() != 0;
@@ -127,19 +138,23 @@ void TfrmSettlementBill::FormCreate() {
 
 void TfrmSettlementBill::FormShow() {
   TfrmBillAbstract::FormShow();
+  // settled by amount there is no document to view
+  if (!byDocument_) Tool(QStringLiteral("btnBill"))->setVisible(false);
   // the show rules of the header showed it again: only a posted document is settled again
-  QPushButton* b = button("btnqzwc");
-  b->setVisible(PageMode() == 2 && HasRight(ModuleCode(), QStringLiteral("01"), QStringLiteral("过账")));
+  showResettle();
 }
 
 SettlementFigures TfrmSettlementBill::Figures() {
   const int previous = SelectedGrid();
   SelectGrid(0);
   const double accounts = SumColumn(line::Total);
-  SelectGrid(1);
-  const double settled = SumColumn(settle::Settled);
+  double settled = 0;
+  if (byDocument_) {
+    SelectGrid(1);
+    settled = SumColumn(settle::Settled);
+  }
   SelectGrid(previous);
-  return bills::Figures(accounts, AmountOf(Roles().discountAmount), settled, hhlx_ != 0);
+  return bills::Figures(accounts, AmountOf(Roles().discountAmount), settled, hhlx_ != 0, byDocument_);
 }
 
 double TfrmSettlementBill::DocumentTotal() { return Figures().amount.toDouble(); }
@@ -193,7 +208,7 @@ void TfrmSettlementBill::btnyeClick() {
 }
 
 void TfrmSettlementBill::btnzdfpClick() {
-  if (!settlementAllowed()) return;
+  if (!byDocument_ || !settlementAllowed()) return;
   const Money amount = Figures().amount;
   SelectGrid(1);
   AutoAllocate(Lines(), amount);
@@ -203,6 +218,7 @@ void TfrmSettlementBill::btnzdfpClick() {
 }
 
 void TfrmSettlementBill::DocGridCellDblClick(int row, const QString& field) {
+  if (!byDocument_) return;
   const QString f = field.toLower();
   if (f == settle::Number.toLower()) {
     const qint64 id = dbX2()->cellValue(settle::DocumentId, row).toInt();
@@ -220,6 +236,7 @@ void TfrmSettlementBill::DocGridCellDblClick(int row, const QString& field) {
 }
 
 void TfrmSettlementBill::LoadOpenDocuments() {
+  if (!byDocument_) return;
   Params().clear();
   Params().setValue(QStringLiteral("id"), BillId);
   Params().setValue(QStringLiteral("wldwStr"),
@@ -257,9 +274,8 @@ void TfrmSettlementBill::LoadLines() {
 void TfrmSettlementBill::LoadBill() {
   pending_ = false;
   TfrmBillAbstract::LoadBill();
-  QPushButton* b = button("btnqzwc");
-  b->setText(QStringLiteral("重新结算"));
-  b->setVisible(PageMode() == 2 && HasRight(ModuleCode(), QStringLiteral("01"), QStringLiteral("过账")));
+  if (QPushButton* b = button("btnqzwc")) b->setText(QStringLiteral("重新结算"));
+  showResettle();
   ShowPartnerBalance();
 }
 
@@ -267,7 +283,7 @@ void TfrmSettlementBill::NewBill() {
   TfrmBillAbstract::NewBill();
   hhlx_ = 0;
   pending_ = false;
-  button("btnqzwc")->hide();
+  if (QPushButton* b = button("btnqzwc")) b->hide();
   for (const char* l : {"lbkfpje", "lbyfzk", "lbyhhje"})
     if (auto* w = findChild<QLabel*>(QLatin1String(l))) w->clear();
 }
@@ -310,7 +326,7 @@ bool TfrmSettlementBill::storeResettlement() {
 }
 
 void TfrmSettlementBill::btnqzwcClick() {
-  if (PageMode() != 2 || BillId <= 0) return;
+  if (!byDocument_ || PageMode() != 2 || BillId <= 0) return;
   if (pending_) {
     storeResettlement();
     return;
@@ -348,11 +364,11 @@ TfrmBillSKD::TfrmBillSKD(QWidget* parent) : TfrmSettlementBill(parent) {
 }
 
 const BillFormSpec& TfrmBillSKD::Spec() const {
-  static const BillFormSpec spec = SettlementSpec(
-      {21, "收款单", "付款单位", "预收账款", "skkm", "SKD_KM", "SKD_DJ", "必须录入收款账户明细数据！", 140, "[]摘要", false,
-       {QStringLiteral("上次应收"), QStringLiteral("本次收款"), QStringLiteral("累计应收"), QStringLiteral("上次预收"),
-        QStringLiteral("本次预收"), QStringLiteral("累计预收")}});
-  return spec;
+  static const Side side{21, "收款单", "付款单位", "预收账款", "skkm", "SKD_KM", "SKD_DJ", "必须录入收款账户明细数据！", 140, "[]摘要", false,
+                         {QStringLiteral("上次应收"), QStringLiteral("本次收款"), QStringLiteral("累计应收"),
+                          QStringLiteral("上次预收"), QStringLiteral("本次预收"), QStringLiteral("累计预收")}};
+  static const BillFormSpec byDocument = SettlementSpec(side, true), byAmount = SettlementSpec(side, false);
+  return SettlesByDocument() ? byDocument : byAmount;
 }
 
 TfrmBillFKD::TfrmBillFKD(QWidget* parent) : TfrmSettlementBill(parent) {
@@ -361,11 +377,11 @@ TfrmBillFKD::TfrmBillFKD(QWidget* parent) : TfrmSettlementBill(parent) {
 }
 
 const BillFormSpec& TfrmBillFKD::Spec() const {
-  static const BillFormSpec spec = SettlementSpec(
-      {22, "付款单", "收款单位", "预付账款", "fkkm", "FKD_KM", "FKD_DJ", "必须录入付款账户明细数据！", 90, "[%SET%]摘要", true,
-       {QStringLiteral("上次应付"), QStringLiteral("本次付款"), QStringLiteral("累计应付"), QStringLiteral("上次预付"),
-        QStringLiteral("本次预付"), QStringLiteral("累计预付")}});
-  return spec;
+  static const Side side{22, "付款单", "收款单位", "预付账款", "fkkm", "FKD_KM", "FKD_DJ", "必须录入付款账户明细数据！", 90, "[%SET%]摘要", true,
+                         {QStringLiteral("上次应付"), QStringLiteral("本次付款"), QStringLiteral("累计应付"),
+                          QStringLiteral("上次预付"), QStringLiteral("本次预付"), QStringLiteral("累计预付")}};
+  static const BillFormSpec byDocument = SettlementSpec(side, true), byAmount = SettlementSpec(side, false);
+  return SettlesByDocument() ? byDocument : byAmount;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(21, TfrmBillSKD);

@@ -6,6 +6,7 @@
 // TfrmSettlementBill is what both are; each form declares its side.
 #include "client/bills/finance/SettlementRules.h"
 #include "client/bills/fuBillAbstract.h"
+#include "client/common/core/SysSettings.h"
 
 class QPushButton;
 
@@ -41,6 +42,9 @@ class TfrmSettlementBill : public TfrmBillAbstract {
   bool ResettlePending() const { return pending_; }
   // The partner's open documents (with what this document settles) into the documents grid.
   void LoadOpenDocuments();
+  // 按单据结算 (the documents grid) or 按金额结算 (only the accounts), as the
+  // setting stood when the form was made.
+  bool SettlesByDocument() const { return byDocument_; }
 
  protected:
   void PartnerPicked(const TSelectInfo& info, bool changed) override;
@@ -49,6 +53,8 @@ class TfrmSettlementBill : public TfrmBillAbstract {
   bool settlementAllowed() const { return !IsReadOnly() || pending_; }
   bool storeResettlement();
   QPushButton* button(const char* name) const;
+  void showResettle();
+  const bool byDocument_ = Sys().SettlementMode == 0;
   int hhlx_ = 0;
   bool pending_ = false;
 };

@@ -14,6 +14,7 @@ SettlementFigures Figures(double accountsSum, double discount, double settledSum
   f.amount = M(RoundMoney(accountsSum)) + M(discount);
   f.settled = byDocument ? M(RoundMoney(settledSum)) : Money();
   f.remainder = f.amount - f.settled;
+  f.toAdvance = advanceFlag;
   f.available = advanceFlag ? Money() : f.remainder;
   f.advance = advanceFlag ? f.remainder : Money();
   if (!advanceFlag) f.thisTime = Text(f.amount);
@@ -23,7 +24,8 @@ SettlementFigures Figures(double accountsSum, double discount, double settledSum
 }
 
 QString OverSettlementRefusal(const SettlementFigures& f) {
-  return f.remainder < Money() ? QStringLiteral("结算金额超过了可分配的总金额") : QString();
+  const bool refundOfAdvance = f.toAdvance && f.settled == Money();
+  return f.remainder < Money() && !refundOfAdvance ? QStringLiteral("结算金额超过了可分配的总金额") : QString();
 }
 
 void AutoAllocate(ILineTable& docs, Money amount) {

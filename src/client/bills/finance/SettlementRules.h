@@ -27,13 +27,15 @@ struct SettlementFigures {
   Money available, advance;
   // the balance bar: 本次收款 (本次付款) and 本次预收 (本次预付); empty when not shown
   QString thisTime, thisAdvance;
+  bool toAdvance = false;  // the remainder is an advance (the flag hhlx)
 };
 // The figures of a receipt or payment: with the advance flag off the
 // remainder is still to be distributed, with it on it is the advance.
 SettlementFigures Figures(double accountsSum, double discount, double settledSum, bool advanceFlag, bool byDocument = true);
 
 // The refusal of a save (empty: none): what the documents take may not
-// exceed the amount, whatever the advance flag says.
+// exceed the amount, whatever the advance flag says. A negative amount that
+// settles nothing is money handed back: refused unless it goes to the advance.
 QString OverSettlementRefusal(const SettlementFigures& f);
 
 // 自动分配: documents with a balance of 0 or less are settled in full first

@@ -148,3 +148,47 @@ TEST_F(Receipt, PaymentRoundsATypedAmountAtOnce) {
     EXPECT_EQ(e.message(), "必须录入付款账户明细数据！");
   }
 }
+
+// 按金额结算: only the accounts grid; the amount settles the partner's balance
+// (or is an advance with the flag) and the sales stay open.
+TEST_F(Receipt, SettledByAmountHasOnlyTheAccountsAndMovesTheBalance) {
+  struct Mode {
+    int was;
+    ~Mode() { Sys().SettlementMode = was; }
+  } mode{Sys().SettlementMode};
+  Sys().SettlementMode = 1;
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSKD>(0, "2012");
+  EXPECT_FALSE(f->SettlesByDocument());
+  EXPECT_EQ(f->Spec().lineSets.size(), 1u);
+  for (const char* gone : {"btnzdfp", "lbkfpje", "btnqzwc"}) EXPECT_EQ(f->findChild<QWidget*>(gone), nullptr) << gone;
+  EXPECT_FALSE(f->Tool("btnBill")->isVisible());
+  f->Roles().partner->SetRecord(QString::number(customer), "", "收款测试客户");
+  accountLine(dialogs, *f, 0, "10102", 1000);
+  f->btnyeClick();
+  EXPECT_EQ(f->Figures().thisTime, "");
+  EXPECT_EQ(f->Figures().thisAdvance, "1000");
+  f->btnyeClick();
+
+  // 70 lowers the receivable of 100 to 30; the sales are not settled
+  f->Lines().SetCell("Total", 0, 70);
+  f->CheckBill(true);
+  f->SaveBill(true);
+  ASSERT_GT(f->BillId, 0);
+  EXPECT_DOUBLE_EQ(partner("ystotal", customer), 30);
+  EXPECT_DOUBLE_EQ(settled(sale1) + settled(sale2), 0);
+  auto p = open<TfrmBillSKD>(f->BillId, "2012");
+  EXPECT_EQ(p->PageMode(), 2);
+  EXPECT_EQ(p->Lines().Number("total", 0), 70);
+
+  // -20 handed back: refused unless it comes out of the advance
+  auto b = open<TfrmBillSKD>(0, "2012");
+  b->Roles().partner->SetRecord(QString::number(customer), "", "收款测试客户");
+  accountLine(dialogs, *b, 0, "10102", -20);
+  EXPECT_EQ(Refusal(*b), "结算金额超过了可分配的总金额");
+  b->btnyeClick();
+  EXPECT_EQ(Refusal(*b), "");
+  b->SaveBill(true);
+  EXPECT_DOUBLE_EQ(partner("ystotal", customer), 30);
+  EXPECT_DOUBLE_EQ(partner("yushoutotal", customer), -20);
+}

@@ -89,4 +89,14 @@ TEST(Settlement, FiguresOfTheFooterAndTheBalanceBar) {
   }
   // 1200 settled against a receipt of 1000: refused also as an advance
   EXPECT_FALSE(OverSettlementRefusal(Figures(1000, 0, 1200, true)).isEmpty());
+  // accounts of -50 settling nothing: money handed back, only out of the advance
+  struct Back {
+    bool advance, byDocument;
+    bool refused;
+  } backs[] = {{false, false, true}, {true, false, false}, {false, true, true}, {true, true, false}};
+  for (const Back& b : backs) {
+    const SettlementFigures f = Figures(-50, 0, 0, b.advance, b.byDocument);
+    EXPECT_EQ(OverSettlementRefusal(f).isEmpty(), !b.refused) << b.advance << b.byDocument;
+    EXPECT_EQ(QString::number(f.advance.toDouble()), b.advance ? "-50" : "0");
+  }
 }
