@@ -94,6 +94,8 @@ struct FilterDecl {
   // A picker narrows only to a chosen record: ";id=" + key + ";issub=1" for
   // a positive key, else ";Other=1" (instead of PickerFragment).
   bool chosenOnly = false;
+  // "保存时间条件" hidden; still ticked from the shared setting, so the dates are kept as it says.
+  bool saveDateHidden = false;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };

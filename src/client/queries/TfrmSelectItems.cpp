@@ -61,6 +61,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   dl->addWidget(edBegin_, 0, 0);
   dl->addWidget(edEnd_, 0, 1);
   dl->addWidget(cbSaveDate_, 1, 0);
+  cbSaveDate_->setVisible(!decl_.saveDateHidden);
   clientLayout()->addWidget(dates);
   if (decl_.noDates) dates->hide();
   if (decl_.yearOnly) {

@@ -723,6 +723,7 @@ TEST_F(ReportPagesTest, DiscountStatsListTheChosenRows) {
                        page.GetCellValue("taxTotalSum", r).toDouble() - page.GetCellValue("youhuitotal", r).toDouble());
   }
   EXPECT_GT(page.RowCount(), 0);
+  EXPECT_FALSE(page.FilterDialog()->cbSaveDate()->isVisibleTo(page.FilterDialog()));
   KeepPicture(page, "sales-discounts");
 }
 

@@ -37,6 +37,7 @@ const ListDecl& SalesDiscountStats() {
     l.filter.pickers = {{"eddw4", "单位全名", Dim::Partner}, {"edzy4", "职员全名", Dim::Employee},
                         {"edbm4", "部门全名", Dim::Department}};
     l.filter.chosenOnly = true;
+    l.filter.saveDateHidden = true;
     l.filter.fixedDocList = QStringLiteral("(%1,%2,%3,%4,%5)")
                                 .arg(DocCode::XSD)
                                 .arg(DocCode::XSTHD)
