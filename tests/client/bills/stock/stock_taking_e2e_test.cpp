@@ -2,10 +2,12 @@
 // warehouse stored as the sheet stores them, merged and posted into an
 // overflow and a loss report; afterwards the warehouse holds what was counted.
 #include "StockFixture.h"
+#include "client/bills/stock/StockTakingRules.h"
 #include "common/SqlText.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
+using namespace tovrin::bills;
 
 namespace {
 struct StockTaking : StockFixture {
@@ -22,25 +24,14 @@ struct StockTaking : StockFixture {
                         SqlNum(counted - book) + ",'', '0')");
   }
   int post(qint64 s) {
-    ParamList p;
-    p.setValue("billid", s);
-    p.setValue("czy_id", "1");
-    p.setValue("BSDCode", "PD-BS-" + QString::number(s));
-    p.setValue("BSDdj_type", "12");
-    p.setValue("BSD_name", "报损单");
-    p.setValue("BYDCode", "PD-BY-" + QString::number(s));
-    p.setValue("BYDdj_type", "13");
-    p.setValue("BYD_name", "报溢单");
-    p.setValue("dj_state", "2");
+    ParamList p = stocktaking::PostParams(s, "1", "PD-BS-" + QString::number(s), "报损单", "PD-BY-" + QString::number(s),
+                                          "报溢单", true);
     return dmMain().ExecProc("P_JXC_DJ_PanDianToDraft", p, true);
   }
   // The merge as the list page asks for it; the refusal text, or empty.
   QString merge(const QString& name) {
-    ParamList p;
-    p.setValue("itype", "1");
-    p.setValue("czy_id", "1");
-    p.setEscaped("BSDCode", name);
     try {
+      ParamList p = stocktaking::MergeParams("1", name, "");
       dmMain().ExecProc("P_JXC_DJ_PanDianToDraft", p, true);
     } catch (const Error& e) {
       return e.message();
@@ -83,8 +74,8 @@ TEST_F(StockTaking, MarkedSheetsOfOneWarehouseMergeIntoOneSheet) {
   const qint64 other = sheet("二号库", w2);
   line(other, plain, plainUnit, 0, 1, 6);
 
-  const QString name = "张三's 合并盘点2024-05-01";  // a quote and a space stay as typed
-  ASSERT_EQ(merge(name), "");
+  const QString name = "张三's 合并盘点";  // a quote and a space stay as typed
+  ASSERT_EQ(merge("张三's "), "");
   const qint64 m = qint64(number("SELECT max(id) FROM basePanDianIndex"));
   EXPECT_EQ(text("SELECT name || '|' || ck_id || '|' || del || '|' || (orderid = id) || '|' || ifnull(caogaocishu, 0) || "
                  "'|' || ifnull(isselect, '') FROM basePanDianIndex WHERE id = " + SqlNum(m)),
@@ -99,16 +90,20 @@ TEST_F(StockTaking, MarkedSheetsOfOneWarehouseMergeIntoOneSheet) {
   // the originals stay, still marked, for the list page to delete or unmark
   EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE isselect = '√' AND id IN (" + SqlNum(a) + "," + SqlNum(b) + ")"), 2);
 
+  dmMain().ExecUpdate(stocktaking::DeleteSheetsSql({a, b}));
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id IN (" + SqlNum(a) + "," + SqlNum(b) + ")"), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id IN (" + SqlNum(a) + "," + SqlNum(b) + ")"), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id = " + SqlNum(other)), 1);
+
   EXPECT_EQ(post(m), 3);
   EXPECT_EQ(held(w3), Held(7, 42));
   EXPECT_EQ(held(w3, true), Held(6, 30));
 
   // refusals leave the sheets as they are
   const double sheets = number("SELECT count(*) FROM basePanDianIndex");
-  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '√' WHERE id = " + SqlNum(other));
+  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '√' WHERE id IN (" + SqlNum(other) + "," + SqlNum(m) + ")");
   EXPECT_EQ(merge("x"), "不同仓库的盘点分表不能进行合并");
   dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '' WHERE id = " + SqlNum(other));
-  dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = '√' WHERE id = " + SqlNum(m));
   EXPECT_EQ(merge("x"), "不能选择已过账的单据");
   dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = ''");
   EXPECT_EQ(merge("x"), "请选择你要合并的盘点");
