@@ -61,7 +61,11 @@ AccountDb::~AccountDb() {
     checkpointer_.join();
   }
   sqlite3_close(checkpointDb_);
-  for (auto& c : readers_) sqlite3_close(c->db);
+  for (auto& c : readers_) {
+    c->statements.reset();
+    sqlite3_close(c->db);
+  }
+  writer_.statements.reset();
   sqlite3_close(writer_.db);
 }
 
@@ -91,6 +95,7 @@ std::shared_ptr<AccountDb> AccountDb::open(const QString& path, int readers, QSt
     return nullptr;
   }
   InstallWatch(&a->writer_);
+  a->writer_.statements = std::make_unique<StatementCache>(a->writer_.db);
   // the checkpoints are the checkpointer's (see the header)
   a->checkpointDb_ = OpenDatabase(path, false, error);
   if (!a->checkpointDb_ || !Exec(a->writer_.db, QStringLiteral("PRAGMA wal_autocheckpoint=0"), error)) return nullptr;
@@ -164,6 +169,7 @@ DbConnection* AccountDb::openReader(QString* error) {
   }
   if (c->db) {
     InstallWatch(c.get());
+    c->statements = std::make_unique<StatementCache>(c->db);
     sqlite3_trace_v2(c->db, SQLITE_TRACE_STMT, TraceCallback, &c->watch);
   }
   std::lock_guard<std::mutex> lock(readMutex_);

@@ -30,6 +30,8 @@
 #include <thread>
 #include <vector>
 
+#include "appserver/StatementCache.h"
+
 struct sqlite3;
 
 namespace tovrin::server {
@@ -74,6 +76,9 @@ struct DbConnection {
   // reading connections: the account set's write count when the request
   // took it (before its snapshot began)
   uint64_t writesAtLease = 1;
+  // the server's own statements kept prepared (see StatementCache.h);
+  // dropped before the connection closes
+  std::unique_ptr<StatementCache> statements;
 };
 
 class AccountDb {

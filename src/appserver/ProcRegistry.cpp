@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "appserver/AppServer.h"
+#include "appserver/DbPool.h"
 #include "appserver/ServerCore.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -16,6 +17,12 @@ ProcContext::ProcContext(sqlite3* db, Session& session, const Request& request)
 QString ProcContext::required(const QString& name) const {
   if (!input_.contains(name)) throw Error(QStringLiteral("缺少参数[%1]").arg(name));
   return input_.value(name);
+}
+
+Statement ProcContext::statement(const QString& sql) const {
+  DbConnection* conn = session_.connection();
+  if (conn && conn->db == db_ && conn->statements) return Statement(*conn->statements, sql);
+  return Statement(db_, sql);
 }
 
 QString ProcContext::operatorId() const { return session_.operatorId(); }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "appserver/SqlUtil.h"
 #include "common/ParamList.h"
 #include "platform/data/Value.h"
 
@@ -36,6 +37,10 @@ class ProcContext {
   ProcContext(sqlite3* db, Session& session, const Request& request);
 
   sqlite3* db() const { return db_; }
+  // A statement of the procedure's own fixed text on db(), kept prepared by
+  // the connection for the next request (never client SQL: see
+  // StatementCache.h). Raises Error on a prepare failure.
+  Statement statement(const QString& sql) const;
   Session& session() const { return session_; }
   const Request& request() const { return request_; }
   // The parameter list the client sent (name=value lines).

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "appserver/StatementCache.h"
 #include "common/Error.h"
 #include "common/Parallel.h"
 #include "platform/data/DataSet.h"
@@ -19,10 +20,19 @@ QString SqlErrorText(sqlite3* db) {
   return LastError(db);
 }
 
-Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
+Statement::Statement(sqlite3* db, const QString& sql) : db_(db) { prepare(sql); }
+
+Statement::Statement(StatementCache& cache, const QString& sql) : db_(cache.db()) {
+  stmt_ = cache.take(sql);
+  if (!stmt_) prepare(sql);
+  cache_ = &cache;
+  sql_ = sql;
+}
+
+void Statement::prepare(const QString& sql) {
   QByteArray u = sql.toUtf8();
-  if (sqlite3_prepare_v2(db, u.constData(), int(u.size()), &stmt_, nullptr) != SQLITE_OK) {
-    QString e = SqlErrorText(db);
+  if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &stmt_, nullptr) != SQLITE_OK) {
+    QString e = SqlErrorText(db_);
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;
     throw Error(QStringLiteral("SQL 语句错误: %1").arg(e));
@@ -30,7 +40,10 @@ Statement::Statement(sqlite3* db, const QString& sql) : db_(db) {
   if (!stmt_) throw Error(QStringLiteral("SQL 语句为空"));
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  if (cache_) cache_->give(sql_, stmt_);
+  else sqlite3_finalize(stmt_);
+}
 
 Statement& Statement::bind(int index, const QString& text) {
   QByteArray u = text.toUtf8();

@@ -21,10 +21,16 @@ struct Table;
 
 namespace tovrin::server {
 
+class StatementCache;
+
 // A prepared statement, finalised on destruction.
 class Statement {
  public:
   Statement(sqlite3* db, const QString& sql);  // raises Error on a prepare failure
+  // A statement of the server's own text, taken from the connection's cache
+  // (or prepared) and given back to it on destruction; never for client SQL
+  // (see StatementCache.h).
+  Statement(StatementCache& cache, const QString& sql);
   ~Statement();
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -42,8 +48,12 @@ class Statement {
   sqlite3_stmt* handle() const { return stmt_; }
 
  private:
+  void prepare(const QString& sql);
+
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  StatementCache* cache_ = nullptr;
+  QString sql_;  // the cache's key
 };
 
 // Runs one or more statements without results; false with the error text.

@@ -503,24 +503,30 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
   constexpr int kPeers = 5;
   constexpr size_t kListPieces = 4;
   auto alone = [&](const Where& where) {
-    data::Table t = q.assemble(QueryTable(c.db(), q.select() + from + where.sql() + QLatin1String(kListOrder), where.binds()));
+    Statement st = c.statement(q.select() + from + where.sql() + QLatin1String(kListOrder));
+    for (size_t i = 0; i < where.binds().size(); ++i) st.bind(int(i) + 1, where.binds()[i]);
+    data::Table t = q.assemble(ReadTable(st));
     FillStockColumns(c.db(), t, h);
     return t;
   };
   {
-    Statement count(c.db(), QStringLiteral("SELECT count(*) FROM basegoods"));
+    Statement count = c.statement(QStringLiteral("SELECT count(*) FROM basegoods"));
     if (!count.step() || count.integer(0) <= kShortList) return alone(w);
   }
   std::vector<qint64> ids;
   {
     // (the unit joined to a row does not move it)
-    Statement keys(c.db(), QStringLiteral("SELECT a.id FROM basegoods AS a") + w.sql() + QLatin1String(kListOrder));
+    Statement keys = c.statement(QStringLiteral("SELECT a.id FROM basegoods AS a") + w.sql() + QLatin1String(kListOrder));
     for (size_t i = 0; i < w.binds().size(); ++i) keys.bind(int(i) + 1, w.binds()[i]);
     while (keys.step()) ids.push_back(keys.integer(0));
   }
   if (qint64(ids.size()) <= kShortList) {
+    // the ids bound (as a JSON array), so that the statement's text stays
+    // the same from one request to the next and the connection keeps it
+    QStringList list;
+    for (qint64 id : ids) list << QString::number(id);
     Where byId;
-    byId.in(QStringLiteral("a.id"), ids);
+    byId.add(QStringLiteral("a.id IN (SELECT value FROM json_each(?))"), {Value(u'[' + list.join(u',') + u']')});
     return alone(byId);
   }
   SnapshotPeers peers(c.session().connection(), kPeers);
@@ -528,7 +534,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
   // the keys where the pieces begin
   std::vector<Where> pieces(kListPieces, w);
   {
-    Statement key(c.db(), QStringLiteral("SELECT sonnum, ordercode, code FROM basegoods WHERE id = ?1"));
+    Statement key = c.statement(QStringLiteral("SELECT sonnum, ordercode, code FROM basegoods WHERE id = ?1"));
     for (size_t i = 1; i < kListPieces; ++i) {
       const qint64 id = ids[ids.size() * i / kListPieces];
       key.reset();
@@ -645,7 +651,7 @@ void GetGoods(ProcContext& c) {
     const qint64 billType = ToInt(filter.value(QStringLiteral("djtype")));
     qint64 unit = 0;
     if (!code.isEmpty()) {
-      Statement st(c.db(), QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND Barcode = ?2 LIMIT 1"));
+      Statement st = c.statement(QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND Barcode = ?2 LIMIT 1"));
       st.bind(1, V(id)).bind(2, code);
       if (st.step()) unit = st.integer(0);
     }
