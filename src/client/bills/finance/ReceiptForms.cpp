@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include "client/bills/AccountLines.h"
@@ -205,6 +206,12 @@ void TfrmSettlementBill::btnyeClick() {
   hhlx_ = hhlx_ ? 0 : 1;
   Modified = true;
   ShowPartnerBalance();
+}
+
+void TfrmSettlementBill::pmBillPopup() {
+  TfrmBillAbstract::pmBillPopup();
+  if (QPushButton* b = button("btnzdfp"); b && b->isVisible() && b->isEnabled())
+    pmBill()->addAction(b->text(), this, [this] { btnzdfpClick(); });
 }
 
 void TfrmSettlementBill::btnzdfpClick() {

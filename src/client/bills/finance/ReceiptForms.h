@@ -27,6 +27,8 @@ class TfrmSettlementBill : public TfrmBillAbstract {
   void ShowPartnerBalance() override;
   void CheckBill(bool posting) override;
   bool FormCloseQuery() override;
+  // The line menu with 自动分配 while the allocation button is usable.
+  void pmBillPopup() override;
 
   // The figures of the grids and the discount as they stand.
   bills::SettlementFigures Figures();

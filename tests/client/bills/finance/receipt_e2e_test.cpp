@@ -2,8 +2,11 @@
 // sales, 自动分配 over them, posting, the sales settled and the receivable
 // lower, the posted receipt re-settled in one request, and the refusals of
 // settling more than was received.
+#include <QMenu>
+
 #include "FinanceFixture.h"
 #include "client/bills/finance/ReceiptForms.h"
+#include "client/bills/form/Vocabulary.h"
 #include "common/Numbers.h"
 #include "support/StandIn.h"
 
@@ -26,6 +29,13 @@ struct Receipt : FinanceFixture {
                    .arg(warehouse));
     sale1 = sale(4);
     sale2 = sale(6);
+  }
+  // The item of the line menu captioned `text` (null when it is not offered).
+  static QAction* MenuItem(TfrmBillAbstract& f, const char* text) {
+    f.pmBillPopup();
+    for (QAction* a : f.pmBill()->actions())
+      if (a->text() == QString::fromUtf8(text)) return a;
+    return nullptr;
   }
   qint64 sale1 = 0, sale2 = 0;
   qint64 sale(double qty) {
@@ -65,7 +75,9 @@ TEST_F(Receipt, AllocatedOverOpenSalesPostedAndSettledAgain) {
   accountLine(dialogs, *f, 0, "10102", 90);
   f->ShowPartnerBalance();
   EXPECT_EQ(f->findChild<QLabel*>("lbkfpje")->text(), "可分配金额：90");
-  f->btnzdfpClick();
+  // 自动分配 from the line menu
+  ASSERT_TRUE(MenuItem(*f, "自动分配"));
+  MenuItem(*f, "自动分配")->trigger();
   f->SelectGrid(1);
   EXPECT_EQ(f->Lines().Number("Total", 0), 40);
   EXPECT_EQ(f->Lines().Number("Total", 1), 50);
@@ -163,6 +175,7 @@ TEST_F(Receipt, SettledByAmountHasOnlyTheAccountsAndMovesTheBalance) {
   EXPECT_EQ(f->Spec().lineSets.size(), 1u);
   for (const char* gone : {"btnzdfp", "lbkfpje", "btnqzwc"}) EXPECT_EQ(f->findChild<QWidget*>(gone), nullptr) << gone;
   EXPECT_FALSE(f->Tool("btnBill")->isVisible());
+  EXPECT_EQ(MenuItem(*f, "自动分配"), nullptr);
   f->Roles().partner->SetRecord(QString::number(customer), "", "收款测试客户");
   accountLine(dialogs, *f, 0, "10102", 1000);
   f->btnyeClick();
@@ -191,4 +204,30 @@ TEST_F(Receipt, SettledByAmountHasOnlyTheAccountsAndMovesTheBalance) {
   b->SaveBill(true);
   EXPECT_DOUBLE_EQ(partner("ystotal", customer), 30);
   EXPECT_DOUBLE_EQ(partner("yushoutotal", customer), -20);
+}
+
+// The print of a posted receipt carries the balance bar it shows: nothing
+// before, the document amount and the partner's receivable as it is now.
+TEST_F(Receipt, PrintCarriesTheShownBalanceBar) {
+  const TSysSettings saved = Sys();
+  struct Restore {
+    const TSysSettings& s;
+    ~Restore() { Sys() = s; }
+  } restore{saved};
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSKD>(0, "2012");
+  pickCustomer(*f);
+  accountLine(dialogs, *f, 0, "10102", 90);
+  f->CheckBill(true);
+  f->SaveBill(true);
+  ASSERT_GT(f->BillId, 0);
+  Sys().RightFlags[bills::right::PartnerBalance] = true;
+  for (int id = 2050; id <= 2052; ++id) Sys().SysOptions[id] = true;
+  Sys().ShowPartnerStatusBar = true;
+  auto p = open<TfrmBillSKD>(f->BillId, "2012");
+  QStringList vars;
+  p->AddPrintVariables(vars);
+  for (const char* line : {"上次应收=", "本次收款=90", "累计应收=10"})
+    EXPECT_EQ(vars.count(QString::fromUtf8(line)), 1) << line << vars.join("|").toStdString();
+  EXPECT_TRUE(vars.filter("上次预收").isEmpty());
 }
