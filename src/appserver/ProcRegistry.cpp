@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "appserver/AppServer.h"
-#include "appserver/DbPool.h"
 #include "appserver/ServerCore.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -19,11 +18,7 @@ QString ProcContext::required(const QString& name) const {
   return input_.value(name);
 }
 
-Statement ProcContext::statement(const QString& sql) const {
-  DbConnection* conn = session_.connection();
-  if (conn && conn->db == db_ && conn->statements) return Statement(*conn->statements, sql);
-  return Statement(db_, sql);
-}
+Statement ProcContext::statement(const QString& sql) const { return ServerStatement(db_, sql); }
 
 QString ProcContext::operatorId() const { return session_.operatorId(); }
 const std::vector<Value>& ProcContext::data() const { return request_.data; }

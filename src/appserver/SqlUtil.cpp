@@ -29,6 +29,11 @@ Statement::Statement(StatementCache& cache, const QString& sql) : db_(cache.db()
   sql_ = sql;
 }
 
+Statement ServerStatement(sqlite3* db, const QString& sql) {
+  if (StatementCache* cache = StatementCache::of(db)) return Statement(*cache, sql);
+  return Statement(db, sql);
+}
+
 void Statement::prepare(const QString& sql) {
   QByteArray u = sql.toUtf8();
   if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &stmt_, nullptr) != SQLITE_OK) {

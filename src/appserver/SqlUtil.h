@@ -56,6 +56,11 @@ class Statement {
   QString sql_;  // the cache's key
 };
 
+// A statement of the server's own fixed text on `db`: kept prepared for the
+// next request when `db` is a connection of the pool, else prepared alone.
+// Never for client SQL (see StatementCache.h).
+Statement ServerStatement(sqlite3* db, const QString& sql);
+
 // Runs one or more statements without results; false with the error text.
 bool Exec(sqlite3* db, const QString& sql, QString* error = nullptr);
 // Runs one or more statements; raises Error on failure.

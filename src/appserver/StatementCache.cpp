@@ -2,12 +2,37 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 namespace tovrin::server {
 
-StatementCache::StatementCache(sqlite3* db, size_t capacity) : db_(db), capacity_(capacity < 1 ? 1 : capacity) {}
+namespace {
+
+// the caches by their connections
+std::mutex gCachesMutex;
+QHash<sqlite3*, StatementCache*>& Caches() {
+  static QHash<sqlite3*, StatementCache*> caches;
+  return caches;
+}
+
+}  // namespace
+
+StatementCache::StatementCache(sqlite3* db, size_t capacity) : db_(db), capacity_(capacity < 1 ? 1 : capacity) {
+  std::lock_guard<std::mutex> lock(gCachesMutex);
+  Caches().insert(db, this);
+}
 
 StatementCache::~StatementCache() {
+  {
+    std::lock_guard<std::mutex> lock(gCachesMutex);
+    Caches().remove(db_);
+  }
   for (const Held& h : held_) sqlite3_finalize(h.stmt);
+}
+
+StatementCache* StatementCache::of(sqlite3* db) {
+  std::lock_guard<std::mutex> lock(gCachesMutex);
+  return Caches().value(db, nullptr);
 }
 
 sqlite3_stmt* StatementCache::take(const QString& sql) {

@@ -34,6 +34,8 @@ class StatementCache {
   StatementCache& operator=(const StatementCache&) = delete;
 
   sqlite3* db() const { return db_; }
+  // The cache of a connection of the pool (null for any other connection).
+  static StatementCache* of(sqlite3* db);
   // The statement held for `sql` (taken out of the cache), or null.
   sqlite3_stmt* take(const QString& sql);
   // Keeps a statement of `sql` for the next take, reset and unbound.

@@ -51,6 +51,8 @@ TEST(StatementCache, ACachedStatementRunsAgainWithItsNewBindings) {
     for (const Case& c : cases) EXPECT_EQ(rows(c.binds, c.stopAfter), QString::fromUtf8(c.rows));
     EXPECT_EQ(cache.reuses(), 3u);
     EXPECT_EQ(cache.size(), 1u);
+    { Statement st = ServerStatement(db, sql); }  // the connection's cache, found by the connection
+    EXPECT_EQ(cache.reuses(), 4u);
     // two users of one text at once: the second prepares its own, one copy is kept
     {
       Statement a(cache, sql), b(cache, sql);
@@ -66,6 +68,8 @@ TEST(StatementCache, ACachedStatementRunsAgainWithItsNewBindings) {
     EXPECT_EQ(cache.size(), 2u);
   }
   EXPECT_EQ(OpenStatements(db), 0);  // the cache finalised its statements
+  { Statement st = ServerStatement(db, sql); }  // no cache now: prepared alone
+  EXPECT_EQ(OpenStatements(db), 0);
   EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 

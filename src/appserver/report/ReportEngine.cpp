@@ -161,7 +161,7 @@ DateRange dateRange(const ParamList& input) {
 bool readLinesFirst(sqlite3* db, const ParamList& input) {
   const DateRange r = dateRange(input);
   if (r.begin.isEmpty() && r.endBound.isEmpty()) return true;
-  Statement st(db, QStringLiteral("SELECT count(*), ifnull(sum(date >= ?1 AND date < ?2), 0) FROM djindex"));
+  Statement st = ServerStatement(db, QStringLiteral("SELECT count(*), ifnull(sum(date >= ?1 AND date < ?2), 0) FROM djindex"));
   st.bind(1, r.begin);
   st.bind(2, r.endBound.isEmpty() ? QStringLiteral("\x7f") : r.endBound);
   if (!st.step()) return false;
@@ -272,7 +272,7 @@ void StockFlowConditions(sqlite3* db, Where& w, const ParamList& input, const QS
   const QString goods = procs::AllowedBy(purviewOf(Dimension::Goods), QStringLiteral("f.goodsid"), operatorId);
   if (!goods.isEmpty()) w.add(goods);
   // the server decides the warehouse rights by its own option, whatever the request says
-  Statement opt(db, QStringLiteral("SELECT 1 FROM sysConf WHERE id = 2064 AND sysValue = 1"));
+  Statement opt = ServerStatement(db, QStringLiteral("SELECT 1 FROM sysConf WHERE id = 2064 AND sysValue = 1"));
   if (!opt.step()) {
     const QString ck = procs::AllowedBy(purviewOf(Dimension::Warehouse), QStringLiteral("f.stockid"), operatorId);
     if (!ck.isEmpty()) w.add(ck);
@@ -320,9 +320,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   QHash<qint64, int> rowOf;
   {
     const QString own = memberFields(d, QStringLiteral("r")) + (spec.rowFields.isEmpty() ? QString() : ", " + spec.rowFields.join(", "));
-    Statement st(db, QStringLiteral("SELECT r.sonnum, r.id, r.par_id, r.par_jl, %1 FROM %2 AS r%3 ORDER BY r.ordercode, "
-                                    "r.code, r.id")
-                         .arg(own, table, rows.sql()));
+    Statement st = ServerStatement(db, QStringLiteral("SELECT r.sonnum, r.id, r.par_id, r.par_jl, %1 FROM %2 AS r%3 ORDER BY "
+                                                      "r.ordercode, r.code, r.id")
+                                           .arg(own, table, rows.sql()));
     for (size_t i = 0; i < rows.binds().size(); ++i) st.bind(int(i) + 1, rows.binds()[i]);
     std::vector<bool> number;
     for (int c = 0; c < st.columnCount(); ++c) {
@@ -350,7 +350,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     // ancestors (the class path read as a list of ids)
     QHash<qint64, int> leafRow;
     if (!kept.empty()) {
-      Statement map(db, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table));
+      Statement map = ServerStatement(db, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table));
       while (map.step()) {
         const qint64 leaf = map.integer(0);
         auto own = rowOf.constFind(leaf);
