@@ -37,16 +37,8 @@ class PurchaseReportsTest : public ProcsTest {
     doc(7, 5, "2020-03-03", 12, {{0, 11, -5, -15}}, "''", 0, 1);
   }
 
-  void exec(const QString& sql) {
-    ProfileInfo p;
-    ASSERT_TRUE(core_->findProfile(QStringLiteral("acc"), &p));
-    QString e;
-    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
-    ASSERT_TRUE(db) << e.toStdString();
-    EXPECT_TRUE(Exec(db, sql, &e)) << e.toStdString();
-    sqlite3_close(db);
-  }
-  void exec(const char* sql) { exec(QString::fromUtf8(sql)); }
+  void exec(const QString& sql) { ExecSql(sql); }
+  void exec(const char* sql) { ExecSql(QString::fromUtf8(sql)); }
 
   struct L {
     int set;  // itype: 1 the incoming lines of an exchange

@@ -4,7 +4,7 @@
 #include "FinanceFixture.h"
 #include "client/bills/finance/AdjustmentForms.h"
 #include "client/bills/finance/fuBillKJPZ.h"
-#include "client/common/shell/IBillForm.h"
+#include "client/bills/FormOfModule.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "support/StandIn.h"
@@ -35,15 +35,9 @@ TEST_F(Members, OpenFromTheMenuAndRefuseWhatTheirChecksRefuse) {
       {201909, 66, "劳务费用单", "[往来单位]不能为空，请重新输入"},
   };
   for (const Case& c : cases) {
-    const std::optional<ModuleInfo> m = FindModule(c.module);
-    ASSERT_TRUE(m.has_value()) << c.module;
-    EXPECT_EQ(m->billType, c.type);
-    BillFormFactory make = FindBillForm(c.type);
-    ASSERT_TRUE(bool(make)) << c.type;
-    IBillForm* form = make();
-    std::unique_ptr<QWidget> owner(form->widget());
-    EXPECT_EQ(form->Title(), QString::fromUtf8(c.title));
-    auto* f = qobject_cast<TfrmBillAbstract*>(form->widget());
+    const std::unique_ptr<QWidget> owner = test::FormOfModule(c.module, c.type, c.title);
+    ASSERT_TRUE(owner) << c.module;
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
     ASSERT_TRUE(f);
     f->SetModuleCode(QString::number(c.module));
     f->show();

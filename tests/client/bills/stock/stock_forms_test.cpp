@@ -7,7 +7,7 @@
 #include "client/bills/stock/fuBillBYD.h"
 #include "client/bills/stock/fuBillQTCKD.h"
 #include "client/bills/stock/fuBillQTRKD.h"
-#include "client/common/shell/IBillForm.h"
+#include "client/bills/FormOfModule.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -36,15 +36,8 @@ TEST(StockFormsRegistry, EveryFormOpensByItsModule) {
                {201707, 14, "成本调价单"}, {201710, 73, "批号调整单"}, {202201, 56, "仓库入库单"},
                {202202, 57, "仓库出库单"}, {202203, 58, "仓库调拨单"}};
   for (const Case& c : cases) {
-    const std::optional<ModuleInfo> m = FindModule(c.module);
-    ASSERT_TRUE(m.has_value()) << c.module;
-    EXPECT_EQ(m->kind, ModuleKind::Bill);
-    EXPECT_EQ(m->billType, c.type);
-    BillFormFactory make = FindBillForm(c.type);
-    ASSERT_TRUE(bool(make)) << c.type;
-    IBillForm* form = make();
-    std::unique_ptr<QWidget> owner(form->widget());
-    EXPECT_EQ(form->Title(), QString::fromUtf8(c.title));
+    const std::unique_ptr<QWidget> owner = test::FormOfModule(c.module, c.type, c.title);
+    ASSERT_TRUE(owner) << c.module;
   }
 }
 
