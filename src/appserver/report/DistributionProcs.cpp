@@ -1,7 +1,7 @@
 // The distributions: per goods row the purchases (or the stock) of every chosen
 // member in a band of its own (Qty<id>, Total<id>) and their sum (SumQty,
 // SumTotal). PX_Get_DWJHFB takes the partners of wldwStr's ";selectid=(12,15,0)",
-// PX_Get_CKJHFB the warehouses of ckStr's, PX_Get_KCZKFB the stock of them. Each request becomes a declaration
+// PX_Get_CKJHFB the warehouses of ckStr's, PX_Get_KCZKFB the stock of them (member -3: the consigned stock, wtQty and wtTotal). Each request becomes a declaration
 // for the report engine with a measure pair per member and the lines of the
 // members only, answered by the engine's one statement.
 #include "appserver/ProcRegistry.h"
@@ -31,14 +31,26 @@ const Members kKinds[] = {
     {"PX_Get_KCZKFB", "ckStr", "f.stockid", Source::StockFlow, "f.qty", "f.total"},
 };
 
+// The member of the consigned stock (委托库存) of the stock distribution: the
+// goods held by consignees now (baseOtherStock), as moves of warehouse -3.
+constexpr qint64 kConsigned = -3;
+const QString kConsignedSource = QStringLiteral(
+    "SELECT goodsid, stockid, date, kind, qty, total, fdwqty FROM baseGoodsFlow UNION ALL SELECT goodsid, -3, '', '', qty, "
+    "total, 0 FROM baseOtherStock WHERE itype = '委托'");
+
 void Distribution(ProcContext& c, const Members& kind) {
-  const std::vector<qint64> ids =
-      procs::IdList(FilterString(c.param(QLatin1String(kind.key))).value(QStringLiteral("selectid")));
+  const QString selected = FilterString(c.param(QLatin1String(kind.key))).value(QStringLiteral("selectid"));
+  std::vector<qint64> ids = procs::IdList(selected);
+  // the consigned stock's member, after the warehouses
+  const bool consigned = kind.source == Source::StockFlow &&
+                         QString(selected).remove(u'(').remove(u')').remove(u' ').split(u',').contains(QStringLiteral("-3"));
+  if (consigned) ids.push_back(kConsigned);
   StatsSpec s;
   s.proc = QLatin1String(kind.proc);
   s.dimension = Dimension::Goods;
   s.types = kTypes;
   s.source = kind.source;
+  if (consigned) s.stockSource = kConsignedSource;
   s.filterMeasure = QStringLiteral("SumQty");
   const QString member = QLatin1String(kind.member);
   QStringList list;
@@ -48,8 +60,9 @@ void Distribution(ProcContext& c, const Members& kind) {
   s.measures = {{QStringLiteral("SumQty"), qty}, {QStringLiteral("SumTotal"), total}};
   for (qint64 id : ids) {
     const QString in = QStringLiteral("CASE WHEN %1 = %2 THEN %3 ELSE 0 END").arg(member).arg(id);
-    s.measures.push_back({QStringLiteral("Qty%1").arg(id), in.arg(qty)});
-    s.measures.push_back({QStringLiteral("Total%1").arg(id), in.arg(total)});
+    const bool wt = consigned && id == kConsigned;
+    s.measures.push_back({wt ? QStringLiteral("wtQty") : QStringLiteral("Qty%1").arg(id), in.arg(qty)});
+    s.measures.push_back({wt ? QStringLiteral("wtTotal") : QStringLiteral("Total%1").arg(id), in.arg(total)});
   }
   c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
 }

@@ -279,6 +279,8 @@ void StockFlowConditions(sqlite3* db, Where& w, const ParamList& input, const QS
   }
 }
 
+QString MemberFields(Dimension d, const QString& alias) { return memberFields(d, alias); }
+
 // The name of a document type from the server's type table.
 QString TypeCaptions(const QString& type) {
   QString s = QStringLiteral("CASE ") + type;

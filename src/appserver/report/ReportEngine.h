@@ -184,6 +184,10 @@ QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const Param
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);
+// The standard fields of a dimension's record over an alias ("g.id AS sp_id, g.code AS sp_spbh, ...").
+QString MemberFields(Dimension d, const QString& alias);
+// The name of a document type (an SQL expression over the type's expression).
+QString TypeCaptions(const QString& type);
 
 // The condition "row r lies in the subtree of class c" (r itself included)
 // over two aliases of one tree table. It reads the class path as a list of

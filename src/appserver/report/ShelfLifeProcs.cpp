@@ -8,6 +8,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/ReportEngine.h"
+#include "appserver/report/StockReports.h"
 
 namespace tovrin::server::report {
 
@@ -24,18 +25,9 @@ void ShelfLife(ProcContext& c) {
   w.add(QStringLiteral("f.goodspc > 0"));
   std::vector<Value> binds = w.binds();
   binds.push_back(Value(until));
-  const QString sql =
-      QStringLiteral(
-          "SELECT m.goodsid AS sp_id, g.code AS sp_spbh, g.fullname AS sp_spqm, g.name AS sp_spjm, g.gg AS sp_gg, g.xh AS "
-          "sp_xh, g.unit AS sp_jldw, m.stockid AS ck_id, k.code AS ck_ckbh, k.fullname AS ck_ckqm, round(m.qty, 4) AS qty, "
-          "round(m.total / m.qty, 4) AS Price, round(m.total, 4) AS Total, CASE WHEN ifnull(g.yxqNum, 0) > 0 THEN "
-          "g.yxqNum || '天' ELSE '' END AS bzq, b.ph AS ph, b.outdate AS scrq, b.yxqdate AS dqrq FROM (SELECT f.goodsid, "
-          "f.stockid, f.goodspc, sum(f.qty) AS qty, sum(f.total) AS total FROM baseGoodsFlow AS f%1 GROUP BY f.goodsid, "
-          "f.stockid, f.goodspc) AS m JOIN baseGoodsStock AS b ON b.id = (SELECT min(x.id) FROM baseGoodsStock AS x WHERE "
-          "x.goodspc = m.goodspc) JOIN basegoods AS g ON g.id = m.goodsid LEFT JOIN baseCK AS k ON k.id = m.stockid WHERE "
-          "m.qty > 0.00001 AND ifnull(b.yxqdate, '') <> '' AND b.yxqdate <= ?%2 ORDER BY b.yxqdate, g.code, k.code")
-          .arg(w.sql())
-          .arg(binds.size());
+  const QString sql = StockBatchesSql(w.sql(), QStringLiteral("m.qty > 0.00001 AND ifnull(b.yxqdate, '') <> '' AND "
+                                                              "b.yxqdate <= ?%1 ORDER BY b.yxqdate, g.code, k.code")
+                                                   .arg(binds.size()));
   procs::Answer(c, sql, binds);
 }
 

@@ -117,6 +117,13 @@ Measure Plain(const char* name, const QString& expr) {
   return m;
 }
 
+// The two warehouses of a transfer line: out of the header's issuing
+// warehouse (else the line's), into the line's other warehouse (else the header's).
+const QString kIssuing = QStringLiteral("CASE WHEN a.OutStock_id > 0 THEN a.OutStock_id ELSE l.IntoStock_id END");
+const QString kReceiving =
+    QStringLiteral("CASE WHEN l.IntoStock_id > 0 AND l.IntoStock_id <> (%1) THEN l.IntoStock_id ELSE a.IntoStock_id END")
+        .arg(kIssuing);
+
 const QString kReceived = QStringLiteral("CASE WHEN a.djType = 16 AND l.Total <> 0 THEN l.Total ELSE l.costtotal END");
 
 std::vector<Measure> DocMeasures() {
@@ -163,6 +170,11 @@ const std::vector<LedgerSpec>& DocLedgerProcs() {
       t.proc = QString::fromLatin1(proc);
       t.types = {{type, 1}};
       t.outQty = QStringLiteral("outQty");  // both sides carry the line's quantity
+      // the issuing warehouse in ck_, the receiving one in rk_ (as posting moves them)
+      t.warehouseExpr = kIssuing;
+      t.joins = QStringLiteral(" LEFT JOIN baseCK AS rk ON rk.id = ") + kReceiving;
+      t.fields = {kReceiving + QStringLiteral(" AS rk_id"), QStringLiteral("ifnull(rk.code, '') AS rk_ckbh"),
+                  QStringLiteral("ifnull(rk.fullname, '') AS rk_ckqm")};
       const QString received = kReceived;
       t.measures = {{QStringLiteral("Qty_"), QStringLiteral("l.qty")},
                     {QStringLiteral("total"), received},

@@ -224,6 +224,11 @@ TEST_F(StockReportsTest, StockDistributionOverChosenWarehouses) {
   // only the shop: 饼干 has nothing there
   p.setValue("ckStr", ";czy_id=1;selectid=(2,0);isSub=1");
   EXPECT_EQ(rows(*admin_, "PX_Get_KCZKFB", p, {"id", "Qty2", "SumTotal"}), "1 8 34");
+  // the consigned stock as member -3: 3 矿泉水 = 10.5 at a consignee
+  exec("INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES('委托', 10, 11, 3, 10.5, 10.5);");
+  p.setValue("ckStr", ";czy_id=1;selectid=(1,-3,0);isSub=1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCZKFB", p, {"id", "Qty1", "Total1", "wtQty", "wtTotal", "SumQty", "SumTotal"}),
+            "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
 }
 
 // The book stock against the warehouse documents' stock: 总仓 counted 8 of
@@ -262,6 +267,12 @@ TEST_F(StockReportsTest, StockDocumentStatisticsAndLedgers) {
   ledger = request(" (15,0) ", ";isSub=1;id=11");
   EXPECT_EQ(rows(*admin_, "PX_Get_TJDBDTJMX", ledger, {"code", "Qty", "Qty_", "price", "total", "price_", "total_"}),
             "D3 4 4 3.5 14 3.5 14");
+  // each side's warehouse in columns of its own: out of 总仓 (the header's), into 门店
+  exec("UPDATE djindex SET OutStock_id = 1, IntoStock_id = 2 WHERE id = 3;");
+  EXPECT_EQ(rows(*admin_, "PX_Get_TJDBDTJMX", ledger, {"rk_ckbh", "rk_ckqm", "ck_ckbh", "ck_ckqm"}), "CK02 门店 CK01 总仓");
+  // a line that names the receiving warehouse itself
+  exec("UPDATE djindex SET IntoStock_id = 0 WHERE id = 3; UPDATE djList SET IntoStock_id = 2 WHERE id = 3;");
+  EXPECT_EQ(rows(*admin_, "PX_Get_TJDBDTJMX", ledger, {"rk_ckqm", "ck_ckqm"}), "门店 总仓");
 }
 
 // The limits set through the server, then the alarms of both modes over the
@@ -335,6 +346,56 @@ TEST_F(StockReportsTest, AlarmDraftsInOneRequest) {
   r = drafts(*clerk, "5", "11:0:6");
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(r.result, 1);
+}
+
+// The batch reports. 饼干 is kept in batches: B1 came with D1 (5 = 20), 2
+// of it went into the assembly D6 (-8) and 1 to the shop with the transfer
+// D7 (01-28, -4 / +4); B2 came with D8 (01-29, 4 = 18, line comment 临期).
+// Stock per batch: @1 B1 2 = 8, @1 B2 4 = 18 (4.5), @2 B1 1 = 4.
+TEST_F(StockReportsTest, BatchListAndBatchTracking) {
+  move(7, 15, "2020-01-28", {{21, 1, -1, -4}, {21, 2, 1, 4}});
+  move(8, 5, "2020-01-29", {{21, 1, 4, 18}});
+  exec("INSERT INTO baseGoodsStock(id, goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, Total) VALUES"
+       " (901, 21, 1, 901, 'B1', '2019-12-01', '2020-06-01', 2, 4, 8), (902, 21, 1, 902, 'B2', '2020-01-02', '2020-07-02', 4, "
+       "4.5, 18), (903, 21, 2, 901, 'B1', '2019-12-01', '2020-06-01', 1, 4, 4);"
+       "UPDATE baseGoodsFlow SET goodspc = 901 WHERE goodsid = 21 AND billid IN (1, 6, 7);"
+       "UPDATE baseGoodsFlow SET goodspc = 902 WHERE billid = 8;"
+       "UPDATE djList SET ph = 'B1' WHERE goodsid = 21 AND id IN (1, 6, 7);"
+       "UPDATE djList SET ph = 'B2', comment = '临期' WHERE id = 8;");
+  auto scopes = [](const char* goods, const char* ck) {
+    ParamList p;
+    p.setValue("wldwStr", ";czy_id=1");
+    p.setValue("zyStr", ";czy_id=1;candel=0");
+    p.setValue("ckStr", QString(";czy_id=1;id=") + ck + ";issub=1");
+    p.setValue("bmStr", ";czy_id=1");
+    p.setValue("kmStr", ";czy_id=1");
+    p.setValue("GoodsStr", QString(";czy_id=1;id=") + goods + ";issub=1");
+    return p;
+  };
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCPCLB", scopes("21", "0"), {"id", "ck_id", "qty", "Price", "Total", "ph", "outDate"}),
+            "21 1 2 4 8 B1 2019-12-01 | 21 1 4 4.5 18 B2 2020-01-02 | 21 2 1 4 4 B1 2019-12-01");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCPCLB", scopes("21", "2"), {"ck_id", "qty", "ph"}), "2 1 B1");
+  // all goods: those without batches per warehouse, a class with its goods
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCPCLB", scopes("0", "0"), {"id", "ck_id", "qty", "ph"}),
+            "11 1 10  | 11 2 4  | 12 1 2  | 12 2 4  | 21 1 2 B1 | 21 1 4 B2 | 21 2 1 B1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_KCPCLB", scopes("1", "1"), {"id", "qty"}), "11 10 | 12 2");
+
+  auto tracking = [&](const char* goods, const char* ck, const QString& filter, const char* end = "2020-01-31") {
+    ParamList p = scopes(goods, ck);
+    p.setValue("filter", filter);
+    p.setValue("BeginDate", "2020-01-01");
+    p.setValue("EndDate", end);
+    return p;
+  };
+  const QStringList fields{"code", "ck_id", "qty", "Price", "Total", "ph"};
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPPCGZ", tracking("21", "0", ";isred=0;ph=B1;RowComment="), fields),
+            "D1 1 5 4 20 B1 | D6 1 -2 4 -8 B1 | D7 1 -1 4 -4 B1 | D7 2 1 4 4 B1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPPCGZ", tracking("21", "2", ";isred=0;ph=B1;RowComment="), fields), "D7 2 1 4 4 B1");
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPPCGZ", tracking("0", "0", ";isred=0;ph=B2;RowComment="), fields), "D8 1 4 4.5 18 B2");
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPPCGZ", tracking("0", "0", ";isred=0;ph=B2;RowComment=", "2020-01-28"), fields), "");
+  // by the line comment alone; the document's caption from the type table
+  EXPECT_EQ(rows(*admin_, "PX_Get_SPPCGZ", tracking("0", "0", ";isred=0;ph=;RowComment=临"), {"code", "dj_Caption", "OutDate"}),
+            "D8 进货单 2020-01-02");
 }
 
 // The shelf-life query: the batches of the ledger that expire within the days.
