@@ -1,7 +1,9 @@
 // The distributions: per goods row the purchases (or the stock) of every chosen
 // member in a band of its own (Qty<id>, Total<id>) and their sum (SumQty,
 // SumTotal). PX_Get_DWJHFB takes the partners of wldwStr's ";selectid=(12,15,0)",
-// PX_Get_CKJHFB the warehouses of ckStr's, PX_Get_KCZKFB the stock of them (member -3: the consigned stock, wtQty and wtTotal). Each request becomes a declaration
+// PX_Get_CKJHFB the warehouses of ckStr's, PX_Get_KCZKFB the stock of them (member -3: the consigned stock, wtQty and wtTotal);
+// PX_Get_DWXSFB and PX_Get_CKXSFB the same over the sales, before tax or,
+// with ";totalType=1", after it. Each request becomes a declaration
 // for the report engine with a measure pair per member and the lines of the
 // members only, answered by the engine's one statement.
 #include "appserver/ProcRegistry.h"
@@ -12,8 +14,12 @@ namespace tovrin::server::report {
 
 namespace {
 
-// Purchases, returns and exchanges as the purchase pages count them.
+// Purchases, returns and exchanges as the purchase pages count them; sales,
+// returns and exchanges as the sales pages do.
 const std::vector<TypeSign> kTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
+const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+const char* const kStockOf =
+    "(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)";
 
 struct Members {
   const char* proc;
@@ -22,13 +28,17 @@ struct Members {
   Source source = Source::Lines;
   const char* qty = "l.qty";
   const char* total = "l.discounttotal";
+  const std::vector<TypeSign>* types = &kTypes;
+  // ";totalType=1" of filter sums this amount instead (税后金额); none: always `total`
+  const char* taxedTotal = nullptr;
 };
 const Members kKinds[] = {
     {"PX_Get_DWJHFB", "wldwStr", "a.wldw_id"},
-    {"PX_Get_CKJHFB", "ckStr",
-     "(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)"},
+    {"PX_Get_CKJHFB", "ckStr", kStockOf},
     // the stock distribution: the stock and its value per warehouse, over the stock ledger
     {"PX_Get_KCZKFB", "ckStr", "f.stockid", Source::StockFlow, "f.qty", "f.total"},
+    {"PX_Get_DWXSFB", "wldwStr", "a.wldw_id", Source::Lines, "l.qty", "l.discounttotal", &kSalesTypes, "l.taxTotalSum"},
+    {"PX_Get_CKXSFB", "ckStr", kStockOf, Source::Lines, "l.qty", "l.discounttotal", &kSalesTypes, "l.taxTotalSum"},
 };
 
 // The member of the consigned stock (委托库存) of the stock distribution: the
@@ -48,7 +58,7 @@ void Distribution(ProcContext& c, const Members& kind) {
   StatsSpec s;
   s.proc = QLatin1String(kind.proc);
   s.dimension = Dimension::Goods;
-  s.types = kTypes;
+  s.types = *kind.types;
   s.source = kind.source;
   if (consigned) s.stockSource = kConsignedSource;
   s.filterMeasure = QStringLiteral("SumQty");
@@ -56,7 +66,9 @@ void Distribution(ProcContext& c, const Members& kind) {
   QStringList list;
   for (qint64 id : ids) list << QString::number(id);
   s.lineCondition = QStringLiteral("%1 IN (%2)").arg(member, list.isEmpty() ? QStringLiteral("0") : list.join(u','));
-  const QString qty = QLatin1String(kind.qty), total = QLatin1String(kind.total);
+  const bool taxed = kind.taxedTotal &&
+                     FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("totalType")) == QLatin1String("1");
+  const QString qty = QLatin1String(kind.qty), total = QLatin1String(taxed ? kind.taxedTotal : kind.total);
   s.measures = {{QStringLiteral("SumQty"), qty}, {QStringLiteral("SumTotal"), total}};
   for (qint64 id : ids) {
     const QString in = QStringLiteral("CASE WHEN %1 = %2 THEN %3 ELSE 0 END").arg(member).arg(id);

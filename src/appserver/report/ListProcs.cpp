@@ -1,7 +1,8 @@
 // The purchase list and exchange procedures, each a declaration for the
 // report engine:
 //   PX_Get_SPJJBDB    the latest purchase prices per goods and partner;
-//   PX_Get_SPJHMXHZB  the purchase lines of a period, returns negative;
+//   PX_Get_SPJHMXHZB, PX_Get_SPXSMXHZB  the purchase (sales) lines of a
+//                     period, returns negative;
 //   PX_Get_JHHHDTJ    the exchanges per goods, the goods sent back (itype 0)
 //                     and those taken in (itype <> 0) side by side;
 //   PX_Get_JHHHMXZB   the same per exchange line;
@@ -86,29 +87,45 @@ QStringList LineFields() {
                          "rowbeizhu4, l.rowbeizhu5 AS rowbeizhu5")};
 }
 
+// The lines of a period of one side: purchases (freight, stock-in cost)
+// or sales (cost and margin, the introducer this stand-in keeps none of).
+LedgerSpec DetailLinesOf(const char* proc, std::vector<TypeSign> types, bool sales) {
+  LedgerSpec l;
+  l.proc = QLatin1String(proc);
+  l.types = std::move(types);
+  l.inQty.clear();
+  l.outQty.clear();
+  l.measures = {{"qty", "l.qty"},
+                {"Total", "l.Total"},
+                {"discounttotal", "l.discounttotal"},
+                {"Taxtotal", "l.taxTotalSum - l.discounttotal"},
+                {"taxTotalSum", "l.taxTotalSum"},
+                {"yunfeiTotal", "ifnull(l.yftotal, 0)"},
+                {"costTotal", "l.costtotal"},
+                Plain("Price", "l.Price"),
+                Plain("discount", "l.discount"),
+                Plain("discountprice", "l.discountprice"),
+                Plain("TaxPrice", "l.taxprice"),
+                Plain("costPrice", "l.costprice")};
+  l.fields = LineFields();
+  l.fields << QStringLiteral("l.comment AS rowcomment");  // ";dqid=" of wldwStr: the engine's region
+  if (sales) {
+    l.measures.push_back({"mlTotal", "l.discounttotal - l.costtotal"});
+    l.fields << QStringLiteral("a.comment AS comment, '' AS JieShaoRenName, 0 AS JieShaoRenTotal");
+    // ";qty=1": the lines sold below their cost (a red copy's negated line is its sale's)
+    l.choices = {{QStringLiteral("qty"),
+                  {QString(), QStringLiteral("(l.discounttotal - l.costtotal) * (CASE WHEN l.qty < 0 THEN -1 ELSE 1 END) < 0")}}};
+  }
+  return l;
+}
+
 const LedgerSpec& DetailLines() {
-  static const LedgerSpec s = [] {
-    LedgerSpec l;
-    l.proc = QStringLiteral("PX_Get_SPJHMXHZB");
-    l.types = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
-    l.inQty.clear();
-    l.outQty.clear();
-    l.measures = {{"qty", "l.qty"},
-                  {"Total", "l.Total"},
-                  {"discounttotal", "l.discounttotal"},
-                  {"Taxtotal", "l.taxTotalSum - l.discounttotal"},
-                  {"taxTotalSum", "l.taxTotalSum"},
-                  {"yunfeiTotal", "ifnull(l.yftotal, 0)"},
-                  {"costTotal", "l.costtotal"},
-                  Plain("Price", "l.Price"),
-                  Plain("discount", "l.discount"),
-                  Plain("discountprice", "l.discountprice"),
-                  Plain("TaxPrice", "l.taxprice"),
-                  Plain("costPrice", "l.costprice")};
-    l.fields = LineFields();
-    l.fields << QStringLiteral("l.comment AS rowcomment");  // ";dqid=" of wldwStr: the engine's region
-    return l;
-  }();
+  static const LedgerSpec s = DetailLinesOf("PX_Get_SPJHMXHZB", {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}}, false);
+  return s;
+}
+
+const LedgerSpec& SalesDetailLines() {
+  static const LedgerSpec s = DetailLinesOf("PX_Get_SPXSMXHZB", {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}}, true);
   return s;
 }
 
@@ -159,9 +176,9 @@ const bool kRegistered = [] {
   r.add(QStringLiteral("PX_Get_JHHHDTJ"), [](ProcContext& c) {
     c.setPacket(RunStats(c.db(), ExchangeStats(), c.input(), c.operatorId()));
   });
-  for (const char* name : {"PX_Get_JHHHMXZB", "PX_Get_SPJHMXHZB", "PX_Get_JHDDMXCX"})
+  for (const char* name : {"PX_Get_JHHHMXZB", "PX_Get_SPJHMXHZB", "PX_Get_SPXSMXHZB", "PX_Get_JHDDMXCX"})
     r.add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
-      for (const LedgerSpec* l : {&ExchangeLedger(), &DetailLines(), &OrderLines()})
+      for (const LedgerSpec* l : {&ExchangeLedger(), &DetailLines(), &SalesDetailLines(), &OrderLines()})
         if (l->proc == proc) c.setPacket(RunLedger(c.db(), *l, c.input(), c.operatorId()));
     });
   return true;

@@ -1,7 +1,7 @@
 // The purchase report procedures beyond the purchase statistics, each a
 // declaration for the report engine: purchases against returns per goods and
 // per partner, the gift receipts with their ledger, the statistics of the
-// receipts and of the returns alone, the year by months and the purchase
+// receipts and of the returns alone, the year by months (purchases and sales) and the purchase
 // orders per goods, partner and employee.
 #include "appserver/ProcRegistry.h"
 #include "appserver/report/ReportEngine.h"
@@ -146,6 +146,7 @@ const std::vector<StatsSpec>& StatsProcs() {
       // the returns' own page shows them as positive figures
       Stats("PX_Get_JHTHDTJ", Dimension::Goods, {{6, 1}}, PurchaseMeasures()),
       Positive(Stats("PX_Get_SPJHYFX", Dimension::Goods, kReturnTypes, MonthMeasures(), "SumQty")),
+      Stats("PX_Get_SPXSYFX", Dimension::Goods, kSalesReturnTypes, MonthMeasures(), "SumQty"),
       Orders("PX_Get_SPJHDDTJ", Dimension::Goods),
       Orders("PX_Get_DWJHDDTJ", Dimension::Partner),
       Orders("PX_Get_ZYJHDDTJ", Dimension::Employee),
@@ -183,7 +184,8 @@ const LedgerSpec& GiftLedger() {
 const bool kRegistered = [] {
   for (const char* name : {"PX_Get_SPJHTHTJ", "PX_Get_DWJHTHTJ", "PX_Get_HZDTJ", "PX_Get_JHDTJ", "PX_Get_JHTHDTJ",
                            "PX_Get_SPJHYFX", "PX_Get_SPJHDDTJ", "PX_Get_DWJHDDTJ", "PX_Get_ZYJHDDTJ", "PX_Get_SPJHTJFX",
-                           "PX_Get_SPXSDDTJ", "PX_Get_DWXSDDTJ", "PX_Get_ZYXSDDTJ", "PX_Get_SPXSTHTJ", "PX_Get_KHXSTHTJ"})
+                           "PX_Get_SPXSDDTJ", "PX_Get_DWXSDDTJ", "PX_Get_ZYXSDDTJ", "PX_Get_SPXSTHTJ", "PX_Get_KHXSTHTJ",
+                           "PX_Get_SPXSYFX"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
       for (const StatsSpec& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));

@@ -457,11 +457,62 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   return out.toPacket();
 }
 
+namespace {
+
+// The per-document ledger: the document's columns and its figures as
+// window sums over its lines, of which the first row of each document is kept.
+QByteArray runDocumentLedger(sqlite3* db, const LedgerSpec& spec, const Where& w, const QString& sign,
+                             const QString& stock) {
+  const QString document = QStringLiteral("PARTITION BY a.id ORDER BY l.rowno, l.orderid");
+  QStringList inner{
+      QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"),
+      QStringLiteral("a.id AS id"),
+      QStringLiteral("a.djType AS djType"),
+      QStringLiteral("substr(a.date, 1, 10) AS date"),
+      QStringLiteral("a.code AS code"),
+      QStringLiteral("a.summery AS summery"),
+      QStringLiteral("ifnull(nullif(a.dj_Caption, ''), %1) AS dj_Caption").arg(TypeCaptions(QStringLiteral("a.djType"))),
+      QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),
+      QStringLiteral("a.jsr_id AS zy_id, ifnull(z.code, '') AS zy_zybh, ifnull(z.fullname, '') AS zy_zyqm"),
+      QStringLiteral("a.dep_id AS bm_id, ifnull(b.code, '') AS bm_bmbh, ifnull(b.fullname, '') AS bm_bmqm"),
+      QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm").arg(stock),
+  };
+  QStringList outer{QStringLiteral("isred, id, djType, date, code, summery, dj_Caption, dw_id, dw_dwbh, dw_dwqm, zy_id, "
+                                   "zy_zybh, zy_zyqm, bm_id, bm_bmbh, bm_bmqm, ck_id, ck_ckbh, ck_ckqm")};
+  for (const QString& f : spec.fields) {
+    inner << f;
+    outer << f.section(QStringLiteral(" AS "), -1).trimmed();
+  }
+  for (const Measure& m : spec.measures) {
+    if (!m.ofMeasures.isEmpty()) {
+      outer << rounded(m.ofMeasures, m.decimals) + QStringLiteral(" AS ") + m.name;
+      continue;
+    }
+    const QString value = m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr;
+    inner << (m.perDocument ? QStringLiteral("first_value(%1) OVER (%2)").arg(value, document)
+                            : QStringLiteral("sum(%1) OVER (PARTITION BY a.id)").arg(value)) +
+                 QStringLiteral(" AS ") + m.name;
+    outer << rounded(m.name, m.decimals) + QStringLiteral(" AS ") + m.name;
+  }
+  inner << QStringLiteral("row_number() OVER (%1) AS documentLine").arg(document);
+  const QString sql =
+      QStringLiteral("WITH d AS (SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN baseCK AS k ON k.id = "
+                     "%2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id LEFT JOIN baseZY AS z ON z.id = a.jsr_id LEFT JOIN "
+                     "baseBM AS b ON b.id = a.dep_id %3%4) SELECT %5 FROM d WHERE documentLine = 1 ORDER BY date, id")
+          .arg(inner.join(QStringLiteral(", ")), stock, spec.joins, w.sql(), outer.join(QStringLiteral(", ")));
+  return QueryPacket(db, sql, w.binds());
+}
+
+}  // namespace
+
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId) {
   Where w;
   lineConditions(w, spec.types, input, operatorId, spec.choices, Source::Lines, spec.tokens);
+  if (!spec.documentKey.isEmpty())
+    w.add(QStringLiteral("a.id = ?"), {V(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(spec.documentKey)))});
   const QString sign = signExpr(spec.types);
   const QString stock = spec.warehouseExpr.isEmpty() ? lineExpr(Dimension::Warehouse) : spec.warehouseExpr;
+  if (spec.perDocument) return runDocumentLedger(db, spec, w, sign, stock);
   QStringList outs{
       QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"),
       QStringLiteral("a.id AS id"),
@@ -538,6 +589,31 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
           "LEFT JOIN basegoods AS g ON g.id = f.goodsid LEFT JOIN baseCK AS k ON k.id = f.stockid LEFT JOIN baseWLDW AS w "
           "ON w.id = a.wldw_id%3 ORDER BY substr(f.date, 1, 10), f.billid, f.id")
           .arg(memberFields(Dimension::Goods, QStringLiteral("g")), q, w.sql(), TypeCaptions(QStringLiteral("f.djType")));
+  return QueryPacket(db, sql, w.binds());
+}
+
+QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamList& input, const QString& operatorId) {
+  Where w;
+  lineConditions(w, spec.types, input, operatorId);
+  const QString sign = signExpr(spec.types);
+  QStringList items, values, lineValues;
+  for (size_t i = 0; i < spec.items.size(); ++i) {
+    items << QStringLiteral("SELECT %1 AS n, %2 AS name").arg(i).arg(QuotedStr(spec.items[i].caption));
+    values << QStringLiteral("WHEN %1 THEN x.v%1").arg(i);
+    lineValues << QStringLiteral("%1 * (%2) AS v%3").arg(sign, spec.items[i].lineExpr).arg(i);
+  }
+  const QString value = QStringLiteral("(CASE i.n %1 ELSE 0 END)").arg(values.join(u' '));
+  QStringList outs{QStringLiteral("i.name AS xmName"), QStringLiteral("round(ifnull(sum(%1), 0), 4) AS Total00").arg(value)};
+  for (int m = 1; m <= 12; ++m)
+    outs << QStringLiteral("round(ifnull(sum(CASE WHEN x.month = %1 THEN %2 ELSE 0 END), 0), 4) AS Total%3")
+                .arg(m)
+                .arg(value)
+                .arg(m, 2, 10, QLatin1Char('0'));
+  const QString sql =
+      QStringLiteral("SELECT %1 FROM (%2) AS i LEFT JOIN (SELECT CAST(substr(a.date, 6, 2) AS INTEGER) AS month, %3 FROM "
+                     "djList AS l JOIN djindex AS a ON a.id = l.id%4) AS x ON 1 = 1 GROUP BY i.n ORDER BY i.n")
+          .arg(outs.join(QStringLiteral(", ")), items.join(QStringLiteral(" UNION ALL ")), lineValues.join(QStringLiteral(", ")),
+               w.sql());
   return QueryPacket(db, sql, w.binds());
 }
 

@@ -76,6 +76,9 @@ struct Measure {
   // A figure of the document header (its discount): summed once per
   // document and row, over the first of its lines the row takes.
   bool perDocument = false;
+  // A per-document ledger's figure over its other output columns
+  // ("Total - costTotal - youhuiTotal"), instead of lineExpr.
+  QString ofMeasures;
 };
 
 // A choice the request's filter makes: ";key=N" adds conditions[N] over the
@@ -135,6 +138,15 @@ struct LedgerSpec {
   QString joins;
   // The warehouse of the ck_ columns (empty: the line's warehouse).
   QString warehouseExpr;
+  // One row per document instead of per line: the document with its
+  // partner, employee, department and warehouse, the line measures summed
+  // over the document's lines the request takes, a perDocument measure
+  // (a header figure) taken once, signed as the first of those lines.
+  // `fields` are then single "expression AS name" entries.
+  bool perDocument = false;
+  // A filter key naming the one document whose lines are listed
+  // (";bill_id=N"; none or 0: no document).
+  QString documentKey;
 };
 
 // The latest purchase prices per goods and partner: price1 .. price7 the
@@ -170,6 +182,21 @@ void StockFlowConditions(sqlite3* db, procs::Where& w, const ParamList& input, c
 // quantities, amounts, tax, freight, cost, gifts and their average prices.
 std::vector<Measure> PurchaseMeasures();
 
+// Items of one year by month: one row per item in the declared order
+// (xmName its caption), Total00 the year and Total01 .. Total12 the months,
+// each the signed sum of the item's expression over the request's lines of
+// that month (the year of ";year=" in filter); every item has its row, with
+// 0 where nothing was sold. One statement.
+struct MonthItemsSpec {
+  QString proc;
+  std::vector<TypeSign> types;
+  struct Item {
+    QString caption;
+    QString lineExpr;  // over l and a, signed as the line's type
+  };
+  std::vector<Item> items;
+};
+
 // Run a request and return its packet.
 QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId);
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId);
@@ -181,6 +208,7 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
 QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId);
 QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId);
 QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const ParamList& input, const QString& operatorId);
+QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamList& input, const QString& operatorId);
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);

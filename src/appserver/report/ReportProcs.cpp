@@ -93,11 +93,13 @@ StatsSpec Stats(const char* proc, Dimension d, const std::vector<TypeSign>& type
 // The sales discounts per partner, department or employee: the documents'
 // tax-included amounts, their discounts and what is left after them, every
 // partner, department or employee with sales a row of its own.
+std::vector<Measure> DiscountMeasures() {
+  return {PerDocument("taxTotalSum", "ifnull(a.taxTotalSum, 0)"), PerDocument("youhuitotal", "ifnull(a.youhuiTotal, 0)"),
+          PerDocument("youhuihoutotal", "ifnull(a.taxTotalSum, 0) - ifnull(a.youhuiTotal, 0)")};
+}
+
 StatsSpec Discounts(const char* proc, Dimension d) {
-  StatsSpec s = Stats(proc, d, kSalesTypes,
-                      {PerDocument("taxTotalSum", "ifnull(a.taxTotalSum, 0)"),
-                       PerDocument("youhuitotal", "ifnull(a.youhuiTotal, 0)"),
-                       PerDocument("youhuihoutotal", "ifnull(a.taxTotalSum, 0) - ifnull(a.youhuiTotal, 0)")});
+  StatsSpec s = Stats(proc, d, kSalesTypes, DiscountMeasures());
   s.filterMeasure = QStringLiteral("taxTotalSum");
   s.leavesOnly = true;
   return s;
@@ -129,7 +131,40 @@ const std::vector<LedgerSpec>& LedgerProcs() {
     sales.measures = {Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
                       Plain("costPrice", "l.costprice"), Sum("costtotal", "l.costtotal"),
                       Sum("ml", "l.discounttotal - l.costtotal")};
-    return std::vector<LedgerSpec>{purchase, sales};
+    // the documents behind a discount row, with their figures
+    LedgerSpec discounts;
+    discounts.proc = QStringLiteral("PX_Get_XSYHMXZB");
+    discounts.types = kSalesTypes;
+    discounts.inQty.clear();
+    discounts.outQty.clear();
+    discounts.perDocument = true;
+    discounts.measures = DiscountMeasures();
+    // one row per sales document: its revenue, discount, cost and margin
+    const std::vector<TypeSign> sold = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+    LedgerSpec cost;
+    cost.proc = QStringLiteral("PX_Get_SPXSCBB");
+    cost.types = sold;
+    cost.inQty.clear();
+    cost.outQty.clear();
+    cost.perDocument = true;
+    Measure ml{QStringLiteral("ml"), QString()}, mll{QStringLiteral("mll"), QString()};
+    ml.ofMeasures = QStringLiteral("Total - costTotal - youhuiTotal");
+    mll.ofMeasures = QStringLiteral("CASE WHEN Total <> 0 THEN (Total - costTotal - youhuiTotal) * 100.0 / Total ELSE 0 END");
+    mll.decimals = 2;
+    cost.measures = {Sum("Total", "l.discounttotal"), PerDocument("youhuiTotal", "ifnull(a.youhuiTotal, 0)"),
+                     Sum("costTotal", "l.costtotal"), ml, mll};
+    // the lines of one of those documents (";bill_id=")
+    LedgerSpec costLines;
+    costLines.proc = QStringLiteral("PX_Get_CBMXB");
+    costLines.types = sold;
+    costLines.inQty.clear();
+    costLines.outQty.clear();
+    costLines.documentKey = QStringLiteral("bill_id");
+    costLines.measures = {Sum("Qty", "l.qty"),          Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
+                          Plain("costprice", "l.costprice"), Sum("costtotal", "l.costtotal"),
+                          Sum("ml", "l.discounttotal - l.costtotal")};
+    costLines.fields = {QStringLiteral("a.jsr_id AS zy_id, ifnull(z.code, '') AS zy_zybh, ifnull(z.fullname, '') AS zy_zyqm")};
+    return std::vector<LedgerSpec>{purchase, sales, discounts, cost, costLines};
   }();
   return specs;
 }

@@ -107,6 +107,18 @@ class PurchaseReportsTest : public ProcsTest {
          sql);
   }
 
+  // The sales S1 .. S5 (ids 21 .. 25) of the sales tests below, with the
+  // discounts of the headers: S1 77 tax included less 7, S2 11 less 1.
+  void sales() {
+    doc(21, 1, "2020-04-01", 10, {{0, 11, 10, 50}, {0, 21, 4, 20}});
+    doc(22, 2, "2020-04-02", 10, {{0, 11, 2, 10}});
+    doc(23, 3, "2020-04-03", 12, {{0, 12, 1, 6}, {1, 21, 2, 10}});
+    doc(24, 1, "2020-04-04", 12, {{0, 12, 5, 30}}, "''", 1, 0);
+    doc(25, 1, "2020-04-04", 12, {{0, 12, -5, -30}}, "''", 0, 1);
+    exec("UPDATE djindex SET taxTotalSum = 77, youhuiTotal = 7 WHERE id = 21;"
+         "UPDATE djindex SET taxTotalSum = 11, youhuiTotal = 1 WHERE id = 22;");
+  }
+
   // The rows of a procedure, each the values of the asked fields, joined by " | ".
   std::string rows(const char* proc, const QString& params, const QStringList& fields) {
     Rows ds = Proc(*admin_, QLatin1String(proc), params);
@@ -179,14 +191,7 @@ TEST_F(PurchaseReportsTest, PurchasesAgainstReturnsPerGoodsAndPerPartner) {
 // Sold is issued less returned; the return rate is in percent of the issued
 // quantity per goods and of the issued amount per customer.
 TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
-  doc(21, 1, "2020-04-01", 10, {{0, 11, 10, 50}, {0, 21, 4, 20}});
-  doc(22, 2, "2020-04-02", 10, {{0, 11, 2, 10}});
-  doc(23, 3, "2020-04-03", 12, {{0, 12, 1, 6}, {1, 21, 2, 10}});
-  doc(24, 1, "2020-04-04", 12, {{0, 12, 5, 30}}, "''", 1, 0);
-  doc(25, 1, "2020-04-04", 12, {{0, 12, -5, -30}}, "''", 0, 1);
-  // the discounts of the headers: S1 77 tax included less 7, S2 11 less 1
-  exec("UPDATE djindex SET taxTotalSum = 77, youhuiTotal = 7 WHERE id = 21;"
-       "UPDATE djindex SET taxTotalSum = 11, youhuiTotal = 1 WHERE id = 22;");
+  sales();
   const QStringList goodsFields{"id", "xsQty", "xsTotal", "ckQty", "ckTotal", "thQty", "thTotal", "Tax"};
   const QStringList customerFields{"id", "cktotal", "thTotal", "Tax"};
   const QString types = "(1,2,44,40,3)";
@@ -221,6 +226,79 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
        "10 66 6 60 | 12 0 0 0"},
       {"discounts per employee", "PX_Get_ZYXSYHTJB", Params("zyStr", "", types), {"id", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
        "2 66 6 60"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rows(c.proc, c.params, c.fields), c.expected);
+  }
+}
+
+// The sales pages over S1 .. S5 with the costs the posting recorded and a
+// sixth sale in June:
+//   S1 矿泉水 cost 30, 饼干 cost 12; S2 矿泉水 back at cost 6; S3 可乐 back at
+//   cost 4, 饼干 sold at cost 6; S4/S5 可乐 cost 20 and its reversal;
+//   S6 sale 2020-06-10 customer 12: 饼干 3 = 15 at cost 9.
+TEST_F(PurchaseReportsTest, SalesDistributionsMonthsCostsAndDiscountDocuments) {
+  sales();
+  doc(26, 1, "2020-06-10", 12, {{0, 21, 3, 15}});
+  exec("UPDATE djList SET costtotal = 30 WHERE id = 21 AND goodsid = 11;"
+       "UPDATE djList SET costtotal = 12 WHERE id = 21 AND goodsid = 21;"
+       "UPDATE djList SET costtotal = 6 WHERE id = 22;"
+       "UPDATE djList SET costtotal = 4 WHERE id = 23 AND goodsid = 12;"
+       "UPDATE djList SET costtotal = 6 WHERE id = 23 AND goodsid = 21;"
+       "UPDATE djList SET costtotal = 20 WHERE id = 24;"
+       "UPDATE djList SET costtotal = -20 WHERE id = 25;"
+       "UPDATE djList SET costtotal = 9 WHERE id = 26;");
+  const QString types = " (1,2,3,40,44,0) ";
+  const QString members = "wldwStr=;czy_id=1;selectid=(10,12,0);isSub=1\nfilter=;totalType=";
+  const QStringList bands{"id", "SumQty", "SumTotal", "Qty10", "Total10", "Qty12", "Total12"};
+  const QStringList months{"id", "SumQty", "SumTotal", "Qty4", "Total4", "Qty6", "Total6"};
+  const QStringList items{"xmName", "Total00", "Total04", "Total06"};
+  const QStringList costs{"id", "Total", "youhuiTotal", "costTotal", "ml", "mll"};
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    QStringList fields;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // class 1: customer 10 10 - 2 = 8 for 40, customer 12 -1 + 5 - 5 for -6; class 2: 4 for 20, 2 + 3 for 25
+      {"partner bands before tax", "PX_Get_DWXSFB", Params("GoodsStr", ";par_id=0", types, members + "0;agroupid=7"), bands,
+       "1 7 34 8 40 -1 -6 | 2 9 45 4 20 5 25"},
+      {"partner bands after tax", "PX_Get_DWXSFB", Params("GoodsStr", ";par_id=0", types, members + "1;agroupid=7"), bands,
+       "1 7 37.4 8 44 -1 -6.6 | 2 9 49.5 4 22 5 27.5"},
+      {"warehouse bands", "PX_Get_CKXSFB",
+       Params("GoodsStr", ";sptype=0;par_id=0", types, "ckStr=;czy_id=1;selectid=(1,0);isSub=1\nfilter=;totalType=0"),
+       {"id", "Qty1", "Total1", "SumQty"}, "1 7 34 7 | 2 9 45 9"},
+      // April and June; the year in the filter replaces the dates
+      {"months", "PX_Get_SPXSYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2020"), months,
+       "1 7 34 7 34 0 0 | 2 9 45 6 30 3 15"},
+      {"months of another year", "PX_Get_SPXSYFX", Params("GoodsStr", ";par_id=0", types, "filter=;qty=0;year=2021"), months,
+       ""},
+      // 饼干 over the year: every item a row, the months in two digits
+      {"one goods", "PX_Get_DPFX", Params("GoodsStr", ";id=21;issub=1;Other=1", types, "filter=;year=2020"), items,
+       "销售数量 9 6 3 | 销售金额 45 30 15 | 含税金额 49.5 33 16.5 | 销售成本 27 18 9 | 销售毛利 18 12 6 | 退货数量 0 0 0"},
+      {"one goods with a return", "PX_Get_DPFX", Params("GoodsStr", ";id=11;issub=1;Other=1", types, "filter=;year=2020"),
+       {"xmName", "Total00", "Total04"}, "销售数量 8 8 | 销售金额 40 40 | 含税金额 44 44 | 销售成本 24 24 | 销售毛利 16 16 | 退货数量 2 2"},
+      // per document: the revenue, the header's discount once (signed as the document's first line), the
+      // cost and the margin; the exchange takes 可乐 back first, so its header counts negative
+      {"cost table", "PX_Get_SPXSCBB", Params("GoodsStr", "", types, "filter=;isred=0"), costs,
+       "21 70 7 42 21 30 | 22 -10 -1 -6 -3 30 | 23 4 0 2 2 50 | 24 30 0 20 10 33.33 | 25 -30 0 -20 -10 33.33 | "
+       "26 15 0 9 6 40"},
+      {"cost table without reversals", "PX_Get_SPXSCBB", Params("GoodsStr", "", types, "filter=;isred=1"), {"id"},
+       "21 | 22 | 23 | 26"},
+      {"cost lines of the exchange", "PX_Get_CBMXB", Params("GoodsStr", "", types, "filter=;bill_id=23;isred=0"),
+       {"sp_id", "Qty", "total", "costtotal", "ml", "zy_zyqm"}, "12 -1 -6 -4 -2 张丽 | 21 2 10 6 4 张丽"},
+      {"cost lines without a document", "PX_Get_CBMXB", Params("GoodsStr", "", types, "filter=;isred=0"), {"sp_id"}, ""},
+      // customer 10's documents behind its discount row (66, 6, 60)
+      {"discount documents", "PX_Get_XSYHMXZB", Params("wldwStr", ";isSub=1;id=10", types, "filter=;isred=0"),
+       {"id", "dw_dwqm", "zy_zyqm", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
+       "21 供应商甲 张丽 77 7 70 | 22 供应商甲 张丽 -11 -1 -10"},
+      // the sales lines with their margins; ";qty=1" keeps the lines sold below cost (none)
+      {"sales lines", "PX_Get_SPXSMXHZB", Params("GoodsStr", ";id=21;issub=1", types, "filter=;qty=0"),
+       {"id", "qty", "discounttotal", "costTotal", "mlTotal"}, "21 4 20 12 8 | 23 2 10 6 4 | 26 3 15 9 6"},
+      {"sales lines below cost", "PX_Get_SPXSMXHZB", Params("GoodsStr", "", types, "filter=;qty=1"), {"id"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
