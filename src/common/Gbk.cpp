@@ -111,4 +111,23 @@ QString truncateToGbkBytes(const QString& text, qsizetype maxBytes) {
   return text.left(i);
 }
 
+QString WrapMbcsText(const QString& text, int width) {
+  if (width <= 0) return text;
+  const qsizetype total = gbkByteLength(text);
+  QString out;
+  qsizetype bytes = 0, next = width;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString ch = text.mid(i, n);
+    out += ch;
+    bytes += gbkByteLength(ch);
+    i += n;
+    if (bytes + 1 >= next && bytes + 1 < total) {
+      out += u'\n';
+      while (next <= bytes + 1) next += width;
+    }
+  }
+  return out;
+}
+
 }  // namespace tovrin

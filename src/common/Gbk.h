@@ -17,5 +17,10 @@ qsizetype gbkByteLength(const QString& text);
 QByteArray truncateGbk(const QByteArray& gbk, qsizetype maxBytes);
 // The longest prefix of the text whose GBK form fits maxBytes bytes.
 QString truncateToGbkBytes(const QString& text, qsizetype maxBytes);
+// The text with a line break inserted after a character whenever the
+// 1-based GBK byte position of the next character has reached width,
+// 2 x width, ... and more bytes follow (a two-byte character is never split,
+// so ten bytes give five Chinese characters a line). Width <= 0: unchanged.
+QString WrapMbcsText(const QString& text, int width);
 
 }  // namespace tovrin

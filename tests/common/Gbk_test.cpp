@@ -56,3 +56,19 @@ TEST(Gbk, TruncationNeverSplitsACharacter) {
   EXPECT_EQ(truncateGbk(QByteArray("a\xD6 c"), 2), QByteArray("a\xD6"));
   EXPECT_EQ(truncateGbk(QByteArray("a\xD6" "bc"), 2), QByteArray("a"));  // D6 62 is one character
 }
+
+TEST(Gbk, WrapMbcsTextBreaksOnByteWidths) {
+  struct Case {
+    QString in;
+    int width;
+    QString out;
+  } cases[] = {
+      {QStringLiteral("一二三四五六七八"), 10, QStringLiteral("一二三四五\n六七八")},
+      {QStringLiteral("一二三四五六七八九十"), 10, QStringLiteral("一二三四五\n六七八九十")},  // no break at the end
+      {QStringLiteral("一二三"), 10, QStringLiteral("一二三")},
+      {QStringLiteral("abcdefghijk"), 10, QStringLiteral("abcdefghi\njk")},  // the 10th byte starts a line
+      {QStringLiteral("a一二三四五"), 10, QStringLiteral("a一二三四\n五")},  // the next byte is the 10th
+      {QStringLiteral("一二三"), 0, QStringLiteral("一二三")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapMbcsText(c.in, c.width), c.out) << c.in.toStdString();
+}
