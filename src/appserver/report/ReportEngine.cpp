@@ -299,7 +299,10 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   rows.add(QStringLiteral("r.del = 0"));
   const QString all = nav.value(QStringLiteral("allfilter")).trimmed();
   const qint64 par = ToInt(nav.value(QStringLiteral("par_id")));
-  if (spec.leavesOnly) {
+  const qint64 member = spec.memberById ? ToInt(nav.value(QStringLiteral("id"))) : 0;
+  if (member > 0) {
+    rows.add(QStringLiteral("r.id = ?"), {V(member)});
+  } else if (spec.leavesOnly) {
     rows.add(QStringLiteral("r.sonnum = 0"));
   } else if (!all.isEmpty()) {
     rows.add(QStringLiteral("r.sonnum = 0"));

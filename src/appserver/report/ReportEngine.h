@@ -109,6 +109,7 @@ struct StatsSpec {
   Source source = Source::Lines;
   bool rowsWithoutLines = false;   // rows of the level without lines too (balances of 0)
   bool leavesOnly = false;         // the rows are every leaf with lines, whatever the navigation
+  bool memberById = false;         // the row key's ";id=N" lists that one row (a class sums its subtree)
   QStringList filterMeasures;      // ";qty=" tests whether all of these are 0 (instead of filterMeasure)
   bool positiveFilter = false;     // ";qty=1" keeps the rows above 0 (else those not 0)
   // The moves f of Source::StockFlow: a statement with the columns of

@@ -140,6 +140,7 @@ QString FrameworkCaption(const QString& taggedCaption, const QString& field) {
 // ---------------------------------------------------------------- lists
 
 QString NavigationFragment(const Navigation& nav) {
+  if (nav.member > 0) return QStringLiteral(";id=%1").arg(nav.member);
   if (!nav.allFilter.isEmpty()) return QStringLiteral(";allfilter=") + escapeValue(nav.allFilter);
   if (nav.listMode)
     return nav.listTag > 0 ? QStringLiteral(";isList=1;par_id=%1").arg(nav.listTag) : QStringLiteral(";isList=1");

@@ -141,6 +141,7 @@ struct ColumnDecl {
   QString field;
   int width = 100;
   int shownByOption = 0;  // a system option that must be on for the column to show (0: none)
+  QString shownByRight;   // a sub right "module:sub" that must be held for the column to show (empty: none)
 };
 // The caption the framework gives the grid: a cost figure always carries
 // "Cost", a price column never a footer sum.
@@ -255,6 +256,11 @@ struct StatsDecl {
   // Each level remembers its focused row; going back to it focuses that row.
   bool levelRows = false;
   QString quickFindCaption;     // empty: "快速查找" + the dimension's noun + "(Tab)"
+  bool noQuickFind = false;     // the quick-find editor stays hidden
+  // A picker of the page's own dimension: a positive key chosen in the
+  // dialog of this query sends that member or class (";id=" + key) for this
+  // query instead of the level.
+  bool pickedMemberNarrows = false;
   // A member row's drill-down other than a ledger declaration (the partner
   // or employee detail ledger): the row's id and name.
   std::function<void(qint64 id, const QString& name)> openMember;
@@ -263,7 +269,7 @@ struct StatsDecl {
   struct RowTool {
     QString tool;     // "btnqzwc"
     QString caption;  // "往来对账"
-    QString module;   // the module right that shows it ("300605")
+    QString module;   // the module rights that show it, all of them ("300605", "300606,300607")
     std::function<void(qint64 id, const QString& name)> run;
   };
   std::vector<RowTool> rowTools;
@@ -284,9 +290,11 @@ struct Navigation {
   bool listMode = false;
   qint64 listTag = 0;   // list scope: 0 all, else the class
   QString allFilter;    // quick-find text of this query (not kept)
+  qint64 member = 0;    // one member or class of this query only (not kept): ";id=" + it
 };
 
-// The dimension key's navigation fragment: ";allfilter=" + the escaped
+// The dimension key's navigation fragment: ";id=" + a one-query member;
+// ";allfilter=" + the escaped
 // text; in list mode ";isList=1" or ";isList=1;par_id=" + tag; else
 // ";par_id=" + class id.
 QString NavigationFragment(const Navigation& nav);

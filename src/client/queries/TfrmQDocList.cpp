@@ -63,6 +63,7 @@ void TfrmQDocList::FormCreate() {
         if (tool->isVisible() && tool->isEnabled() && RowCount() > 0) a.run(*this);
       });
   PrepareGrid(true);
+  AllowRowSelection();
   SetupColumns();
   connect(CurrentGrid(), &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
 }
@@ -170,10 +171,14 @@ void TfrmQDocList::btnBillSaveClick() {
   if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled() || !post->isVisible() || post->property("busy").toBool())
     return;
   post->setProperty("busy", true);
-  const int row = GetFocusedRow();
-  OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt(),
-           false, true);
-  Sys().DraftChangeState = 1;
+  // every selected draft (the focused one when none is) opens in its form,
+  // which posts it when it first comes to the front
+  for (int row : SelectedRecords()) {
+    if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) break;
+    OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt(),
+             false, true);
+    Sys().DraftChangeState = 1;
+  }
   RunQuery(false);
   post->setProperty("busy", false);
 }

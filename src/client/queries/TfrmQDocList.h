@@ -25,7 +25,7 @@ class TfrmQDocList : public TfrmQPage {
 
   // Opens the focused document (a draft for editing).
   void btnBillClick();
-  // Drafts: the focused draft posted by its form.
+  // Drafts: the selected drafts (the focused one when none is) posted by their forms.
   void btnBillSaveClick() override;
   // Drafts: the focused draft deleted after the question.
   void btnDelClick();

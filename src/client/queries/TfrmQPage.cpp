@@ -1,10 +1,14 @@
 #include "client/queries/TfrmQPage.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
+#include <QTableView>
+#include <QItemSelectionModel>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
@@ -15,6 +19,7 @@
 #include "common/IniFile.h"
 #include "common/Money.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 
 namespace tovrin::queries {
 
@@ -72,8 +77,24 @@ void TfrmQPage::PrepareGrid(bool redRows) {
   });
 }
 
+std::vector<int> TfrmQPage::SelectedRecords() {
+  std::vector<int> records;
+  BandedGrid* g = CurrentGrid();
+  if (QItemSelectionModel* s = g->tableView()->selectionModel()) {
+    QModelIndexList rows = s->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& i : rows) records.push_back(g->model()->recordAt(i.row()));
+  }
+  if (records.empty() && RowCount() > 0 && GetFocusedRow() >= 0) records.push_back(GetFocusedRow());
+  return records;
+}
+
+void TfrmQPage::AllowRowSelection() { CurrentGrid()->tableView()->setSelectionMode(QAbstractItemView::ExtendedSelection); }
+
 void TfrmQPage::AddDeclaredColumn(const ColumnDecl& c, int band) {
-  const bool shown = c.width > 0 && (c.shownByOption == 0 || Sys().SysOption(c.shownByOption));
+  const bool shown = c.width > 0 && (c.shownByOption == 0 || Sys().SysOption(c.shownByOption)) &&
+                     (c.shownByRight.isEmpty() || HasRight(c.shownByRight.section(u':', 0, 0),
+                                                           c.shownByRight.section(u':', 1), QString(), false));
   AddColumn(FrameworkCaption(c.caption, c.field), c.field, false, shown ? c.width : 0, band);
 }
 

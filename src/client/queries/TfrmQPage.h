@@ -40,6 +40,12 @@ class TfrmQPage : public TfrmXAbstract {
   // (when a tool) and btnBill are shown and enabled and the grid has rows.
   void OpenFocusedDocument(QAction* sender = nullptr);
 
+  // The records of the selected rows in the order shown; the focused row
+  // when no row is selected (none on an empty grid).
+  std::vector<int> SelectedRecords();
+  // Several rows may be selected (with Ctrl and Shift).
+  void AllowRowSelection();
+
   // Shows a page as a page of the main window (on its own without one).
   static void ShowAsPage(QWidget* page, const QString& title);
   // Closes the page without the exit debounce (the caller took it).

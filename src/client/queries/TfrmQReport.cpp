@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <utility>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -59,9 +60,13 @@ void TfrmQReport::FormCreate() {
   }
   AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
                                                 : decl_.quickFindCaption);
+  if (decl_.noQuickFind) QuickFind()->setVisible(false);
 
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
-  connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
+  // 查询条件, unless a row tool of the page takes its place
+  if (std::none_of(decl_.rowTools.begin(), decl_.rowTools.end(),
+                   [](const StatsDecl::RowTool& t) { return t.tool == QLatin1String("btnQuery"); }))
+    connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
   connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
   for (const StatsDecl::RowTool& t : decl_.rowTools)
@@ -147,7 +152,9 @@ void TfrmQReport::showEvent(QShowEvent* e) {
   for (const StatsDecl::RowTool& t : decl_.rowTools)
     if (QAction* tool = Tool(t.tool)) {
       tool->setText(t.caption);
-      tool->setVisible(CheckModuleRight(t.module, false));
+      const QStringList modules = t.module.split(u',');
+      tool->setVisible(std::all_of(modules.begin(), modules.end(),
+                                   [](const QString& m) { return CheckModuleRight(m.trimmed(), false); }));
     }
   if (!decl_.ledgerRight.isEmpty())
     Tool(QStringLiteral("btnQList"))->setVisible(Tool(QStringLiteral("btnQList"))->isVisible() &&
@@ -162,8 +169,15 @@ void TfrmQReport::setLabels() {
   SetPickerLabels(decl_.filter, f);
 }
 
+bool TfrmQReport::RunQueryForMember(qint64 id) {
+  member_ = id;
+  return RunQuery(false);
+}
+
 bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& allFilter) {
   if (showDialog && dialog_ && !dialog_->Execute(this)) return false;
+  qint64 member = std::exchange(member_, 0);
+  if (showDialog && dialog_ && decl_.pickedMemberNarrows) member = dialog_->Result().keys[int(decl_.dim)].toLongLong();
   if (groupDialog_) {
     if (chooseItems && !groupDialog_->Execute(this)) return false;
     BuildBands();
@@ -171,6 +185,7 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   setLabels();
   Navigation nav = nav_;
   nav.allFilter = allFilter;
+  nav.member = member;
   Params() = StatsParams(decl_, dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_->ItemIndex(), GetOperatorId(),
                          choice_ ? choice_->ItemIndex() : 0, Members());
   lastQueryText_ = Params().text();

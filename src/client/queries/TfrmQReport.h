@@ -29,6 +29,9 @@ class TfrmQReport : public TfrmQClassPage {
   // chooseItems (false when it is cancelled) and rebuilds its bands from the
   // group dialog's ticks before every query.
   bool RunQuery(bool showDialog, bool chooseItems, const QString& allFilter);
+  // One query of one member or class (a page opened for one partner); a
+  // refresh afterwards shows the level again.
+  bool RunQueryForMember(qint64 id);
 
   // ---- navigation (the handlers of the grid and the tools; exit, list and
   // tree are the class page's)
@@ -63,6 +66,7 @@ class TfrmQReport : public TfrmQClassPage {
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledComboBox* choice_ = nullptr;
   bool shownOnce_ = false;
+  qint64 member_ = 0;
 };
 
 }  // namespace tovrin::queries

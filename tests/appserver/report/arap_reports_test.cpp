@@ -250,3 +250,45 @@ TEST_F(ArapReportsTest, ReconciliationRowsAndSummary) {
 }
 
 }  // namespace tovrin::server::test
+
+namespace tovrin::server::test {
+
+// Dealings of a period per partner (customer side: receivable flows only;
+// supplier side: payable flows only). Partner 11 has a receivable limit of
+// 120: in January 100 before, +80 -50, 130 at the end (10 above the limit),
+// 140 up to now (20 above); class 20 sums 11 and 13 (13: +25 -25 in February).
+TEST_F(ArapReportsTest, DealingsOfCustomersAndSuppliers) {
+  ExecDirect("UPDATE baseWLDW SET ys_xyd = 120 WHERE id = 11");
+  const QString jan = "BeginDate=2020-01-01\nEndDate=2020-01-31\nfilter=;qty=0\n";
+  const QString feb = "BeginDate=2020-02-01\nEndDate=2020-02-28\nfilter=;qty=0\n";
+  const QStringList fields{"id", "qcTotal", "bqzj", "bqjs", "qmTotal", "qmceTotal", "ljTotal", "ljceTotal"};
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"customers at the top in February", "PX_Get_KHWLCX", Request(feb + "wldwStr=;type=1;czy_id=1;par_id=0"),
+       "20 130 35 25 140 0 140 0"},
+      {"customers of class 20 in January", "PX_Get_KHWLCX", Request(jan + "wldwStr=;type=1;czy_id=1;par_id=20"),
+       "11 100 80 50 130 10 140 20 | 13 0 0 0 0 0 0 0"},
+      {"amount not 0", "PX_Get_KHWLCX",
+       Request("BeginDate=2020-01-01\nEndDate=2020-01-31\nfilter=;qty=1\nwldwStr=;type=1;czy_id=1;par_id=20"),
+       "11 100 80 50 130 10 140 20"},
+      {"amount 0", "PX_Get_KHWLCX",
+       Request("BeginDate=2020-01-01\nEndDate=2020-01-31\nfilter=;qty=2\nwldwStr=;type=1;czy_id=1;par_id=20"),
+       "13 0 0 0 0 0 0 0"},
+      {"one partner", "PX_Get_KHWLCX", Request(feb + "wldwStr=;type=1;czy_id=1;id=11"), "11 130 10 0 140 20 140 20"},
+      {"one class", "PX_Get_KHWLCX", Request(feb + "wldwStr=;type=1;czy_id=1;id=20"), "20 130 35 25 140 0 140 0"},
+      // 10: 50 + 40 before February, -30 on 1 February; 11: +10 payable of the exchange
+      {"suppliers in February", "PX_Get_GYSWLCX", Request(feb + "wldwStr=;type=0;czy_id=1;par_id=0"),
+       "20 0 10 0 10 0 10 0 | 10 90 0 30 60 0 60 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, fields), c.expected);
+  }
+}
+
+}  // namespace tovrin::server::test

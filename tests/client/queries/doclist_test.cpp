@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QToolButton>
 
 #include "appserver/InProcessServer.h"
@@ -18,6 +20,7 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmNavigator.h"
 #include "client/queries/TfrmQDocList.h"
+#include "platform/grid/BandedGrid.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -133,6 +136,37 @@ TEST_F(DocListTest, DraftsAreListedOpenedAndDeletedInOneRequest) {
   page->btnDelClick();
   EXPECT_EQ(draftState(id), 0);
   EXPECT_EQ(page->RowCount(), rows - 1);
+}
+
+// 批量过账 opens every selected draft in its form, which posts it when it
+// first comes to the front (or shows why not); a click while a batch runs
+// does nothing; the list is asked again after the batch.
+TEST_F(DocListTest, BatchPostingPostsTheSelectedDrafts) {
+  auto page = drafts();
+  ASSERT_GE(page->RowCount(), 2);
+  const qint64 first = page->GetCellValue("id", 0).toInt(), second = page->GetCellValue("id", 1).toInt();
+  QAction* post = page->Tool("btnBillSave");
+  ASSERT_TRUE(post->isVisible());
+  EXPECT_EQ(post->text(), "批量过账");
+  QTableView* view = page->CurrentGrid()->tableView();
+  view->selectRow(0);
+  view->selectionModel()->select(view->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_EQ(page->SelectedRecords(), (std::vector<int>{0, 1}));
+  post->setProperty("busy", true);  // a batch running: nothing opens
+  page->btnBillSaveClick();
+  QApplication::processEvents();
+  EXPECT_EQ(draftState(first), 1);
+  post->setProperty("busy", false);
+  page->btnBillSaveClick();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_EQ(draftState(first), 2);
+  // the demonstration's sale draft has no warehouse: its form refuses and it stays a draft
+  EXPECT_EQ(draftState(second), 1);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "[发货仓库]不能为空，请重新输入");
+  EXPECT_EQ(Sys().DraftChangeState, 0);  // the list asked again
+  ASSERT_EQ(page->RowCount(), 1);
+  EXPECT_EQ(page->GetCellValue("id", 0).toInt(), second);
 }
 
 // The server refuses the deletion (the clerk lacks 200101 there, though the

@@ -9,6 +9,7 @@
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
+#include "client/queries/arap/Dealings.h"
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
@@ -111,7 +112,10 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
        " (46,0) ", true, "ckStr"},
       // conditions on the page: the operator alone in the other keys, no document types, no dates
       {&PartnerBalances(), "DWYSYF", "wldwStr", "", "", "", "", false},
-      {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},      // one stock document kind each
+      {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},
+      // a partner chosen in the dialog narrows the query once (ArapPagesTest); else the level
+      {&CustomerDealings(), "", "wldwStr", ";type=1", "", "", ""},
+      {&SupplierDealings(), "", "wldwStr", ";type=0", "", "", ""},      // one stock document kind each
       {StockDocumentPages()[0], "", "GoodsStr", ";sptype=0", "", " (12,0) ", " (12,0) "},
       {StockDocumentPages()[1], "", "GoodsStr", ";sptype=0", "", " (13,0) ", " (13,0) "},
       {StockDocumentPages()[2], "QTRKDTJ", "GoodsStr", ";sptype=0", "", " (11,0) ", " (11,0) "},

@@ -3,6 +3,7 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/shell/ShellHooks.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/arap/Dealings.h"
 #include "client/queries/arap/Reconcile.h"
 #include "client/queries/arap/TfrmQArapLedger.h"
 
@@ -41,7 +42,9 @@ const StatsDecl& PartnerBalances() {
   static const StatsDecl d = [] {
     StatsDecl s = BalancePage("单位应收应付", 300601, "PX_Get_DWYSYF", "DWYSYF", Dim::Partner);
     s.openMember = [](qint64 id, const QString& name) { OpenPartnerLedger(-1, id, name); };
-    s.rowTools = {{QStringLiteral("btnqzwc"), QStringLiteral("往来对账"), QString::number(kReconcileModule),
+    s.rowTools = {{QStringLiteral("btnQuery"), QStringLiteral("往来查询"), QStringLiteral("300606,300607"),
+                   [](qint64 id, const QString& name) { AskDealings(nullptr, id, name); }},
+                  {QStringLiteral("btnqzwc"), QStringLiteral("往来对账"), QString::number(kReconcileModule),
                    [](qint64 id, const QString& name) { OpenReconciliation(id, name); }}};
     return s;
   }();

@@ -13,6 +13,7 @@
 #include "client/common/shell/ShellHooks.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
+#include "client/queries/arap/Dealings.h"
 #include "client/queries/arap/TfrmQArapLedger.h"
 #include "client/queries/arap/Overdue.h"
 #include "client/queries/arap/Reconcile.h"
@@ -441,6 +442,52 @@ TEST_F(ArapPagesTest, PartnerBalancesOpenTheReconciliation) {
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(opened->LabelText("lbwldw"), "供应商甲");
   EXPECT_TRUE(opened->SentText().contains("wldwStr=;czy_id=1;id=10;issub=1;Other=1\r\n"));
+}
+
+// 客户往来查询 from the menu: all partners by level; 往来查询 of the partner
+// balances opens the supplier side for the focused partner alone, and a
+// refresh shows the top level again.
+TEST_F(ArapPagesTest, DealingsFromTheMenuAndFromTheBalances) {
+  TfrmQReport customers(CustomerDealings());
+  customers.SetModuleCode("300606");
+  customers.show();
+  dialogs.push({"filter", 1, {"2020-02-01", "2020-02-28"}});
+  ASSERT_TRUE(customers.RunQuery(true));
+  EXPECT_TRUE(customers.SentText().contains("wldwStr=;type=1;czy_id=1;par_id=0\r\n"));
+  EXPECT_FALSE(customers.SentText().contains("QueryType"));
+  EXPECT_EQ(customers.LabelText("lbwldw"), "全部单位");
+  EXPECT_FALSE(customers.QuickFind()->isVisible());
+  EXPECT_EQ(Column(customers, "id"), "20");  // 10 has no receivable
+  EXPECT_EQ(Column(customers, "qcTotal"), "130");
+  EXPECT_EQ(Column(customers, "bqzj"), "35");  // +10 of 11, +25 of 13
+  EXPECT_EQ(Column(customers, "bqjs"), "25");
+  EXPECT_EQ(Column(customers, "qmTotal"), "140");
+  customers.SetFocusedRow(0);
+  customers.btnDownLevelClick();
+  EXPECT_EQ(Column(customers, "id"), "11 13");
+
+  TfrmQReport balances(PartnerBalances());
+  balances.SetModuleCode("300601");
+  balances.show();
+  ASSERT_TRUE(balances.RunQuery(true));
+  QAction* dealings = balances.Tool("btnQuery");
+  ASSERT_TRUE(dealings->isVisible());
+  EXPECT_EQ(dealings->text(), "往来查询");
+  balances.SetFocusedRow(1);  // 供应商甲
+  dialogs.push({"filter", 1, {"1", "2020-01-01", "2020-01-31"}});
+  dealings->trigger();
+  TfrmQReport* opened = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQReport*>(w); p && &p->Decl() == &SupplierDealings()) opened = p;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->SentText().contains("wldwStr=;type=0;czy_id=1;id=10\r\n"));
+  EXPECT_TRUE(opened->SentText().contains("BeginDate=2020-01-01\r\n"));
+  EXPECT_EQ(opened->LabelText("lbwldw"), "供应商甲");
+  EXPECT_EQ(Column(*opened, "id"), "10");
+  EXPECT_EQ(Column(*opened, "bqzj"), "40");
+  EXPECT_EQ(Column(*opened, "qmTotal"), "40");
+  opened->Tool("btnRefurbish")->trigger();
+  EXPECT_EQ(Column(*opened, "id"), "20 10");
 }
 
 // Under Xvfb: TOVRIN_SCREEN_DIR=<folder> grabs 查客户's partner balances,

@@ -1,0 +1,165 @@
+#include "client/queries/arap/Dealings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
+#include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectItems.h"
+#include "client/queries/arap/TfrmQArapLedger.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+// One side's page: the partner tree with the amount filter; the dialog asks
+// a partner (or class) and the dates; the server sends every figure.
+StatsDecl DealingsPage(bool supplier) {
+  const QString s = supplier ? QStringLiteral("应付") : QStringLiteral("应收");
+  StatsDecl d;
+  d.title = supplier ? QStringLiteral("供应商往来查询") : QStringLiteral("客户往来查询");
+  d.module = supplier ? 300607 : 300606;
+  d.features = FeaturesFromHalves(0x05023A0F, 0);
+  d.proc = supplier ? QStringLiteral("PX_Get_GYSWLCX") : QStringLiteral("PX_Get_KHWLCX");
+  d.dim = Dim::Partner;
+  d.dimPrefix = d.treePrefix = supplier ? QStringLiteral(";type=0") : QStringLiteral(";type=1");
+  d.amountCombo = true;
+  d.columns = {{QStringLiteral("[%SUM%M%]") + s + QStringLiteral("款上限"), supplier ? "yf_xyd" : "ys_xyd", 100, 0,
+                supplier ? QStringLiteral("1003:48") : QStringLiteral("1003:47")},
+               {QStringLiteral("[%SUM%M%]上期") + s, "qcTotal", 80},
+               {"[%SUM%M%]本期增加", "bqzj", 80},
+               {"[%SUM%M%]本期减少", "bqjs", 80},
+               {QStringLiteral("[%SUM%M%]期末") + s, "qmTotal", 80},
+               {QStringLiteral("[%SUM%M%]期末超额") + s + QStringLiteral("款"), "qmceTotal", 80},
+               {QStringLiteral("[%SUM%M%]累计") + s, "ljTotal", 80},
+               {QStringLiteral("[%SUM%M%]累计超额") + s + QStringLiteral("款"), "ljceTotal", 80}};
+  const QString sheet = supplier ? QStringLiteral("3") : QStringLiteral("2");
+  d.filter.pageCaption = d.title;
+  d.filter.size = {355, 313};
+  d.filter.pickers = {{QStringLiteral("eddw") + sheet, QStringLiteral("单位全名"), Dim::Partner,
+                       supplier ? QStringLiteral("gys") : QStringLiteral("client")}};
+  d.pickedMemberNarrows = true;
+  d.noQuickFind = true;
+  d.levelRows = true;
+  d.openMember = [](qint64 id, const QString& name) { OpenPartnerLedger(-1, id, name); };
+  d.ledgerRight = QStringLiteral("01");
+  d.printRight = QStringLiteral("02");
+  d.order = ReportOrder::ShowFirst;
+  return d;
+}
+
+}  // namespace
+
+const StatsDecl& CustomerDealings() {
+  static const StatsDecl d = DealingsPage(false);
+  return d;
+}
+
+const StatsDecl& SupplierDealings() {
+  static const StatsDecl d = DealingsPage(true);
+  return d;
+}
+
+TfrmQReport* OpenDealings(bool supplier, qint64 partnerId, const QString& partnerName, const QString& begin,
+                          const QString& end) {
+  const StatsDecl& decl = supplier ? SupplierDealings() : CustomerDealings();
+  auto* page = new TfrmQReport(decl);
+  page->SetModuleCode(QString::number(decl.module));
+  TfrmSelectItems* dialog = page->FilterDialog();
+  dialog->Picker(Dim::Partner)->SetKeyText(QString::number(partnerId));
+  dialog->Picker(Dim::Partner)->SetDisplayText(partnerName);
+  dialog->edBeginDate()->SetDate(ParseDateText(begin));
+  dialog->edEndDate()->SetDate(ParseDateText(end));
+  // the dates of the choice are the page's, not new shared defaults
+  dialog->cbSaveDate()->setChecked(false);
+  dialog->btnOKClick();
+  TfrmQPage::ShowAsPage(page, page->PageTitle());
+  page->RunQueryForMember(partnerId);
+  return page;
+}
+
+// ---------------------------------------------------------------- the choice
+
+TfrmSelectItems_WL3::TfrmSelectItems_WL3(QWidget* parent) : TfrmBaseDialog(parent) {
+  setObjectName(QStringLiteral("frmSelectItems_WL3"));
+  SetTitle(QStringLiteral("查询条件"));
+  auto* side = new QGroupBox(QStringLiteral("往来查询"), clientArea());
+  side->setObjectName(QStringLiteral("rg0"));
+  auto* sl = new QHBoxLayout(side);
+  customer_ = new QRadioButton(QStringLiteral("客户往来查询"), side);
+  supplier_ = new QRadioButton(QStringLiteral("供应商往来查询"), side);
+  customer_->setChecked(true);
+  sl->addWidget(customer_);
+  sl->addWidget(supplier_);
+  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
+  auto* tl = new QHBoxLayout(time);
+  begin_ = new ThjLabeledDateEdit(time);
+  begin_->setObjectName(QStringLiteral("edBeginDate0"));
+  begin_->SetCaption(QStringLiteral("开始时间"));
+  end_ = new ThjLabeledDateEdit(time);
+  end_->setObjectName(QStringLiteral("edEndDate0"));
+  end_->SetCaption(QStringLiteral("结束时间"));
+  tl->addWidget(begin_);
+  tl->addWidget(end_);
+  cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), clientArea());
+  cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate"));
+  auto* l = new QVBoxLayout(clientArea());
+  l->addWidget(side);
+  l->addWidget(time);
+  l->addWidget(cbSaveDate_);
+  l->addStretch();
+  resize(355, 300);
+}
+
+void TfrmSelectItems_WL3::FormShow() {
+  TfrmBaseDialog::FormShow();
+  const QueryDateStore& s = CurrentQueryDateStore();
+  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
+  begin_->SetDate(b.isValid() ? b : s.loginDate());
+  end_->SetDate(e.isValid() ? e : s.loginDate());
+  cbSaveDate_->setChecked(s.keepDates());
+}
+
+bool TfrmSelectItems_WL3::Supplier() const { return supplier_->isChecked(); }
+QString TfrmSelectItems_WL3::BeginDate() const { return begin_->DateText(); }
+QString TfrmSelectItems_WL3::EndDate() const { return end_->DateText(); }
+
+bool TfrmSelectItems_WL3::Execute(QWidget* parent) {
+  return ExecuteChecked(
+      parent, true,
+      [this] {
+        return AskedDialog{QStringLiteral("filter"), windowTitle(), lbltitle()->text(), {}, 0,
+                           {Supplier() ? QStringLiteral("1") : QStringLiteral("0"), BeginDate(), EndDate()}};
+      },
+      [this](const DialogAnswer& a) {
+        if (a.texts.size() > 0) (a.texts[0] == QLatin1String("1") ? supplier_ : customer_)->setChecked(true);
+        if (a.texts.size() > 1) begin_->SetDate(ParseDateText(a.texts[1]));
+        if (a.texts.size() > 2) end_->SetDate(ParseDateText(a.texts[2]));
+      },
+      [this] {
+        if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
+        return true;
+      });
+}
+
+void AskDealings(QWidget* parent, qint64 partnerId, const QString& partnerName) {
+  TfrmSelectItems_WL3 dialog;
+  if (!dialog.Execute(parent)) return;
+  OpenDealings(dialog.Supplier(), partnerId, partnerName, dialog.BeginDate(), dialog.EndDate());
+}
+
+namespace {
+const bool kRegistered = [] {
+  AddStatsPage(CustomerDealings());
+  AddStatsPage(SupplierDealings());
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries
