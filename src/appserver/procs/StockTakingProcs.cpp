@@ -125,9 +125,17 @@ void Post(ProcContext& c) {
 // each sheet counted a part of the same stock. The marked sheets stay; the
 // request's transaction makes the merge all or nothing.
 void Merge(ProcContext& c) {
+  // the operator's own selection when the request names it (ids joined by
+  // "."), so marks other operators set on the server play no part
+  QString chosen = QStringLiteral("trim(ifnull(s.isselect, '')) <> ''");
+  if (const QString ids = c.param(QStringLiteral("ids")).trimmed(); !ids.isEmpty()) {
+    QStringList list;
+    for (const QString& id : ids.split(QLatin1Char('.'), Qt::SkipEmptyParts)) list << QString::number(ToInt(id));
+    chosen = QStringLiteral("s.id IN (") + list.join(QLatin1Char(',')) + QLatin1Char(')');
+  }
   Statement m(c.db(), QStringLiteral("SELECT count(*), count(DISTINCT ck_id), ifnull(max(ck_id), 0), "
                                      "ifnull(max(ifnull(caogaocishu, 0)), 0), ifnull(max(pandianDate), '') FROM "
-                                     "basePanDianIndex WHERE del = 0 AND trim(ifnull(isselect, '')) <> ''"));
+                                     "basePanDianIndex AS s WHERE s.del = 0 AND ") + chosen);
   m.step();
   if (m.integer(0) == 0) throw Error(QStringLiteral("请选择你要合并的盘点"));
   if (m.integer(1) > 1) throw Error(QStringLiteral("不同仓库的盘点分表不能进行合并"));
@@ -158,7 +166,7 @@ void Merge(ProcContext& c) {
       "round((g.counted - ifnull(f.kcqty, 0)) * ifnull(f.price, 0), 4), f.code, f.fullname, f.goodsCode, f.goodsname, "
       "f.goodspc FROM (SELECT min(p.rowid) AS first, round(sum(ifnull(p.pdqty, 0)), 4) AS counted "
       "FROM basePanDianList AS p JOIN basePanDianIndex AS s ON s.id = p.id "
-      "WHERE s.del = 0 AND trim(ifnull(s.isselect, '')) <> '' AND p.goodsid > 0 "
+      "WHERE s.del = 0 AND ") + chosen + QStringLiteral(" AND p.goodsid > 0 "
       "GROUP BY p.goodsid, ifnull(p.goodspc, 0), ifnull(p.unitid, 0), ifnull(p.ph, '')) AS g "
       "JOIN basePanDianList AS f ON f.rowid = g.first ORDER BY g.first"));
   l.bind(1, Value(int64_t(sheet)));

@@ -374,6 +374,18 @@ const std::vector<Step>& steps() {
       },
       // 12 -> 13: the partner of a voucher line on a receivable, payable or advance account
       [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djList", "dw_id:I"}), e); },
+      // 13 -> 14: a stock-taking sheet's change date, set by the server when
+      // a sheet is stored, renamed or posted
+      [](sqlite3* db, QString* e) {
+        const QString stamp = QStringLiteral(
+            " BEGIN UPDATE basePanDianIndex SET updateDate = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime') "
+            "WHERE id = NEW.id; END;");
+        return exec(db,
+                    QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_pandian_stored AFTER INSERT ON basePanDianIndex") + stamp +
+                        QStringLiteral("CREATE TRIGGER IF NOT EXISTS trg_pandian_changed AFTER UPDATE OF name, beizhu, "
+                                       "caogaocishu, del ON basePanDianIndex") + stamp,
+                    e);
+      },
   };
   return s;
 }

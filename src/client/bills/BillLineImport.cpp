@@ -24,7 +24,7 @@ bool LineImportOffered(const TfrmBillAbstract& form) {
          bool(LineImportDialog());
 }
 
-int ReadLineFile(TfrmBillAbstract& form, const QString& path, QChar delimiter) {
+int ReadLineFile(TfrmBillAbstract& form, const QString& path, QChar delimiter, const QString& qtyField) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) throw Error(QStringLiteral("无法读取导入文件：") + path);
   QTextStream in(&file);
@@ -60,15 +60,21 @@ int ReadLineFile(TfrmBillAbstract& form, const QString& path, QChar delimiter) {
           break;
         }
     }
+    if (!qtyField.isEmpty())
+      for (const auto& [name, value] : pairs)
+        if (name.compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0) {
+          if (!value.isEmpty()) form.SetCellValue(qtyField, row, Value(value));
+          break;
+        }
     form.SetFocusedRow(row);
-    form.GridEditValueChanged(row, QString());
+    form.GridEditValueChanged(row, qtyField);
     form.Modified = true;
     ++written;
   }
   return written;
 }
 
-void ImportLines(TfrmBillAbstract& form) {
+void ImportLines(TfrmBillAbstract& form, const QString& qtyField) {
   if (!form.HasColumn(QStringLiteral("goodsid")) || !LineImportDialog()) return;
   const bool gridChoice = IsTwoGridImportType(form.BillType);
   std::optional<LineImportFile> file;
@@ -76,7 +82,7 @@ void ImportLines(TfrmBillAbstract& form) {
     file = LineImportDialog()(form.BillType, gridChoice, &form);
     if (!file) return;
     if (gridChoice) form.SelectGrid(file->grid == 1 ? 1 : 0);
-    ReadLineFile(form, file->path, file->delimiter);
+    ReadLineFile(form, file->path, file->delimiter, qtyField);
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), &form);
   } catch (const std::exception& e) {

@@ -20,13 +20,16 @@ bool IsTwoGridImportType(int billType);
 bool LineImportOffered(const TfrmBillAbstract& form);
 
 // The whole action: dialog, grid choice, reading, clean-up; errors are shown
-// under "提示".
-void ImportLines(TfrmBillAbstract& form);
+// under "提示". qtyField: see ReadLineFile.
+void ImportLines(TfrmBillAbstract& form, const QString& qtyField = QString());
 
 // Writes the lines of a line file (from its second line) into the form's
-// current grid; returns the number of lines written (lines without a free
-// row are dropped). Raises Error when the file cannot be read.
-int ReadLineFile(TfrmBillAbstract& form, const QString& path, QChar delimiter);
+// current grid, each into the first row without goods (a new row when there
+// is none); returns the number of lines written. Each line is then computed
+// as a picked one or, with a qtyField (a form whose counted quantity is
+// another column), its "qty" goes into that cell and the line is computed as
+// an edit of it. Raises Error when the file cannot be read.
+int ReadLineFile(TfrmBillAbstract& form, const QString& path, QChar delimiter, const QString& qtyField = QString());
 
 }  // namespace bills
 }  // namespace tovrin

@@ -297,8 +297,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // The line view the row calculation works on (the exchanges: one holding
   // every value with four decimals).
   bills::ILineTable& CalcLines();
-  void GridEditValueChanged(int row, const QString& field);
-  bool GridEditing(int row, const QString& field) const;
+  virtual void GridEditValueChanged(int row, const QString& field);
+  virtual bool GridEditing(int row, const QString& field) const;
   void GridFocusedRowChanged(int leftRow);
   void GoodsButtonClick(int row, const QString& editorText);
   // Account lines (BillAccountLineEntry.cpp): the account picker of the
@@ -316,9 +316,10 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // The freight total spread over the lines by quantity (FreightShares).
   void AllocateFreight();
   // Double-click choosers of a line: unit, quantity in other units, price.
-  void CellButtonClick(int row, const QString& field);
+  virtual void CellButtonClick(int row, const QString& field);
   void ChangeUnit(int row);
-  void EnterAuxQty(int row);
+  // The quantity cell `qtyField` typed in every unit of the goods.
+  void EnterAuxQty(int row, const QString& qtyField = bills::line::Qty);
   void ChoosePrice(int row);
   // The multi-account panel of the payment (type 1) or the second payment
   // (type 2): after OK the account and amount editors take its result.
@@ -363,6 +364,11 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QGridLayout* headerGrid() const { return headerGrid_; }
   QGridLayout* lowerGrid() const { return lowerGrid_; }
   QToolButton* TitleButton(const QString& name) const;
+  // A hidden title-bar button of a form's own (hint as its text and glyph name).
+  QToolButton* AddTitleButton(const QString& name, const QString& hint);
+  // Shows the named title-bar buttons from right to left (glyphs from the
+  // program's images folder), hides the others; their clicks are unbound.
+  void PlaceTitleButtons(const QStringList& order);
   BillHeaderRoles& Roles() { return roles_; }
   bool TwoGrids() const { return twoGrids_; }  // a second line grid (the exchanges)
   const BillHeaderRoles& Roles() const { return roles_; }

@@ -29,21 +29,39 @@ void TfrmBillAbstract::buildTitleButtons() {
       {"btndanjufujian", "单据附件"}, {"btnchazhaodanju", "查找单据"}, {"btnshangyizhang", "上一张"},
       {"btnxiayizhang", "下一张"},   {"btnzuimoyizhang", "最末一张"}, {"btndanjudaoru", "单据导入"},
       {"btnliepeizhi", "列配置"},    {"btnxinzengdanju", "新增单据"}, {"btnhongcongzuofei", "红冲做废"}};
-  for (const auto& [name, hint] : kTitleButtons) {
-    auto* b = new QToolButton(panTitle());
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setText(QString::fromUtf8(hint));
-    b->setAutoRaise(true);
-    b->hide();
-    titleButtons_.insert(QLatin1String(name), b);
-  }
+  for (const auto& [name, hint] : kTitleButtons) AddTitleButton(QLatin1String(name), QString::fromUtf8(hint));
 }
 
 QToolButton* TfrmBillAbstract::TitleButton(const QString& name) const { return titleButtons_.value(name); }
 
-void TfrmBillAbstract::SetupToolButtons() {
+QToolButton* TfrmBillAbstract::AddTitleButton(const QString& name, const QString& hint) {
+  auto* b = new QToolButton(panTitle());
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  b->setText(hint);
+  b->setAutoRaise(true);
+  b->hide();
+  titleButtons_.insert(name, b);
+  return b;
+}
+
+void TfrmBillAbstract::PlaceTitleButtons(const QStringList& order) {
   for (QToolButton* b : titleButtons_) b->hide();
+  int right = panTitle()->width() - 20;
+  for (const QString& n : order) {
+    QToolButton* b = titleButtons_.value(n);
+    if (!b) continue;
+    const QString glyph = AppSubDir(QStringLiteral("images")) + b->toolTip() + QStringLiteral(".bmp");
+    if (QFile::exists(glyph)) b->setIcon(QIcon(glyph));
+    b->adjustSize();
+    b->move(right - b->width(), std::max(0, panTitle()->height() - 30));
+    right -= b->width();
+    b->show();
+    b->disconnect();
+  }
+}
+
+void TfrmBillAbstract::SetupToolButtons() {
   QStringList order;
   if (Tool(QStringLiteral("btnColConfigure"))->isVisible()) order << QStringLiteral("btnliepeizhi");
   if (BillType > 0) {
@@ -53,17 +71,7 @@ void TfrmBillAbstract::SetupToolButtons() {
   if (PageMode() == 2 && Sys().RightFlag(right::RedReverse)) order << QStringLiteral("btnhongcongzuofei");
   if (bills::LineImportOffered(*this)) order << QStringLiteral("btndanjudaoru");
   if (BillType > 0) order << QStringLiteral("btnxinzengdanju");
-  int right = panTitle()->width() - 20;
-  for (const QString& n : order) {
-    QToolButton* b = titleButtons_.value(n);
-    const QString glyph = AppSubDir(QStringLiteral("images")) + b->toolTip() + QStringLiteral(".bmp");
-    if (QFile::exists(glyph)) b->setIcon(QIcon(glyph));
-    b->adjustSize();
-    b->move(right - b->width(), std::max(0, panTitle()->height() - 30));
-    right -= b->width();
-    b->show();
-    b->disconnect();
-  }
+  PlaceTitleButtons(order);
   auto on = [this](const char* name, std::function<void()> fn) {
     connect(titleButtons_.value(QLatin1String(name)), &QToolButton::clicked, this, std::move(fn));
   };

@@ -347,7 +347,7 @@ void TfrmBillAbstract::ChangeUnit(int row) {
   CalcRow(line::Qty, row);
 }
 
-void TfrmBillAbstract::EnterAuxQty(int row) {
+void TfrmBillAbstract::EnterAuxQty(int row, const QString& qtyField) {
   if (!lines_.HasGoods(row)) return;
   double rate = RoundTo(lines_.Number(line::Rate, row), 4);
   if (rate == 0) rate = 1;
@@ -355,10 +355,10 @@ void TfrmBillAbstract::EnterAuxQty(int row) {
   lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
   lineDlg_->UnitId = lines_.Id(line::UnitId, row);
   lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
-  lineDlg_->Qty = lines_.Number(line::Qty, row) * rate;
+  lineDlg_->Qty = lines_.Number(qtyField, row) * rate;
   if (!lineDlg_->Execute()) return;
-  lines_.SetCell(line::Qty, row, Value(lineDlg_->Qty / rate));
-  CalcRow(line::Qty, row);
+  lines_.SetCell(qtyField, row, Value(lineDlg_->Qty / rate));
+  CalcRow(qtyField, row);
 }
 
 void TfrmBillAbstract::ChoosePrice(int row) {

@@ -1,5 +1,11 @@
 #include "client/bills/stock/StockTakingRules.h"
 
+#include <QSet>
+
+#include "client/bills/LineRules.h"
+#include "client/bills/StockLineRules.h"
+#include "common/DateUtil.h"
+#include "common/Numbers.h"
 #include "common/SqlText.h"
 
 namespace tovrin::bills::stocktaking {
@@ -19,11 +25,17 @@ ParamList PostParams(qint64 sheet, const QString& operatorId, const QString& los
   return p;
 }
 
-ParamList MergeParams(const QString& operatorId, const QString& operatorName, const QString& date) {
+ParamList MergeParams(const QString& operatorId, const QString& operatorName, const QString& date,
+                      const std::vector<qint64>& ids) {
   ParamList p;
   p.setValue(QStringLiteral("itype"), QStringLiteral("1"));
   p.setValue(QStringLiteral("czy_id"), operatorId);
   p.setEscaped(QStringLiteral("BSDCode"), operatorName + QStringLiteral("合并盘点") + date);
+  if (!ids.empty()) {
+    QStringList list;
+    for (qint64 id : ids) list << QString::number(id);
+    p.setValue(QStringLiteral("ids"), list.join(QLatin1Char('.')));
+  }
   return p;
 }
 
@@ -66,6 +78,119 @@ QString DeleteSheetsSql(const std::vector<qint64>& ids) {
   const QString in = list.join(QLatin1Char(','));
   return QStringLiteral("DELETE FROM basePanDianIndex WHERE id IN (") + in + QStringLiteral(")\r\nDELETE FROM basePanDianList WHERE id IN (") +
          in + QStringLiteral(")");
+}
+
+QString DeleteSheetSql(qint64 id) {
+  return DeleteSheetsSql({id}) +
+         QStringLiteral("\r\nDELETE FROM basePanDianList WHERE id NOT IN (SELECT k.id FROM basePanDianIndex AS k)");
+}
+
+QString RenameSheetSql(qint64 id, const QString& name, const QString& remark) {
+  return QStringLiteral("UPDATE basePanDianIndex SET name = ") + QuotedStr(name) + QStringLiteral(", beizhu = ") + QuotedStr(remark) +
+         QStringLiteral(" WHERE id = ") + SqlNum(id);
+}
+
+// ------------------------------------------------------------ sheet lines
+
+bool CalcSheetLine(ILineTable& t, const QString& fieldName, int row, const SheetContext& c) {
+  if (c.readOnly || row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return false;
+  const QString f = fieldName.toLower();
+  // partial typing in the goods cells gives way to the goods; an emptied cell stays empty
+  if (!t.Text(QStringLiteral("goodsCode"), row).isEmpty())
+    t.SetCell(QStringLiteral("goodsCode"), row, t.Cell(QStringLiteral("code"), row));
+  if (!t.Text(QStringLiteral("goodsname"), row).isEmpty())
+    t.SetCell(QStringLiteral("goodsname"), row, t.Cell(QStringLiteral("fullname"), row));
+  if (c.warehouse < 1 || !c.book) return false;
+  const qint64 goods = t.Id(QStringLiteral("goodsid"), row);
+  const qint64 batch = t.Id(QStringLiteral("goodspc"), row);
+  double rate = t.Number(QStringLiteral("rate"), row);
+  if (rate == 0) rate = 1;
+  const bool stockRow = batch >= 1 || t.Text(QStringLiteral("costmode"), row).trimmed() == QLatin1String("1");
+  const BookFigures b = c.book(goods, c.warehouse, batch, stockRow, FormatDate(c.sheetDate.addDays(1)));
+  const double book = RoundQty(b.qty / rate);
+  const double counted = f == QLatin1String("total") ? book : t.Number(QStringLiteral("pdqty"), row);
+  double price = t.Number(QStringLiteral("Price"), row);
+  if (book != 0) price = b.total / book;
+  const double diff = counted - book;
+  FollowBatchDates(t, f, row, c.today);
+  t.SetCell(QStringLiteral("pdqty"), row, Value(RoundQty(counted)));
+  t.SetCell(QStringLiteral("kcqty"), row, Value(book));
+  t.SetCell(QStringLiteral("Price"), row, Value(RoundPrice(price)));
+  t.SetCell(QStringLiteral("kcTotal"), row, Value(RoundMoney(b.total)));
+  t.SetCell(QStringLiteral("ykqty"), row, Value(RoundQty(diff)));
+  t.SetCell(QStringLiteral("ykTotal"), row, Value(RoundMoney(diff * price)));
+  return true;
+}
+
+bool SheetCellEditable(ILineTable& t, const QString& field, int row, bool readOnly) {
+  if (readOnly) return false;
+  const QString f = field.toLower();
+  if (f == QLatin1String("goodscode") || f == QLatin1String("goodsname")) return true;
+  if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return false;
+  static const QSet<QString> ofTheBatch = {QStringLiteral("ph"), QStringLiteral("outdate"), QStringLiteral("yxqdate"),
+                                           QStringLiteral("price")};
+  return !(t.Id(QStringLiteral("goodspc"), row) > 0 && ofTheBatch.contains(f));
+}
+
+namespace {
+// The stored fields of a line in their order; numbers travel as plain decimals.
+struct StoredField {
+  const char* name;
+  enum { Text, Number, Integer, Empty } kind;
+};
+const StoredField kLineFields[] = {
+    {"goodsid", StoredField::Integer}, {"unitid", StoredField::Integer}, {"ph", StoredField::Text},
+    {"outDate", StoredField::Text},    {"yxqdate", StoredField::Text},   {"kcqty", StoredField::Number},
+    {"price", StoredField::Number},    {"kcTotal", StoredField::Number}, {"pdqty", StoredField::Number},
+    {"ykqty", StoredField::Number},    {"pandianDate", StoredField::Empty}, {"unitName", StoredField::Text},
+    {"UnitRate", StoredField::Text},   {"fzkcqty", StoredField::Text},   {"fzpdqty", StoredField::Text},
+    {"fzykqty", StoredField::Text},    {"ykTotal", StoredField::Number}, {"code", StoredField::Text},
+    {"fullname", StoredField::Text},   {"goodsCode", StoredField::Text}, {"goodsname", StoredField::Text},
+    {"goodspc", StoredField::Text}};
+}  // namespace
+
+QStringList SheetLineStatements(const ILineTable& t, qint64 sheet) {
+  QString columns = QStringLiteral("id");
+  for (const StoredField& f : kLineFields) columns += QLatin1Char(',') + QLatin1String(f.name);
+  QStringList requests, batch;
+  for (int row : t.GoodsRows()) {
+    QString values = SqlNum(sheet);
+    for (const StoredField& f : kLineFields) {
+      const QString field = QLatin1String(f.name);
+      values += QLatin1Char(',');
+      switch (f.kind) {
+        case StoredField::Integer: values += SqlNum(t.Id(field, row)); break;
+        case StoredField::Number: values += SqlNum(t.Number(field, row)); break;
+        case StoredField::Empty: values += QStringLiteral("''"); break;
+        case StoredField::Text: values += QuotedStr(t.Text(field, row)); break;
+      }
+    }
+    batch << QStringLiteral("INSERT INTO basePanDianList(") + columns + QStringLiteral(") VALUES(") + values + QLatin1Char(')');
+    if (batch.size() == 10) {
+      requests << batch.join(QStringLiteral("\r\n"));
+      batch.clear();
+    }
+  }
+  if (!batch.isEmpty()) requests << batch.join(QStringLiteral("\r\n"));
+  return requests;
+}
+
+QString NewSheetHeaderSql(const QString& operatorName, const QString& operatorId, qint64 warehouse, const QString& date) {
+  const QString op = SqlNum(qint64(operatorId.toLongLong()));
+  return QStringLiteral("INSERT INTO basePanDianIndex(name, ck_id, pandianDate, cundangren_id, xiugairen_id, del, caogaocishu, "
+                        "isselect, beizhu) VALUES(") +
+         QuotedStr(operatorName + QStringLiteral("盘点数据") + date) + QLatin1Char(',') + SqlNum(warehouse) + QLatin1Char(',') +
+         QuotedStr(date) + QLatin1Char(',') + op + QLatin1Char(',') + op + QStringLiteral(", 1, 0, '', '') RETURNING id");
+}
+
+QString CompleteSheetSql(qint64 sheet, qint64 previous) {
+  const QString id = SqlNum(sheet);
+  if (previous <= 0) return QStringLiteral("UPDATE basePanDianIndex SET del = 0, orderid = id WHERE id = ") + id;
+  const QString old = SqlNum(previous);
+  return QStringLiteral("UPDATE basePanDianIndex SET del = 0, orderid = k.orderid, name = k.name, pandianDate = k.pandianDate, "
+                        "caogaocishu = k.caogaocishu, cundangren_id = k.cundangren_id, beizhu = k.beizhu FROM basePanDianIndex AS k "
+                        "WHERE k.id = ") + old + QStringLiteral(" AND basePanDianIndex.id = ") + id +
+         QStringLiteral("\r\nDELETE FROM basePanDianIndex WHERE id = ") + old + QStringLiteral("\r\nDELETE FROM basePanDianList WHERE id = ") + old;
 }
 
 }  // namespace tovrin::bills::stocktaking

@@ -3,6 +3,7 @@
 // overflow and a loss report; afterwards the warehouse holds what was counted.
 #include "StockFixture.h"
 #include "client/bills/stock/StockTakingRules.h"
+#include "client/bills/stock/fuBillPDD.h"
 #include "common/SqlText.h"
 
 using namespace tovrin;
@@ -108,4 +109,46 @@ TEST_F(StockTaking, MarkedSheetsOfOneWarehouseMergeIntoOneSheet) {
   dmMain().ExecUpdate("UPDATE basePanDianIndex SET isselect = ''");
   EXPECT_EQ(merge("x"), "请选择你要合并的盘点");
   EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex"), sheets);
+}
+
+// The sheet form from the count to the documents: posting stores the sheet,
+// makes an overflow and a loss report and the stock becomes the count.
+TEST_F(StockTaking, SheetFormPostsIntoOverflowAndLoss) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  receiveInto(w3, 4, 5, true);
+  TfrmBillPDD f;
+  f.OpenSheet(w3, "三号仓", QDate::currentDate(), 0);
+  f.show();
+  const struct {
+    qint64 goods, unit;
+    double counted;
+  } lines[] = {{plain, plainUnit, 7}, {plain2, plain2Unit, 6}};
+  for (int r = 0; r < 2; ++r) {
+    GridLineTable& l = f.Lines();
+    l.SetCell("goodsid", r, lines[r].goods);
+    l.SetCell("code", r, "P");
+    l.SetCell("fullname", r, "商品");
+    l.SetCell("unitid", r, lines[r].unit);
+    l.SetCell("rate", r, 1);
+    f.GridEditValueChanged(r, QString());
+    l.SetCell("pdqty", r, lines[r].counted);
+    f.GridEditValueChanged(r, "pdqty");
+  }
+  f.btnBillSaveClick();
+  const QStringList asked = dialogs.askedTexts();
+  const auto overflow = std::find_if(asked.begin(), asked.end(), [](const QString& t) { return t.startsWith("[盘点报溢]"); });
+  const auto loss = std::find_if(asked.begin(), asked.end(), [](const QString& t) { return t.startsWith("[保存报损]"); });
+  ASSERT_NE(overflow, asked.end()) << asked.join("\n").toStdString();
+  ASSERT_NE(loss, asked.end());
+  EXPECT_LT(overflow, loss);  // the overflow first
+  const qint64 sheet = f.SheetId();
+  ASSERT_GT(sheet, 0);
+  EXPECT_EQ(number("SELECT caogaocishu FROM basePanDianIndex WHERE id = " + SqlNum(sheet)), 1);
+  // the documents under the numbers the messages name, posted
+  auto codeIn = [](const QString& message) { return message.section("] [", 1).section("] ", 0, 0); };
+  EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = " + QuotedStr(codeIn(*overflow))), "13:2");
+  EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = " + QuotedStr(codeIn(*loss))), "12:2");
+  EXPECT_EQ(held(w3), Held(7, 42));
+  EXPECT_EQ(held(w3, true), Held(6, 30));
 }

@@ -1,0 +1,266 @@
+// The stock-taking sheet and its list page against the stand-in: lines
+// computed from the book figures, stores under new ids, the list's merge,
+// posting and delete, and the files of the stock-taking terminal.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "StockFixture.h"
+#include "client/bills/stock/TerminalFiles.h"
+#include "client/bills/stock/fuBillPDD.h"
+#include "client/queries/stock/TfrmQKCPD2.h"
+#include "common/Gbk.h"
+#include "common/SqlText.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+using namespace tovrin::bills;
+
+namespace {
+struct SheetTest : StockFixture {
+  std::unique_ptr<TfrmBillPDD> sheetForm(qint64 id = 0, qint64 stock = 0) {
+    auto f = std::make_unique<TfrmBillPDD>();
+    f->OpenSheet(stock ? stock : w3, "三号仓", QDate::currentDate(), id);
+    f->resize(1280, 760);
+    f->show();
+    return f;
+  }
+  // A goods line as the picker writes it, then the count typed.
+  void counted(TfrmBillPDD& f, int row, bool second, double qty) {
+    GridLineTable& l = f.Lines();
+    l.SetCell("goodsid", row, second ? plain2 : plain);
+    l.SetCell("code", row, second ? "P2" : "P1");
+    l.SetCell("fullname", row, second ? "第二商品" : "无批次商品");
+    l.SetCell("goodsCode", row, second ? "P2" : "P1");
+    l.SetCell("goodsname", row, second ? "第二商品" : "无批次商品");
+    l.SetCell("unitid", row, second ? plain2Unit : plainUnit);
+    l.SetCell("rate", row, 1);
+    f.GridEditValueChanged(row, QString());  // picked: counted = book
+    l.SetCell("pdqty", row, qty);
+    f.GridEditValueChanged(row, "pdqty");
+  }
+  qint64 storedSheet(const QString& name, qint64 stock, int generated = 0, const QString& mark = QString()) {
+    dmMain().ExecUpdate("INSERT INTO basePanDianIndex(orderid, name, beizhu, pandianDate, caogaocishu, cundangren_id, "
+                        "xiugairen_id, ck_id, del, isselect) VALUES(0, " + QuotedStr(name) + ", '', '2024-05-01', " +
+                        SqlNum(qint64(generated)) + ", 1, 1, " + SqlNum(stock) + ", 0, " + QuotedStr(mark) + ")");
+    const qint64 id = qint64(number("SELECT max(id) FROM basePanDianIndex"));
+    dmMain().ExecUpdate("UPDATE basePanDianIndex SET orderid = id WHERE id = " + SqlNum(id));
+    dmMain().ExecUpdate("INSERT INTO basePanDianList(id, goodsid, unitid, kcqty, price, pdqty, ykqty, goodspc, code, fullname, "
+                        "goodsCode, goodsname) VALUES(" + SqlNum(id) + "," + SqlNum(plain) + "," + SqlNum(plainUnit) +
+                        ", 10, 6, 4, -6, 0, 'P1', '无批次商品', 'P1', '无批次商品')");
+    return id;
+  }
+  int rowOf(queries::TfrmQKCPD2& page, qint64 id) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if (page.GetCellValue("id", r).toInt() == id) return r;
+    return -1;
+  }
+};
+}  // namespace
+
+TEST_F(SheetTest, LinesFromTheBookAndStoresUnderNewIds) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);  // 10 at 6
+  auto f = sheetForm();
+  EXPECT_EQ(f->GetPageTitle(), "盘点单");
+  EXPECT_EQ(f->RowCount(), 4);
+  counted(*f, 0, false, 7);
+  GridLineTable& l = f->Lines();
+  EXPECT_DOUBLE_EQ(l.Number("kcqty", 0), 10);
+  EXPECT_DOUBLE_EQ(l.Number("Price", 0), 6);
+  EXPECT_DOUBLE_EQ(l.Number("kcTotal", 0), 60);
+  EXPECT_DOUBLE_EQ(l.Number("ykqty", 0), -3);
+  EXPECT_DOUBLE_EQ(l.Number("ykTotal", 0), -18);
+  EXPECT_FALSE(l.Text("fzpdqty", 0).isEmpty());
+  EXPECT_TRUE(f->Modified);
+  EXPECT_FALSE(f->GridEditing(1, "pdqty"));  // no goods yet
+  EXPECT_TRUE(f->GridEditing(0, "pdqty"));   // typed without the price right too
+
+  const int changes = StockTakingChanges();
+  f->SaveSheet();
+  const qint64 first = f->SheetId();
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(StockTakingChanges(), changes + 1);
+  const QString head = "SELECT name || '|' || ck_id || '|' || pandianDate || '|' || del || '|' || orderid || '|' || "
+                       "cundangren_id || '|' || (updateDate <> '') FROM basePanDianIndex WHERE id = ";
+  const QString day = QDate::currentDate().toString("yyyy-MM-dd");
+  const QString expected = f->GetOperatorName() + "盘点数据" + day + "|" + QString::number(w3) + "|" + day + "|0|" +
+                           QString::number(first) + "|" + f->GetOperatorId() + "|1";
+  EXPECT_EQ(text(head + SqlNum(first)), expected);
+  EXPECT_EQ(text("SELECT pdqty || '/' || kcqty || '/' || ykTotal FROM basePanDianList WHERE id = " + SqlNum(first)), "7.0/10.0/-18.0");
+
+  // opened again: the lines come back; a store moves it to a new id with its name and place
+  dmMain().ExecUpdate("UPDATE basePanDianIndex SET name = '年末''盘点', beizhu = '备注' WHERE id = " + SqlNum(first));
+  auto g = sheetForm(first);
+  ASSERT_EQ(g->Lines().GoodsRows(), std::vector<int>{0});
+  EXPECT_DOUBLE_EQ(g->Lines().Number("pdqty", 0), 7);
+  EXPECT_EQ(g->RowCount(), 3);  // two free lines after it
+  EXPECT_FALSE(g->Modified);
+  g->SaveSheet();
+  ASSERT_GT(g->SheetId(), first);
+  EXPECT_EQ(text("SELECT name || '|' || orderid || '|' || beizhu || '|' || del FROM basePanDianIndex WHERE id = " + SqlNum(g->SheetId())),
+            "年末'盘点|" + QString::number(first) + "|备注|0");
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(first)), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id = " + SqlNum(first)), 0);
+
+  // cleared and stored: refused, the stored sheet unchanged
+  dialogs.answer(1);
+  g->btnHongChongPingZhengClick();
+  EXPECT_TRUE(g->Lines().GoodsRows().empty());
+  g->btnBillSaveToDraftClick();
+  EXPECT_TRUE(dialogs.askedTexts().contains("本次无盈亏数量，无需保存！"));
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id = " + SqlNum(g->SheetId())), 1);
+}
+
+TEST_F(SheetTest, PostedSheetIsReadOnly) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  const qint64 id = storedSheet("已过账", w3, 1);
+  auto f = sheetForm(id);
+  f->SetPosted();
+  EXPECT_FALSE(f->Modified);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 0), 4) << f->Lines().Text("goodsid", 0).toStdString();
+  EXPECT_FALSE(f->GridEditing(0, "pdqty"));
+  f->Lines().SetCell("pdqty", 0, 9);
+  f->CalcRow("pdqty", 0);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("ykqty", 0), -6);  // not computed
+  f->btnBillSaveClick();                              // disabled: nothing sent
+  f->btnBillSaveToDraftClick();
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(id)), 1);
+  EXPECT_EQ(f->ImportExcel(), -1);  // a posted sheet takes no import
+  EXPECT_EQ(f->ImportTerminalText(), -1);
+}
+
+TEST_F(SheetTest, ListMergesOnlyTheOperatorsSelectionAndDeletesById) {
+  ScriptedDialogs dialogs;
+  const qint64 a = storedSheet("前架", w3);
+  const qint64 b = storedSheet("后架", w3);
+  const qint64 other = storedSheet("二号库", w2, 0, "√");  // marked on the server by someone else
+  const qint64 posted = storedSheet("旧盘点", w3, 1);
+  queries::TfrmQKCPD2 page;
+  page.SetModuleCode("300512");
+  ASSERT_TRUE(page.RunQuery());
+  ASSERT_GE(page.RowCount(), 4);
+  EXPECT_EQ(page.GetCellValue("shifouguozhang", rowOf(page, posted)).toString(), "已过账");
+
+  // marks: a posted sheet refused, a second double click clears
+  page.SetFocusedRow(rowOf(page, posted));
+  page.ToggleMark();
+  EXPECT_TRUE(dialogs.askedTexts().contains("不能选择已过账的单据"));
+  for (qint64 id : {a, b, b, b}) {
+    page.SetFocusedRow(rowOf(page, id));
+    page.ToggleMark();
+  }
+  EXPECT_EQ(page.GetCellValue("isselect", rowOf(page, b)).toString(), "√");
+  // the other operator's mark on the server counts for nothing; only this list's marks
+  page.SetCellValue("isselect", rowOf(page, other), Value(QString()));
+  dialogs.answer(1);  // delete the originals
+  page.btnBillClick();
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id IN (" + SqlNum(a) + "," + SqlNum(b) + ")"), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id IN (" + SqlNum(a) + "," + SqlNum(b) + ")"), 0);
+  EXPECT_EQ(text("SELECT isselect FROM basePanDianIndex WHERE id = " + SqlNum(other)), "√");
+  const qint64 merged = qint64(number("SELECT max(id) FROM basePanDianIndex"));
+  EXPECT_EQ(text("SELECT ck_id || ':' || pdqty FROM basePanDianIndex AS i JOIN basePanDianList AS l ON l.id = i.id WHERE i.id = " +
+                 SqlNum(merged)),
+            QString::number(w3) + ":8.0");
+  EXPECT_GE(rowOf(page, merged), 0);  // listed again
+
+  // two warehouses marked: refused before anything is sent
+  page.SetCellValue("isselect", rowOf(page, merged), Value(QString("√")));
+  page.SetCellValue("isselect", rowOf(page, other), Value(QString("√")));
+  const double sheets = number("SELECT count(*) FROM basePanDianIndex");
+  page.btnBillClick();
+  EXPECT_TRUE(dialogs.askedTexts().contains("不同仓库的盘点分表不能进行合并"));
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex"), sheets);
+
+  // direct posting of a posted sheet refused
+  page.SetFocusedRow(rowOf(page, posted));
+  page.btnBillSaveClick();
+  EXPECT_TRUE(dialogs.askedTexts().contains("你选择的盘点数据已过账,操作无效"));
+
+  // name and remark through the dialog's second page
+  page.SetFocusedRow(rowOf(page, other));
+  dialogs.answerTexts({"二号's库", "备注'x"});
+  page.btnAddLevelClick();
+  EXPECT_EQ(text("SELECT name || '|' || beizhu FROM basePanDianIndex WHERE id = " + SqlNum(other)), "二号's库|备注'x");
+
+  // delete by id: a store in progress of another operator (del 1) stays
+  dmMain().ExecUpdate("INSERT INTO basePanDianIndex(name, ck_id, del, cundangren_id, xiugairen_id) VALUES('进行中', 3, 1, 2, 2)");
+  const qint64 inProgress = qint64(number("SELECT max(id) FROM basePanDianIndex"));
+  dmMain().ExecUpdate("INSERT INTO basePanDianList(id, goodsid, pdqty) VALUES(" + SqlNum(inProgress) + ", 1, 1)");
+  page.SetFocusedRow(rowOf(page, other));
+  dialogs.answer(1);
+  page.btnDelClick();
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(other)), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id = " + SqlNum(other)), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianList WHERE id = " + SqlNum(inProgress)), 1);
+}
+
+TEST_F(SheetTest, NewSheetDialogRefusesWithoutWarehouse) {
+  ScriptedDialogs dialogs;
+  TfrmSelectItems_Other5 d;
+  d.SetPage(1);
+  EXPECT_EQ(d.Refusal(), "仓库不能为空");
+  d.edck0()->SetRecord(QString::number(w3), QString(), "三号仓");
+  EXPECT_EQ(d.Refusal(), "");
+  d.SetPage(2);
+  d.edpandianming1()->SetText("  ");
+  EXPECT_EQ(d.Refusal(), "盘点名称不能为空");
+}
+
+TEST_F(SheetTest, TerminalFilesWrittenAndCountsReadBack) {
+  ScriptedDialogs dialogs;
+  // a goods whose barcode is its own and its base unit's
+  DataSet g;
+  dmMain().ExecQuery("SELECT a.BarCode FROM basegoods AS a JOIN baseGoodsUnit AS u ON u.Goodsid = a.id AND u.fzdwid = 0 "
+                     "AND u.Barcode = a.BarCode WHERE a.sonnum = 0 AND a.del = 0 AND a.BarCode <> '' AND (SELECT count(*) FROM "
+                     "basegoods AS b WHERE b.BarCode = a.BarCode) = 1 AND (SELECT count(*) FROM baseGoodsUnit AS v WHERE "
+                     "v.Barcode = a.BarCode) = 1 ORDER BY a.id LIMIT 1",
+                     g);
+  ASSERT_FALSE(g.isEmpty());
+  const QString code = g.field(0).asString();
+  QTemporaryDir dir;
+  auto f = sheetForm();
+
+  dialogs.answerText(dir.filePath("aimasen.dbf"));
+  ASSERT_TRUE(f->ExportTerminalFiles());
+  for (const char* name : {"aimasen.dbf", "barcode.dbf"}) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    DbfTable t;
+    ASSERT_TRUE(ReadDbf(file.readAll(), &t)) << name;
+    bool found = false;
+    for (const QStringList& r : t.rows) found = found || r.value(0) == code;
+    EXPECT_TRUE(found) << name;
+  }
+
+  // a barcode no goods has in line 2: nothing added, the user's file untouched
+  const QString bad = dir.filePath("bad.txt");
+  const QByteArray badBytes = toGbk(code + ",12\r\nNO-SUCH,3\r\n");
+  {
+    QFile out(bad);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(badBytes);
+  }
+  dialogs.answerText(bad);
+  EXPECT_EQ(f->ImportTerminalText(), 0);
+  EXPECT_TRUE(dialogs.askedTexts().contains("无法导入，请检查文件第 2 行\r\n不能确定商品资料唯一性"));
+  QFile again(bad);
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), badBytes);
+  EXPECT_TRUE(f->Lines().GoodsRows().empty());
+
+  // counted 12: one line, computed against the book of 10; the same barcode twice gives two lines
+  const QString good = dir.filePath("good.txt");
+  {
+    QFile out(good);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(toGbk(code + ",12\r\n\"" + code + "\" 1.5\r\n"));
+  }
+  dialogs.answerText(good);
+  EXPECT_EQ(f->ImportTerminalText(), 2);
+  ASSERT_EQ(f->Lines().GoodsRows(), (std::vector<int>{0, 1}));
+  EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 0), 12);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("ykqty", 0), 12 - f->Lines().Number("kcqty", 0));
+  EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 1), 1.5);
+}
