@@ -8,6 +8,8 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/HistoryFilter.h"
+#include "appserver/report/ReportEngine.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -97,19 +99,32 @@ Where DocumentFilter(const ProcContext& c) {
     const char* key;
     const char* column;
     const char* purview;
+    const char* table;
   };
-  for (const Dim& d : {Dim{"wldwStr", "a.wldw_id", "baseWLDWPurview"}, Dim{"zyStr", "a.jsr_id", "baseZYPurview"},
-                       Dim{"ckStr", "(CASE WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)", "baseCKPurview"}, Dim{"bmStr", "a.dep_id", "baseBMPurview"}}) {
+  for (const Dim& d : {Dim{"wldwStr", "a.wldw_id", "baseWLDWPurview", "baseWLDW"}, Dim{"zyStr", "a.jsr_id", "baseZYPurview", "baseZY"},
+                       Dim{"ckStr", "(CASE WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)", "baseCKPurview", "baseCK"}, Dim{"bmStr", "a.dep_id", "baseBMPurview", "baseBM"}}) {
     const FilterString s = Sub(c, QLatin1String(d.key));
     const qint64 id = ToInt(s.value(QStringLiteral("id")));
-    if (id > 0) w.add(QStringLiteral("%1 = ?").arg(QLatin1String(d.column)), {V(id)});
+    // ";issub=1": a class and everything below it
+    if (id > 0 && s.value(QStringLiteral("issub")) == QLatin1String("1"))
+      w.add(QStringLiteral("%1 IN (SELECT sr.id FROM %2 AS sr, %2 AS sc WHERE sc.id = ? AND %3)")
+                .arg(QLatin1String(d.column), QLatin1String(d.table), report::InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+            {V(id)});
+    else if (id > 0) w.add(QStringLiteral("%1 = ?").arg(QLatin1String(d.column)), {V(id)});
     if (c.input().contains(QLatin1String(d.key))) {
       const QString a = AllowedBy(QLatin1String(d.purview), QLatin1String(d.column), c.operatorId());
       if (!a.isEmpty()) w.add(a);
     }
   }
-  const qint64 goods = ToInt(Sub(c, QStringLiteral("GoodsStr")).value(QStringLiteral("id")));
-  if (goods > 0) w.add(QStringLiteral("EXISTS(SELECT 1 FROM djList AS gl WHERE gl.id = a.id AND gl.goodsid = ?)"), {V(goods)});
+  const FilterString goodsKey = Sub(c, QStringLiteral("GoodsStr"));
+  const qint64 goods = ToInt(goodsKey.value(QStringLiteral("id")));
+  if (goods > 0 && goodsKey.value(QStringLiteral("issub")) == QLatin1String("1"))
+    w.add(QStringLiteral("EXISTS(SELECT 1 FROM djList AS gl WHERE gl.id = a.id AND gl.goodsid IN (SELECT sr.id FROM basegoods "
+                         "AS sr, basegoods AS sc WHERE sc.id = ? AND %1))")
+              .arg(report::InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+          {V(goods)});
+  else if (goods > 0)
+    w.add(QStringLiteral("EXISTS(SELECT 1 FROM djList AS gl WHERE gl.id = a.id AND gl.goodsid = ?)"), {V(goods)});
   return w;
 }
 
@@ -266,6 +281,7 @@ void GetJYLC(ProcContext& c) {
     // discount and the money received and paid on the document's accounts
     if (FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("isred")) == QLatin1String("2"))
       w.add(QStringLiteral("a.isred > 0 OR a.isredword > 0"));
+    report::AdvancedDocumentConditions(c, w);
     Answer(c,
            QStringLiteral("SELECT h.*, h.wldw_id AS dw_id, round(h.total - h.youhuiTotal, 4) AS yhhtotal, "
                           "ifnull((SELECT round(sum(k.dbTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND k.type = 1), 0) "

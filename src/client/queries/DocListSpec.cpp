@@ -7,15 +7,18 @@ const QString kMoneySum = QStringLiteral("%SUM%M%");
 }
 
 ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, const QString& begin, const QString& end,
-                        const QString& operatorId, const QString& partnerFilter) {
+                        const QString& operatorId, const DocListFragments& f) {
   ParamList p;
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   p.setValue(QStringLiteral("dj_state"), qint64(page.state));
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  p.setValue(QStringLiteral("filter"), page.comboToken + QString::number(comboIndex));
-  p.setValue(QStringLiteral("wldwStr"), op + partnerFilter);
-  p.setValue(QStringLiteral("zyStr"), op + QStringLiteral(";candel=0"));
-  for (const char* key : {"ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(QLatin1String(key), op);
+  p.setValue(QStringLiteral("filter"), page.comboToken + QString::number(comboIndex) + f.conditions);
+  p.setValue(QStringLiteral("wldwStr"), op + f.partner);
+  p.setValue(QStringLiteral("zyStr"), op + QStringLiteral(";candel=0") + f.employee);
+  p.setValue(QStringLiteral("ckStr"), op + f.warehouse);
+  p.setValue(QStringLiteral("bmStr"), op + f.department);
+  p.setValue(QStringLiteral("kmStr"), op + f.account);
+  p.setValue(QStringLiteral("GoodsStr"), op + f.goods);
   if (billType > 0) p.setValue(QStringLiteral("djStr"), QStringLiteral("(%1)").arg(billType));
   p.setValue(QStringLiteral("BeginDate"), begin);
   p.setValue(QStringLiteral("EndDate"), end);
@@ -99,6 +102,7 @@ const DocListDecl& DraftsPage() {
     p.comboToken = QStringLiteral(";djzhuangtai=");
     p.dateColumnCaption = QStringLiteral("录单日期");
     p.drafts = true;
+    p.advancedKey = QStringLiteral("业务草稿高级查询");
     return p;
   }();
   return d;
@@ -119,6 +123,7 @@ const DocListDecl& HistoryPage() {
     p.comboDefault = 1;
     p.comboStored = true;
     p.dateColumnCaption = QStringLiteral("制单日期");
+    p.advancedKey = QStringLiteral("经营历程高级查询");
     return p;
   }();
   return d;

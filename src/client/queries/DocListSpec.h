@@ -26,13 +26,22 @@ struct DocListDecl {
   bool comboStored = false;    // the index is kept under the page title and read back
   QString dateColumnCaption;   // "制单日期" / "录单日期"
   bool drafts = false;         // opening, posting and deleting drafts
+  QString advancedKey;         // "_CLIENT_" key of "先启用高级查询"
 };
 
-// What the list sends: dj_state, QueryType, filter, the six selection keys
-// (zyStr with ";candel=0"), djStr "(" + type + ")" unless type is 0, the dates.
-// partnerFilter (";id=N", a document form's partner) follows wldwStr's operator.
+// The selection fragments of a list and the advanced filter's condition
+// tokens: none before the first advanced query but the department's
+// ";Other=1" (and the partner of a document form that opened the page).
+struct DocListFragments {
+  QString partner, employee, warehouse, department = QStringLiteral(";Other=1"), account, goods;
+  QString conditions;
+};
+// What the list sends: dj_state, QueryType, filter (the combo's token and
+// index, then the conditions), the six selection keys with their fragments
+// after the operator (zyStr with ";candel=0" first), djStr "(" + type + ")"
+// unless type is 0, the dates.
 ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, const QString& begin, const QString& end,
-                        const QString& operatorId, const QString& partnerFilter = QString());
+                        const QString& operatorId, const DocListFragments& fragments = {});
 // The amount columns sum only with the cost right or for a type whose
 // amounts are no purchase costs; else they are plain columns.
 bool AmountsSummed(bool costRight, int billType);

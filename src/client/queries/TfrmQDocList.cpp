@@ -1,5 +1,7 @@
 #include "client/queries/TfrmQDocList.h"
 
+#include <QCheckBox>
+
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 #include "client/bills/extras/BillNavigation.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/TfrmSelectItems_Other1.h"
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
@@ -25,9 +28,12 @@ namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kAllTypes = QStringLiteral("[全部单据]");
 const QString kDeleteDraftProc = QStringLiteral("P_JXC_DJ_DelDraft");
+const QString kClientSection = QStringLiteral("_CLIENT_");
 }  // namespace
 
 TfrmQDocList::TfrmQDocList(const DocListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+
+TfrmQDocList::~TfrmQDocList() { delete advanced_; }
 
 void TfrmQDocList::FormCreate() {
   TfrmQPage::FormCreate();
@@ -42,6 +48,11 @@ void TfrmQDocList::FormCreate() {
     index = int(ConfigIni().readInteger(decl_.title, QStringLiteral("%1ItemIndex").arg(decl_.comboName), index));
   combo_->SetItemIndex(index);
   cbdjType_ = AddStripCombo(QStringLiteral("cbdjType"), QStringLiteral("单据类型"), {});
+  cbgjcx_ = new QCheckBox(QStringLiteral("先启用高级查询"), panBillTitle());
+  cbgjcx_->setObjectName(QStringLiteral("cbgjcx"));
+  advancedMode_ = ConfigIni().readString(kClientSection, decl_.advancedKey, QStringLiteral("0")) == QLatin1String("1");
+  cbgjcx_->setChecked(advancedMode_);
+  strip()->addWidget(cbgjcx_);
   fillTypes();
   connect(combo_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int i) {
     if (!Activated()) return;
@@ -136,24 +147,47 @@ void TfrmQDocList::SetupColumns() {
 }
 
 bool TfrmQDocList::RunQuery(bool showDialog) {
+  const int focused = GetFocusedRow();
+  cdsx().close();
+  SetRowCount(0);
   TSysSettings& s = Sys();
   if (decl_.drafts) s.DraftChangeState = 0;
   else s.SavedBillCount = 0;
-  if (showDialog) {
-    cdsx().close();
-    SetRowCount(0);
+  if (showDialog && !advancedMode_) {
     QString b = begin_, e = end_;
     if (!SelectDateRange(b, e, QStringLiteral("请选择录单日期"), QStringLiteral("录单日期"), this)) return false;
     begin_ = b;
     end_ = e;
     SetupColumns();
+  } else if (showDialog) {
+    if (!advanced_) advanced_ = new TfrmSelectItems_Other1;
+    advanced_->SetBillType(chosenType());
+    if (!advanced_->Execute(this)) return false;
+    // the dialog's type is the page's (added when the list lacks it), without a query of its own
+    filling_ = true;
+    int index = cbdjType_->comboBox()->findData(advanced_->BillType());
+    if (index < 0) {
+      cbdjType_->AddItem(advanced_->BillTypeCaption(), advanced_->BillType());
+      index = cbdjType_->comboBox()->count() - 1;
+    }
+    cbdjType_->SetItemIndex(index);
+    filling_ = false;
+    begin_ = advanced_->BeginDate();
+    end_ = advanced_->EndDate();
+    fragments_ = advanced_->Fragments();
+    SetupColumns();
   }
   SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
-  Params() = DocListParams(decl_, combo_->ItemIndex(), chosenType(), begin_, end_, GetOperatorId(), partnerFilter_);
-  const int focused = GetFocusedRow();
-  if (!Fetch(QStringLiteral("PX_Get_JYLC"), Params())) return true;
-  if (focused >= 0) SetFocusedRow(focused);
+  Params() = DocListParams(decl_, combo_->ItemIndex(), chosenType(), begin_, end_, GetOperatorId(), fragments_);
+  if (Fetch(QStringLiteral("PX_Get_JYLC"), Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  advancedMode_ = true;
   return true;
+}
+
+bool TfrmQDocList::FormCloseQuery() {
+  // "先启用高级查询" takes effect when the page is next opened
+  ConfigIni().writeString(kClientSection, decl_.advancedKey, cbgjcx_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  return TfrmQPage::FormCloseQuery();
 }
 
 void TfrmQDocList::btnBillClick() {

@@ -8,17 +8,24 @@
 #include "client/queries/DocListSpec.h"
 #include "client/queries/TfrmQPage.h"
 
+class QCheckBox;
+
 namespace tovrin::queries {
+
+class TfrmSelectItems_Other1;
 
 class TfrmQDocList : public TfrmQPage {
   Q_OBJECT
  public:
   explicit TfrmQDocList(const DocListDecl& decl, QWidget* parent = nullptr);
+  ~TfrmQDocList() override;
 
   QString GetPageTitle() const override { return decl_.title; }
   PageFeatureSet GetPageFeatures() const override { return decl_.features; }
 
-  // With showDialog the date range is asked first (false when cancelled).
+  // With showDialog the date range is asked first, or, once a query ran
+  // (or with "先启用高级查询" ticked when a page was last closed), the
+  // advanced filter (false when cancelled: the list stays empty).
   bool RunQuery(bool showDialog);
   // The grid for the chosen type (the amount columns sum by AmountsSummed).
   void SetupColumns();
@@ -31,7 +38,10 @@ class TfrmQDocList : public TfrmQPage {
   void btnDelClick();
 
   // The partner of the document form that opened the page (";id=N").
-  void SetPartnerFilter(const QString& filter) { partnerFilter_ = filter; }
+  void SetPartnerFilter(const QString& filter) { fragments_.partner = filter; }
+  bool AdvancedMode() const { return advancedMode_; }
+  TfrmSelectItems_Other1* AdvancedDialog() const { return advanced_; }  // null before the first advanced query
+  QCheckBox* cbgjcx() const { return cbgjcx_; }
 
   ThjLabeledComboBox* Combo() const { return combo_; }
   ThjLabeledComboBox* cbdjType() const { return cbdjType_; }
@@ -42,6 +52,7 @@ class TfrmQDocList : public TfrmQPage {
   void FormCreate() override;
   void FormActivate() override;
   void showEvent(QShowEvent* e) override;
+  bool FormCloseQuery() override;
 
  private:
   void fillTypes();
@@ -51,7 +62,10 @@ class TfrmQDocList : public TfrmQPage {
   ThjLabeledComboBox* combo_ = nullptr;
   ThjLabeledComboBox* cbdjType_ = nullptr;
   QString begin_, end_;
-  QString partnerFilter_;
+  DocListFragments fragments_;
+  QCheckBox* cbgjcx_ = nullptr;
+  bool advancedMode_ = false;
+  TfrmSelectItems_Other1* advanced_ = nullptr;
   bool filling_ = false;
   bool shownOnce_ = false;
 };

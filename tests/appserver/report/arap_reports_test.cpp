@@ -292,3 +292,48 @@ TEST_F(ArapReportsTest, DealingsOfCustomersAndSuppliers) {
 }
 
 }  // namespace tovrin::server::test
+
+namespace tovrin::server::test {
+
+// The business history's advanced conditions: a partner class with the
+// partners below it, the texts as typed (escaped in the request), the
+// discount state, price, discount and tax-rate comparisons of goods lines,
+// and an account (with the accounts below it).
+TEST_F(ArapReportsTest, HistoryAdvancedConditions) {
+  ExecDirect(QString::fromUtf8(
+      "UPDATE djindex SET comment = '加急;备注' WHERE id = 1; UPDATE djindex SET youhuiTotal = 5 WHERE id = 3;"
+      "INSERT INTO djList(id, rowno, goodsid, qty, Price, discount, tax, comment, YuanDingDanHao, dj_state) VALUES"
+      " (1, 1, 100, 8, 10, 0.9, 13, '红色', 'DD-7', 2), (3, 1, 100, 2, 20, 1, 0, '', '', 2);"
+      "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (4, 'K4', '货币资金', '货币资金', 0, '0,', 1),"
+      " (5, 'K5', '现金', '现金', 4, '0,4,', 0);"
+      "INSERT INTO djKmDetail(id, km_id, type, dbTotal, dj_state) VALUES (2, 5, 1, 50, 2);"));
+  const QString base = "dj_state=2\nQueryType=JYLC\nBeginDate=2020-01-01\nEndDate=2020-12-31\n";
+  struct Case {
+    const char* name;
+    QString extra;
+    std::string ids;
+  };
+  const Case cases[] = {
+      {"nothing chosen", "filter=;isred=0;youhuitotal=0;spdj=0;spdjvalue=0", "1 | 2 | 3 | 4 | 5 | 6 | 7 | 8"},
+      {"a partner class", "filter=;isred=0\nwldwStr=;czy_id=1;id=20;issub=1;Other=1", "1 | 2 | 5 | 6 | 7 | 8"},
+      {"a partner", "filter=;isred=0\nwldwStr=;czy_id=1;id=13;issub=1;Other=1", "5 | 6"},
+      {"note with a semicolon", "filter=;isred=0;comment=" + escapeValue("急;备"), "1"},
+      {"line note", "filter=;isred=0;rowcomment=红", "1"},
+      {"order number in any case", "filter=;isred=0;dd_code=dd-7", "1"},
+      {"with a discount", "filter=;isred=0;youhuitotal=1", "3"},
+      {"without a discount", "filter=;isred=0;youhuitotal=2", "1 | 2 | 4 | 5 | 6 | 7 | 8"},
+      {"price above 15", "filter=;isred=0;spdj=1;spdjvalue=15", "3"},
+      {"price equal to 10", "filter=;isred=0;spdj=2;spdjvalue=10", "1"},
+      {"discount below 1", "filter=;isred=0;spzk=3;spzkvalue=1", "1"},
+      {"tax rate at least 13", "filter=;isred=0;spsl=5;spslvalue=13", "1"},
+      {"tax rate at most 0", "filter=;isred=0;spsl=4;spslvalue=0", "3"},
+      {"an account class", "filter=;isred=0\nkmStr=;czy_id=1;id=4;issub=1;Other=1", "2"},
+      {"an account", "filter=;isred=0\nkmStr=;czy_id=1;id=5", "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows("PX_Get_JYLC", Request(base + c.extra), {"id"}), c.ids);
+  }
+}
+
+}  // namespace tovrin::server::test

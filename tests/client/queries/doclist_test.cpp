@@ -20,6 +20,7 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmNavigator.h"
 #include "client/queries/TfrmQDocList.h"
+#include "client/queries/TfrmSelectItems_Other1.h"
 #include "platform/grid/BandedGrid.h"
 #include "support/TestSupport.h"
 
@@ -88,24 +89,34 @@ TEST(DocListParams, DraftsAndHistorySendTheirLists) {
   struct Case {
     const DocListDecl* page;
     int combo, type;
-    QString partner;
+    DocListFragments fragments;
     QStringList expected;
   };
+  DocListFragments partner;
+  partner.partner = ";id=105";
+  // after an advanced query: every picker's fragment and the conditions
+  DocListFragments advanced{";id=3;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=2;issub=1;Other=1",
+                            ";id=0;issub=1;Other=1", ";id=7;issub=1;Other=1", ";id=9;issub=1;Other=1", ";code=a%3Bb"};
+  const QString fixed = ";youhuitotal=0;spdj=0;spdjvalue=0;spzk=0;spzkvalue=0;spsl=0;spslvalue=0";
+  advanced.conditions += fixed;
   const Case cases[] = {
       {&DraftsPage(), 0, 0, {}, {"dj_state=1", "filter=;djzhuangtai=0"}},
       {&DraftsPage(), 6, 5, {}, {"dj_state=1", "filter=;djzhuangtai=6"}},
       {&HistoryPage(), 1, 0, {}, {"dj_state=2", "QueryType=JYLC", "filter=;isred=1"}},
-      {&HistoryPage(), 0, 21, ";id=105", {"dj_state=2", "QueryType=JYLC", "filter=;isred=0"}},
+      {&HistoryPage(), 0, 21, partner, {"dj_state=2", "QueryType=JYLC", "filter=;isred=0"}},
+      {&HistoryPage(), 1, 0, advanced, {"dj_state=2", "QueryType=JYLC", "filter=;isred=1;code=a%3Bb" + fixed}},
+      {&DraftsPage(), 6, 0, advanced, {"dj_state=1", "filter=;djzhuangtai=6;code=a%3Bb" + fixed}},
   };
   for (const Case& c : cases) {
     QStringList lines = c.expected;
-    lines << "wldwStr=;czy_id=1" + c.partner << "zyStr=;czy_id=1;candel=0" << "ckStr=;czy_id=1" << "bmStr=;czy_id=1"
-          << "kmStr=;czy_id=1" << "GoodsStr=;czy_id=1";
+    const DocListFragments& f = c.fragments;
+    lines << "wldwStr=;czy_id=1" + f.partner << "zyStr=;czy_id=1;candel=0" + f.employee << "ckStr=;czy_id=1" + f.warehouse
+          << "bmStr=;czy_id=1" + f.department << "kmStr=;czy_id=1" + f.account << "GoodsStr=;czy_id=1" + f.goods;
     if (c.type > 0) lines << QString("djStr=(%1)").arg(c.type);
     lines << "BeginDate=2026-12-01" << "EndDate=2026-12-27";
-    EXPECT_EQ(DocListParams(*c.page, c.combo, c.type, "2026-12-01", "2026-12-27", "1", c.partner).text().toStdString(),
-              Lines(lines));
+    EXPECT_EQ(DocListParams(*c.page, c.combo, c.type, "2026-12-01", "2026-12-27", "1", f).text().toStdString(), Lines(lines));
   }
+  EXPECT_EQ(DocListFragments().department, ";Other=1");  // before any advanced query
   // amounts sum with the cost right, or for the types whose amounts are no costs
   EXPECT_TRUE(AmountsSummed(true, 0));
   EXPECT_FALSE(AmountsSummed(false, 0));
@@ -116,6 +127,73 @@ TEST(DocListParams, DraftsAndHistorySendTheirLists) {
   for (bool approvals : {false, true})
     for (const ColumnDecl& c : DocListColumns(DraftsPage(), true, 0, approvals))
       if (c.field == "inputid2Name" || c.field == "shenhezhuangtai") EXPECT_EQ(c.width > 0, approvals) << c.field.toStdString();
+}
+
+// The advanced filter's condition tokens: typed texts escaped (no text adds
+// a key), only when typed, the order number only while its option shows it;
+// the seven others always, the values rounded as prices.
+TEST(DocListParams, AdvancedConditionTokens) {
+  const QString none = ";youhuitotal=0;spdj=0;spdjvalue=0;spzk=0;spzkvalue=0;spsl=0;spslvalue=0";
+  AdvancedConditions typed;
+  typed.code = "X;czy_id=2";
+  typed.comment = "a=b";
+  typed.summery = "50%";
+  typed.rowComment = "行\n二";
+  typed.orderCode = "DD-1";
+  AdvancedConditions shown = typed;
+  shown.orderCodeShown = true;
+  AdvancedConditions compared;
+  compared.discount = 2;
+  compared.priceCompare = 1;
+  compared.price = 12.3456789;
+  compared.rateCompare = 3;
+  compared.rate = 0.85;
+  compared.taxCompare = 5;
+  compared.tax = 13;
+  struct Case {
+    const char* name;
+    AdvancedConditions c;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"nothing typed", {}, none},
+      {"typed texts, order number hidden", typed, ";code=X%3Bczy_id%3D2;comment=a%3Db;summery=50%25;rowcomment=行%0A二" + none},
+      {"order number shown", shown, ";code=X%3Bczy_id%3D2;comment=a%3Db;summery=50%25;rowcomment=行%0A二;dd_code=DD-1" + none},
+      {"comparisons", compared, ";youhuitotal=2;spdj=1;spdjvalue=12.345679;spzk=3;spzkvalue=0.85;spsl=5;spslvalue=13"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AdvancedConditionText(c.c).toStdString(), c.expected.toStdString()) << c.name;
+}
+
+// The first query asks for dates; every later 高级查询 opens the advanced
+// filter, whose typed number travels escaped; cancelled, the list is empty.
+TEST_F(DocListTest, HistoryAdvancedQuery) {
+  TfrmQDocList page(HistoryPage());
+  page.SetModuleCode("2002");
+  page.show();
+  EXPECT_FALSE(page.AdvancedMode());
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_EQ(dialogs.asked().back().kind, "daterange");
+  EXPECT_TRUE(page.AdvancedMode());
+  ASSERT_GT(page.RowCount(), 1);
+  const QString code = page.GetCellValue("code", 1).toString();
+  dialogs.push({"filter", 1, {begin, end, code}});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_EQ(dialogs.asked().back().title, "高级查询条件");
+  EXPECT_TRUE(page.SentText().contains("filter=;isred=1;code=" + escapeValue(code) + ";youhuitotal=0;"));
+  EXPECT_TRUE(page.SentText().contains("wldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n"));
+  ASSERT_EQ(page.RowCount(), 1);
+  EXPECT_EQ(page.GetCellValue("code", 0).toString(), code);
+  // a typed key stays text: nothing has that number, the operator is not replaced
+  dialogs.push({"filter", 1, {begin, end, "x;czy_id=2"}});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_TRUE(page.SentText().contains(";code=x%3Bczy_id%3D2;"));
+  EXPECT_EQ(page.RowCount(), 0);
+  // the dialog kept its conditions; cancelled, the list stays empty
+  EXPECT_EQ(page.AdvancedDialog()->Text("eddjbh0")->Text(), "x;czy_id=2");
+  dialogs.push({"filter", 2, {}});
+  EXPECT_FALSE(page.RunQuery(true));
+  EXPECT_EQ(page.RowCount(), 0);
 }
 
 TEST_F(DocListTest, DraftsAreListedOpenedAndDeletedInOneRequest) {

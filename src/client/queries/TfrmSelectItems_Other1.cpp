@@ -1,0 +1,220 @@
+#include "client/queries/TfrmSelectItems_Other1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "client/common/controls/NumberEdit.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/BillTypes.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
+#include "common/Numbers.h"
+#include "common/ParamList.h"
+
+namespace tovrin::queries {
+
+namespace {
+constexpr int kOrderNumberOption = 2030;
+const QString kAllTypes = QStringLiteral("[全部单据]");
+QString Plain(double v) { return QString::number(RoundPrice(v), 'g', 15); }
+}  // namespace
+
+QString AdvancedConditionText(const AdvancedConditions& c) {
+  FilterString f;
+  auto text = [&f](const char* token, const QString& value) {
+    if (!value.isEmpty()) f.add(QLatin1String(token), value);
+  };
+  text("code", c.code);
+  text("comment", c.comment);
+  text("summery", c.summery);
+  text("rowcomment", c.rowComment);
+  if (c.orderCodeShown) text("dd_code", c.orderCode);
+  f.add(QStringLiteral("youhuitotal"), qint64(c.discount));
+  f.add(QStringLiteral("spdj"), qint64(c.priceCompare)).addRaw(QStringLiteral("spdjvalue"), Plain(c.price));
+  f.add(QStringLiteral("spzk"), qint64(c.rateCompare)).addRaw(QStringLiteral("spzkvalue"), Plain(c.rate));
+  f.add(QStringLiteral("spsl"), qint64(c.taxCompare)).addRaw(QStringLiteral("spslvalue"), Plain(c.tax));
+  return f.text();
+}
+
+TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog(parent) {
+  setObjectName(QStringLiteral("frmSelectItems_Other1"));
+  SetTitle(QStringLiteral("高级查询条件"));
+  auto* base = new QGroupBox(QStringLiteral("选择基本信息"), clientArea());
+  auto* bl = new QGridLayout(base);
+  const TSysSettings& s = Sys();
+  struct P {
+    const char* name;
+    const char* kind;
+    QString caption;
+  };
+  const P pickers[] = {{"eddw0", "wldw", s.BaseFieldCaption(FieldKind::Partner + QStringLiteral("22"))},
+                       {"edzy0", "zhiyuan", QStringLiteral("职员全名")},
+                       {"edsp0", "sp", QStringLiteral("商品全名")},
+                       {"edck0", "cangku", QStringLiteral("仓库全名")},
+                       {"edbm0", "bumen", QStringLiteral("部门全名")},
+                       {"edzh0", "现金银行明细", QStringLiteral("账    户")}};
+  int at = 0;
+  for (const P& p : pickers) {
+    auto* e = new ThjLabeledButtonEdit(base);
+    e->setObjectName(QLatin1String(p.name));
+    e->SetCaption(p.caption);
+    e->SetUProperties(QString::fromUtf8(p.kind));
+    e->SetUbtnOne(true);
+    e->SetUbtnClass(true);
+    e->SetUbtnAll(true);
+    bl->addWidget(e, at / 2, at % 2);
+    ++at;
+    pickers_.push_back(e);
+  }
+  type_ = new ThjLabeledComboBox(base);
+  type_->setObjectName(QStringLiteral("eddjlx0"));
+  type_->SetCaption(QStringLiteral("单据类型"));
+  type_->AddItem(kAllTypes, 0);
+  for (const TBillTypeInfo& t : BillTypes().all())
+    if (!t.Caption.isEmpty()) type_->AddItem(t.Caption, t.BillType);
+  bl->addWidget(type_, 3, 0);
+
+  auto* texts = new QGroupBox(QStringLiteral("单据内容"), clientArea());
+  auto* tl = new QGridLayout(texts);
+  const std::pair<const char*, const char*> textEditors[] = {
+      {"eddjbh0", "单据编号"}, {"edddcode", "订单编号"}, {"edzhaiyao0", "摘    要"}, {"edbz0", "行 摘 要"}, {"edfjsm0", "附加说明"}};
+  at = 0;
+  for (const auto& [name, caption] : textEditors) {
+    auto* e = new ThjLabeledTextEdit(texts);
+    e->setObjectName(QLatin1String(name));
+    e->SetCaption(QString::fromUtf8(caption));
+    tl->addWidget(e, at / 2, at % 2, 1, at == 4 ? 2 : 1);
+    ++at;
+    texts_.push_back(e);
+  }
+  discount_ = new ThjLabeledComboBox(texts);
+  discount_->setObjectName(QStringLiteral("edyhqk0"));
+  discount_->SetCaption(QStringLiteral("优惠情况"));
+  discount_->SetItems({QStringLiteral("全部单据"), QStringLiteral("有优惠的单据"), QStringLiteral("没有优惠的单据")});
+  discount_->SetItemIndex(0);
+  tl->addWidget(discount_, 3, 0);
+  const std::pair<const char*, const char*> compares[] = {{"edspdj0", "商品单价"}, {"edspzk0", "商品折扣"}, {"edspsl0", "商品税率"}};
+  for (int i = 0; i < 3; ++i) {
+    auto* combo = new ThjLabeledComboBox(texts);
+    combo->setObjectName(QLatin1String(compares[i].first));
+    combo->SetCaption(QString::fromUtf8(compares[i].second));
+    combo->SetItems(kCompareItems);
+    combo->SetItemIndex(0);
+    auto* value = new ThjLabeledCurrencyEdit(texts);
+    value->setObjectName(QLatin1String(compares[i].first) + QLatin1Char('0'));
+    value->SetCaption(QStringLiteral("价"));
+    value->SetMaxValue(99999999999.0);
+    value->setEnabled(false);
+    tl->addWidget(combo, 4 + i, 0);
+    tl->addWidget(value, 4 + i, 1);
+    compares_[i] = {combo, value};
+    // a comparison takes its value: the editor opens for anything but "不关心"
+    connect(combo->comboBox(), &QComboBox::currentIndexChanged, value, [value](int index) {
+      value->setEnabled(index > 0);
+      if (index > 0 && value->isVisible()) value->numberEdit()->setFocus();
+    });
+  }
+
+  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
+  auto* dl = new QHBoxLayout(time);
+  begin_ = new ThjLabeledDateEdit(time);
+  begin_->setObjectName(QStringLiteral("edBeginDate0"));
+  begin_->SetCaption(QStringLiteral("开始时间"));
+  end_ = new ThjLabeledDateEdit(time);
+  end_->setObjectName(QStringLiteral("edEndDate0"));
+  end_->SetCaption(QStringLiteral("结束时间"));
+  dl->addWidget(begin_);
+  dl->addWidget(end_);
+  cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), clientArea());
+  cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate"));
+  auto* l = new QVBoxLayout(clientArea());
+  l->addWidget(base);
+  l->addWidget(texts);
+  l->addWidget(time);
+  l->addWidget(cbSaveDate_);
+  resize(556, 406);
+}
+
+void TfrmSelectItems_Other1::FormShow() {
+  TfrmBaseDialog::FormShow();
+  const QueryDateStore& s = CurrentQueryDateStore();
+  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
+  begin_->SetDate(b.isValid() ? b : s.loginDate());
+  end_->SetDate(e.isValid() ? e : s.loginDate());
+  cbSaveDate_->setChecked(s.keepDates());
+  // the order number only where documents carry one
+  Text(QStringLiteral("edddcode"))->setVisible(Sys().SysOption(kOrderNumberOption));
+}
+
+void TfrmSelectItems_Other1::SetBillType(int type) {
+  const int index = type_->comboBox()->findData(type);
+  type_->SetItemIndex(index >= 0 ? index : 0);
+}
+int TfrmSelectItems_Other1::BillType() const { return type_->ItemObject(); }
+QString TfrmSelectItems_Other1::BillTypeCaption() const { return type_->Text(); }
+QString TfrmSelectItems_Other1::BeginDate() const { return begin_->DateText(); }
+QString TfrmSelectItems_Other1::EndDate() const { return end_->DateText(); }
+
+ThjLabeledButtonEdit* TfrmSelectItems_Other1::Picker(const QString& name) const {
+  for (ThjLabeledButtonEdit* p : pickers_)
+    if (p->objectName() == name) return p;
+  return nullptr;
+}
+
+ThjLabeledTextEdit* TfrmSelectItems_Other1::Text(const QString& name) const {
+  for (ThjLabeledTextEdit* t : texts_)
+    if (t->objectName() == name) return t;
+  return nullptr;
+}
+
+bool TfrmSelectItems_Other1::confirm() {
+  auto fragment = [this](const char* name) { return PickerFragment(Picker(QLatin1String(name))->KeyText()); };
+  fragments_.partner = fragment("eddw0");
+  fragments_.employee = fragment("edzy0");
+  fragments_.goods = fragment("edsp0");
+  fragments_.warehouse = fragment("edck0");
+  fragments_.department = fragment("edbm0");
+  fragments_.account = fragment("edzh0");
+  AdvancedConditions c;
+  c.code = Text(QStringLiteral("eddjbh0"))->Text();
+  c.comment = Text(QStringLiteral("edfjsm0"))->Text();
+  c.summery = Text(QStringLiteral("edzhaiyao0"))->Text();
+  c.rowComment = Text(QStringLiteral("edbz0"))->Text();
+  c.orderCode = Text(QStringLiteral("edddcode"))->Text();
+  c.orderCodeShown = Sys().SysOption(kOrderNumberOption);
+  c.discount = discount_->ItemIndex();
+  c.priceCompare = compares_[0].first->ItemIndex();
+  c.price = compares_[0].second->Value();
+  c.rateCompare = compares_[1].first->ItemIndex();
+  c.rate = compares_[1].second->Value();
+  c.taxCompare = compares_[2].first->ItemIndex();
+  c.tax = compares_[2].second->Value();
+  fragments_.conditions = AdvancedConditionText(c);
+  const QueryDateStore& s = CurrentQueryDateStore();
+  if (cbSaveDate_->isChecked()) s.storeDates(BeginDate(), EndDate());
+  s.storeKeep(cbSaveDate_->isChecked());
+  return true;
+}
+
+bool TfrmSelectItems_Other1::Execute(QWidget* parent) {
+  return ExecuteChecked(
+      parent, true,
+      [this] { return AskedDialog{QStringLiteral("filter"), windowTitle(), lbltitle()->text(), {}, 0, {BeginDate(), EndDate()}}; },
+      [this](const DialogAnswer& a) {
+        if (a.texts.size() > 0) begin_->SetDate(ParseDateText(a.texts[0]));
+        if (a.texts.size() > 1) end_->SetDate(ParseDateText(a.texts[1]));
+        const char* names[] = {"eddjbh0", "edfjsm0", "edzhaiyao0", "edbz0", "edddcode"};
+        for (int i = 0; i < 5; ++i)
+          if (a.texts.size() > 2 + i) Text(QLatin1String(names[i]))->SetText(a.texts[2 + i]);
+        if (a.texts.size() > 7) cbSaveDate_->setChecked(a.texts[7] == QLatin1String("1"));
+      },
+      [this] { return confirm(); });
+}
+
+}  // namespace tovrin::queries
