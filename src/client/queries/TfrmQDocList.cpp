@@ -83,6 +83,7 @@ void TfrmQDocList::showEvent(QShowEvent* e) {
   TfrmQPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
+  Tool(QStringLiteral("btnQuery"))->setText(QStringLiteral("高级查询"));
   if (decl_.drafts) {
     Tool(QStringLiteral("btnDel"))->setText(QStringLiteral("删除草稿"));
     Tool(QStringLiteral("btnDel"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("删除草稿")));

@@ -202,6 +202,10 @@ bool TfrmSelectItems_Other1::confirm() {
   return true;
 }
 
+void TfrmSelectItems_Other1::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
+}
+
 bool TfrmSelectItems_Other1::Execute(QWidget* parent) {
   return ExecuteChecked(
       parent, true,

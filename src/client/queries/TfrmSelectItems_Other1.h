@@ -64,6 +64,7 @@ class TfrmSelectItems_Other1 : public TfrmBaseDialog {
   ThjLabeledComboBox* Compare(int which) const { return compares_[which].first; }       // 0 price, 1 discount, 2 tax
   ThjLabeledCurrencyEdit* CompareValue(int which) const { return compares_[which].second; }
   QCheckBox* cbSaveDate() const { return cbSaveDate_; }
+  void btnOKClick() override;
 
  protected:
   void FormShow() override;

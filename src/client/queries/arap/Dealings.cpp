@@ -142,10 +142,16 @@ bool TfrmSelectItems_WL3::Execute(QWidget* parent) {
         if (a.texts.size() > 1) begin_->SetDate(ParseDateText(a.texts[1]));
         if (a.texts.size() > 2) end_->SetDate(ParseDateText(a.texts[2]));
       },
-      [this] {
-        if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
-        return true;
-      });
+      [this] { return confirm(); });
+}
+
+bool TfrmSelectItems_WL3::confirm() {
+  if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
+  return true;
+}
+
+void TfrmSelectItems_WL3::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
 }
 
 void AskDealings(QWidget* parent, qint64 partnerId, const QString& partnerName) {

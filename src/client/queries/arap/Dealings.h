@@ -38,11 +38,13 @@ class TfrmSelectItems_WL3 : public TfrmBaseDialog {
   bool Supplier() const;
   QString BeginDate() const;
   QString EndDate() const;
+  void btnOKClick() override;
 
  protected:
   void FormShow() override;
 
  private:
+  bool confirm();
   QRadioButton* customer_;
   QRadioButton* supplier_;
   ThjLabeledDateEdit* begin_;

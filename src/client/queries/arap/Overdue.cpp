@@ -125,11 +125,18 @@ bool TfrmSelectItems_WL1::Execute(QWidget* parent) {
         if (a.texts.size() > 2) code_->SetText(a.texts[2]);
         if (a.texts.size() > 3) cbSaveDate_->setChecked(a.texts[3] == QLatin1String("1"));
       },
-      [this] {
-        // no check refuses OK; a ticked box makes the dates the shared defaults
-        if (cbSaveDate_ && cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), CutOff());
-        return true;
-      });
+      [this] { return confirm(); });
+}
+
+bool TfrmSelectItems_WL1::confirm() {
+  // no check refuses OK; a ticked box makes the dates the shared defaults
+  if (cbSaveDate_ && cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), CutOff());
+  return true;
+}
+
+// the OK of the screen makes what an answered OK makes
+void TfrmSelectItems_WL1::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
 }
 
 // ---------------------------------------------------------------- page

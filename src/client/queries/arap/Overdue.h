@@ -51,11 +51,13 @@ class TfrmSelectItems_WL1 : public TfrmBaseDialog {
   QString CutOff() const;      // the end date
   QString BeginDate() const;   // sheet 2
   QString DocCode() const;     // sheet 2: "单据编号" as typed
+  void btnOKClick() override;
 
  protected:
   void FormShow() override;
 
  private:
+  bool confirm();
   int sheet_;
   ThjLabeledButtonEdit* partner_;
   ThjLabeledButtonEdit* employee_ = nullptr;

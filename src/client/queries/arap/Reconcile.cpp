@@ -182,15 +182,22 @@ bool TfrmSelectItems_WL2::Execute(QWidget* parent) {
         if (a.texts.size() > 0) begin_->SetDate(ParseDateText(a.texts[0]));
         if (a.texts.size() > 1) end_->SetDate(ParseDateText(a.texts[1]));
       },
-      [this] {
-        if (partner_->KeyText().toLongLong() <= 0) {
-          ShowInfo(kTip, QStringLiteral("请选择") + partner_->Caption(), this);
-          partner_->setFocus();
-          return false;
-        }
-        if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
-        return true;
-      });
+      [this] { return confirm(); });
+}
+
+bool TfrmSelectItems_WL2::confirm() {
+  if (partner_->KeyText().toLongLong() <= 0) {
+    ShowInfo(kTip, QStringLiteral("请选择") + partner_->Caption(), this);
+    partner_->setFocus();
+    return false;
+  }
+  if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
+  return true;
+}
+
+// the OK of the screen refuses and stores as an answered OK does
+void TfrmSelectItems_WL2::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
 }
 
 // ---------------------------------------------------------------- page

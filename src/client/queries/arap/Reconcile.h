@@ -58,10 +58,13 @@ class TfrmSelectItems_WL2 : public TfrmBaseDialog {
   QString BeginDate() const;
   QString EndDate() const;
 
+  void btnOKClick() override;
+
  protected:
   void FormShow() override;
 
  private:
+  bool confirm();
   ThjLabeledButtonEdit* partner_;
   ThjLabeledButtonEdit* employee_;
   ThjLabeledButtonEdit* docType_;

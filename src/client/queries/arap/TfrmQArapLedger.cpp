@@ -89,15 +89,22 @@ bool TfrmSelectItems_WLDWMX::Execute(QWidget* parent) {
         if (a.texts.size() > 2 && rgysyf_->button(a.texts[2].toInt())) rgysyf_->button(a.texts[2].toInt())->setChecked(true);
         if (a.texts.size() > 3) cb1_->setChecked(a.texts[3] == QLatin1String("1"));
       },
-      [this] {
-        // no date-order check on this dialog
-        if (cb1_->isChecked()) {
-          const QueryDateStore& s = CurrentQueryDateStore();
-          s.storeDates(BeginDate(), EndDate());
-          if (decl_.dialogStoresKeep) s.storeKeep(true);
-        }
-        return true;
-      });
+      [this] { return confirm(); });
+}
+
+bool TfrmSelectItems_WLDWMX::confirm() {
+  // no date-order check on this dialog
+  if (cb1_->isChecked()) {
+    const QueryDateStore& s = CurrentQueryDateStore();
+    s.storeDates(BeginDate(), EndDate());
+    if (decl_.dialogStoresKeep) s.storeKeep(true);
+  }
+  return true;
+}
+
+// the OK of the screen stores as an answered OK does
+void TfrmSelectItems_WLDWMX::btnOKClick() {
+  if (confirm()) TfrmBaseDialog::btnOKClick();
 }
 
 int TfrmSelectItems_WLDWMX::Side() const { return std::max(0, rgysyf_->checkedId()); }

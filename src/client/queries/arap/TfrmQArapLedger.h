@@ -29,10 +29,13 @@ class TfrmSelectItems_WLDWMX : public TfrmBaseDialog {
   QString BeginDate() const;
   QString EndDate() const;
 
+  void btnOKClick() override;
+
  protected:
   void FormShow() override;
 
  private:
+  bool confirm();
   const ArapLedgerDecl& decl_;
   ThjLabeledDateEdit* edStartDate_;
   ThjLabeledDateEdit* edEndDate_;

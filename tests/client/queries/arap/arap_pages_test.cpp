@@ -10,6 +10,7 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/ShellHooks.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
@@ -488,6 +489,39 @@ TEST_F(ArapPagesTest, DealingsFromTheMenuAndFromTheBalances) {
   EXPECT_EQ(Column(*opened, "qmTotal"), "40");
   opened->Tool("btnRefurbish")->trigger();
   EXPECT_EQ(Column(*opened, "id"), "20 10");
+}
+
+// The dialogs' OK on the screen refuses and stores as an answered OK does:
+// the reconciliation's dialog refuses without a partner; with "保存时间条件"
+// ticked the dates become the shared defaults.
+TEST_F(ArapPagesTest, ScreenOkOfTheDialogsChecksAndStores) {
+  QString storedBegin;
+  QueryDateStore store;
+  store.defaultBegin = [] { return QStringLiteral("2020-01-01"); };
+  store.defaultEnd = [] { return QStringLiteral("2020-01-31"); };
+  store.loginDate = [] { return QDate(2020, 2, 1); };
+  store.keepDates = [] { return true; };
+  store.storeDates = [&](const QString& b, const QString&) { storedBegin = b; };
+  store.storeKeep = [](bool) {};
+  SetQueryDateStore(store);
+  TfrmSelectItems_WL2 reconcile;
+  reconcile.show();
+  reconcile.btnOKClick();
+  EXPECT_FALSE(reconcile.Confirmed());
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "请选择单位全名");
+  EXPECT_TRUE(storedBegin.isEmpty());
+  reconcile.Partner()->SetKeyText("11");
+  reconcile.btnOKClick();
+  EXPECT_TRUE(reconcile.Confirmed());
+  EXPECT_EQ(storedBegin, "2020-01-01");
+  storedBegin.clear();
+  TfrmSelectItems_WL3 dealings;
+  dealings.show();
+  dealings.btnOKClick();
+  EXPECT_TRUE(dealings.Confirmed());
+  EXPECT_EQ(storedBegin, "2020-01-01");
+  SetQueryDateStore({});
 }
 
 // Under Xvfb: TOVRIN_SCREEN_DIR=<folder> grabs 查客户's partner balances,
