@@ -4,9 +4,13 @@
 // combo of the strip whose index travels in filter after its token, the
 // grid's columns and the prices the page derives. TfrmQList shows it; a
 // declaration joins the menu with AddListPage.
+#include <functional>
+
 #include "client/queries/ReportSpec.h"
 
 namespace tovrin::queries {
+
+class TfrmQList;
 
 struct ListDecl {
   QString title;
@@ -38,12 +42,22 @@ struct ListDecl {
   std::vector<DerivedPrice> prices;
   bool redRows = false;             // rows with the first column above 0 in red (else the class style)
   bool opensBill = true;            // 查看单据 and a double click open the row's document
+  // A tool that opens another page for the focused row (also the double
+  // click of a page that opens no document): shown while the operator holds
+  // the module; nothing on an empty grid.
+  struct RowTool {
+    QString tool;                   // "btnQList"
+    QString caption;                // "批次跟踪"
+    QString module;                 // "300507"
+    std::function<void(TfrmQList& page)> run;
+  } rowTool;
   ReportOrder order = ReportOrder::ShowFirst;
 };
 
-// What the page sends: QueryType, filter (the combo's token + index), the
-// five selection keys (";czy_id=" + operator + the dialog's fragment),
-// kmStr, djStr and the dates unless the dialog has none.
+// What the page sends: QueryType, filter (the combo's token + index and the
+// dialog's text tokens; none without a token), the five selection keys
+// (";czy_id=" + operator + the dialog's fragment), kmStr, djStr and the
+// dates unless the dialog has none.
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId);
 
 // The view of a state box index (the last one for any index past it); only with views.

@@ -55,6 +55,22 @@ QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& e
   return {};
 }
 
+QString ConditionRefusal(const FilterDecl& decl, const QStringList& keys, const QStringList& texts) {
+  if (!decl.needsCondition) return {};
+  for (const QString& k : keys)
+    if (k.trimmed().toLongLong() != 0) return {};
+  for (const QString& t : texts)
+    if (!t.trimmed().isEmpty()) return {};
+  return QStringLiteral("至少选择一个条件");
+}
+
+QString TextTokens(const FilterDecl& decl, const FilterResult& r) {
+  QString s;
+  for (size_t i = 0; i < decl.texts.size(); ++i)
+    s += decl.texts[i].token + escapeValue(int(i) < r.texts.size() ? r.texts[int(i)] : QString());
+  return s;
+}
+
 const KeyToken* FilterDecl::tokenOf(const QString& picker) const {
   for (const KeyToken& t : tokens)
     if (t.picker == picker) return &t;

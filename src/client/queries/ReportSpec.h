@@ -79,6 +79,15 @@ struct StateBox {
   int start = 0;
 };
 
+// A text editor of the dialog whose trimmed text travels in filter after its token (";ph=").
+struct TextDecl {
+  QString name;          // "edph3"
+  QString caption;       // "批    号"
+  QString token;         // ";ph="
+  QString label;         // the title-strip label showing the text ("lbph"; empty: none)
+  QString labelCaption;  // "批号："
+};
+
 struct FilterDecl {
   QString pageCaption;           // the hidden tab's caption (the page title)
   QSize size;                    // client area before fitting
@@ -96,6 +105,9 @@ struct FilterDecl {
   bool chosenOnly = false;
   // "保存时间条件" hidden; still ticked from the shared setting, so the dates are kept as it says.
   bool saveDateHidden = false;
+  std::vector<TextDecl> texts;   // text editors after the pickers
+  // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
+  bool needsCondition = false;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -110,6 +122,7 @@ struct FilterResult {
   QString names[kDimCount];      // the pickers' display texts
   QStringList pickerKeys, pickerNames;  // by picker, in the declaration's order (token pickers too)
   int state = 0;                 // the state box's index
+  QStringList texts;             // the text editors' trimmed texts, in the declaration's order
   QString& fragment(Dim d) { return fragments[int(d)]; }
   const QString& fragment(Dim d) const { return fragments[int(d)]; }
 };
@@ -124,6 +137,11 @@ QString DocTypeList(const std::vector<int>& ticked);
 // The refusal of a confirmed dialog, empty when it passes: the dates first,
 // then the document boxes.
 QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked);
+// The refusal of a dialog that needs a condition, after the dates: every
+// picker key empty or 0 and every text blank (empty when it passes).
+QString ConditionRefusal(const FilterDecl& decl, const QStringList& keys, const QStringList& texts);
+// The filter tokens of the text editors: each token + the escaped text.
+QString TextTokens(const FilterDecl& decl, const FilterResult& r);
 // The result of a dialog that passed: keys and names by picker, the ticked boxes.
 // A page without a dimension of its own gives no pageDim: every picker makes its fragment.
 FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, const QStringList& keys,
@@ -149,7 +167,9 @@ QString FrameworkCaption(const QString& taggedCaption, const QString& field);
 bool IsCostField(const QString& field);
 
 // A ledger grid: plain columns and the standard column sets in order.
-enum class ColumnSet { None, Goods, Warehouse, Partner, Department, Employee };
+// WarehouseSide: one side's warehouse code and name of a two-warehouse line,
+// the column's caption the side ("入库") and its field the prefix ("rk_").
+enum class ColumnSet { None, Goods, Warehouse, Partner, Department, Employee, WarehouseSide };
 struct LedgerItem {
   ColumnSet set = ColumnSet::None;
   ColumnDecl column;

@@ -59,11 +59,6 @@ void TfrmQClassPage::AddDimensionColumns(int band) {
   }
 }
 
-QString TfrmQClassPage::FocusedText(const QString& field) const {
-  const int row = GetFocusedRow();
-  return row >= 0 && HasColumn(field) ? GetCellValue(field, row).toString() : QString();
-}
-
 bool TfrmQClassPage::EnterFocusedClass() {
   if (RowCount() == 0 || FocusedText(QStringLiteral("sonnum")).toLongLong() <= 0) return false;
   const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();

@@ -38,8 +38,6 @@ class TfrmQClassPage : public TfrmQPage {
   void AddDimensionColumns(int band);
   // Goes down into the focused row's class; false when that row is no class.
   bool EnterFocusedClass();
-  // The focused row's text of a field ("" when none).
-  QString FocusedText(const QString& field) const;
   // Pages that remember the focused row of each level: on, and the row
   // remembered for the level shown (0 when none).
   void RememberLevelRows() { rememberRows_ = true; }

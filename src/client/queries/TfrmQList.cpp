@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/TfrmSelectItems.h"
@@ -24,6 +25,8 @@ void TfrmQList::FormCreate() {
   dialog_ = new TfrmSelectItems(decl_.filter, std::nullopt);
   if (decl_.filter.sendsDates()) AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
   AddPickerLabels(decl_.filter);
+  for (const TextDecl& t : decl_.filter.texts)
+    if (!t.label.isEmpty()) AddStripLabel(t.label, t.labelCaption);
   strip()->addStretch();
   if (!decl_.combo.name.isEmpty()) {
     combo_ = AddStripCombo(decl_.combo.name, decl_.combo.caption, decl_.combo.items);
@@ -38,9 +41,25 @@ void TfrmQList::FormCreate() {
   if (decl_.opensBill)
     connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
 
+  if (!decl_.rowTool.tool.isEmpty()) {
+    QAction* tool = Tool(decl_.rowTool.tool);
+    tool->setText(decl_.rowTool.caption);
+    connect(tool, &QAction::triggered, this, [this] { RowToolClick(); });
+  }
+
   BuildGrid(decl_.views.empty() ? decl_.grid : decl_.views.front().grid);
   BandedGrid* g = CurrentGrid();
   if (decl_.opensBill) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+  else if (!decl_.rowTool.tool.isEmpty())
+    connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { RowToolClick(); });
+}
+
+const FilterResult& TfrmQList::Conditions() const { return conditions_ ? *conditions_ : dialog_->Result(); }
+
+void TfrmQList::RowToolClick() {
+  QAction* tool = Tool(decl_.rowTool.tool);
+  if (!tool->isVisible() || !tool->isEnabled() || RowCount() == 0 || GetFocusedRow() < 0 || !decl_.rowTool.run) return;
+  decl_.rowTool.run(*this);
 }
 
 void TfrmQList::BuildGrid(const std::vector<LedgerItem>& items) {
@@ -60,11 +79,12 @@ void TfrmQList::showEvent(QShowEvent* e) {
   if (shownOnce_) return;
   shownOnce_ = true;
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
+  if (!decl_.rowTool.tool.isEmpty()) Tool(decl_.rowTool.tool)->setVisible(CheckModuleRight(decl_.rowTool.module));
 }
 
 bool TfrmQList::RunQuery(bool showDialog) {
   if (showDialog && !dialog_->Execute(this, combo_)) return false;
-  const FilterResult& f = dialog_->Result();
+  const FilterResult& f = Conditions();
   const ListDecl::View* view = decl_.views.empty() ? nullptr : &ViewOf(decl_, f.state);
   if (view) {
     // each choice keeps its own layout under its title
@@ -73,7 +93,10 @@ bool TfrmQList::RunQuery(bool showDialog) {
     BuildGrid(view->grid);
   }
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
-  SetPickerLabels(decl_.filter, f);
+  if (!conditions_) SetPickerLabels(decl_.filter, f);  // an opener's conditions come with its labels
+  for (size_t i = 0; i < decl_.filter.texts.size(); ++i)
+    if (!decl_.filter.texts[i].label.isEmpty())
+      SetLabelText(decl_.filter.texts[i].label, int(i) < f.texts.size() ? f.texts[int(i)] : QString());
   Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : f.state, GetOperatorId());
   const int focused = GetFocusedRow();
   if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
@@ -89,7 +112,8 @@ void TfrmQList::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  p.setValue(QStringLiteral("filter"), page.combo.token + QString::number(comboIndex));
+  if (!page.combo.token.isEmpty())
+    p.setValue(QStringLiteral("filter"), page.combo.token + QString::number(comboIndex) + TextTokens(page.filter, filter));
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
     p.setValue(Info(d).key, op + filter.fragment(d));

@@ -3,6 +3,8 @@
 // mirrored by the strip's combo), the title strip of the dialog's pickers,
 // the rows as the server sends them with the declared prices derived, and
 // 查看单据 / a double click opening the row's document.
+#include <optional>
+
 #include "client/queries/ListSpec.h"
 #include "client/queries/TfrmQPage.h"
 
@@ -26,6 +28,12 @@ class TfrmQList : public TfrmQPage {
   // Opens the focused row's document (only while 查看单据 is shown and enabled).
   void btnBillClick(QAction* sender = nullptr);
 
+  // Conditions set by an opener instead of the dialog's (a page opened for one row).
+  void SetConditions(const FilterResult& conditions) { conditions_ = conditions; }
+  const FilterResult& Conditions() const;
+  // The declared row tool for the focused row (only while it is shown).
+  void RowToolClick();
+
   TfrmSelectItems* FilterDialog() const { return dialog_; }
   ThjLabeledComboBox* Combo() const { return combo_; }
 
@@ -39,6 +47,7 @@ class TfrmQList : public TfrmQPage {
   const ListDecl& decl_;
   TfrmSelectItems* dialog_ = nullptr;
   ThjLabeledComboBox* combo_ = nullptr;
+  std::optional<FilterResult> conditions_;
   bool shownOnce_ = false;
 };
 

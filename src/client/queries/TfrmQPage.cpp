@@ -58,6 +58,11 @@ QString TfrmQPage::LabelText(const QString& name) const {
   return l ? l->Text() : QString();
 }
 
+QString TfrmQPage::FocusedText(const QString& field) const {
+  const int row = GetFocusedRow();
+  return row >= 0 && HasColumn(field) ? GetCellValue(field, row).toString() : QString();
+}
+
 void TfrmQPage::SetLabelText(const QString& name, const QString& text) {
   if (ThjLabeledLabel* l = Label(name)) l->SetText(text);
 }
@@ -106,6 +111,7 @@ void TfrmQPage::AddGridItems(const std::vector<LedgerItem>& items) {
       case ColumnSet::Partner: AddPartnerColumns(item.band); break;
       case ColumnSet::Department: AddDepartmentColumns(item.band); break;
       case ColumnSet::Employee: AddEmployeeColumns(item.band); break;
+      case ColumnSet::WarehouseSide: AddWarehouseSideColumns(item.band, item.column.caption, item.column.field); break;
       case ColumnSet::None: AddDeclaredColumn(item.column, item.band); break;
     }
   }

@@ -31,6 +31,9 @@ class TfrmQPage : public TfrmXAbstract {
   QStringList LabelNames() const { return labels_.keys(); }
   void SetLabelText(const QString& name, const QString& text);
 
+  // The focused row's text of a field ("" when none).
+  QString FocusedText(const QString& field) const;
+
   // The last request as it was sent (name=value text).
   QString SentText() const { return sent_; }
 

@@ -46,6 +46,14 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
       pickers_.push_back(e);
       ++i;
     }
+    for (const TextDecl& t : decl_.texts) {
+      auto* e = new ThjLabeledTextEdit(group);
+      e->setObjectName(t.name);
+      e->SetCaption(t.caption);
+      lay->addWidget(e, i / 2, i % 2);
+      texts_.push_back(e);
+      ++i;
+    }
     clientLayout()->addWidget(group);
   }
   auto* dates = new QGroupBox(QStringLiteral("选择时间"), clientArea());
@@ -111,6 +119,12 @@ ThjLabeledButtonEdit* TfrmSelectItems::PickerNamed(const QString& name) const {
   return nullptr;
 }
 
+ThjLabeledTextEdit* TfrmSelectItems::TextNamed(const QString& name) const {
+  for (size_t i = 0; i < decl_.texts.size(); ++i)
+    if (decl_.texts[i].name == name) return texts_[i];
+  return nullptr;
+}
+
 QCheckBox* TfrmSelectItems::DocBox(int billType) const {
   for (const auto& [type, box] : boxes_)
     if (type == billType) return box;
@@ -136,7 +150,14 @@ void TfrmSelectItems::FormShow() {
 bool TfrmSelectItems::confirm() {
   const QDate b = edBegin_->Date(), e = edEnd_->Date();
   const std::vector<int> boxes = ticked();
-  const QString refusal = FilterRefusal(decl_, b, e, boxes);
+  QStringList keys, names, texts;
+  for (ThjLabeledButtonEdit* p : pickers_) {
+    keys << p->KeyText();
+    names << p->DisplayText();
+  }
+  for (ThjLabeledTextEdit* t : texts_) texts << t->Text().trimmed();
+  QString refusal = FilterRefusal(decl_, b, e, boxes);
+  if (refusal.isEmpty()) refusal = ConditionRefusal(decl_, keys, texts);
   if (!refusal.isEmpty()) {
     ShowInfo(kTip, refusal, this);
     return false;
@@ -148,12 +169,8 @@ bool TfrmSelectItems::confirm() {
     if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
     s.storeKeep(keep);
   }
-  QStringList keys, names;
-  for (ThjLabeledButtonEdit* p : pickers_) {
-    keys << p->KeyText();
-    names << p->DisplayText();
-  }
   result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
+  result_.texts = texts;
   if (edYear_) result_.year = edYear_->Value();
   if (cbState_) result_.state = cbState_->ItemIndex();
   return true;
@@ -185,6 +202,7 @@ bool TfrmSelectItems::Execute(QWidget* parent) {
         if (a.texts.size() > 1) edEnd_->SetDate(ParseDateText(a.texts[1]));
         if (a.texts.size() > 2) cbSaveDate_->setChecked(a.texts[2] == QLatin1String("1"));
         if (a.texts.size() > 3 && cbState_) cbState_->SetItemIndex(a.texts[3].toInt());
+        for (int i = 4; i < a.texts.size() && size_t(i - 4) < texts_.size(); ++i) texts_[size_t(i - 4)]->SetText(a.texts[i]);
       },
       [this] { return confirm(); });
 }

@@ -8,7 +8,7 @@
 //
 // Through the dialog answerer (tests): kind "filter", title "查询条件", text
 // the page caption, values {begin, end}; an answer's texts may give
-// {begin, end[, "1"/"0" the keep box[, the state box's index]]}; a refused answer is shown under
+// {begin, end[, "1"/"0" the keep box[, the state box's index[, the text editors' texts...]]]}; a refused answer is shown under
 // "提示" and the next answer taken.
 #include <QDate>
 #include <optional>
@@ -24,6 +24,7 @@ class ThjLabeledButtonEdit;
 class ThjLabeledComboBox;
 class ThjLabeledDateEdit;
 class ThjLabeledSpinEdit;
+class ThjLabeledTextEdit;
 }  // namespace tovrin
 
 namespace tovrin::queries {
@@ -53,6 +54,8 @@ class TfrmSelectItems : public TfrmBaseDialog {
   ThjLabeledComboBox* cbState() const { return cbState_; }
   // The picker of a name (null when absent).
   ThjLabeledButtonEdit* PickerNamed(const QString& name) const;
+  // The text editor of a name (null when absent).
+  ThjLabeledTextEdit* TextNamed(const QString& name) const;
 
   void btnOKClick() override;
 
@@ -68,6 +71,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   std::optional<Dim> pageDim_;
   FilterResult result_;
   std::vector<ThjLabeledButtonEdit*> pickers_;
+  std::vector<ThjLabeledTextEdit*> texts_;
   std::vector<std::pair<int, QCheckBox*>> boxes_;
   ThjLabeledDateEdit* edBegin_ = nullptr;
   ThjLabeledDateEdit* edEnd_ = nullptr;

@@ -418,6 +418,37 @@ void BandedGrid::moveRow(int from, int to) {
   setFocusedRow(to);
 }
 
+void BandedGrid::setMultiSelect(bool on) {
+  for (QTableView* v : {view_, frozen_})
+    v->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+bool BandedGrid::multiSelect() const { return view_->selectionMode() == QAbstractItemView::ExtendedSelection; }
+
+std::vector<int> BandedGrid::selectedRows() const {
+  std::vector<int> out;
+  for (const QItemSelectionRange& range : view_->selectionModel()->selection())
+    for (int vr = range.top(); vr <= range.bottom(); ++vr) {
+      const int record = model_->recordAt(vr);
+      if (std::find(out.begin(), out.end(), record) == out.end()) out.push_back(record);
+    }
+  return out;
+}
+
+void BandedGrid::selectRows(const std::vector<int>& records) {
+  QItemSelection selection;
+  int first = -1;
+  for (int record : records) {
+    const int vr = model_->viewRowOf(record);
+    if (vr < 0) continue;
+    if (first < 0) first = vr;
+    selection.append(QItemSelectionRange(model_->index(vr, 0), model_->index(vr, std::max(model_->columnCount() - 1, 0))));
+  }
+  QItemSelectionModel* sm = view_->selectionModel();
+  if (first >= 0) sm->setCurrentIndex(model_->index(first, 0), QItemSelectionModel::NoUpdate);
+  sm->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
 int BandedGrid::focusedRow() {
   if (model_->viewRowCount() == 0) return -1;
   QModelIndex cur = view_->currentIndex();

@@ -90,6 +90,13 @@ class BandedGrid : public QWidget {
   // Focused record: -1 when empty; row 0 is focused when none is.
   int focusedRow();
   void setFocusedRow(int row);  // ignored outside the view
+  // Multi-selection of whole rows (off: one row, the focused one). The
+  // selected records in the order they were selected; selectRows replaces
+  // the selection (records outside the view are skipped) and focuses the first.
+  void setMultiSelect(bool on);
+  bool multiSelect() const;
+  std::vector<int> selectedRows() const;
+  void selectRows(const std::vector<int>& records);
   // Focuses the column in the focused row and starts editing (never column 0).
   void focusColumn(const QString& fieldName);
   // Writes what an open cell editor holds into its cell and closes it (the

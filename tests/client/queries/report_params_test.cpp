@@ -15,6 +15,7 @@
 #include "client/queries/sales/SalesOrderPages.h"
 #include "client/queries/sales/SalesDiscountPages.h"
 #include "client/queries/sales/SalesStatsPages.h"
+#include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
@@ -397,7 +398,30 @@ TEST(ReportParams, ListPagesSendTheirLists) {
             "QueryType=JHDDMXCX\r\nfilter=;dingdianzhuangtai=0\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n" + dims +
                 "GoodsStr=;czy_id=1;id=0;issub=1;Other=1\r\ndjStr= (8,0) " + dates);
   EXPECT_EQ(OrderLineQuery().combo.start, 1);
-  EXPECT_EQ(AllListPages().size(), 5u);
+  // the batch tracking: the goods, the batch number and the line comment
+  // (escaped) in filter after the red filter; the other scopes all
+  EXPECT_EQ(ListParams(BatchTrackingPage(),
+                       [] {
+                         FilterResult f = ConfirmFilter(BatchTrackingPage().filter, std::nullopt, {"21"}, {"饼干"}, {},
+                                                        "2026-11-27", "2026-12-27");
+                         f.texts = QStringList{"B1", "a;b"};
+                         return f;
+                       }(),
+                       1, "1")
+                .text()
+                .toStdString(),
+            "filter=;isred=1;ph=B1;RowComment=" + escapeValue("a;b").toStdString() + "\r\n" + "wldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n" +
+                dims + "GoodsStr=;czy_id=1;id=21;issub=1;Other=1" + dates);
+  // the batch list: no filter, no types, no dates; the opener's warehouse and goods
+  EXPECT_EQ(ListParams(BatchListPage(), BatchListConditions(2, 0), 0, "1").text().toStdString(),
+            "wldwStr=;czy_id=1\r\nzyStr=;czy_id=1;candel=0\r\nckStr=;czy_id=1;id=2;issub=1\r\nbmStr=;czy_id=1\r\n"
+            "kmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;id=0;issub=1");
+  // the tracking dialog wants a goods, a batch number or a comment
+  const FilterDecl& track = BatchTrackingPage().filter;
+  EXPECT_EQ(ConditionRefusal(track, {"0"}, {"", " "}).toStdString(), "至少选择一个条件");
+  EXPECT_TRUE(ConditionRefusal(track, {"21"}, {"", ""}).isEmpty());
+  EXPECT_TRUE(ConditionRefusal(track, {""}, {"", "临期"}).isEmpty());
+  EXPECT_EQ(AllListPages().size(), 6u);
 }
 
 // The discount statistics: the dialog's choice picks the list sent in

@@ -18,6 +18,7 @@
 #include "client/queries/stock/TfrmQKCSXXBJSZ.h"
 #include "client/queries/stock/TfrmQSPBZQCX.h"
 #include "client/queries/stock/TfrmSelectAlarm.h"
+#include "platform/grid/BandedGrid.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -144,6 +145,46 @@ TEST_F(StockLimitsTest, LimitsAlarmAndDrafts) {
   dialogs.clear();
   EXPECT_EQ(lower->GenerateDrafts(), 0);
   EXPECT_EQ(dialogs.last("info")->text, kNoDraftQtyText);
+}
+
+// Several selected rows take the same limits, one call each, and the page
+// asks again once; the editor starts from 0 and 0, not from a row.
+TEST_F(StockLimitsTest, SelectedRowsTakeTheSameLimits) {
+  test::FixtureSql("UPDATE basegoods SET sonnum = 2 WHERE id = 1;"
+                   "DELETE FROM basegoods WHERE id = 12;"
+                   "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal, del, sptype) "
+                   "VALUES (12, '0102', '可乐', '可乐', 1, '0,1,', 0, 2, 0, 0);");
+  dialogs.answerTexts({"0"});
+  ASSERT_TRUE(OpenModule(kLimitSettingsModule));
+  auto* settings = Page<TfrmQKCSXXBJSZ>(kLimitSettingsModule);
+  ASSERT_NE(settings, nullptr);
+  settings->SetFocusedRow(0);
+  settings->btnDownLevelClick();
+  ASSERT_EQ(settings->RowCount(), 2);
+  BandedGrid* grid = settings->CurrentGrid();
+  ASSERT_TRUE(grid->multiSelect());
+  grid->selectRows({1, 0});
+  EXPECT_EQ(grid->selectedRows(), (std::vector<int>{1, 0}));
+  double startUp = -1, startDown = -1;
+  opening::TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& d) {
+    auto& set = static_cast<TfrmBaseSet&>(d);
+    startUp = set.edWarnUp5->Value();
+    startDown = set.edwarnDown5->Value();
+    set.edWarnUp5->SetValue(50);
+    set.edwarnDown5->SetValue(5);
+    return true;
+  };
+  EXPECT_TRUE(settings->btnUpdateClick());
+  EXPECT_EQ(startUp, 0);
+  EXPECT_EQ(startDown, 0);
+  ASSERT_EQ(settings->RowCount(), 2);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(settings->GetCellValue("warnUp", r).toDouble(), 50) << r;
+    EXPECT_EQ(settings->GetCellValue("warnDown", r).toDouble(), 5) << r;
+  }
+  DataSet ds;
+  dmMain().ExecQuery("SELECT count(*) FROM baseGoodsWarn WHERE stockid = 0 AND warnUp = 50 AND warnDown = 5", ds);
+  EXPECT_EQ(ds.cell(0, 0).toInt(), 2);
 }
 
 // A picture of the lower-limit alarm for a look by eye: written only when

@@ -6,16 +6,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
+#include <QMdiSubWindow>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/TfrmMain.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/stock/TfrmQStockPage.h"
+#include "platform/grid/BandedGrid.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -305,6 +311,116 @@ TEST_F(StockPagesTest, Screenshots) {
   ledger->resize(1200, 420);
   QApplication::processEvents();
   EXPECT_TRUE(ledger->grab().save(dir + "/goods_ledger.png"));
+}
+
+// The batches of 饼干 (B1: 5 received, 2 into the assembly; 3 = 12 left at
+// 总仓): 批次详情 refuses a class and an average-cost goods; 批次列表 asks
+// for all goods or the row's; a batch row opens its tracking with the goods
+// and batch preset, the tracking lists the batch's moves.
+TEST_F(StockPagesTest, BatchDetailsListAndTracking) {
+  test::FixtureSql("UPDATE basegoods SET costmode = 1 WHERE id = 21;"
+                   "DELETE FROM baseGoodsStock WHERE id = 901;"
+                   "INSERT INTO baseGoodsStock(id, goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, Total) "
+                   "VALUES (901, 21, 1, 901, 'B1', '2019-12-01', '2020-06-01', 3, 4, 12);"
+                   "UPDATE baseGoodsFlow SET goodspc = 901 WHERE goodsid = 21;"
+                   "UPDATE djList SET ph = 'B1' WHERE goodsid = 21;");
+  dialogs.answer(1);
+  ASSERT_TRUE(OpenModule(kStockStatusModule));
+  TfrmQStockPage* page = StatusPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Tool("btnpcxq")->text(), "批次列表");
+  page->SetFocusedRow(1);
+  dialogs.clear();
+  page->ShowBatchDetails();
+  EXPECT_EQ(dialogs.last("info")->text, "不能查看某一类商品的批次详情！");
+  page->SetFocusedRow(1);
+  page->btnDownLevelClick();  // 食品
+  test::FixtureSql("UPDATE basegoods SET costmode = 0 WHERE id = 21;");
+  ASSERT_TRUE(page->RunQuery(false));
+  page->SetFocusedRow(0);
+  page->ShowBatchDetails();
+  EXPECT_EQ(dialogs.last("info")->text, "该商品成本算法是“加权平均法”，不能查看批次详情");
+  test::FixtureSql("UPDATE basegoods SET costmode = 1 WHERE id = 21;");
+  ASSERT_TRUE(page->RunQuery(false));
+  page->SetFocusedRow(0);
+  page->ShowBatchDetails();
+  ASSERT_NE(dialogs.last("batchlist"), nullptr);
+  EXPECT_EQ(dialogs.last("batchlist")->text, "饼干");
+  EXPECT_EQ(dialogs.last("batchlist")->buttons, QStringList{"总仓 B1 3 12"});
+
+  dialogs.cancel();
+  EXPECT_EQ(page->OpenBatchList(), nullptr);
+  dialogs.answer(2);  // 部分列表(饼干)
+  TfrmQList* list = page->OpenBatchList();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->SentText().contains("GoodsStr=;czy_id=1;id=21;issub=1"));
+  EXPECT_EQ(list->LabelText("lbsp"), "饼干");
+  EXPECT_EQ(list->LabelText("lbck"), "全部仓库");
+  EXPECT_EQ(Rows(*list, {"id", "ck_ckqm", "qty", "Price", "Total", "ph"}), "21 总仓 3 4 12 B1");
+  EXPECT_TRUE(list->Tool("btnQList")->isVisible());
+
+  list->SetFocusedRow(0);
+  dialogs.answerTexts({"2020-01-01", "2020-01-31"});
+  list->RowToolClick();
+  TfrmQList* tracking = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQList*>(w); p && p->isVisible() && &p->Decl() == &BatchTrackingPage()) tracking = p;
+  ASSERT_NE(tracking, nullptr);
+  EXPECT_EQ(tracking->ModuleCode(), "300507");
+  EXPECT_EQ(tracking->LabelText("lbph"), "B1");
+  EXPECT_EQ(tracking->LabelText("lbsp"), "饼干");
+  EXPECT_TRUE(tracking->SentText().contains("filter=;isred=0;ph=B1;RowComment="));
+  EXPECT_EQ(Rows(*tracking, {"code", "ck_ckqm", "qty", "Price", "Total"}), "D1 总仓 5 4 20 | D6 总仓 -2 4 -8");
+  // a cancelled tracking dialog leaves no page
+  dialogs.cancel();
+  EXPECT_EQ(OpenBatchTracking(21, "饼干", "B1"), nullptr);
+}
+
+// The transfer ledgers show each line's receiving and issuing warehouse in
+// columns of their own; the code columns start hidden.
+TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
+  for (const StatsDecl* page : StockDocumentPages()) {
+    if (page->module != 30051405 && page->module != 30051406) continue;
+    SCOPED_TRACE(page->title.toStdString());
+    ASSERT_NE(page->ledger, nullptr);
+    TfrmQLedger ledger(*page->ledger);
+    BandedGrid* g = ledger.CurrentGrid();
+    QStringList shown;
+    for (const char* f : {"rk_ckbh", "rk_ckqm", "ck_ckbh", "ck_ckqm"}) {
+      const int i = g->columnIndex(f);
+      ASSERT_GE(i, 0) << f;
+      shown << g->column(i).caption() + (g->column(i).visible ? "" : "(hidden)");
+    }
+    EXPECT_EQ(shown.join(", ").toStdString(), "入库仓库编号(hidden), 入库仓库全名, 出库仓库编号(hidden), 出库仓库全名");
+  }
+}
+
+// 查库存 of the main window: the stock status on the text, shown with rows;
+// no goods found: "查询无数据" and no page.
+TEST_F(StockPagesTest, QuickSearchOpensTheStockStatus) {
+  TfrmMain main(false);
+  int found = 0;
+  for (int i = 0; i < main.QuickSearchKind()->count(); ++i) found += main.QuickSearchKind()->itemText(i) == "查库存";
+  EXPECT_EQ(found, 1);
+  auto shown = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<TfrmQStockPage*>(w); p && !p->isHidden()) ++n;
+    for (QMdiSubWindow* sub : TfrmMain::instance() ? TfrmMain::instance()->findChildren<QMdiSubWindow*>() : QList<QMdiSubWindow*>())
+      if (qobject_cast<TfrmQStockPage*>(sub->widget())) ++n;
+    return n;
+  };
+  dialogs.clear();
+  EXPECT_FALSE(main.FindStock(" 没有的商品 "));
+  EXPECT_EQ(dialogs.last("info")->text, "查询无数据");
+  EXPECT_EQ(shown(), 0);
+  EXPECT_TRUE(main.FindStock(" 饼 "));
+  ASSERT_EQ(shown(), 1);
+  TfrmQStockPage* page = main.findChild<TfrmQStockPage*>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->ModuleCode(), "300501");
+  EXPECT_TRUE(page->SentText().contains("allfilter=饼"));
+  EXPECT_EQ(Rows(*page, {"id", "stockqty"}), "21 3");
 }
 
 // 仓库账面差异表 has its conditions on the page: from the menu it queries at

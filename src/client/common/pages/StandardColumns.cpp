@@ -156,6 +156,17 @@ void TfrmXAbstract::AddGoodsExtraColumns(int band) { AddStandardColumns(Standard
 void TfrmXAbstract::AddWarehouseColumns(int band, bool showAll) {
   AddStandardColumns(StandardColumnSet::Warehouse, band, showAll);
 }
+void TfrmXAbstract::AddWarehouseSideColumns(int band, const QString& side, const QString& prefix) {
+  const UpdateGuard hold(CurrentGrid());
+  for (const auto& [code, field, secondary] : {std::tuple{"22", "ckbh", true}, std::tuple{"21", "ckqm", false}}) {
+    const QString c = QString::fromLatin1(code);
+    QString caption = Sys().BaseFieldCaption(FieldKind::Warehouse + c);
+    if (caption.isEmpty()) caption = c == QLatin1String("22") ? QStringLiteral("仓库编号") : QStringLiteral("仓库全名");
+    const bool shown = !secondary || HasRight(FieldKind::Warehouse, c);
+    AddColumn((secondary ? QStringLiteral("[%F%]") : QStringLiteral("[]")) + side + caption, prefix + QLatin1String(field),
+              false, shown ? 100 : 0, band);
+  }
+}
 void TfrmXAbstract::AddPartnerColumns(int band, bool showAll) {
   AddStandardColumns(StandardColumnSet::Partner, band, showAll);
 }

@@ -138,6 +138,10 @@ class TfrmXAbstract : public TfrmBase {
   virtual void AddGoodsColumns(int band, bool showAll = false);
   virtual void AddGoodsExtraColumns(int band);  // the secondary goods columns, hidden (Tag 110)
   virtual void AddWarehouseColumns(int band, bool showAll = false);
+  // One side's warehouse of a two-warehouse line (a transfer): prefix + "ckbh"
+  // (side + the warehouse code caption, by the code's field right, starting
+  // hidden) and prefix + "ckqm" (side + the name caption).
+  void AddWarehouseSideColumns(int band, const QString& side, const QString& prefix);
   virtual void AddPartnerColumns(int band, bool showAll = false);
   virtual void AddDepartmentColumns(int band, bool showAll = false);
   virtual void AddEmployeeColumns(int band, bool showAll = false);

@@ -25,6 +25,9 @@ struct TShellHooks {
   // its query: false when cancelled, else true with the number of rows.
   std::function<QWidget*()> createCustomerPage;
   std::function<bool(QWidget* page, const QString& text, int& rows)> findCustomers;
+  // The choice "查库存": the stock status page (module 300501), the same way.
+  std::function<QWidget*()> createStockPage;
+  std::function<bool(QWidget* page, const QString& text, int& rows)> findStock;
 };
 
 TShellHooks& ShellHooks();

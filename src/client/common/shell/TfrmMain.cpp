@@ -111,6 +111,7 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   cbquery_->setObjectName(QStringLiteral("cbquery"));
   cbquery_->addItem(QStringLiteral("查功能"));
   if (ShellHooks().createCustomerPage && ShellHooks().findCustomers) cbquery_->addItem(QStringLiteral("查客户"));
+  if (ShellHooks().createStockPage && ShellHooks().findStock) cbquery_->addItem(QStringLiteral("查库存"));
   search->addWidget(cbquery_);
   edquery_ = new QLineEdit(search);
   edquery_->setObjectName(QStringLiteral("edquery"));
@@ -119,7 +120,9 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   edquery_->setMaximumWidth(220);
   search->addWidget(edquery_);
   connect(edquery_, &QLineEdit::returnPressed, this, [this] {
-    if (cbquery_->currentIndex() == 1) FindCustomer(edquery_->text());
+    const QString kind = cbquery_->currentText();
+    if (kind == QLatin1String("查客户")) FindCustomer(edquery_->text());
+    else if (kind == QLatin1String("查库存")) FindStock(edquery_->text());
     else QuickSearch(edquery_->text());
   });
 
@@ -380,18 +383,26 @@ int TfrmMain::QuickSearch(const QString& text) {
 }
 
 bool TfrmMain::FindCustomer(const QString& text) {
+  return findInPage(QStringLiteral("300601"), ShellHooks().createCustomerPage, ShellHooks().findCustomers, text);
+}
+
+bool TfrmMain::FindStock(const QString& text) {
+  return findInPage(QStringLiteral("300501"), ShellHooks().createStockPage, ShellHooks().findStock, text);
+}
+
+bool TfrmMain::findInPage(const QString& module, const std::function<QWidget*()>& create,
+                          const std::function<bool(QWidget*, const QString&, int&)>& find, const QString& text) {
   const QString t = text.trimmed();
-  const TShellHooks& hooks = ShellHooks();
-  if (t.isEmpty() || !hooks.createCustomerPage || !hooks.findCustomers) return false;
-  if (!CheckModuleRight(QStringLiteral("300601"))) {
+  if (t.isEmpty() || !create || !find) return false;
+  if (!CheckModuleRight(module)) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("无操作权限"), this);
     return false;
   }
-  std::unique_ptr<QWidget> page(hooks.createCustomerPage());
+  std::unique_ptr<QWidget> page(create());
   if (!page) return false;
-  page->setProperty("ModuleCode", QStringLiteral("300601"));
+  page->setProperty("ModuleCode", module);
   int rows = 0;
-  if (!hooks.findCustomers(page.get(), t, rows)) return false;
+  if (!find(page.get(), t, rows)) return false;
   if (rows <= 0) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("查询无数据"), this);
     return false;

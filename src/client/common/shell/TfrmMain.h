@@ -92,6 +92,8 @@ class TfrmMain : public QMainWindow {
   // without the right of 300601 ("无操作权限"); a query without rows says
   // "查询无数据" and closes the page. True when the page stays open.
   bool FindCustomer(const QString& text);
+  // 查库存: the stock status page on the text, shown when it has rows.
+  bool FindStock(const QString& text);
   QComboBox* QuickSearchKind() const { return cbquery_; }
 
   // ---- login
@@ -125,6 +127,10 @@ class TfrmMain : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A search kind that opens a report page on the text: the module's right,
+  // the page made and queried; shown with rows, "查询无数据" without.
+  bool findInPage(const QString& module, const std::function<QWidget*()>& create,
+                  const std::function<bool(QWidget*, const QString&, int&)>& find, const QString& text);
   void buildStatusBar();
   void shutdown();
   void addModuleAction(QMenu* menu, const ModuleInfo& m);

@@ -10,6 +10,7 @@
 #include "client/base/TfrmBaseSet.h"
 #include "client/bills/opening/fuBillIniGoodsStock.h"
 #include "client/bills/extras/InfoDialogs.h"
+#include "client/queries/RowsDialog.h"
 #include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/opening/TfrmPartnerCodeDialogs.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -159,31 +160,10 @@ void ShowOpeningBatches(TfrmClassList& page) {
     ShowInfo(kTip, e.message(), &page);
     return;
   }
-  const QString title = QStringLiteral("库存批次表");
-  if (HasDialogAnswerer()) {
-    QStringList rows;
-    for (ds.first(); !ds.eof(); ds.next())
-      rows << ds.fieldByName(QStringLiteral("ph")).asString() + u' ' + ds.fieldByName(QStringLiteral("qty")).asString() + u' ' +
-                  ds.fieldByName(QStringLiteral("total")).asString();
-    AnswerDialog(AskedDialog{QStringLiteral("batchlist"), title, page.RowText(QStringLiteral("sp_spqm")), rows, 0, {}});
-    return;
-  }
-  TfrmBaseDialog d(&page);
-  d.SetTitle(title);
-  d.btnOK()->hide();
-  auto* grid = new BandedGrid(d.clientArea());
-  d.clientLayout()->addWidget(grid);
-  grid->setUnbound();
-  grid->addBand(QString(), 600, false);
-  for (const auto& [caption, field] : {std::pair{"[]批号", "ph"}, {"[%DATA%]生产日期", "outdate"}, {"[%DATA%]有效期至", "yxqdate"},
-                                       {"[%SUM%Q%]期初数量", "qty"}, {"[%P%Cost%]成本均价", "price"},
-                                       {"[%SUM%M%Cost%]期初金额", "total"}})
-    grid->addColumn(QString::fromUtf8(caption), QLatin1String(field), false, 90, 0);
-  grid->setCostVisible(Sys().CostRight());
-  grid->setReadOnly(true);
-  grid->loadDataSet(ds);
-  d.resize(640, 360);
-  d.exec();
+  ShowRowsDialog(QStringLiteral("batchlist"), QStringLiteral("库存批次表"), page.RowText(QStringLiteral("sp_spqm")),
+                 {{"[]批号", "ph", 90}, {"[%DATA%]生产日期", "outdate", 90}, {"[%DATA%]有效期至", "yxqdate", 90},
+                  {"[%SUM%Q%]期初数量", "qty", 90}, {"[%P%Cost%]成本均价", "price", 90}, {"[%SUM%M%Cost%]期初金额", "total", 90}},
+                 ds, {QStringLiteral("ph"), QStringLiteral("qty"), QStringLiteral("total")}, &page);
 }
 
 // 单据方式: the entry form of many goods of one warehouse, with the page's

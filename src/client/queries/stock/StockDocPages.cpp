@@ -3,6 +3,8 @@
 // framework, with the ledgers of their lines.
 #include "client/queries/stock/StockPages.h"
 
+#include <algorithm>
+
 #include "client/queries/SelectionGroups.h"
 
 namespace tovrin::queries {
@@ -48,6 +50,11 @@ LedgerDecl TransferLedger(const char* title, const char* proc) {
                     {"[%SUM%M%Cost%]入库金额", "total"}, {"[%SUM%Q%]出库数量", "Qty_"},
                     {"[%F%]出库辅助数量", "fzqty_", 0}, {"[%P%Cost%]出库单价", "price_"},
                     {"[%SUM%M%Cost%]出库金额", "total_"}});
+  // the receiving and the issuing warehouse of each line, each in columns of its own
+  for (LedgerItem& item : l.grid)
+    if (item.set == ColumnSet::Warehouse) item = {ColumnSet::WarehouseSide, {"入库", "rk_"}, 1};
+  const auto received = std::find_if(l.grid.begin(), l.grid.end(), [](const LedgerItem& i) { return i.set == ColumnSet::WarehouseSide; });
+  l.grid.insert(received + 1, {ColumnSet::WarehouseSide, {"出库", "ck_"}, 1});
   l.derivePrices = false;  // both sides carry the quantity: the server's prices stay
   return l;
 }

@@ -76,6 +76,7 @@ const StockPageDecl& StockStatusPage() {
                  {"[%SUM%M%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
     s.stoppedBox = s.referencePrice = s.rightsToken = s.secondUnitLedger = true;
+    s.batchTools = s.batchListChooser = true;
     return s;
   }();
   return d;
@@ -117,6 +118,7 @@ const StockPageDecl& VirtualStockPage() {
                  {"[%SUM%Q%]待出库数量", "wfhQty", 70},  {"[%SUM%Q%]可用库存", "kykcQty", 70}};
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("0"), QSize(355, 218));
     s.warehouseInFilter = true;
+    s.batchTools = true;
     s.printRight = QStringLiteral("01");
     return s;
   }();

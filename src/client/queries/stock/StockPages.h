@@ -40,6 +40,10 @@ struct StockPageDecl {
   // the filter's token after ";qty=": ";ckj=" + price code, or ";ckid=" + warehouse key
   bool warehouseInFilter = false;
   bool secondUnitLedger = false;    // 副单位明细 (with the auxiliary-unit option)
+  // 批次详情 (the focused goods' batches, not for the average cost method)
+  // and 批次列表 (the batch list page of the warehouse)
+  bool batchTools = false;
+  bool batchListChooser = false;    // 批次列表 asks for all goods or the focused row's
   bool noDialog = false;            // its conditions are on the page: the menu queries at once
   QString ledgerTool = QStringLiteral("btnQList");  // the tool that opens the goods ledger
   QString ledgerCaption;            // its caption (empty: the tool's own)

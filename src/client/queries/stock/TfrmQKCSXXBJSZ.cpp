@@ -44,6 +44,7 @@ void TfrmQKCSXXBJSZ::FormCreate() {
   connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
+  g->setMultiSelect(true);  // one limit for many rows at once
   g->beginUpdate();
   AddDimensionColumns(1);
   AddDeclaredColumn({QStringLiteral("[%Q%]库存上限"), QStringLiteral("warnUp"), 80}, 1);
@@ -81,6 +82,8 @@ bool TfrmQKCSXXBJSZ::RunQuery(bool showDialog, const QString& allFilter) {
 bool TfrmQKCSXXBJSZ::btnUpdateClick() {
   QAction* update = Tool(QStringLiteral("btnUpdate"));
   if (!update->isVisible() || !update->isEnabled() || RowCount() == 0 || GetFocusedRow() < 0) return false;
+  const std::vector<int> selected = CurrentGrid()->selectedRows();
+  if (selected.size() > 1) return saveSelected(selected);
   if (FocusedText(QStringLiteral("sonnum")).toLongLong() > 0 &&
       AskChoice(QStringLiteral("提示 "), QStringLiteral("是否对某类商品设置上下限？"),
                 {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}, 1, this) != 1)
@@ -98,6 +101,33 @@ bool TfrmQKCSXXBJSZ::btnUpdateClick() {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return false;
   }
+  RunQuery(false);
+  return true;
+}
+
+// The same limits for every selected row (a class row like a goods row), one
+// call each in the order they were selected; the first refusal stops the
+// rest, the rows before it stay saved.
+bool TfrmQKCSXXBJSZ::saveSelected(const std::vector<int>& rows) {
+  TfrmBaseSet& d = LimitEditor();
+  d.edWarnUp5->SetValue(0);
+  d.edwarnDown5->SetValue(0);
+  if (!opening::TfrmClassList::DialogRunner()(d)) return false;
+  const qint64 stock = mode_ == AlarmMode::PerWarehouse ? warehouseKey_.toLongLong() : 0;
+  ShowProgress(QStringLiteral("正在批量保存，请稍后..."), 0, double(rows.size()));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    StepProgress(double(i + 1));
+    ParamList p = LimitSaveParams(GetCellValue(QStringLiteral("id"), rows[i]).toInt(), stock, d.edWarnUp5->Value(),
+                                  d.edwarnDown5->Value());
+    try {
+      dmMain().ExecProc(QStringLiteral("P_JXC_INI_Other"), p);
+    } catch (const Error& e) {
+      HideProgress();
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+      return false;
+    }
+  }
+  HideProgress();
   RunQuery(false);
   return true;
 }

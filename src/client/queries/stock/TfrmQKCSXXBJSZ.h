@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // 库存上下限报警设置: the goods of a class level with their upper and lower
 // limit of the alarm mode (the whole stock, or the chosen warehouse); 报警设置
 // (or a double click on a goods row) sets the limits of the focused goods,
@@ -38,6 +39,7 @@ class TfrmQKCSXXBJSZ : public TfrmQClassPage {
   void Requery(const QString& allFilter) override { RunQuery(false, allFilter); }
 
  private:
+  bool saveSelected(const std::vector<int>& rows);
   TfrmSelectAlarm* dialog_ = nullptr;
   TfrmBaseSet* editor_ = nullptr;
   AlarmMode mode_ = AlarmMode::Whole;

@@ -14,8 +14,12 @@
 #include "client/common/core/duMain.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/common/shell/ShellHooks.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "client/queries/stock/StockBatches.h"
+#include "client/common/dialogs/TfrmGetListType.h"
+#include "client/common/dialogs/MessageBox.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin::queries {
@@ -76,6 +80,10 @@ void TfrmQStockPage::FormCreate() {
   connect(Tool(decl_.ledgerTool), &QAction::triggered, this, [this] { btnQListClick(); });
   connect(Tool(QStringLiteral("btnSelecAll")), &QAction::triggered, this, [this] { btnSelecAllClick(); });
   connect(Tool(QStringLiteral("btnAdd")), &QAction::triggered, this, [this] { btnAddClick(); });
+  if (decl_.batchTools) {
+    connect(Tool(QStringLiteral("btnSelecAll_")), &QAction::triggered, this, [this] { ShowBatchDetails(); });
+    connect(Tool(QStringLiteral("btnpcxq")), &QAction::triggered, this, [this] { OpenBatchList(); });
+  }
 
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
@@ -86,6 +94,7 @@ void TfrmQStockPage::FormCreate() {
     if (decl_.referencePrice && prices_.empty() && (c.field == "lsPrice" || c.field == "lstotal" || c.field == "total_")) shown.width = 0;
     AddDeclaredColumn(shown, 1);
   }
+  if (decl_.batchTools) AddDeclaredColumn({QStringLiteral("costMode"), QStringLiteral("costMode"), 0}, 1);
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
 }
@@ -112,6 +121,12 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
   QAction* second = Tool(QStringLiteral("btnSelecAll"));
   second->setText(QStringLiteral("副单位明细"));
   second->setVisible(decl_.secondUnitLedger && ledger && Sys().SysOption(kOptionSecondUnit));
+  if (decl_.batchTools) {
+    QAction* details = Tool(QStringLiteral("btnSelecAll_"));
+    details->setText(QStringLiteral("批次详情"));
+    details->setVisible(Sys().CostMethod != 0);
+    Tool(QStringLiteral("btnpcxq"))->setText(QStringLiteral("批次列表"));
+  }
   QAction* add = Tool(QStringLiteral("btnAdd"));
   add->setText(QStringLiteral("商品分布"));
   add->setVisible(true);
@@ -189,6 +204,31 @@ void TfrmQStockPage::btnAddClick() {
   ShowGoodsDistribution(FocusedText(QStringLiteral("id")).toLongLong(), 1, this);
 }
 
+void TfrmQStockPage::ShowBatchDetails() {
+  if (RowCount() == 0) return;
+  const QString tip = QStringLiteral("提示");
+  if (FocusedText(QStringLiteral("sonnum")).toLongLong() > 0) {
+    ShowInfo(tip, QStringLiteral("不能查看某一类商品的批次详情！"), this);
+    return;
+  }
+  if (FocusedText(QStringLiteral("costMode")).toInt() == 0) {
+    ShowInfo(tip, QStringLiteral("该商品成本算法是“加权平均法”，不能查看批次详情"), this);
+    return;
+  }
+  ShowStockBatches(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")), WarehouseId(), this);
+}
+
+TfrmQList* TfrmQStockPage::OpenBatchList() {
+  qint64 goods = 0;
+  const QString name = FocusedText(QStringLiteral("sp_spqm"));
+  if (decl_.batchListChooser) {
+    const int choice = SelectListType(FocusedText(QStringLiteral("id")).toInt(), name, this);
+    if (choice < 0) return nullptr;
+    goods = choice;
+  }
+  return tovrin::queries::OpenBatchList(WarehouseId(), edStock_->DisplayText(), goods, name);
+}
+
 void TfrmQStockPage::LoadTreeData() {
   FetchTree(StockTreeParams(GetOperatorId()));
 }
@@ -198,6 +238,15 @@ const bool kRegistered = [] {
   for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage(), &BookDifferencePage()})
     RegisterReport(d->module, d->title, ReportOrder::ShowFirst, [d] { return new TfrmQStockPage(*d); },
                    [d](QWidget* p) { return static_cast<TfrmQStockPage*>(p)->RunQuery(!d->noDialog); });
+  // the quick search's 查库存: the stock status on the text at every warehouse
+  ShellHooks().createStockPage = [] { return new TfrmQStockPage(StockStatusPage()); };
+  ShellHooks().findStock = [](QWidget* p, const QString& text, int& rows) {
+    auto* page = static_cast<TfrmQStockPage*>(p);
+    page->QuickFind()->SetText(text);
+    page->RunQuery(false, text.trimmed());
+    rows = page->RowCount();
+    return true;
+  };
   return true;
 }();
 }  // namespace

@@ -22,6 +22,7 @@ namespace tovrin::queries {
 
 class TfrmSelectItems;
 class TfrmQLedger;
+class TfrmQList;
 
 class TfrmQStockPage : public TfrmQClassPage {
   Q_OBJECT
@@ -41,6 +42,8 @@ class TfrmQStockPage : public TfrmQClassPage {
   TfrmQLedger* btnQListClick();     // 明细账本
   TfrmQLedger* btnSelecAllClick();  // 副单位明细
   void btnAddClick();               // 商品分布
+  void ShowBatchDetails();          // 批次详情
+  TfrmQList* OpenBatchList();       // 批次列表 (null when the chooser was cancelled)
   void LoadTreeData() override;
 
   TfrmSelectItems* FilterDialog() const { return dialog_; }

@@ -152,7 +152,7 @@ TEST(QuickSearch, FindCustomerOpensThePartnerPageOnlyWithRows) {
     return rows >= 0;
   };
   TfrmMain main(false);
-  EXPECT_EQ(main.QuickSearchKind()->count(), 2);
+  EXPECT_EQ(main.QuickSearchKind()->count(), ShellHooks().findStock ? 3 : 2);
   EXPECT_FALSE(main.FindCustomer("华为"));  // no right of 300601
   EXPECT_EQ(dialogs.last("info")->text, "无操作权限");
   EXPECT_TRUE(searched.isEmpty());
