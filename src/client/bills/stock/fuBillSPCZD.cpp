@@ -1,7 +1,14 @@
 #include "client/bills/stock/fuBillSPCZD.h"
 
+#include <QAction>
+
 #include "client/bills/form/TwoGrids.h"
+#include "client/bills/stock/AssemblyTemplates.h"
 #include "client/bills/stock/StockFamily.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "common/Error.h"
 
 namespace tovrin {
 
@@ -76,6 +83,63 @@ void TfrmBillSPCZD::BuildPrintDetail(DataSet& detail) {
 void TfrmBillSPCZD::ShowPartnerBalance() { ShowTwoGridTotals(*this, SumTwoGrids(*this, line::Total), kLabels); }
 
 double TfrmBillSPCZD::DocumentTotal() { return SumTwoGrids(*this, line::Total).difference.toDouble(); }
+
+void TfrmBillSPCZD::FormShow() {
+  TfrmBillAbstract::FormShow();
+  QAction* balance = Tool(QStringLiteral("btnQuery"));
+  QAction* templates = Tool(QStringLiteral("btnAdd"));
+  balance->setText(QStringLiteral("自动找平"));
+  // a posted document is not balanced again; who sees no costs has no balance
+  balance->setVisible(PageMode() != 2 && Sys().RightFlag(right::CostVisible));
+  templates->setText(QStringLiteral("调用模板"));
+  templates->setVisible(true);
+  if (!toolsBound_) {
+    toolsBound_ = true;
+    connect(templates, &QAction::triggered, this, [this] { btnjhddClick(); });
+    connect(balance, &QAction::triggered, this, [this] { btnQueryClick(); });
+  }
+  ArrangeToolButtons();
+}
+
+void TfrmBillSPCZD::btnjhddClick() {
+  if (IsReadOnly()) return;
+  const int selected = SelectedGrid();
+  TfrmBaseShengChanMoBan picker;
+  if (picker.Execute(this)) {
+    try {
+      DataSet out, in;
+      dmMain().ExecQuery(TemplateLinesSql(picker.Chosen(), true), out);
+      dmMain().ExecQuery(TemplateLinesSql(picker.Chosen(), false), in);
+      // a template row without its rate gives no quantity: nothing is loaded
+      QString refusal = ZeroRateRefusal(out);
+      if (refusal.isEmpty()) refusal = ZeroRateRefusal(in);
+      if (!refusal.isEmpty()) throw Error(refusal);
+      for (int g : {0, 1}) {
+        SelectGrid(g);
+        const int from = std::max(0, GetFocusedRow());
+        LoadDatasetToGrid(g == 0 ? out : in, false);
+        for (int r = from; r < RowCount(); ++r) CalcRow(line::Qty, r);
+      }
+    } catch (const Error& e) {
+      SelectGrid(selected);
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+      return;
+    }
+  }
+  SelectGrid(selected);
+  Modified = true;
+}
+
+void TfrmBillSPCZD::btnQueryClick() {
+  if (IsReadOnly()) return;
+  SelectGrid(0);
+  const double outgoing = SumColumn(line::Total);
+  SelectGrid(1);
+  const int row = SingleGoodsRow(Lines());
+  if (row < 0) return;
+  Lines().SetCell(line::Total, row, Value(outgoing));
+  CalcRow(line::Total.toLower(), row);
+}
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(9, TfrmBillSPCZD);
 

@@ -20,6 +20,16 @@ class TfrmBillSPCZD : public TfrmBillAbstract {
   // The totals of both grids in the header labels.
   void ShowPartnerBalance() override;
   double DocumentTotal() override;
+  void FormShow() override;
+
+  // "调用模板": the lines of the production templates the operator chooses,
+  // parts and products into their grids from the focused row on, computed.
+  void btnjhddClick();
+  // "自动找平": the one incoming goods line takes the outgoing amount.
+  void btnQueryClick();
+
+ private:
+  bool toolsBound_ = false;
 };
 
 }  // namespace tovrin
