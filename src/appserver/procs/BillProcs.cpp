@@ -284,6 +284,7 @@ void GetJYLC(ProcContext& c) {
     report::AdvancedDocumentConditions(c, w);
     Answer(c,
            QStringLiteral("SELECT h.*, h.wldw_id AS dw_id, round(h.total - h.youhuiTotal, 4) AS yhhtotal, "
+                          "CASE WHEN h.isDuiZhang = 1 THEN '√' ELSE '' END AS DuiZhang, "
                           "ifnull((SELECT round(sum(k.dbTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND k.type = 1), 0) "
                           "AS sktotal, ifnull((SELECT round(sum(k.LendTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND "
                           "k.type = 1), 0) AS fktotal FROM (") +

@@ -1,9 +1,12 @@
 #include "client/queries/DocListSpec.h"
 
+#include <algorithm>
+
 namespace tovrin::queries {
 
 namespace {
 const QString kMoneySum = QStringLiteral("%SUM%M%");
+constexpr int kOptionFinancialReconcile = 2021;
 }
 
 ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, const QString& begin, const QString& end,
@@ -56,10 +59,20 @@ std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, 
                                {"摘要", "summery", 100},
                                {"[%F%]附加说明", "comment", 100},
                                {"打印次数", "printNum", 80}};
+  if (!page.drafts) {
+    // the reconciliation mark while financial reconciliation is on
+    c.insert(c.end(), {{"是否对账", "isDuiZhang", 0},
+                       {"是否对账", "DuiZhang", 30, kOptionFinancialReconcile},
+                       {"对账说明", "DuiZhangShuoMing", 100, kOptionFinancialReconcile}});
+  }
+  static const char* const numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+  for (int i = 0; i < 10; ++i)
+    c.push_back({QStringLiteral("[%F%]自定义") + QString::fromUtf8(numbers[i]), QStringLiteral("zidingyi%1").arg(i + 1), 100});
   if (page.drafts) {
     c.erase(c.begin() + 1);  // drafts are never red-word documents
     const int w = approvalInUse ? 100 : 0;
-    c.insert(c.end() - 1, {{"审核状态", "shenhezhuangtai", w},
+    const auto printNum = std::find_if(c.begin(), c.end(), [](const ColumnDecl& d) { return d.field == QLatin1String("printNum"); });
+    c.insert(printNum, {{"审核状态", "shenhezhuangtai", w},
                            {"二级审核人", "inputid2Name", w},
                            {"三级审核人", "inputid3Name", w},
                            {"四级审核人", "inputid4Name", w},

@@ -206,16 +206,19 @@ void TfrmQDocList::btnBillSaveClick() {
   if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled() || !post->isVisible() || post->property("busy").toBool())
     return;
   post->setProperty("busy", true);
-  // every selected draft (the focused one when none is) opens in its form,
-  // which posts it when it first comes to the front
+  OpenSelected(OpenMode::Post);
+  Sys().DraftChangeState = 1;
+  RunQuery(false);
+  post->setProperty("busy", false);
+}
+
+void TfrmQDocList::OpenSelected(OpenMode mode) {
+  QAction* bill = Tool(QStringLiteral("btnBill"));
   for (int row : SelectedRecords()) {
     if (RowCount() == 0 || !bill->isVisible() || !bill->isEnabled()) break;
     OpenBill(int(GetCellValue(QStringLiteral("djType"), row).toInt()), GetCellValue(QStringLiteral("id"), row).toInt(),
-             false, true);
-    Sys().DraftChangeState = 1;
+             false, mode == OpenMode::Post, false, mode == OpenMode::Print, mode == OpenMode::Export);
   }
-  RunQuery(false);
-  post->setProperty("busy", false);
 }
 
 void TfrmQDocList::btnDelClick() {

@@ -32,6 +32,12 @@ class TfrmQDocList : public TfrmQPage {
 
   // Opens the focused document (a draft for editing).
   void btnBillClick();
+  // Opens every selected document (the focused one when none is) in its
+  // form, while 查看单据 is usable: posted by the form when it first comes
+  // to the front (drafts), printed there without preview, or exported and
+  // closed.
+  enum class OpenMode { Post, Print, Export };
+  void OpenSelected(OpenMode mode);
   // Drafts: the selected drafts (the focused one when none is) posted by their forms.
   void btnBillSaveClick() override;
   // Drafts: the focused draft deleted after the question.

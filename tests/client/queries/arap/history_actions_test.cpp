@@ -13,6 +13,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/queries/TfrmQDocList.h"
 #include "client/queries/arap/HistoryActions.h"
+#include "client/queries/arap/HistoryEdits.h"
 #include "common/Gbk.h"
 #include "support/StandIn.h"
 
@@ -128,6 +129,81 @@ TEST_F(HistoryActionsTest, RedReversalAndCopy) {
   EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE dj_state = 1"), drafts + 1);
   EXPECT_EQ(Number("SELECT djType FROM djindex WHERE dj_state = 1 ORDER BY id DESC LIMIT 1"), 2);
   EXPECT_EQ(Sys().DraftChangeState, 2);
+}
+
+// The texts of the corrections are quoted; a department key that is no number sends 0.
+TEST(HistoryRules, CorrectionStatements) {
+  EXPECT_EQ(ReconcileMarkSql(7, true, "O'Neil").toStdString(),
+            "Update djindex set isDuiZhang = 1,DuiZhangShuoMing = 'O''Neil' where id = 7");
+  EXPECT_EQ(ReconcileMarkSql(7, false, "").toStdString(), "Update djindex set isDuiZhang = 0,DuiZhangShuoMing = '' where id = 7");
+  EXPECT_EQ(CustomFieldsSql(3, {"a", "", "c'"}).toStdString(),
+            "Update djindex set  zidingyi1 = 'a' ,zidingyi2 = '' ,zidingyi3 = 'c''' ,zidingyi4 = '' ,zidingyi5 = '' ,zidingyi6 = '' "
+            ",zidingyi7 = '' ,zidingyi8 = '' ,zidingyi9 = '' ,zidingyi10 = '' where id = 3");
+  EXPECT_EQ(HeaderCorrectionSql(5, 2, "x", "XS-1", "2020-01-05", "两行\n摘要").toStdString(),
+            "Update djindex set jsr_id = 2 ,dep_id =0 ,code = 'XS-1' ,date = '2020-01-05' ,summery = '两行\n摘要' where id = 5");
+  EXPECT_EQ(HeaderCorrectionSql(5, 2, "4", "A'B", "2020-01-05", "").toStdString(),
+            "Update djindex set jsr_id = 2 ,dep_id =4 ,code = 'A''B' ,date = '2020-01-05' ,summery = '' where id = 5");
+}
+
+// 对账标记 (with financial reconciliation on), 修改备注 and 修改单据 of the
+// header (posted documents not reopened): written, listed again; a marked
+// document is not modified.
+TEST_F(HistoryActionsTest, MarkCustomTextsAndHeaderCorrection) {
+  Sys().SysOptions[2021] = true;
+  TfrmQDocList history(HistoryPage());
+  history.SetModuleCode("2002");
+  history.show();
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(history.RunQuery(true));
+  for (const auto& [tool, caption] : {std::pair{"btnAdd", "对账标记"}, {"btnFind", "修改备注"}, {"btnUpdate", "修改单据"},
+                                      {"btnQList", "批量打印"}, {"btnSelecAll", "批量导出"}}) {
+    ASSERT_TRUE(history.Tool(tool)->isVisible()) << tool;
+    EXPECT_EQ(history.Tool(tool)->text(), caption);
+  }
+  auto focusRow = [&](qint64 id) {
+    for (int r = 0; r < history.RowCount(); ++r)
+      if (history.GetCellValue("id", r).toInt() == id) {
+        history.SetFocusedRow(r);
+        return r;
+      }
+    return -1;
+  };
+  ASSERT_GE(history.RowCount(), 2);
+  const qint64 first = history.GetCellValue("id", 0).toInt(), second = history.GetCellValue("id", 1).toInt();
+  focusRow(first);
+  dialogs.push({"input", 1, {"1", "已核对 O'Neil"}});
+  history.Tool("btnAdd")->trigger();
+  EXPECT_EQ(Number(QString("SELECT isDuiZhang FROM djindex WHERE id = %1").arg(first)), 1);
+  DataSet ds;
+  dmMain().ExecQuery(QString("SELECT DuiZhangShuoMing FROM djindex WHERE id = %1").arg(first), ds);
+  EXPECT_EQ(ds.field(0).asString(), "已核对 O'Neil");
+  int row = focusRow(first);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(history.GetCellValue("DuiZhang", row).toString(), "√");
+  history.Tool("btnUpdate")->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "不能修改已对账的单据");
+
+  focusRow(second);
+  dialogs.push({"input", 1, {"甲", "", "丙'"}});
+  history.Tool("btnFind")->trigger();
+  dmMain().ExecQuery(QString("SELECT zidingyi1, zidingyi3 FROM djindex WHERE id = %1").arg(second), ds);
+  EXPECT_EQ(ds.field(0).asString(), "甲");
+  EXPECT_EQ(ds.field(1).asString(), "丙'");
+  row = focusRow(second);
+  EXPECT_EQ(history.GetCellValue("zidingyi1", row).toString(), "甲");
+
+  dmMain().ExecQuery(QString("SELECT code, jsr_id, date FROM djindex WHERE id = %1").arg(second), ds);
+  const QString code = ds.field(0).asString(), date = ds.field(2).asString();
+  const qint64 handler = ds.field(1).asInteger();
+  dialogs.push({"input", 1, {"NEW-1", "改过的摘要"}});
+  history.Tool("btnUpdate")->trigger();
+  dmMain().ExecQuery(QString("SELECT code, summery, jsr_id, date FROM djindex WHERE id = %1").arg(second), ds);
+  EXPECT_EQ(ds.field(0).asString(), Sys().SysOption(2014) ? code : QString("NEW-1"));  // the number lock keeps the number
+  EXPECT_EQ(ds.field(1).asString(), "改过的摘要");
+  EXPECT_EQ(ds.field(2).asInteger(), handler);
+  EXPECT_EQ(ds.field(3).asString(), date);
+  Sys().SysOptions.remove(2021);
 }
 
 TEST_F(HistoryActionsTest, TaxExportAppendsToTheChosenFile) {
