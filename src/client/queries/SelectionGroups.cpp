@@ -86,6 +86,12 @@ int GroupIndex(const std::vector<qint64>& ids, qint64 rememberedId) {
   return 0;
 }
 
+std::pair<QString, QString> MemberBandFields(const GroupDecl& g, qint64 id) {
+  for (const GroupDecl::Extra& e : g.extras)
+    if (e.id == id) return {e.qtyField, e.totalField};
+  return {QStringLiteral("Qty%1").arg(id), QStringLiteral("Total%1").arg(id)};
+}
+
 QString MemberListText(const std::vector<GroupMember>& ticked) {
   QString s = QStringLiteral("(");
   for (const GroupMember& m : ticked)

@@ -22,6 +22,15 @@ struct GroupDecl {
   int kind = 0;          // mokuaileixing
   QString iniKey;        // "单位进货分布选择组" (section "_CLIENT_")
   Dim members = Dim::Partner;  // what the members are: Partner or Warehouse
+  // Members beyond the base list, offered after it (the consigned stock of
+  // the stock distribution): id, name and the fields of its band.
+  struct Extra {
+    qint64 id;
+    QString name;
+    QString qtyField;
+    QString totalField;
+  };
+  std::vector<Extra> extras;
 };
 inline constexpr int kMaxGroupMembers = 30;
 
@@ -50,6 +59,9 @@ QString MemberNameField(const GroupDecl& g);
 QString RememberedGroupKey(const GroupDecl& g, const QString& operatorId);
 // The group to select: the remembered id when it is listed, else the first (-1: no groups).
 int GroupIndex(const std::vector<qint64>& groupIds, qint64 rememberedId);
+// The quantity and amount fields of a member's band: "Qty" + id and "Total"
+// + id, an extra member its own.
+std::pair<QString, QString> MemberBandFields(const GroupDecl& g, qint64 id);
 // "(" + each non-zero id + "," + "0)": (12,15,0), or (0) with none.
 QString MemberListText(const std::vector<GroupMember>& ticked);
 

@@ -133,8 +133,10 @@ void TfrmQReport::BuildBands() {
     AddDeclaredColumn({QStringLiteral("[%SUM%M%Cost%]金额"), total, 70}, band);
   };
   for (const GroupMember& m : groupDialog_->Ticked())
-    if (m.id != 0 && !m.name.trimmed().isEmpty())
-      memberBand(m.name.trimmed(), QStringLiteral("Qty%1").arg(m.id), QStringLiteral("Total%1").arg(m.id));
+    if (m.id != 0 && !m.name.trimmed().isEmpty()) {
+      const auto [qty, total] = MemberBandFields(*decl_.group, m.id);
+      memberBand(m.name.trimmed(), qty, total);
+    }
   memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
   // once the page is active the filter row follows the smart-filter box
   const QCheckBox* smart = cbqiyongzhinengguolv();

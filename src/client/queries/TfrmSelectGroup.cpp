@@ -94,13 +94,14 @@ void TfrmSelectGroup::LoadMembers() {
   dmMain().ExecProcQuery(QStringLiteral("P_JXC_Get_Base"), p, all);
   const int fId = all.fieldIndex(MemberIdField(decl_));
   const int fName = all.fieldIndex(MemberNameField(decl_));
-  for (int r = 0; r < all.recordCount(); ++r) {
-    const qint64 id = qint64(all.cell(r, fId).toInt());
-    auto* item = new QListWidgetItem(all.cellText(r, fName), members_);
+  auto add = [&](qint64 id, const QString& name) {
+    auto* item = new QListWidgetItem(name, members_);
     item->setData(Qt::UserRole, id);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(std::find(ticked.begin(), ticked.end(), id) != ticked.end() ? Qt::Checked : Qt::Unchecked);
-  }
+  };
+  for (int r = 0; r < all.recordCount(); ++r) add(qint64(all.cell(r, fId).toInt()), all.cellText(r, fName));
+  for (const GroupDecl::Extra& e : decl_.extras) add(e.id, e.name);
 }
 
 void TfrmSelectGroup::tvGroupClick() {

@@ -193,6 +193,9 @@ TEST_F(StockLimitsTest, Screenshot) {
   const QString dir = qEnvironmentVariable("TOVRIN_SCREENS");
   if (dir.isEmpty()) GTEST_SKIP() << "TOVRIN_SCREENS not set";
   QDir().mkpath(dir);
+  // 矿泉水 below its lower limit of 20 in the whole stock
+  test::FixtureSql("DELETE FROM baseGoodsWarn WHERE goodsid = 11 AND stockid = 0;"
+                   "INSERT INTO baseGoodsWarn(goodsid, stockid, qty, warnUp, warnDown) VALUES(11, 0, 0, 30, 20);");
   dialogs.answerTexts({"0"});
   ASSERT_TRUE(OpenModule(kLowerAlarmModule));
   auto* lower = Page<TfrmQKCBJ>(kLowerAlarmModule);

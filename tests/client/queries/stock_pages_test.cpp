@@ -311,6 +311,7 @@ TEST_F(StockPagesTest, Screenshots) {
   ledger->resize(1200, 420);
   QApplication::processEvents();
   EXPECT_TRUE(ledger->grab().save(dir + "/goods_ledger.png"));
+
 }
 
 // The batches of 饼干 (B1: 5 received, 2 into the assembly; 3 = 12 left at
@@ -374,6 +375,34 @@ TEST_F(StockPagesTest, BatchDetailsListAndTracking) {
   // a cancelled tracking dialog leaves no page
   dialogs.cancel();
   EXPECT_EQ(OpenBatchTracking(21, "饼干", "B1"), nullptr);
+  // pictures for a look by eye when TOVRIN_SCREENS names a folder
+  if (const QString dir = qEnvironmentVariable("TOVRIN_SCREENS"); !dir.isEmpty())
+    for (const auto& [shot, name] : {std::pair{static_cast<QWidget*>(list), "batch_list"}, std::pair{static_cast<QWidget*>(tracking), "batch_tracking"}}) {
+      shot->resize(1100, 320);
+      QApplication::processEvents();
+      EXPECT_TRUE(shot->grab().save(dir + u'/' + QLatin1String(name) + ".png"));
+    }
+}
+
+// The stock distribution offers the consigned stock after the warehouses:
+// ticked with 总仓 it gets a band 委托库存 of its own fields (3 矿泉水 = 10.5
+// at a consignee) and "-3," in the members sent.
+TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
+  test::FixtureSql("DELETE FROM baseOtherStock WHERE itype = '委托';"
+                   "INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES('委托', 10, 11, 3, 10.5, 10.5);");
+  dialogs.answer(1).answerTexts({"1", "-3"});
+  ASSERT_TRUE(OpenModule(StockDistributionPage().module));
+  TfrmQReport* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockDistributionPage()) page = p;
+  ASSERT_NE(page, nullptr);
+  BandedGrid* g = page->CurrentGrid();
+  QStringList bands;
+  for (int b = 0; b < g->model()->bandCount(); ++b) bands << g->model()->band(b).caption;
+  EXPECT_EQ(bands.join(", ").toStdString(), "商品信息, 总仓, 委托库存, 合计");
+  EXPECT_TRUE(page->SentText().contains("selectid=(1,-3,0)"));
+  EXPECT_EQ(Rows(*page, {"id", "Qty1", "Total1", "wtQty", "wtTotal", "SumQty", "SumTotal"}),
+            "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
 }
 
 // The transfer ledgers show each line's receiving and issuing warehouse in

@@ -137,7 +137,9 @@ const std::vector<const StatsDecl*>& StockDocumentPages() {
 }
 
 const StatsDecl& StockDistributionPage() {
-  static const GroupDecl group{0, QStringLiteral("仓库选择组"), Dim::Warehouse};
+  // the warehouses and the goods held by consignees (委托库存, -3)
+  static const GroupDecl group{0, QStringLiteral("仓库选择组"), Dim::Warehouse,
+                               {{-3, QStringLiteral("委托库存"), QStringLiteral("wtQty"), QStringLiteral("wtTotal")}}};
   static const StatsDecl d = [] {
     StatsDecl s;
     s.title = QStringLiteral("库存状况分布");
