@@ -74,22 +74,29 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
   BandedGrid* g = grid == 0 ? dbX() : dbX2();
   if (LineSet().kind == LineKind::Documents) return;  // the form handles that grid itself
   g->setEnterMovesToNextCell(true);  // lines are typed cell after editable cell
-  // the handlers of a grid work on that grid
+  // the handlers of a grid work on that grid; whether a cell is editable is
+  // asked whenever a grid is drawn or the cursor moves, so it looks at that
+  // grid's lines and leaves the grid in use as it was (else drawing the
+  // lower grid left it current and the upper grid's cells were judged by
+  // the lower grid's lines: the cursor skipped a picked line's quantity)
   g->model()->setCanEdit([this, grid](int record, const QString& field) {
-    if (grid != 0) SelectGrid(grid);
-    return GridEditing(record, field);
+    const int inUse = SelectedGrid();
+    if (inUse != grid) SelectGrid(grid);
+    const bool allowed = GridEditing(record, field);
+    if (inUse != grid) SelectGrid(inUse);
+    return allowed;
   });
   connect(g, &BandedGrid::cellEdited, this, [this, grid](int row, const QString& f) {
-    if (grid != 0) SelectGrid(grid);
+    if (SelectedGrid() != grid) SelectGrid(grid);
     GridEditValueChanged(row, f);
   });
   connect(g, &BandedGrid::focusedRowChanged, this, [this, grid](int row) {
-    if (grid != 0) SelectGrid(grid);
+    if (SelectedGrid() != grid) SelectGrid(grid);
     GridFocusedRowChanged(row);
   });
   connect(g, &BandedGrid::cellButtonClicked, this,
           [this, grid](int row, const QString& f, int index, const QString& text) {
-            if (grid != 0) SelectGrid(grid);
+            if (SelectedGrid() != grid) SelectGrid(grid);
             const QString l = f.toLower();
             if (LineSet().kind == LineKind::Accounts) {
               if (l == line::AccountCode.toLower() || l == line::AccountName.toLower()) AccountButtonClick(row, text);
@@ -101,7 +108,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
               LineStockButtonClick(row, index < 0 ? 0 : index, text);
           });
   connect(g, &BandedGrid::cellDoubleClicked, this, [this, grid](int row, const QString& f) {
-    if (grid != 0) SelectGrid(grid);
+    if (SelectedGrid() != grid) SelectGrid(grid);
     CellButtonClick(row, f);
   });
   g->setRowStyle([this](int record) {
@@ -247,7 +254,7 @@ void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
   const WarehouseRef w = CalcContextNow().headerWarehouse;
   if (lines_.Id(line::StockId, r) == 0 && w.id > 0 && LineWarehouseShown(lines_))
     SetLineWarehouse(lines_, r, w);
-  dbX()->setFocus();
+  CurrentGrid()->setFocus();  // the grid the goods went into (the lower one of a two-grid form)
 }
 
 void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QString& editorText) {
