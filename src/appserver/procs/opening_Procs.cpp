@@ -497,28 +497,43 @@ bool AnswerKmPage(ProcContext& c) {
   // the pickers of the same query types search by code, names and pinyin initials
   const QString all = Sub(c, QStringLiteral("kmStr")).value(QStringLiteral("allfilter")).trimmed();
   if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
-  // the posted amounts per account: in all, in this month and in each month of this year
+  // the posted amounts per account: in all, in this month and in each month
+  // of this year; the balance sheet of a past month period sends its year
+  // (";year="): then the months are that year's and Total00 is the balance
+  // before it
+  const int year = int(ToInt(Sub(c, QStringLiteral("filter")).value(QStringLiteral("year"))));
+  const QString yearText = year > 0 ? QStringLiteral("'%1-'").arg(year) : QStringLiteral("strftime('%Y-', 'now')");
+  // the balance sheet counts the movements of liability and equity
+  // accounts (class paths from 2 and 5) as credit less debit, as their
+  // openings are entered
+  const QString move = q == QStringLiteral("资产负债表")
+                           ? QStringLiteral("(CASE WHEN CAST(k.par_jl AS INTEGER) IN (2, 5) THEN d.LendTotal - d.dbTotal ELSE d.dbTotal - d.LendTotal END)")
+                           : QStringLiteral("(d.dbTotal - d.LendTotal)");
   QString months;
   for (int m = 1; m <= 12; ++m)
-    months += QStringLiteral(", sum(CASE WHEN substr(d.date, 1, 7) = strftime('%Y-', 'now') || '%1' THEN d.dbTotal - "
-                             "d.LendTotal ELSE 0 END) AS t%1")
-                  .arg(m, 2, 10, QLatin1Char('0'));
+    months += QStringLiteral(", sum(CASE WHEN substr(d.date, 1, 7) = %2 || '%1' THEN %3 ELSE 0 END) AS t%1")
+                  .arg(m, 2, 10, QLatin1Char('0'))
+                  .arg(yearText, move);
+  if (year > 0)
+    months += QStringLiteral(", sum(CASE WHEN d.date < '%1-01-01' THEN %2 ELSE 0 END) AS bf").arg(year).arg(move);
+  else
+    months += QStringLiteral(", 0 AS bf");
   QString sums;
   for (int m = 1; m <= 12; ++m)
     sums += QStringLiteral(", round(ifnull(sum(s.t%1), 0), 4) AS Total%1").arg(m, 2, 10, QLatin1Char('0'));
   const QString sql =
-      QStringLiteral("WITH d AS (SELECT d.km_id, sum(d.dbTotal - d.LendTotal) AS total, sum(CASE WHEN substr(d.date, 1, 7) = "
-                     "strftime('%Y-%m', 'now') THEN d.dbTotal - d.LendTotal ELSE 0 END) AS fs") +
+      QStringLiteral("WITH d AS (SELECT d.km_id, sum(%1) AS total, sum(CASE WHEN substr(d.date, 1, 7) = "
+                     "strftime('%Y-%m', 'now') THEN %1 ELSE 0 END) AS fs").arg(move) +
       months +
-      QStringLiteral(" FROM djKmDetail AS d WHERE d.dj_state = 2 GROUP BY d.km_id), "
-                     "s AS (SELECT m.id, m.par_jl, m.qctotal, d.total, d.fs") ;
+      QStringLiteral(" FROM djKmDetail AS d LEFT JOIN baseKM AS k ON k.id = d.km_id WHERE d.dj_state = 2 GROUP BY d.km_id), "
+                     "s AS (SELECT m.id, m.par_jl, m.qctotal, ifnull(d.bf, 0) AS bf, d.total, d.fs") ;
   QString tcols;
   for (int m = 1; m <= 12; ++m) tcols += QStringLiteral(", d.t%1").arg(m, 2, 10, QLatin1Char('0'));
   const QString full =
       sql + tcols +
       QStringLiteral(" FROM baseKM AS m LEFT JOIN d ON d.km_id = m.id WHERE m.del = 0) "
                      "SELECT a.id, a.code, a.fullname, a.fullname AS kmname, a.name, a.pym, a.comment, a.kmtype, a.par_id, "
-                     "a.par_jl, a.leveal, a.sonnum, round(ifnull(sum(s.qctotal), 0), 4) AS Total00") +
+                     "a.par_jl, a.leveal, a.sonnum, round(ifnull(sum(s.qctotal), 0) + ifnull(sum(s.bf), 0), 4) AS Total00") +
       sums +
       QStringLiteral(", round(ifnull(sum(s.fs), 0), 4) AS fsTotal, round(ifnull(sum(s.fs), 0), 4) AS tempTotal, "
                      "round(ifnull(sum(s.qctotal), 0) + ifnull(sum(s.total), 0), 4) AS Total, 0 AS qty, "

@@ -1,0 +1,244 @@
+// The finance and management procedures against a small set of books over
+// November and December 2026 with fourteen month periods, every figure
+// computed by hand.
+#include <gtest/gtest.h>
+
+#include "../procs/ProcsFixture.h"
+
+namespace tovrin::server::test {
+
+namespace {
+
+// Accounts (class paths from the class account): 1 资产类 {8 现金 1000,
+// 9 银行存款 5000, 18 应收账款}, 2 负债类 {19 应付账款 800}, 5 所有者权益
+// {50 实收资本 5200}, 3 收入类 {30 利息收入}, 4 费用类 {40 房租, 41 水电费}.
+// Periods 1..14: the months 2025-11 .. 2026-12.
+//   D1 sale          2026-11-10 partner 11: 10 pcs, 500, cost 300; receivable +500
+//   D2 receipt       2026-11-20 partner 11: cash +200, receivable account -200; receivable -200
+//   D9 payment       2026-11-25 partner 10: bank -150, payable account -150; payable -150
+//   D3 purchase      2026-12-05 partner 10: 20 pcs, 400; payable +400
+//   D4 sale          2026-12-08 partner 11: 4 pcs, 240, cost 120; bank +240
+//   D5 sales return  2026-12-08 partner 11: 1 pc, 60, cost 30; cash -60
+//   D6 cash expense  2026-12-15: 房租 +300, cash -300
+//   D7 other income  2026-12-20: 利息收入 +50, bank +50
+//   D8 transfer      2026-12-28: bank -100, cash +100
+class FinanceReportsTest : public ProcsTest {
+ protected:
+  void SetUp() override {
+    ProcsTest::SetUp();
+    QString periods;
+    for (int i = 1; i <= 14; ++i) {
+      const QDate first = QDate(2025, 11, 1).addMonths(i - 1);
+      periods += QStringLiteral("%1(%2, 0, '%3', '%4', '%5')")
+                     .arg(i > 1 ? "," : "")
+                     .arg(i)
+                     .arg(first.toString("yyyy年MM月"), first.toString("yyyy-MM-dd"),
+                          first.addMonths(1).addDays(-1).toString("yyyy-MM-dd"));
+    }
+    ExecDirect(QString::fromUtf8(
+                   "DELETE FROM baseKM; DELETE FROM baseKMInterface; DELETE FROM sysperiod;"
+                   "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype, qctotal, ordercode) VALUES"
+                   " (1, '1', '资产类', '资产类', 0, '1,', 3, 0, 0, '1'), (8, '101', '现金', '现金', 1, '1,8,', 0, 1, 1000, '101'),"
+                   " (9, '102', '银行存款', '银行存款', 1, '1,9,', 0, 1, 5000, '102'),"
+                   " (18, '112', '应收账款', '应收账款', 1, '1,18,', 0, 4, 0, '112'),"
+                   " (2, '2', '负债类', '负债类', 0, '2,', 1, 0, 0, '2'), (19, '211', '应付账款', '应付账款', 2, '2,19,', 0, 4, 800, '211'),"
+                   " (3, '3', '收入类', '收入类', 0, '3,', 1, 2, 0, '3'), (30, '301', '利息收入', '利息收入', 3, '3,30,', 0, 2, 0, '301'),"
+                   " (4, '4', '费用类', '费用类', 0, '4,', 2, 3, 0, '4'), (40, '401', '房租', '房租', 4, '4,40,', 0, 3, 0, '401'),"
+                   " (41, '402', '水电费', '水电费', 4, '4,41,', 0, 3, 0, '402'),"
+                   " (5, '5', '所有者权益', '所有者权益', 0, '5,', 1, 0, 0, '5'),"
+                   " (50, '501', '实收资本', '实收资本', 5, '5,50,', 0, 0, 5200, '501');"
+                   "INSERT INTO baseKMInterface(name, km_id) VALUES ('全部现金合计', 8), ('全部银行存款合计', 9),"
+                   " ('应收款合计', 18), ('应付款合计', 19);"
+                   "INSERT INTO sysperiod(id, type, name, beginDate, EndDate) VALUES") +
+               periods + QStringLiteral(";"));
+    doc(1, 1, "2026-11-10", 11);
+    line(1, 10, 500, 300);
+    arap(1, "2026-11-10", 11, 500, 0);
+    doc(2, 21, "2026-11-20", 11);
+    km(2, 8, "2026-11-20", 200, 0);
+    km(2, 18, "2026-11-20", 0, 200);
+    arap(2, "2026-11-20", 11, -200, 0);
+    doc(9, 22, "2026-11-25", 10);
+    km(9, 9, "2026-11-25", 0, 150);
+    km(9, 19, "2026-11-25", 150, 0);
+    arap(9, "2026-11-25", 10, 0, -150);
+    doc(3, 5, "2026-12-05", 10);
+    line(3, 20, 400, 400);
+    arap(3, "2026-12-05", 10, 0, 400);
+    doc(4, 1, "2026-12-08", 11);
+    line(4, 4, 240, 120);
+    km(4, 9, "2026-12-08", 240, 0);
+    doc(5, 2, "2026-12-08", 11);
+    line(5, 1, 60, 30);
+    km(5, 8, "2026-12-08", 0, 60);
+    doc(6, 17, "2026-12-15", 0);
+    km(6, 40, "2026-12-15", 300, 0);
+    km(6, 8, "2026-12-15", 0, 300);
+    doc(7, 19, "2026-12-20", 0);
+    km(7, 30, "2026-12-20", 0, 50);
+    km(7, 9, "2026-12-20", 50, 0);
+    doc(8, 32, "2026-12-28", 0);
+    km(8, 9, "2026-12-28", 0, 100);
+    km(8, 8, "2026-12-28", 100, 0);
+  }
+
+  void doc(qint64 id, int type, const char* date, qint64 partner) {
+    ExecDirect(QStringLiteral("INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state, isred, isredword, "
+                              "summery) VALUES(%1, %2, 'D%1', '%3', %4, 2, 0, 2, 0, 0, '')")
+                   .arg(id)
+                   .arg(type)
+                   .arg(QLatin1String(date))
+                   .arg(partner));
+  }
+  void line(qint64 id, double qty, double total, double cost) {
+    ExecDirect(QStringLiteral("INSERT INTO djList(id, goodsid, qty, discounttotal, costtotal, dj_state) VALUES(%1, 100, %2, %3, %4, 2)")
+                   .arg(id)
+                   .arg(qty)
+                   .arg(total)
+                   .arg(cost));
+  }
+  void km(qint64 id, qint64 account, const char* date, double debit, double credit) {
+    ExecDirect(QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, jsr_id, dep_id) "
+                              "SELECT %1, %2, 0, %3, %4, 2, '%5', wldw_id, jsr_id, dep_id FROM djindex WHERE id = %1")
+                   .arg(id)
+                   .arg(account)
+                   .arg(debit)
+                   .arg(credit)
+                   .arg(QLatin1String(date)));
+  }
+  void arap(qint64 id, const char* date, qint64 partner, double ys, double yf) {
+    ExecDirect(QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) "
+                              "VALUES(%1, 0, '%2', %3, 0, %4, %5, 0, 0)")
+                   .arg(id)
+                   .arg(QLatin1String(date))
+                   .arg(partner)
+                   .arg(ys)
+                   .arg(yf));
+  }
+};
+
+QString Request(const QString& extra) {
+  ParamList p;
+  for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(k, ";czy_id=1");
+  ParamList e(extra);
+  p.merge(e);
+  return p.text();
+}
+
+const QStringList kStatus{"xsqty", "xstotal", "xsthQty", "xsthTotal", "jhQty", "jhTotal", "xjsk", "xjfk", "yhsk", "yhfk",
+                          "yszk", "yfzk", "fyTotal", "xssrTotal", "xsCostTotal", "xsmlTotal", "zsr", "zzc", "jlr"};
+
+QStringList With(const QString& key, const QStringList& rest) { return QStringList{key} + rest; }
+
+}  // namespace
+
+// By year, month and day: the movements of each row; sales income less the
+// return, its cost, the margin, other income and expenses into the profit.
+TEST_F(FinanceReportsTest, BusinessStatusByYearMonthAndDay) {
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    QStringList fields;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // Nov: income 500, cost 300, profit 200; Dec: income 240 - 60 = 180, cost 90, other income 50,
+      // expenses 300: total income 230, expenditure 390, profit -160
+      {"year, moved months only", "PX_Get_JYZKNB", Request("QueryType=JYZKNB\nfilter=;isnull=1;year=2026"),
+       With("Month", kStatus),
+       "11 10 500 0 0 0 0 200 0 0 150 300 -150 0 500 300 200 500 300 200 | "
+       "12 4 240 1 60 20 400 100 360 290 100 0 400 300 180 90 90 230 390 -160"},
+      {"month, moved days only", "PX_Get_JYZKYB", Request("QueryType=JYZKYB\nfilter=;isnull=1;year=2026;month=12"),
+       {"date", "xstotal", "xsthTotal", "jhTotal", "xjsk", "xjfk", "yhsk", "yhfk", "fyTotal", "jlr"},
+       "2026-12-05 0 0 400 0 0 0 0 0 0 | 2026-12-08 240 60 0 0 60 240 0 0 90 | 2026-12-15 0 0 0 0 300 0 0 300 -300 | "
+       "2026-12-20 0 0 0 0 0 50 0 0 50 | 2026-12-28 0 0 0 100 0 0 100 0 0"},
+      {"day, by document", "PX_Get_JYZKRB", Request("QueryType=JYZKRB\nfilter=;isred=1\nBeginDate=2026-12-08\nEndDate=2026-12-08"),
+       {"code", "djtype", "dw_dwqm", "xsqty", "xsthQty", "xjfk", "yhsk", "xssrTotal", "xsCostTotal", "jlr"},
+       "D4 1 客户乙 4 0 0 240 240 120 120 | D5 2 客户乙 0 1 60 0 -60 -30 -30"},
+      {"partner 10 only", "PX_Get_JYZKNB", Request("QueryType=JYZKNB\nfilter=;isnull=1;year=2026\nwldwStr=;czy_id=1;id=10;issub=1"),
+       {"Month", "jhTotal", "yhfk", "yfzk"}, "11 0 150 -150 | 12 400 0 400"},
+      {"partner 11 only", "PX_Get_JYZKNB", Request("QueryType=JYZKNB\nfilter=;isnull=1;year=2026\nwldwStr=;czy_id=1;id=11;issub=1"),
+       {"Month", "xssrTotal", "xjsk", "yhsk"}, "11 500 200 0 | 12 180 0 240"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, c.fields), c.expected);
+  }
+  // without isnull every month (day) of the period is a row
+  Rows all = Proc(*admin_, "PX_Get_JYZKNB", Request("QueryType=JYZKNB\nfilter=;isnull=0;year=2026"));
+  EXPECT_EQ(all->recordCount(), 12);
+  Rows days = Proc(*admin_, "PX_Get_JYZKYB", Request("QueryType=JYZKYB\nfilter=;isnull=0;year=2026;month=11"));
+  EXPECT_EQ(days->recordCount(), 30);
+}
+
+// The balances carried into a period (the opening cash and bank the pages
+// run forward).
+TEST_F(FinanceReportsTest, CashAndBankCarriedIntoThePeriod) {
+  const QString sql = "SELECT dbo.fnGetKMTotal00(dbo.fnGetInterfaceKMID('全部现金合计'),'%1',0,0,0,0) as xjtotal,"
+                      "dbo.fnGetKMTotal00(dbo.fnGetInterfaceKMID('全部银行存款合计'),'%1',0,0,0,0) as yhtotal";
+  for (auto [date, expected] : std::vector<std::pair<const char*, std::string>>{
+           {"2026-01-01", "1000 5000"}, {"2026-12-01", "1200 4850"}, {"2026-12-08", "1200 4850"}, {"2027-01-01", "940 5040"}}) {
+    Rows r = Query(sql.arg(QLatin1String(date)));
+    EXPECT_EQ(QStringLiteral("%1 %2").arg(r->fieldByName("xjtotal").asString(), r->fieldByName("yhtotal").asString()).toStdString(),
+              expected)
+        << date;
+  }
+}
+
+// The annual expenses and the operating result by calendar month: classes
+// sum their accounts; the computed lines carry "利润".
+TEST_F(FinanceReportsTest, AnnualExpensesAndOperatingResult) {
+  EXPECT_EQ(ProcRows("PX_Get_NDFYBB", Request("filter=;year=2026;itype=1\nkmStr=;czy_id=1;QueryType=费用类型合计"),
+                     {"id", "sonnum", "kmname", "je11", "je12", "jesum"}),
+            "4 2 费用类 0 300 300 | 40 0 房租 0 300 300 | 41 0 水电费 0 0 0");
+  // accounting months: the periods ending in 2026 are 2026-01 .. 2026-12
+  EXPECT_EQ(ProcRows("PX_Get_NDFYBB", Request("filter=;year=2026;itype=0"), {"id", "je12", "jesum"}), "4 300 300 | 40 300 300 | 41 0 0");
+  EXPECT_EQ(ProcRows("PX_Get_LRB", Request("filter=;year=2026;itype=1\nkmStr=;czy_id=1;QueryType=利润表"),
+                     {"kmname", "InterfaceKMName", "Total11", "Total12", "Total"}),
+            "销售收入 利润 500 180 680 | 销售成本 利润 300 90 390 | 销售毛利 利润 200 90 290 | 收入类  0 50 50 | 利息收入  0 50 50 | "
+            "费用类  0 300 300 | 房租  0 300 300 | 水电费  0 0 0 | 净利润 利润 200 -160 40");
+  // partner 11 only: its sales; the accounts' rows carry no partner
+  EXPECT_EQ(ProcRows("PX_Get_LRB", Request("filter=;year=2026;itype=1;gaojichaxun=1\nwldwStr=;czy_id=1;id=11;issub=1"),
+                     {"kmname", "Total"}),
+            "销售收入 680 | 销售成本 390 | 销售毛利 290 | 收入类 0 | 利息收入 0 | 费用类 0 | 房租 0 | 水电费 0 | 净利润 290");
+}
+
+// The owner's figures and the five analyses over both months.
+TEST_F(FinanceReportsTest, OwnerFiguresAndAnalyses) {
+  const QString range = "BeginDate=2026-11-01\nEndDate=2026-12-31\nkmStr=;czy_id=1";
+  Rows figures = Proc(*admin_, "PX_Get_LBBB", "QueryType=LBBBTJ\n" + range);
+  QStringList shown;
+  for (figures->first(); !figures->eof(); figures->next())
+    shown << figures->fieldByName("xmName").asString() + "=" + figures->fieldByName("value").asString();
+  EXPECT_TRUE(shown.contains("销售金额=740.00")) << shown.join(',').toStdString();
+  EXPECT_TRUE(shown.contains("销售毛利=290.00"));
+  EXPECT_TRUE(shown.contains("回款金额=590.00"));  // cash 200 + 100, bank 240 + 50
+  EXPECT_TRUE(shown.contains("净利润=40.00"));
+  struct Case {
+    int item;
+    std::string expected;
+  } const cases[] = {{7, "测试商品 680"}, {6, "2026-11 500 | 2026-12 180"}, {8, "2026-11 200 | 2026-12 390"},
+                     {9, "2026-11 200 | 2026-12 90"}, {5, "2026-11 200 | 2026-12 -160"}, {0, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ProcRows("PX_Get_LBBB", QStringLiteral("QueryType=LBBBFX\nfilter=;ListItem=%1\n").arg(c.item) + range,
+                       {"fullname", "total"}),
+              c.expected)
+        << c.item;
+}
+
+// The balance sheet's amounts: the current balances, and a past month
+// period by its own year (the months of that year up to the period's).
+TEST_F(FinanceReportsTest, BalanceSheetAmountsOfAPastYear) {
+  const QStringList f{"id", "Total", "Total00", "Total11", "Total12"};
+  // liabilities and equity count credit less debit: the payment lowers the payable
+  EXPECT_EQ(ProcRows("PX_Get_KM", "QueryType=资产负债表\nkmStr=;czy_id=1\nfilter=;year=2026", f),
+            "1 5780 6000 -150 -70 | 8 940 1000 200 -260 | 9 5040 5000 -150 190 | 18 -200 0 -200 0 | 2 650 800 -150 0 | "
+            "19 650 800 -150 0 | 3 -50 0 0 -50 | 30 -50 0 0 -50 | 4 300 0 0 300 | 40 300 0 0 300 | 41 0 0 0 0 | "
+            "5 5200 5200 0 0 | 50 5200 5200 0 0");
+  // the year before: all of 2026 is after it
+  EXPECT_EQ(ProcRows("PX_Get_KM", "QueryType=资产负债表\nkmStr=;czy_id=1\nfilter=;year=2025", {"id", "Total00", "Total12"}).substr(0, 18),
+            "1 6000 0 | 8 1000 ");
+}
+
+}  // namespace tovrin::server::test
