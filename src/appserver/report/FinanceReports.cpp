@@ -471,12 +471,47 @@ void OperatingResult(ProcContext& c) {
   c.setDataSet(out);
 }
 
+// PX_Get_KMMXZ: the account rows of one account and its sub-accounts
+// (kmStr ";id=N") in the range, one row per document and account, total the
+// signed movement (debit - credit); ";isred=1" leaves out reversed
+// documents and their copies; ";orderby=1" by document date, else by
+// posting time.
+void AccountLedgerRows(ProcContext& c) {
+  const FilterString f = procs::Sub(c, QStringLiteral("filter"));
+  const qint64 account = ToInt(procs::Sub(c, QStringLiteral("kmStr")).value(QStringLiteral("id")));
+  procs::Where w;
+  w.add(QStringLiteral("d.dj_state = 2"));
+  w.add(SubtreeOf(QStringLiteral("baseKM"), QStringLiteral("d.km_id")), {V(account)});
+  const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
+  const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
+  if (!begin.isEmpty()) w.add(QStringLiteral("d.date >= ?"), {Value(begin)});
+  if (!end.isEmpty()) w.add(QStringLiteral("d.date < ?"), {Value(end + u'~')});
+  AddScopes(c, w, QStringLiteral("d"), false);
+  if (ToInt(f.value(QStringLiteral("isred"))) == 1) w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
+  const QString order = ToInt(f.value(QStringLiteral("orderby"))) == 1 ? QStringLiteral("a.date, a.id")
+                                                                        : QStringLiteral("ifnull(a.postDateTime, a.date), a.id");
+  std::vector<Value> binds;
+  const QString where = Bound(w, binds);
+  procs::Answer(c,
+                QStringLiteral("SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, a.code, "
+                               "substr(a.date, 1, 10) AS date, ") +
+                    TypeCaptions(QStringLiteral("a.djType")) +
+                    QStringLiteral(" AS dj_Caption, a.summery, a.comment, ifnull(z.code, '') AS zyCode, ifnull(z.fullname, '') AS "
+                                   "zyName, k.code AS kmcode, k.fullname AS kmName, round(sum(d.dbTotal), 4) AS dbtotal, "
+                                   "round(sum(d.LendTotal), 4) AS Lendtotal, round(sum(d.dbTotal - d.LendTotal), 4) AS total FROM "
+                                   "djKmDetail AS d JOIN djindex AS a ON a.id = d.id JOIN baseKM AS k ON k.id = d.km_id LEFT JOIN "
+                                   "baseZY AS z ON z.id = a.jsr_id") +
+                    where + QStringLiteral(" GROUP BY a.id, d.km_id ORDER BY ") + order,
+                binds);
+}
+
 TOVRIN_REGISTER_PROC("PX_Get_JYZKNB", StatusByYear);
 TOVRIN_REGISTER_PROC("PX_Get_JYZKYB", StatusByMonth);
 TOVRIN_REGISTER_PROC("PX_Get_JYZKRB", StatusByDay);
 TOVRIN_REGISTER_PROC("PX_Get_LBBB", OwnerReport);
 TOVRIN_REGISTER_PROC("PX_Get_NDFYBB", AnnualExpenses);
 TOVRIN_REGISTER_PROC("PX_Get_LRB", OperatingResult);
+TOVRIN_REGISTER_PROC("PX_Get_KMMXZ", AccountLedgerRows);
 
 }  // namespace
 

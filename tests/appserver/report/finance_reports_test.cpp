@@ -186,6 +186,18 @@ TEST_F(FinanceReportsTest, CashAndBankCarriedIntoThePeriod) {
   }
 }
 
+// The account ledger's rows: the signed movement of each document in the range.
+TEST_F(FinanceReportsTest, AccountLedgerRows) {
+  const QString base = Request("filter=;isred=0;orderby=1\nkmStr=;czy_id=1;id=8;issub=1\nBeginDate=2026-12-01\nEndDate=2026-12-31");
+  EXPECT_EQ(ProcRows("PX_Get_KMMXZ", base, {"code", "kmName", "dbtotal", "Lendtotal", "total"}),
+            "D5 现金 0 60 -60 | D6 现金 0 300 -300 | D8 现金 100 0 100");
+  // the asset class takes its accounts: D2's receivable row nets out in November
+  EXPECT_EQ(ProcRows("PX_Get_KMMXZ",
+                     Request("filter=;isred=0;orderby=1\nkmStr=;czy_id=1;id=1;issub=1\nBeginDate=2026-11-01\nEndDate=2026-11-30"),
+                     {"code", "kmName", "total"}),
+            "D2 现金 200 | D2 应收账款 -200 | D9 银行存款 -150");
+}
+
 // The annual expenses and the operating result by calendar month: classes
 // sum their accounts; the computed lines carry "利润".
 TEST_F(FinanceReportsTest, AnnualExpensesAndOperatingResult) {
