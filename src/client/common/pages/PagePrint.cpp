@@ -28,13 +28,28 @@ void TfrmXAbstract::AddPrintVariables(QStringList& lines) {
 }
 
 print::PrintResult TfrmXAbstract::PrintPage(int mode) {
-  DataSet header, detail;
-  print::PrintResult result;
+  DataSet detail;
   try {
-    BuildPrintVariables(panBillTitle_, header);
     BuildPrintDetail(detail);
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
+    print::PrintResult result;
+    result.ok = false;
+    result.shown = true;
+    result.error = e.message();
+    return result;
+  }
+  return PrintPageData(*this, panBillTitle_, detail, PrintDetailShownNames(*CurrentGrid()), PageTitle(), mode);
+}
+
+print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const DataSet& detail,
+                                 const QStringList& defaultColumns, const QString& title, int mode) {
+  DataSet header;
+  print::PrintResult result;
+  try {
+    page.BuildPrintVariables(headerControl, header);
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), &page);
     result.ok = false;
     result.shown = true;
     result.error = e.message();
@@ -43,16 +58,16 @@ print::PrintResult TfrmXAbstract::PrintPage(int mode) {
   print::PrintJob job;
   job.header = &header;
   job.detail = &detail;
-  job.templateName = PageTitle();
-  job.defaultColumns = PrintDetailShownNames(*CurrentGrid());
-  job.hiddenVariables = HiddenPrintVariables(panBillTitle_);
+  job.templateName = title;
+  job.defaultColumns = defaultColumns;
+  job.hiddenVariables = HiddenPrintVariables(headerControl);
   job.printIni = &PrintIni();
-  job.parent = this;
-  job.showError = [this](const QString& error) { ShowInfo(kTip, error, this); };
+  job.parent = &page;
+  job.showError = [&page](const QString& error) { ShowInfo(kTip, error, &page); };
   result = print::RunPrintMode(mode, job);
   if (!result.ok && !result.shown && !result.cancelled && !result.error.isEmpty())
     ConfigIni().writeString(QStringLiteral("ErrorLog"), FormatDateTimeText(QDateTime::currentDateTime()),
-                            PageTitle() + QStringLiteral(": ") + result.error);
+                            title + QStringLiteral(": ") + result.error);
   return result;
 }
 

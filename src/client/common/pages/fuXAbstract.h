@@ -308,4 +308,11 @@ class TfrmXAbstract : public TfrmBase {
   DataSet cdsx_, cdsDown_, cdsTV_;
 };
 
+// Prints a page's detail with the print variables of its header control
+// under the template `title` by print mode (TfrmXAbstract::PrintPage for
+// pages without a grid); a failure the engine did not show is logged under
+// "ErrorLog" and returned, for the page to show.
+print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const DataSet& detail,
+                                 const QStringList& defaultColumns, const QString& title, int mode);
+
 }  // namespace tovrin
