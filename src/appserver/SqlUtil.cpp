@@ -1,5 +1,7 @@
 #include "appserver/SqlUtil.h"
 
+#include <charconv>
+
 #include <sqlite3.h>
 
 #include <QStringList>
@@ -90,6 +92,20 @@ QString Statement::text(int col) const {
 qint64 Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 double Statement::real(int col) const { return sqlite3_column_double(stmt_, col); }
 bool Statement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+
+QString IdArray(const std::vector<int64_t>& ids) {
+  QByteArray text;
+  text.reserve(qsizetype(ids.size()) * 8 + 2);
+  text += '[';
+  char digits[24];
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (i) text += ',';
+    const auto end = std::to_chars(digits, digits + sizeof digits, ids[i]).ptr;
+    text.append(digits, end - digits);
+  }
+  text += ']';
+  return QString::fromLatin1(text);
+}
 
 bool Exec(sqlite3* db, const QString& sql, QString* error) {
   char* err = nullptr;

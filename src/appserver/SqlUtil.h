@@ -61,6 +61,10 @@ class Statement {
 // Never for client SQL (see StatementCache.h).
 Statement ServerStatement(sqlite3* db, const QString& sql);
 
+// Ids as a JSON array ("[3,1,2]"), bound as one value where a statement
+// reads them with json_each(?): its text then stays the same for any list.
+QString IdArray(const std::vector<int64_t>& ids);
+
 // Runs one or more statements without results; false with the error text.
 bool Exec(sqlite3* db, const QString& sql, QString* error = nullptr);
 // Runs one or more statements; raises Error on failure.

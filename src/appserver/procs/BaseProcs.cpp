@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <QHash>
 #include <cmath>
 #include <exception>
@@ -350,36 +351,53 @@ struct StockFigures {
   std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
 };
 
-// The condition on goodsid for the goods rows of a list: a short list asks
-// for its own goods only, a long one for all of them; empty when the list
-// holds no goods.
-QString GoodsCondition(const data::Table& t) {
-  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum");
-  std::vector<int64_t> ids;
-  for (uint32_t r = 0; r < t.rows; ++r)
-    if (t.cols[size_t(sonCol)].ints[r] == 0) ids.push_back(t.cols[size_t(idCol)].ints[r]);
-  if (ids.empty()) return QString();
-  if (ids.size() > 2000) return QStringLiteral("goodsid IS NOT NULL");
-  QStringList l;
-  for (int64_t id : ids) l << QString::number(id);
-  return QStringLiteral("goodsid IN (%1)").arg(l.join(u','));
-}
+// The goods whose stock figures a list needs: a short list its own goods
+// only (their ids bound as one JSON array, so that the statements' texts stay
+// the same from one request to the next), a long one all of them.
+struct GoodsCondition {
+  QString sql;  // on an alias-free goodsid; empty when the list holds no goods
+  QString ids;  // the JSON array bound as :goods, when sql names it
 
-void ReadHeld(sqlite3* db, const Held& h, const QString& goodsCond, StockFigures* f) {
+  // The goods rows of the list t.
+  explicit GoodsCondition(const data::Table& t) {
+    const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum");
+    std::vector<int64_t> list;
+    for (uint32_t r = 0; r < t.rows; ++r)
+      if (t.cols[size_t(sonCol)].ints[r] == 0) list.push_back(t.cols[size_t(idCol)].ints[r]);
+    if (list.empty()) return;
+    if (list.size() > 2000) {
+      sql = QStringLiteral("goodsid IS NOT NULL");
+      return;
+    }
+    sql = QStringLiteral("goodsid IN (SELECT value FROM json_each(:goods))");
+    ids = IdArray(list);
+  }
+  GoodsCondition(QString all) : sql(std::move(all)) {}
+
+  // Binds the ids to st, a statement of text.arg(sql).
+  void bind(Statement& st) const {
+    if (const int at = sqlite3_bind_parameter_index(st.handle(), ":goods"); at > 0) st.bind(at, ids);
+  }
+};
+
+void ReadHeld(sqlite3* db, const Held& h, const GoodsCondition& goods, StockFigures* f) {
   if (!h.stockSql.isEmpty()) {
-    Statement st(db, h.stockSql.arg(goodsCond));
+    Statement st = ServerStatement(db, h.stockSql.arg(goods.sql));
+    goods.bind(st);
     while (st.step()) f->held[st.integer(0)] = {st.real(1), st.real(2)};
   }
   if (!h.openSql.isEmpty()) {
-    Statement o(db, h.openSql.arg(goodsCond));
+    Statement o = ServerStatement(db, h.openSql.arg(goods.sql));
+    goods.bind(o);
     while (o.step()) f->open[o.integer(0)] = o.real(1);
   }
 }
 
 // The units, read in the goods' index order.
-void ReadUnits(sqlite3* db, const QString& goodsCond, StockFigures* f) {
-  Statement u(db, QStringLiteral("SELECT Goodsid, rate, unit, id FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY Goodsid")
-                      .arg(QString(goodsCond).replace(QLatin1String("goodsid IN"), QLatin1String("Goodsid IN"))));
+void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
+  Statement u = ServerStatement(
+      db, QStringLiteral("SELECT goodsid, rate, unit, id FROM baseGoodsUnit WHERE rate > 0 AND %1 ORDER BY goodsid").arg(goods.sql));
+  goods.bind(u);
   std::vector<std::pair<QByteArray, QString>> names;  // the few unit names, made once each
   auto nameOf = [&](sqlite3_stmt* s) {
     const QByteArrayView raw(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_bytes(s, 2));
@@ -478,32 +496,38 @@ void WriteStockColumns(data::Table& t, const StockFigures& f) {
 
 void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
   StockFigures f;
-  const QString goodsCond = GoodsCondition(t);
-  if (!goodsCond.isEmpty()) {
-    ReadHeld(db, h, goodsCond, &f);
-    ReadUnits(db, goodsCond, &f);
+  const GoodsCondition goods(t);
+  if (!goods.sql.isEmpty()) {
+    ReadHeld(db, h, goods, &f);
+    ReadUnits(db, goods, &f);
   }
   WriteStockColumns(t, f);
 }
 
-// The order of the goods lists, and its key as a condition: the rows before
-// the row whose key is bound (sonnum, sonnum, ordercode, code, id).
+// The order of the goods lists.
 const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
-const char kBeforeKey[] = "a.sonnum > ? OR (a.sonnum = ? AND (a.ordercode, a.code, a.id) < (?, ?, ?))";
 
-// Reads a goods list (the rows of `w` over `from`, in the list's order)
-// with its stock columns. In a large set the rows' ids come first, from the
-// goods alone: a short list is then read by its ids, a long one in pieces on
-// peers of the request's connection (see SnapshotPeers), each piece a run of
-// the list's order cut at the keys of evenly spaced rows, beside the stock
-// figures of all goods; the pieces follow one another as the one query
-// gives them. Without peers the list is read by the one query.
-data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& from, const Where& w, const Held& h) {
-  constexpr qint64 kShortList = 2000;  // rows read by their ids, and the stock of their goods alone
+// Reads a goods list (the rows of `w` over the goods and `joins`, in the
+// list's order) with its stock columns. In a large set the rows' ids come
+// first, from the goods alone, and the rows are then read by their ids in
+// that order: a short list on the request's connection, a long one in runs
+// of its ids on peers of the request's connection (see SnapshotPeers), beside
+// the stock figures of all goods; the runs follow one another as the one
+// query gives them. Without peers the list is read by the one query.
+data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& joins, const Where& w, const Held& h) {
+  constexpr qint64 kShortList = 2000;  // rows read on the request's connection, with the stock of their goods alone
   constexpr int kPeers = 5;
-  constexpr size_t kListPieces = 4;
+  constexpr size_t kRunsPerConnection = 2;
+  // the goods in the order of the ids bound as a JSON array (the array is
+  // the outer loop, so the rows come in its order)
+  const QString byIds = q.select() + QStringLiteral(" FROM json_each(?1) AS j CROSS JOIN basegoods AS a ON a.id = j.value") + joins;
+  auto read = [&](sqlite3* db, const std::vector<int64_t>& ids, ResultPieces& into, size_t piece) {
+    Statement st = ServerStatement(db, byIds);
+    st.bind(1, IdArray(ids));
+    into.read(piece, st);
+  };
   auto alone = [&](const Where& where) {
-    Statement st = c.statement(q.select() + from + where.sql() + QLatin1String(kListOrder));
+    Statement st = c.statement(q.select() + QStringLiteral(" FROM basegoods AS a") + joins + where.sql() + QLatin1String(kListOrder));
     for (size_t i = 0; i < where.binds().size(); ++i) st.bind(int(i) + 1, where.binds()[i]);
     data::Table t = q.assemble(ReadTable(st));
     FillStockColumns(c.db(), t, h);
@@ -513,7 +537,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
     Statement count = c.statement(QStringLiteral("SELECT count(*) FROM basegoods"));
     if (!count.step() || count.integer(0) <= kShortList) return alone(w);
   }
-  std::vector<qint64> ids;
+  std::vector<int64_t> ids;
   {
     // (the unit joined to a row does not move it)
     Statement keys = c.statement(QStringLiteral("SELECT a.id FROM basegoods AS a") + w.sql() + QLatin1String(kListOrder));
@@ -521,56 +545,42 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
     while (keys.step()) ids.push_back(keys.integer(0));
   }
   if (qint64(ids.size()) <= kShortList) {
-    // the ids bound (as a JSON array), so that the statement's text stays
-    // the same from one request to the next and the connection keeps it
-    QStringList list;
-    for (qint64 id : ids) list << QString::number(id);
-    Where byId;
-    byId.add(QStringLiteral("a.id IN (SELECT value FROM json_each(?))"), {Value(u'[' + list.join(u',') + u']')});
-    return alone(byId);
+    ResultPieces one(1);
+    read(c.db(), ids, one, 0);
+    data::Table t = q.assemble(one.table());
+    FillStockColumns(c.db(), t, h);
+    return t;
   }
   SnapshotPeers peers(c.session().connection(), kPeers);
   if (peers.size() == 0) return alone(w);
-  // the keys where the pieces begin
-  std::vector<Where> pieces(kListPieces, w);
-  {
-    Statement key = c.statement(QStringLiteral("SELECT sonnum, ordercode, code FROM basegoods WHERE id = ?1"));
-    for (size_t i = 1; i < kListPieces; ++i) {
-      const qint64 id = ids[ids.size() * i / kListPieces];
-      key.reset();
-      key.bind(1, V(id));
-      if (!key.step()) return alone(w);
-      const std::vector<Value> at = {V(key.integer(0)), V(key.integer(0)), Value(key.text(1)), Value(key.text(2)), V(id)};
-      pieces[i - 1].add(QLatin1String(kBeforeKey), at);
-      pieces[i].add(QStringLiteral("NOT (%1)").arg(QLatin1String(kBeforeKey)), at);
-    }
-  }
-  ids = {};
-  // the work, dealt out over the connections in turn
-  ResultPieces read(kListPieces);
-  StockFigures held, units;
-  std::vector<std::function<void(sqlite3*)>> tasks;
-  for (size_t i = 0; i < kListPieces; ++i)
-    tasks.push_back([&, i](sqlite3* db) {
-      Statement st(db, q.select() + from + pieces[i].sql() + QLatin1String(kListOrder));
-      for (size_t b = 0; b < pieces[i].binds().size(); ++b) st.bind(int(b) + 1, pieces[i].binds()[b]);
-      read.read(i, st);
-    });
-  const QString all = QStringLiteral("goodsid IS NOT NULL");
+  // the work, taken by the connections as they come free: the stock
+  // figures first, then runs of ids, a few for each connection
+  StockFigures held, units, orders;
+  const GoodsCondition all(QStringLiteral("goodsid IS NOT NULL"));
   Held stockOnly = h, openOnly = h;
   stockOnly.openSql.clear();
   openOnly.stockSql.clear();
-  StockFigures orders;
+  std::vector<std::function<void(sqlite3*)>> tasks;
   tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, all, &held); });
   tasks.push_back([&](sqlite3* db) { ReadUnits(db, all, &units); });
   if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, all, &orders); });
   const int lanes = peers.size() + 1;
+  const size_t runs = size_t(lanes) * kRunsPerConnection;
+  ResultPieces pieces(runs);
+  std::vector<std::vector<int64_t>> runIds(runs);
+  for (size_t i = 0; i < runs; ++i) {
+    runIds[i].assign(ids.begin() + ptrdiff_t(ids.size() * i / runs), ids.begin() + ptrdiff_t(ids.size() * (i + 1) / runs));
+    tasks.push_back([&, i](sqlite3* db) { read(db, runIds[i], pieces, i); });
+  }
+  ids = {};
+  std::atomic<size_t> next{0};
   std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
   auto run = [&](int lane, sqlite3* db) {
     try {
-      for (size_t k = size_t(lane); k < tasks.size(); k += size_t(lanes)) tasks[k](db);
+      for (size_t k = next++; k < tasks.size(); k = next++) tasks[k](db);
     } catch (...) {
       failed[size_t(lane)] = std::current_exception();
+      next = tasks.size();  // the others stop after their task
     }
   };
   std::vector<std::thread> threads;
@@ -580,7 +590,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& f
   peers.passStops();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
-  data::Table t = q.assemble(read.table());
+  data::Table t = q.assemble(pieces.table());
   held.open = std::move(orders.open);
   held.units = std::move(units.units);
   held.unitsOf = std::move(units.unitsOf);
@@ -636,8 +646,7 @@ void GetGoods(ProcContext& c) {
                 .arg(held.qtyExpr, kind, partner));
     }
     const ColumnQuery list(ListColumns());
-    const QString from = QStringLiteral(" FROM basegoods AS a") + unitJoin;
-    data::Table t = ReadGoodsList(c, list, from, w, held);
+    data::Table t = ReadGoodsList(c, list, unitJoin, w, held);
     c.setPacket(data::encodeTable(t, nullptr));
     return;
   }

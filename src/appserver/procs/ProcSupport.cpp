@@ -74,6 +74,21 @@ void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds)
   c.setPacket(QueryPacket(c.db(), sql, binds));
 }
 
+namespace {
+
+// The members below class `id` of a tree table: the path begins with the
+// class's path. The path's bounds let the path index give the rows (a LIKE
+// with a pattern from a subquery is a scan); the LIKE keeps the match as it
+// was. Three "?" for the class id.
+QString BelowClass(const QString& a, const QString& table) {
+  const QString path = QStringLiteral("(SELECT par_jl%1 FROM %2 WHERE id = ? AND par_jl <> '')");
+  return QStringLiteral("%1.par_jl >= %2 AND %1.par_jl < %3 AND %1.par_jl LIKE %4")
+      .arg(a, path.arg(QString(), table), path.arg(QStringLiteral(" || char(1114111)"), table),
+           path.arg(QStringLiteral(" || '%'"), table));
+}
+
+}  // namespace
+
 void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString& table, bool leavesOnly,
                 const QString& alsoMatch) {
   w.add(a + QStringLiteral(".del = 0"));  // deleted records never show
@@ -84,9 +99,7 @@ void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString
   const QString all = f.value(QStringLiteral("allfilter")).trimmed();
   if (id > 0) {
     if (sub)
-      w.add(QStringLiteral("%1.id = ? OR %1.par_jl LIKE (SELECT par_jl || '%' FROM %2 WHERE id = ? AND par_jl <> '')")
-                .arg(a, table),
-            {V(id), V(id)});
+      w.add(QStringLiteral("%1.id = ? OR (%2)").arg(a, BelowClass(a, table)), {V(id), V(id), V(id), V(id)});
     else
       w.add(a + QStringLiteral(".id = ?"), {V(id)});
   } else if (!all.isEmpty()) {
@@ -105,8 +118,7 @@ void TreeFilter(Where& w, const FilterString& f, const QString& a, const QString
   } else if (list) {
     w.add(a + QStringLiteral(".sonnum = 0"));
     if (par > 0)
-      w.add(QStringLiteral("%1.par_jl LIKE (SELECT par_jl || '%' FROM %2 WHERE id = ? AND par_jl <> '')").arg(a, table),
-            {V(par)});
+      w.add(BelowClass(a, table), {V(par), V(par), V(par)});
   } else if (f.contains(QStringLiteral("par_id"))) {
     w.add(a + QStringLiteral(".par_id = ?"), {V(par)});
   } else if (leavesOnly) {

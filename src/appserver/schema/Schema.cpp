@@ -386,6 +386,11 @@ const std::vector<Step>& steps() {
                                        "caogaocishu, del ON basePanDianIndex") + stamp,
                     e);
       },
+      // 14 -> 15: the goods lists' order over the goods not deleted: their
+      // ids come from the index alone
+      [](sqlite3* db, QString* e) {
+        return exec(db, "CREATE INDEX IF NOT EXISTS ix_basegoods_list ON basegoods(sonnum, ordercode, code) WHERE del = 0;", e);
+      },
   };
   return s;
 }
