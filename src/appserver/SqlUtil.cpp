@@ -375,6 +375,32 @@ data::Table ColumnQuery::assemble(data::Table read) const {
   return t;
 }
 
+void ColumnQuery::addFilled(data::Table& read) const {
+  for (size_t i = 0; i < cols_.size(); ++i) {
+    if (source_[i] >= 0) continue;
+    read.defs.push_back(FieldDef{cols_[i].name, FieldType::Float, 0, false});
+    data::Column none(FieldType::Float);
+    none.nulls.assign(read.rows, 1);
+    none.dbls.assign(read.rows, 0);
+    read.cols.push_back(std::move(none));
+  }
+}
+
+QByteArray ColumnQuery::packet(const data::Table& read) const {
+  std::vector<FieldDef> defs;
+  std::vector<const data::Column*> cols;
+  size_t filled = distinct_.size();
+  for (size_t i = 0; i < cols_.size(); ++i) {
+    const size_t at = source_[i] >= 0 ? size_t(source_[i]) : filled++;
+    if (at >= read.cols.size()) throw Error(QStringLiteral("查询结果缺少字段 %1").arg(cols_[i].name));
+    FieldDef def = read.defs[at];
+    def.name = cols_[i].name;
+    defs.push_back(std::move(def));
+    cols.push_back(&read.cols[at]);
+  }
+  return data::encodeColumns(defs, cols, read.rows);
+}
+
 data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,
                          const std::vector<Value>& binds) {
   const ColumnQuery q(cols);

@@ -123,6 +123,11 @@ class ColumnQuery {
   explicit ColumnQuery(std::vector<SelectColumn> cols);
   QString select() const;  // "SELECT <each distinct expression once>"
   data::Table assemble(data::Table read) const;
+  // Without the copies of assemble: the columns without an expression
+  // appended to the table read (nulls, under their names, for the caller to
+  // fill), then the result's packet straight from those columns.
+  void addFilled(data::Table& read) const;
+  QByteArray packet(const data::Table& read) const;  // read as addFilled left it
 
  private:
   std::vector<SelectColumn> cols_, distinct_;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <span>
 #include <thread>
 #include <unordered_map>
 
@@ -340,14 +341,9 @@ int ColumnOf(const data::Table& t, const char* name) {
 struct StockFigures {
   std::unordered_map<int64_t, std::pair<double, double>> held;
   std::unordered_map<int64_t, double> open;
-  struct Unit {
-    double rate;
-    int64_t id;
-    QString name;
-  };
-  // each goods' units stay together in `units` (largest rate first), found
-  // by `unitsOf`
-  std::vector<Unit> units;
+  // each goods' units (rate, name) stay together in `units` (largest rate
+  // first), found by `unitsOf`
+  std::vector<std::pair<double, QString>> units;
   std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
 };
 
@@ -407,23 +403,28 @@ void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
     if (names.size() < 256) names.emplace_back(raw.toByteArray(), name);
     return name;
   };
-  auto& list = f->units;
+  struct Unit {
+    double rate;
+    int64_t id;
+    QString name;
+  };
+  std::vector<Unit> group;  // the units of one goods
   int64_t current = 0;
-  uint32_t begin = 0;
   auto close = [&] {
-    if (begin == list.size()) return;
-    std::sort(list.begin() + begin, list.end(),
-              [](const StockFigures::Unit& x, const StockFigures::Unit& y) { return x.rate != y.rate ? x.rate > y.rate : x.id < y.id; });
-    f->unitsOf[current] = {begin, uint32_t(list.size())};
+    if (group.empty()) return;
+    std::sort(group.begin(), group.end(), [](const Unit& x, const Unit& y) { return x.rate != y.rate ? x.rate > y.rate : x.id < y.id; });
+    const uint32_t begin = uint32_t(f->units.size());
+    for (Unit& n : group) f->units.emplace_back(n.rate, std::move(n.name));
+    f->unitsOf[current] = {begin, uint32_t(f->units.size())};
+    group.clear();
   };
   while (u.step()) {
     const int64_t g = u.integer(0);
-    if (g != current || list.empty()) {
+    if (g != current) {
       close();
       current = g;
-      begin = uint32_t(list.size());
     }
-    list.push_back({u.real(1), u.integer(3), nameOf(u.handle())});
+    group.push_back({u.real(1), u.integer(3), nameOf(u.handle())});
   }
   close();
 }
@@ -449,7 +450,6 @@ void WriteStockColumns(data::Table& t, const StockFigures& f) {
   data::Column &qtyCol = o.qty, &totalCol = o.total, &priceCol = o.price, &virtualCol = o.virtualQty, &unitsCol = o.units;
   const uint32_t from = uint32_t(uint64_t(t.rows) * run / runs), to = uint32_t(uint64_t(t.rows) * (run + 1) / runs);
   for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol, &unitsCol}) c->reserve(to - from);
-  std::vector<std::pair<double, QString>> rowUnits;
   for (uint32_t r = from; r < to; ++r) {
     if (t.cols[size_t(sonCol)].ints[r] != 0) {
       for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol}) c->appendDouble(0);
@@ -471,9 +471,9 @@ void WriteStockColumns(data::Table& t, const StockFigures& f) {
       priceCol.appendDouble(std::abs(qty) > 1e-9 ? std::round(total / qty * rate * 1e6) / 1e6 : 0);
       virtualCol.appendDouble(virtualQty / rate);
     }
-    rowUnits.clear();
+    std::span<const std::pair<double, QString>> rowUnits;
     if (const auto un = f.unitsOf.find(g); un != f.unitsOf.end())
-      for (uint32_t k = un->second.first; k < un->second.second; ++k) rowUnits.push_back({f.units[k].rate, f.units[k].name});
+      rowUnits = std::span(f.units).subspan(un->second.first, un->second.second - un->second.first);
     const QByteArray text = schema::QuantityInUnits(qty, rowUnits).toUtf8();
     unitsCol.appendUtf8(text.constData(), size_t(text.size()));
   }
@@ -513,7 +513,9 @@ const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
 // that order: a short list on the request's connection, a long one in runs
 // of its ids on peers of the request's connection (see SnapshotPeers), beside
 // the stock figures of all goods; the runs follow one another as the one
-// query gives them. Without peers the list is read by the one query.
+// query gives them. Without peers the list is read by the one query. The
+// table holds the distinct columns of q and the filled ones (see
+// ColumnQuery::addFilled).
 data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& joins, const Where& w, const Held& h) {
   constexpr qint64 kShortList = 2000;  // rows read on the request's connection, with the stock of their goods alone
   constexpr int kPeers = 5;
@@ -529,7 +531,8 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   auto alone = [&](const Where& where) {
     Statement st = c.statement(q.select() + QStringLiteral(" FROM basegoods AS a") + joins + where.sql() + QLatin1String(kListOrder));
     for (size_t i = 0; i < where.binds().size(); ++i) st.bind(int(i) + 1, where.binds()[i]);
-    data::Table t = q.assemble(ReadTable(st));
+    data::Table t = ReadTable(st);
+    q.addFilled(t);
     FillStockColumns(c.db(), t, h);
     return t;
   };
@@ -547,7 +550,8 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   if (qint64(ids.size()) <= kShortList) {
     ResultPieces one(1);
     read(c.db(), ids, one, 0);
-    data::Table t = q.assemble(one.table());
+    data::Table t = one.table();
+    q.addFilled(t);
     FillStockColumns(c.db(), t, h);
     return t;
   }
@@ -590,7 +594,8 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   peers.passStops();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
-  data::Table t = q.assemble(pieces.table());
+  data::Table t = pieces.table();
+  q.addFilled(t);
   held.open = std::move(orders.open);
   held.units = std::move(units.units);
   held.unitsOf = std::move(units.unitsOf);
@@ -646,8 +651,7 @@ void GetGoods(ProcContext& c) {
                 .arg(held.qtyExpr, kind, partner));
     }
     const ColumnQuery list(ListColumns());
-    data::Table t = ReadGoodsList(c, list, unitJoin, w, held);
-    c.setPacket(data::encodeTable(t, nullptr));
+    c.setPacket(list.packet(ReadGoodsList(c, list, unitJoin, w, held)));
     return;
   }
   if (q == QLatin1String("XZSP")) {

@@ -3,6 +3,7 @@
 // (fnGetStockQty, fnGetGoodsPrice, ...) registered on each connection.
 #include <QString>
 #include <QStringList>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ QStringList TableNames();
 // A base quantity in units given as (rate, name), largest rate first, as
 // fnGetBaseGoodsFZQty mode 0 writes it ("2箱3个"; the number alone without
 // units).
-QString QuantityInUnits(double base, const std::vector<std::pair<double, QString>>& units);
+QString QuantityInUnits(double base, std::span<const std::pair<double, QString>> units);
 
 // Names of the registered server functions (as the client writes them after
 // "dbo."), and whether a function returns text.

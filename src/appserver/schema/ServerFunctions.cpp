@@ -509,7 +509,7 @@ void fnGetGoodsPrice(sqlite3_context* c, int, sqlite3_value** a) {
 
 }  // namespace
 
-QString QuantityInUnits(double base, const std::vector<std::pair<double, QString>>& units) {
+QString QuantityInUnits(double base, std::span<const std::pair<double, QString>> units) {
   if (units.empty()) return numText(base);
   QString out = base < 0 ? QStringLiteral("-") : QString();
   double rest = std::abs(round4(base));

@@ -490,13 +490,22 @@ bool isDataPacket(const QByteArray& bytes) {
 namespace data {
 
 QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
-  const size_t n = order ? order->size() : t.rows;
+  std::vector<const Column*> cols;
+  cols.reserve(t.cols.size());
+  for (const Column& c : t.cols) cols.push_back(&c);
+  return encodeColumns(t.defs, cols, t.rows, order);
+}
+
+QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
+                         const std::vector<uint32_t>* order) {
+  Check(defs.size() == cols.size(), QStringLiteral("数据包的字段与列数不符"));
+  const size_t n = order ? order->size() : rows;
   size_t estimate = 64;
-  for (const Column& c : t.cols) estimate += 16 + n * 9 + c.chars.size() * 2 + c.bytes.size();
+  for (const Column* c : cols) estimate += 16 + n * 9 + c->chars.size() * 2 + c->bytes.size();
   Writer w(kHeaderSize + estimate);
   w.grow(kHeaderSize);  // the header goes in front once the body is known
-  w.put<uint32_t>(uint32_t(t.defs.size()));
-  for (const FieldDef& d : t.defs) {
+  w.put<uint32_t>(uint32_t(defs.size()));
+  for (const FieldDef& d : defs) {
     QByteArray name = d.name.toUtf8();
     w.put<uint16_t>(uint16_t(std::min<qsizetype>(name.size(), 0xFFFF)));
     w.raw(name.constData(), std::min<size_t>(size_t(name.size()), 0xFFFF));
@@ -504,16 +513,23 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
     w.put<int32_t>(d.size);
     w.put<uint8_t>(d.required ? 1 : 0);
   }
-  w.put<uint32_t>(t.defs.empty() ? 0 : uint32_t(n));
+  w.put<uint32_t>(defs.empty() ? 0 : uint32_t(n));
   // the check sum of the body so far (-1: made over the whole body at the end)
   int64_t crcSoFar = -1;
-  if (!t.defs.empty() && uint64_t(n) * t.cols.size() >= kParallelCells) {
+  if (!defs.empty() && uint64_t(n) * cols.size() >= kParallelCells) {
     // a large table: each column into its own buffer with its check sum, a
     // few at a time; the sums combine into the body's
-    std::vector<QByteArray> parts(t.cols.size());
-    std::vector<uLong> crcs(t.cols.size());
-    ParallelFor(t.cols.size(), kEncodeThreads, [&](size_t i) {
-      const Column& c = t.cols[i];
+    // (a column given again is written once)
+    std::vector<size_t> firstOf(cols.size()), distinct;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      firstOf[i] = size_t(std::find(cols.begin(), cols.begin() + ptrdiff_t(i), cols[i]) - cols.begin());
+      if (firstOf[i] == i) distinct.push_back(i);
+    }
+    std::vector<QByteArray> parts(cols.size());
+    std::vector<uLong> crcs(cols.size());
+    ParallelFor(distinct.size(), kEncodeThreads, [&](size_t j) {
+      const size_t i = distinct[j];
+      const Column& c = *cols[i];
       Writer cw(16 + n * 9 + c.chars.size() * 2 + c.bytes.size());
       if (order) {
         const std::vector<uint32_t>& o = *order;
@@ -524,6 +540,10 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
       parts[i] = std::move(cw.bytes());
       crcs[i] = crc32(0L, reinterpret_cast<const Bytef*>(parts[i].constData()), uInt(parts[i].size()));
     });
+    for (size_t i = 0; i < cols.size(); ++i) {
+      parts[i] = parts[firstOf[i]];
+      crcs[i] = crcs[firstOf[i]];
+    }
     const QByteArray& head = w.bytes();
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + kHeaderSize), uInt(head.size() - qsizetype(kHeaderSize)));
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -532,8 +552,9 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
       parts[i] = QByteArray();
     }
     crcSoFar = int64_t(crc);
-  } else if (!t.defs.empty()) {
-    for (const Column& c : t.cols) {
+  } else if (!defs.empty()) {
+    for (const Column* col : cols) {
+      const Column& c = *col;
       if (order) {
         const std::vector<uint32_t>& o = *order;
         writeColumn(w, c, [&](size_t i) { return o[i]; }, n);

@@ -47,8 +47,13 @@ QByteArray encodeValues(const std::vector<Value>& values);
 std::vector<Value> decodeValues(const QByteArray& bytes);  // raises Error when malformed
 
 namespace data {
+struct Column;
 // order: the physical records to write, in order (nullptr: all, physically)
 QByteArray encodeTable(const Table& table, const std::vector<uint32_t>* order);
+// The same for columns kept elsewhere, each under its definition (a column
+// may be given more than once, under other names), all of `rows` records.
+QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
+                         const std::vector<uint32_t>* order = nullptr);
 // Raises Error (with a Chinese message) on any malformed packet.
 Table decodeTable(const QByteArray& packet);
 }  // namespace data

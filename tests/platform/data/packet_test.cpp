@@ -7,6 +7,7 @@
 #include "DataFixture.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Packet.h"
+#include "platform/data/Table.h"
 
 using namespace tovrin;
 
@@ -110,6 +111,21 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
   ASSERT_EQ(dst.recordCount(), 260000);
   EXPECT_EQ(dst.cell(0, 0), Value(int64_t(259999)));
   expectSameContent(big, dst);
+
+  // columns given more than once, under other names (each written once):
+  // the packet of a table that holds copies of them
+  const data::Table& stored = big.storage();
+  data::Table copies;
+  copies.rows = stored.rows;
+  std::vector<const data::Column*> given;
+  for (const size_t c : {1, 0, 1, 3, 0}) {
+    FieldDef d = stored.defs[c];
+    d.name += QString::number(copies.defs.size());
+    copies.defs.push_back(d);
+    copies.cols.push_back(stored.cols[c]);
+    given.push_back(&stored.cols[c]);
+  }
+  EXPECT_EQ(data::encodeColumns(copies.defs, given, stored.rows), data::encodeTable(copies, nullptr));
 }
 
 TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
