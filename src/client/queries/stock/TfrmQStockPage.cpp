@@ -141,7 +141,8 @@ void TfrmQStockPage::pickWarehouse() {
   const QString filter = typed == edStock_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
   SelectBaseFlags flags;
   flags.cls = flags.all = true;
-  flags.rightsLimited = !Sys().SysOption(kOptionNoWarehouseRights);
+  // the option lifts the warehouse rights on the page that sends the rights token only
+  flags.rightsLimited = !(decl_.rightsToken && Sys().SysOption(kOptionNoWarehouseRights));
   TSelectInfo info;
   if (!SelectBase(QStringLiteral("cangku"), info, filter, flags, this)) return;
   edStock_->SetKeyText(info.id);
