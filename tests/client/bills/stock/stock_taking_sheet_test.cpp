@@ -3,6 +3,7 @@
 // posting and delete, and the files of the stock-taking terminal.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "StockFixture.h"
@@ -10,7 +11,9 @@
 #include "client/bills/stock/fuBillPDD.h"
 #include "client/queries/stock/TfrmQKCPD2.h"
 #include "common/Gbk.h"
+#include "client/common/core/Rights.h"
 #include "common/SqlText.h"
+#include "support/StandIn.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -234,9 +237,29 @@ TEST_F(SheetTest, TerminalFilesWrittenAndCountsReadBack) {
     EXPECT_TRUE(found) << name;
   }
 
+  // a dBase reader of another make reads the same rows (where one is installed)
+  if (QFile::exists("/usr/bin/python3")) {
+    QProcess py;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PYTHONIOENCODING", "utf-8");
+    py.setProcessEnvironment(env);
+    py.start("/usr/bin/python3", {"-c",
+                                  "import sys\ntry:\n  import dbfread\nexcept ImportError:\n  print('NONE'); sys.exit(0)\n"
+                                  "t = dbfread.DBF(sys.argv[1], encoding='gbk')\nprint(len(t.fields), t.field_names[2])\n"
+                                  "for r in t: print(list(r.values())[0])",
+                                  dir.filePath("aimasen.dbf")});
+    ASSERT_TRUE(py.waitForFinished(20000));
+    const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(out.isEmpty()) << py.readAllStandardError().toStdString();
+    if (out.first() != "NONE") {
+      EXPECT_EQ(out.first(), "9 商品名称");
+      EXPECT_TRUE(out.contains(code));
+    }
+  }
+
   // a barcode no goods has in line 2: nothing added, the user's file untouched
   const QString bad = dir.filePath("bad.txt");
-  const QByteArray badBytes = toGbk(code + ",12\r\nNO-SUCH,3\r\n");
+  const QByteArray badBytes = toGbk(code + ",12\r\nNO'SUCH,3\r\n");  // a quote in the file is text, not SQL
   {
     QFile out(bad);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -263,4 +286,36 @@ TEST_F(SheetTest, TerminalFilesWrittenAndCountsReadBack) {
   EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 0), 12);
   EXPECT_DOUBLE_EQ(f->Lines().Number("ykqty", 0), 12 - f->Lines().Number("kcqty", 0));
   EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 1), 1.5);
+}
+
+TEST_F(SheetTest, EachActionNeedsItsRight) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  const qint64 id = storedSheet("权限", w3);
+  AddOperator(core, "purchase", 7, {"300512", "30051201"});  // the list and its delete, nothing else
+  dmMain().Disconnect();
+  LogInTo(core, "purchase", "7");  // true only for an administrator without a password
+  MenuRights().Load();
+  queries::TfrmQKCPD2 page;
+  page.SetModuleCode("300512");
+  page.show();
+  ASSERT_TRUE(page.RunQuery());
+  EXPECT_TRUE(page.Tool("btnDel")->isVisible());
+  for (const char* t : {"btnAdd", "btnBill", "btnBillSave"}) EXPECT_FALSE(page.Tool(t)->isVisible()) << t;
+  const double sheets = number("SELECT count(*) FROM basePanDianIndex");
+  page.SetFocusedRow(rowOf(page, id));
+  page.btnBillSaveClick();  // the hot key reaches the handler: still refused
+  EXPECT_EQ(page.btnAddClick(), nullptr);
+  page.ToggleMark();
+  page.btnBillClick();
+  EXPECT_EQ(number("SELECT caogaocishu FROM basePanDianIndex WHERE id = " + SqlNum(id)), 0);
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex"), sheets);  // nothing merged
+  // the sheet itself: no store without 添加, no posting without 直接过账
+  auto f = sheetForm(id);
+  f->Lines().SetCell("pdqty", 0, 5);
+  f->CalcRow("pdqty", 0);
+  f->btnBillSaveToDraftClick();
+  EXPECT_TRUE(dialogs.askedTexts().contains(kNoRightText)) << dialogs.askedTexts().join("|").toStdString();
+  f->btnBillSaveClick();
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(id) + " AND caogaocishu = 0"), 1);
 }
