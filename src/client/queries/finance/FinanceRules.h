@@ -80,9 +80,10 @@ struct StatusCells {
   std::optional<Money> xjTotal, yhTotal;
   std::optional<double> mll, jll;
 };
-// The carried-forward row (first) and each row after it: the balances run
-// on through every row; a row shows its balance where the balance is not 0
-// and the row moved it; the rates where their divisor is not 0.
+// The carried-forward row (first; each balance where it is not 0) and each
+// row after it: the balances run on through every row; a row that moved a
+// balance shows it, 0 included; a row that did not keeps the server's
+// cell; the rates where their divisor is not 0.
 std::vector<StatusCells> StatusRunning(Money cash, Money bank, const std::vector<StatusRow>& rows);
 
 // ---------------------------------------------------------------- year reports

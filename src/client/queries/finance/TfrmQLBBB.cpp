@@ -96,7 +96,10 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
   grid_->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
   grid_->addColumn(QStringLiteral("项目"), QStringLiteral("xmName"), false, 211, 0);
   grid_->addColumn(QStringLiteral("内容"), QStringLiteral("value"), false, 90, 0);
+  grid_->column(2).alignment = Qt::AlignRight | Qt::AlignVCenter;
   grid_->setHeaderSorting(false);
+  grid_->setNumberedRowIndicator({}, QColor(Qt::black));  // the row's number in each indicator cell
+  grid_->setIndicatorWidth(40);
   grid_->setMinimumWidth(361);
   auto* right = new QWidget(split);
   auto* rl = new QVBoxLayout(right);

@@ -69,10 +69,11 @@ TEST(FinanceRules, StatusRunningBalancesAndRates) {
       {M(0), M(0), M(200), M(0), 120, 30, 40, -5},  // bank in: 1200; 25% and -12.5%
       {M(0), M(0), M(0), M(0), 0, 0, 0, 0},         // nothing moves: no balance, rates as sent
       {M(0), M(0), M(0), M(50), 800, 1, 0, 0},      // bank out: 1150; 0.125% -> 0.13
-      {M(30), M(30), M(0), M(0), 800, -1, 0, 0},    // cash back to 0: none; -0.125% -> -0.13
+      {M(30), M(0), M(0), M(0), 800, -1, 0, 0},     // cash in: 30; -0.125% -> -0.13
+      {M(0), M(30), M(0), M(0), 0, 0, 0, 0},        // cash back to 0: 0 is written, not the server's cell
   };
   const std::vector<StatusCells> cells = StatusRunning(M(0), M(1000), rows);
-  ASSERT_EQ(cells.size(), 5u);
+  ASSERT_EQ(cells.size(), 6u);
   EXPECT_FALSE(cells[0].xjTotal);
   EXPECT_EQ(cells[0].yhTotal, M(1000));
   EXPECT_EQ(cells[1].yhTotal, M(1200));
@@ -83,8 +84,10 @@ TEST(FinanceRules, StatusRunningBalancesAndRates) {
   EXPECT_FALSE(cells[2].jll);
   EXPECT_EQ(cells[3].yhTotal, M(1150));
   EXPECT_EQ(*cells[3].mll, 0.13);
-  EXPECT_FALSE(cells[4].xjTotal);
+  EXPECT_EQ(cells[4].xjTotal, M(30));
   EXPECT_EQ(*cells[4].mll, -0.13);
+  EXPECT_EQ(cells[5].xjTotal, M(0));
+  EXPECT_FALSE(cells[5].yhTotal);
 }
 
 TEST(FinanceRules, YearReportRequestsAndChartLines) {
