@@ -4,116 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "../procs/ProcsFixture.h"
+#include "support/FinanceBooks.h"
 
 namespace tovrin::server::test {
 
 namespace {
 
-// Accounts (class paths from the class account): 1 资产类 {8 现金 1000,
-// 9 银行存款 5000, 18 应收账款}, 2 负债类 {19 应付账款 800}, 5 所有者权益
-// {50 实收资本 5200}, 3 收入类 {30 利息收入}, 4 费用类 {40 房租, 41 水电费}.
-// Periods 1..14: the months 2025-11 .. 2026-12.
-//   D1 sale          2026-11-10 partner 11: 10 pcs, 500, cost 300; receivable +500
-//   D2 receipt       2026-11-20 partner 11: cash +200, receivable account -200; receivable -200
-//   D9 payment       2026-11-25 partner 10: bank -150, payable account -150; payable -150
-//   D3 purchase      2026-12-05 partner 10: 20 pcs, 400; payable +400
-//   D4 sale          2026-12-08 partner 11: 4 pcs, 240, cost 120; bank +240
-//   D5 sales return  2026-12-08 partner 11: 1 pc, 60, cost 30; cash -60
-//   D6 cash expense  2026-12-15: 房租 +300, cash -300
-//   D7 other income  2026-12-20: 利息收入 +50, bank +50
-//   D8 transfer      2026-12-28: bank -100, cash +100
+// The books of tests/support/FinanceBooks.h (goods 100 and partners 10 and
+// 11 are the procedure fixture's).
 class FinanceReportsTest : public ProcsTest {
  protected:
   void SetUp() override {
     ProcsTest::SetUp();
-    QString periods;
-    for (int i = 1; i <= 14; ++i) {
-      const QDate first = QDate(2025, 11, 1).addMonths(i - 1);
-      periods += QStringLiteral("%1(%2, 0, '%3', '%4', '%5')")
-                     .arg(i > 1 ? "," : "")
-                     .arg(i)
-                     .arg(first.toString("yyyy年MM月"), first.toString("yyyy-MM-dd"),
-                          first.addMonths(1).addDays(-1).toString("yyyy-MM-dd"));
-    }
-    ExecDirect(QString::fromUtf8(
-                   "DELETE FROM baseKM; DELETE FROM baseKMInterface; DELETE FROM sysperiod;"
-                   "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype, qctotal, ordercode) VALUES"
-                   " (1, '1', '资产类', '资产类', 0, '1,', 3, 0, 0, '1'), (8, '101', '现金', '现金', 1, '1,8,', 0, 1, 1000, '101'),"
-                   " (9, '102', '银行存款', '银行存款', 1, '1,9,', 0, 1, 5000, '102'),"
-                   " (18, '112', '应收账款', '应收账款', 1, '1,18,', 0, 4, 0, '112'),"
-                   " (2, '2', '负债类', '负债类', 0, '2,', 1, 0, 0, '2'), (19, '211', '应付账款', '应付账款', 2, '2,19,', 0, 4, 800, '211'),"
-                   " (3, '3', '收入类', '收入类', 0, '3,', 1, 2, 0, '3'), (30, '301', '利息收入', '利息收入', 3, '3,30,', 0, 2, 0, '301'),"
-                   " (4, '4', '费用类', '费用类', 0, '4,', 2, 3, 0, '4'), (40, '401', '房租', '房租', 4, '4,40,', 0, 3, 0, '401'),"
-                   " (41, '402', '水电费', '水电费', 4, '4,41,', 0, 3, 0, '402'),"
-                   " (5, '5', '所有者权益', '所有者权益', 0, '5,', 1, 0, 0, '5'),"
-                   " (50, '501', '实收资本', '实收资本', 5, '5,50,', 0, 0, 5200, '501');"
-                   "INSERT INTO baseKMInterface(name, km_id) VALUES ('全部现金合计', 8), ('全部银行存款合计', 9),"
-                   " ('应收款合计', 18), ('应付款合计', 19);"
-                   "INSERT INTO sysperiod(id, type, name, beginDate, EndDate) VALUES") +
-               periods + QStringLiteral(";"));
-    doc(1, 1, "2026-11-10", 11);
-    line(1, 10, 500, 300);
-    arap(1, "2026-11-10", 11, 500, 0);
-    doc(2, 21, "2026-11-20", 11);
-    km(2, 8, "2026-11-20", 200, 0);
-    km(2, 18, "2026-11-20", 0, 200);
-    arap(2, "2026-11-20", 11, -200, 0);
-    doc(9, 22, "2026-11-25", 10);
-    km(9, 9, "2026-11-25", 0, 150);
-    km(9, 19, "2026-11-25", 150, 0);
-    arap(9, "2026-11-25", 10, 0, -150);
-    doc(3, 5, "2026-12-05", 10);
-    line(3, 20, 400, 400);
-    arap(3, "2026-12-05", 10, 0, 400);
-    doc(4, 1, "2026-12-08", 11);
-    line(4, 4, 240, 120);
-    km(4, 9, "2026-12-08", 240, 0);
-    doc(5, 2, "2026-12-08", 11);
-    line(5, 1, 60, 30);
-    km(5, 8, "2026-12-08", 0, 60);
-    doc(6, 17, "2026-12-15", 0);
-    km(6, 40, "2026-12-15", 300, 0);
-    km(6, 8, "2026-12-15", 0, 300);
-    doc(7, 19, "2026-12-20", 0);
-    km(7, 30, "2026-12-20", 0, 50);
-    km(7, 9, "2026-12-20", 50, 0);
-    doc(8, 32, "2026-12-28", 0);
-    km(8, 9, "2026-12-28", 0, 100);
-    km(8, 8, "2026-12-28", 100, 0);
-  }
-
-  void doc(qint64 id, int type, const char* date, qint64 partner) {
-    ExecDirect(QStringLiteral("INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state, isred, isredword, "
-                              "summery) VALUES(%1, %2, 'D%1', '%3', %4, 2, 0, 2, 0, 0, '')")
-                   .arg(id)
-                   .arg(type)
-                   .arg(QLatin1String(date))
-                   .arg(partner));
-  }
-  void line(qint64 id, double qty, double total, double cost) {
-    ExecDirect(QStringLiteral("INSERT INTO djList(id, goodsid, qty, discounttotal, costtotal, dj_state) VALUES(%1, 100, %2, %3, %4, 2)")
-                   .arg(id)
-                   .arg(qty)
-                   .arg(total)
-                   .arg(cost));
-  }
-  void km(qint64 id, qint64 account, const char* date, double debit, double credit) {
-    ExecDirect(QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, jsr_id, dep_id) "
-                              "SELECT %1, %2, 0, %3, %4, 2, '%5', wldw_id, jsr_id, dep_id FROM djindex WHERE id = %1")
-                   .arg(id)
-                   .arg(account)
-                   .arg(debit)
-                   .arg(credit)
-                   .arg(QLatin1String(date)));
-  }
-  void arap(qint64 id, const char* date, qint64 partner, double ys, double yf) {
-    ExecDirect(QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) "
-                              "VALUES(%1, 0, '%2', %3, 0, %4, %5, 0, 0)")
-                   .arg(id)
-                   .arg(QLatin1String(date))
-                   .arg(partner)
-                   .arg(ys)
-                   .arg(yf));
+    ExecDirect(tovrin::test::FinanceBooksSql());
   }
 };
 
