@@ -10,6 +10,8 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/TfrmBaseTXBJ.h"
 #include "client/queries/finance/AccountLedger.h"
 #include "client/queries/finance/BalanceSheet.h"
@@ -206,7 +208,7 @@ struct FinancePagesTest : ::testing::Test {
   static T* Opened() {
     T* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<T*>(w)) found = p;
+      if (auto* p = qobject_cast<T*>(w); p && p->isVisible()) found = p;
     return found;
   }
 };
@@ -354,6 +356,28 @@ TEST_F(FinancePagesTest, OwnerChartPage) {
   page.cdsX().emptyDataSet();
   EXPECT_FALSE(page.btnprintClick());
   EXPECT_EQ(dialogs.last("info")->text, "无数据");
+}
+
+// Every page opens from its menu number; the report pages with a dialog close again when it is cancelled.
+TEST_F(FinancePagesTest, PagesOpenFromTheMenu) {
+  for (int m : {3021, 3022, 3023, 3030, 300705, 300707, 300708, 101310}) {
+    SCOPED_TRACE(m);
+    ASSERT_TRUE(RegisteredModule(m));
+  }
+  EXPECT_TRUE(OpenModule(3030));
+  EXPECT_NE(Opened<TfrmQLBBB>(), nullptr);
+  EXPECT_TRUE(OpenModule(300707));  // without its dialog
+  EXPECT_NE(Opened<TfrmQLRB>(), nullptr);
+  EXPECT_TRUE(OpenModule(300708));
+  ASSERT_NE(Opened<TfrmQCWZCFZB>(), nullptr);
+  EXPECT_EQ(Opened<TfrmQCWZCFZB>()->Mode(), 1);
+  dialogs.push({"filter", 0, {}});
+  OpenModule(3021);
+  EXPECT_EQ(Opened<TfrmQBusinessStatus>(), nullptr);
+  dialogs.push({"filter", 1, {"2026"}});
+  EXPECT_TRUE(OpenModule(3021));
+  ASSERT_NE(Opened<TfrmQBusinessStatus>(), nullptr);
+  EXPECT_EQ(Opened<TfrmQBusinessStatus>()->LabelText("lbDate"), "2026 年");
 }
 
 TEST_F(FinancePagesTest, Screenshots) {
