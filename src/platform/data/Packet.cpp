@@ -330,7 +330,40 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
   }
 }
 
-data::Table decodeBody(const char* p, size_t n) {
+// Moves rd past the column of n records that begins where it stands, as
+// readColumn would read it, without reading the values.
+void skipColumn(Reader& rd, data::Store store, uint32_t n, const QString& name) {
+  if (rd.get<uint8_t>()) rd.take((uint64_t(n) + 7) / 8);
+  switch (store) {
+    case data::Store::Ints: {
+      rd.take(16);
+      const uint8_t width = rd.get<uint8_t>();
+      if (width < 1 || width > 8) bad(QStringLiteral("字段 %1 的数值编码无效").arg(name));
+      rd.take(uint64_t(n) * width);
+      break;
+    }
+    case data::Store::Doubles: rd.take(uint64_t(n) * 8); break;
+    case data::Store::Text:
+    case data::Store::Bytes: {
+      const bool text = store == data::Store::Text;
+      const bool latin1 = text && rd.get<uint8_t>() == 1;
+      const uint8_t width = rd.get<uint8_t>();
+      if (width != 1 && width != 2 && width != 4) bad(QStringLiteral("字段 %1 的长度宽度无效").arg(name));
+      const uint8_t* lens = rd.take(uint64_t(n) * width);
+      uint64_t total = 0;
+      for (uint32_t i = 0; i < n; ++i) {
+        uint32_t l = 0;
+        std::memcpy(&l, lens + size_t(i) * width, width);
+        total += l;
+      }
+      rd.take(total * (text && !latin1 ? 2 : 1));
+      break;
+    }
+  }
+}
+
+// The body of a packet; crc: the check sum it must have (null: not checked).
+data::Table decodeBody(const char* p, size_t n, const uint32_t* crc) {
   Reader rd(p, n);
   data::Table t;
   uint32_t fieldCount = rd.get<uint32_t>();
@@ -362,9 +395,36 @@ data::Table decodeBody(const char* p, size_t n) {
   if (rows > 0 && (fieldCount == 0 || rows > rd.left()))
     bad(QStringLiteral("记录数 %1 超出数据包").arg(rows));
   t.resetColumns();
-  for (size_t f = 0; f < t.defs.size(); ++f) readColumn(rd, t.cols[f], rows, t.defs[f].name);
+  auto sumOf = [](const char* at, size_t len) { return crc32(0L, reinterpret_cast<const Bytef*>(at), uInt(len)); };
+  if (uint64_t(rows) * fieldCount < kParallelCells) {
+    if (crc && uint32_t(sumOf(p, n)) != *crc) bad(QStringLiteral("校验不符，内容已损坏"));
+    for (size_t f = 0; f < t.defs.size(); ++f) readColumn(rd, t.cols[f], rows, t.defs[f].name);
+    if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
+  } else {
+    // a large body: where each column lies first, then the columns (and
+    // their check sums, combined into the body's) a few at a time
+    const size_t head = rd.pos();
+    std::vector<std::pair<size_t, size_t>> spans;  // (begin, length)
+    for (size_t f = 0; f < t.defs.size(); ++f) {
+      const size_t at = rd.pos();
+      skipColumn(rd, t.cols[f].store, rows, t.defs[f].name);
+      spans.emplace_back(at, rd.pos() - at);
+    }
+    if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
+    std::vector<uLong> sums(spans.size());
+    ParallelFor(spans.size(), kEncodeThreads, [&](size_t f) {
+      const char* at = p + spans[f].first;
+      if (crc) sums[f] = sumOf(at, spans[f].second);
+      Reader column(at, spans[f].second);
+      readColumn(column, t.cols[f], rows, t.defs[f].name);
+    });
+    if (crc) {
+      uLong all = sumOf(p, head);
+      for (size_t f = 0; f < spans.size(); ++f) all = crc32_combine(all, sums[f], z_off_t(spans[f].second));
+      if (uint32_t(all) != *crc) bad(QStringLiteral("校验不符，内容已损坏"));
+    }
+  }
   t.rows = rows;
-  if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
   return t;
 }
 
@@ -599,14 +659,14 @@ Table decodeTable(const QByteArray& packet) {
       bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(bodyLen));
     if (bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(bodyLen));
     std::unique_ptr<char[]> body = inflateBody(payload, payloadLen, bodyLen);
-    return decodeBody(body.get(), bodyLen);
+    return decodeBody(body.get(), bodyLen, nullptr);
   }
   if (payloadLen != bodyLen) bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(bodyLen).arg(payloadLen));
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-  if (uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(payload), uInt(payloadLen))) != crc)
-    bad(QStringLiteral("校验不符，内容已损坏"));
+  return decodeBody(payload, payloadLen, &crc);
+#else
+  return decodeBody(payload, payloadLen, nullptr);
 #endif
-  return decodeBody(payload, payloadLen);
 }
 
 }  // namespace data

@@ -107,10 +107,17 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
   for (int i = 0; i < 260000; ++i)
     big.appendRecord({int64_t(i), QStringLiteral("第%1行").arg(i % 977), i * 0.5, Money::fromRaw(i)});
   big.setIndexFieldNames("-n");
-  dst.loadFromPacket(big.toPacket());
+  const QByteArray bigPacket = big.toPacket();
+  dst.loadFromPacket(bigPacket);  // read on threads alike
   ASSERT_EQ(dst.recordCount(), 260000);
   EXPECT_EQ(dst.cell(0, 0), Value(int64_t(259999)));
   expectSameContent(big, dst);
+  // a changed byte in any column is caught by the combined check sum
+  for (const qsizetype at : {qsizetype(40), bigPacket.size() / 2, bigPacket.size() - 1}) {
+    QByteArray changed = bigPacket;
+    changed[at] = char(changed[at] ^ 0x01);
+    EXPECT_THROW(dst.loadFromPacket(changed), Error) << at;
+  }
 
   // columns given more than once, under other names (each written once):
   // the packet of a table that holds copies of them
