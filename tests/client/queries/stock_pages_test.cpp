@@ -421,6 +421,7 @@ TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
       shown << g->column(i).caption() + (g->column(i).visible ? "" : "(hidden)");
     }
     EXPECT_EQ(shown.join(", ").toStdString(), "入库仓库编号(hidden), 入库仓库全名, 出库仓库编号(hidden), 出库仓库全名");
+    EXPECT_FALSE(g->column(g->columnIndex("summery")).visible);
   }
 }
 

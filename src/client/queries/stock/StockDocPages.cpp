@@ -55,6 +55,7 @@ LedgerDecl TransferLedger(const char* title, const char* proc) {
     if (item.set == ColumnSet::Warehouse) item = {ColumnSet::WarehouseSide, {"入库", "rk_"}, 1};
   const auto received = std::find_if(l.grid.begin(), l.grid.end(), [](const LedgerItem& i) { return i.set == ColumnSet::WarehouseSide; });
   l.grid.insert(received + 1, {ColumnSet::WarehouseSide, {"出库", "ck_"}, 1});
+  l.grid.back().column.caption = QStringLiteral("[%F%]摘要");  // starts hidden here
   l.derivePrices = false;  // both sides carry the quantity: the server's prices stay
   return l;
 }
