@@ -37,9 +37,25 @@ struct ListDecl {
     QString title;
     QString proc;
     std::vector<LedgerItem> grid;
+    Dim ledgerDim = Dim::Partner;  // whose key the row's id narrows in the ledger (its label the row's name)
+    QString ledgerTitle;           // the ledger's title label (its layout key)
   };
   std::vector<View> views;
   std::vector<DerivedPrice> prices;
+  std::vector<DerivedFigure> figures;  // derived after the prices
+  // 明细账本 (and a double click on a page that opens no document): the
+  // ledger of the focused row, kept the page's last list (none: no ledger).
+  const LedgerDecl* ledger = nullptr;
+  // A chart of the focused row (none without a tool): the row's values of
+  // `fields` as name=value lines named by `labels`, titled titlePrefix + the
+  // row's nameField without its outer blanks.
+  struct Chart {
+    QString tool;         // "btnAdd"
+    QString caption;      // "图形分析"
+    QString nameField;    // "xmName"
+    QString titlePrefix;  // "图形分析--"
+    QStringList fields, labels;
+  } chart;
   bool redRows = false;             // rows with the first column above 0 in red (else the class style)
   bool opensBill = true;            // 查看单据 and a double click open the row's document
   // A tool that opens another page for the focused row (also the double
@@ -55,13 +71,30 @@ struct ListDecl {
 };
 
 // What the page sends: QueryType, filter (the combo's token + index and the
-// dialog's text tokens; none without a token), the five selection keys
+// dialog's text tokens, then ";year=" + the year of a year-only dialog; none
+// without either), the five selection keys
 // (";czy_id=" + operator + the dialog's fragment), kmStr, djStr and the
 // dates unless the dialog has none.
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId);
 
 // The view of a state box index (the last one for any index past it); only with views.
 const ListDecl::View& ViewOf(const ListDecl& page, int state);
+
+// The chart's lines: label + "=" + the value rounded with the money
+// decimals, in at most 15 significant digits without separators or
+// trailing zeros ("1月=1234.5").
+QStringList ChartLines(const QStringList& labels, const std::vector<double>& values);
+
+// Grid pieces of the line pages: a hidden key column (band 0), a column of
+// band 1 and a standard column set.
+LedgerItem HiddenItem(const char* field);
+LedgerItem ColumnItem(const char* caption, const char* field, int width, int band = 1);
+LedgerItem SetItem(ColumnSet set);
+// A document-line grid: the hidden keys of the line (isred, djType, id,
+// sp_id, dw_id, zy_id, bm_id, ck_id), the document's columns, the goods,
+// partner, department, employee and warehouse sets, the figures and the
+// five line notes "[%F%]附加信息一" .. "五" (rowbeizhu1 .. 5).
+std::vector<LedgerItem> DocumentLineGrid(const std::vector<LedgerItem>& document, const std::vector<ColumnDecl>& figures);
 
 // Every declared list page; a declaration that lives for the program joins
 // them and gets its menu entry (call it from a static initialiser).

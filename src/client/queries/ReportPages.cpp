@@ -4,6 +4,7 @@
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/ReportSpec.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/sales/SalesAnalysisPages.h"
 
 namespace tovrin::queries {
 
@@ -19,6 +20,22 @@ std::vector<PickerDecl> GoodsFirstPickers(const QString& suffix) {
           {"edzy" + suffix, "职员全名", Dim::Employee},
           {"edck" + suffix, "仓库全名", Dim::Warehouse},
           {"edbm" + suffix, "部门全名", Dim::Department}};
+}
+
+QString MonthName(int month) {
+  static const char* const names[] = {"一月", "二月", "三月", "四月", "五月", "六月",
+                                      "七月", "八月", "九月", "十月", "十一月", "十二月"};
+  return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+std::vector<BandDecl> MonthBands(const QString& amountCaption) {
+  auto band = [&](const QString& caption, const QString& qty, const QString& total) {
+    return BandDecl{caption, {{QStringLiteral("[%SUM%Q%]数量"), qty, 70}, {amountCaption, total, 70}}};
+  };
+  std::vector<BandDecl> bands = {band(QStringLiteral("本年总额"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"))};
+  for (int m = 1; m <= 12; ++m)
+    bands.push_back(band(MonthName(m), QStringLiteral("Qty%1").arg(m), QStringLiteral("Total%1").arg(m)));
+  return bands;
 }
 
 std::vector<LedgerItem> LedgerGrid(const std::vector<ColumnDecl>& figures) {
@@ -135,6 +152,9 @@ const StatsDecl& SalesGoodsStats() {
     s.filter.docTypes = {BillType::XSD, BillType::XSTHD, BillType::XSHHD, BillType::JZXSD, BillType::WTJSD, BillType::ZSD};
     s.ledger = &SalesLedger();
     s.order = ReportOrder::ShowFirst;
+    // 单品分析 of a goods row, with the dialog's choices
+    s.rowTools = {{QStringLiteral("btnAdd"), QStringLiteral("单品分析"), QString::number(kSingleGoodsModule),
+                   {}, &OpenSingleGoodsAnalysis, true}};
     return s;
   }();
   return d;

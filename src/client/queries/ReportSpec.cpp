@@ -71,6 +71,22 @@ QString TextTokens(const FilterDecl& decl, const FilterResult& r) {
   return s;
 }
 
+QString RequiredPickerRefusal(const FilterDecl& decl, const QStringList& keys) {
+  for (size_t i = 0; i < decl.pickers.size(); ++i)
+    if (decl.pickers[i].name == decl.requiredPicker && (int(i) >= keys.size() || keys[int(i)].toLongLong() <= 0))
+      return QStringLiteral("请选择") + decl.pickers[i].caption;
+  return {};
+}
+
+std::vector<int> DocTypesOf(const QString& docList) {
+  std::vector<int> out;
+  for (const QString& part : QString(docList).remove(u'(').remove(u')').split(u',')) {
+    const int t = part.trimmed().toInt();
+    if (t > 0) out.push_back(t);
+  }
+  return out;
+}
+
 const KeyToken* FilterDecl::tokenOf(const QString& picker) const {
   for (const KeyToken& t : tokens)
     if (t.picker == picker) return &t;
@@ -126,6 +142,19 @@ QString PickerLabelText(const FilterDecl& decl, const FilterResult& r, size_t pi
 std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty) {
   if (qty == Money() || (rule.whenAmount && amount == Money())) return std::nullopt;
   return std::abs(RoundPrice(amount.toDouble() / qty.toDouble()));
+}
+
+std::optional<double> DeriveFigure(const DerivedFigure& rule, const std::function<Money(const QString&)>& cell) {
+  if (!rule.unlessZero.isEmpty() && cell(rule.unlessZero) == Money()) return std::nullopt;
+  if (rule.kind == DerivedFigure::Kind::Percent) {
+    const Money divisor = rule.minus.isEmpty() ? Money() : cell(rule.minus.front());
+    if (divisor == Money()) return std::nullopt;
+    return RoundTax(cell(rule.from).toDouble() / divisor.toDouble() * 100);
+  }
+  Money v = cell(rule.from);
+  for (const QString& m : rule.minus) v -= cell(m);
+  if (rule.keepZero && v == Money()) return std::nullopt;
+  return rule.roundMoney ? RoundMoney(v.toDouble()) : v.toDouble();
 }
 
 // ---------------------------------------------------------------- columns
@@ -214,10 +243,11 @@ ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QSt
 }
 
 ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex, const QString& begin,
-                       const QString& end) {
+                       const QString& end, qint64 rowId) {
   ParamList p = base;
   p.setValue(QStringLiteral("QueryType"), ledger.queryType);
-  p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=%1").arg(redIndex));
+  const QString row = ledger.rowToken.isEmpty() ? QString() : ledger.rowToken + QString::number(rowId);
+  p.setValue(QStringLiteral("filter"), row + QStringLiteral(";isred=%1").arg(redIndex));
   if (!ledger.docList.isEmpty()) p.setValue(QStringLiteral("djStr"), ledger.docList);
   if (ledger.asksDates && !begin.isEmpty() && !end.isEmpty()) {
     p.setValue(QStringLiteral("BeginDate"), begin);

@@ -108,6 +108,8 @@ struct FilterDecl {
   std::vector<TextDecl> texts;   // text editors after the pickers
   // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
   bool needsCondition = false;
+  // A picker that must name a record ("请选择" + its caption otherwise; none: every picker may stay empty).
+  QString requiredPicker;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -142,6 +144,11 @@ QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& e
 QString ConditionRefusal(const FilterDecl& decl, const QStringList& keys, const QStringList& texts);
 // The filter tokens of the text editors: each token + the escaped text.
 QString TextTokens(const FilterDecl& decl, const FilterResult& r);
+// The refusal of a required picker whose key (by picker, in the declaration's
+// order) is not a positive number: "请选择" + its caption; empty when it passes.
+QString RequiredPickerRefusal(const FilterDecl& decl, const QStringList& keys);
+// The document types a document list names (" (1,2,0) " gives 1 and 2).
+std::vector<int> DocTypesOf(const QString& docList);
 // The result of a dialog that passed: keys and names by picker, the ticked boxes.
 // A page without a dimension of its own gives no pageDim: every picker makes its fragment.
 FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, const QStringList& keys,
@@ -210,6 +217,25 @@ struct DerivedPrice {
 // The derived value, none where the cell keeps its value (values in four-place decimals).
 std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty);
 
+// A figure the page derives from other cells of its row: a difference
+// (field := from - each of minus) or a percentage (field := RoundTax(from /
+// minus[0] x 100)). The cell keeps the server's value where `unlessZero`
+// names a cell that is 0, where a difference is 0 and keepZero is set, or
+// where the divisor is 0.
+struct DerivedFigure {
+  enum class Kind { Difference, Percent };
+  Kind kind = Kind::Difference;
+  QString field;
+  QString from;
+  QStringList minus;        // the subtracted cells, or the one divisor
+  bool keepZero = true;     // a difference of 0 keeps the server's value
+  bool roundMoney = false;  // a difference rounded with the money decimals (else four places)
+  QString unlessZero;       // a cell that must not be 0 ("qty"); empty: none
+};
+// The derived value, none where the cell keeps its value; `cell` reads a
+// cell of the row as a four-place value (0 when empty or absent).
+std::optional<double> DeriveFigure(const DerivedFigure& rule, const std::function<Money(const QString&)>& cell);
+
 struct LedgerDecl {
   QString title;             // "进货明细账本"
   PageFeatureSet features = 0;
@@ -229,6 +255,17 @@ struct LedgerDecl {
   LedgerBalance balance;
   QString docList;           // djStr of its own instead of the opener's (the stock ledger's types)
   bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
+  std::vector<DerivedFigure> figures;  // derived after the prices
+  // The title-strip labels (name, caption) instead of the standard ones
+  // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
+  std::vector<std::pair<QString, QString>> labels;
+  bool redCombo = true;      // "过滤红冲" shown (hidden: its index stays 0)
+  // The opener's row travels in filter as rowToken + its id before ";isred="
+  // (the one document of a row: ";bill_id="), the opener's list kept whole;
+  // none: the row's id replaces its dimension key (LedgerBase).
+  QString rowToken;
+  // A label the opener's row fills (name, the row's field): ("lbdjcode", "code").
+  std::pair<QString, QString> rowLabel;
 };
 
 // A captioned band of columns after the page's own columns (the months of a year).
@@ -250,6 +287,8 @@ struct StatsDecl {
   QStringList comboItems;       // the combo's own items ("数量大于0"); empty: the standard ones
   QString comboCaption;         // the combo's own caption ("过滤"); empty: the standard one
   QString comboToken = QStringLiteral(";qty=");  // what its index travels after in filter (";totalType=")
+  int comboStart = 0;           // the combo's index when the page opens
+  bool comboStored = true;      // a change writes the index under the page title
   std::vector<ColumnDecl> columns;  // after the dimension's column set
   std::vector<BandDecl> bands;      // after the columns, each band of its own
   FilterDecl filter;
@@ -285,12 +324,16 @@ struct StatsDecl {
   // or employee detail ledger): the row's id and name.
   std::function<void(qint64 id, const QString& name)> openMember;
   // Tools of a member row opening another page for it (往来对账): shown
-  // while the operator holds the module; nothing on an empty grid.
+  // while the operator holds the module; nothing on an empty grid (nor,
+  // with leafOnly, on a class row). The tool gets the row's id and name.
   struct RowTool {
     QString tool;     // "btnqzwc"
     QString caption;  // "往来对账"
     QString module;   // the module rights that show it, all of them ("300605", "300606,300607")
     std::function<void(qint64 id, const QString& name)> run;
+    // A tool that also gets the page's last dialog result (instead of run).
+    std::function<void(qint64 id, const QString& name, const FilterResult& filter)> runFiltered;
+    bool leafOnly = false;
   };
   std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
@@ -330,10 +373,11 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId);
 // The ledger's kept list: the opener's last list with the row's key
 // ";czy_id=" + operator id + ";isSub=1;id=" + row id.
 ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId);
-// What the ledger sends: its kept list with QueryType and ";isred=" + index,
-// and the ledger's own dates where it asks for them (not empty).
+// What the ledger sends: its kept list with QueryType and ";isred=" + index
+// (after the row token + rowId where the ledger has one), and the ledger's
+// own dates where it asks for them (not empty).
 ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex, const QString& begin = {},
-                       const QString& end = {});
+                       const QString& end = {}, qint64 rowId = 0);
 // The id a scope key of a list selects (";id=N" of its fragment; 0 none).
 qint64 ScopeId(const ParamList& list, Dim d);
 // The opening balance statement: one call of dbo.fnGetInitStockGoods per
@@ -389,5 +433,11 @@ std::vector<PickerDecl> FourPickers(const QString& suffix = QStringLiteral("0"))
 std::vector<PickerDecl> GoodsFirstPickers(const QString& suffix);
 // The ledger grid: document, goods, warehouse and partner, then the figures.
 std::vector<LedgerItem> LedgerGrid(const std::vector<ColumnDecl>& figures);
+// The year's bands: "本年总额" (SumQty, SumTotal) and the twelve months
+// "一月" .. "十二月" (Qty1, Total1 .. Qty12, Total12), each a quantity
+// "[%SUM%Q%]数量" and an amount of the given caption, 70 wide.
+std::vector<BandDecl> MonthBands(const QString& amountCaption);
+// "一月" .. "十二月"
+QString MonthName(int month);
 
 }  // namespace tovrin::queries

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 
@@ -26,13 +27,16 @@ TfrmQLedger::TfrmQLedger(const LedgerDecl& decl, QWidget* parent) : TfrmQPage(pa
 
 void TfrmQLedger::FormCreate() {
   TfrmQPage::FormCreate();
-  AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
-  AddStripLabel(QStringLiteral("lbwldw"), Info(Dim::Partner).labelCaption);
-  AddStripLabel(QStringLiteral("lbzy"), Info(Dim::Employee).labelCaption);
-  if (decl_.warehouseLabels.empty()) AddStripLabel(QStringLiteral("lbck"), decl_.warehouseCaption);
-  for (const auto& [name, caption] : decl_.warehouseLabels) AddStripLabel(name, caption);
-  AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
-  AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
+  if (decl_.labels.empty()) {
+    AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+    AddStripLabel(QStringLiteral("lbwldw"), Info(Dim::Partner).labelCaption);
+    AddStripLabel(QStringLiteral("lbzy"), Info(Dim::Employee).labelCaption);
+    if (decl_.warehouseLabels.empty()) AddStripLabel(QStringLiteral("lbck"), decl_.warehouseCaption);
+    for (const auto& [name, caption] : decl_.warehouseLabels) AddStripLabel(name, caption);
+    AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
+    AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
+  }
+  for (const auto& [name, caption] : decl_.labels) AddStripLabel(name, caption);
   if (decl_.balance.on()) AddStripLabel(QStringLiteral("lbQty"), decl_.balance.openingCaption);
   if (decl_.balance.on() && !decl_.balance.amountCaption.isEmpty())
     AddStripLabel(QStringLiteral("lbye"), decl_.balance.amountCaption)->setVisible(Sys().CostRight());
@@ -43,6 +47,7 @@ void TfrmQLedger::FormCreate() {
     if (Activated()) RunQuery();
     StoreComboIndex(kRedKey, index);
   });
+  cbred_->setVisible(decl_.redCombo);
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
   if (decl_.asksDates)
@@ -54,6 +59,12 @@ void TfrmQLedger::FormCreate() {
   AddGridItems(decl_.grid);
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+}
+
+void TfrmQLedger::SetTitleLabel(const QString& title) {
+  if (title.isEmpty()) return;
+  lbltitle()->setText(title);
+  LoadGridLayout();
 }
 
 void TfrmQLedger::showEvent(QShowEvent* e) {
@@ -94,9 +105,10 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     if (Label(QStringLiteral("lbye")))
       SetLabelText(QStringLiteral("lbye"), openingAmount.toString(4).remove(QRegularExpression("\\.?0+$")));
   }
-  Params() = LedgerParams(decl_, base_, cbred_->ItemIndex(), begin_, end_);
+  Params() = LedgerParams(decl_, base_, cbred_->ItemIndex(), begin_, end_, rowId_);
   if (!Fetch(decl_.proc, Params())) return false;
   if (decl_.derivePrices) DeriveRows();
+  DeriveFigures(decl_.figures);
   if (decl_.balance.on()) WriteBalances(openingQty, openingAmount);
   if (focused >= 0) SetFocusedRow(focused);
   return true;

@@ -18,6 +18,10 @@ class TfrmQLedger : public TfrmQPage {
 
   // The kept list every query starts from.
   void SetBase(const ParamList& base) { base_ = base; }
+  // The opener's row of a ledger with a row token (its id in filter).
+  void SetRowId(qint64 id) { rowId_ = id; }
+  // The title label the opener gives; the layout follows it.
+  void SetTitleLabel(const QString& title);
   const ParamList& Base() const { return base_; }
   // Sends the kept list with the ledger's QueryType and ";isred=", loads the
   // lines and derives the prices (and the margin); true unless it failed.
@@ -47,6 +51,7 @@ class TfrmQLedger : public TfrmQPage {
  private:
   const LedgerDecl& decl_;
   ParamList base_;
+  qint64 rowId_ = 0;
   QString begin_, end_;
   ThjLabeledComboBox* cbred_ = nullptr;
 };

@@ -11,7 +11,10 @@
 #include "client/common/core/Rights.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/TfrmBaseTXBJ.h"
+#include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin::queries {
@@ -24,6 +27,7 @@ void TfrmQList::FormCreate() {
   TfrmQPage::FormCreate();
   dialog_ = new TfrmSelectItems(decl_.filter, std::nullopt);
   if (decl_.filter.sendsDates()) AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  if (decl_.filter.yearOnly) AddStripLabel(QStringLiteral("lbyear"), QStringLiteral("查询年度："));
   AddPickerLabels(decl_.filter);
   for (const TextDecl& t : decl_.filter.texts)
     if (!t.label.isEmpty()) AddStripLabel(t.label, t.labelCaption);
@@ -40,6 +44,10 @@ void TfrmQList::FormCreate() {
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   if (decl_.opensBill)
     connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
+  if (decl_.ledger)
+    if (QAction* qlist = Tool(QStringLiteral("btnQList"))) connect(qlist, &QAction::triggered, this, [this] { btnQListClick(); });
+  if (!decl_.chart.tool.isEmpty())
+    if (QAction* chart = Tool(decl_.chart.tool)) connect(chart, &QAction::triggered, this, [this] { ShowChart(); });
 
   if (!decl_.rowTool.tool.isEmpty()) {
     QAction* tool = Tool(decl_.rowTool.tool);
@@ -50,6 +58,7 @@ void TfrmQList::FormCreate() {
   BuildGrid(decl_.views.empty() ? decl_.grid : decl_.views.front().grid);
   BandedGrid* g = CurrentGrid();
   if (decl_.opensBill) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+  else if (decl_.ledger) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnQListClick(); });
   else if (!decl_.rowTool.tool.isEmpty())
     connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { RowToolClick(); });
 }
@@ -80,6 +89,8 @@ void TfrmQList::showEvent(QShowEvent* e) {
   shownOnce_ = true;
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
   if (!decl_.rowTool.tool.isEmpty()) Tool(decl_.rowTool.tool)->setVisible(CheckModuleRight(decl_.rowTool.module));
+  if (!decl_.chart.tool.isEmpty())
+    if (QAction* chart = Tool(decl_.chart.tool)) chart->setText(decl_.chart.caption);
 }
 
 bool TfrmQList::RunQuery(bool showDialog) {
@@ -93,27 +104,67 @@ bool TfrmQList::RunQuery(bool showDialog) {
     BuildGrid(view->grid);
   }
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
+  SetLabelText(QStringLiteral("lbyear"), QString::number(f.year));
   if (!conditions_) SetPickerLabels(decl_.filter, f);  // an opener's conditions come with its labels
   for (size_t i = 0; i < decl_.filter.texts.size(); ++i)
     if (!decl_.filter.texts[i].label.isEmpty())
       SetLabelText(decl_.filter.texts[i].label, int(i) < f.texts.size() ? f.texts[int(i)] : QString());
   Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : f.state, GetOperatorId());
+  lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
   DerivePrices(decl_.prices);
+  DeriveFigures(decl_.figures);
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 
 void TfrmQList::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 
+TfrmQLedger* TfrmQList::btnQListClick() {
+  QAction* qlist = Tool(QStringLiteral("btnQList"));
+  if (!decl_.ledger || !qlist || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
+  const LedgerDecl& l = *decl_.ledger;
+  const qint64 id = qint64(GetCellValue(QStringLiteral("id"), GetFocusedRow()).toInt());
+  auto* ledger = new TfrmQLedger(l);
+  ledger->SetOpenedFrom(RightModule());
+  for (const QString& name : ledger->LabelNames())
+    if (Label(name)) ledger->SetLabelText(name, LabelText(name));
+  if (l.rowToken.isEmpty()) {
+    // the row's member narrows its dimension, as the dialog's choice says
+    const ListDecl::View& view = ViewOf(decl_, Conditions().state);
+    ledger->SetBase(LedgerBase(lastQueryText_, view.ledgerDim, id, GetOperatorId()));
+    ledger->SetLabelText(Info(view.ledgerDim).label,
+                         GetCellValue(Info(view.ledgerDim).nameField, GetFocusedRow()).toString());
+    ledger->SetTitleLabel(view.ledgerTitle);
+  } else {
+    ledger->SetBase(ParamList(lastQueryText_));
+    ledger->SetRowId(id);
+  }
+  if (!l.rowLabel.first.isEmpty())
+    ledger->SetLabelText(l.rowLabel.first, GetCellValue(l.rowLabel.second, GetFocusedRow()).toString());
+  ShowAsPage(ledger, ledger->PageTitle());
+  ledger->RunQuery();
+  return ledger;
+}
+
+void TfrmQList::ShowChart() {
+  if (RowCount() == 0) return;
+  const int row = GetFocusedRow();
+  std::vector<double> values;
+  for (const QString& f : decl_.chart.fields) values.push_back(GetCellValue(f, row).toDouble());
+  ShowChartComparison(decl_.chart.titlePrefix + GetCellValue(decl_.chart.nameField, row).toString().trimmed(),
+                      ChartLines(decl_.chart.labels, values), this);
+}
+
 // ---------------------------------------------------------------- declarations
 
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  if (!page.combo.token.isEmpty())
-    p.setValue(QStringLiteral("filter"), page.combo.token + QString::number(comboIndex) + TextTokens(page.filter, filter));
+  QString filterText = page.combo.token.isEmpty() ? QString() : page.combo.token + QString::number(comboIndex) + TextTokens(page.filter, filter);
+  if (page.filter.yearOnly) filterText += QStringLiteral(";year=%1").arg(filter.year);
+  if (!filterText.isEmpty()) p.setValue(QStringLiteral("filter"), filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
     p.setValue(Info(d).key, op + filter.fragment(d));
@@ -129,6 +180,34 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
 
 const ListDecl::View& ViewOf(const ListDecl& page, int state) {
   return page.views[size_t(std::clamp(state, 0, int(page.views.size()) - 1))];
+}
+
+QStringList ChartLines(const QStringList& labels, const std::vector<double>& values) {
+  QStringList lines;
+  for (int i = 0; i < labels.size() && i < int(values.size()); ++i)
+    lines << labels[i] + u'=' + QString::number(RoundMoney(values[size_t(i)]), 'g', 15);
+  return lines;
+}
+
+LedgerItem HiddenItem(const char* field) { return {ColumnSet::None, {QLatin1String(field), QLatin1String(field), 0}, 0}; }
+LedgerItem ColumnItem(const char* caption, const char* field, int width, int band) {
+  return {ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), width}, band};
+}
+LedgerItem SetItem(ColumnSet set) { return {set, {}, 1}; }
+
+std::vector<LedgerItem> DocumentLineGrid(const std::vector<LedgerItem>& document, const std::vector<ColumnDecl>& figures) {
+  std::vector<LedgerItem> g;
+  for (const char* k : {"isred", "djType", "id", "sp_id", "dw_id", "zy_id", "bm_id", "ck_id"}) g.push_back(HiddenItem(k));
+  g.insert(g.end(), document.begin(), document.end());
+  for (ColumnSet s : {ColumnSet::Goods, ColumnSet::Partner, ColumnSet::Department, ColumnSet::Employee, ColumnSet::Warehouse})
+    g.push_back(SetItem(s));
+  for (const ColumnDecl& c : figures) g.push_back({ColumnSet::None, c, 1});
+  const char* numbers[] = {"一", "二", "三", "四", "五"};
+  for (int n = 1; n <= 5; ++n)
+    g.push_back({ColumnSet::None,
+                 {QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[n - 1]), QStringLiteral("rowbeizhu%1").arg(n), 100},
+                 1});
+  return g;
 }
 
 namespace {

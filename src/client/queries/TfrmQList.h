@@ -11,6 +11,7 @@
 namespace tovrin::queries {
 
 class TfrmSelectItems;
+class TfrmQLedger;
 
 class TfrmQList : public TfrmQPage {
   Q_OBJECT
@@ -27,6 +28,11 @@ class TfrmQList : public TfrmQPage {
   bool RunQuery(bool showDialog);
   // Opens the focused row's document (only while 查看单据 is shown and enabled).
   void btnBillClick(QAction* sender = nullptr);
+  // Opens the declared ledger of the focused row (null without rows, ledger or a usable button).
+  TfrmQLedger* btnQListClick();
+  // The declared chart of the focused row (nothing on an empty grid).
+  void ShowChart();
+  QString LastQueryText() const { return lastQueryText_; }
 
   // Conditions set by an opener instead of the dialog's (a page opened for one row).
   void SetConditions(const FilterResult& conditions) { conditions_ = conditions; }
@@ -49,6 +55,7 @@ class TfrmQList : public TfrmQPage {
   ThjLabeledComboBox* combo_ = nullptr;
   std::optional<FilterResult> conditions_;
   bool shownOnce_ = false;
+  QString lastQueryText_;
 };
 
 }  // namespace tovrin::queries

@@ -67,6 +67,8 @@ class TfrmQPage : public TfrmXAbstract {
   void AddGridItems(const std::vector<LedgerItem>& items);
   // The prices of every row by the rules (DerivePrice), in one grid update.
   void DerivePrices(const std::vector<DerivedPrice>& rules);
+  // The derived figures of every row by the rules (DeriveFigure), in order, in one grid update.
+  void DeriveFigures(const std::vector<DerivedFigure>& rules);
   // The title-strip labels of the dialog's pickers that have one.
   void AddPickerLabels(const FilterDecl& filter);
   // Their texts for a dialog's result.

@@ -47,9 +47,10 @@ void TfrmQReport::FormCreate() {
   AddPickerLabels(decl_.filter);
   strip()->addStretch();
   cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
+  cbqty_->SetItemIndex(decl_.comboStart);
   connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
     if (Activated()) RunQuery(false);
-    StoreComboIndex(kQtyKey, index);
+    if (decl_.comboStored) StoreComboIndex(kQtyKey, index);
   });
   if (!decl_.choice.name.isEmpty()) {
     choice_ = AddStripCombo(decl_.choice.name, decl_.choice.caption, decl_.choice.items);
@@ -72,7 +73,10 @@ void TfrmQReport::FormCreate() {
   for (const StatsDecl::RowTool& t : decl_.rowTools)
     if (QAction* tool = Tool(t.tool))
       connect(tool, &QAction::triggered, this, [this, &t] {
-        if (RowCount() > 0) t.run(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(Info(decl_.dim).nameField));
+        if (RowCount() == 0 || (t.leafOnly && FocusedText(QStringLiteral("sonnum")).toInt() > 0)) return;
+        const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
+        if (t.runFiltered) t.runFiltered(id, FocusedText(Info(decl_.dim).nameField), dialog_ ? dialog_->Result() : InitialFilter());
+        else t.run(id, FocusedText(Info(decl_.dim).nameField));
       });
 
   PrepareGrid(false);
@@ -106,7 +110,7 @@ void TfrmQReport::FormCreate() {
 
 MemberChoice TfrmQReport::Members() const {
   if (!groupDialog_) return {};
-  return {groupDialog_->GroupId(), MemberListText(groupDialog_->Ticked())};
+  return {groupDialog_->SavedGroupId(), MemberListText(groupDialog_->Saved())};
 }
 
 QString TfrmQReport::layoutKey() const { return PageTitle() + (groupDialog_ ? Members().listText : QString()); }
@@ -132,7 +136,7 @@ void TfrmQReport::BuildBands() {
     AddDeclaredColumn({QStringLiteral("[%SUM%Q%]数量"), qty, 70}, band);
     AddDeclaredColumn({QStringLiteral("[%SUM%M%Cost%]金额"), total, 70}, band);
   };
-  for (const GroupMember& m : groupDialog_->Ticked())
+  for (const GroupMember& m : groupDialog_->Saved())
     if (m.id != 0 && !m.name.trimmed().isEmpty()) {
       const auto [qty, total] = MemberBandFields(*decl_.group, m.id);
       memberBand(m.name.trimmed(), qty, total);

@@ -180,6 +180,8 @@ bool TfrmSelectGroup::confirm() {
     return false;
   }
   ConfigIni().writeInteger(kClientSection, RememberedGroupKey(decl_, Op()), groupId_);
+  savedGroupId_ = groupId_;
+  saved_ = ticked;
   return true;
 }
 

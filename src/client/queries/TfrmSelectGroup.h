@@ -38,6 +38,10 @@ class TfrmSelectGroup : public TfrmBaseDialog {
   qint64 GroupId() const { return groupId_; }
   // The ticked members in list order.
   std::vector<GroupMember> Ticked() const;
+  // The group and its members as the last OK saved them (a page queries
+  // these: ticks and a group left by a cancel are never sent).
+  qint64 SavedGroupId() const { return savedGroupId_; }
+  const std::vector<GroupMember>& Saved() const { return saved_; }
   void SetTicked(const std::vector<qint64>& ids);
   QListWidget* tvGroup() const { return groups_; }
   QListWidget* CheckListBox1() const { return members_; }
@@ -50,6 +54,8 @@ class TfrmSelectGroup : public TfrmBaseDialog {
 
   GroupDecl decl_;
   qint64 groupId_ = 0;
+  qint64 savedGroupId_ = 0;
+  std::vector<GroupMember> saved_;
   QListWidget* groups_ = nullptr;
   QListWidget* members_ = nullptr;
 };

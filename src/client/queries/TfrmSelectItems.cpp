@@ -156,6 +156,11 @@ bool TfrmSelectItems::confirm() {
     names << p->DisplayText();
   }
   for (ThjLabeledTextEdit* t : texts_) texts << t->Text().trimmed();
+  if (const QString required = RequiredPickerRefusal(decl_, keys); !required.isEmpty()) {
+    ShowInfo(kTip, required, this);
+    if (ThjLabeledButtonEdit* p = PickerNamed(decl_.requiredPicker); p && p->isEnabled()) p->setFocus();
+    return false;
+  }
   QString refusal = FilterRefusal(decl_, b, e, boxes);
   if (refusal.isEmpty()) refusal = ConditionRefusal(decl_, keys, texts);
   if (!refusal.isEmpty()) {

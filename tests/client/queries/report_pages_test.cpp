@@ -34,7 +34,9 @@
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/purchase/PurchasePages.h"
+#include "client/queries/sales/SalesAnalysisPages.h"
 #include "client/queries/sales/SalesDiscountPages.h"
+#include "client/queries/sales/SalesDistributionPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
 #include "common/Error.h"
@@ -49,6 +51,16 @@ using namespace tovrin;
 using namespace tovrin::queries;
 
 namespace {
+
+// The members a test ticks in a group dialog: the first warehouse; a
+// supplier and 29 customers of the demonstration, so purchase and sales
+// pages alike have rows.
+QStringList MemberTicks(const GroupDecl& group) {
+  if (group.members != Dim::Partner) return {"1"};
+  QStringList ids{"101"};
+  for (int id = 121; id < 150; ++id) ids << QString::number(id);
+  return ids;
+}
 
 struct ReportPagesTest : ::testing::Test {
   static inline std::shared_ptr<server::ServerCore> core;
@@ -141,7 +153,7 @@ struct ReportPagesTest : ::testing::Test {
     page->SetModuleCode(QString::number(decl.module));
     page->show();
     dialogs.answer(1);
-    if (decl.group) dialogs.answerTexts({decl.group->members == Dim::Partner ? "101" : "1"});
+    if (decl.group) dialogs.answerTexts(MemberTicks(*decl.group));
     EXPECT_TRUE(page->RunQuery(true, true, QString()));
     return page;
   }
@@ -164,7 +176,7 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
     dialogs.cancel();
     EXPECT_FALSE(OpenModule(decl->module));
     dialogs.answer(1);
-    if (decl->group) dialogs.answerTexts({decl->group->members == Dim::Partner ? "101" : "1"});
+    if (decl->group) dialogs.answerTexts(MemberTicks(*decl->group));
     ASSERT_TRUE(OpenModule(decl->module));
     ASSERT_NE(dialogs.last("filter"), nullptr);
     EXPECT_EQ(dialogs.last("filter")->text, decl->title);
@@ -185,7 +197,7 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
     const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
     EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);
     EXPECT_EQ(page->SentText(),
-              StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), 0, "1", 0, page->Members()).text());
+              StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), decl->comboStart, "1", 0, page->Members()).text());
     const int cls = rowOf(*page, true);
     if (decl->dim == Dim::Employee && cls < 0) continue;  // the demonstration's employees have no classes
     ASSERT_GE(cls, 0);
@@ -613,6 +625,7 @@ void KeepPicture(QWidget& page, const char* name) {
 TEST_F(ReportPagesTest, ListPagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
   for (const ListDecl* decl : AllListPages()) {
     SCOPED_TRACE(decl->title.toStdString());
+    if (!decl->filter.requiredPicker.isEmpty()) continue;  // 单品分析 asks for its goods: SingleGoodsAnalysis*
     dialogs.cancel();
     EXPECT_FALSE(OpenModule(decl->module));
     // a dialog that needs a condition gets one (the batch number)
@@ -756,4 +769,166 @@ TEST_F(ReportPagesTest, ExchangeLedgerOfAGoodsRow) {
   EXPECT_FALSE(ledger->GetCellValue("rk_ckqm", 0).toString().isEmpty());
   KeepPicture(*page, "exchange-statistics");
   KeepPicture(*ledger, "exchange-ledger");
+}
+
+// The documents behind a discount row: the ledger narrows the row's
+// dimension, is titled by the list type and its rows add up to the row.
+TEST_F(ReportPagesTest, DiscountRowOpensItsDocuments) {
+  TfrmQList page(SalesDiscountStats());
+  page.SetModuleCode("300405");
+  page.show();
+  const struct {
+    int choice;
+    Dim dim;
+    const char* title;
+  } choices[] = {{0, Dim::Partner, "单位优惠明细账本"}, {2, Dim::Employee, "职员优惠明细账本"}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.title);
+    page.FilterDialog()->cbState()->SetItemIndex(c.choice);
+    dialogs.answer(1);
+    ASSERT_TRUE(page.RunQuery(true));
+    ASSERT_GT(page.RowCount(), 0);
+    page.SetFocusedRow(0);
+    const QString id = page.GetCellValue("id", 0).toString();
+    std::unique_ptr<TfrmQLedger> ledger(page.btnQListClick());
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(ledger->GetPageTitle(), "销售优惠明细账本");
+    EXPECT_EQ(ledger->PageTitle().toStdString(), c.title);
+    EXPECT_EQ(ledger->LabelText(Info(c.dim).label), page.GetCellValue(Info(c.dim).nameField, 0).toString());
+    EXPECT_EQ(ledger->Label("lbck"), nullptr);
+    const ParamList sent(ledger->SentText());
+    EXPECT_EQ(sent.value(Info(c.dim).key), ";czy_id=1;isSub=1;id=" + id);
+    EXPECT_EQ(sent.value("QueryType"), "XSYHMXZB");
+    EXPECT_EQ(sent.value("filter"), ";isred=0");
+    double tax = 0, off = 0;
+    for (int r = 0; r < ledger->RowCount(); ++r) {
+      tax += ledger->GetCellValue("taxTotalSum", r).toDouble();
+      off += ledger->GetCellValue("youhuitotal", r).toDouble();
+      EXPECT_NEAR(ledger->GetCellValue("youhuihoutotal", r).toDouble(),
+                  ledger->GetCellValue("taxTotalSum", r).toDouble() - ledger->GetCellValue("youhuitotal", r).toDouble(), 1e-9);
+    }
+    EXPECT_NEAR(tax, page.GetCellValue("taxTotalSum", 0).toDouble(), 1e-6);
+    EXPECT_NEAR(off, page.GetCellValue("youhuitotal", 0).toDouble(), 1e-6);
+  }
+}
+
+// The cost table's 明细账本: the lines of the focused document, sent the
+// table's own list with ";bill_id=" (the red filter hidden at 0); a refresh
+// sends the same text again.
+TEST_F(ReportPagesTest, CostTableOpensTheLinesOfItsDocument) {
+  dialogs.answer(1);
+  ASSERT_TRUE(OpenModule(300412));
+  TfrmQList* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQList*>(w); p && p->GetPageTitle() == "商品销售成本表") page = p;
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->RowCount(), 0);
+  int row = -1;
+  for (int r = 0; r < page->RowCount() && row < 0; ++r)
+    if (page->GetCellValue("djType", r).toInt() == 1) row = r;
+  ASSERT_GE(row, 0);
+  // the margin and its rate as the page derives them
+  const double total = page->GetCellValue("Total", row).toDouble(), ml = page->GetCellValue("ml", row).toDouble();
+  EXPECT_NEAR(ml, total - page->GetCellValue("costTotal", row).toDouble() - page->GetCellValue("youhuiTotal", row).toDouble(),
+              1e-6);
+  if (total != 0) EXPECT_NEAR(page->GetCellValue("mll", row).toDouble(), RoundTax(ml / total * 100), 1e-9);
+  page->SetFocusedRow(row);
+  std::unique_ptr<TfrmQLedger> lines(page->btnQListClick());
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->GetPageTitle(), "成本明细清单");
+  EXPECT_EQ(lines->LabelText("lbdjcode"), page->GetCellValue("code", row).toString());
+  EXPECT_FALSE(lines->cbred()->isVisibleTo(lines.get()));
+  ParamList expected(page->LastQueryText());
+  expected.setValue("QueryType", "CBMXB");
+  expected.setValue("filter", ";bill_id=" + page->GetCellValue("id", row).toString() + ";isred=0");
+  EXPECT_EQ(lines->SentText().toStdString(), expected.text().toStdString());
+  double sum = 0;
+  for (int r = 0; r < lines->RowCount(); ++r) sum += lines->GetCellValue("total", r).toDouble();
+  EXPECT_NEAR(sum, total, 1e-6);
+  const QString first = lines->SentText();
+  lines->Tool("btnRefurbish")->trigger();
+  EXPECT_EQ(lines->SentText(), first);
+  page->close();
+}
+
+// 单品分析 from 商品销售统计: only on a goods row; the new page's dialog shows
+// the row's goods and the statistics' choices; a cancel closes it; its
+// request has no QueryType and no dates; 图形分析 draws the focused item's
+// twelve months.
+TEST_F(ReportPagesTest, SingleGoodsAnalysisFromAGoodsRow) {
+  auto stats = opened(SalesGoodsStats());
+  QAction* tool = stats->Tool("btnAdd");
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(tool->text(), "单品分析");
+  const int cls = rowOf(*stats, true);
+  ASSERT_GE(cls, 0);
+  stats->SetFocusedRow(cls);
+  const size_t asked = dialogs.asked().size();
+  tool->trigger();  // a class row: nothing
+  EXPECT_EQ(dialogs.asked().size(), asked);
+  dialogs.answer(1);
+  stats->btnListClick();  // every goods
+  const int goods = rowOf(*stats, false);
+  ASSERT_GE(goods, 0);
+  stats->SetFocusedRow(goods);
+  const QString id = stats->GetCellValue("id", goods).toString();
+  dialogs.cancel();
+  EXPECT_EQ(OpenSingleGoodsAnalysis(id.toLongLong(), "x", stats->FilterDialog()->Result()), nullptr);
+  EXPECT_EQ(dialogs.last("filter")->text, "单品分析");
+  // the statistics' dialog with 销售单 alone ticked
+  dialogs.answer(1);
+  for (int type : SalesGoodsStats().filter.docTypes)
+    stats->FilterDialog()->DocBox(type)->setChecked(type == DocCode::XSD);
+  ASSERT_TRUE(stats->RunQuery(true));
+  stats->SetFocusedRow(std::min(goods, stats->RowCount() - 1));
+  const QString goodsId = stats->GetCellValue("id", stats->GetFocusedRow()).toString();
+  dialogs.answer(1);
+  tool->trigger();
+  TfrmQList* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQList*>(w); p && p->GetPageTitle() == "单品分析") page = p;
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->FilterDialog()->PickerNamed("edsp")->KeyText(), goodsId);
+  EXPECT_FALSE(page->FilterDialog()->DocBox(DocCode::XSTHD)->isChecked());
+  const ParamList sent(page->SentText());
+  EXPECT_FALSE(sent.contains("QueryType"));
+  EXPECT_FALSE(sent.contains("BeginDate"));
+  EXPECT_EQ(sent.value("filter"), QString(";year=%1").arg(QDate::currentDate().year()));
+  EXPECT_EQ(sent.value("GoodsStr"), ";czy_id=1;id=" + goodsId + ";issub=1;Other=1");
+  EXPECT_EQ(sent.value("djStr"), " (1,0) ");
+  ASSERT_EQ(page->RowCount(), 6);
+  EXPECT_EQ(page->GetCellValue("xmName", 0).toString(), "销售数量");
+  page->SetFocusedRow(1);
+  page->Tool("btnAdd")->trigger();
+  const AskedDialog* chart = dialogs.last("chart");
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->text, "图形分析--销售金额");
+  ASSERT_EQ(chart->values.size(), 12);
+  EXPECT_TRUE(chart->values.front().startsWith("1月="));
+  EXPECT_TRUE(chart->values.back().startsWith("12月="));
+  page->close();
+  // from the menu a goods must be chosen
+  dialogs.answer(1).cancel();
+  EXPECT_FALSE(OpenModule(kSingleGoodsModule));
+  EXPECT_EQ(dialogs.last("info")->text, "请选择商品全名");
+}
+
+// A distribution page queries the group its dialog last saved: ticks and a
+// group left by a cancelled "我的查询" are not sent, nor made bands.
+TEST_F(ReportPagesTest, DistributionQueriesTheSavedGroup) {
+  auto page = opened(PartnerSalesDistribution());
+  const MemberChoice saved = page->Members();
+  EXPECT_TRUE(page->SentText().contains(";totalType=1;agroupid=" + QString::number(saved.groupId)));
+  EXPECT_EQ(page->cbqty()->ItemIndex(), 1);
+  const int columns = page->CurrentGrid()->columnCount();
+  page->GroupDialog()->SetTicked({121});
+  dialogs.cancel();
+  page->Tool("btnAdd")->trigger();  // 我的查询, cancelled
+  page->Tool("btnRefurbish")->trigger();
+  EXPECT_EQ(page->Members().listText, saved.listText);
+  EXPECT_EQ(page->CurrentGrid()->columnCount(), columns);
+  EXPECT_TRUE(page->SentText().contains(";selectid=" + saved.listText + ";isSub=1"));
+  // 税前金额 asks again at once
+  page->cbqty()->SetItemIndex(0);
+  EXPECT_TRUE(page->SentText().contains("filter=;totalType=0;agroupid="));
 }

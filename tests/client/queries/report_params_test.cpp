@@ -14,6 +14,9 @@
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
 #include "client/queries/sales/SalesDiscountPages.h"
+#include "client/queries/sales/SalesAnalysisPages.h"
+#include "client/queries/sales/SalesDetailPages.h"
+#include "client/queries/sales/SalesDistributionPages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockPages.h"
@@ -111,6 +114,11 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
        "wldwStr"},
       {&WarehousePurchaseDistribution(), "CKJHFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (5,6,7,37,46,0) ",
        " (46,0) ", true, "ckStr"},
+      {&GoodsMonthlySales(), "SPXSYFX", "GoodsStr", "", ";year=2026", " (1,2,3,40,44,0) ", " (44,0) ", false},
+      {&PartnerSalesDistribution(), "DWXSFB", "GoodsStr", "", ";agroupid=0", " (1,2,3,40,44,0) ", " (44,0) ", true,
+       "wldwStr", ";totalType="},
+      {&WarehouseSalesDistribution(), "CKXSFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (1,2,3,40,44,0) ", " (44,0) ",
+       true, "ckStr", ";totalType="},
       // conditions on the page: the operator alone in the other keys, no document types, no dates
       {&PartnerBalances(), "DWYSYF", "wldwStr", "", "", "", "", false},
       {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},
@@ -421,7 +429,7 @@ TEST(ReportParams, ListPagesSendTheirLists) {
   EXPECT_EQ(ConditionRefusal(track, {"0"}, {"", " "}).toStdString(), "至少选择一个条件");
   EXPECT_TRUE(ConditionRefusal(track, {"21"}, {"", ""}).isEmpty());
   EXPECT_TRUE(ConditionRefusal(track, {""}, {"", "临期"}).isEmpty());
-  EXPECT_EQ(AllListPages().size(), 6u);
+  EXPECT_EQ(AllListPages().size(), 10u);
 }
 
 // The discount statistics: the dialog's choice picks the list sent in
@@ -488,4 +496,111 @@ TEST(ReportParams, DerivedPrices) {
     EXPECT_EQ(p ? QString::number(*p, 'g', 12).toStdString() : std::string(), c.price) << c.amount << " / " << c.qty;
   }
   Decimals().PriceDot = kept;
+}
+
+// The figures the sales pages derive: the summaries' margin (rounded, none
+// on a zero quantity, none for a margin of 0), the cost table's unrounded
+// margin after the discount and its rate, the cost lines' margin always.
+TEST(ReportParams, DerivedFigures) {
+  const DerivedFigure summary = GoodsSalesDetails().figures.at(0);
+  const DerivedFigure costMargin = SalesCostTable().figures.at(0), costRate = SalesCostTable().figures.at(1);
+  const DerivedFigure lineMargin = SalesCostLines().figures.at(0);
+  struct Case {
+    const DerivedFigure* rule;
+    std::vector<std::pair<const char*, double>> cells;
+    const char* value;  // empty: the cell keeps the server's value
+  };
+  const Case cases[] = {
+      // the worked rows: qty 4, 90 after discount, cost 60; a return of 2 for -50 at cost -30
+      {&summary, {{"qty", 4}, {"discounttotal", 90}, {"costTotal", 60}}, "30"},
+      {&summary, {{"qty", -2}, {"discounttotal", -50}, {"costTotal", -30}}, "-20"},
+      {&summary, {{"qty", 0}, {"discounttotal", 90}, {"costTotal", 60}}, ""},
+      {&summary, {{"qty", 4}, {"discounttotal", 60}, {"costTotal", 60}}, ""},
+      {&summary, {{"qty", 3}, {"discounttotal", 10.005}, {"costTotal", 0}}, "10.01"},
+      // total 200, discount 10, cost 150: 40 and 20 %
+      {&costMargin, {{"Total", 200}, {"youhuiTotal", 10}, {"costTotal", 150}}, "40"},
+      {&costMargin, {{"Total", 10.0001}, {"youhuiTotal", 0}, {"costTotal", 0}}, "10.0001"},
+      {&costMargin, {{"Total", 160}, {"youhuiTotal", 10}, {"costTotal", 150}}, ""},
+      {&costRate, {{"Total", 200}, {"ml", 40}}, "20"},
+      {&costRate, {{"Total", 300}, {"ml", 100}}, "33.33"},
+      {&costRate, {{"Total", 0}, {"ml", 40}}, ""},
+      {&lineMargin, {{"total", 10}, {"costtotal", 10}}, "0"},
+      {&lineMargin, {{"total", -6}, {"costtotal", -4}}, "-2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule->field.toStdString());
+    const auto cell = [&c](const QString& field) {
+      for (const auto& [name, value] : c.cells)
+        if (field == QLatin1String(name)) return Money::fromDouble(value);
+      return Money();
+    };
+    const std::optional<double> v = DeriveFigure(*c.rule, cell);
+    EXPECT_EQ(v ? QString::number(*v, 'g', 12).toStdString() : std::string(), c.value);
+  }
+}
+
+// The sales list pages and the ledgers they open: the summaries (both
+// titles one request, the region after the partner), the cost table and
+// its lines (the table's own list with the document in filter), 单品分析
+// (no QueryType, the year in filter, no dates) and the discount ledger.
+TEST(ReportParams, SalesListsAndTheirLedgers) {
+  auto confirmed = [](const ListDecl& page, const QStringList& keys, const std::vector<int>& ticked) {
+    return ConfirmFilter(page.filter, std::nullopt, keys, QStringList(keys.size(), QStringLiteral("名")), ticked,
+                         "2026-11-27", "2026-12-27");
+  };
+  const std::string dims = "zyStr=;czy_id=1;id=0;issub=1;Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\n"
+                           "bmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n";
+  const std::string dates = "\r\nBeginDate=2026-11-27\r\nEndDate=2026-12-27";
+  for (const ListDecl* page : {&GoodsSalesDetails(), &PartnerSalesDetails()}) {
+    SCOPED_TRACE(page->title.toStdString());
+    const FilterResult f = confirmed(*page, {"0", "8", "0", "0", "3", "0"}, page->filter.docTypes);
+    EXPECT_EQ(ListParams(*page, f, 1, "1").text().toStdString(),
+              "QueryType=SPXSMXHZB\r\nfilter=;qty=1\r\nwldwStr=;czy_id=1;id=8;issub=1;Other=1;dqid=3\r\n" + dims +
+                  "GoodsStr=;czy_id=1;id=0;issub=1;Other=1\r\ndjStr= (1,2,3,40,44,0) " + dates);
+  }
+  // the 介绍人 columns follow option 2037 on both; the partner page has no document notes
+  for (const ListDecl* page : {&GoodsSalesDetails(), &PartnerSalesDetails()}) {
+    int introducer = 0, notes = 0;
+    for (const LedgerItem& item : page->grid) {
+      introducer += item.column.shownByOption == kOptionIntroducer;
+      notes += item.column.field == QLatin1String("summery") || item.column.field == QLatin1String("comment");
+    }
+    EXPECT_EQ(introducer, 2);
+    EXPECT_EQ(notes, page == &GoodsSalesDetails() ? 2 : 0);
+  }
+  const FilterResult cost = confirmed(SalesCostTable(), {"5", "0", "0", "0", "0"}, {});
+  const ParamList table = ListParams(SalesCostTable(), cost, 1, "1");
+  EXPECT_EQ(table.text().toStdString(), "QueryType=SPXSCBB\r\nfilter=;isred=1\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n" +
+                                            dims + "GoodsStr=;czy_id=1;id=5;issub=1;Other=1\r\ndjStr= (1,2,3,40,44,0) " + dates);
+  ParamList lines = table;
+  lines.setValue("QueryType", "CBMXB");
+  lines.setValue("filter", ";bill_id=23;isred=0");
+  EXPECT_EQ(LedgerParams(SalesCostLines(), table, 0, {}, {}, 23).text().toStdString(), lines.text().toStdString());
+
+  FilterResult single = confirmed(SingleGoodsAnalysis(), {"21", "0", "0", "0", "0"}, {DocCode::XSD});
+  single.year = 2020;
+  EXPECT_EQ(ListParams(SingleGoodsAnalysis(), single, 0, "1").text().toStdString(),
+            "filter=;year=2020\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\n" + dims +
+                "GoodsStr=;czy_id=1;id=21;issub=1;Other=1\r\ndjStr= (1,0) ");
+  for (const auto& [key, refusal] : {std::pair{"21", ""}, {"0", "请选择商品全名"}, {"", "请选择商品全名"}, {"abc", "请选择商品全名"}})
+    EXPECT_EQ(RequiredPickerRefusal(SingleGoodsAnalysis().filter, {key, "0", "0", "0", "0"}).toStdString(), refusal) << key;
+  EXPECT_EQ(RequiredPickerRefusal(SalesCostTable().filter, {"0", "0", "0", "0", "0"}), QString());
+
+  // the discount ledger of an employee row
+  FilterResult discount = confirmed(SalesDiscountStats(), {"0", "0", "0"}, {});
+  discount.state = 2;
+  const ParamList base = LedgerBase(ListParams(SalesDiscountStats(), discount, 2, "1").text(), Dim::Employee, 5, "1");
+  const ParamList sent = LedgerParams(SalesDiscountLedger(), base, 1);
+  EXPECT_EQ(sent.value("QueryType"), "XSYHMXZB");
+  EXPECT_EQ(sent.value("filter"), ";isred=1");
+  EXPECT_EQ(sent.value("zyStr"), ";czy_id=1;isSub=1;id=5");
+  EXPECT_EQ(sent.value("wldwStr"), ";czy_id=1;Other=1");
+  EXPECT_EQ(ViewOf(SalesDiscountStats(), 2).ledgerTitle, "职员优惠明细账本");
+  EXPECT_EQ(SalesDiscountStats().features, FeaturesFromHalves(0x0502000F, 0));
+}
+
+// The chart's lines: rounded to the money decimals, no separators or trailing zeros.
+TEST(ReportParams, ChartLinesOfTheMonths) {
+  EXPECT_EQ(ChartLines({"1月", "2月", "3月", "4月"}, {1234.5, 0, 1234567.891, -0.004}),
+            QStringList({"1月=1234.5", "2月=0", "3月=1234567.89", "4月=0"}));
 }

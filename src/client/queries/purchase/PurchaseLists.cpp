@@ -5,37 +5,9 @@ namespace tovrin::queries {
 
 namespace {
 
-LedgerItem Key(const char* field) { return {ColumnSet::None, {QLatin1String(field), QLatin1String(field), 0}, 0}; }
-LedgerItem Col(const char* caption, const char* field, int width) {
-  return {ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), width}, 1};
-}
-LedgerItem Set(ColumnSet set) { return {set, {}, 1}; }
-
 const PickerDecl kGoods{"edsp0", "商品全名", Dim::Goods}, kPartner{"eddw0", "单位全名", Dim::Partner},
     kEmployee{"edzy0", "职员全名", Dim::Employee}, kWarehouse{"edck0", "仓库全名", Dim::Warehouse},
     kDepartment{"edbm0", "部门全名", Dim::Department};
-
-// The hidden keys of a document line and the line's document.
-std::vector<LedgerItem> LineKeys() {
-  std::vector<LedgerItem> g;
-  for (const char* k : {"isred", "djType", "id", "sp_id", "dw_id", "zy_id", "bm_id", "ck_id"}) g.push_back(Key(k));
-  return g;
-}
-// A line page's grid: the keys, the document's columns, the goods, partner,
-// department, employee and warehouse sets, the figures and the five notes.
-std::vector<LedgerItem> LineGrid(std::initializer_list<LedgerItem> document, std::initializer_list<ColumnDecl> figures) {
-  std::vector<LedgerItem> g = LineKeys();
-  g.insert(g.end(), document);
-  for (ColumnSet s : {ColumnSet::Goods, ColumnSet::Partner, ColumnSet::Department, ColumnSet::Employee, ColumnSet::Warehouse})
-    g.push_back(Set(s));
-  for (const ColumnDecl& c : figures) g.push_back({ColumnSet::None, c, 1});
-  const char* numbers[] = {"一", "二", "三", "四", "五"};
-  for (int n = 1; n <= 5; ++n)
-    g.push_back({ColumnSet::None,
-                 {QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[n - 1]), QStringLiteral("rowbeizhu%1").arg(n), 100},
-                 1});
-  return g;
-}
 
 // The purchase lines of a period; the two titles differ in the width of the stock-in columns.
 ListDecl Details(const char* title, int module, int stockInWidth) {
@@ -52,7 +24,7 @@ ListDecl Details(const char* title, int module, int stockInWidth) {
   l.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
   l.combo = {QStringLiteral("cbred"), QStringLiteral("过滤红冲"), {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")},
              QStringLiteral(";isred="), 0, QStringLiteral("cbredItemIndex")};
-  l.grid = LineGrid({Col("制单日期", "date", 100), Col("单据编号", "code", 140), Col("单据类型", "dj_Caption", 100)},
+  l.grid = DocumentLineGrid({ColumnItem("制单日期", "date", 100), ColumnItem("单据编号", "code", 140), ColumnItem("单据类型", "dj_Caption", 100)},
                     {{"[%F%]批号", "ph", 100},
                                 {"[%F%]生产日期", "outdate", 100},
                                 {"[%F%]有效期至", "yxqdate", 100},
@@ -94,12 +66,12 @@ const ListDecl& PriceFluctuation() {
     l.filter.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
     l.combo = {QStringLiteral("cbqty"), QStringLiteral("过滤"), {QStringLiteral("全部显示"), QStringLiteral("无发生不显示")},
                QStringLiteral(";qty="), 1, QStringLiteral("cbqtyItemIndex")};
-    l.grid = {Set(ColumnSet::Goods), Set(ColumnSet::Partner)};
+    l.grid = {SetItem(ColumnSet::Goods), SetItem(ColumnSet::Partner)};
     // prices in the price decimals (not the money tag), masked without the cost right, no footer
     for (int i = 1; i <= 7; ++i)
       l.grid.push_back({ColumnSet::None, {QStringLiteral("[%P%Cost%]最近进价%1").arg(i), QStringLiteral("buyPrice%1").arg(i), 80}, 1});
-    l.grid.push_back(Col("[%P%Cost%]最低进价", "MinPrice", 80));
-    l.grid.push_back(Col("[%P%Cost%]平均进价", "avgPrice", 80));
+    l.grid.push_back(ColumnItem("[%P%Cost%]最低进价", "MinPrice", 80));
+    l.grid.push_back(ColumnItem("[%P%Cost%]平均进价", "avgPrice", 80));
     l.opensBill = false;
     return l;
   }();
@@ -132,8 +104,8 @@ const ListDecl& OrderLineQuery() {
     l.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHDD);
     l.filter.states = {QStringLiteral("订单状态"), states, 1};
     l.combo = {QStringLiteral("cbddzt"), QStringLiteral("订单状态"), states, QStringLiteral(";dingdianzhuangtai="), 1, {}};
-    l.grid = LineGrid({Col("单据编号", "code", 140), Col("制单日期", "date", 100), Col("单据类型", "dj_Caption", 100),
-                       Col("交货日期", "sfkdate", 100)},
+    l.grid = DocumentLineGrid({ColumnItem("单据编号", "code", 140), ColumnItem("制单日期", "date", 100), ColumnItem("单据类型", "dj_Caption", 100),
+                       ColumnItem("交货日期", "sfkdate", 100)},
                       {{"[%P%Cost%]订货进价", "Price", 120},
                                   {"[%SUM%Q%]订货数量", "dinghuoqty", 60},
                                   {"[%SUM%Q%]补订数量", "budingqty", 60},

@@ -288,13 +288,7 @@ const StatsDecl& GoodsMonthlyStats() {
     s.filter.yearOnly = true;
     s = Positive(s);
     s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
-    auto band = [](const QString& caption, const QString& qty, const QString& total) {
-      return BandDecl{caption, {{"[%SUM%Q%]数量", qty, 70}, {"[%SUM%M%Cost%]金额", total, 70}}};
-    };
-    s.bands = {band(QStringLiteral("本年总额"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"))};
-    const char* months[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    for (int m = 1; m <= 12; ++m)
-      s.bands.push_back(band(QString::fromUtf8(months[m - 1]), QStringLiteral("Qty%1").arg(m), QStringLiteral("Total%1").arg(m)));
+    s.bands = MonthBands(QStringLiteral("[%SUM%M%Cost%]金额"));
     return s;
   }();
   return d;

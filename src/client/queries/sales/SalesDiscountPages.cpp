@@ -4,32 +4,73 @@ namespace tovrin::queries {
 
 namespace {
 
+// The document figures with their discount.
+const std::vector<LedgerItem>& DiscountFigures() {
+  static const std::vector<LedgerItem> items = [] {
+    std::vector<LedgerItem> g;
+    for (const auto& [caption, field] : {std::pair{"[%SUM%M%]价税合计", "taxTotalSum"},
+                                         {"[%SUM%M%]优惠金额", "youhuitotal"},
+                                         {"[%SUM%M%]优惠后金额", "youhuihoutotal"}})
+      g.push_back({ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), 90}, 1});
+    return g;
+  }();
+  return items;
+}
+
 // The rows of one choice: the hidden id, the dimension's column set and the
 // document figures with their discount.
-ListDecl::View DiscountView(const char* title, const char* proc, ColumnSet rows) {
-  ListDecl::View v{QString::fromUtf8(title), QLatin1String(proc), {}};
+ListDecl::View DiscountView(const char* title, const char* proc, ColumnSet rows, Dim dim, const char* ledgerTitle) {
+  ListDecl::View v{QString::fromUtf8(title), QLatin1String(proc), {}, dim, QString::fromUtf8(ledgerTitle)};
   v.grid.push_back({ColumnSet::None, {QStringLiteral("id"), QStringLiteral("id"), 0}, 0});
   v.grid.push_back({rows, {}, 1});
-  for (const auto& [caption, field] : {std::pair{"[%SUM%M%]价税合计", "taxTotalSum"},
-                                       {"[%SUM%M%]优惠金额", "youhuitotal"},
-                                       {"[%SUM%M%]优惠后金额", "youhuihoutotal"}})
-    v.grid.push_back({ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), 90}, 1});
+  v.grid.insert(v.grid.end(), DiscountFigures().begin(), DiscountFigures().end());
   return v;
 }
 
 }  // namespace
+
+const LedgerDecl& SalesDiscountLedger() {
+  static const LedgerDecl d = [] {
+    LedgerDecl l;
+    l.title = QStringLiteral("销售优惠明细账本");
+    l.features = kLedgerFeatures;
+    l.proc = QStringLiteral("PX_Get_XSYHMXZB");
+    l.queryType = QStringLiteral("XSYHMXZB");
+    l.labels = {{QStringLiteral("lbDate"), QStringLiteral("查询时间：")},
+                {QStringLiteral("lbwldw"), Info(Dim::Partner).labelCaption},
+                {QStringLiteral("lbzy"), Info(Dim::Employee).labelCaption},
+                {QStringLiteral("lbbm"), Info(Dim::Department).labelCaption}};
+    l.grid = {HiddenItem("isred"),
+              HiddenItem("id"),
+              HiddenItem("djType"),
+              ColumnItem("日期", "date", 100, 0),
+              ColumnItem("编号", "code", 140, 0),
+              ColumnItem("摘要", "summery", 100, 0),
+              HiddenItem("dw_id"),
+              SetItem(ColumnSet::Partner),
+              HiddenItem("zy_id"),
+              SetItem(ColumnSet::Employee),
+              HiddenItem("bm_id"),
+              SetItem(ColumnSet::Department)};
+    l.grid.insert(l.grid.end(), DiscountFigures().begin(), DiscountFigures().end());
+    l.derivePrices = false;
+    l.figures = {{DerivedFigure::Kind::Difference, "youhuihoutotal", "taxTotalSum", {"youhuitotal"}, false}};
+    return l;
+  }();
+  return d;
+}
 
 const ListDecl& SalesDiscountStats() {
   static const ListDecl d = [] {
     ListDecl l;
     l.title = QStringLiteral("销售优惠统计");
     l.module = 300405;
-    l.features = FeaturesFromHalves(0x0402000F, 0);
+    l.features = FeaturesFromHalves(0x0502000F, 0);
     l.queryType = QStringLiteral("XSYHTJ");
     l.combo.token = QStringLiteral(";listType=");  // no combo: the dialog's choice travels
-    l.views = {DiscountView("单位销售优惠统计表", "PX_Get_DWXSYHTJB", ColumnSet::Partner),
-               DiscountView("部门销售优惠统计表", "PX_Get_BMXSYHTJB", ColumnSet::Department),
-               DiscountView("职员销售优惠统计表", "PX_Get_ZYXSYHTJB", ColumnSet::Employee)};
+    l.views = {DiscountView("单位销售优惠统计表", "PX_Get_DWXSYHTJB", ColumnSet::Partner, Dim::Partner, "单位优惠明细账本"),
+               DiscountView("部门销售优惠统计表", "PX_Get_BMXSYHTJB", ColumnSet::Department, Dim::Department, "部门优惠明细账本"),
+               DiscountView("职员销售优惠统计表", "PX_Get_ZYXSYHTJB", ColumnSet::Employee, Dim::Employee, "职员优惠明细账本")};
     l.proc = l.views.front().proc;
     l.grid = l.views.front().grid;
     l.filter.pageCaption = l.title;
@@ -48,6 +89,7 @@ const ListDecl& SalesDiscountStats() {
     for (const ListDecl::View& v : l.views) choices << v.title;
     l.filter.states = {QStringLiteral("列表选择"), choices, 0};
     l.opensBill = false;
+    l.ledger = &SalesDiscountLedger();  // 明细账本 and a double click
     return l;
   }();
   return d;
