@@ -83,7 +83,7 @@ const ListDecl::View& ViewOf(const ListDecl& page, int state);
 // The chart's lines: label + "=" + the value rounded with the money
 // decimals, in at most 15 significant digits without separators or
 // trailing zeros ("1月=1234.5").
-QStringList ChartLines(const QStringList& labels, const std::vector<double>& values);
+QStringList NameValueLines(const QStringList& labels, const std::vector<double>& values);
 
 // Grid pieces of the line pages: a hidden key column (band 0), a column of
 // band 1 and a standard column set.

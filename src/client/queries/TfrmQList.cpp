@@ -154,7 +154,7 @@ void TfrmQList::ShowChart() {
   std::vector<double> values;
   for (const QString& f : decl_.chart.fields) values.push_back(GetCellValue(f, row).toDouble());
   ShowChartComparison(decl_.chart.titlePrefix + GetCellValue(decl_.chart.nameField, row).toString().trimmed(),
-                      ChartLines(decl_.chart.labels, values), this);
+                      NameValueLines(decl_.chart.labels, values), this);
 }
 
 // ---------------------------------------------------------------- declarations
@@ -182,7 +182,7 @@ const ListDecl::View& ViewOf(const ListDecl& page, int state) {
   return page.views[size_t(std::clamp(state, 0, int(page.views.size()) - 1))];
 }
 
-QStringList ChartLines(const QStringList& labels, const std::vector<double>& values) {
+QStringList NameValueLines(const QStringList& labels, const std::vector<double>& values) {
   QStringList lines;
   for (int i = 0; i < labels.size() && i < int(values.size()); ++i)
     lines << labels[i] + u'=' + QString::number(RoundMoney(values[size_t(i)]), 'g', 15);

@@ -601,6 +601,6 @@ TEST(ReportParams, SalesListsAndTheirLedgers) {
 
 // The chart's lines: rounded to the money decimals, no separators or trailing zeros.
 TEST(ReportParams, ChartLinesOfTheMonths) {
-  EXPECT_EQ(ChartLines({"1月", "2月", "3月", "4月"}, {1234.5, 0, 1234567.891, -0.004}),
+  EXPECT_EQ(NameValueLines({"1月", "2月", "3月", "4月"}, {1234.5, 0, 1234567.891, -0.004}),
             QStringList({"1月=1234.5", "2月=0", "3月=1234567.89", "4月=0"}));
 }

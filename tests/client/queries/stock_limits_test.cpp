@@ -108,6 +108,7 @@ TEST_F(StockLimitsTest, LimitsAlarmAndDrafts) {
   EXPECT_TRUE(settings->btnUpdateClick());
   ASSERT_NE(dialogs.last("choice"), nullptr);
   EXPECT_EQ(dialogs.last("choice")->text, "是否对某类商品设置上下限？");
+  EXPECT_EQ(dialogs.last("choice")->title, "提示");  // the title without a trailing blank
   settings->btnDownLevelClick();
   EXPECT_EQ(settings->GetCellValue("warnDown", 0).toDouble(), 20);
 

@@ -85,7 +85,7 @@ bool TfrmQKCSXXBJSZ::btnUpdateClick() {
   const std::vector<int> selected = CurrentGrid()->selectedRows();
   if (selected.size() > 1) return saveSelected(selected);
   if (FocusedText(QStringLiteral("sonnum")).toLongLong() > 0 &&
-      AskChoice(QStringLiteral("提示 "), QStringLiteral("是否对某类商品设置上下限？"),
+      AskChoice(QStringLiteral("提示"), QStringLiteral("是否对某类商品设置上下限？"),
                 {QStringLiteral("是(&Y)"), QStringLiteral("否(&N)")}, 1, this) != 1)
     return false;
   TfrmBaseSet& d = LimitEditor();
