@@ -462,18 +462,20 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
 namespace {
 
+// The document of a ledger row: red mark, id, type, day, number, summary.
+QStringList documentColumns() {
+  return {QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"), QStringLiteral("a.id AS id"),
+          QStringLiteral("a.djType AS djType"), QStringLiteral("substr(a.date, 1, 10) AS date"), QStringLiteral("a.code AS code"),
+          QStringLiteral("a.summery AS summery")};
+}
+
 // The per-document ledger: the document's columns and its figures as
 // window sums over its lines, of which the first row of each document is kept.
 QByteArray runDocumentLedger(sqlite3* db, const LedgerSpec& spec, const Where& w, const QString& sign,
                              const QString& stock) {
   const QString document = QStringLiteral("PARTITION BY a.id ORDER BY l.rowno, l.orderid");
-  QStringList inner{
-      QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"),
-      QStringLiteral("a.id AS id"),
-      QStringLiteral("a.djType AS djType"),
-      QStringLiteral("substr(a.date, 1, 10) AS date"),
-      QStringLiteral("a.code AS code"),
-      QStringLiteral("a.summery AS summery"),
+  QStringList inner = documentColumns();
+  inner << QStringList{
       QStringLiteral("ifnull(nullif(a.dj_Caption, ''), %1) AS dj_Caption").arg(TypeCaptions(QStringLiteral("a.djType"))),
       QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),
       QStringLiteral("a.jsr_id AS zy_id, ifnull(z.code, '') AS zy_zybh, ifnull(z.fullname, '') AS zy_zyqm"),
@@ -516,13 +518,8 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
   const QString sign = signExpr(spec.types);
   const QString stock = spec.warehouseExpr.isEmpty() ? lineExpr(Dimension::Warehouse) : spec.warehouseExpr;
   if (spec.perDocument) return runDocumentLedger(db, spec, w, sign, stock);
-  QStringList outs{
-      QStringLiteral("CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred"),
-      QStringLiteral("a.id AS id"),
-      QStringLiteral("a.djType AS djType"),
-      QStringLiteral("substr(a.date, 1, 10) AS date"),
-      QStringLiteral("a.code AS code"),
-      QStringLiteral("a.summery AS summery"),
+  QStringList outs = documentColumns();
+  outs << QStringList{
       memberFields(Dimension::Goods, QStringLiteral("g")),
       QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm").arg(stock),
       QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),

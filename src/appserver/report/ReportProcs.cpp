@@ -118,6 +118,18 @@ const std::vector<StatsSpec>& StatsProcs() {
   return specs;
 }
 
+// A ledger whose measures give every figure (no split quantity columns);
+// one row per document with perDocument.
+LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument) {
+  LedgerSpec l;
+  l.proc = QLatin1String(proc);
+  l.types = std::move(types);
+  l.inQty.clear();
+  l.outQty.clear();
+  l.perDocument = perDocument;
+  return l;
+}
+
 const std::vector<LedgerSpec>& LedgerProcs() {
   static const std::vector<LedgerSpec> specs = [] {
     LedgerSpec purchase;
@@ -132,21 +144,11 @@ const std::vector<LedgerSpec>& LedgerProcs() {
                       Plain("costPrice", "l.costprice"), Sum("costtotal", "l.costtotal"),
                       Sum("ml", "l.discounttotal - l.costtotal")};
     // the documents behind a discount row, with their figures
-    LedgerSpec discounts;
-    discounts.proc = QStringLiteral("PX_Get_XSYHMXZB");
-    discounts.types = kSalesTypes;
-    discounts.inQty.clear();
-    discounts.outQty.clear();
-    discounts.perDocument = true;
+    LedgerSpec discounts = FiguresLedger("PX_Get_XSYHMXZB", kSalesTypes, true);
     discounts.measures = DiscountMeasures();
     // one row per sales document: its revenue, discount, cost and margin
     const std::vector<TypeSign> sold = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
-    LedgerSpec cost;
-    cost.proc = QStringLiteral("PX_Get_SPXSCBB");
-    cost.types = sold;
-    cost.inQty.clear();
-    cost.outQty.clear();
-    cost.perDocument = true;
+    LedgerSpec cost = FiguresLedger("PX_Get_SPXSCBB", sold, true);
     Measure ml{QStringLiteral("ml"), QString()}, mll{QStringLiteral("mll"), QString()};
     ml.ofMeasures = QStringLiteral("Total - costTotal - youhuiTotal");
     mll.ofMeasures = QStringLiteral("CASE WHEN Total <> 0 THEN (Total - costTotal - youhuiTotal) * 100.0 / Total ELSE 0 END");
@@ -154,11 +156,7 @@ const std::vector<LedgerSpec>& LedgerProcs() {
     cost.measures = {Sum("Total", "l.discounttotal"), PerDocument("youhuiTotal", "ifnull(a.youhuiTotal, 0)"),
                      Sum("costTotal", "l.costtotal"), ml, mll};
     // the lines of one of those documents (";bill_id=")
-    LedgerSpec costLines;
-    costLines.proc = QStringLiteral("PX_Get_CBMXB");
-    costLines.types = sold;
-    costLines.inQty.clear();
-    costLines.outQty.clear();
+    LedgerSpec costLines = FiguresLedger("PX_Get_CBMXB", sold, false);
     costLines.documentKey = QStringLiteral("bill_id");
     costLines.measures = {Sum("Qty", "l.qty"),          Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
                           Plain("costprice", "l.costprice"), Sum("costtotal", "l.costtotal"),

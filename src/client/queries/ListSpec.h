@@ -90,6 +90,9 @@ QStringList NameValueLines(const QStringList& labels, const std::vector<double>&
 LedgerItem HiddenItem(const char* field);
 LedgerItem ColumnItem(const char* caption, const char* field, int width, int band = 1);
 LedgerItem SetItem(ColumnSet set);
+// The document of a ledger row in band 0: hidden isred, id and djType, then
+// "日期" date 100, "编号" code 140 and "摘要" summery 100.
+std::vector<LedgerItem> DocumentLedgerHead();
 // A document-line grid: the hidden keys of the line (isred, djType, id,
 // sp_id, dw_id, zy_id, bm_id, ck_id), the document's columns, the goods,
 // partner, department, employee and warehouse sets, the figures and the

@@ -195,6 +195,15 @@ LedgerItem ColumnItem(const char* caption, const char* field, int width, int ban
 }
 LedgerItem SetItem(ColumnSet set) { return {set, {}, 1}; }
 
+std::vector<LedgerItem> DocumentLedgerHead() {
+  return {HiddenItem("isred"),
+          HiddenItem("id"),
+          HiddenItem("djType"),
+          ColumnItem("日期", "date", 100, 0),
+          ColumnItem("编号", "code", 140, 0),
+          ColumnItem("摘要", "summery", 100, 0)};
+}
+
 std::vector<LedgerItem> DocumentLineGrid(const std::vector<LedgerItem>& document, const std::vector<ColumnDecl>& figures) {
   std::vector<LedgerItem> g;
   for (const char* k : {"isred", "djType", "id", "sp_id", "dw_id", "zy_id", "bm_id", "ck_id"}) g.push_back(HiddenItem(k));

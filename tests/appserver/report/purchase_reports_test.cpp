@@ -119,6 +119,22 @@ class PurchaseReportsTest : public ProcsTest {
          "UPDATE djindex SET taxTotalSum = 11, youhuiTotal = 1 WHERE id = 22;");
   }
 
+  // A procedure's request and the rows it must answer (see rows()).
+  struct ProcCase {
+    const char* name;
+    const char* proc;
+    QString params;
+    QStringList fields;
+    std::string expected;
+  };
+  template <size_t N>
+  void check(const ProcCase (&cases)[N]) {
+    for (const ProcCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(rows(c.proc, c.params, c.fields), c.expected);
+    }
+  }
+
   // The rows of a procedure, each the values of the asked fields, joined by " | ".
   std::string rows(const char* proc, const QString& params, const QStringList& fields) {
     Rows ds = Proc(*admin_, QLatin1String(proc), params);
@@ -195,14 +211,7 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
   const QStringList goodsFields{"id", "xsQty", "xsTotal", "ckQty", "ckTotal", "thQty", "thTotal", "Tax"};
   const QStringList customerFields{"id", "cktotal", "thTotal", "Tax"};
   const QString types = "(1,2,44,40,3)";
-  struct Case {
-    const char* name;
-    const char* proc;
-    QString params;
-    QStringList fields;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ProcCase cases[] = {
       // class 1: sold 8 - 1 = 7 for 40 - 6 = 34, issued 10 for 50, returned 2 + 1 = 3 for 16: 3 / 10 = 30 %
       {"goods classes", "PX_Get_SPXSTHTJ", Params("GoodsStr", ";par_id=0", types), goodsFields,
        "1 7 34 10 50 3 16 30 | 2 6 30 6 30 0 0 0"},
@@ -227,10 +236,7 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
       {"discounts per employee", "PX_Get_ZYXSYHTJB", Params("zyStr", "", types), {"id", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
        "2 66 6 60"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(rows(c.proc, c.params, c.fields), c.expected);
-  }
+  check(cases);
 }
 
 // The sales pages over S1 .. S5 with the costs the posting recorded and a
@@ -255,14 +261,7 @@ TEST_F(PurchaseReportsTest, SalesDistributionsMonthsCostsAndDiscountDocuments) {
   const QStringList months{"id", "SumQty", "SumTotal", "Qty4", "Total4", "Qty6", "Total6"};
   const QStringList items{"xmName", "Total00", "Total04", "Total06"};
   const QStringList costs{"id", "Total", "youhuiTotal", "costTotal", "ml", "mll"};
-  struct Case {
-    const char* name;
-    const char* proc;
-    QString params;
-    QStringList fields;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ProcCase cases[] = {
       // class 1: customer 10 10 - 2 = 8 for 40, customer 12 -1 + 5 - 5 for -6; class 2: 4 for 20, 2 + 3 for 25
       {"partner bands before tax", "PX_Get_DWXSFB", Params("GoodsStr", ";par_id=0", types, members + "0;agroupid=7"), bands,
        "1 7 34 8 40 -1 -6 | 2 9 45 4 20 5 25"},
@@ -300,10 +299,7 @@ TEST_F(PurchaseReportsTest, SalesDistributionsMonthsCostsAndDiscountDocuments) {
        {"id", "qty", "discounttotal", "costTotal", "mlTotal"}, "21 4 20 12 8 | 23 2 10 6 4 | 26 3 15 9 6"},
       {"sales lines below cost", "PX_Get_SPXSMXHZB", Params("GoodsStr", "", types, "filter=;qty=1"), {"id"}, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(rows(c.proc, c.params, c.fields), c.expected);
-  }
+  check(cases);
 }
 
 // One document type per page: the receipts alone (the reversal cancels),

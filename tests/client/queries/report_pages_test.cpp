@@ -27,6 +27,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmMain.h"
+#include "client/queries/TfrmBaseTXBJ.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQList.h"
 #include "client/queries/purchase/PurchaseLists.h"
@@ -906,6 +907,17 @@ TEST_F(ReportPagesTest, SingleGoodsAnalysisFromAGoodsRow) {
   ASSERT_EQ(chart->values.size(), 12);
   EXPECT_TRUE(chart->values.front().startsWith("1月="));
   EXPECT_TRUE(chart->values.back().startsWith("12月="));
+  // TOVRIN_SCREENS=<folder>: the page, the chart of its focused item and the monthly analysis
+  KeepPicture(*page, "single-goods-analysis");
+  if (const QString folder = qEnvironmentVariable("TOVRIN_SCREENS"); !folder.isEmpty()) {
+    TfrmBaseTXBJ shown(chart->text, chart->values);
+    shown.resize(900, 560);
+    shown.show();
+    QCoreApplication::processEvents();
+    shown.grab().save(folder + "/single-goods-chart.png");
+    auto monthly = opened(GoodsMonthlySales());
+    KeepPicture(*monthly, "goods-monthly-sales");
+  }
   page->close();
   // from the menu a goods must be chosen
   dialogs.answer(1).cancel();

@@ -87,12 +87,8 @@ const LedgerDecl& SalesCostLines() {
     l.redCombo = false;
     l.rowToken = QStringLiteral(";bill_id=");
     l.rowLabel = {QStringLiteral("lbdjcode"), QStringLiteral("code")};
-    l.grid = {HiddenItem("isred"),
-              HiddenItem("id"),
-              HiddenItem("djType"),
-              ColumnItem("日期", "date", 100, 0),
-              ColumnItem("编号", "code", 140, 0),
-              ColumnItem("摘要", "summery", 100, 0),
+    l.grid = DocumentLedgerHead();
+    l.grid.insert(l.grid.end(), {
               HiddenItem("sp_id"),
               HiddenItem("ck_id"),
               HiddenItem("dw_id"),
@@ -106,7 +102,7 @@ const LedgerDecl& SalesCostLines() {
               SetItem(ColumnSet::Goods),
               SetItem(ColumnSet::Warehouse),
               SetItem(ColumnSet::Partner),
-              SetItem(ColumnSet::Employee)};
+              SetItem(ColumnSet::Employee)});
     l.prices = {{"price", "total", {"Qty"}}, {"costprice", "costtotal", {"Qty"}}};
     // the margin always, also where it is 0
     l.figures = {{DerivedFigure::Kind::Difference, "ml", "total", {"costtotal"}, false}};

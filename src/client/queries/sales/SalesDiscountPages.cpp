@@ -40,18 +40,9 @@ const LedgerDecl& SalesDiscountLedger() {
                 {QStringLiteral("lbwldw"), Info(Dim::Partner).labelCaption},
                 {QStringLiteral("lbzy"), Info(Dim::Employee).labelCaption},
                 {QStringLiteral("lbbm"), Info(Dim::Department).labelCaption}};
-    l.grid = {HiddenItem("isred"),
-              HiddenItem("id"),
-              HiddenItem("djType"),
-              ColumnItem("日期", "date", 100, 0),
-              ColumnItem("编号", "code", 140, 0),
-              ColumnItem("摘要", "summery", 100, 0),
-              HiddenItem("dw_id"),
-              SetItem(ColumnSet::Partner),
-              HiddenItem("zy_id"),
-              SetItem(ColumnSet::Employee),
-              HiddenItem("bm_id"),
-              SetItem(ColumnSet::Department)};
+    l.grid = DocumentLedgerHead();
+    l.grid.insert(l.grid.end(), {HiddenItem("dw_id"), SetItem(ColumnSet::Partner), HiddenItem("zy_id"),
+                                 SetItem(ColumnSet::Employee), HiddenItem("bm_id"), SetItem(ColumnSet::Department)});
     l.grid.insert(l.grid.end(), DiscountFigures().begin(), DiscountFigures().end());
     l.derivePrices = false;
     l.figures = {{DerivedFigure::Kind::Difference, "youhuihoutotal", "taxTotalSum", {"youhuitotal"}, false}};
