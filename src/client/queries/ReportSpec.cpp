@@ -149,7 +149,8 @@ std::optional<double> DeriveFigure(const DerivedFigure& rule, const std::functio
   if (rule.kind == DerivedFigure::Kind::Percent) {
     const Money divisor = rule.minus.isEmpty() ? Money() : cell(rule.minus.front());
     if (divisor == Money()) return std::nullopt;
-    return RoundTax(cell(rule.from).toDouble() / divisor.toDouble() * 100);
+    const double rate = RoundTax(cell(rule.from).toDouble() / divisor.toDouble() * 100);
+    return rule.absolute ? std::abs(rate) : rate;
   }
   Money v = cell(rule.from);
   for (const QString& m : rule.minus) v -= cell(m);

@@ -231,6 +231,7 @@ struct DerivedFigure {
   bool keepZero = true;     // a difference of 0 keeps the server's value
   bool roundMoney = false;  // a difference rounded with the money decimals (else four places)
   QString unlessZero;       // a cell that must not be 0 ("qty"); empty: none
+  bool absolute = false;    // a percentage without its sign
 };
 // The derived value, none where the cell keeps its value; `cell` reads a
 // cell of the row as a four-place value (0 when empty or absent).
@@ -291,6 +292,7 @@ struct StatsDecl {
   bool comboStored = true;      // a change writes the index under the page title
   std::vector<ColumnDecl> columns;  // after the dimension's column set
   std::vector<BandDecl> bands;      // after the columns, each band of its own
+  std::vector<DerivedFigure> figures;  // derived in every row after the rows are loaded
   FilterDecl filter;
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
   ReportOrder order = ReportOrder::ShowFirst;

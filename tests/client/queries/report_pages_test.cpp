@@ -908,9 +908,22 @@ TEST_F(ReportPagesTest, SingleGoodsAnalysisFromAGoodsRow) {
   EXPECT_TRUE(chart->values.front().startsWith("1月="));
   EXPECT_TRUE(chart->values.back().startsWith("12月="));
   // TOVRIN_SCREENS=<folder>: the page, the chart of its focused item and the monthly analysis
-  KeepPicture(*page, "single-goods-analysis");
   if (const QString folder = qEnvironmentVariable("TOVRIN_SCREENS"); !folder.isEmpty()) {
-    TfrmBaseTXBJ shown(chart->text, chart->values);
+    // the goods that sold for most, every kind of sale
+    for (int type : SalesGoodsStats().filter.docTypes) stats->FilterDialog()->DocBox(type)->setChecked(true);
+    dialogs.answer(1);
+    ASSERT_TRUE(stats->RunQuery(true));
+    int best = 0;
+    for (int r = 0; r < stats->RowCount(); ++r)
+      if (stats->GetCellValue("discounttotal", r).toDouble() > stats->GetCellValue("discounttotal", best).toDouble()) best = r;
+    dialogs.answer(1);
+    TfrmQList* top = OpenSingleGoodsAnalysis(stats->GetCellValue("id", best).toInt(),
+                                             stats->GetCellValue("sp_spqm", best).toString(), stats->FilterDialog()->Result());
+    ASSERT_NE(top, nullptr);
+    top->SetFocusedRow(1);
+    top->ShowChart();
+    KeepPicture(*top, "single-goods-analysis");
+    TfrmBaseTXBJ shown(dialogs.last("chart")->text, dialogs.last("chart")->values);
     shown.resize(900, 560);
     shown.show();
     QCoreApplication::processEvents();

@@ -505,6 +505,8 @@ TEST(ReportParams, DerivedFigures) {
   const DerivedFigure summary = GoodsSalesDetails().figures.at(0);
   const DerivedFigure costMargin = SalesCostTable().figures.at(0), costRate = SalesCostTable().figures.at(1);
   const DerivedFigure lineMargin = SalesCostLines().figures.at(0);
+  const DerivedFigure goodsReturns = GoodsSalesReturnStats().figures.at(0);
+  const DerivedFigure customerReturns = CustomerSalesReturnStats().figures.at(0);
   struct Case {
     const DerivedFigure* rule;
     std::vector<std::pair<const char*, double>> cells;
@@ -526,6 +528,11 @@ TEST(ReportParams, DerivedFigures) {
       {&costRate, {{"Total", 0}, {"ml", 40}}, ""},
       {&lineMargin, {{"total", 10}, {"costtotal", 10}}, "0"},
       {&lineMargin, {{"total", -6}, {"costtotal", -4}}, "-2"},
+      // the return rates: 2 of 10 issued, a negative figure without its sign, nothing issued keeps the packet's
+      {&goodsReturns, {{"thQty", 2}, {"ckQty", 10}}, "20"},
+      {&goodsReturns, {{"thQty", 1}, {"ckQty", -3}}, "33.33"},
+      {&goodsReturns, {{"thQty", 1}, {"ckQty", 0}}, ""},
+      {&customerReturns, {{"thTotal", 10}, {"cktotal", 70}}, "14.29"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule->field.toStdString());
