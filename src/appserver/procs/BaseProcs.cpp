@@ -130,6 +130,12 @@ void GetBase(ProcContext& c) {
            w.binds());
     return;
   }
+  if (q.compare(QLatin1String("DQ_"), Qt::CaseInsensitive) == 0) {
+    // the regions, and "其它地区" (0) for the partners without one
+    Answer(c, QStringLiteral("SELECT a.id AS dq_id, a.code AS dq_dqbh, a.fullname AS dq_dqqm FROM baseDQ AS a WHERE a.del = 0 AND "
+                             "a.sonnum = 0 UNION ALL SELECT 0, '', '其它地区' ORDER BY 1 = 0, 2, 1"));
+    return;
+  }
   if (q.compare(QLatin1String("CZY"), Qt::CaseInsensitive) == 0) {
     // the operators: employees with a login that has not run out
     w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0 AND EXISTS(SELECT 1 FROM sysuser AS u WHERE u.id = a.id AND "

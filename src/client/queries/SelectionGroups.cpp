@@ -6,7 +6,22 @@ namespace tovrin::queries {
 
 namespace {
 QString Kind(const GroupDecl& g) { return QString::number(g.kind); }
-QString Noun(const GroupDecl& g) { return Info(g.members).noun; }
+QString Noun(const GroupDecl& g) { return g.regions ? QStringLiteral("地区") : Info(g.members).noun; }
+// The member list of P_JXC_Get_Base and its id and name fields by kind.
+struct MemberList {
+  const char* queryType;
+  const char* id;
+  const char* name;
+};
+MemberList ListOf(const GroupDecl& g) {
+  if (g.regions) return {"DQ_", "dq_id", "dq_dqqm"};
+  switch (g.members) {
+    case Dim::Partner: return {"DW_", "dw_id", "dw_dwqm"};
+    case Dim::Employee: return {"ZY_", "zy_id", "zy_zyqm"};
+    case Dim::Department: return {"BM_", "bm_id", "bm_bmqm"};
+    default: return {"CK_", "ck_id", "ck_ckqm"};
+  }
+}
 }  // namespace
 
 QString GroupsSql(const GroupDecl& g, const QString& op) {
@@ -58,24 +73,21 @@ QString SaveErrorPrefix(const GroupDecl& g) { return QStringLiteral("保存选�
 
 ParamList MemberListParams(const GroupDecl& g, const QString& op) {
   const QString o = QStringLiteral(";czy_id=") + op;
-  const bool partners = g.members == Dim::Partner;
+  const bool partners = g.members == Dim::Partner && !g.regions;
+  const auto listed = [&](Dim d) { return !g.regions && g.members == d ? o + QStringLiteral(";isList=1") : o; };
   ParamList p;
-  p.setValue(QStringLiteral("QueryType"), partners ? QStringLiteral("DW_") : QStringLiteral("CK_"));
+  p.setValue(QStringLiteral("QueryType"), QLatin1String(ListOf(g).queryType));
   p.setValue(QStringLiteral("wldwStr"), partners ? QStringLiteral(";type=0") + o + QStringLiteral(";isList=1") : o);
-  p.setValue(QStringLiteral("zyStr"), o);
-  p.setValue(QStringLiteral("ckStr"), partners ? o : o + QStringLiteral(";isList=1"));
-  p.setValue(QStringLiteral("bmStr"), o);
+  p.setValue(QStringLiteral("zyStr"), listed(Dim::Employee));
+  p.setValue(QStringLiteral("ckStr"), listed(Dim::Warehouse));
+  p.setValue(QStringLiteral("bmStr"), listed(Dim::Department));
   p.setValue(QStringLiteral("kmStr"), o);
   p.setValue(QStringLiteral("GoodsStr"), o);
   return p;
 }
 
-QString MemberIdField(const GroupDecl& g) {
-  return g.members == Dim::Partner ? QStringLiteral("dw_id") : QStringLiteral("ck_id");
-}
-QString MemberNameField(const GroupDecl& g) {
-  return g.members == Dim::Partner ? QStringLiteral("dw_dwqm") : QStringLiteral("ck_ckqm");
-}
+QString MemberIdField(const GroupDecl& g) { return QLatin1String(ListOf(g).id); }
+QString MemberNameField(const GroupDecl& g) { return QLatin1String(ListOf(g).name); }
 
 QString RememberedGroupKey(const GroupDecl& g, const QString& op) { return g.iniKey + op; }
 

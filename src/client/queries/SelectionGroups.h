@@ -21,7 +21,7 @@ namespace tovrin::queries {
 struct GroupDecl {
   int kind = 0;          // mokuaileixing
   QString iniKey;        // "单位进货分布选择组" (section "_CLIENT_")
-  Dim members = Dim::Partner;  // what the members are: Partner or Warehouse
+  Dim members = Dim::Partner;  // what the members are: partners, warehouses, employees or departments
   // Members beyond the base list, offered after it (the consigned stock of
   // the stock distribution): id, name and the fields of its band.
   struct Extra {
@@ -31,6 +31,7 @@ struct GroupDecl {
     QString totalField;
   };
   std::vector<Extra> extras;
+  bool regions = false;        // the partners' regions instead (with "其它地区", id 0)
 };
 inline constexpr int kMaxGroupMembers = 30;
 

@@ -337,3 +337,48 @@ TEST_F(ArapReportsTest, HistoryAdvancedConditions) {
 }
 
 }  // namespace tovrin::server::test
+
+namespace tovrin::server::test {
+
+// The expense distribution: the expense accounts (class 8 费用类 with 9 房租
+// and 10 水电费) by department, narrowed to an employee, and by region (0:
+// no partner's region). Documents: 20 (dep 1, employee 2, partner 11 in
+// region 3) 房租 100 and 水电费 30; 21 (dep 2, employee 1, partner 10) 房租
+// 50; 23 (dep 2, no partner) 水电费 7; a draft and a settlement row count not.
+TEST_F(ArapReportsTest, ExpenseDistribution) {
+  ExecDirect(QString::fromUtf8(
+      "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype) VALUES (8, '601', '费用类', '费用类', 0, '0,', 2, 3),"
+      " (9, '60101', '房租', '房租', 8, '0,8,', 0, 3), (10, '60102', '水电费', '水电费', 8, '0,8,', 0, 3),"
+      " (6, '50101', '利息收入', '利息收入', 0, '0,', 0, 2);"
+      "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state) VALUES"
+      " (20, 17, 'F20', '2020-03-01', 11, 2, 1, 2), (21, 17, 'F21', '2020-03-02', 10, 1, 2, 2),"
+      " (22, 17, 'F22', '2020-03-03', 11, 2, 1, 1), (23, 17, 'F23', '2020-03-04', 0, 0, 2, 2);"
+      "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, wldw_id, jsr_id, dep_id) VALUES"
+      " (20, 9, 0, 100, 0, 2, 11, 2, 1), (20, 10, 0, 30, 0, 2, 11, 2, 1), (20, 2, 1, 0, 130, 2, 11, 2, 1),"
+      " (21, 9, 0, 50, 0, 2, 10, 1, 2), (22, 9, 0, 999, 0, 1, 11, 2, 1), (23, 10, 0, 7, 0, 2, 0, 0, 2);"));
+  const QString march = "BeginDate=2020-03-01\nEndDate=2020-03-31\nQueryType=FYFBB\n";
+  struct Case {
+    const char* name;
+    const char* proc;
+    QString params;
+    QStringList fields;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"by department", "PX_Get_BMFYFB", Request(march + "bmStr=;czy_id=1;selectid=(1,2,-1);isSub=1"),
+       {"id", "sumtotal", "Total1", "Total2"}, "8 187 130 57 | 9 150 100 50 | 10 37 30 7"},
+      {"by department, employee 2", "PX_Get_BMFYFB",
+       Request(march + "bmStr=;czy_id=1;selectid=(1,2,-1);isSub=1\nzyStr=;czy_id=1;id=2;issub=1"),
+       {"id", "sumtotal", "Total1", "Total2"}, "8 130 130 0 | 9 100 100 0 | 10 30 30 0"},
+      {"by region with 其它地区", "PX_Get_DQFYFB", Request(march + "wldwStr=;czy_id=1;DQselectid=(3,0,-1);isSub=1;Other=1"),
+       {"id", "sumtotal", "Total3", "Total0"}, "8 137 130 7 | 9 100 100 0 | 10 37 30 7"},
+      {"by employee", "PX_Get_ZYFYFB", Request(march + "zyStr=;czy_id=1;selectid=(1,-1);isSub=1"),
+       {"id", "sumtotal", "Total1"}, "8 50 50 | 9 50 50 | 10 0 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, c.fields), c.expected);
+  }
+}
+
+}  // namespace tovrin::server::test

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "client/common/controls/NumberEdit.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -198,6 +199,38 @@ bool TfrmSelectItems_WL2::confirm() {
 // the OK of the screen refuses and stores as an answered OK does
 void TfrmSelectItems_WL2::btnOKClick() {
   if (confirm()) TfrmBaseDialog::btnOKClick();
+}
+
+// ---------------------------------------------------------------- group number
+
+TfrmBaseSet2::TfrmBaseSet2(QWidget* parent) : TfrmBaseDialog(parent) {
+  setObjectName(QStringLiteral("frmBaseSet2"));
+  SetTitle(QStringLiteral("组号设置"));
+  number_ = new ThjLabeledCurrencyEdit(clientArea());
+  number_->setObjectName(QStringLiteral("edzuhao2"));
+  number_->SetCaption(QStringLiteral("请输入往来明细的新组号"));
+  number_->numberEdit()->setDecimals(0);
+  number_->SetMaxValue(99999999999.0);
+  scope_ = new ThjRadioGroup(clientArea());
+  scope_->setObjectName(QStringLiteral("rgtype2"));
+  scope_->SetItems({QStringLiteral("只设置本行组号"), QStringLiteral("统一设置本单据组号")});
+  scope_->SetItemIndex(0);
+  clientLayout()->addWidget(number_);
+  clientLayout()->addWidget(scope_);
+}
+
+bool TfrmBaseSet2::Execute(QWidget* parent) {
+  return ExecuteChecked(
+      parent, false,
+      [this] {
+        return AskedDialog{QStringLiteral("input"), windowTitle(), lbltitle()->text(), {}, 0,
+                           {QString::number(qint64(number_->Value())), QString::number(scope_->ItemIndex())}};
+      },
+      [this](const DialogAnswer& a) {
+        if (a.texts.size() > 0) number_->SetValue(a.texts[0].toDouble());
+        if (a.texts.size() > 1) scope_->SetItemIndex(a.texts[1].toInt());
+      },
+      [] { return true; });
 }
 
 // ---------------------------------------------------------------- page
@@ -430,15 +463,15 @@ void TfrmQWLDZ::btnAddClick() {
   QAction* add = Tool(QStringLiteral("btnAdd"));
   if (RowCount() == 0 || !add->isVisible() || !add->isEnabled() || GetFocusedRow() < 0) return;
   const int r = GetFocusedRow();
-  QString group = GetCellValue(QStringLiteral("groupid"), r).toString();
-  if (!InputValue(group, 5, QStringLiteral("组号设置"), QStringLiteral("请输入往来明细的新组号"), this)) return;
-  const int scope = AskChoice(QStringLiteral("组号设置"), QStringLiteral("请选择组号的设置范围"),
-                              {QStringLiteral("只设置本行组号"), QStringLiteral("统一设置本单据组号"), QStringLiteral("取消(&C)")}, 1, this);
-  if (scope != 1 && scope != 2) return;
+  TfrmBaseSet2 dialog;
+  dialog.edzuhao2()->SetValue(GetCellValue(QStringLiteral("groupid"), r).toDouble());
+  if (!dialog.Execute(this)) return;
+  const qint64 group = qint64(dialog.edzuhao2()->Value());
+  const bool wholeDocument = dialog.rgtype2()->ItemIndex() == 1;
   try {
     // one text, one request: both statements of a whole document or neither
     dmMain().ExecUpdate(GroupSql(GetCellValue(QStringLiteral("orderid"), r).toInt(), GetCellValue(QStringLiteral("id"), r).toInt(),
-                                 GetCellValue(QStringLiteral("km_id"), r).toInt(), qint64(group.toDouble()), scope == 2));
+                                 GetCellValue(QStringLiteral("km_id"), r).toInt(), group, wholeDocument));
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return;

@@ -13,6 +13,8 @@ class QCheckBox;
 
 namespace tovrin {
 class ThjLabeledButtonEdit;
+class ThjLabeledCurrencyEdit;
+class ThjRadioGroup;
 class ThjLabeledDateEdit;
 }  // namespace tovrin
 
@@ -71,6 +73,23 @@ class TfrmSelectItems_WL2 : public TfrmBaseDialog {
   ThjLabeledDateEdit* begin_;
   ThjLabeledDateEdit* end_;
   QCheckBox* cbSaveDate_;
+};
+
+// "组号设置": the new group number of a reconciliation line (a whole
+// number up to 99999999999) and its scope: "只设置本行组号" (0) or
+// "统一设置本单据组号" (1). Under a dialog answerer (kind "input", title
+// "组号设置"): texts {number, scope}.
+class TfrmBaseSet2 : public TfrmBaseDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmBaseSet2(QWidget* parent = nullptr);
+  bool Execute(QWidget* parent);
+  ThjLabeledCurrencyEdit* edzuhao2() const { return number_; }
+  ThjRadioGroup* rgtype2() const { return scope_; }
+
+ private:
+  ThjLabeledCurrencyEdit* number_;
+  ThjRadioGroup* scope_;
 };
 
 class TfrmQWLDZ : public TfrmQPage {

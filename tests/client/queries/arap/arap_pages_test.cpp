@@ -15,6 +15,7 @@
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/Dealings.h"
+#include "client/queries/arap/ExpenseDistribution.h"
 #include "client/queries/arap/TfrmQArapLedger.h"
 #include "client/queries/arap/Overdue.h"
 #include "client/queries/arap/Reconcile.h"
@@ -423,6 +424,15 @@ TEST_F(ArapPagesTest, ReconciliationMarksAndRunningBalance) {
                Error);
   dmMain().ExecQuery("SELECT ifnull(groupid, 0) FROM djList WHERE id = 1", ds);
   EXPECT_EQ(ds.field(0).asInteger(), 0);
+  // 组号设置: the number and the scope in one dialog; the whole document takes it
+  page.SetFocusedRow(0);
+  dialogs.push({"input", 1, {"12345678901", "1"}});
+  page.btnAddClick();
+  EXPECT_EQ(dialogs.asked().back().title, "组号设置");
+  dmMain().ExecQuery("SELECT min(groupid), max(groupid) FROM djList WHERE id = 1", ds);
+  EXPECT_EQ(ds.field(0).asInteger(), 12345678901LL);
+  EXPECT_EQ(ds.field(1).asInteger(), 12345678901LL);
+  EXPECT_EQ(Column(page, "groupid").substr(0, 11), "12345678901");
 }
 
 // 往来对账 of the partner balances opens the reconciliation of the focused partner.
@@ -522,6 +532,79 @@ TEST_F(ArapPagesTest, ScreenOkOfTheDialogsChecksAndStores) {
   EXPECT_TRUE(dealings.Confirmed());
   EXPECT_EQ(storedBegin, "2020-01-01");
   SetQueryDateStore({});
+}
+
+// The expense distribution's members and request: the ticked ids closed by
+// -1, "其它地区" (0) adding ";Other=1", a nameless 0 left out.
+TEST(ExpenseRules, MembersAndRequest) {
+  struct Case {
+    const char* name;
+    std::vector<GroupMember> ticked;
+    const char* ids;
+    const char* other;
+    size_t shown;
+  };
+  const Case cases[] = {
+      {"departments 3 and 5", {{3, "销售部"}, {5, "采购部"}}, "(3,5,-1)", "", 2},
+      {"a region and 其它地区", {{2, "华北"}, {0, "其它地区"}}, "(2,0,-1)", ";Other=1", 2},
+      {"a nameless 0", {{0, " "}, {4, "财务部"}}, "(4,-1)", "", 1},
+      {"none", {}, "(-1)", "", 0},
+  };
+  for (const Case& c : cases) {
+    const ExpenseMembers m = ExpenseMemberList(c.ticked);
+    EXPECT_EQ(m.ids.toStdString(), c.ids) << c.name;
+    EXPECT_EQ(m.other.toStdString(), c.other) << c.name;
+    EXPECT_EQ(m.shown.size(), c.shown) << c.name;
+  }
+  EXPECT_EQ(ExpenseFilterFragment("0"), ";Other=1");
+  EXPECT_EQ(ExpenseFilterFragment("7"), ";id=7;issub=1");
+  ParamList p;
+  p.setValue("zyStr", ";czy_id=1;Other=1");
+  SetExpenseParams(p, ExpensePages()[2], ExpenseMemberList({{2, "华北"}, {0, "其它地区"}}), 9, "2020-03-01", "2020-03-31", "1");
+  EXPECT_EQ(p.text().toStdString(),
+            "zyStr=;czy_id=1;Other=1\r\nwldwStr=;czy_id=1;DQselectid=(2,0,-1);isSub=1;Other=1\r\nQueryType=FYFBB\r\n"
+            "Filter=;listType=2;agroupid=9\r\nkmStr=;czy_id=1;QueryType=费用类型合计\r\nBeginDate=2020-03-01\r\nEndDate=2020-03-31");
+}
+
+// 部门费用分布 from its menu entry: the conditions (no employee: ";Other=1"),
+// the departments of a saved group as columns; "我的查询" changes only the
+// members; cancelling the group dialog at the first query opens nothing.
+TEST_F(ArapPagesTest, ExpenseDistributionByDepartment) {
+  test::FixtureSql(QString::fromUtf8(
+      "INSERT INTO baseBM(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'B1', '销售部', '销售部', 0, '0,', 0),"
+      " (2, 'B2', '采购部', '采购部', 0, '0,', 0);"
+      "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype) VALUES (80, '601', '费用类', '费用类', 0, '0,', 2, 3),"
+      " (81, '60101', '房租', '房租', 80, '0,80,', 0, 3), (82, '60102', '水电费', '水电费', 80, '0,80,', 0, 3);"
+      "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state) VALUES"
+      " (20, 17, 'F20', '2020-03-01', 11, 2, 1, 2), (21, 17, 'F21', '2020-03-02', 10, 2, 2, 2);"
+      "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, wldw_id, jsr_id, dep_id) VALUES"
+      " (20, 81, 0, 100, 0, 2, 11, 2, 1), (20, 82, 0, 30, 0, 2, 11, 2, 1), (21, 81, 0, 50, 0, 2, 10, 2, 2);"));
+  {
+    TfrmQFYFBB cancelled(ExpensePages()[0]);
+    dialogs.push({"filter", 1, {"2020-03-01", "2020-03-31"}});
+    dialogs.push({"groups", 2, {}});
+    EXPECT_FALSE(cancelled.RunQuery(true, true));
+  }
+  TfrmQFYFBB page(ExpensePages()[0]);
+  page.SetModuleCode("30070601");
+  page.show();
+  dialogs.push({"filter", 1, {"2020-03-01", "2020-03-31"}});
+  dialogs.push({"groups", 1, {"1", "2"}});
+  ASSERT_TRUE(page.RunQuery(true, true));
+  EXPECT_EQ(page.Tool("btnAdd")->text(), "我的查询");
+  EXPECT_TRUE(page.SentText().startsWith("zyStr=;czy_id=1;Other=1\r\nbmStr=;czy_id=1;selectid=(1,2,-1);isSub=1\r\n"));
+  EXPECT_TRUE(page.SentText().contains("kmStr=;czy_id=1;QueryType=费用类型合计\r\n"));
+  EXPECT_EQ(page.LabelText("lbDate"), "2020-03-01 至 2020-03-31");
+  EXPECT_EQ(Column(page, "id"), "80 81 82");
+  EXPECT_EQ(Column(page, "sumtotal"), "180 150 30");
+  EXPECT_EQ(Column(page, "Total1"), "130 100 30");
+  EXPECT_EQ(Column(page, "Total2"), "50 50 0");
+  dialogs.push({"groups", 1, {"2"}});
+  page.Tool("btnAdd")->trigger();
+  EXPECT_TRUE(page.SentText().startsWith("zyStr=;czy_id=1;Other=1\r\nbmStr=;czy_id=1;selectid=(2,-1);isSub=1\r\n"));
+  EXPECT_TRUE(page.SentText().contains("BeginDate=2020-03-01\r\n"));
+  EXPECT_FALSE(page.HasColumn("Total1"));
+  EXPECT_EQ(Column(page, "Total2"), "50 50 0");
 }
 
 // Under Xvfb: TOVRIN_SCREEN_DIR=<folder> grabs 查客户's partner balances,

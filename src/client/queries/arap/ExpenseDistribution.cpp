@@ -1,0 +1,206 @@
+#include "client/queries/arap/ExpenseDistribution.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/TfrmSelectGroup.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
+
+namespace tovrin::queries {
+
+const std::vector<ExpenseDecl>& ExpensePages() {
+  static const std::vector<ExpenseDecl> pages = {
+      {"部门费用分布", 30070601, 0, 0, "zyStr", {5, "部门费用分布选择组", Dim::Department}, "bmStr", ";selectid=", "PX_Get_BMFYFB"},
+      {"职员费用分布", 30070602, 1, 1, "bmStr", {6, "职员费用分布选择组", Dim::Employee}, "zyStr", ";selectid=", "PX_Get_ZYFYFB"},
+      {"地区费用分布", 30070603, 2, -1, "", {7, "地区费用分布选择组", Dim::Partner, {}, true}, "wldwStr", ";DQselectid=",
+       "PX_Get_DQFYFB"},
+      {"单位费用分布", 30070604, 3, -1, "", {8, "单位费用分布选择组", Dim::Partner}, "wldwStr", ";selectid=", "PX_Get_DWFYFB"},
+  };
+  return pages;
+}
+
+ExpenseMembers ExpenseMemberList(const std::vector<GroupMember>& ticked) {
+  ExpenseMembers m;
+  m.ids = QStringLiteral("(");
+  for (const GroupMember& g : ticked) {
+    if (g.id == 0 && g.name.trimmed().isEmpty()) continue;
+    if (g.id == 0) m.other = QStringLiteral(";Other=1");
+    m.ids += QString::number(g.id) + u',';
+    m.shown.push_back({g.id, g.name.trimmed()});
+  }
+  m.ids += QStringLiteral("-1)");
+  return m;
+}
+
+QString ExpenseFilterFragment(const QString& key) {
+  const qint64 id = key.trimmed().toLongLong();
+  return id > 0 ? QStringLiteral(";id=%1;issub=1").arg(id) : QStringLiteral(";Other=1");
+}
+
+void SetExpenseParams(ParamList& p, const ExpenseDecl& d, const ExpenseMembers& members, qint64 groupId,
+                      const QString& begin, const QString& end, const QString& operatorId) {
+  const QString op = QStringLiteral(";czy_id=") + operatorId;
+  p.setValue(d.memberKey, op + d.memberToken + members.ids + QStringLiteral(";isSub=1") + members.other);
+  p.setValue(QStringLiteral("QueryType"), QStringLiteral("FYFBB"));
+  p.setValue(QStringLiteral("Filter"), QStringLiteral(";listType=%1;agroupid=%2").arg(d.mode).arg(groupId));
+  p.setValue(QStringLiteral("kmStr"), op + QStringLiteral(";QueryType=费用类型合计"));
+  p.setValue(QStringLiteral("BeginDate"), begin);
+  p.setValue(QStringLiteral("EndDate"), end);
+}
+
+// ---------------------------------------------------------------- dialog
+
+TfrmSelectItems_CW1::TfrmSelectItems_CW1(int sheet, QWidget* parent) : TfrmBaseDialog(parent) {
+  setObjectName(QStringLiteral("frmSelectItems_CW1"));
+  SetTitle(QStringLiteral("查询条件"));
+  auto* base = new QGroupBox(sheet == 0 ? QStringLiteral("部门费用分布") : QStringLiteral("职员费用分布"), clientArea());
+  auto* bl = new QVBoxLayout(base);
+  picker_ = new ThjLabeledButtonEdit(base);
+  picker_->setObjectName(sheet == 0 ? QStringLiteral("edzy0") : QStringLiteral("edbm1"));
+  picker_->SetCaption(sheet == 0 ? QStringLiteral("职员全名") : QStringLiteral("部门全名"));
+  picker_->SetUProperties(sheet == 0 ? QStringLiteral("zhiyuan") : QStringLiteral("bumen"));
+  picker_->SetUbtnOne(true);
+  picker_->SetUbtnClass(true);
+  picker_->SetUbtnAll(true);
+  bl->addWidget(picker_);
+  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
+  auto* tl = new QHBoxLayout(time);
+  begin_ = new ThjLabeledDateEdit(time);
+  begin_->setObjectName(QStringLiteral("edBeginDate%1").arg(sheet));
+  begin_->SetCaption(QStringLiteral("开始时间"));
+  end_ = new ThjLabeledDateEdit(time);
+  end_->setObjectName(QStringLiteral("edEndDate%1").arg(sheet));
+  end_->SetCaption(QStringLiteral("结束时间"));
+  tl->addWidget(begin_);
+  tl->addWidget(end_);
+  clientLayout()->addWidget(base);
+  clientLayout()->addWidget(time);
+  resize(352, 293);
+}
+
+void TfrmSelectItems_CW1::FormShow() {
+  TfrmBaseDialog::FormShow();
+  const QueryDateStore& s = CurrentQueryDateStore();
+  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
+  begin_->SetDate(b.isValid() ? b : s.loginDate());
+  end_->SetDate(e.isValid() ? e : s.loginDate());
+}
+
+QString TfrmSelectItems_CW1::BeginDate() const { return begin_->DateText(); }
+QString TfrmSelectItems_CW1::EndDate() const { return end_->DateText(); }
+
+bool TfrmSelectItems_CW1::Execute(QWidget* parent) {
+  return ExecuteChecked(
+      parent, true,
+      [this] {
+        return AskedDialog{QStringLiteral("filter"), windowTitle(), lbltitle()->text(), {}, 0, {BeginDate(), EndDate()}};
+      },
+      [this](const DialogAnswer& a) {
+        if (a.texts.size() > 0) begin_->SetDate(ParseDateText(a.texts[0]));
+        if (a.texts.size() > 1) end_->SetDate(ParseDateText(a.texts[1]));
+      },
+      [] { return true; });
+}
+
+// ---------------------------------------------------------------- page
+
+TfrmQFYFBB::TfrmQFYFBB(const ExpenseDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+
+TfrmQFYFBB::~TfrmQFYFBB() {
+  delete conditions_;
+  delete groups_;
+}
+
+void TfrmQFYFBB::FormCreate() {
+  TfrmQPage::FormCreate();
+  const QDate login = CurrentQueryDateStore().loginDate();
+  begin_ = end_ = login.toString(QStringLiteral("yyyy-MM-dd"));
+  AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  strip()->addStretch();
+  if (decl_.sheet >= 0) conditions_ = new TfrmSelectItems_CW1(decl_.sheet);
+  groups_ = new TfrmSelectGroup(decl_.group);
+  connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false, false); });
+  connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true, false); });
+  connect(Tool(QStringLiteral("btnAdd")), &QAction::triggered, this, [this] { RunQuery(false, true); });
+  PrepareGrid(false);
+}
+
+void TfrmQFYFBB::showEvent(QShowEvent* e) {
+  TfrmQPage::showEvent(e);
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  ShowTree(false);
+  Tool(QStringLiteral("btnQList"))->setVisible(false);
+  Tool(QStringLiteral("btnList"))->setVisible(false);
+  Tool(QStringLiteral("btnAdd"))->setText(QStringLiteral("我的查询"));
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
+}
+
+void TfrmQFYFBB::SaveGridLayout() {
+  if (CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), decl_.title + members_.ids);
+}
+
+void TfrmQFYFBB::SetupColumns() {
+  members_ = ExpenseMemberList(groups_->Ticked());
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  AddBand(QString(), 1, true);
+  const int band = AddBand(QStringLiteral("band2"), 500);
+  for (const char* key : {"sonnum", "id", "par_id", "par_jl", "fullname"})
+    AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
+  const std::vector<ColumnDecl> fixed = {{"科目编号", "code", 100},           {"科目全名", "kmname", 200},
+                                         {"[%F%]科目简名", "name", 100},      {"[%F%]科目拼音码", "pym", 80},
+                                         {"[%F%]科目备注", "comment", 80},    {"[%M%]合计", "sumtotal", 80}};
+  for (const ColumnDecl& c : fixed) AddDeclaredColumn(c, 0);
+  for (const GroupMember& m : members_.shown)
+    AddDeclaredColumn({QStringLiteral("[%M%]") + m.name, QStringLiteral("Total%1").arg(m.id), 70}, band);
+  g->endUpdate();
+  SetLabelText(QStringLiteral("lbltitle"), decl_.title);
+  lbltitle()->setText(decl_.title);
+  setWindowTitle(decl_.title);
+  LoadAutoColWidth(g, decl_.title + members_.ids);
+}
+
+bool TfrmQFYFBB::RunQuery(bool showDialog, bool chooseItems) {
+  if (showDialog) {
+    Params().clear();
+    if (conditions_) {
+      if (!conditions_->Execute(this)) return false;
+      begin_ = conditions_->BeginDate();
+      end_ = conditions_->EndDate();
+      Params().setValue(decl_.filterKey, QStringLiteral(";czy_id=") + GetOperatorId() +
+                                             ExpenseFilterFragment(conditions_->Picker()->KeyText()));
+    } else {
+      QString b = begin_, e = end_;
+      if (!SelectDateRange(b, e, QStringLiteral("查询条件"), QStringLiteral("查询条件"), this)) return false;
+      begin_ = b;
+      end_ = e;
+    }
+  }
+  if (chooseItems && !groups_->Execute(this)) return false;
+  SetupColumns();
+  SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
+  SetExpenseParams(Params(), decl_, members_, groups_->GroupId(), begin_, end_, GetOperatorId());
+  const int focused = GetFocusedRow();
+  if (Fetch(decl_.proc, Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  return true;
+}
+
+namespace {
+const bool kRegistered = [] {
+  for (const ExpenseDecl& d : ExpensePages())
+    RegisterReport(d.module, d.title, ReportOrder::QueryFirst, [&d] { return new TfrmQFYFBB(d); },
+                   [](QWidget* p) { return static_cast<TfrmQFYFBB*>(p)->RunQuery(true, true); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace tovrin::queries
