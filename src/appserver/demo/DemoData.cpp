@@ -13,6 +13,7 @@
 #include "appserver/ServerCore.h"
 #include "appserver/demo/DemoReports.h"
 #include "appserver/demo/DemoFinance.h"
+#include "appserver/demo/DemoFinanceReports.h"
 #include "appserver/demo/DemoSales.h"
 #include "appserver/demo/DemoStock.h"
 #include "appserver/SqlUtil.h"
@@ -598,6 +599,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddSalesDocuments(db);
     AddStockDocuments(db);
     AddFinanceAccounts(db);
+    AddFinanceReportAccounts(db);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

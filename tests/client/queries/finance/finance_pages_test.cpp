@@ -415,3 +415,18 @@ TEST_F(FinancePagesTest, Screenshots) {
   TfrmQCWZCFZB sheet(1);
   grab(&sheet, "balance_sheet.png");
 }
+
+// The demonstration set carries the interface accounts the business status
+// reads: its carried-forward row shows the cash and bank balances.
+TEST(FinanceDemo, BusinessStatusCarriesCashAndBank) {
+  auto core = test::NewAccountSet("findemo", "演示账套", true);
+  ASSERT_TRUE(test::LogInTo(core, "findemo"));
+  ASSERT_TRUE(LoadSysConfig());
+  {
+    TfrmQBusinessStatus year(StatusKind::Year);
+    ASSERT_TRUE(year.RunQuery(false));
+    EXPECT_NE(year.GetCellValue("xjTotal", 0).toMoney(), Money());
+    EXPECT_NE(year.GetCellValue("yhTotal", 0).toMoney(), Money());
+  }
+  test::LogOut();
+}
