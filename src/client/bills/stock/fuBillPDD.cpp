@@ -31,6 +31,17 @@ const QString kTip = QStringLiteral("提示");
 const QString kWorking = QStringLiteral("系统正在处理中，请等待.....");
 }  // namespace
 
+void PostStockTakingSheet(TfrmBase& page, qint64 sheet, const QString& refusal) {
+  const QString today = tovrin::FormatDate(QDate::currentDate());
+  const QString overflow = page.GetNextBillCode(st::kOverflowType, today);
+  const QString loss = page.GetNextBillCode(st::kLossType, today);
+  ParamList p = st::PostParams(sheet, TfrmBase::GetOperatorId(), loss, BillTypes().caption(st::kLossType), overflow,
+                               BillTypes().caption(st::kOverflowType), true);
+  const QStringList messages = st::PostMessages(dmMain().ExecProc(st::kPostProc, p), overflow, loss);
+  if (messages.isEmpty()) ShowInfo(kTip, refusal, &page);
+  for (const QString& m : messages) ShowInfo(kTip, m, &page);
+}
+
 int& StockTakingChanges() {
   static int changes = 0;
   return changes;
@@ -186,6 +197,8 @@ void TfrmBillPDD::SetPosted() {
 
 void TfrmBillPDD::FormShow() {
   TfrmBillAbstract::FormShow();
+  Tool(tool::SavePrint)->setVisible(false);  // a sheet is stored or posted, never posted and printed
+  ArrangeToolButtons();
   edshck()->hide();
   if (auto* d = findChild<ThjLabeledDateEdit*>(QStringLiteral("edpdrq"))) d->hide();
   lbpdck_ = findChild<QLabel*>(QStringLiteral("lbpdck"));
@@ -392,13 +405,7 @@ void TfrmBillPDD::btnBillSaveClick() {
       SaveSheet();
       Modified = false;
     }
-    const QString overflow = GetNextBillCode(st::kOverflowType, tovrin::FormatDate(QDate::currentDate()));
-    const QString loss = GetNextBillCode(st::kLossType, tovrin::FormatDate(QDate::currentDate()));
-    ParamList p = st::PostParams(BillId, GetOperatorId(), loss, BillTypes().caption(st::kLossType), overflow,
-                                 BillTypes().caption(st::kOverflowType), true);
-    const QStringList messages = st::PostMessages(dmMain().ExecProc(st::kPostProc, p), overflow, loss);
-    if (messages.isEmpty()) ShowInfo(kTip, QStringLiteral("没有盘亏数量不能生成草稿"), this);
-    for (const QString& m : messages) ShowInfo(kTip, m, this);
+    PostStockTakingSheet(*this, BillId, QStringLiteral("没有盘亏数量不能生成草稿"));
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return;

@@ -27,6 +27,11 @@ class ThjLabeledMemo;
 // it back to 0 and the list asks again on activation while it is above 0.
 int& StockTakingChanges();
 
+// Posts a stored sheet into its overflow and loss reports under new
+// numbers and shows the result (`refusal` for a result the user cannot
+// use). Raises the server's refusal.
+void PostStockTakingSheet(TfrmBase& page, qint64 sheet, const QString& refusal);
+
 class TfrmSelectItems_Other5 : public TfrmBaseDialog {
   Q_OBJECT
  public:

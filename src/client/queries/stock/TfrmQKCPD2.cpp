@@ -72,7 +72,8 @@ void TfrmQKCPD2::showEvent(QShowEvent* e) {
                                                                  {"btnUpdate", "明细"}, {"btnBill", "合并盘点"},
                                                                  {"btnBillSaveToDraft", "生成草稿"}, {"btnBillSave", "直接过账"}};
   for (const auto& [tool, caption] : captions) Tool(QLatin1String(tool))->setText(QString::fromUtf8(caption));
-  Tool(QStringLiteral("btnPrint"))->setVisible(false);
+  // printing only through the popup; no post-and-print on a list
+  for (const char* t : {"btnPrint", "btnSavePrint"}) Tool(QLatin1String(t))->setVisible(false);
   // each action shows with its right of the page
   Tool(QStringLiteral("btnDel"))->setVisible(HasPageRight(st::subright::Delete, QStringLiteral("删除")));
   Tool(QStringLiteral("btnAdd"))->setVisible(HasPageRight(st::subright::Add, QStringLiteral("添加")));
@@ -204,14 +205,7 @@ void TfrmQKCPD2::btnBillSaveClick() {
   }
   try {
     // the server takes the differences against the stock at this moment
-    const QString today = FormatDate(QDate::currentDate());
-    const QString overflow = GetNextBillCode(st::kOverflowType, today);
-    const QString loss = GetNextBillCode(st::kLossType, today);
-    ParamList p = st::PostParams(GetCellValue(QStringLiteral("id"), r).toInt(), GetOperatorId(), loss,
-                                 BillTypes().caption(st::kLossType), overflow, BillTypes().caption(st::kOverflowType), true);
-    const QStringList messages = st::PostMessages(dmMain().ExecProc(st::kPostProc, p), overflow, loss);
-    if (messages.isEmpty()) ShowInfo(kTip, QStringLiteral("操作无效"), this);
-    for (const QString& m : messages) ShowInfo(kTip, m, this);
+    PostStockTakingSheet(*this, GetCellValue(QStringLiteral("id"), r).toInt(), QStringLiteral("操作无效"));
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return;

@@ -181,6 +181,13 @@ TEST_F(SheetTest, ListMergesOnlyTheOperatorsSelectionAndDeletesById) {
   page.btnBillSaveClick();
   EXPECT_TRUE(dialogs.askedTexts().contains("你选择的盘点数据已过账,操作无效"));
 
+  // direct posting of the merged sheet: 8 counted where nothing is held, an overflow report
+  page.SetFocusedRow(rowOf(page, merged));
+  page.btnBillSaveClick();
+  const QStringList asked = dialogs.askedTexts();
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const QString& t) { return t.startsWith("[盘点报溢] ["); }));
+  EXPECT_EQ(page.GetCellValue("shifouguozhang", rowOf(page, merged)).toString(), "已过账");
+
   // name and remark through the dialog's second page
   page.SetFocusedRow(rowOf(page, other));
   dialogs.answerTexts({"二号's库", "备注'x"});
