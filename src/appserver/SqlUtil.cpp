@@ -132,7 +132,7 @@ namespace {
 
 constexpr uint32_t kResultTextSize = 8000;  // the size a text field of a result gets
 constexpr uint64_t kParallelCells = 1000000;  // results from this many cells are joined on
-constexpr size_t kJoinThreads = 4;            // up to this many threads
+constexpr size_t kJoinThreads = 8;            // up to this many threads
 
 // Rank of a field type in a result column: a column takes the highest its
 // values need (whole numbers < reals < texts < bytes).

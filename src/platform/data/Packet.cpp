@@ -26,7 +26,7 @@ constexpr uint8_t kFlagCompressed = 1;
 constexpr uint64_t kMaxInflateRatio = 1032;  // deflate never does better
 constexpr uint32_t kMaxBody = 1u << 30;       // 1 GiB: no real result set comes near
 constexpr uint64_t kParallelCells = 1000000;  // tables from this many cells are written on
-constexpr size_t kEncodeThreads = 4;          // up to this many threads
+constexpr size_t kEncodeThreads = 8;          // up to this many threads
 
 [[noreturn]] void bad(const QString& why) { throw Error(QStringLiteral("数据包无效：%1").arg(why)); }
 
