@@ -90,11 +90,7 @@ QStringList LineFields() {
 // The lines of a period of one side: purchases (freight, stock-in cost)
 // or sales (cost and margin, the introducer this stand-in keeps none of).
 LedgerSpec DetailLinesOf(const char* proc, std::vector<TypeSign> types, bool sales) {
-  LedgerSpec l;
-  l.proc = QLatin1String(proc);
-  l.types = std::move(types);
-  l.inQty.clear();
-  l.outQty.clear();
+  LedgerSpec l = FiguresLedger(proc, std::move(types));
   l.measures = {{"qty", "l.qty"},
                 {"Total", "l.Total"},
                 {"discounttotal", "l.discounttotal"},

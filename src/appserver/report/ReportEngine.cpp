@@ -510,6 +510,16 @@ QByteArray runDocumentLedger(sqlite3* db, const LedgerSpec& spec, const Where& w
 
 }  // namespace
 
+LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument) {
+  LedgerSpec l;
+  l.proc = QLatin1String(proc);
+  l.types = std::move(types);
+  l.inQty.clear();
+  l.outQty.clear();
+  l.perDocument = perDocument;
+  return l;
+}
+
 QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId) {
   Where w;
   lineConditions(w, spec.types, input, operatorId, spec.choices, Source::Lines, spec.tokens);

@@ -150,6 +150,10 @@ struct LedgerSpec {
   QString documentKey;
 };
 
+// A ledger whose measures give every figure (no split quantity columns);
+// one row per document with perDocument.
+LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument = false);
+
 // The latest purchase prices per goods and partner: price1 .. price7 the
 // unit prices (amount after discount / quantity) of the latest lines first,
 // MinPrice the lowest, avgPrice the amount over the quantity of all; neither

@@ -118,18 +118,6 @@ const std::vector<StatsSpec>& StatsProcs() {
   return specs;
 }
 
-// A ledger whose measures give every figure (no split quantity columns);
-// one row per document with perDocument.
-LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument) {
-  LedgerSpec l;
-  l.proc = QLatin1String(proc);
-  l.types = std::move(types);
-  l.inQty.clear();
-  l.outQty.clear();
-  l.perDocument = perDocument;
-  return l;
-}
-
 const std::vector<LedgerSpec>& LedgerProcs() {
   static const std::vector<LedgerSpec> specs = [] {
     LedgerSpec purchase;

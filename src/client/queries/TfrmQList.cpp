@@ -27,10 +27,10 @@ void TfrmQList::FormCreate() {
   TfrmQPage::FormCreate();
   dialog_ = new TfrmSelectItems(decl_.filter, std::nullopt);
   if (decl_.filter.sendsDates()) AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
-  if (decl_.filter.yearOnly) AddStripLabel(QStringLiteral("lbyear"), QStringLiteral("查询年度："));
   AddPickerLabels(decl_.filter);
   for (const TextDecl& t : decl_.filter.texts)
     if (!t.label.isEmpty()) AddStripLabel(t.label, t.labelCaption);
+  if (decl_.filter.yearOnly) AddStripLabel(QStringLiteral("lbyear"), QStringLiteral("查询年度："));
   strip()->addStretch();
   if (!decl_.combo.name.isEmpty()) {
     combo_ = AddStripCombo(decl_.combo.name, decl_.combo.caption, decl_.combo.items);
