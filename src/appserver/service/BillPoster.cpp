@@ -18,7 +18,8 @@ namespace {
 // that sends the goods back.
 constexpr int kReturnRequest = 72;
 constexpr int kSalesReturn = 2, kPurchaseReceipt = 5, kPurchaseReturn = 6, kPurchaseExchange = 7, kRetailReturn = 52,
-              kGiftReceipt = 59, kCostAdjustment = 14, kPriceChangeTransfer = 16, kBatchAdjustment = 73;
+              kGiftReceipt = 59, kCostAdjustment = 14, kPriceChangeTransfer = 16, kBatchAdjustment = 73,
+              kConsignOutSettlement = 44, kConsignInSettlement = 46;
 
 // One document as stored, read for posting or reversing.
 struct StoredHeader {
@@ -91,6 +92,7 @@ class Poster {
         if (l.sId > 0 && (h.type == 21 || h.type == 22)) settle(l, sign);
         continue;
       }
+      if (sign > 0 && l.sOrderid > 0) checkOutstanding(h, l);
       if (sign > 0) stockEffects(h, *t, l, ledgerId);
       custodyEffects(h, l, sign);
       if (l.sOrderid > 0 && h.type != kReturnRequest) sourceOrder(l, sign);
@@ -522,15 +524,18 @@ class Poster {
   // reversal the other way round). What comes in is valued at the line's
   // cost, what goes out at the average of what the partner holds.
   void custodyEffects(const StoredHeader& h, const StoredLine& l, int sign) {
+    // bounded: taking more than the partner holds is refused
     struct Custody {
       int type;
       const char* kind;
       int dir;
+      bool bounded = false;
     };
     static const Custody kCustody[] = {
-        {35, "借进", 1}, {36, "借进", -1}, {37, "借进", -1}, {38, "借出", 1}, {39, "借出", -1}, {40, "借出", -1},
-        {43, "委托", 1}, {47, "委托", -1}, {44, "委托", -1}, {45, "受托", 1}, {48, "受托", -1}, {46, "受托", -1},
-        {53, "委外", 1}, {54, "委外", -1}, {55, "委外", -1},
+        {35, "借进", 1},       {36, "借进", -1},       {37, "借进", -1},       {38, "借出", 1},
+        {39, "借出", -1},      {40, "借出", -1},       {43, "委托", 1},        {47, "委托", -1, true},
+        {44, "委托", -1, true}, {45, "受托", 1},        {48, "受托", -1, true}, {46, "受托", -1, true},
+        {53, "委外", 1},       {54, "委外", -1},       {55, "委外", -1},
     };
     const Custody* c = nullptr;
     for (const Custody& k : kCustody)
@@ -555,6 +560,11 @@ class Poster {
       ins.step();
       rowId = sqlite3_last_insert_rowid(db_);
     }
+    if (c->bounded && sign > 0 && delta < 0 && qty + delta < -kEps)
+      throw Error(QStringLiteral("商品[%1]在往来单位[%2]的%3数量不足（现有 %4，需要 %5），不能过账！")
+                      .arg(NameOf(db_, "basegoods", l.goodsid), NameOf(db_, "baseWLDW", h.wldw), kind)
+                      .arg(qty)
+                      .arg(-delta));
     double value = 0;
     if (delta > 0) {
       Statement cost(db_, QStringLiteral("SELECT costtotal, Total FROM djList WHERE orderid = ?1"));
@@ -567,6 +577,22 @@ class Poster {
                                      "costtotal = round(total + ?2, 4) WHERE id = ?3"));
     up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
     up.step();
+  }
+
+  // The documents that draw on what a source line handed over: together
+  // they never take more than the line's quantity.
+  static bool DrawsOnSource(int type) { return type == 44 || type == 46 || type == 47 || type == 48; }
+
+  void checkOutstanding(const StoredHeader& h, const StoredLine& l) {
+    if (!DrawsOnSource(h.type)) return;
+    Statement open(db_, QStringLiteral("SELECT BaseQty - toBaseQty FROM djList WHERE orderid = ?1"));
+    open.bind(1, V(l.sOrderid));
+    const double left = open.step() ? open.real(0) : 0.0;
+    if (l.baseQty > left + kEps)
+      throw Error(QStringLiteral("商品[%1]超过了原单据未完成的数量（未完成 %2，本单 %3），不能过账！")
+                      .arg(NameOf(db_, "basegoods", l.goodsid))
+                      .arg(std::max(left, 0.0))
+                      .arg(l.baseQty));
   }
 
   void sourceOrder(const StoredLine& l, int sign) {
@@ -715,6 +741,9 @@ class Poster {
     if (t.side) {
       double amount;
       if (h.type >= 28 && h.type <= 31) amount = h.total * t.sign;
+      // a settlement's expenses are deducted from what is due
+      else if (h.type == kConsignOutSettlement || h.type == kConsignInSettlement)
+        amount = (h.total - h.yfTotal - h.sfk) * t.sign;
       else amount = (h.total - h.youhui - h.sfk) * t.sign;
       amount *= sign;
       if (t.side == 's') {

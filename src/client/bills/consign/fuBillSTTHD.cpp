@@ -1,0 +1,28 @@
+#include "client/bills/consign/fuBillSTTHD.h"
+
+#include "client/bills/consign/ConsignFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillSTTHD::TfrmBillSTTHD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillSTTHD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillSTTHD::Spec() const {
+  static const BillFormSpec spec = [] {
+    CustodyLineSpec lines;
+    lines.batch = BatchEntry::Picked;
+    BillFormSpec s = CustodySpec(kConsignInReturn, QStringLiteral("受托退货单"), true, lines, CalcFamily::Priced, true);
+    s.header = CustodyHeader(QStringLiteral("受托单位"), QStringLiteral("发货仓库"));
+    s.pulls = {HandoverPull(kConsignInReceiving, true)};
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(48, TfrmBillSTTHD);
+
+}  // namespace tovrin
