@@ -121,33 +121,21 @@ TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog
     });
   }
 
-  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
-  auto* dl = new QHBoxLayout(time);
-  begin_ = new ThjLabeledDateEdit(time);
-  begin_->setObjectName(QStringLiteral("edBeginDate0"));
-  begin_->SetCaption(QStringLiteral("开始时间"));
-  end_ = new ThjLabeledDateEdit(time);
-  end_->setObjectName(QStringLiteral("edEndDate0"));
-  end_->SetCaption(QStringLiteral("结束时间"));
-  dl->addWidget(begin_);
-  dl->addWidget(end_);
+  dates_ = AddDateBox(clientArea(), QStringLiteral("0"));
   cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), clientArea());
   cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate"));
-  auto* l = new QVBoxLayout(clientArea());
+  QVBoxLayout* l = clientLayout();
   l->addWidget(base);
   l->addWidget(texts);
-  l->addWidget(time);
+  l->addWidget(dates_.box);
   l->addWidget(cbSaveDate_);
   resize(556, 406);
 }
 
 void TfrmSelectItems_Other1::FormShow() {
   TfrmBaseDialog::FormShow();
-  const QueryDateStore& s = CurrentQueryDateStore();
-  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
-  begin_->SetDate(b.isValid() ? b : s.loginDate());
-  end_->SetDate(e.isValid() ? e : s.loginDate());
-  cbSaveDate_->setChecked(s.keepDates());
+  dates_.LoadDefaults();
+  cbSaveDate_->setChecked(CurrentQueryDateStore().keepDates());
   // the order number only where documents carry one
   Text(QStringLiteral("edddcode"))->setVisible(Sys().SysOption(kOrderNumberOption));
 }
@@ -158,8 +146,8 @@ void TfrmSelectItems_Other1::SetBillType(int type) {
 }
 int TfrmSelectItems_Other1::BillType() const { return type_->ItemObject(); }
 QString TfrmSelectItems_Other1::BillTypeCaption() const { return type_->Text(); }
-QString TfrmSelectItems_Other1::BeginDate() const { return begin_->DateText(); }
-QString TfrmSelectItems_Other1::EndDate() const { return end_->DateText(); }
+QString TfrmSelectItems_Other1::BeginDate() const { return dates_.Begin(); }
+QString TfrmSelectItems_Other1::EndDate() const { return dates_.End(); }
 
 ThjLabeledButtonEdit* TfrmSelectItems_Other1::Picker(const QString& name) const {
   for (ThjLabeledButtonEdit* p : pickers_)
@@ -209,10 +197,9 @@ void TfrmSelectItems_Other1::btnOKClick() {
 bool TfrmSelectItems_Other1::Execute(QWidget* parent) {
   return ExecuteChecked(
       parent, true,
-      [this] { return AskedDialog{QStringLiteral("filter"), windowTitle(), lbltitle()->text(), {}, 0, {BeginDate(), EndDate()}}; },
+      [this] { return dates_.Asked(*this); },
       [this](const DialogAnswer& a) {
-        if (a.texts.size() > 0) begin_->SetDate(ParseDateText(a.texts[0]));
-        if (a.texts.size() > 1) end_->SetDate(ParseDateText(a.texts[1]));
+        dates_.Apply(a.texts);
         const char* names[] = {"eddjbh0", "edfjsm0", "edzhaiyao0", "edbz0", "edddcode"};
         for (int i = 0; i < 5; ++i)
           if (a.texts.size() > 2 + i) Text(QLatin1String(names[i]))->SetText(a.texts[2 + i]);

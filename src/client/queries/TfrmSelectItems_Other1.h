@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/QueryDates.h"
 #include "client/queries/DocListSpec.h"
 
 class QCheckBox;
@@ -77,8 +78,7 @@ class TfrmSelectItems_Other1 : public TfrmBaseDialog {
   ThjLabeledComboBox* type_;
   ThjLabeledComboBox* discount_;
   std::pair<ThjLabeledComboBox*, ThjLabeledCurrencyEdit*> compares_[3];
-  ThjLabeledDateEdit* begin_;
-  ThjLabeledDateEdit* end_;
+  DateBox dates_;
   QCheckBox* cbSaveDate_;
   DocListFragments fragments_;
 };

@@ -171,6 +171,12 @@ TEST_F(DocListTest, HistoryAdvancedQuery) {
   page.SetModuleCode("2002");
   page.show();
   EXPECT_FALSE(page.AdvancedMode());
+  // a cancelled date range keeps the page's dates and asks again next time
+  const QString before = page.BeginDate();
+  dialogs.push({"daterange", 2, {"2001-01-01", "2001-01-31"}});
+  EXPECT_FALSE(page.RunQuery(true));
+  EXPECT_EQ(page.BeginDate(), before);
+  EXPECT_FALSE(page.AdvancedMode());
   dialogs.answerTexts({begin, end});
   ASSERT_TRUE(page.RunQuery(true));
   ASSERT_EQ(dialogs.asked().back().kind, "daterange");

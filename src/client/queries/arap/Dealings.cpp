@@ -97,21 +97,12 @@ TfrmSelectItems_WL3::TfrmSelectItems_WL3(QWidget* parent) : TfrmBaseDialog(paren
   customer_->setChecked(true);
   sl->addWidget(customer_);
   sl->addWidget(supplier_);
-  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
-  auto* tl = new QHBoxLayout(time);
-  begin_ = new ThjLabeledDateEdit(time);
-  begin_->setObjectName(QStringLiteral("edBeginDate0"));
-  begin_->SetCaption(QStringLiteral("开始时间"));
-  end_ = new ThjLabeledDateEdit(time);
-  end_->setObjectName(QStringLiteral("edEndDate0"));
-  end_->SetCaption(QStringLiteral("结束时间"));
-  tl->addWidget(begin_);
-  tl->addWidget(end_);
+  dates_ = AddDateBox(clientArea(), QStringLiteral("0"));
   cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), clientArea());
   cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate"));
-  auto* l = new QVBoxLayout(clientArea());
+  QVBoxLayout* l = clientLayout();
   l->addWidget(side);
-  l->addWidget(time);
+  l->addWidget(dates_.box);
   l->addWidget(cbSaveDate_);
   l->addStretch();
   resize(355, 300);
@@ -119,16 +110,13 @@ TfrmSelectItems_WL3::TfrmSelectItems_WL3(QWidget* parent) : TfrmBaseDialog(paren
 
 void TfrmSelectItems_WL3::FormShow() {
   TfrmBaseDialog::FormShow();
-  const QueryDateStore& s = CurrentQueryDateStore();
-  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
-  begin_->SetDate(b.isValid() ? b : s.loginDate());
-  end_->SetDate(e.isValid() ? e : s.loginDate());
-  cbSaveDate_->setChecked(s.keepDates());
+  dates_.LoadDefaults();
+  cbSaveDate_->setChecked(CurrentQueryDateStore().keepDates());
 }
 
 bool TfrmSelectItems_WL3::Supplier() const { return supplier_->isChecked(); }
-QString TfrmSelectItems_WL3::BeginDate() const { return begin_->DateText(); }
-QString TfrmSelectItems_WL3::EndDate() const { return end_->DateText(); }
+QString TfrmSelectItems_WL3::BeginDate() const { return dates_.Begin(); }
+QString TfrmSelectItems_WL3::EndDate() const { return dates_.End(); }
 
 bool TfrmSelectItems_WL3::Execute(QWidget* parent) {
   return ExecuteChecked(
@@ -139,14 +127,13 @@ bool TfrmSelectItems_WL3::Execute(QWidget* parent) {
       },
       [this](const DialogAnswer& a) {
         if (a.texts.size() > 0) (a.texts[0] == QLatin1String("1") ? supplier_ : customer_)->setChecked(true);
-        if (a.texts.size() > 1) begin_->SetDate(ParseDateText(a.texts[1]));
-        if (a.texts.size() > 2) end_->SetDate(ParseDateText(a.texts[2]));
+        dates_.Apply(a.texts, 1);
       },
       [this] { return confirm(); });
 }
 
 bool TfrmSelectItems_WL3::confirm() {
-  if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
+  dates_.StoreWhenKept(cbSaveDate_->isChecked());
   return true;
 }
 

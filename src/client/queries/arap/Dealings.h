@@ -6,6 +6,7 @@
 // "往来查询" (customer or supplier side, the dates) that opens one of them
 // for its focused partner.
 #include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/QueryDates.h"
 #include "client/queries/ReportSpec.h"
 
 class QRadioButton;
@@ -47,8 +48,7 @@ class TfrmSelectItems_WL3 : public TfrmBaseDialog {
   bool confirm();
   QRadioButton* customer_;
   QRadioButton* supplier_;
-  ThjLabeledDateEdit* begin_;
-  ThjLabeledDateEdit* end_;
+  DateBox dates_;
   QCheckBox* cbSaveDate_;
 };
 

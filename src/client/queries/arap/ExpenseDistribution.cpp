@@ -71,42 +71,24 @@ TfrmSelectItems_CW1::TfrmSelectItems_CW1(int sheet, QWidget* parent) : TfrmBaseD
   picker_->SetUbtnClass(true);
   picker_->SetUbtnAll(true);
   bl->addWidget(picker_);
-  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
-  auto* tl = new QHBoxLayout(time);
-  begin_ = new ThjLabeledDateEdit(time);
-  begin_->setObjectName(QStringLiteral("edBeginDate%1").arg(sheet));
-  begin_->SetCaption(QStringLiteral("开始时间"));
-  end_ = new ThjLabeledDateEdit(time);
-  end_->setObjectName(QStringLiteral("edEndDate%1").arg(sheet));
-  end_->SetCaption(QStringLiteral("结束时间"));
-  tl->addWidget(begin_);
-  tl->addWidget(end_);
+  dates_ = AddDateBox(clientArea(), QString::number(sheet));
   clientLayout()->addWidget(base);
-  clientLayout()->addWidget(time);
+  clientLayout()->addWidget(dates_.box);
   resize(352, 293);
 }
 
 void TfrmSelectItems_CW1::FormShow() {
   TfrmBaseDialog::FormShow();
-  const QueryDateStore& s = CurrentQueryDateStore();
-  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
-  begin_->SetDate(b.isValid() ? b : s.loginDate());
-  end_->SetDate(e.isValid() ? e : s.loginDate());
+  dates_.LoadDefaults();
 }
 
-QString TfrmSelectItems_CW1::BeginDate() const { return begin_->DateText(); }
-QString TfrmSelectItems_CW1::EndDate() const { return end_->DateText(); }
+QString TfrmSelectItems_CW1::BeginDate() const { return dates_.Begin(); }
+QString TfrmSelectItems_CW1::EndDate() const { return dates_.End(); }
 
 bool TfrmSelectItems_CW1::Execute(QWidget* parent) {
   return ExecuteChecked(
       parent, true,
-      [this] {
-        return AskedDialog{QStringLiteral("filter"), windowTitle(), lbltitle()->text(), {}, 0, {BeginDate(), EndDate()}};
-      },
-      [this](const DialogAnswer& a) {
-        if (a.texts.size() > 0) begin_->SetDate(ParseDateText(a.texts[0]));
-        if (a.texts.size() > 1) end_->SetDate(ParseDateText(a.texts[1]));
-      },
+      [this] { return dates_.Asked(*this); }, [this](const DialogAnswer& a) { dates_.Apply(a.texts); },
       [] { return true; });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/QueryDates.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQPage.h"
 
@@ -66,8 +67,7 @@ class TfrmSelectItems_CW1 : public TfrmBaseDialog {
 
  private:
   ThjLabeledButtonEdit* picker_;
-  ThjLabeledDateEdit* begin_;
-  ThjLabeledDateEdit* end_;
+  DateBox dates_;
 };
 
 class TfrmQFYFBB : public TfrmQPage {

@@ -170,10 +170,12 @@ void Modify(TfrmQDocList& page) {
     // reopened in its form: not before the current stock period, only weighted-average goods
     if (Any(QStringLiteral("SELECT 1 FROM djindex AS a, sysperiod AS b WHERE a.id = %1 AND a.date < b.beginDate AND b.type = 0 "
                            "AND b.id = fnGetSysData('JxcPeriodNow', 1)")
-                .arg(id))) return Refuse(page, QStringLiteral("本张单据已月结存，不能修改"));
+                .arg(id)))
+      return Refuse(page, QStringLiteral("本张单据已月结存，不能修改"));
     if (Any(QStringLiteral("SELECT 1 FROM djList AS b, baseGoods AS sp WHERE b.goodsid = sp.id AND sp.costmode <> 0 AND b.id = %1 "
                            "LIMIT 1")
-                .arg(id))) return Refuse(page, QStringLiteral("本张单据包含非加权平均商品，不允许修改"));
+                .arg(id)))
+      return Refuse(page, QStringLiteral("本张单据包含非加权平均商品，不允许修改"));
     if (AskChoice(kTip, QStringLiteral("确定要修改这张单据吗？"), {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1,
                   &page) != 1)
       return;

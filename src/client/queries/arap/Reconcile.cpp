@@ -142,20 +142,11 @@ TfrmSelectItems_WL2::TfrmSelectItems_WL2(QWidget* parent) : TfrmBaseDialog(paren
   partner_ = picker("eddw0", "单位全名", "wldw", true);
   employee_ = picker("edzy0", "职员全名", "zhiyuan", true);
   docType_ = picker("eddjlx0", "单据类型", "djtype", false);
-  auto* time = new QGroupBox(QStringLiteral("选择时间"), clientArea());
-  auto* tl = new QHBoxLayout(time);
-  begin_ = new ThjLabeledDateEdit(time);
-  begin_->setObjectName(QStringLiteral("edBeginDate0"));
-  begin_->SetCaption(QStringLiteral("开始时间"));
-  end_ = new ThjLabeledDateEdit(time);
-  end_->setObjectName(QStringLiteral("edEndDate0"));
-  end_->SetCaption(QStringLiteral("结束时间"));
-  tl->addWidget(begin_);
-  tl->addWidget(end_);
+  dates_ = AddDateBox(clientArea(), QStringLiteral("0"));
   cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), clientArea());
   cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate"));
   clientLayout()->addWidget(base);
-  clientLayout()->addWidget(time);
+  clientLayout()->addWidget(dates_.box);
   clientLayout()->addWidget(cbSaveDate_);
   resize(359, 347);
   FormShow();
@@ -163,26 +154,17 @@ TfrmSelectItems_WL2::TfrmSelectItems_WL2(QWidget* parent) : TfrmBaseDialog(paren
 
 void TfrmSelectItems_WL2::FormShow() {
   TfrmBaseDialog::FormShow();
-  const QueryDateStore& s = CurrentQueryDateStore();
-  const QDate b = ParseDateText(s.defaultBegin()), e = ParseDateText(s.defaultEnd());
-  begin_->SetDate(b.isValid() ? b : s.loginDate());
-  end_->SetDate(e.isValid() ? e : s.loginDate());
-  cbSaveDate_->setChecked(s.keepDates());
+  dates_.LoadDefaults();
+  cbSaveDate_->setChecked(CurrentQueryDateStore().keepDates());
 }
 
-QString TfrmSelectItems_WL2::BeginDate() const { return begin_->DateText(); }
-QString TfrmSelectItems_WL2::EndDate() const { return end_->DateText(); }
+QString TfrmSelectItems_WL2::BeginDate() const { return dates_.Begin(); }
+QString TfrmSelectItems_WL2::EndDate() const { return dates_.End(); }
 
 bool TfrmSelectItems_WL2::Execute(QWidget* parent) {
   return ExecuteChecked(
       parent, true,
-      [this] {
-        return AskedDialog{QStringLiteral("filter"), windowTitle(), lbltitle()->text(), {}, 0, {BeginDate(), EndDate()}};
-      },
-      [this](const DialogAnswer& a) {
-        if (a.texts.size() > 0) begin_->SetDate(ParseDateText(a.texts[0]));
-        if (a.texts.size() > 1) end_->SetDate(ParseDateText(a.texts[1]));
-      },
+      [this] { return dates_.Asked(*this); }, [this](const DialogAnswer& a) { dates_.Apply(a.texts); },
       [this] { return confirm(); });
 }
 
@@ -192,7 +174,7 @@ bool TfrmSelectItems_WL2::confirm() {
     partner_->setFocus();
     return false;
   }
-  if (cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), EndDate());
+  dates_.StoreWhenKept(cbSaveDate_->isChecked());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/QueryDates.h"
 #include "client/queries/TfrmQPage.h"
 
 class QCheckBox;
@@ -70,8 +71,7 @@ class TfrmSelectItems_WL2 : public TfrmBaseDialog {
   ThjLabeledButtonEdit* partner_;
   ThjLabeledButtonEdit* employee_;
   ThjLabeledButtonEdit* docType_;
-  ThjLabeledDateEdit* begin_;
-  ThjLabeledDateEdit* end_;
+  DateBox dates_;
   QCheckBox* cbSaveDate_;
 };
 

@@ -138,6 +138,18 @@ struct ArapPagesTest : ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     test::LogOut();
   }
+  // Departments 1 and 2, the expense accounts 80 (81 房租, 82 水电费) and two posted expense documents in March 2020.
+  static void ExpenseFixture() {
+    test::FixtureSql(QString::fromUtf8(
+        "INSERT INTO baseBM(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'B1', '销售部', '销售部', 0, '0,', 0),"
+        " (2, 'B2', '采购部', '采购部', 0, '0,', 0);"
+        "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype) VALUES (80, '601', '费用类', '费用类', 0, '0,', 2, 3),"
+        " (81, '60101', '房租', '房租', 80, '0,80,', 0, 3), (82, '60102', '水电费', '水电费', 80, '0,80,', 0, 3);"
+        "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state) VALUES"
+        " (20, 17, 'F20', '2020-03-01', 11, 2, 1, 2), (21, 17, 'F21', '2020-03-02', 10, 2, 2, 2);"
+        "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, wldw_id, jsr_id, dep_id) VALUES"
+        " (20, 81, 0, 100, 0, 2, 11, 2, 1), (20, 82, 0, 30, 0, 2, 11, 2, 1), (21, 81, 0, 50, 0, 2, 10, 2, 2);"));
+  }
   static TfrmQArapLedger* OpenedLedger() {
     TfrmQArapLedger* found = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -570,15 +582,7 @@ TEST(ExpenseRules, MembersAndRequest) {
 // the departments of a saved group as columns; "我的查询" changes only the
 // members; cancelling the group dialog at the first query opens nothing.
 TEST_F(ArapPagesTest, ExpenseDistributionByDepartment) {
-  test::FixtureSql(QString::fromUtf8(
-      "INSERT INTO baseBM(id, code, fullname, name, par_id, par_jl, sonnum) VALUES (1, 'B1', '销售部', '销售部', 0, '0,', 0),"
-      " (2, 'B2', '采购部', '采购部', 0, '0,', 0);"
-      "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype) VALUES (80, '601', '费用类', '费用类', 0, '0,', 2, 3),"
-      " (81, '60101', '房租', '房租', 80, '0,80,', 0, 3), (82, '60102', '水电费', '水电费', 80, '0,80,', 0, 3);"
-      "INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state) VALUES"
-      " (20, 17, 'F20', '2020-03-01', 11, 2, 1, 2), (21, 17, 'F21', '2020-03-02', 10, 2, 2, 2);"
-      "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, wldw_id, jsr_id, dep_id) VALUES"
-      " (20, 81, 0, 100, 0, 2, 11, 2, 1), (20, 82, 0, 30, 0, 2, 11, 2, 1), (21, 81, 0, 50, 0, 2, 10, 2, 2);"));
+  ExpenseFixture();
   {
     TfrmQFYFBB cancelled(ExpensePages()[0]);
     dialogs.push({"filter", 1, {"2020-03-01", "2020-03-31"}});
@@ -630,4 +634,18 @@ TEST_F(ArapPagesTest, Screenshots) {
   TfrmQWLDZ* reconcile = OpenReconciliation(11, "客户乙");
   ASSERT_NE(reconcile, nullptr);
   grab(reconcile, "arap_reconcile.png");
+  TfrmQReport dealings(CustomerDealings());
+  dealings.SetModuleCode("300606");
+  dialogs.push({"filter", 1, {"2020-02-01", "2020-02-28"}});
+  ASSERT_TRUE(dealings.RunQuery(true));
+  dealings.SetFocusedRow(0);
+  dealings.btnDownLevelClick();
+  grab(&dealings, "arap_dealings.png");
+  ExpenseFixture();
+  TfrmQFYFBB expenses(ExpensePages()[0]);
+  expenses.SetModuleCode("30070601");
+  dialogs.push({"filter", 1, {"2020-03-01", "2020-03-31"}});
+  dialogs.push({"groups", 1, {"1", "2"}});
+  ASSERT_TRUE(expenses.RunQuery(true, true));
+  grab(&expenses, "arap_expenses.png");
 }

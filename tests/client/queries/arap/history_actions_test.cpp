@@ -12,6 +12,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/queries/TfrmQDocList.h"
+#include "client/queries/TfrmSelectItems_Other1.h"
 #include "client/queries/arap/HistoryActions.h"
 #include "client/queries/arap/HistoryEdits.h"
 #include "common/Gbk.h"
@@ -244,6 +245,22 @@ TEST_F(HistoryActionsTest, Screenshots) {
   ASSERT_TRUE(drafts.RunQuery(true));
   QApplication::processEvents();
   EXPECT_TRUE(drafts.grab().save(dir + "/arap_drafts.png"));
+  // 批量过账 of the first draft: its form posts it, the list asks again
+  drafts.SetFocusedRow(0);
+  QApplication::processEvents();
+  EXPECT_TRUE(drafts.grab().save(dir + "/arap_drafts_before_posting.png"));
+  drafts.Tool("btnBillSave")->trigger();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  EXPECT_TRUE(drafts.grab().save(dir + "/arap_drafts_after_posting.png"));
+  // the advanced filter as it opens on the second query
+  dialogs.push({"filter", 1, {begin, end, "", "加急"}});
+  ASSERT_TRUE(page->RunQuery(true));
+  TfrmSelectItems_Other1* advanced = page->AdvancedDialog();
+  ASSERT_NE(advanced, nullptr);
+  advanced->show();
+  QApplication::processEvents();
+  EXPECT_TRUE(advanced->grab().save(dir + "/arap_advanced_filter.png"));
+  advanced->hide();
   page->Combo()->SetItemIndex(0);
   page->RunQuery(false);
   page->resize(1100, 520);
