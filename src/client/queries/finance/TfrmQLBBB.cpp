@@ -1,5 +1,6 @@
 #include "client/queries/finance/TfrmQLBBB.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include "common/IniFile.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridSkin.h"
 
 namespace tovrin::queries {
 
@@ -125,6 +127,20 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
   rl->addWidget(chart_, 1);
   split->setStretchFactor(1, 1);
   root->addWidget(split, 1);
+  // the colour scheme's query colours: the title panel, the title text and the chart's background
+  const GridSkin& skin = CurrentGridSkin();
+  if (skin.queryHeader.isValid()) {
+    panTitle_->setAutoFillBackground(true);
+    QPalette p = panTitle_->palette();
+    p.setColor(QPalette::Window, skin.queryHeader);
+    panTitle_->setPalette(p);
+  }
+  if (skin.queryTitle.isValid()) {
+    QPalette p = title->palette();
+    p.setColor(QPalette::WindowText, skin.queryTitle);
+    title->setPalette(p);
+    chart_->chart()->setBackgroundBrush(skin.queryTitle);
+  }
 
   // the analysis last chosen (a position that is no number: the first)
   bool ok = false;

@@ -331,6 +331,12 @@ TEST_F(FinancePagesTest, AnnualExpensesAndBalanceSheet) {
 // The owner's page: the figures and the five analyses; a line of one point
 // shows the note; printing an empty list is refused with a message.
 TEST_F(FinancePagesTest, OwnerChartPage) {
+  for (auto [stored, index] : {std::pair{"3", 3}, std::pair{"abc", 0}, std::pair{"9", 0}}) {
+    ConfigIni().writeString("_CLIENT_", "老板报表", stored);
+    TfrmQLBBB opened;
+    EXPECT_EQ(opened.cbQueryType()->ItemIndex(), index) << stored;
+    EXPECT_EQ(opened.edStartDate()->Date(), QDate::currentDate());  // 今天
+  }
   TfrmQLBBB page;
   page.edStartDate()->SetDate(QDate(2026, 11, 1));
   page.edEndDate()->SetDate(QDate(2026, 12, 31));
