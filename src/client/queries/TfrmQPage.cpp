@@ -194,6 +194,13 @@ bool TfrmQPage::FetchTree(const ParamList& params) {
   return true;
 }
 
+void TfrmQPage::showEvent(QShowEvent* e) {
+  TfrmXAbstract::showEvent(e);
+  if (printRightApplied_ || printRight_.isEmpty()) return;
+  printRightApplied_ = true;
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(printRight_, QStringLiteral("打印")));
+}
+
 void TfrmQPage::StoreComboIndex(const QString& key, int index) {
   ConfigIni().writeString(GetPageTitle(), key, QString::number(index));
 }

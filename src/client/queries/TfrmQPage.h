@@ -81,11 +81,17 @@ class TfrmQPage : public TfrmXAbstract {
   bool FetchTree(const ParamList& params);
   // Writes a combo's index in the section of the page's own title.
   void StoreComboIndex(const QString& key, int index);
+  // The sub right that shows 打印 when the page is first shown (none: the
+  // tool stays as the feature set left it).
+  void SetPrintRight(const QString& sub) { printRight_ = sub; }
+  void showEvent(QShowEvent* e) override;
 
  private:
   QHash<QString, ThjLabeledLabel*> labels_;
   QHBoxLayout* strip_ = nullptr;
   QString sent_;
+  QString printRight_;
+  bool printRightApplied_ = false;
 };
 
 }  // namespace tovrin::queries

@@ -54,6 +54,7 @@ void TfrmQKMMX::FormCreate() {
   }
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
+  SetPrintRight(QStringLiteral("02"));
   PrepareGrid(true);
   BandedGrid* g = CurrentGrid();
   g->setHeaderSorting(false);
@@ -84,7 +85,6 @@ void TfrmQKMMX::showEvent(QShowEvent* e) {
   shownOnce_ = true;
   SetLabelText(QStringLiteral("lbkm"), accountText_);
   Tool(QStringLiteral("btnBill"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("查看单据")));
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("02"), QStringLiteral("打印")));
 }
 
 bool TfrmQKMMX::RunQuery(bool showDialog) {

@@ -54,6 +54,7 @@ void TfrmQBusinessStatus::FormCreate() {
   TfrmQPage::FormCreate();
   const StatusDecl& d = StatusPage(kind_);
   dialog_ = new TfrmSelectFinance(StatusDialog(kind_));
+  SetPrintRight(QStringLiteral("01"));
   AddStripLabel(QStringLiteral("lbDate"), d.dateCaption);
   AddStripLabel(QStringLiteral("lbwldw"), QStringLiteral("往来单位："));
   AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商品全名："));
@@ -99,13 +100,6 @@ void TfrmQBusinessStatus::FormCreate() {
       btnQListClick();
   });
   LoadGridLayout();
-}
-
-void TfrmQBusinessStatus::showEvent(QShowEvent* e) {
-  TfrmQPage::showEvent(e);
-  if (shownOnce_) return;
-  shownOnce_ = true;
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
 }
 
 StatusConditions TfrmQBusinessStatus::Conditions() const {

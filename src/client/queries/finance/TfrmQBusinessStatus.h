@@ -32,7 +32,6 @@ class TfrmQBusinessStatus : public TfrmQPage {
 
  protected:
   void FormCreate() override;
-  void showEvent(QShowEvent* e) override;
 
  private:
   StatusConditions Conditions() const;
@@ -41,7 +40,6 @@ class TfrmQBusinessStatus : public TfrmQPage {
   TfrmSelectFinance* dialog_ = nullptr;
   ThjLabeledComboBox* cbred_ = nullptr;
   FinanceKeys confirmed_;  // the annual page sends the keys of the last confirmed dialog
-  bool shownOnce_ = false;
 };
 
 }  // namespace tovrin::queries

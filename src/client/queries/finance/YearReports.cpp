@@ -41,6 +41,7 @@ TfrmQNDFYBB::~TfrmQNDFYBB() { delete dialog_; }
 void TfrmQNDFYBB::FormCreate() {
   TfrmQPage::FormCreate();
   dialog_ = new TfrmSelectFinance(AnnualExpenseDialog());
+  SetPrintRight(QStringLiteral("01"));
   AddStripLabel(QStringLiteral("lbyear"), QStringLiteral("查询年度："));
   strip()->addStretch();
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
@@ -58,13 +59,6 @@ void TfrmQNDFYBB::FormCreate() {
   AddColumn(QStringLiteral("[%M%]合计"), QStringLiteral("jesum"), false, 60, 1);
   g->endUpdate();
   LoadGridLayout();
-}
-
-void TfrmQNDFYBB::showEvent(QShowEvent* e) {
-  TfrmQPage::showEvent(e);
-  if (shownOnce_) return;
-  shownOnce_ = true;
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
 }
 
 bool TfrmQNDFYBB::RunQuery(bool showDialog) {

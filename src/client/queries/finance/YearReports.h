@@ -25,11 +25,9 @@ class TfrmQNDFYBB : public TfrmQPage {
 
  protected:
   void FormCreate() override;
-  void showEvent(QShowEvent* e) override;
 
  private:
   TfrmSelectFinance* dialog_ = nullptr;
-  bool shownOnce_ = false;
 };
 
 class TfrmQLRB : public TfrmQPage {
