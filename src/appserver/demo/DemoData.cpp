@@ -15,6 +15,7 @@
 #include "appserver/demo/DemoFinance.h"
 #include "appserver/demo/DemoFinanceReports.h"
 #include "appserver/demo/DemoSales.h"
+#include "appserver/demo/DemoSalesReports.h"
 #include "appserver/demo/DemoStock.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
@@ -597,6 +598,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     Business(db);
     AddReportDocuments(db);
     AddSalesDocuments(db);
+    AddSalesReportData(db);
     AddStockDocuments(db);
     AddFinanceAccounts(db);
     AddFinanceReportAccounts(db);

@@ -39,21 +39,24 @@ std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n) {
 
 qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
   const int type = d.type;
-  const std::vector<Line>& lines = d.lines;
-  DataSet ds;
-  for (const char* f : {"goodsid", "unitid", "rate", "qty", "Price", "Total", "discount", "discountprice", "discounttotal",
-                        "taxprice", "taxTotalSum", "IntoStock_id", "RowTypeName", "s_orderid"})
-    ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
-  ds.createDataSet();
   double total = 0;
-  for (const Line& l : lines) {
-    const double price = l.gift ? 0 : l.price;
-    const QString a = QString::number(l.qty * price), p = QString::number(price);
-    total += l.qty * price;
-    ds.appendRecord({QString::number(l.goods), QString::number(l.unit), QStringLiteral("1"), QString::number(l.qty), p, a,
-                     QStringLiteral("1"), p, a, p, a, QString::number(kWarehouse), l.gift ? kGift : QString(),
-                     QString::number(l.sourceLine)});
-  }
+  auto lineSet = [&total](DataSet& ds, const std::vector<Line>& lines) {
+    for (const char* f : {"goodsid", "unitid", "rate", "qty", "Price", "Total", "discount", "discountprice", "discounttotal",
+                          "taxprice", "taxTotalSum", "IntoStock_id", "RowTypeName", "s_orderid"})
+      ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
+    ds.createDataSet();
+    for (const Line& l : lines) {
+      const double price = l.gift ? 0 : l.price;
+      const QString a = QString::number(l.qty * price), p = QString::number(price);
+      total += l.qty * price;
+      ds.appendRecord({QString::number(l.goods), QString::number(l.unit), QStringLiteral("1"), QString::number(l.qty), p, a,
+                       QStringLiteral("1"), p, a, p, a, QString::number(kWarehouse), l.gift ? kGift : QString(),
+                       QString::number(l.sourceLine)});
+    }
+  };
+  DataSet ds, ds2;
+  lineSet(ds, d.lines);
+  if (!d.lines2.empty()) lineSet(ds2, d.lines2);
   bills::SaveRequest rq;
   rq.header.setValue(QStringLiteral("date"), d.day.toString(QStringLiteral("yyyy-MM-dd")));
   rq.header.setValue(QStringLiteral("djType"), qint64(type));
@@ -77,6 +80,7 @@ qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
   }
   rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
   rq.lines = &ds;
+  if (!d.lines2.empty()) rq.lines2 = &ds2;
   rq.post = true;
   rq.operatorId = QStringLiteral("1");
   rq.checkRights = false;

@@ -24,6 +24,7 @@ struct DemoDocument {
   QDate day;
   qint64 partner = 0;
   std::vector<Line> lines;
+  std::vector<Line> lines2;  // the second line set (what an exchange sells)
   QString summary;
   double received = 0;  // money received with it through `account`
   qint64 account = 0;

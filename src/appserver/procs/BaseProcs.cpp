@@ -13,6 +13,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "appserver/report/CommissionProcs.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SnapshotPeers.h"
@@ -842,6 +843,7 @@ void GetOther(ProcContext& c) {
            {V(bill), V(type)});
     return;
   }
+  if (report::AnswerCommissionQuery(c, q)) return;
   UnknownQuery(QStringLiteral("P_JXC_Get_Other"), QueryType(c));
 }
 

@@ -11,7 +11,7 @@
 // The exchange procedures take the in- and out-warehouse of ckStr
 // (";rukuck=", ";cukuck="), each restricting its own side.
 #include "appserver/ProcRegistry.h"
-#include "appserver/report/ReportEngine.h"
+#include "appserver/report/ListProcs.h"
 
 namespace tovrin::server::report {
 
@@ -31,49 +31,71 @@ Measure Quotient(const char* name, const char* num, const char* den) {
   return m;
 }
 
-std::vector<ScopeToken> ExchangeWarehouses() {
+// The set of an exchange that takes goods in and the one that sends goods
+// out: the purchase exchange takes in its set 1 and sends back its set 0,
+// the sales exchange takes back its set 0 and sells its set 1.
+struct ExchangeSets {
+  QString in, out;
+};
+ExchangeSets SetsOf(bool sales) {
+  const QString back = QStringLiteral("l.itype = 0"), other = QStringLiteral("l.itype <> 0");
+  return sales ? ExchangeSets{back, other} : ExchangeSets{other, back};
+}
+
+// Each warehouse token restricts only the lines of its own set.
+std::vector<ScopeToken> ExchangeWarehouses(bool sales) {
+  const ExchangeSets s = SetsOf(sales);
   return {{QStringLiteral("ckStr"), QStringLiteral("rukuck"), QStringLiteral("baseCK"),
-           QStringLiteral("(l.itype = 0 OR %1 IN %2)").arg(kInStock, QStringLiteral("%1"))},
+           QStringLiteral("(NOT (%1) OR %2 IN %3)").arg(s.in, kInStock, QStringLiteral("%1"))},
           {QStringLiteral("ckStr"), QStringLiteral("cukuck"), QStringLiteral("baseCK"),
-           QStringLiteral("(l.itype <> 0 OR a.OutStock_id IN %1)")}};
+           QStringLiteral("(NOT (%1) OR a.OutStock_id IN %2)").arg(s.out, QStringLiteral("%1"))}};
 }
 
 const QString kBack = QStringLiteral("CASE WHEN l.itype = 0 THEN %1 ELSE 0 END");
 const QString kIn = QStringLiteral("CASE WHEN l.itype <> 0 THEN %1 ELSE 0 END");
 
+}  // namespace
+
+StatsSpec ExchangeStatsOf(const QString& proc, int type, bool sales) {
+  StatsSpec st;
+  st.proc = proc;
+  st.types = {{type, 1}};
+  st.measures = {{"Qty_", kBack.arg("l.qty")}, {"taxTotalSum_", kBack.arg("l.taxTotalSum")},
+                 {"Qty", kIn.arg("l.qty")},    {"taxTotalSum", kIn.arg("l.taxTotalSum")},
+                 Quotient("price_", "taxTotalSum_", "Qty_"), Quotient("price", "taxTotalSum", "Qty")};
+  st.tokens = ExchangeWarehouses(sales);
+  return st;
+}
+
+LedgerSpec ExchangeLedgerOf(const QString& proc, int type, bool sales) {
+  const ExchangeSets s = SetsOf(sales);
+  LedgerSpec l;
+  l.proc = proc;
+  l.types = {{type, 1}};
+  l.inQty.clear();
+  l.outQty.clear();
+  l.measures = {Plain("Qty_", qPrintable(kBack.arg("l.qty"))), Plain("taxTotalSum_", qPrintable(kBack.arg("l.taxTotalSum"))),
+                Plain("Qty", qPrintable(kIn.arg("l.qty"))), Plain("taxTotalSum", qPrintable(kIn.arg("l.taxTotalSum"))),
+                Plain("price_", qPrintable(kBack.arg("l.taxprice"))), Plain("price", qPrintable(kIn.arg("l.taxprice")))};
+  l.fields = {QStringLiteral("CASE WHEN l.itype = 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty_"),
+              QStringLiteral("CASE WHEN l.itype <> 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty"),
+              QStringLiteral("ifnull(rk.code, '') AS rk_ckbh, ifnull(rk.fullname, '') AS rk_ckqm")};
+  // the in-warehouse of the set that takes goods in, the out-warehouse of the header
+  l.joins = QStringLiteral("LEFT JOIN baseCK AS rk ON rk.id = CASE WHEN %1 THEN %2 ELSE 0 END").arg(s.in, kInStock);
+  l.warehouseExpr = QStringLiteral("CASE WHEN %1 THEN a.OutStock_id ELSE 0 END").arg(s.out);
+  l.tokens = ExchangeWarehouses(sales);
+  return l;
+}
+
+namespace {
+
 const StatsSpec& ExchangeStats() {
-  static const StatsSpec s = [] {
-    StatsSpec st;
-    st.proc = QStringLiteral("PX_Get_JHHHDTJ");
-    st.types = {{7, 1}};
-    st.measures = {{"Qty_", kBack.arg("l.qty")}, {"taxTotalSum_", kBack.arg("l.taxTotalSum")},
-                   {"Qty", kIn.arg("l.qty")},    {"taxTotalSum", kIn.arg("l.taxTotalSum")},
-                   Quotient("price_", "taxTotalSum_", "Qty_"), Quotient("price", "taxTotalSum", "Qty")};
-    st.tokens = ExchangeWarehouses();
-    return st;
-  }();
+  static const StatsSpec s = ExchangeStatsOf(QStringLiteral("PX_Get_JHHHDTJ"), 7, false);
   return s;
 }
 
 const LedgerSpec& ExchangeLedger() {
-  static const LedgerSpec s = [] {
-    LedgerSpec l;
-    l.proc = QStringLiteral("PX_Get_JHHHMXZB");
-    l.types = {{7, 1}};
-    l.inQty.clear();
-    l.outQty.clear();
-    l.measures = {Plain("Qty_", qPrintable(kBack.arg("l.qty"))), Plain("taxTotalSum_", qPrintable(kBack.arg("l.taxTotalSum"))),
-                  Plain("Qty", qPrintable(kIn.arg("l.qty"))), Plain("taxTotalSum", qPrintable(kIn.arg("l.taxTotalSum"))),
-                  Plain("price_", qPrintable(kBack.arg("l.taxprice"))), Plain("price", qPrintable(kIn.arg("l.taxprice")))};
-    l.fields = {QStringLiteral("CASE WHEN l.itype = 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty_"),
-                QStringLiteral("CASE WHEN l.itype <> 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty"),
-                QStringLiteral("ifnull(rk.code, '') AS rk_ckbh, ifnull(rk.fullname, '') AS rk_ckqm")};
-    // the in-warehouse of the line set that takes goods in, the out-warehouse of the header
-    l.joins = QStringLiteral("LEFT JOIN baseCK AS rk ON rk.id = CASE WHEN l.itype <> 0 THEN %1 ELSE 0 END").arg(kInStock);
-    l.warehouseExpr = QStringLiteral("CASE WHEN l.itype = 0 THEN a.OutStock_id ELSE 0 END");
-    l.tokens = ExchangeWarehouses();
-    return l;
-  }();
+  static const LedgerSpec s = ExchangeLedgerOf(QStringLiteral("PX_Get_JHHHMXZB"), 7, false);
   return s;
 }
 

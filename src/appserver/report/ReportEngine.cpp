@@ -236,6 +236,12 @@ QString rounded(const QString& expr, int decimals) { return QStringLiteral("roun
 
 }  // namespace
 
+void RequestLineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId) {
+  lineConditions(w, types, input, operatorId);
+}
+
+QString LineSign(const std::vector<TypeSign>& types) { return signExpr(types); }
+
 QString DimensionTable(Dimension d) {
   switch (d) {
     case Dimension::Goods: return QStringLiteral("basegoods");
@@ -376,25 +382,46 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
-    if (spec.source == Source::StockFlow) StockFlowConditions(db, lines, input, operatorId);
-    else lineConditions(lines, spec.types, input, operatorId, spec.choices, spec.source, spec.tokens);
+    std::vector<Measure> measures = spec.measures;
+    ParamList request = input;
+    if (spec.comparison) {
+      // either period's lines; each measure names the period it sums
+      const FilterString f(input.value(QStringLiteral("filter")));
+      ParamList second;
+      second.setValue(QStringLiteral("BeginDate"), f.value(QStringLiteral("BeginDate_")));
+      second.setValue(QStringLiteral("EndDate"), f.value(QStringLiteral("EndDate_")));
+      auto within = [](const DateRange& r) {
+        QStringList c;
+        if (!r.begin.isEmpty()) c << QStringLiteral("a.date >= ") + QuotedStr(r.begin);
+        if (!r.endBound.isEmpty()) c << QStringLiteral("a.date < ") + QuotedStr(r.endBound);
+        return c.isEmpty() ? QStringLiteral("(1 = 1)") : u'(' + c.join(QStringLiteral(" AND ")) + u')';
+      };
+      const QString period = within(dateRange(input)), other = within(dateRange(second));
+      for (Measure& m : measures)
+        m.lineExpr.replace(QLatin1String("{period}"), period).replace(QLatin1String("{comparison}"), other);
+      request.remove(QStringLiteral("BeginDate"));
+      request.remove(QStringLiteral("EndDate"));
+      lines.add(u'(' + period + QStringLiteral(" OR ") + other + u')');
+    }
+    if (spec.source == Source::StockFlow) StockFlowConditions(db, lines, request, operatorId);
+    else lineConditions(lines, spec.types, request, operatorId, spec.choices, spec.source, spec.tokens);
     if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
     QStringList cols{spec.source == Source::StockFlow
                          ? (d == Dimension::Warehouse ? QStringLiteral("f.stockid") : QStringLiteral("f.goodsid"))
                          : lineExpr(d, spec.source),
                      signExpr(spec.types, spec.source)};
     std::vector<int> summed;  // measure index of each summed column
-    for (size_t i = 0; i < spec.measures.size(); ++i) {
-      const Measure& m = spec.measures[i];
+    for (size_t i = 0; i < measures.size(); ++i) {
+      const Measure& m = measures[i];
       if (!m.numerator.isEmpty()) continue;
       cols << (m.signedSum ? QStringLiteral("(") + m.lineExpr + u')' : QStringLiteral("0"));
       summed.push_back(int(i));
     }
-    const bool perDocument = std::any_of(spec.measures.begin(), spec.measures.end(), [](const Measure& m) { return m.perDocument; });
+    const bool perDocument = std::any_of(measures.begin(), measures.end(), [](const Measure& m) { return m.perDocument; });
     const int documentColumn = int(cols.size());
     if (perDocument) cols << QStringLiteral("l.id");
     QSet<QPair<int, qint64>> documentsSeen;  // (row, document) already summed once
-    std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(spec.measures.size(), 0));
+    std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(measures.size(), 0));
     std::vector<int> counts(kept.size(), 0);
     if (!leafRow.isEmpty()) {
       const QString from =
@@ -418,7 +445,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
             perDocument && !documentsSeen.contains({it.value(), sqlite3_column_int64(h, documentColumn)});
         if (firstOfDocument) documentsSeen.insert({it.value(), sqlite3_column_int64(h, documentColumn)});
         for (size_t k = 0; k < summed.size(); ++k)
-          if (!spec.measures[size_t(summed[k])].perDocument || firstOfDocument)
+          if (!measures[size_t(summed[k])].perDocument || firstOfDocument)
             row[size_t(summed[k])] += sign * std::llround(sqlite3_column_double(h, int(k) + 2) * 10000.0);
         ++counts[size_t(it.value())];
       }
@@ -426,14 +453,15 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 3. the rows with lines, their quotients and the quantity filter
     auto indexOf = [&](const QString& name) {
-      for (size_t i = 0; i < spec.measures.size(); ++i)
-        if (spec.measures[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+      for (size_t i = 0; i < measures.size(); ++i)
+        if (measures[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
       return -1;
     };
     std::vector<int> filterIndexes;
     for (const QString& m : spec.filterMeasures.isEmpty() ? QStringList{spec.filterMeasure} : spec.filterMeasures)
       if (indexOf(m) >= 0) filterIndexes.push_back(indexOf(m));
     const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
+    std::vector<std::vector<Value>> ranked;
     for (size_t r = 0; r < kept.size(); ++r) {
       if (counts[r] == 0 && !spec.rowsWithoutLines) continue;
       bool zero = true, positive = !filterIndexes.empty();
@@ -443,8 +471,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       }
       if ((qty == 1 && (spec.positiveFilter ? !positive : zero)) || (qty == 2 && !zero)) continue;
       std::vector<Value>& rec = kept[r];
-      for (size_t i = 0; i < spec.measures.size(); ++i) {
-        const Measure& m = spec.measures[i];
+      for (size_t i = 0; i < measures.size(); ++i) {
+        const Measure& m = measures[i];
         double v = double(sums[r][i]) / 10000.0;
         if (!m.numerator.isEmpty()) {
           const int n = indexOf(m.numerator), dn = indexOf(m.denominator);
@@ -454,8 +482,15 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
         }
         rec[size_t(fixed) + i] = Value(v);
       }
-      out.appendRecord(rec);
+      ranked.push_back(rec);
     }
+    if (!spec.rankBy.isEmpty() && indexOf(spec.rankBy) >= 0) {
+      const size_t at = size_t(fixed + indexOf(spec.rankBy));
+      std::stable_sort(ranked.begin(), ranked.end(), [at](const std::vector<Value>& a, const std::vector<Value>& b) {
+        return a[at].toDouble() > b[at].toDouble();
+      });
+    }
+    for (const std::vector<Value>& rec : ranked) out.appendRecord(rec);
   }
   return out.toPacket();
 }

@@ -120,6 +120,12 @@ struct StatsSpec {
   // "expression AS name" ("r.costmode AS costMode").
   QStringList rowFields;
   std::vector<ScopeToken> tokens;
+  // The rows by this measure, largest first (a ranking); empty: tree order.
+  QString rankBy;
+  // Two periods: the lines of BeginDate..EndDate and of the filter's
+  // ";BeginDate_=..;EndDate_=.." count, and a measure's expression names
+  // which one it sums with {period} or {comparison} (a condition over a).
+  bool comparison = false;
 };
 
 struct LedgerSpec {
@@ -214,6 +220,13 @@ QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& ope
 QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId);
 QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const ParamList& input, const QString& operatorId);
 QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamList& input, const QString& operatorId);
+
+// The conditions of a statistics request over its lines l and headers a
+// (posted, the chosen types, dates, red filter, scopes and rights) and the
+// sign of a line by its type, for procedures that sum lines their own way.
+void RequestLineConditions(procs::Where& w, const std::vector<TypeSign>& types, const ParamList& input,
+                           const QString& operatorId);
+QString LineSign(const std::vector<TypeSign>& types);
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);

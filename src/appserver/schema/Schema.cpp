@@ -391,6 +391,15 @@ const std::vector<Step>& steps() {
       [](sqlite3* db, QString* e) {
         return exec(db, "CREATE INDEX IF NOT EXISTS ix_basegoods_list ON basegoods(sonnum, ordercode, code) WHERE del = 0;", e);
       },
+      // 15 -> 16: commission schemes: number, kind (0 by goods, 1 by
+      // employee), notes, who changed them last, and their brackets per
+      // goods or employee (or class; 0 all of them)
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    addColumnsSql({"basetcIndex", "code:T tclxid:I summery:T updateTime:T rec_id:I"}) +
+                        createTableSql({"basetcList", "rid:K tcid:I rowno:I objid:I down:R up:R tax:R"}),
+                    e);
+      },
   };
   return s;
 }

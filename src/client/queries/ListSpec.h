@@ -68,7 +68,22 @@ struct ListDecl {
     std::function<void(TfrmQList& page)> run;
   } rowTool;
   ReportOrder order = ReportOrder::ShowFirst;
+  QString filterSuffix;             // sent in filter after the combo's index (";ListType=5")
+  RowFigures rowFigures;            // what the page derives from each row after a query (after `figures`)
+  // A row's ledger (明细账本 and a double click, instead of the document):
+  // the page's last list with `dim`'s key ";czy_id=" + operator + ";id=" +
+  // the dialog's key of `dim` + ";issub=1" + token + the row's `field`; the
+  // strip's texts copied, `label` := the row's `labelField`, shown.
+  struct RowLedger {
+    const LedgerDecl* ledger = nullptr;
+    Dim dim = Dim::Partner;
+    QString token, field, label, labelField;
+  } rowLedger;
 };
+
+// The list a row's ledger keeps (RowLedger).
+ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const FilterResult& filter, const QString& rowValue,
+                        const QString& operatorId);
 
 // What the page sends: QueryType, filter (the combo's token + index and the
 // dialog's text tokens, then ";year=" + the year of a year-only dialog; none

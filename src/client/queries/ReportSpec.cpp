@@ -198,15 +198,17 @@ QString Operator(const QString& op) { return QStringLiteral(";czy_id=") + op; }
 }  // namespace
 
 ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const Navigation& nav, int comboIndex,
-                      const QString& operatorId, int choiceIndex, const MemberChoice& members) {
+                      const QString& operatorId, int choiceIndex, const MemberChoice& members, bool flagOn) {
   const FilterResult none;  // conditions on the page: no fragments, document types or dates
   const FilterResult& filter = page.pageConditions ? none : dialog;
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  QString f = page.comboToken + QString::number(comboIndex) + page.filterSuffix;
+  QString f = (page.noCombo ? QString() : page.comboToken + QString::number(comboIndex)) + page.filterSuffix;
   if (!page.choice.token.isEmpty()) f += page.choice.token + QString::number(choiceIndex);
+  if (!page.flag.token.isEmpty()) f += page.flag.token + (flagOn ? u'1' : u'0');
   if (page.filter.yearOnly) f += QStringLiteral(";year=%1").arg(filter.year);
   if (page.group) f += QStringLiteral(";agroupid=%1").arg(members.groupId);
+  if (page.filter.comparison) f += QStringLiteral(";BeginDate_=") + filter.begin_ + QStringLiteral(";EndDate_=") + filter.end_;
   p.setValue(QStringLiteral("filter"), f);
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
@@ -247,8 +249,10 @@ ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redI
                        const QString& end, qint64 rowId) {
   ParamList p = base;
   p.setValue(QStringLiteral("QueryType"), ledger.queryType);
-  const QString row = ledger.rowToken.isEmpty() ? QString() : ledger.rowToken + QString::number(rowId);
-  p.setValue(QStringLiteral("filter"), row + QStringLiteral(";isred=%1").arg(redIndex));
+  if (!ledger.keepsFilter) {
+    const QString row = ledger.rowToken.isEmpty() ? QString() : ledger.rowToken + QString::number(rowId);
+    p.setValue(QStringLiteral("filter"), row + QStringLiteral(";isred=%1").arg(redIndex));
+  }
   if (!ledger.docList.isEmpty()) p.setValue(QStringLiteral("djStr"), ledger.docList);
   if (ledger.asksDates && !begin.isEmpty() && !end.isEmpty()) {
     p.setValue(QStringLiteral("BeginDate"), begin);

@@ -29,6 +29,7 @@
 
 #include "client/common/pages/PageRules.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/RowFigures.h"
 #include "common/Money.h"
 #include "common/ParamList.h"
 
@@ -110,6 +111,9 @@ struct FilterDecl {
   bool needsCondition = false;
   // A picker that must name a record ("请选择" + its caption otherwise; none: every picker may stay empty).
   QString requiredPicker;
+  // A second date range "对比时间段" (not checked), sent in filter as
+  // ";BeginDate_=" and ";EndDate_=".
+  bool comparison = false;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -119,6 +123,7 @@ struct FilterResult {
   QString fragments[kDimCount];  // by Dim; the page's own dimension stays empty
   QString docList;               // djStr
   QString begin, end;            // "yyyy-MM-dd"
+  QString begin_, end_;          // the comparison period
   int year = 0;                  // the year of a year-only dialog
   QString keys[kDimCount];       // the pickers' key texts ("0" none)
   QString names[kDimCount];      // the pickers' display texts
@@ -267,6 +272,18 @@ struct LedgerDecl {
   QString rowToken;
   // A label the opener's row fills (name, the row's field): ("lbdjcode", "code").
   std::pair<QString, QString> rowLabel;
+  // Rows of another kind than document lines (a commission's goods or
+  // brackets): no red-document combo, the opener's filter stays, and the
+  // page derives `figures` instead of the prices.
+  bool keepsFilter = false;
+  RowFigures rowFigures;
+  // A row's own drill-down (明细账本 and a double click instead of the
+  // document): the ledger keeps the list this page sent with the key of
+  // `drillDim` replaced by the row's `drillId` (LedgerBase) and shows the
+  // row's `drillName` in the dimension's label.
+  const LedgerDecl* drill = nullptr;
+  Dim drillDim = Dim::Goods;
+  QString drillId, drillName;
 };
 
 // A captioned band of columns after the page's own columns (the months of a year).
@@ -340,6 +357,18 @@ struct StatsDecl {
   std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
   QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
+  RowFigures rowFigures;        // what the page derives from each row after a query (after `figures`)
+  bool noCombo = false;         // no quantity combo: filter starts with the suffix
+  bool noQuickFind = false;
+  // A check box of the strip whose state (0 or 1) follows in filter after its
+  // token; read from the configuration file when the page is made, written
+  // back and queried again on every click once the page was activated.
+  struct Flag {
+    QString name;               // "cbfudongticheng"
+    QString caption;            // "浮动提成"
+    QString section, key;       // the configuration file's section and key
+    QString token;              // ";fudongticheng="
+  } flag;
 };
 
 // The members of the group a member-band page queries.
@@ -368,7 +397,8 @@ QString NavigationFragment(const Navigation& nav);
 // ";qty=" + comboIndex, the page's suffix and its choice's token + choiceIndex;
 // a year-only dialog sends ";year=" + year there and no dates.
 ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const Navigation& nav, int comboIndex,
-                      const QString& operatorId, int choiceIndex = 0, const MemberChoice& members = {});
+                      const QString& operatorId, int choiceIndex = 0, const MemberChoice& members = {},
+                      bool flagOn = false);
 // The tree request: QueryType the tree kind; the dimension key with
 // ";TreeView=1"; the other selection keys ";czy_id=" + operator id.
 ParamList TreeParams(const StatsDecl& page, const QString& operatorId);

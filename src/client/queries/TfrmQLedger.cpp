@@ -35,19 +35,25 @@ void TfrmQLedger::FormCreate() {
     for (const auto& [name, caption] : decl_.warehouseLabels) AddStripLabel(name, caption);
     AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
     AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
+    // the region of a region row's drill-down, shown by it
+    AddStripLabel(QStringLiteral("lbdq"), QStringLiteral("地区："))->setVisible(false);
   }
   for (const auto& [name, caption] : decl_.labels) AddStripLabel(name, caption);
   if (decl_.balance.on()) AddStripLabel(QStringLiteral("lbQty"), decl_.balance.openingCaption);
   if (decl_.balance.on() && !decl_.balance.amountCaption.isEmpty())
     AddStripLabel(QStringLiteral("lbye"), decl_.balance.amountCaption)->setVisible(Sys().CostRight());
   strip()->addStretch();
-  cbred_ = AddStripCombo(QStringLiteral("cbred"), QStringLiteral("过滤红冲"),
-                         {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")});
-  connect(cbred_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (Activated()) RunQuery();
-    StoreComboIndex(kRedKey, index);
-  });
-  cbred_->setVisible(decl_.redCombo);
+  if (!decl_.keepsFilter) {
+    cbred_ = AddStripCombo(QStringLiteral("cbred"), QStringLiteral("过滤红冲"),
+                           {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")});
+    connect(cbred_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (Activated()) RunQuery();
+      StoreComboIndex(kRedKey, index);
+    });
+    cbred_->setVisible(decl_.redCombo);
+  }
+  if (decl_.drill)
+    connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
   if (decl_.asksDates)
@@ -58,7 +64,25 @@ void TfrmQLedger::FormCreate() {
   g->beginUpdate();
   AddGridItems(decl_.grid);
   g->endUpdate();
-  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
+  connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) {
+    if (decl_.drill) btnQListClick();
+    else btnBillClick();
+  });
+}
+
+TfrmQLedger* TfrmQLedger::btnQListClick() {
+  QAction* qlist = Tool(QStringLiteral("btnQList"));
+  if (!decl_.drill || !qlist || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
+  auto* next = new TfrmQLedger(*decl_.drill);
+  next->SetOpenedFrom(RightModule());
+  // what this page sent, never what the server wrote back into it
+  next->SetBase(LedgerBase(SentText(), decl_.drillDim, FocusedText(decl_.drillId).toLongLong(), GetOperatorId()));
+  for (const QString& name : next->LabelNames())
+    if (Label(name)) next->SetLabelText(name, LabelText(name));
+  next->SetLabelText(Info(decl_.drillDim).label, FocusedText(decl_.drillName));
+  ShowAsPage(next, next->PageTitle());
+  next->RunQuery();
+  return next;
 }
 
 void TfrmQLedger::SetTitleLabel(const QString& title) {
@@ -105,10 +129,11 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     if (Label(QStringLiteral("lbye")))
       SetLabelText(QStringLiteral("lbye"), openingAmount.toString(4).remove(QRegularExpression("\\.?0+$")));
   }
-  Params() = LedgerParams(decl_, base_, cbred_->ItemIndex(), begin_, end_, rowId_);
+  Params() = LedgerParams(decl_, base_, cbred_ ? cbred_->ItemIndex() : 0, begin_, end_, rowId_);
   if (!Fetch(decl_.proc, Params())) return false;
-  if (decl_.derivePrices) DeriveRows();
+  if (decl_.derivePrices && !decl_.keepsFilter) DeriveRows();
   DeriveFigures(decl_.figures);
+  DeriveRowFigures(decl_.rowFigures);
   if (decl_.balance.on()) WriteBalances(openingQty, openingAmount);
   if (focused >= 0) SetFocusedRow(focused);
   return true;

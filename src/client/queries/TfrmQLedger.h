@@ -34,6 +34,8 @@ class TfrmQLedger : public TfrmQPage {
   QString EndDate() const { return end_; }
   // Opens the document of the focused line.
   void btnBillClick(QAction* sender = nullptr);
+  // The focused row's drill-down page (declared drill), null when none opens.
+  TfrmQLedger* btnQListClick();
   ThjLabeledComboBox* cbred() const { return cbred_; }
 
   // Per line the declaration's prices (by default price and costPrice from

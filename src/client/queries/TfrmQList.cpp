@@ -61,6 +61,10 @@ void TfrmQList::FormCreate() {
   else if (decl_.ledger) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnQListClick(); });
   else if (!decl_.rowTool.tool.isEmpty())
     connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { RowToolClick(); });
+  if (decl_.rowLedger.ledger) {
+    connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { RowLedgerClick(); });
+    connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { RowLedgerClick(); });
+  }
 }
 
 const FilterResult& TfrmQList::Conditions() const { return conditions_ ? *conditions_ : dialog_->Result(); }
@@ -69,6 +73,34 @@ void TfrmQList::RowToolClick() {
   QAction* tool = Tool(decl_.rowTool.tool);
   if (!tool->isVisible() || !tool->isEnabled() || RowCount() == 0 || GetFocusedRow() < 0 || !decl_.rowTool.run) return;
   decl_.rowTool.run(*this);
+}
+
+TfrmQLedger* TfrmQList::RowLedgerClick() {
+  const ListDecl::RowLedger& r = decl_.rowLedger;
+  QAction* qlist = Tool(QStringLiteral("btnQList"));
+  if (!r.ledger || !qlist || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
+  auto* ledger = new TfrmQLedger(*r.ledger);
+  ledger->SetOpenedFrom(RightModule());
+  ledger->SetBase(RowLedgerBase(decl_, lastQueryText_, Conditions(), FocusedText(r.field), GetOperatorId()));
+  for (const QString& name : ledger->LabelNames())
+    if (Label(name)) ledger->SetLabelText(name, LabelText(name));
+  if (!r.label.isEmpty()) {
+    ledger->SetLabelText(r.label, FocusedText(r.labelField));
+    if (ledger->Label(r.label)) ledger->Label(r.label)->setVisible(true);
+  }
+  ShowAsPage(ledger, ledger->PageTitle());
+  ledger->RunQuery();
+  return ledger;
+}
+
+ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const FilterResult& filter, const QString& rowValue,
+                        const QString& operatorId) {
+  const ListDecl::RowLedger& r = page.rowLedger;
+  ParamList base(lastText);
+  const QString key = filter.keys[int(r.dim)].isEmpty() ? QStringLiteral("0") : filter.keys[int(r.dim)];
+  base.setValue(Info(r.dim).key, QStringLiteral(";czy_id=") + operatorId + QStringLiteral(";id=") + key +
+                                     QStringLiteral(";issub=1") + r.token + rowValue);
+  return base;
 }
 
 void TfrmQList::BuildGrid(const std::vector<LedgerItem>& items) {
@@ -115,6 +147,7 @@ bool TfrmQList::RunQuery(bool showDialog) {
   if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
   DerivePrices(decl_.prices);
   DeriveFigures(decl_.figures);
+  DeriveRowFigures(decl_.rowFigures);
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
@@ -162,7 +195,7 @@ void TfrmQList::ShowChart() {
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  QString filterText = page.combo.token.isEmpty() ? QString() : page.combo.token + QString::number(comboIndex) + TextTokens(page.filter, filter);
+  QString filterText = page.combo.token.isEmpty() ? QString() : page.combo.token + QString::number(comboIndex) + TextTokens(page.filter, filter) + page.filterSuffix;
   if (page.filter.yearOnly) filterText += QStringLiteral(";year=%1").arg(filter.year);
   if (!filterText.isEmpty()) p.setValue(QStringLiteral("filter"), filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;

@@ -33,6 +33,8 @@ class TfrmQList : public TfrmQPage {
   // The declared chart of the focused row (nothing on an empty grid).
   void ShowChart();
   QString LastQueryText() const { return lastQueryText_; }
+  // The focused row's region ledger (RowLedger); null when none opens.
+  TfrmQLedger* RowLedgerClick();
 
   // Conditions set by an opener instead of the dialog's (a page opened for one row).
   void SetConditions(const FilterResult& conditions) { conditions_ = conditions; }

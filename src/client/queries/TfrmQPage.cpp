@@ -146,6 +146,24 @@ void TfrmQPage::DeriveFigures(const std::vector<DerivedFigure>& rules) {
       };
       if (const std::optional<double> v = DeriveFigure(rule, cell)) SetCellValue(rule.field, row, Value(*v));
     }
+}
+
+void TfrmQPage::DeriveRowFigures(const RowFigures& figures) {
+  if (figures.empty()) return;
+  struct GridRows : FigureRows {
+    TfrmQPage* page;
+    explicit GridRows(TfrmQPage* p) : page(p) {}
+    int count() const override { return page->RowCount(); }
+    double value(int row, const QString& field) const override {
+      return page->HasColumn(field) ? page->GetCellValue(field, row).toDouble() : 0;
+    }
+    void write(int row, const QString& field, double v) override {
+      if (page->HasColumn(field)) page->SetCellValue(field, row, Value(v));
+    }
+  } rows(this);
+  BandedGrid* g = CurrentGrid();
+  g->beginUpdate();
+  ::tovrin::queries::DeriveFigures(figures, rows);
   g->endUpdate();
 }
 

@@ -8,6 +8,7 @@
 
 #include "client/common/pages/fuXAbstract.h"
 #include "client/queries/ReportSpec.h"
+#include "client/queries/RowFigures.h"
 
 class QHBoxLayout;
 
@@ -69,6 +70,8 @@ class TfrmQPage : public TfrmXAbstract {
   void DerivePrices(const std::vector<DerivedPrice>& rules);
   // The derived figures of every row by the rules (DeriveFigure), in order, in one grid update.
   void DeriveFigures(const std::vector<DerivedFigure>& rules);
+  // The declared figures of every row (and the shares of the page's sums), in one grid update.
+  void DeriveRowFigures(const RowFigures& figures);
   // The title-strip labels of the dialog's pickers that have one.
   void AddPickerLabels(const FilterDecl& filter);
   // Their texts for a dialog's result.

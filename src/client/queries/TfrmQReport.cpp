@@ -20,7 +20,9 @@
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "common/AppDir.h"
 #include "common/Helpers.h"
+#include "common/IniFile.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridLayout.h"
 
@@ -46,12 +48,25 @@ void TfrmQReport::FormCreate() {
   }
   AddPickerLabels(decl_.filter);
   strip()->addStretch();
-  cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
-  cbqty_->SetItemIndex(decl_.comboStart);
-  connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (Activated()) RunQuery(false);
-    if (decl_.comboStored) StoreComboIndex(kQtyKey, index);
-  });
+  if (!decl_.noCombo) {
+    cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
+    cbqty_->SetItemIndex(decl_.comboStart);
+    connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (Activated()) RunQuery(false);
+      if (decl_.comboStored) StoreComboIndex(kQtyKey, index);
+    });
+  }
+  if (!decl_.flag.name.isEmpty()) {
+    flag_ = new QCheckBox(decl_.flag.caption, this);
+    flag_->setObjectName(decl_.flag.name);
+    flag_->setChecked(ConfigIni().readString(decl_.flag.section, decl_.flag.key, QStringLiteral("0")) == QLatin1String("1"));
+    strip()->addWidget(flag_);
+    connect(flag_, &QCheckBox::clicked, this, [this](bool on) {
+      if (!Activated()) return;  // the state read on making the page is not written back
+      RunQuery(false);
+      ConfigIni().writeString(decl_.flag.section, decl_.flag.key, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+  }
   if (!decl_.choice.name.isEmpty()) {
     choice_ = AddStripCombo(decl_.choice.name, decl_.choice.caption, decl_.choice.items);
     choice_->SetItemIndex(0);
@@ -59,7 +74,8 @@ void TfrmQReport::FormCreate() {
       if (Activated()) RunQuery(false);
     });
   }
-  AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
+  if (!decl_.noQuickFind)
+    AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
                                                 : decl_.quickFindCaption);
   if (decl_.noQuickFind) QuickFind()->setVisible(false);
 
@@ -192,12 +208,13 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   Navigation nav = nav_;
   nav.allFilter = allFilter;
   nav.member = member;
-  Params() = StatsParams(decl_, dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_->ItemIndex(), GetOperatorId(),
-                         choice_ ? choice_->ItemIndex() : 0, Members());
+  Params() = StatsParams(decl_, dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_ ? cbqty_->ItemIndex() : 0,
+                         GetOperatorId(), choice_ ? choice_->ItemIndex() : 0, Members(), flag_ && flag_->isChecked());
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;
   DeriveFigures(decl_.figures);
+  DeriveRowFigures(decl_.rowFigures);
   if (decl_.levelRows && RowCount() > 0) SetFocusedRow(std::min(LevelRow(), RowCount() - 1));
   else if (focused >= 0) SetFocusedRow(focused);
   Tool(QStringLiteral("btnExit"))->setText(ExitCaption(nav_));

@@ -5,6 +5,8 @@
 // TOVRIN_REGISTER_REPORT and opened by the dispatcher through RunQuery(true).
 #include "client/queries/TfrmQClassPage.h"
 
+class QCheckBox;
+
 namespace tovrin::queries {
 
 class TfrmSelectItems;
@@ -46,7 +48,8 @@ class TfrmQReport : public TfrmQClassPage {
   MemberChoice Members() const;
   void SaveGridLayout() override;
   bool LoadGridLayout() override;
-  ThjLabeledComboBox* cbqty() const { return cbqty_; }
+  ThjLabeledComboBox* cbqty() const { return cbqty_; }  // null on a page without it
+  QCheckBox* FlagBox() const { return flag_; }            // the declaration's check box (null when none)
   ThjLabeledComboBox* ChoiceCombo() const { return choice_; }  // the declaration's second combo (null when none)
 
  protected:
@@ -65,6 +68,7 @@ class TfrmQReport : public TfrmQClassPage {
   QString lastQueryText_;
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledComboBox* choice_ = nullptr;
+  QCheckBox* flag_ = nullptr;
   bool shownOnce_ = false;
   qint64 member_ = 0;
 };

@@ -72,6 +72,20 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   cbSaveDate_->setVisible(!decl_.saveDateHidden);
   clientLayout()->addWidget(dates);
   if (decl_.noDates) dates->hide();
+  if (decl_.comparison) {
+    dates->setTitle(QStringLiteral("选择时间段"));
+    auto* other = new QGroupBox(QStringLiteral("对比时间段"), clientArea());
+    auto* ol = new QGridLayout(other);
+    edBegin2_ = new ThjLabeledDateEdit(other);
+    edBegin2_->setObjectName(QStringLiteral("edBeginDate0_"));
+    edBegin2_->SetCaption(QStringLiteral("开始时间"));
+    edEnd2_ = new ThjLabeledDateEdit(other);
+    edEnd2_->setObjectName(QStringLiteral("edEndDate0_"));
+    edEnd2_->SetCaption(QStringLiteral("结束时间"));
+    ol->addWidget(edBegin2_, 0, 0);
+    ol->addWidget(edEnd2_, 0, 1);
+    clientLayout()->addWidget(other);
+  }
   if (decl_.yearOnly) {
     // the year replaces the dates; it starts at this year and keeps the choice
     edYear_ = new ThjLabeledSpinEdit(clientArea());
@@ -145,6 +159,10 @@ void TfrmSelectItems::FormShow() {
   edBegin_->SetDate(DefaultOr(s.defaultBegin(), login));
   edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
   cbSaveDate_->setChecked(s.keepDates());
+  if (edBegin2_) {
+    edBegin2_->SetDate(DefaultOr(s.defaultBegin(), login));
+    edEnd2_->SetDate(DefaultOr(s.defaultEnd(), login));
+  }
 }
 
 bool TfrmSelectItems::confirm() {
@@ -177,6 +195,11 @@ bool TfrmSelectItems::confirm() {
   result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
   result_.texts = texts;
   if (edYear_) result_.year = edYear_->Value();
+  if (edBegin2_) {
+    // the comparison period goes out as it was typed
+    result_.begin_ = edBegin2_->Date().toString(kFmt);
+    result_.end_ = edEnd2_->Date().toString(kFmt);
+  }
   if (cbState_) result_.state = cbState_->ItemIndex();
   return true;
 }
@@ -208,6 +231,10 @@ bool TfrmSelectItems::Execute(QWidget* parent) {
         if (a.texts.size() > 2) cbSaveDate_->setChecked(a.texts[2] == QLatin1String("1"));
         if (a.texts.size() > 3 && cbState_) cbState_->SetItemIndex(a.texts[3].toInt());
         for (int i = 4; i < a.texts.size() && size_t(i - 4) < texts_.size(); ++i) texts_[size_t(i - 4)]->SetText(a.texts[i]);
+        if (a.texts.size() > 5 && edBegin2_) {
+          edBegin2_->SetDate(ParseDateText(a.texts[4]));
+          edEnd2_->SetDate(ParseDateText(a.texts[5]));
+        }
       },
       [this] { return confirm(); });
 }

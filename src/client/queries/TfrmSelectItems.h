@@ -8,7 +8,8 @@
 //
 // Through the dialog answerer (tests): kind "filter", title "查询条件", text
 // the page caption, values {begin, end}; an answer's texts may give
-// {begin, end[, "1"/"0" the keep box[, the state box's index[, the text editors' texts...]]]}; a refused answer is shown under
+// {begin, end[, "1"/"0" the keep box[, the state box's index[, the text editors' texts... or, with
+// a comparison period, its begin and end]]]}; a refused answer is shown under
 // "提示" and the next answer taken.
 #include <QDate>
 #include <optional>
@@ -47,6 +48,9 @@ class TfrmSelectItems : public TfrmBaseDialog {
   ThjLabeledButtonEdit* Picker(Dim d) const;
   ThjLabeledDateEdit* edBeginDate() const { return edBegin_; }
   ThjLabeledDateEdit* edEndDate() const { return edEnd_; }
+  // The comparison period's dates (null without one).
+  ThjLabeledDateEdit* edBeginDate_() const { return edBegin2_; }
+  ThjLabeledDateEdit* edEndDate_() const { return edEnd2_; }
   QCheckBox* cbSaveDate() const { return cbSaveDate_; }
   ThjLabeledSpinEdit* edYear() const { return edYear_; }  // null unless the dialog asks for a year
   QCheckBox* DocBox(int billType) const;
@@ -75,6 +79,8 @@ class TfrmSelectItems : public TfrmBaseDialog {
   std::vector<std::pair<int, QCheckBox*>> boxes_;
   ThjLabeledDateEdit* edBegin_ = nullptr;
   ThjLabeledDateEdit* edEnd_ = nullptr;
+  ThjLabeledDateEdit* edBegin2_ = nullptr;
+  ThjLabeledDateEdit* edEnd2_ = nullptr;
   QCheckBox* cbSaveDate_ = nullptr;
   ThjLabeledSpinEdit* edYear_ = nullptr;
   ThjLabeledComboBox* cbState_ = nullptr;

@@ -200,7 +200,8 @@ TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
     EXPECT_EQ(page->SentText(),
               StatsParams(*decl, page->FilterDialog()->Result(), Navigation(), decl->comboStart, "1", 0, page->Members()).text());
     const int cls = rowOf(*page, true);
-    if (decl->dim == Dim::Employee && cls < 0) continue;  // the demonstration's employees have no classes
+    // the demonstration's employees, departments and warehouses have no classes
+    if ((decl->dim == Dim::Employee || decl->dim == Dim::Department || decl->dim == Dim::Warehouse) && cls < 0) continue;
     ASSERT_GE(cls, 0);
     const qint64 classId = page->GetCellValue("id", cls).toInt();
     page->SetFocusedRow(cls);

@@ -17,6 +17,9 @@
 #include "client/queries/sales/SalesAnalysisPages.h"
 #include "client/queries/sales/SalesDetailPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
+#include "client/queries/sales/CommissionPages.h"
+#include "client/queries/sales/SalesDocPages.h"
+#include "client/queries/sales/SalesRankPages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockPages.h"
@@ -133,6 +136,19 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {StockDocumentPages()[5], "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) "},
       {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
       {&StockMovementPage(), "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) ", true, "", ";totalType="},
+      {&SaleDocStats(), "SPXSTJ", "GoodsStr", "", "", " (1,0) ", " (1,0) "},
+      {&SaleReturnDocStats(), "XSTHDTJ", "GoodsStr", "", "", " (2,0) ", " (2,0) "},
+      {&GiftIssueDocStats(), "SPXSTJ", "GoodsStr", "", "", " (60,0) ", " (60,0) "},
+      {SalesRankingPages()[0], "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,3,40,44,0) ", " (44,0) "},
+      {SalesRankingPages()[1], "XSPHB", "wldwStr", ";type=1", ";ListType=1", " (1,2,3,40,44,0) ", " (44,0) "},
+      {SalesRankingPages()[2], "XSPHB", "zyStr", "", ";ListType=2", " (1,2,3,40,44,0) ", " (44,0) "},
+      {SalesRankingPages()[3], "XSPHB", "bmStr", "", ";ListType=3", " (1,2,3,40,44,0) ", " (44,0) "},
+      {SalesRankingPages()[4], "XSPHB", "ckStr", "", ";ListType=4", " (1,2,3,40,44,0) ", " (44,0) "},
+      // the comparison period's dates follow in filter (here none were typed)
+      {&GoodsSalesComparison(), "SPXSDBFX", "GoodsStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ", " (1,2,3,40,44,0) "},
+      {&CustomerSalesComparison(), "KHXSDBFX", "wldwStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ",
+       " (1,2,3,40,44,0) "},
+      {&SalesAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,0) ", " (2,0) "},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
@@ -149,7 +165,8 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
   };
   // the pages whose pickers travel as tokens have a test of their own
   size_t plain = 0;
-  for (const StatsDecl* s : AllStatsPages()) plain += s->filter.tokens.empty();
+  // (and the pages without a quantity combo)
+  for (const StatsDecl* s : AllStatsPages()) plain += s->filter.tokens.empty() && !s->noCombo;
   ASSERT_EQ(plain, std::size(pages));
   for (const Expected& p : pages) {
     for (size_t i = 0; i < std::size(kStates); ++i) {
@@ -429,7 +446,7 @@ TEST(ReportParams, ListPagesSendTheirLists) {
   EXPECT_EQ(ConditionRefusal(track, {"0"}, {"", " "}).toStdString(), "至少选择一个条件");
   EXPECT_TRUE(ConditionRefusal(track, {"21"}, {"", ""}).isEmpty());
   EXPECT_TRUE(ConditionRefusal(track, {""}, {"", "临期"}).isEmpty());
-  EXPECT_EQ(AllListPages().size(), 10u);
+  EXPECT_EQ(AllListPages().size(), 11u);
 }
 
 // The discount statistics: the dialog's choice picks the list sent in
@@ -610,4 +627,52 @@ TEST(ReportParams, SalesListsAndTheirLedgers) {
 TEST(ReportParams, ChartLinesOfTheMonths) {
   EXPECT_EQ(NameValueLines({"1月", "2月", "3月", "4月"}, {1234.5, 0, 1234567.891, -0.004}),
             QStringList({"1月=1234.5", "2月=0", "3月=1234567.89", "4月=0"}));
+// The pages without a quantity combo or with tokens and the region ranking:
+// the exact lists, the comparison period, the floating flag.
+TEST(ReportParams, SalesRankingsComparisonsAndCommissions) {
+  const Navigation top;
+  auto dialog = [](const StatsDecl& page, const QStringList& keys) {
+    return ConfirmFilter(page.filter, page.dim, keys, QStringList(keys.size(), QStringLiteral("名")), page.filter.docTypes,
+                         QStringLiteral("2026-11-01"), QStringLiteral("2026-11-30"));
+  };
+  // the exchange statistics: both warehouses in ckStr, nothing chosen (an empty picker is 0)
+  const FilterResult ex = ConfirmFilter(SaleExchangeDocStats().filter, Dim::Goods, {"0", "0", "", "", "0"}, QStringList(5, "名"), {},
+                     "2026-11-01", "2026-11-30");
+  EXPECT_EQ(StatsParams(SaleExchangeDocStats(), ex, top, 0, "1").value("ckStr").toStdString(), ";czy_id=1;cukuck=0;rukuck=0");
+  // the comparison: the second period only in filter
+  FilterResult cmp = dialog(GoodsSalesComparison(), {"0", "0", "0", "0"});
+  cmp.begin_ = "2025-11-01";
+  cmp.end_ = "2025-11-30";
+  const ParamList c = StatsParams(GoodsSalesComparison(), cmp, top, 1, "1");
+  EXPECT_EQ(c.value("filter").toStdString(), ";qty=1;BeginDate_=2025-11-01;EndDate_=2025-11-30");
+  EXPECT_EQ(c.value("BeginDate").toStdString(), "2026-11-01");
+  EXPECT_EQ(c.value("djStr").toStdString(), " (1,2,3,40,44,0) ");
+  // the commission statistics: no quantity combo; mode and floating flag; the employee tree key
+  for (const auto& [page, on, filter] : {std::tuple{&GoodsCommissionStats(), false, ";ListType=0;fudongticheng=0"},
+                                         std::tuple{&EmployeeCommissionStats(), true, ";ListType=1;fudongticheng=1"}}) {
+    SCOPED_TRACE(page->title.toStdString());
+    Navigation list;
+    list.listMode = true;
+    list.listTag = 4;
+    const ParamList p = StatsParams(*page, dialog(*page, {"10", "0"}), list, 0, "1", 0, {}, on);
+    EXPECT_EQ(p.text().toStdString(),
+              Lines({"QueryType=TCTJ", QString("filter=") + filter, "wldwStr=;czy_id=1;id=10;issub=1;Other=1",
+                     "zyStr=;czy_id=1;isList=1;par_id=4", "ckStr=;czy_id=1", "bmStr=;czy_id=1", "kmStr=;czy_id=1",
+                     "GoodsStr=;czy_id=1;id=0;issub=1;Other=1", "djStr= (1,2,3,40,44,0) ", "BeginDate=2026-11-01",
+                     "EndDate=2026-11-30"}));
+  }
+  // the goods commission query drills with the goods' key replacing GoodsStr of what it sent
+  const ParamList sent(Lines({"QueryType=SPXSTCCX", "filter=;ListType=0;fudongticheng=1", "zyStr=;czy_id=1;isSub=1;id=2",
+                              "GoodsStr=;czy_id=1;id=0;issub=1;Other=1"}).c_str());
+  const ParamList detail = LedgerParams(CommissionDetail(false), LedgerBase(sent.text(), Dim::Goods, 11, "1"), 0);
+  EXPECT_EQ(detail.text().toStdString(), Lines({"QueryType=SPXSTCMX", "filter=;ListType=0;fudongticheng=1",
+                                                "zyStr=;czy_id=1;isSub=1;id=2", "GoodsStr=;czy_id=1;isSub=1;id=11"}));
+  // the region ranking: its list and its ledger's partner key with the region
+  FilterResult region = ConfirmFilter(RegionRanking().filter, std::nullopt, {"0", "10", "0", "0", "0"}, QStringList(5, "名"),
+                                      {DocCode::WTJSD}, "2026-11-01", "2026-11-30");
+  const ParamList r = ListParams(RegionRanking(), region, 2, "1");
+  EXPECT_EQ(r.value("filter").toStdString(), ";qty=2;ListType=5");
+  EXPECT_EQ(r.value("djStr").toStdString(), " (44,0) ");
+  EXPECT_EQ(RowLedgerBase(RegionRanking(), r.text(), region, "7", "1").value("wldwStr").toStdString(),
+            ";czy_id=1;id=10;issub=1;dqid=7");
 }

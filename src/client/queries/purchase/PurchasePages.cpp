@@ -335,45 +335,55 @@ const StatsDecl& WarehousePurchaseDistribution() {
   return d;
 }
 
+LedgerDecl ExchangeLedgerPage(TradeSide side) {
+  const bool sales = side == TradeSide::Sales;
+  LedgerDecl l;
+  l.title = sales ? QStringLiteral("销售换货明细账本") : QStringLiteral("进货换货明细账本");
+  l.features = kLedgerFeatures;
+  l.proc = sales ? QStringLiteral("PX_Get_XSHHMXZB") : QStringLiteral("PX_Get_JHHHMXZB");
+  l.queryType = sales ? QStringLiteral("XSHHMXZB") : QStringLiteral("JHHHMXZB");
+  l.warehouseLabels = {{QStringLiteral("lbckrk"), QStringLiteral("入库仓库：")},
+                       {QStringLiteral("lbckck"), QStringLiteral("出库仓库：")}};
+  auto col = [](const QString& caption, const char* field, int width, int band = 1) {
+    return LedgerItem{ColumnSet::None, {caption, QLatin1String(field), width}, band};
+  };
+  // the captions of the goods coming back (set 0) and of those going out (set 1)
+  const QStringList c = sales ? QStringList{"[%SUM%Q%]退货数量", "[%F%]退货辅助数量", "[%P%]退货含税单价",
+                                            "[%SUM%M%]退货价税合计", "[%SUM%Q%]销售数量", "[%F%]销售辅助数量",
+                                            "[%P%]销售含税单价", "[%SUM%M%]价税合计"}
+                              : QStringList{"[%SUM%Q%]退货出库数量", "[]辅助退货出库数量", "[%P%]退货单价",
+                                            "[%SUM%M%]退货价税合计", "[%SUM%Q%]进货数量", "[]辅助进货数量",
+                                            "[%P%]进货单价", "[%SUM%M%]进货价税合计"};
+  // no cost tags: the ledger's prices and amounts show without the cost right
+  l.grid = {col("isred", "isred", 0, 0),
+            col("id", "id", 0, 0),
+            col("djType", "djType", 0, 0),
+            col("日期", "date", 100, 0),
+            col("编号", "code", 140, 0),
+            col("sp_id", "sp_id", 0, 0),
+            {ColumnSet::Goods, {}, 1},
+            col("[%F%]入库仓库编号", "rk_ckbh", 100),
+            col("入库仓库全名", "rk_ckqm", 100),
+            col("[%F%]出库仓库编号", "ck_ckbh", 100),
+            col("出库仓库全名", "ck_ckqm", 100),
+            col("dw_id", "dw_id", 0),
+            {ColumnSet::Partner, {}, 1},
+            col(c[0], "Qty_", 100),
+            col(c[1], "fzqty_", 100),
+            col(c[2], "price_", 100),
+            col(c[3], "taxTotalSum_", 100),
+            col(c[4], "Qty", 100),
+            col(c[5], "fzqty", 100),
+            col(c[6], "price", 100),
+            col(c[7], "taxTotalSum", 100),
+            col("摘要", "summery", 100)};
+  // tax-included amounts per unit, never negative; a zero quantity or amount keeps the server's price
+  l.prices = {{"price", "taxTotalSum", {"Qty"}}, {"price_", "taxTotalSum_", {"Qty_"}}};
+  return l;
+}
+
 const LedgerDecl& ExchangeLedger() {
-  static const LedgerDecl d = [] {
-    LedgerDecl l;
-    l.title = QStringLiteral("进货换货明细账本");
-    l.features = kLedgerFeatures;
-    l.proc = QStringLiteral("PX_Get_JHHHMXZB");
-    l.queryType = QStringLiteral("JHHHMXZB");
-    l.warehouseLabels = {{QStringLiteral("lbckrk"), QStringLiteral("入库仓库：")},
-                         {QStringLiteral("lbckck"), QStringLiteral("出库仓库：")}};
-    auto col = [](const char* caption, const char* field, int width, int band = 1) {
-      return LedgerItem{ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), width}, band};
-    };
-    // no cost tags: the ledger's prices and amounts show without the cost right
-    l.grid = {col("isred", "isred", 0, 0),
-              col("id", "id", 0, 0),
-              col("djType", "djType", 0, 0),
-              col("日期", "date", 100, 0),
-              col("编号", "code", 140, 0),
-              col("sp_id", "sp_id", 0, 0),
-              {ColumnSet::Goods, {}, 1},
-              col("[%F%]入库仓库编号", "rk_ckbh", 100),
-              col("入库仓库全名", "rk_ckqm", 100),
-              col("[%F%]出库仓库编号", "ck_ckbh", 100),
-              col("出库仓库全名", "ck_ckqm", 100),
-              col("dw_id", "dw_id", 0),
-              {ColumnSet::Partner, {}, 1},
-              col("[%SUM%Q%]退货出库数量", "Qty_", 100),
-              col("[]辅助退货出库数量", "fzqty_", 100),
-              col("[%P%]退货单价", "price_", 100),
-              col("[%SUM%M%]退货价税合计", "taxTotalSum_", 100),
-              col("[%SUM%Q%]进货数量", "Qty", 100),
-              col("[]辅助进货数量", "fzqty", 100),
-              col("[%P%]进货单价", "price", 100),
-              col("[%SUM%M%]进货价税合计", "taxTotalSum", 100),
-              col("摘要", "summery", 100)};
-    // tax-included amounts per unit, never negative; a zero quantity or amount keeps the server's price
-    l.prices = {{"price", "taxTotalSum", {"Qty"}}, {"price_", "taxTotalSum_", {"Qty_"}}};
-    return l;
-  }();
+  static const LedgerDecl d = ExchangeLedgerPage(TradeSide::Purchase);
   return d;
 }
 

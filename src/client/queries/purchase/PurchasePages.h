@@ -13,6 +13,8 @@ enum class TradeSide { Purchase, Sales };
 StatsDecl PartnerStatsPage(TradeSide side);
 StatsDecl GoodsReturnStatsPage(TradeSide side);
 StatsDecl PartnerReturnStatsPage(TradeSide side);
+// The exchange ledger of a side (进货换货明细账本 / 销售换货明细账本).
+LedgerDecl ExchangeLedgerPage(TradeSide side);
 
 const StatsDecl& PartnerPurchaseStats();         // 单位进货统计 300302
 const StatsDecl& GoodsPurchaseReturnStats();     // 商品进货退货统计 300303

@@ -1,0 +1,123 @@
+// The figures report pages derive per row: the sales rankings, the
+// commission statistics, the two-period comparison and the statistical
+// analysis, each on rows whose expected values were worked out by hand
+// (two money, six price and two rate decimals).
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <map>
+
+#include "client/queries/RowFigures.h"
+#include "client/queries/sales/CommissionPages.h"
+#include "client/queries/sales/SalesRankPages.h"
+
+using namespace tovrin::queries;
+
+namespace {
+
+// Rows as field -> value; a written field is marked so the test sees what was left alone.
+struct Rows : FigureRows {
+  std::vector<std::map<QString, double>> rows;
+  std::vector<QHash<QString, bool>> written;
+  explicit Rows(std::vector<std::map<QString, double>> r) : rows(std::move(r)), written(rows.size()) {}
+  int count() const override { return int(rows.size()); }
+  double value(int row, const QString& f) const override {
+    const auto it = rows[size_t(row)].find(f);
+    return it == rows[size_t(row)].end() ? 0 : it->second;
+  }
+  void write(int row, const QString& f, double v) override {
+    rows[size_t(row)][f] = v;
+    written[size_t(row)][f] = true;
+  }
+  // "field=value" of the written fields in the order asked, "-" for one left alone
+  std::string show(int row, const QStringList& fields) const {
+    QStringList out;
+    for (const QString& f : fields)
+      out << (written[size_t(row)].value(f) ? QString::number(value(row, f), 'g', 12) : QStringLiteral("-"));
+    return out.join(u' ').toStdString();
+  }
+};
+
+const QStringList kRankFields{"price", "discountprice", "costPrice", "zktotal", "ml", "mll", "xsbz", "lrbz"};
+
+}  // namespace
+
+TEST(RowFigures, RankingPricesMarginsAndShares) {
+  struct Case {
+    const char* name;
+    std::vector<std::map<QString, double>> rows;
+    bool roundMargin;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // 3 for 10: 3.333333, the return row too (no sign); 200 at cost 150: margin 50, rate 25;
+      // shares of the page's sums: amount 200, margin 50
+      {"prices, margins and shares",
+       {{{"Qty", 3}, {"total", 10}, {"discounttotal", 10}, {"costtotal", 8}},
+        {{"Qty", -3}, {"total", -10}, {"discounttotal", -10}, {"costtotal", -8}},
+        {{"Qty", 4}, {"total", 220}, {"discounttotal", 200}, {"costtotal", 150}}},
+       true,
+       {"3.333333 3.333333 2.666667 - 2 20 5 4", "3.333333 3.333333 2.666667 - -2 20 -5 -4",
+        "55 50 37.5 20 50 25 100 100"}},
+      // two rows: margins 30 and 10, amounts 300 and 100; a row of quantity 0 gets only its shares
+      {"two rows and a row without quantity",
+       {{{"Qty", 1}, {"total", 300}, {"discounttotal", 300}, {"costtotal", 270}},
+        {{"Qty", 1}, {"total", 100}, {"discounttotal", 100}, {"costtotal", 90}},
+        {{"Qty", 0.00004}, {"total", 5}, {"discounttotal", 5}, {"costtotal", 5}, {"ml", 5}}},
+       true,
+       {"300 300 270 - 30 10 74.07 66.67", "100 100 90 - 10 10 24.69 22.22", "- - - - - - 1.23 11.11"}},
+      // the employee pages keep 12.3456; the others store 12.35
+      {"margin rounding", {{{"Qty", 1}, {"total", 100}, {"discounttotal", 100}, {"costtotal", 87.6544}}}, false,
+       {"100 100 87.6544 - 12.3456 12.35 100 100"}},
+      {"margin rounded", {{{"Qty", 1}, {"total", 100}, {"discounttotal", 100}, {"costtotal", 87.6544}}}, true,
+       {"100 100 87.6544 - 12.35 12.35 100 100"}},
+      // the page's margin sum 0 or below: no profit share; amount 0: no discount price, rate or sales share
+      {"no shares of sums not above 0",
+       {{{"Qty", 2}, {"total", 10}, {"discounttotal", 10}, {"costtotal", 15}},
+        {{"Qty", 2}, {"total", 0}, {"discounttotal", 0}, {"costtotal", 0}}},
+       true,
+       {"5 5 7.5 - -5 -50 100 -", "- - - - - - - -"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rows rows(c.rows);
+    DeriveFigures(RankingFigures(c.roundMargin), rows);
+    for (size_t r = 0; r < c.expected.size(); ++r) EXPECT_EQ(rows.show(int(r), kRankFields), c.expected[r]) << "row " << r;
+  }
+}
+
+TEST(RowFigures, CommissionRowsWithoutQuantityKeepTheServersValues) {
+  // the goods commission query: no rate and no shares; a row of quantity 0 keeps everything
+  Rows rows({{{"Qty", 0}, {"total", 50}, {"discounttotal", 40}, {"costtotal", 10}, {"ml", 7}},
+             {{"Qty", 4}, {"total", 50}, {"discounttotal", 40}, {"costtotal", 10}}});
+  DeriveFigures(GoodsCommissionQuery().rowFigures, rows);
+  EXPECT_EQ(rows.show(0, kRankFields), "- - - - - - - -");
+  EXPECT_EQ(rows.show(1, kRankFields), "12.5 10 2.5 10 30 - - -");
+}
+
+TEST(RowFigures, ComparisonRatiosKeepTheirSign) {
+  const QStringList fields{"ml", "ml_", "mlTax", "QtyTax", "TotalTax", "CostTax"};
+  Rows rows({// 150 against 100, 80 against 100 in amount, cost 60 against 50
+             {{"Qty", 150}, {"Qty_", 100}, {"discounttotal", 80}, {"discounttotal_", 100}, {"costtotal", 60}, {"costtotal_", 50}},
+             // returns made the period negative: -50 against 100 is -50.00
+             {{"Qty", -50}, {"Qty_", 100}, {"discounttotal", -50}, {"discounttotal_", 100}, {"costtotal", 0}, {"costtotal_", 50}},
+             // nothing in the comparison period: no ratio; amount equal to cost keeps the server's margin
+             {{"Qty", 5}, {"discounttotal", 20}, {"costtotal", 20}, {"ml", 3}}});
+  DeriveFigures(GoodsSalesComparison().rowFigures, rows);
+  EXPECT_EQ(rows.show(0, fields), "20 50 40 150 80 120");
+  EXPECT_EQ(rows.show(1, fields), "-50 50 -100 -50 -50 -");
+  EXPECT_EQ(rows.show(2, fields), "- - - - - -");
+}
+
+TEST(RowFigures, AnalysisMarginTakesEachKindAgainstItsCost) {
+  const QStringList fields{"xsprice", "psprice", "zsprice", "costPrice", "ml"};
+  Rows rows({// sold 10 for 50, 2 distributed for 8, 1 gift for 0; cost of all 13 is 39
+             {{"xsQty", 10}, {"xstotal", 50}, {"psQty", 2}, {"pstotal", 8}, {"zsQty", 1}, {"zstotal", 0}, {"costtotal", 39}},
+             // nothing sold: no price, the margin still written (0 and negative alike)
+             {{"xsQty", 0}, {"zsQty", 0}, {"costtotal", 0}},
+             {{"zsQty", 2}, {"costtotal", 6}}});
+  DeriveFigures(SalesAnalysis().rowFigures, rows);
+  EXPECT_EQ(rows.show(0, fields), "5 4 - 3 19");
+  EXPECT_EQ(rows.show(1, fields), "- - - - 0");
+  EXPECT_EQ(rows.show(2, fields), "- - - 3 -6");
+}
