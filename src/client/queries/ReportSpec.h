@@ -359,7 +359,6 @@ struct StatsDecl {
   QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
   RowFigures rowFigures;        // what the page derives from each row after a query (after `figures`)
   bool noCombo = false;         // no quantity combo: filter starts with the suffix
-  bool noQuickFind = false;
   // A check box of the strip whose state (0 or 1) follows in filter after its
   // token; read from the configuration file when the page is made, written
   // back and queried again on every click once the page was activated.

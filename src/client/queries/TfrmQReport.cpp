@@ -74,8 +74,7 @@ void TfrmQReport::FormCreate() {
       if (Activated()) RunQuery(false);
     });
   }
-  if (!decl_.noQuickFind)
-    AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
+  AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
                                                 : decl_.quickFindCaption);
   if (decl_.noQuickFind) QuickFind()->setVisible(false);
 
