@@ -73,14 +73,7 @@ class SalesReportsTest : public ProcsTest {
   }
 
   std::string rows(const char* proc, const QString& params, const QStringList& fields) {
-    Rows ds = Proc(*admin_, QLatin1String(proc), params);
-    QStringList out;
-    for (ds->first(); !ds->eof(); ds->next()) {
-      QStringList cells;
-      for (const QString& f : fields) cells << ds->fieldByName(f).asString();
-      out << cells.join(u' ');
-    }
-    return out.join(QStringLiteral(" | ")).toStdString();
+    return ProcRows(QLatin1String(proc), params, fields);
   }
 };
 
