@@ -10,6 +10,7 @@
 #include "client/queries/RowFigures.h"
 #include "client/queries/sales/CommissionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
+#include "common/Numbers.h"
 
 using namespace tovrin::queries;
 
@@ -38,11 +39,17 @@ struct Rows : FigureRows {
   }
 };
 
+// The decimals the expected values were worked out with (a login of an earlier test may have changed them).
+struct DefaultDecimals {
+  DefaultDecimals() { tovrin::Decimals() = tovrin::DecimalSettings{}; }
+};
+
 const QStringList kRankFields{"price", "discountprice", "costPrice", "zktotal", "ml", "mll", "xsbz", "lrbz"};
 
 }  // namespace
 
 TEST(RowFigures, RankingPricesMarginsAndShares) {
+  const DefaultDecimals decimals;
   struct Case {
     const char* name;
     std::vector<std::map<QString, double>> rows;
@@ -87,6 +94,7 @@ TEST(RowFigures, RankingPricesMarginsAndShares) {
 }
 
 TEST(RowFigures, CommissionRowsWithoutQuantityKeepTheServersValues) {
+  const DefaultDecimals decimals;
   // the goods commission query: no rate and no shares; a row of quantity 0 keeps everything
   Rows rows({{{"Qty", 0}, {"total", 50}, {"discounttotal", 40}, {"costtotal", 10}, {"ml", 7}},
              {{"Qty", 4}, {"total", 50}, {"discounttotal", 40}, {"costtotal", 10}}});
@@ -96,6 +104,7 @@ TEST(RowFigures, CommissionRowsWithoutQuantityKeepTheServersValues) {
 }
 
 TEST(RowFigures, ComparisonRatiosKeepTheirSign) {
+  const DefaultDecimals decimals;
   const QStringList fields{"ml", "ml_", "mlTax", "QtyTax", "TotalTax", "CostTax"};
   Rows rows({// 150 against 100, 80 against 100 in amount, cost 60 against 50
              {{"Qty", 150}, {"Qty_", 100}, {"discounttotal", 80}, {"discounttotal_", 100}, {"costtotal", 60}, {"costtotal_", 50}},
@@ -110,6 +119,7 @@ TEST(RowFigures, ComparisonRatiosKeepTheirSign) {
 }
 
 TEST(RowFigures, AnalysisMarginTakesEachKindAgainstItsCost) {
+  const DefaultDecimals decimals;
   const QStringList fields{"xsprice", "psprice", "zsprice", "costPrice", "ml"};
   Rows rows({// sold 10 for 50, 2 distributed for 8, 1 gift for 0; cost of all 13 is 39
              {{"xsQty", 10}, {"xstotal", 50}, {"psQty", 2}, {"pstotal", 8}, {"zsQty", 1}, {"zstotal", 0}, {"costtotal", 39}},

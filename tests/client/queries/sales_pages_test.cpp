@@ -104,6 +104,7 @@ TEST_F(SalesPagesTest, RegionRankingClosesOnExitAndDrillsIntoItsRegion) {
   const QString sent = page->SentText();
   dmMain().ExitBusy = false;
   page->btnExitClick();
+  dmMain().ExitBusy = false;  // the exit debounce of the next page
   EXPECT_FALSE(page->isVisible());
   EXPECT_EQ(page->SentText(), sent);
 }

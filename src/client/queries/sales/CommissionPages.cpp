@@ -15,11 +15,12 @@ namespace tovrin::queries {
 
 namespace {
 
-// The sales figures of a commission row; the statistics add the rates and shares.
+// The sales figures of a commission row (the unit prices, tax and the tax-included
+// amount start hidden); the statistics add the rates and shares.
 std::vector<ColumnDecl> CommissionFigures(bool statistics, bool collected) {
-  std::vector<ColumnDecl> c = {{"[%SUM%Q%]销售数量", "Qty", 70},          {"[%P%]销售单价", "price", 70},
+  std::vector<ColumnDecl> c = {{"[%SUM%Q%]销售数量", "Qty", 70},          {"[%P%F%]销售单价", "price", 70},
                                {"[%SUM%Q%]其中赠送量", "zpQty", 70},      {"[%SUM%M%]折前金额", "total", 70},
-                               {"[%SUM%M%]折扣金额", "zktotal", 70},      {"[%P%]折后单价", "discountprice", 70},
+                               {"[%SUM%M%]折扣金额", "zktotal", 70},      {"[%P%F%]折后单价", "discountprice", 70},
                                {"[%SUM%M%]折后金额", "discounttotal", 70}, {"[%P%F%]税后单价", "TaxPrice", 70},
                                {"[%SUM%M%F%]税额", "Taxtotal", 70},       {"[%SUM%M%F%]价税合计", "taxTotalSum", 70},
                                {"[%P%Cost%]成本单价", "costPrice", 70},   {"[%SUM%M%Cost%]成本金额", "costtotal", 70},
