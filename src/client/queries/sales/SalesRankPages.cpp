@@ -41,7 +41,10 @@ StatsDecl Ranking(const char* title, int module, const char* proc, Dim dim, int 
   s.proc = QString::fromLatin1(proc);
   s.queryType = QStringLiteral("XSPHB");
   s.dim = dim;
-  if (dim == Dim::Partner) s.dimPrefix = s.treePrefix = QStringLiteral(";type=1");
+  if (dim == Dim::Partner) {
+    s.dimPrefix = s.treePrefix = QStringLiteral(";type=1");
+    s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
+  }
   s.filterSuffix = QStringLiteral(";ListType=%1").arg(listType);
   s.filter = RankFilter(title, std::move(pickers));
   s.columns = RankColumns();
