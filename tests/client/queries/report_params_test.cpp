@@ -627,6 +627,8 @@ TEST(ReportParams, SalesListsAndTheirLedgers) {
 TEST(ReportParams, ChartLinesOfTheMonths) {
   EXPECT_EQ(NameValueLines({"1月", "2月", "3月", "4月"}, {1234.5, 0, 1234567.891, -0.004}),
             QStringList({"1月=1234.5", "2月=0", "3月=1234567.89", "4月=0"}));
+}
+
 // The pages without a quantity combo or with tokens and the region ranking:
 // the exact lists, the comparison period, the floating flag.
 TEST(ReportParams, SalesRankingsComparisonsAndCommissions) {

@@ -95,7 +95,7 @@ TEST_F(SalesPagesTest, RegionRankingClosesOnExitAndDrillsIntoItsRegion) {
   }
   EXPECT_NEAR(share, 100, 0.05);
   page->SetFocusedRow(0);
-  std::unique_ptr<TfrmQLedger> ledger(page->btnQListClick());
+  std::unique_ptr<TfrmQLedger> ledger(page->RowLedgerClick());
   ASSERT_NE(ledger, nullptr);
   EXPECT_TRUE(ledger->SentText().contains(";issub=1;dqid=" + page->GetCellValue("areaid", 0).toString() + "\r\n"));
   EXPECT_TRUE(ledger->Label("lbdq")->isVisibleTo(ledger.get()));
