@@ -220,6 +220,16 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   return true;
 }
 
+void TfrmQReport::TreeNodeChange(QTreeWidgetItem* node) {
+  ThjLabeledButtonEdit* picker = decl_.pickedMemberNarrows && dialog_ ? dialog_->Picker(decl_.dim) : nullptr;
+  if (picker && node) {
+    picker->SetKeyText(QString::number(TreeNodeId(node)));
+    picker->SetDisplayText(node->text(0));
+  }
+  TfrmQClassPage::TreeNodeChange(node);
+  if (picker && node) SetLabelText(Info(decl_.dim).label, node->text(0));
+}
+
 void TfrmQReport::btnDownLevelClick() {
   // a class row opens its class, a member row its ledger
   if (RowCount() > 0 && !EnterFocusedClass() && (decl_.ledger || decl_.openMember)) btnQListClick();

@@ -41,6 +41,9 @@ class TfrmQReport : public TfrmQClassPage {
   // Opens the ledger of the focused row; the ledger opened (null when none).
   TfrmQLedger* btnQListClick();
   void LoadTreeData() override;
+  // A page whose dialog picks its own dimension takes a tree node into the
+  // dialog's picker and its label (the next 查询条件 opens with that class).
+  void TreeNodeChange(QTreeWidgetItem* node) override;
 
   QString LastQueryText() const { return lastQueryText_; }
   TfrmSelectItems* FilterDialog() const { return dialog_; }

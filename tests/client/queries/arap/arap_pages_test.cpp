@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QTreeWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
@@ -13,6 +14,7 @@
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/ShellHooks.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/Dealings.h"
 #include "client/queries/arap/ExpenseDistribution.h"
@@ -488,6 +490,12 @@ TEST_F(ArapPagesTest, DealingsFromTheMenuAndFromTheBalances) {
   customers.SetFocusedRow(0);
   customers.btnDownLevelClick();
   EXPECT_EQ(Column(customers, "id"), "11 13");
+  // a class of the tree: its level, its name on the strip, and the dialog opens with it
+  QTreeWidgetItem* node = customers.tvMenu()->topLevelItemCount() > 0 ? customers.tvMenu()->topLevelItem(0) : nullptr;
+  ASSERT_NE(node, nullptr);
+  customers.TreeNodeChange(node);
+  EXPECT_EQ(customers.LabelText("lbwldw").toStdString(), node->text(0).toStdString());
+  EXPECT_EQ(customers.FilterDialog()->Picker(Dim::Partner)->KeyText().toLongLong(), TfrmXAbstract::TreeNodeId(node));
 
   TfrmQReport balances(PartnerBalances());
   balances.SetModuleCode("300601");
