@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "StockFixture.h"
+#include "client/bills/BillLineImport.h"
 #include "client/bills/stock/TerminalFiles.h"
 #include "client/bills/stock/fuBillPDD.h"
 #include "client/queries/stock/TfrmQKCPD2.h"
@@ -325,4 +326,23 @@ TEST_F(SheetTest, EachActionNeedsItsRight) {
   EXPECT_TRUE(dialogs.askedTexts().contains(kNoRightText)) << dialogs.askedTexts().join("|").toStdString();
   f->btnBillSaveClick();
   EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(id) + " AND caogaocishu = 0"), 1);
+}
+
+TEST_F(SheetTest, ImportedLinesTakeTheirQuantityAsTheCount) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  auto f = sheetForm();
+  counted(*f, 0, false, 9);  // a line typed before stays
+  QTemporaryDir dir;
+  const QString path = dir.filePath("work.txt");
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QString("header\nP1,goodsid=%1,unitid=%2,rate=1,code=P1,fullname=无批次商品,qty=12\n").arg(plain).arg(plainUnit).toUtf8());
+  }
+  EXPECT_EQ(ReadLineFile(*f, path, ',', "pdqty"), 1);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 0), 9);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 1), 12);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("kcqty", 1), 10);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("ykTotal", 1), 12);  // 2 over at 6
 }
