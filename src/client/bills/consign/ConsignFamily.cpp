@@ -1,6 +1,9 @@
 #include "client/bills/consign/ConsignFamily.h"
 
 #include "client/bills/fuBillAbstract.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "common/Money.h"
+#include "common/Numbers.h"
 
 namespace tovrin::bills {
 
@@ -65,6 +68,71 @@ PullSpec HandoverPull(int sourceType, bool warehouse) {
     if (f.Lines().HasField(QStringLiteral("IntoStock_id"))) f.Lines().SetCell(QStringLiteral("IntoStock_id"), row, 0);
   };
   return p;
+}
+
+HeaderTable SettlementBlock(bool pays) {
+  const QString word = pays ? QStringLiteral("付款") : QStringLiteral("收款");
+  HeaderEditor payAccount = PickerEditor(Role::PayAccount, "edfkzh", word + QStringLiteral("账户"), "sfkKm_id", "sfkKm_Name",
+                                         pays ? "fkkm" : "skkm", 0, 0, true, false);
+  HeaderEditor expenseAccount = PickerEditor(Role::FreightAccount, "edyffkzh", QStringLiteral("费用账户"), "yfKm_id",
+                                             "yfKm_Name", "费用类型", 1, 0, true, false);
+  HeaderEditor due = LabelEditor("lbyhhje", 0, 3);
+  due.role = Role::RemainingLabel;
+  ShownWhen editable;
+  editable.editable = true;
+  return {payAccount,
+          MoneyEditor(Role::PayAmount, "edfkje", word + QStringLiteral("金额"), "sfkTotal", 0, 1, true),
+          MultiAccountButton("btnfkje", 1),
+          due,
+          expenseAccount,
+          MoneyEditor(Role::FreightPayment, "edyffkje", QStringLiteral("费用合计"), "yfTotal", 1, 1, true),
+          MultiAccountButton("btnyffkje", 2),
+          ShownOnlyWhen({ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 1, 3, AllocateExpenses)}, editable)[0]};
+}
+
+BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, int custody) {
+  CustodyLineSpec lines;
+  lines.lineWarehouse = false;
+  lines.batch = BatchEntry::Fixed;
+  lines.priceCaption = QStringLiteral("结算单价");
+  lines.amountCaption = QStringLiteral("结算金额");
+  lines.discounts = true;
+  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::NoFreight, true);
+  s.balance = BalanceMode::Payable;
+  s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
+  s.expensesDeducted = true;
+  s.lineSets[0].pickerWarehouse = custody;
+  s.afterCalc = [](TfrmBillAbstract& f) {
+    if (f.Roles().freightPayment) f.Roles().freightPayment->SetValue(ExpenseTotal(f.Lines()));
+  };
+  return s;
+}
+
+double ExpenseTotal(const ILineTable& lines) {
+  Money sum;
+  for (int r = 0; r < lines.RowCount(); ++r)
+    if (lines.HasGoods(r))
+      sum = sum + Money::fromDouble(lines.Number(line::Total, r)) - Money::fromDouble(lines.Number(line::DiscountTotal, r));
+  return sum.toDouble();
+}
+
+void AllocateExpenses(TfrmBillAbstract& f) {
+  if (f.IsReadOnly() || !f.Roles().freightPayment) return;
+  GridLineTable& l = f.Lines();
+  std::vector<double> qty;
+  std::vector<bool> goods;
+  for (int r = 0; r < l.RowCount(); ++r) {
+    goods.push_back(l.HasGoods(r));
+    qty.push_back(goods.back() ? l.Number(line::Qty, r) : 0.0);
+  }
+  const double expenses = f.Roles().freightPayment->Value();
+  const std::vector<double> shares = FreightShares(qty, goods, expenses);
+  for (size_t r = 0; r < shares.size(); ++r) {
+    if (!goods[r]) continue;
+    l.SetCell(line::DiscountTotal, int(r), Value(RoundMoney(l.Number(line::Total, int(r)) - shares[r])));
+    f.CalcRow(QStringLiteral("discounttotal"), int(r));
+  }
+  f.Roles().freightPayment->SetValue(expenses);
 }
 
 }  // namespace tovrin::bills

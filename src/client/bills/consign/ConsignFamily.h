@@ -11,6 +11,8 @@
 namespace tovrin::bills {
 
 inline constexpr int kConsignInReceiving = 45, kConsignInSettlement = 46, kConsignInReturn = 48;
+// The goods picker's warehouse for what a partner holds of a custody kind.
+inline constexpr int kConsignedIn = -4;
 
 // The partner under `partnerCaption` (picker "wldw"), handler, department;
 // the warehouse edshck under `warehouseCaption` ("" none); summary, note,
@@ -41,5 +43,25 @@ BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const
 // (`warehouse`); the lines lose their line warehouse and are recomputed
 // from their amounts.
 PullSpec HandoverPull(int sourceType, bool warehouse);
+
+// The settlement block of a settling member (lower panel): the payment
+// account and amount with "多账户" (付款 when `pays`, else 收款), the
+// expense account and total with "多账户", "自动分配" and the amount due.
+HeaderTable SettlementBlock(bool pays);
+
+// The declaration of a settling member: no warehouse, the goods at their
+// settlement price with the discounts that are the expenses, the expense
+// total following the lines, the balance moved by the total less the
+// expenses less the payment; the goods picker offers what the partner
+// holds of the custody kind `custody` (kConsignedIn ...).
+BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, int custody);
+
+// What the discounts of the goods rows take off: the sum of Total less
+// discounttotal.
+double ExpenseTotal(const ILineTable& lines);
+// The expense total spread back over the goods rows by quantity (rows
+// without goods neither count nor take a share): each row's discounted
+// amount becomes its amount less its share.
+void AllocateExpenses(TfrmBillAbstract& form);
 
 }  // namespace tovrin::bills

@@ -181,6 +181,10 @@ struct LineSetSpec {
   std::optional<bool> pricesOnPost;
   bool signedAmounts = false;         // account lines: amounts of either sign, a line of 0 not counted
   bool roundOnEdit = false;           // account lines: a typed amount is rounded as money at once
+  // The goods picker's warehouse instead of the header's: the goods a
+  // partner holds of a custody kind (-1 borrowed in, -2 lent out, -3
+  // consigned out, -4 consigned in, -5 at outside processors).
+  int pickerWarehouse = 0;
 };
 
 // What the checks before posting look at.
@@ -228,6 +232,12 @@ struct BillFormSpec {
   // Tools shown only while their rule holds.
   std::vector<std::pair<QString, bills::ShownWhen>> toolRules;
   bool paymentEitherSign = false;        // money may go either way (the exchanges)
+  // After a line is computed, before the balance is shown (header totals
+  // that follow the lines).
+  std::function<void(TfrmBillAbstract&)> afterCalc;
+  // The expense total (the editor of Role::FreightPayment) is deducted from
+  // what the document moves on the partner's balance.
+  bool expensesDeducted = false;
   // Checks of the form's own header, after the template's (raise CheckFailure).
   std::vector<std::function<void(TfrmBillAbstract&)>> headerChecks;
   // Editors (by component name) required right after the partner.

@@ -20,11 +20,12 @@ bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
   bills::GridPickerLines lines(*f.CurrentGrid(), f.FieldList(),
                                [&f] { f.GridEditValueChanged(f.GetFocusedRow(), QString()); });
   const BillHeaderRoles& r = f.Roles();
+  const qint64 warehouse = f.LineSet().pickerWarehouse ? f.LineSet().pickerWarehouse : KeyOf(f.GridWarehouse());
   if (barcode)
-    return bills::SelectGoodsByCode(options, f.BillType, KeyOf(f.GridWarehouse()), &lines, text, KeyOf(r.partner), true,
+    return bills::SelectGoodsByCode(options, f.BillType, warehouse, &lines, text, KeyOf(r.partner), true,
                                     f.edBillDate()->DateText());
   const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
-  return bills::SelectGoods(options, f.BillType, KeyOf(f.GridWarehouse()), &lines, text, KeyOf(r.partner), f.LineSet().batchOnAdd,
+  return bills::SelectGoods(options, f.BillType, warehouse, &lines, text, KeyOf(r.partner), f.LineSet().batchOnAdd,
                             f.edBillDate()->DateText(), Money::fromDouble(discount), true);
 }
 

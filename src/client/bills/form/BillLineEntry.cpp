@@ -183,6 +183,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
   }
   CurrentGrid()->endUpdate();
   if (On(Option::RateOnEachRow)) DiscountRateChanged();
+  if (Spec().afterCalc) Spec().afterCalc(*this);
   ShowPartnerBalance();
 }
 

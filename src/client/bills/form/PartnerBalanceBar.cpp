@@ -116,7 +116,7 @@ void TfrmBillAbstract::ShowPartnerBalance() {
   BalanceInput in;
   in.mode = Spec().balance;
   in.total = DocumentTotal();
-  in.discount = AmountOf(roles_.discountAmount);
+  in.discount = AmountOf(roles_.discountAmount) + (Spec().expensesDeducted ? AmountOf(roles_.freightPayment) : 0.0);
   in.paid = PaidAmount();
   in.advanceAccount = roles_.payAccount && AdvanceAccountId() > 0 && KeyOf(roles_.payAccount) == AdvanceAccountId();
   auto num = [this](int i) { return StrToFloatDef(panels_[size_t(i)]->text(), 0); };

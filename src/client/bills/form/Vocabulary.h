@@ -85,6 +85,7 @@ inline const QString Qty = QStringLiteral("qty");
 inline const QString Price = QStringLiteral("Price");
 inline const QString Total = QStringLiteral("Total");
 inline const QString Discount = QStringLiteral("discount");
+inline const QString DiscountTotal = QStringLiteral("discounttotal");
 inline const QString Tax = QStringLiteral("tax");
 inline const QString TaxTotal = QStringLiteral("taxTotalSum");
 inline const QString Freight = QStringLiteral("yfTotal");

@@ -1,9 +1,11 @@
 // Consignment-in against the stand-in: goods received for a consignor,
-// sent back in part through the pull of the receiving, what the consignor
-// holds with us after each step, and the refusals of taking back more than
-// is outstanding.
+// settled and sent back in part through the pull of the receiving, what
+// the consignor holds with us and what we owe after each step, and the
+// refusals of taking back or settling more than is outstanding.
 #include "../purchase/PurchaseFixture.h"
 #include "client/bills/consign/fuBillSTSHD.h"
+#include "client/bills/consign/ConsignFamily.h"
+#include "client/bills/consign/fuBillSTJSD.h"
 #include "client/bills/consign/fuBillSTTHD.h"
 
 using namespace tovrin;
@@ -33,6 +35,16 @@ struct ConsignIn : PurchaseFixture {
     line(*r, 0, qty, price);
     r->SaveBill(true);
     return r->BillId;
+  }
+  double owed() { return number(QString("SELECT yftotal FROM baseWLDW WHERE id = %1").arg(consignor)); }
+  // A settlement of the receiving's open lines, pulled without the picker.
+  std::unique_ptr<TfrmBillSTJSD> settlement(qint64 receiving) {
+    auto s = open<TfrmBillSTJSD>(0, "201803");
+    s->Roles().partner->SetRecord(QString::number(consignor), "", "受托单位");
+    s->SourceOrderId = receiving;
+    EXPECT_TRUE(s->RunPull(bills::tool::Pull));
+    EXPECT_EQ(s->Lines().GoodsRows().size(), 1u);
+    return s;
   }
   // A return of `qty` of the receiving's line, pulled without the picker.
   void sendBack(qint64 receiving, double qty) {
@@ -94,6 +106,68 @@ TEST_F(ConsignIn, AReturnOfMoreThanTheConsignorHoldsIsRefused) {
     EXPECT_TRUE(e.message().contains("受托数量不足")) << e.message().toStdString();
   }
   EXPECT_EQ(held(), std::make_pair(heldQty, heldValue));
+}
+
+// Settled in part through the pull of the receiving: 4 of the 10 at the
+// settlement price 6 (24) with a discount of 0.9 (21.6) leave 2.4 of
+// expenses; 10 paid in cash: the payable rises by 24 - 2.4 - 10 = 11.6 and
+// the consignor holds 6 worth 36. Settling 7 more is beyond the 6
+// outstanding; the 6 sent back complete the receiving.
+TEST_F(ConsignIn, ReceivedSettledInPartThenSentBack) {
+  ScriptedDialogs dialogs;
+  const qint64 cash = qint64(number("SELECT min(id) FROM baseKM WHERE sonnum = 0"));
+  const auto [heldQty, heldValue] = held();
+  const double payable = owed();
+  const qint64 r = receive(10, 6);
+  auto s = settlement(r);
+  EXPECT_EQ(s->PageTitle(), "受托结算单");
+  EXPECT_EQ(s->Roles().warehouse, nullptr);
+  s->Lines().SetCell("qty", 0, 4);
+  s->CalcRow("qty", 0);
+  EXPECT_EQ(s->Lines().Number("Total", 0), 24);
+  s->Lines().SetCell("discount", 0, 0.9);
+  s->CalcRow("discount", 0);
+  EXPECT_DOUBLE_EQ(s->Lines().Number("discounttotal", 0), 21.6);
+  EXPECT_DOUBLE_EQ(s->Roles().freightPayment->Value(), 2.4);
+  s->Roles().freightAccount->SetRecord(QString::number(cash), "", "费用");
+  s->Roles().payAccount->SetRecord(QString::number(cash), "", "现金");
+  s->Roles().payAmount->SetValue(10);
+  s->SaveBill(true);
+  EXPECT_NEAR(owed(), payable + 11.6, 1e-9);
+  EXPECT_EQ(held(), std::make_pair(heldQty + 6, heldValue + 36));
+  EXPECT_EQ(number(QString("SELECT count(*) FROM djKmDetail WHERE id = %1 AND type = 2 AND abs(LendTotal - 2.4) < 1e-9")
+                       .arg(s->BillId > 0 ? s->BillId : qint64(number("SELECT max(id) FROM djindex WHERE djType = 46")))),
+            1);
+
+  auto t = settlement(r);
+  t->Lines().SetCell("qty", 0, 7);
+  t->CalcRow("qty", 0);
+  try {
+    t->SaveBill(true);
+    ADD_FAILURE() << "posted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("未完成 6")) << e.message().toStdString();
+  }
+  EXPECT_NEAR(owed(), payable + 11.6, 1e-9);
+  sendBack(r, 6);
+  EXPECT_EQ(held(), std::make_pair(heldQty, heldValue));
+  EXPECT_EQ(number(QString("SELECT isOver FROM djindex WHERE id = %1").arg(r)), 1);
+}
+
+// 自动分配 spreads the expense total over the goods rows by quantity: a
+// row without goods, quantity typed or not, neither counts nor takes a share.
+TEST_F(ConsignIn, ExpensesAreSpreadOverTheGoodsRowsOnly) {
+  ScriptedDialogs dialogs;
+  auto s = open<TfrmBillSTJSD>(0, "201803");
+  header(*s);
+  line(*s, 0, 1, 10);
+  s->Lines().SetCell("qty", 1, 5);  // no goods
+  line(*s, 2, 3, 10);
+  s->Roles().freightPayment->SetValue(4);
+  bills::AllocateExpenses(*s);
+  EXPECT_EQ(s->Lines().Number("discounttotal", 0), 9);
+  EXPECT_EQ(s->Lines().Number("discounttotal", 2), 27);
+  EXPECT_EQ(s->Roles().freightPayment->Value(), 4);
 }
 
 }  // namespace
