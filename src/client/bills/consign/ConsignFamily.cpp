@@ -2,6 +2,7 @@
 
 #include "client/bills/fuBillAbstract.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
 
@@ -22,9 +23,12 @@ Cols CustodyLineColumns(const CustodyLineSpec& l) {
                    {Col(QStringLiteral("[%D%]折扣"), "discount", 1, true, 60),
                     Col(QStringLiteral("[%NUM%P%F%]折后单价"), "discountprice", 1, true, 60),
                     Col(QStringLiteral("[%NUM%SUM%M%F%]折后金额"), "discounttotal", 1, true, 60)}});
+  const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
   return Join({GoodsColumns(), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
-               BatchColumns(l.batch, l.batch == BatchEntry::Typed, false), UnitQtyColumns(true), prices, RetailColumns(),
-               LineTextColumns(), SourceKeyColumns(), {PartnerCodeColumn()}});
+               BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice), UnitQtyColumns(true), prices,
+               RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(), SourceKeyColumns(),
+               {PartnerCodeColumn()},
+               l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)} : Cols{}});
 }
 
 BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const CustodyLineSpec& lines,

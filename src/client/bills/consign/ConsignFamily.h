@@ -10,9 +10,12 @@
 
 namespace tovrin::bills {
 
-inline constexpr int kConsignInReceiving = 45, kConsignInSettlement = 46, kConsignInReturn = 48;
+inline constexpr int kConsignInReceiving = 45, kConsignInSettlement = 46, kConsignInReturn = 48,
+                     kConsignOutShipment = 43, kConsignOutSettlement = 44, kConsignOutReturn = 47;
+// The sales orders a consignment-out shipment draws on.
+inline constexpr int kShipmentOrders = 4;
 // The goods picker's warehouse for what a partner holds of a custody kind.
-inline constexpr int kConsignedIn = -4;
+inline constexpr int kConsignedOut = -3, kConsignedIn = -4;
 
 // The partner under `partnerCaption` (picker "wldw"), handler, department;
 // the warehouse edshck under `warehouseCaption` ("" none); summary, note,
@@ -28,6 +31,9 @@ struct CustodyLineSpec {
   QString priceCaption = QStringLiteral("单价");
   QString amountCaption = QStringLiteral("金额");
   bool discounts = false;
+  bool costPrice = false;    // the cost price completed before posting
+  bool gifts = false;        // the gift columns
+  bool stockColumn = false;  // the stock of the line's goods in its warehouse (shown with right 6010)
 };
 Cols CustodyLineColumns(const CustodyLineSpec& l);
 

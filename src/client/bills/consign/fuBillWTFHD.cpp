@@ -1,0 +1,32 @@
+#include "client/bills/consign/fuBillWTFHD.h"
+
+#include "client/bills/consign/ConsignFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillWTFHD::TfrmBillWTFHD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillWTFHD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillWTFHD::Spec() const {
+  static const BillFormSpec spec = [] {
+    CustodyLineSpec lines;
+    lines.batch = BatchEntry::Picked;
+    lines.costPrice = true;
+    lines.gifts = true;
+    lines.stockColumn = true;
+    BillFormSpec s = CustodySpec(kConsignOutShipment, QStringLiteral("委托发货单"), false, lines, CalcFamily::Priced, true);
+    s.header = CustodyHeader(QStringLiteral("收货单位"), QStringLiteral("发货仓库"));
+    s.pulls = {HandoverPull(kShipmentOrders, true)};
+    s.prePost = PrePostCheck::StockAndCosts;
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(43, TfrmBillWTFHD);
+
+}  // namespace tovrin

@@ -1,0 +1,26 @@
+#include "client/bills/consign/fuBillWTJSD.h"
+
+#include "client/bills/consign/ConsignFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillWTJSD::TfrmBillWTJSD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillWTJSD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillWTJSD::Spec() const {
+  static const BillFormSpec spec = [] {
+    BillFormSpec s = SettlementSpec(kConsignOutSettlement, QStringLiteral("委托结算单"), false, kConsignedOut);
+    s.header = Join({CustodyHeader(QStringLiteral("结算单位"), QString()), SettlementBlock(false)});
+    s.pulls = {HandoverPull(kConsignOutShipment, false)};
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(44, TfrmBillWTJSD);
+
+}  // namespace tovrin

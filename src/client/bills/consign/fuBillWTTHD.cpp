@@ -1,0 +1,27 @@
+#include "client/bills/consign/fuBillWTTHD.h"
+
+#include "client/bills/consign/ConsignFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillWTTHD::TfrmBillWTTHD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillWTTHD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillWTTHD::Spec() const {
+  static const BillFormSpec spec = [] {
+    BillFormSpec s = CustodySpec(kConsignOutReturn, QStringLiteral("委托退货单"), false, {}, CalcFamily::Priced, true);
+    s.header = CustodyHeader(QStringLiteral("发货单位"), QStringLiteral("收货仓库"));
+    s.lineSets[0].pickerWarehouse = kConsignedOut;
+    s.pulls = {HandoverPull(kConsignOutShipment, true)};
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(47, TfrmBillWTTHD);
+
+}  // namespace tovrin

@@ -1,0 +1,82 @@
+// Consignment-out against the stand-in: goods shipped to a customer who
+// sells them for us, settled and sent back in part through the pull of the
+// shipment; what the customer holds of ours, the stock and the receivable
+// after each step; taking back more than is outstanding refused.
+#include "../purchase/PurchaseFixture.h"
+#include "client/bills/consign/fuBillWTFHD.h"
+#include "client/bills/consign/fuBillWTJSD.h"
+#include "client/bills/consign/fuBillWTTHD.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct ConsignOut : PurchaseFixture {
+  double held(const char* column) {
+    return number(QString("SELECT ifnull(sum(%1), 0) FROM baseOtherStock WHERE itype = '委托' AND wldw_id = %2 AND "
+                          "goodsid = %3")
+                      .arg(column)
+                      .arg(supplier)
+                      .arg(goods));
+  }
+  double owed() { return number(QString("SELECT ystotal FROM baseWLDW WHERE id = %1").arg(supplier)); }
+  template <class F>
+  std::unique_ptr<F> pulled(qint64 shipment, const char* module) {
+    auto f = open<F>(0, module);
+    f->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
+    f->SourceOrderId = shipment;
+    EXPECT_TRUE(f->RunPull(bills::tool::Pull));
+    EXPECT_EQ(f->Lines().GoodsRows().size(), 1u);
+    return f;
+  }
+};
+
+// 5 shipped at 8: the stock falls by 5, the customer holds 5 at their
+// cost, nothing is owed yet; 3 settled at 10 raise the receivable by 30 and
+// leave 2 held; 3 sent back are beyond the 2 outstanding; the 2 sent back
+// come into the stock again and empty what the customer holds.
+TEST_F(ConsignOut, ShippedSettledInPartThenSentBack) {
+  ScriptedDialogs dialogs;
+  const double start = stock(goods), ys = owed(), heldQty = held("qty"), heldValue = held("total");
+  auto s = open<TfrmBillWTFHD>(0, "201805");
+  EXPECT_EQ(s->PageTitle(), "委托发货单");
+  header(*s);
+  line(*s, 0, 5, 8);
+  s->SaveBill(true);
+  const qint64 shipment = qint64(number("SELECT max(id) FROM djindex WHERE djType = 43"));
+  const double cost = number(QString("SELECT costtotal FROM djList WHERE id = %1 AND goodsid > 0").arg(shipment));
+  EXPECT_EQ(stock(goods), start - 5);
+  EXPECT_EQ(held("qty"), heldQty + 5);
+  EXPECT_NEAR(held("total"), heldValue + cost, 1e-9);
+  EXPECT_EQ(owed(), ys);
+
+  auto j = pulled<TfrmBillWTJSD>(shipment, "201807");
+  EXPECT_EQ(j->Roles().payAccount->Caption(), "收款账户");
+  j->Lines().SetCell("qty", 0, 3);
+  j->Lines().SetCell("Price", 0, 10);
+  j->CalcRow("price", 0);
+  EXPECT_EQ(j->Lines().Number("Total", 0), 30);
+  j->SaveBill(true);
+  EXPECT_NEAR(owed(), ys + 30, 1e-9);
+  EXPECT_EQ(held("qty"), heldQty + 2);
+
+  auto t = pulled<TfrmBillWTTHD>(shipment, "201806");
+  t->Lines().SetCell("qty", 0, 3);
+  t->CalcRow("qty", 0);
+  try {
+    t->SaveBill(true);
+    ADD_FAILURE() << "posted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("未完成 2")) << e.message().toStdString();
+  }
+  EXPECT_EQ(held("qty"), heldQty + 2);
+  auto u = pulled<TfrmBillWTTHD>(shipment, "201806");
+  EXPECT_EQ(u->Lines().Number("qty", 0), 2);
+  u->SaveBill(true);
+  EXPECT_EQ(stock(goods), start - 3);
+  EXPECT_EQ(held("qty"), heldQty);
+  EXPECT_NEAR(held("total"), heldValue, 1e-9);
+}
+
+}  // namespace
