@@ -87,6 +87,22 @@ TEST(GoodsListPieces, ALongListIsTheListOneQueryGives) {
   DataSet all;
   all.loadFromPacket(pieces[0]);
   ASSERT_EQ(all.recordCount(), kGoods);
+  // a short list (one class) read by its ids: the rows of the long list
+  // that belong to the class, cell by cell
+  DataSet cls;
+  cls.loadFromPacket(pieces[2]);
+  ASSERT_EQ(cls.fieldCount(), all.fieldCount());
+  const int par = all.fieldIndex(QStringLiteral("par_id"));
+  int row = 0;
+  for (int r = 0; r < all.recordCount(); ++r) {
+    if (all.cell(r, par).toInt() != 2) continue;
+    ASSERT_LT(row, cls.recordCount());
+    for (int f = 0; f < all.fieldCount(); ++f)
+      ASSERT_EQ(cls.cellText(row, f), all.cellText(r, f)) << "row " << row << " field " << f;
+    ++row;
+  }
+  EXPECT_EQ(row, cls.recordCount());
+  EXPECT_EQ(row, kGoods / 2);
   // goods 23: 13.5 held in each of the two warehouses
   ASSERT_TRUE(all.locate(QStringLiteral("goodsid"), {Value(int64_t(23))}));
   EXPECT_DOUBLE_EQ(all.cell(all.recNo() - 1, all.fieldIndex(QStringLiteral("stockQty"))).toDouble(), 27.0);
