@@ -305,4 +305,17 @@ QString ExitCaption(const Navigation& nav) {
   return nav.classId == 0 ? QStringLiteral("退出(&C)") : QStringLiteral("返回(&C)");
 }
 
+StatsDecl StatsHead(const QString& title, int module, PageFeatureSet features, const QString& proc,
+                    const QString& queryType, Dim dim) {
+  StatsDecl s;
+  s.title = title;
+  s.module = module;
+  s.features = features;
+  s.proc = proc;
+  s.queryType = queryType;
+  s.dim = dim;
+  s.filter.pageCaption = title;
+  return s;
+}
+
 }  // namespace tovrin::queries

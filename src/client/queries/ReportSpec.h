@@ -446,6 +446,10 @@ std::vector<const StatsDecl*> AllStatsPages();
 void AddStatsPage(const StatsDecl& page);
 
 // ---------------------------------------------------------------- shared declaration pieces
+// The head of a statistics declaration: title (the dialog's caption too),
+// module, features, procedure, QueryType (empty: none) and row dimension.
+StatsDecl StatsHead(const QString& title, int module, PageFeatureSet features, const QString& proc,
+                    const QString& queryType, Dim dim);
 // Document type codes of the filter boxes and fixed lists (the document type table).
 namespace DocCode {
 constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, XSDD = 4, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, JZJHD = 37, JZXSD = 40, WTJSD = 44,

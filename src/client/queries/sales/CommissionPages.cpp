@@ -33,19 +33,14 @@ std::vector<ColumnDecl> CommissionFigures(bool statistics, bool collected) {
 }
 
 StatsDecl CommissionStats(bool byEmployee) {
-  StatsDecl s;
-  s.title = byEmployee ? QStringLiteral("职员销售提成统计") : QStringLiteral("商品销售提成统计");
-  s.module = byEmployee ? 400703 : 400702;
-  s.features = kStatsFeatures;
-  s.proc = QStringLiteral("P_JXC_Get_Other");
-  s.queryType = QStringLiteral("TCTJ");
-  s.dim = Dim::Employee;
+  StatsDecl s = StatsHead(byEmployee ? QStringLiteral("职员销售提成统计") : QStringLiteral("商品销售提成统计"),
+                          byEmployee ? 400703 : 400702, kStatsFeatures, QStringLiteral("P_JXC_Get_Other"),
+                          QStringLiteral("TCTJ"), Dim::Employee);
   s.noCombo = true;
   s.noQuickFind = true;
   s.filterSuffix = QStringLiteral(";ListType=%1").arg(byEmployee ? 1 : 0);
   s.flag = {QStringLiteral("cbfudongticheng"), QStringLiteral("浮动提成"), QStringLiteral("销售提成统计"),
             QStringLiteral("cbfudongticheng"), QStringLiteral(";fudongticheng=")};
-  s.filter.pageCaption = s.title;
   s.filter.size = QSize(396, 318);
   s.filter.pickers = {{"eddw4", "单位全名", Dim::Partner}, {"edsp4", "商品全名", Dim::Goods}};
   s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD, DocCode::XSHHD, DocCode::JZXSD, DocCode::WTJSD};

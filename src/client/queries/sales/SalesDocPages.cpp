@@ -12,14 +12,8 @@ namespace {
 // A page of one document type over the goods tree; its dialog tab's pickers carry `tab`.
 StatsDecl DocPage(const char* title, int module, const char* proc, const char* queryType, int type, const QString& tab,
                   const LedgerDecl* ledger) {
-  StatsDecl s;
-  s.title = QString::fromUtf8(title);
-  s.module = module;
-  s.features = kStatsFeatures;
-  s.proc = QString::fromLatin1(proc);
-  s.queryType = QString::fromLatin1(queryType);
-  s.dim = Dim::Goods;
-  s.filter.pageCaption = s.title;
+  StatsDecl s = StatsHead(QString::fromUtf8(title), module, kStatsFeatures, QString::fromLatin1(proc),
+                          QString::fromLatin1(queryType), Dim::Goods);
   s.filter.size = QSize(355, 331);
   s.filter.pickers = {{"eddw" + tab, "单位全名", Dim::Partner},
                       {"edzy" + tab, "职员全名", Dim::Employee},

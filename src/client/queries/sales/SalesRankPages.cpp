@@ -34,13 +34,8 @@ FilterDecl RankFilter(const char* title, std::vector<PickerDecl> pickers) {
 
 StatsDecl Ranking(const char* title, int module, const char* proc, Dim dim, int listType,
                   std::vector<PickerDecl> pickers) {
-  StatsDecl s;
-  s.title = QString::fromUtf8(title);
-  s.module = module;
-  s.features = kStatsFeatures;
-  s.proc = QString::fromLatin1(proc);
-  s.queryType = QStringLiteral("XSPHB");
-  s.dim = dim;
+  StatsDecl s = StatsHead(QString::fromUtf8(title), module, kStatsFeatures, QString::fromLatin1(proc),
+                          QStringLiteral("XSPHB"), dim);
   if (dim == Dim::Partner) {
     s.dimPrefix = s.treePrefix = QStringLiteral(";type=1");
     s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
@@ -135,14 +130,8 @@ const ListDecl& RegionRanking() {
 namespace {
 
 StatsDecl Comparison(const char* title, int module, const char* proc, const char* queryType, Dim dim) {
-  StatsDecl s;
-  s.title = QString::fromUtf8(title);
-  s.module = module;
-  s.features = kStatsNoLedgerFeatures;
-  s.proc = QString::fromLatin1(proc);
-  s.queryType = QString::fromLatin1(queryType);
-  s.dim = dim;
-  s.filter.pageCaption = s.title;
+  StatsDecl s = StatsHead(QString::fromUtf8(title), module, kStatsNoLedgerFeatures, QString::fromLatin1(proc),
+                          QString::fromLatin1(queryType), dim);
   s.filter.size = QSize(356, 434);
   s.filter.fixedDocList = DocTypeList(kRankDocs);
   s.filter.comparison = true;
@@ -221,16 +210,10 @@ const LedgerDecl& SalesAnalysisLedger() {
 
 const StatsDecl& SalesAnalysis() {
   static const StatsDecl d = [] {
-    StatsDecl s;
-    s.title = QStringLiteral("销售统计分析");
-    s.module = 3026;
-    s.features = kStatsFeatures;
-    s.proc = QStringLiteral("PX_Get_SPXSTJFX");
-    s.queryType = QStringLiteral("XSPHB");
-    s.dim = Dim::Goods;
+    StatsDecl s = StatsHead(QStringLiteral("销售统计分析"), 3026, kStatsFeatures, QStringLiteral("PX_Get_SPXSTJFX"),
+                            QStringLiteral("XSPHB"), Dim::Goods);
     s.filterSuffix = QStringLiteral(";ListType=0");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
-    s.filter.pageCaption = s.title;
     s.filter.size = QSize(355, 396);
     s.filter.pickers = FourPickers(QString());
     s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD};
