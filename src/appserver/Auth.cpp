@@ -4,6 +4,7 @@
 
 #include <semaphore>
 
+#include "appserver/SqlUtil.h"
 #include "common/Error.h"
 
 namespace tovrin::server::auth {
@@ -70,6 +71,21 @@ bool ServerPasswordOk(const ServerSettings& settings, const QString& given, QStr
     return false;
   }
   return true;
+}
+
+int PasswordValidDays(sqlite3* db) {
+  if (!TableExists(db, QStringLiteral("sysData"))) return 0;
+  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
+  st.bind(1, QStringLiteral("密码有效期天数"));
+  if (!st.step()) return 0;
+  bool ok = false;
+  const int days = st.text(0).trimmed().toInt(&ok);
+  return ok && days > 0 ? days : 0;
+}
+
+bool PasswordExpired(const QString& expiry, const QDate& today) {
+  const QDate until = QDate::fromString(expiry.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+  return until.isValid() && until < today;
 }
 
 }  // namespace tovrin::server::auth

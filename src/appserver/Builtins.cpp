@@ -1,6 +1,8 @@
 // Commands the server itself provides (ExecCommand "<name>").
 #include <sqlite3.h>
 
+#include <QDate>
+
 #include "appserver/Auth.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
@@ -12,8 +14,9 @@ namespace tovrin::server {
 namespace {
 
 // SetPassword: UserId (default: the session's operator), Password (the new
-// one, at least auth::kMinPasswordLength characters), OldPassword (needed
-// when operators change their own). The
+// one, at least auth::kMinPasswordLength characters, taken as typed),
+// OldPassword (needed when operators change their own). An operator's own
+// new password starts a new validity when passwords expire. The
 // administrator (operator 1) sets the passwords of others without it. Only
 // the Argon2id hash is stored; nothing of it comes back.
 void SetPassword(ProcContext& c) {
@@ -38,12 +41,21 @@ void SetPassword(ProcContext& c) {
     return c.fail(QStringLiteral("只有系统管理员可以设置其他操作员的密码"));
   }
   const QString password = c.param(QStringLiteral("Password"));
+  if (password.trimmed().isEmpty()) return c.fail(QStringLiteral("密码不能为空"));
   if (password.size() < auth::kMinPasswordLength)
     return c.fail(QStringLiteral("密码至少要有 %1 个字符").arg(auth::kMinPasswordLength));
   Statement up(c.db(), QStringLiteral("UPDATE sysuser SET password = ?1 WHERE id = ?2"));
   up.bind(1, auth::HashPassword(password, c.session().core().settings()))
       .bind(2, Value(int64_t(id)));
   up.step();
+  const int validDays = auth::PasswordValidDays(c.db());
+  if (QString::number(id) == me && validDays > 0) {
+    Statement until(c.db(), QStringLiteral("UPDATE sysuser SET yxqdate = ?1 WHERE id = ?2"));
+    until.bind(1, QDate::currentDate().addDays(validDays).toString(QStringLiteral("yyyy-MM-dd")))
+        .bind(2, Value(int64_t(id)));
+    until.step();
+    c.session().passwordExpired = false;
+  }
   c.setOutput(QStringLiteral("UserId"), QString::number(id));
 }
 

@@ -402,7 +402,10 @@ Reply Login(Session& s, const Request& r) {
     return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(OperatorName(s.db(), QString::number(n))));
   }
   throttle.succeeded(operatorKey, addressKey);
-  if (!expiry.isEmpty()) {
+  // with password expiry in force an expired password lets the operator in
+  // only to set a new one
+  const bool mustChange = auth::PasswordValidDays(s.db()) > 0 && auth::PasswordExpired(expiry, QDate::currentDate());
+  if (!mustChange && !expiry.isEmpty()) {
     const QDate until = QDate::fromString(expiry.left(10), QStringLiteral("yyyy-MM-dd"));
     if (until.isValid() && until < QDate::currentDate())
       return Fail(QStringLiteral("操作员[%1]的有效期已于%2截止，不能登录")
@@ -411,6 +414,7 @@ Reply Login(Session& s, const Request& r) {
   const QString userId = QString::number(n);
   const QString name = OperatorName(s.db(), userId);
   s.setOperator(userId, name);
+  s.passwordExpired = mustChange;
   ParamList out;
   out.setValue(QStringLiteral("UserId"), userId);
   out.setEscaped(QStringLiteral("UserName"), name);
@@ -419,6 +423,7 @@ Reply Login(Session& s, const Request& r) {
   out.setValue(QStringLiteral("DbUserName"), userId);
   out.setValue(QStringLiteral("LoginDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
   out.setValue(QStringLiteral("PasswordEmpty"), password.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+  out.setValue(QStringLiteral("PasswordExpired"), mustChange ? QStringLiteral("1") : QStringLiteral("0"));
   Reply rep;
   rep.text = out.text();
   return rep;
@@ -474,6 +479,10 @@ Reply Dispatch(Session& s, const Request& r) {
     if (czy != s.operatorId())
       return Fail(QStringLiteral("请求中的操作员[%1]不是当前登录的操作员，服务器拒绝执行").arg(czy));
   }
+
+  if (s.passwordExpired && (is("ExecUpdate") || is("ExecService") || is("BackupProfile") || is("RestoreProfile") ||
+                            (is("ExecCommand") && r.name.trimmed() != QLatin1String("SetPassword"))))
+    return Fail(QStringLiteral("密码已过期，必须修改密码后才能继续登录"));
 
   if (is("ExecQuery")) return ExecQuery(s, r);
   if (is("ExecUpdate")) return ExecUpdate(s, r);

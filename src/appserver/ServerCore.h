@@ -143,7 +143,11 @@ class Session {
   void setOperator(const QString& id, const QString& name) {
     operatorId_ = id;
     operatorName_ = name;
+    passwordExpired = false;
   }
+  // Set by a login whose password has expired: until the operator sets a
+  // new one, the session may read but not write.
+  bool passwordExpired = false;
 
   // Asked before a request's transaction commits and while its statements
   // run: true when the client is gone (the TCP connection sets it), and the

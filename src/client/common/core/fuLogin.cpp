@@ -225,6 +225,7 @@ bool TSysLogin::Login(const TLoginInput& input) {
                          : input.Profile;
   user.DbUserName = back.value("DbUserName");
   user.LoggedIn = true;
+  user.PasswordExpired = back.value("PasswordExpired").trimmed() == QLatin1String("1");
   CurrentUser() = user;
   // nothing of a previous operator or account set stays in memory
   MenuRights().Clear();

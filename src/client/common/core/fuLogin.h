@@ -42,6 +42,7 @@ class TLoginedUser {
   QString ProfileDbName;  // database of the account set
   QString DbUserName;
   bool LoggedIn = false;
+  bool PasswordExpired = false;  // the server let the login in only to set a new password
 
   bool IsAdmin() const { return UserId == QLatin1String("1"); }
   // The operator's rights data (the menu-rights dataset, loaded after login).
