@@ -17,6 +17,7 @@
 #include "appserver/demo/DemoSales.h"
 #include "appserver/demo/DemoSalesReports.h"
 #include "appserver/demo/DemoStock.h"
+#include "appserver/demo/DemoWarehouse.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
@@ -600,6 +601,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddSalesDocuments(db);
     AddSalesReportData(db);
     AddStockDocuments(db);
+    AddWarehouseDocuments(db);
     AddFinanceAccounts(db);
     AddFinanceReportAccounts(db);
     return true;

@@ -242,6 +242,19 @@ void RequestLineConditions(Where& w, const std::vector<TypeSign>& types, const P
 
 QString LineSign(const std::vector<TypeSign>& types) { return signExpr(types); }
 
+Measure UnsignedMeasure(const QString& name, const QString& expr) {
+  Measure m{name, expr};
+  m.signedSum = false;
+  return m;
+}
+
+Measure QuotientMeasure(const QString& name, const QString& numerator, const QString& denominator) {
+  Measure m{name, QString()};
+  m.numerator = numerator;
+  m.denominator = denominator;
+  return m;
+}
+
 QString DimensionTable(Dimension d) {
   switch (d) {
     case Dimension::Goods: return QStringLiteral("basegoods");
@@ -260,8 +273,9 @@ QString InSubtree(const QString& r, const QString& c) {
 
 // The stock moves a stock-ledger request sums: real stock in the date
 // range, the goods and warehouse scopes and the operator's rights.
-void StockFlowConditions(sqlite3* db, Where& w, const ParamList& input, const QString& operatorId) {
-  w.add(QStringLiteral("f.kind = ''"));
+void StockFlowConditions(sqlite3* db, Where& w, const ParamList& input, const QString& operatorId, const QString& kind) {
+  if (kind.isEmpty()) w.add(QStringLiteral("f.kind = ''"));
+  else w.add(QStringLiteral("f.kind = ?"), {Value(kind)});
   const DateRange range = dateRange(input);
   if (!range.begin.isEmpty()) w.add(QStringLiteral("f.date >= ?"), {Value(range.begin)});
   if (!range.endBound.isEmpty()) w.add(QStringLiteral("f.date < ?"), {Value(range.endBound)});
@@ -609,7 +623,7 @@ QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& ope
 
 QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId) {
   Where w;
-  StockFlowConditions(db, w, input, operatorId);
+  StockFlowConditions(db, w, input, operatorId, spec.kind);
   w.add(QStringLiteral("f.billid > 0 AND a.dj_state = 2"));
   if (input.contains(QStringLiteral("djStr"))) {
     std::vector<qint64> types = IdList(input.value(QStringLiteral("djStr")));

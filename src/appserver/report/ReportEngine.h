@@ -182,12 +182,15 @@ struct RecentPriceSpec {
 struct StockLedgerSpec {
   QString proc;                               // "PX_Get_SPMXZB"
   QString qtyColumn = QStringLiteral("f.qty");  // "f.fdwqty": the auxiliary unit
+  QString kind;  // the flow kind of the moves ('': real stock, "swck": the warehouse documents')
 };
 
 // The conditions of Source::StockFlow over the moves f: real stock, the
 // request's dates where it has them, GoodsStr and ckStr scopes, the
 // operator's goods and (unless option 2064 lifts them) warehouse rights.
-void StockFlowConditions(sqlite3* db, procs::Where& w, const ParamList& input, const QString& operatorId);
+// Another flow kind ("swck") takes the place of real stock.
+void StockFlowConditions(sqlite3* db, procs::Where& w, const ParamList& input, const QString& operatorId,
+                         const QString& kind = QString());
 
 // The figures of a purchase statistics row (goods or partner rows alike):
 // quantities, amounts, tax, freight, cost, gifts and their average prices.
@@ -227,6 +230,10 @@ QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamLis
 void RequestLineConditions(procs::Where& w, const std::vector<TypeSign>& types, const ParamList& input,
                            const QString& operatorId);
 QString LineSign(const std::vector<TypeSign>& types);
+
+// A measure of the line value as it is (not signed by the type), and a quotient of two earlier measures.
+Measure UnsignedMeasure(const QString& name, const QString& expr);
+Measure QuotientMeasure(const QString& name, const QString& numerator, const QString& denominator);
 
 // The table and line expression of a dimension ("basegoods", "l.goodsid").
 QString DimensionTable(Dimension d);

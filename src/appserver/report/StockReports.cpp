@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kSalesOrder = 4, kPurchaseOrder = 8;
 
-// The reference prices of the stock status (";ckj=" of the filter) over the
-// goods g: the retail price, the three preset prices, the latest and lowest
-// sale price and the latest purchase price.
-QString ReferencePrice(qint64 code) {
-  static const char* const columns[] = {"lsprice", "price1", "price2", "price3", "latestSalePrice", "lowestSalePrice",
-                                        "latestBuyPrice"};
-  const char* column = code >= 0 && code < 7 ? columns[code] : columns[0];
-  return QStringLiteral("ifnull(g.%1, 0)").arg(QLatin1String(column));
-}
-
 Measure Quotient(const char* name, const char* num, const char* den) {
   Measure m{QString::fromLatin1(name), QString()};
   m.numerator = QString::fromLatin1(num);
@@ -238,6 +228,16 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+// The reference prices of the stock status (";ckj=" of the filter) over the
+// goods g: the retail price, the three preset prices, the latest and lowest
+// sale price and the latest purchase price.
+QString ReferencePrice(qint64 code) {
+  static const char* const columns[] = {"lsprice", "price1", "price2", "price3", "latestSalePrice", "lowestSalePrice",
+                                        "latestBuyPrice"};
+  const char* column = code >= 0 && code < 7 ? columns[code] : columns[0];
+  return QStringLiteral("ifnull(g.%1, 0)").arg(QLatin1String(column));
+}
 
 void StockStatus(ProcContext& c) {
   const qint64 code = procs::ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("ckj")));

@@ -20,4 +20,7 @@ void StockStatus(ProcContext& c);
 // by `condition` (and its order) over m, g, k and b. One statement.
 QString StockBatchesSql(const QString& where, const QString& condition);
 
+// The reference price of a stock page (";ckj=" code 0 to 6) over the goods g.
+QString ReferencePrice(qint64 code);
+
 }  // namespace tovrin::server::report

@@ -28,7 +28,22 @@ struct ListDecl {
     int start = 0;
     QString storeKey;               // written under the page title on a change (empty: not written)
   } combo;
+  Combo second;                     // a second combo, its index after the first's in filter (none without a name)
   std::vector<LedgerItem> grid;
+  // Cells the page writes on every row from the row's other cells (as numbers).
+  std::function<std::vector<std::pair<QString, double>>(const std::function<double(const QString&)>& cell)> rowCells;
+  // After a print that succeeded the page asks "是否记录打印时间？" and on
+  // 是 stores the dialog's end date as the system data value of this name
+  // (P_SYS_Up_DataRow); empty: no question.
+  QString printCutoff;
+  // Member columns: with a group the page asks for a saved selection group
+  // (TfrmSelectGroup) after its filter dialog on opening, and alone from
+  // "我的查询"; before every query it puts one column per member with an id
+  // at memberAt of the grid (memberCaption + the trimmed name, memberField +
+  // id) and sends the group first in filter (";agroupid=" + id).
+  const GroupDecl* group = nullptr;
+  size_t memberAt = 0;
+  QString memberCaption, memberField;
   // What the dialog's state box lists (列表选择), by its index: the title,
   // procedure and grid of each choice. The page rebuilds its grid before
   // every query, and a page without a combo sends the index after the
@@ -85,12 +100,15 @@ struct ListDecl {
 ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const FilterResult& filter, const QString& rowValue,
                         const QString& operatorId);
 
-// What the page sends: QueryType, filter (the combo's token + index and the
-// dialog's text tokens, then ";year=" + the year of a year-only dialog; none
-// without either), the five selection keys
-// (";czy_id=" + operator + the dialog's fragment), kmStr, djStr and the
-// dates unless the dialog has none.
-ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId);
+// What the page sends: QueryType, filter (the group's ";agroupid=", the
+// combo's token + index, the second combo's and the dialog's text tokens,
+// then ";year=" + the year of a year-only dialog; none without either), the
+// five selection keys (";czy_id=" + operator + the dialog's fragment),
+// kmStr, djStr and the dates unless the dialog has none.
+ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId,
+                     int secondIndex = 0, qint64 groupId = 0);
+// The request that stores a print cut-off date: Name and DefValue.
+ParamList PrintCutoffParams(const ListDecl& page, const FilterResult& filter);
 
 // The view of a state box index (the last one for any index past it); only with views.
 const ListDecl::View& ViewOf(const ListDecl& page, int state);

@@ -25,6 +25,7 @@ MemberList ListOf(const GroupDecl& g) {
 }  // namespace
 
 QString GroupsSql(const GroupDecl& g, const QString& op) {
+  if (g.shared) return QStringLiteral("SELECT * FROM baseKuCunChaXun AS a where mokuaileixing = %1 and itype = 0").arg(Kind(g));
   return QStringLiteral("SELECT * FROM baseKuCunChaXun AS a where mokuaileixing = %1 and itype = 0 and czy_id = %2")
       .arg(Kind(g), SqlNum(op.toLongLong()));
 }
@@ -35,6 +36,9 @@ QString DefaultGroupSql(const GroupDecl& g, const QString& op) {
 }
 
 QString MembersSql(const GroupDecl& g, const QString& op, qint64 groupId) {
+  if (g.shared)
+    return QStringLiteral("SELECT * FROM baseKuCunChaXun AS a WHERE mokuaileixing = %1 and a.itype = 1 and a.groupid = %2")
+        .arg(Kind(g), SqlNum(groupId));
   return QStringLiteral(
              "SELECT * FROM baseKuCunChaXun AS a WHERE mokuaileixing = %1 and a.itype = 1 and a.czy_id = %2 and "
              "a.groupid = %3")

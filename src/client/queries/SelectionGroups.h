@@ -8,6 +8,7 @@
 // Decisions (docs/ARCHITECTURE.md):
 // - the remembered group is the group's id, kept per operator (the INI key
 //   followed by the operator id), not a list position shared by everybody;
+// - the messages name what the members are (仓库, 单位, 商品);
 // - the members of a group are saved by one ExecUpdate (the DELETE and the
 //   INSERTs together), which the server runs in one transaction.
 #include <QString>
@@ -32,6 +33,15 @@ struct GroupDecl {
   };
   std::vector<Extra> extras;
   bool regions = false;        // the partners' regions instead (with "其它地区", id 0)
+  // One quantity column per member in one band ("Qty" + id) after the total
+  // "合计数量" (SumQty), instead of a quantity and amount band per member.
+  bool quantityOnly = false;
+  // The groups and members belong to every operator (rows still carry their
+  // creator), instead of to each operator.
+  bool shared = false;
+  // The members are picked one by one ("添加", "删除") and every listed
+  // member is saved, instead of ticks on the list of all candidates (goods).
+  bool picked = false;
 };
 inline constexpr int kMaxGroupMembers = 30;
 

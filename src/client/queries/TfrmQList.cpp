@@ -9,10 +9,15 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "common/Error.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/TfrmBaseTXBJ.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/SelectionGroups.h"
+#include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
@@ -21,7 +26,10 @@ namespace tovrin::queries {
 
 TfrmQList::TfrmQList(const ListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
 
-TfrmQList::~TfrmQList() { delete dialog_; }
+TfrmQList::~TfrmQList() {
+  delete dialog_;
+  delete groupDialog_;
+}
 
 void TfrmQList::FormCreate() {
   TfrmQPage::FormCreate();
@@ -40,6 +48,14 @@ void TfrmQList::FormCreate() {
       if (!decl_.combo.storeKey.isEmpty()) StoreComboIndex(decl_.combo.storeKey, index);
     });
   }
+  if (!decl_.second.name.isEmpty()) {
+    second_ = AddStripCombo(decl_.second.name, decl_.second.caption, decl_.second.items);
+    second_->SetItemIndex(decl_.second.start);
+    connect(second_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (Activated()) RunQuery(false);
+      if (!decl_.second.storeKey.isEmpty()) StoreComboIndex(decl_.second.storeKey, index);
+    });
+  }
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   if (decl_.opensBill)
@@ -55,6 +71,14 @@ void TfrmQList::FormCreate() {
     connect(tool, &QAction::triggered, this, [this] { RowToolClick(); });
   }
 
+  if (decl_.group) {
+    // the columns come with the first query
+    groupDialog_ = new TfrmSelectGroup(*decl_.group);
+    if (QAction* add = Tool(QStringLiteral("btnAdd"))) {
+      add->setText(QStringLiteral("我的查询"));
+      connect(add, &QAction::triggered, this, [this] { RunQuery(false, true); });
+    }
+  }
   BuildGrid(decl_.views.empty() ? decl_.grid : decl_.views.front().grid);
   BandedGrid* g = CurrentGrid();
   if (decl_.opensBill) connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
@@ -125,8 +149,19 @@ void TfrmQList::showEvent(QShowEvent* e) {
     if (QAction* chart = Tool(decl_.chart.tool)) chart->setText(decl_.chart.caption);
 }
 
-bool TfrmQList::RunQuery(bool showDialog) {
+bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
   if (showDialog && !dialog_->Execute(this, combo_)) return false;
+  if (groupDialog_) {
+    if (chooseItems && !groupDialog_->Execute(this)) return false;
+    std::vector<LedgerItem> items = decl_.grid;
+    std::vector<LedgerItem> members;
+    for (const GroupMember& m : groupDialog_->Saved())
+      if (m.id != 0)
+        members.push_back({ColumnSet::None, {decl_.memberCaption + m.name.trimmed(), decl_.memberField + QString::number(m.id), 70}, 1});
+    items.insert(items.begin() + std::ptrdiff_t(std::min(decl_.memberAt, items.size())), members.begin(), members.end());
+    if (CurrentGrid()->columnCount() > 0) SaveGridLayout();
+    BuildGrid(items);
+  }
   const FilterResult& f = Conditions();
   const ListDecl::View* view = decl_.views.empty() ? nullptr : &ViewOf(decl_, f.state);
   if (view) {
@@ -141,13 +176,22 @@ bool TfrmQList::RunQuery(bool showDialog) {
   for (size_t i = 0; i < decl_.filter.texts.size(); ++i)
     if (!decl_.filter.texts[i].label.isEmpty())
       SetLabelText(decl_.filter.texts[i].label, int(i) < f.texts.size() ? f.texts[int(i)] : QString());
-  Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : f.state, GetOperatorId());
+  Params() = ListParams(decl_, f, combo_ ? combo_->ItemIndex() : f.state, GetOperatorId(), second_ ? second_->ItemIndex() : 0,
+                        groupDialog_ ? groupDialog_->SavedGroupId() : 0);
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
   DerivePrices(decl_.prices);
   DeriveFigures(decl_.figures);
   DeriveRowFigures(decl_.rowFigures);
+  if (decl_.rowCells) {
+    BandedGrid* g = CurrentGrid();
+    g->beginUpdate();
+    for (int row = 0; row < RowCount(); ++row)
+      for (const auto& [field, value] : decl_.rowCells([this, row](const QString& f) { return GetCellValue(f, row).toDouble(); }))
+        if (HasColumn(field)) SetCellValue(field, row, Value(value));
+    g->endUpdate();
+  }
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
@@ -190,12 +234,32 @@ void TfrmQList::ShowChart() {
                       NameValueLines(decl_.chart.labels, values), this);
 }
 
+void TfrmQList::btnPrintClick(QAction* sender) {
+  TfrmQPage::btnPrintClick(sender);
+  if (decl_.printCutoff.isEmpty() || !PrintSucceeded()) return;
+  if (AskChoice(QStringLiteral("提示"), QStringLiteral("是否记录打印时间？"), {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1,
+                this) != 1)
+    return;
+  ParamList p = PrintCutoffParams(decl_, dialog_->Result());
+  try {
+    dmMain().ExecProc(QStringLiteral("P_SYS_Up_DataRow"), p, true);
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+}
+
 // ---------------------------------------------------------------- declarations
 
-ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId) {
+ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId,
+                     int secondIndex, qint64 groupId) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), page.queryType);
-  QString filterText = page.combo.token.isEmpty() ? QString() : page.combo.token + QString::number(comboIndex) + TextTokens(page.filter, filter) + page.filterSuffix;
+  QString filterText = page.combo.token.isEmpty()
+                           ? QString()
+                           : (page.group ? QStringLiteral(";agroupid=%1").arg(groupId) : QString()) + page.combo.token +
+                                 QString::number(comboIndex) +
+                                 (page.second.name.isEmpty() ? QString() : page.second.token + QString::number(secondIndex)) +
+                                 TextTokens(page.filter, filter) + page.filterSuffix;
   if (page.filter.yearOnly) filterText += QStringLiteral(";year=%1").arg(filter.year);
   if (!filterText.isEmpty()) p.setValue(QStringLiteral("filter"), filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;
@@ -208,6 +272,13 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
     p.setValue(QStringLiteral("BeginDate"), filter.begin);
     p.setValue(QStringLiteral("EndDate"), filter.end);
   }
+  return p;
+}
+
+ParamList PrintCutoffParams(const ListDecl& page, const FilterResult& filter) {
+  ParamList p;
+  p.setEscaped(QStringLiteral("Name"), page.printCutoff);
+  p.setEscaped(QStringLiteral("DefValue"), filter.end);
   return p;
 }
 
@@ -265,7 +336,7 @@ void AddListPage(const ListDecl& page) {
   Pages().push_back(&page);
   const ListDecl* s = &page;
   RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQList(*s); },
-                 [](QWidget* p) { return static_cast<TfrmQList*>(p)->RunQuery(true); });
+                 [](QWidget* p) { return static_cast<TfrmQList*>(p)->RunQuery(true, true); });
 }
 
 }  // namespace tovrin::queries

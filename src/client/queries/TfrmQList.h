@@ -12,6 +12,7 @@ namespace tovrin::queries {
 
 class TfrmSelectItems;
 class TfrmQLedger;
+class TfrmSelectGroup;
 
 class TfrmQList : public TfrmQPage {
   Q_OBJECT
@@ -25,7 +26,9 @@ class TfrmQList : public TfrmQPage {
 
   // With showDialog the filter dialog first (false when cancelled: nothing
   // changes); then the labels, the list (ListParams), the rows and prices.
-  bool RunQuery(bool showDialog);
+  // With a group (ListDecl::group) chooseItems asks for the group after the
+  // dialog (false when cancelled) and the member columns are built anew.
+  bool RunQuery(bool showDialog, bool chooseItems = false);
   // Opens the focused row's document (only while 查看单据 is shown and enabled).
   void btnBillClick(QAction* sender = nullptr);
   // Opens the declared ledger of the focused row (null without rows, ledger or a usable button).
@@ -35,6 +38,9 @@ class TfrmQList : public TfrmQPage {
   QString LastQueryText() const { return lastQueryText_; }
   // The focused row's region ledger (RowLedger); null when none opens.
   TfrmQLedger* RowLedgerClick();
+  // The template's print, then the print cut-off question after a print that succeeded.
+  void btnPrintClick(QAction* sender = nullptr) override;
+  ThjLabeledComboBox* SecondCombo() const { return second_; }
 
   // Conditions set by an opener instead of the dialog's (a page opened for one row).
   void SetConditions(const FilterResult& conditions) { conditions_ = conditions; }
@@ -43,6 +49,7 @@ class TfrmQList : public TfrmQPage {
   void RowToolClick();
 
   TfrmSelectItems* FilterDialog() const { return dialog_; }
+  TfrmSelectGroup* GroupDialog() const { return groupDialog_; }
   ThjLabeledComboBox* Combo() const { return combo_; }
 
  protected:
@@ -56,6 +63,8 @@ class TfrmQList : public TfrmQPage {
   TfrmSelectItems* dialog_ = nullptr;
   ThjLabeledComboBox* combo_ = nullptr;
   std::optional<FilterResult> conditions_;
+  ThjLabeledComboBox* second_ = nullptr;
+  TfrmSelectGroup* groupDialog_ = nullptr;
   bool shownOnce_ = false;
   QString lastQueryText_;
 };

@@ -226,7 +226,9 @@ void TfrmQPage::StoreComboIndex(const QString& key, int index) {
 void TfrmQPage::btnPrintClick(QAction* sender) {
   QAction* print = Tool(QStringLiteral("btnPrint"));
   if (sender && (!print->isVisible() || !print->isEnabled())) return;
+  printOk_ = false;
   const print::PrintResult r = PrintPage(PrintMode());
+  printOk_ = r.ok && !r.cancelled;
   if (!r.ok && !r.shown && !r.cancelled)
     ShowInfo(kTip, r.error.isEmpty() ? QStringLiteral("打印失败！") : r.error, this);
 }

@@ -40,6 +40,8 @@ class TfrmQPage : public TfrmXAbstract {
 
   // Prints; a failure the print engine did not show is shown.
   void btnPrintClick(QAction* sender = nullptr) override;
+  // Whether the last print went through (not cancelled, not failed).
+  bool PrintSucceeded() const { return printOk_; }
   // 查看单据: the focused row's document (djType, id > 0), while the sender
   // (when a tool) and btnBill are shown and enabled and the grid has rows.
   void OpenFocusedDocument(QAction* sender = nullptr);
@@ -95,6 +97,7 @@ class TfrmQPage : public TfrmXAbstract {
   QString sent_;
   QString printRight_;
   bool printRightApplied_ = false;
+  bool printOk_ = false;
 };
 
 }  // namespace tovrin::queries

@@ -151,12 +151,19 @@ void TfrmQReport::BuildBands() {
     AddDeclaredColumn({QStringLiteral("[%SUM%Q%]数量"), qty, 70}, band);
     AddDeclaredColumn({QStringLiteral("[%SUM%M%Cost%]金额"), total, 70}, band);
   };
-  for (const GroupMember& m : groupDialog_->Saved())
-    if (m.id != 0 && !m.name.trimmed().isEmpty()) {
-      const auto [qty, total] = MemberBandFields(*decl_.group, m.id);
-      memberBand(m.name.trimmed(), qty, total);
-    }
-  memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
+  if (decl_.group->quantityOnly) {
+    AddDeclaredColumn({QStringLiteral("[%SUM%Q%]合计数量"), QStringLiteral("SumQty"), 70}, 0);
+    const int band = AddBand(QString(), 1);
+    for (const GroupMember& m : groupDialog_->Saved())
+      if (m.id != 0) AddDeclaredColumn({QStringLiteral("[%SUM%Q%]") + m.name, MemberBandFields(*decl_.group, m.id).first, 70}, band);
+  } else {
+    for (const GroupMember& m : groupDialog_->Saved())
+      if (m.id != 0 && !m.name.trimmed().isEmpty()) {
+        const auto [qty, total] = MemberBandFields(*decl_.group, m.id);
+        memberBand(m.name.trimmed(), qty, total);
+      }
+    memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
+  }
   // once the page is active the filter row follows the smart-filter box
   const QCheckBox* smart = cbqiyongzhinengguolv();
   g->setFilterRowVisible(!Activated() || (smart->isVisible() && smart->isChecked()));

@@ -12,6 +12,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetValue.h"
+#include "client/common/picker/SelectBase.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
 #include "platform/data/DataSet.h"
@@ -35,11 +36,20 @@ TfrmSelectGroup::TfrmSelectGroup(const GroupDecl& decl, QWidget* parent) : TfrmB
   auto* del = new QPushButton(QStringLiteral("删除组"), left);
   lv->addWidget(add);
   lv->addWidget(del);
-  auto* right = new QGroupBox(QStringLiteral("选择") + Info(decl_.members).noun, clientArea());
+  const QString noun = Info(decl_.members).noun;
+  auto* right = new QGroupBox(decl_.picked ? noun + QStringLiteral("列表") : QStringLiteral("选择") + noun, clientArea());
   auto* rv = new QVBoxLayout(right);
   members_ = new QListWidget(right);
   members_->setObjectName(QStringLiteral("CheckListBox1"));
   rv->addWidget(members_);
+  if (decl_.picked) {
+    auto* addMember = new QPushButton(QStringLiteral("添加") + noun, right);
+    auto* delMember = new QPushButton(QStringLiteral("删除") + noun, right);
+    rv->addWidget(addMember);
+    rv->addWidget(delMember);
+    connect(addMember, &QPushButton::clicked, this, [this] { btnAddMemberClick(); });
+    connect(delMember, &QPushButton::clicked, this, [this] { btnDeleteMemberClick(); });
+  }
   row->addWidget(left);
   row->addWidget(right, 1);
   clientLayout()->addLayout(row);
@@ -88,6 +98,12 @@ void TfrmSelectGroup::LoadMembers() {
   dmMain().ExecQuery(MembersSql(decl_, Op(), groupId_), saved);
   std::vector<qint64> ticked;
   const int fCk = saved.fieldIndex(QStringLiteral("ckid"));
+  if (decl_.picked) {
+    // exactly the saved members
+    const int fName = saved.fieldIndex(QStringLiteral("ckName"));
+    for (int r = 0; r < saved.recordCount(); ++r) AddMember(qint64(saved.cell(r, fCk).toInt()), saved.cellText(r, fName));
+    return;
+  }
   for (int r = 0; r < saved.recordCount(); ++r) ticked.push_back(qint64(saved.cell(r, fCk).toInt()));
   ParamList p = MemberListParams(decl_, Op());
   DataSet all;
@@ -153,9 +169,35 @@ std::vector<GroupMember> TfrmSelectGroup::Ticked() const {
   std::vector<GroupMember> out;
   for (int i = 0; i < members_->count(); ++i) {
     const QListWidgetItem* it = members_->item(i);
-    if (it->checkState() == Qt::Checked) out.push_back({it->data(Qt::UserRole).toLongLong(), it->text()});
+    // picked members count whether ticked or not: only 删除 takes one out
+    if (decl_.picked || it->checkState() == Qt::Checked) out.push_back({it->data(Qt::UserRole).toLongLong(), it->text()});
   }
   return out;
+}
+
+void TfrmSelectGroup::AddMember(qint64 id, const QString& name) {
+  auto* item = new QListWidgetItem(name, members_);
+  item->setData(Qt::UserRole, id);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(Qt::Checked);
+}
+
+void TfrmSelectGroup::btnAddMemberClick() {
+  SelectBaseFlags flags;
+  flags.cls = true;
+  TSelectInfo info;
+  if (!SelectBase(Info(decl_.members).pickerKind, info, QString(), flags, this)) return;
+  AddMember(info.id.toLongLong(), info.name);
+  groups_->setFocus();
+}
+
+void TfrmSelectGroup::btnDeleteMemberClick() {
+  QListWidgetItem* item = members_->currentItem();
+  if (members_->count() == 0 || !item) return;
+  if (AskChoice(kTip, QStringLiteral("你确定要删除选择的") + Info(decl_.members).noun + QStringLiteral("吗？"),
+                {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1, this) != 1)
+    return;
+  delete item;
 }
 
 void TfrmSelectGroup::SetTicked(const std::vector<qint64>& ids) {
@@ -199,6 +241,10 @@ bool TfrmSelectGroup::Execute(QWidget* parent) {
       },
       [this](const DialogAnswer& a) {
         if (a.texts.isEmpty()) return;
+        if (decl_.picked) {  // members to add: "id" or "id:name"
+          for (const QString& t : a.texts) AddMember(t.section(u':', 0, 0).toLongLong(), t.section(u':', 1));
+          return;
+        }
         std::vector<qint64> ids;
         for (const QString& t : a.texts) ids.push_back(t.toLongLong());
         SetTicked(ids);

@@ -8,8 +8,10 @@
 //
 // Through the dialog answerer (tests): kind "groups", title "查询条件", text
 // the INI key, values the ids of the ticked members; an answer's texts, when
-// given, are the member ids to tick; a refused OK is shown under "提示" and
-// the next answer taken.
+// given, are the member ids to tick (picked members: "id" or "id:name" to
+// add); a refused OK is shown under "提示" and the next answer taken.
+// Picked members (GroupDecl::picked, the goods): the list is the group's
+// saved members, "添加" and "删除" change it, OK saves every member listed.
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
@@ -43,6 +45,10 @@ class TfrmSelectGroup : public TfrmBaseDialog {
   qint64 SavedGroupId() const { return savedGroupId_; }
   const std::vector<GroupMember>& Saved() const { return saved_; }
   void SetTicked(const std::vector<qint64>& ids);
+  // A picked member at the end of the list (ticked).
+  void AddMember(qint64 id, const QString& name);
+  void btnAddMemberClick();     // "添加商品": the base-data picker of the members' kind
+  void btnDeleteMemberClick();  // "删除商品": the current member, after asking
   QListWidget* tvGroup() const { return groups_; }
   QListWidget* CheckListBox1() const { return members_; }
 

@@ -273,7 +273,7 @@ TEST(DemoData, BuildsAConsistentAccountSetToLogInTo) {
   EXPECT_EQ(count(advance), 14);
   // the stock is what the ledger says it is
   EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM baseGoodsStock AS s WHERE abs(s.Qty - (SELECT sum(f.qty) FROM "
-                                 "baseGoodsFlow AS f WHERE f.goodsid = s.goodsid AND f.stockid = s.stockid AND "
+                                 "baseGoodsFlow AS f WHERE f.kind = '' AND f.goodsid = s.goodsid AND f.stockid = s.stockid AND "
                                  "f.goodspc = s.goodspc)) > 1e-6")),
             0);
   // class trees, accounts, partners and the stock side panel over the generated data

@@ -633,6 +633,7 @@ TEST_F(ReportPagesTest, ListPagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled
     // a dialog that needs a condition gets one (the batch number)
     if (decl->filter.needsCondition) dialogs.answerTexts({"2020-01-01", "2030-12-31", "0", "0", "B1"});
     else dialogs.answer(1);
+    if (decl->group) dialogs.answer(1);  // the saved group as it is
     ASSERT_TRUE(OpenModule(decl->module));
     ASSERT_NE(dialogs.last("filter"), nullptr);
     EXPECT_EQ(dialogs.last("filter")->text, decl->title);

@@ -22,6 +22,7 @@
 #include "client/queries/sales/SalesRankPages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockBatches.h"
+#include "client/queries/stock/StockJournal.h"
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
@@ -149,6 +150,10 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       {&CustomerSalesComparison(), "KHXSDBFX", "wldwStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ",
        " (1,2,3,40,44,0) "},
       {&SalesAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,0) ", " (2,0) "},
+      {AdjustmentAndAssemblyPages()[0], "", "GoodsStr", ";sptype=0", "", " (14,0) ", " (14,0) "},
+      {AdjustmentAndAssemblyPages()[1], "", "GoodsStr", "", "", " (9,0) ", " (9,0) "},
+      {&OtherDifferencePage(), "", "wldwStr", "", "", " (11,10,0) ", " (11,10,0) "},
+      {&WarehouseDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
   };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
@@ -258,6 +263,14 @@ TEST(ReportParams, LedgerWithOpeningAndRunningBalance) {
             "dbo.fnGetInitStockGoods('total','2026-12-01',11,3) as total");
   // a quoted date stays one literal
   EXPECT_TRUE(OpeningBalanceSql(ledger.balance, "x'y", 1, 0).contains("'x''y'"));
+  // the warehouse detail: the warehouse documents' types and their quantity before the dates
+  const ParamList detail = LedgerParams(WarehouseDetail(), StockLedgerBase({}, 11, 2, "1"), 0, "2026-12-01", "2026-12-20");
+  EXPECT_EQ(detail.text().toStdString(),
+            Lines({"dj_state=2", "wldwStr=;czy_id=1", "zyStr=;czy_id=1;candel=0", "ckStr=;czy_id=1;id=2;issub=1", "bmStr=;czy_id=1",
+                   "kmStr=;czy_id=1", "GoodsStr=;czy_id=1;id=11;issub=1", "djStr=(0,56,57,58)", "filter=;isred=0",
+                   "BeginDate=2026-12-01", "EndDate=2026-12-20"}));
+  EXPECT_EQ(OpeningBalanceSql(WarehouseDetail().balance, "2026-12-01", 11, 2).toStdString(),
+            "SELECT dbo.fnGetInitStockGoods('swckqty','2026-12-01',11,2) as qty");
 
   // opening 15 at 80; two receipts, a return, then everything out
   const std::vector<std::pair<Money, Money>> moves = {
@@ -355,6 +368,16 @@ TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {
   for (const Case& c : {Case{0, "请选择要查看的单位"}, Case{1, ""}, Case{30, ""}, Case{31, "最多只能选择30个单位"}})
     EXPECT_EQ(SaveRefusal(g, c.count).toStdString(), c.refusal) << c.count;
   EXPECT_EQ(SaveRefusal(*WarehousePurchaseDistribution().group, 31).toStdString(), "最多只能选择30个仓库");
+  // the goods group of the other-receipt analysis names goods and belongs to every operator
+  const GroupDecl& goods = OtherReceiptGoodsGroup();
+  EXPECT_EQ(SaveRefusal(goods, 0).toStdString(), "请选择要查看的商品");
+  EXPECT_EQ(SaveRefusal(goods, 31).toStdString(), "最多只能选择30个商品");
+  EXPECT_EQ(SaveErrorPrefix(goods).toStdString(), "保存选择商品出错：");
+  EXPECT_EQ(GroupsSql(goods, "3").toStdString(), "SELECT * FROM baseKuCunChaXun AS a where mokuaileixing = 11 and itype = 0");
+  EXPECT_EQ(MembersSql(goods, "3", 7).toStdString(),
+            "SELECT * FROM baseKuCunChaXun AS a WHERE mokuaileixing = 11 and a.itype = 1 and a.groupid = 7");
+  EXPECT_EQ(GroupsSql(*WarehouseDistributionPage().group, "3").toStdString(),
+            "SELECT * FROM baseKuCunChaXun AS a where mokuaileixing = 9 and itype = 0 and czy_id = 3");
   EXPECT_EQ(SaveMembersSql(g, "1", 7, {{12, "甲'乙"}}).toStdString(),
             " DELETE FROM baseKuCunChaXun WHERE mokuaileixing = 1 AND GROUPid = 7"
             " Insert into baseKuCunChaXun(mokuaileixing,czy_id,itype,groupid, ckid, ckName)  values(1,1,1,7,12,'甲''乙')");
@@ -446,7 +469,23 @@ TEST(ReportParams, ListPagesSendTheirLists) {
   EXPECT_EQ(ConditionRefusal(track, {"0"}, {"", " "}).toStdString(), "至少选择一个条件");
   EXPECT_TRUE(ConditionRefusal(track, {"21"}, {"", ""}).isEmpty());
   EXPECT_TRUE(ConditionRefusal(track, {""}, {"", "临期"}).isEmpty());
-  EXPECT_EQ(AllListPages().size(), 11u);
+  // the journal: both combos in filter, the fixed department and the 26 types
+  const ListDecl& journal = JournalPage();
+  const FilterResult jf = ConfirmFilter(journal.filter, std::nullopt, {"8", "0", "0", "11"}, {"甲", "", "", "矿泉水"}, {},
+                                        "2026-11-27", "2026-12-27");
+  EXPECT_EQ(ListParams(journal, jf, 0, "1", 2).text().toStdString(),
+            "QueryType=CKLSZ\r\nfilter=;isred=0;istype=2\r\nwldwStr=;czy_id=1;id=8;issub=1;Other=1\r\n"
+            "zyStr=;czy_id=1;id=0;issub=1;Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\nbmStr=;czy_id=1;Other=1\r\n"
+            "kmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;id=11;issub=1;Other=1\r\n"
+            "djStr= (5,6,7,1,2,3,12,13,10,11,15,16,9,45,48,43,47,35,36,38,39,53,54,55,59,60,0) " + dates);
+  EXPECT_EQ(PrintCutoffParams(journal, jf).text().toStdString(), "Name=流水账打印截止日期\r\nDefValue=2026-12-27");
+  // the other-receipt analysis: the group first, then the red and counting choices
+  const ListDecl& analysis = OtherReceiptAnalysisPage();
+  const FilterResult af = ConfirmFilter(analysis.filter, std::nullopt, {"0", "0", "0", "0"}, {"", "", "", ""}, {},
+                                        "2026-11-27", "2026-12-27");
+  EXPECT_EQ(ListParams(analysis, af, 1, "1", 1, 7).value("filter").toStdString(), ";agroupid=7;isred=1;totalType=1");
+  EXPECT_EQ(ListParams(analysis, af, 1, "1", 1, 7).value("djStr").toStdString(), " (11,0) ");
+  EXPECT_EQ(AllListPages().size(), 13u);
 }
 
 // The discount statistics: the dialog's choice picks the list sent in

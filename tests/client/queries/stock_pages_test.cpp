@@ -22,6 +22,7 @@
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/stock/TfrmQStockPage.h"
 #include "platform/grid/BandedGrid.h"
+#include "PageRows.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -73,6 +74,10 @@ TEST(StockPageParams, ListsAsSent) {
   EXPECT_EQ(StockPageParams(VirtualStockPage(), example, "3").text().toStdString(),
             "QueryType=XNKCCX\r\ngoodsStr=;sptype=0;czy_id=3;par_id=0\r\nckStr=;czy_id=3;id=2;issub=1\r\nfilter=;qty=1;ckid=2\r\n"
             "wldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3");
+  // the warehouse stock balance: no QueryType, the rights token, the reference price
+  EXPECT_EQ(StockPageParams(WarehouseBalancePage(), example, "3").text().toStdString(),
+            "goodsStr=;sptype=0;czy_id=3;par_id=0\r\nckStr=;czy_id=3;id=2;issub=1;kongzhiquanxian=\r\n"
+            "filter=;qty=1;ckj=4\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3");
 }
 
 TEST(StockPageParams, ReferencePricesFollowTheRights) {
@@ -111,13 +116,7 @@ struct StockPagesTest : ::testing::Test {
     static bool once = false;
     if (once) return;
     once = true;
-    QString sql =
-        "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, sonnum, del) VALUES(1, 'CK01', '总仓', '总仓', 0, "
-        "'0,', 0, 0), (2, 'CK02', '门店', '门店', 0, '0,', 0, 0);"
-        "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal, del, sptype, lsprice, costmode) "
-        "VALUES (1, '01', '饮料', '饮料', 0, '0,', 2, 1, 0, 0, 0, 0), (2, '02', '食品', '食品', 0, '0,', 1, 1, 0, 0, 0, 0),"
-        " (11, '0101', '矿泉水', '矿泉水', 1, '0,1,', 0, 2, 0, 0, 5, 0), (12, '0102', '可乐', '可乐', 1, '0,1,', 0, 2, 0, 0, 6, 0),"
-        " (21, '0201', '饼干', '饼干', 2, '0,2,', 0, 2, 0, 0, 8, 0);"
+    QString sql = QString::fromUtf8(test::kStockPagesBase) +
         "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
         "costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', '', 11, 1, 0, 0, 10, 30, 30, 0),"
         " (0, 0, 0, '1900-01-01', '', 12, 2, 0, 0, 5, 25, 25, 0);";
@@ -159,8 +158,7 @@ struct StockPagesTest : ::testing::Test {
     test::FixtureSql(sql);
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<TfrmQPage*>(w)) w->close();
+    test::CloseReportPages();
     test::LogOut();
   }
   static TfrmQStockPage* StatusPage(int module = kStockStatusModule) {
@@ -169,15 +167,7 @@ struct StockPagesTest : ::testing::Test {
         return p;
     return nullptr;
   }
-  static std::string Rows(TfrmQPage& page, const QStringList& fields) {
-    QStringList out;
-    for (int r = 0; r < page.RowCount(); ++r) {
-      QStringList cells;
-      for (const QString& f : fields) cells << page.GetCellValue(f, r).toString();
-      out << cells.join(' ');
-    }
-    return out.join(" | ").toStdString();
-  }
+  static std::string Rows(TfrmQPage& page, const QStringList& fields) { return test::PageRows(page, fields); }
 };
 
 }  // namespace
@@ -454,7 +444,8 @@ TEST_F(StockPagesTest, QuickSearchOpensTheStockStatus) {
 }
 
 // 仓库账面差异表 has its conditions on the page: from the menu it queries at
-// once, with no dialog, and 账面明细 opens the goods ledger.
+// once, with no dialog; 账面明细 opens the goods ledger and 仓库明细 (with
+// the right to the warehouse detail) the warehouse detail.
 TEST_F(StockPagesTest, BookDifferenceQueriesWithoutADialog) {
   ASSERT_TRUE(OpenModule(BookDifferencePage().module));
   TfrmQStockPage* page = StatusPage(BookDifferencePage().module);
@@ -462,5 +453,14 @@ TEST_F(StockPagesTest, BookDifferenceQueriesWithoutADialog) {
   EXPECT_EQ(dialogs.last("filter"), nullptr);
   EXPECT_EQ(Rows(*page, {"id", "zmstockqty", "ckstockqty", "qty"}), "1 20 0 20 | 2 3 0 3");
   EXPECT_EQ(page->Tool("btnQuery")->text(), "账面明细");
-  EXPECT_FALSE(page->Tool("btnQList")->isVisible());
+  EXPECT_TRUE(page->Tool("btnQList")->isVisible());
+  EXPECT_EQ(page->Tool("btnQList")->text(), "仓库明细");
+  page->SetFocusedRow(0);
+  page->btnDownLevelClick();
+  page->SetFocusedRow(0);
+  dialogs.answerTexts({"2020-01-01", "2020-01-31"});
+  TfrmQLedger* detail = page->btnQListClick();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->GetPageTitle(), "仓库明细表");
+  EXPECT_TRUE(detail->SentText().contains("djStr=(0,56,57,58)"));
 }

@@ -98,6 +98,27 @@ const StockPageDecl& BookDifferencePage() {
     s.printRight = QStringLiteral("01");
     s.ledgerTool = QStringLiteral("btnQuery");
     s.ledgerCaption = QStringLiteral("账面明细");
+    s.detail = &WarehouseDetail();
+    s.detailCaption = QStringLiteral("仓库明细");
+    s.detailModule = kWarehouseDetailModule;
+    return s;
+  }();
+  return d;
+}
+
+const StockPageDecl& WarehouseBalancePage() {
+  static const StockPageDecl d = [] {
+    StockPageDecl s;
+    s.title = QStringLiteral("仓库库存余额表");
+    s.module = 301501;
+    s.features = FeaturesFromHalves(0x05023a0f, 0);
+    s.proc = QStringLiteral("PX_Get_CKKCYEB");
+    s.columns = {{"[]辅助数量", "fzqty", 80},          {"[%F%]辅助数量1", "fzqty1", 80}, {"[%F%]辅助数量2", "fzqty2", 80},
+                 {"[%SUM%Q%]库存数量", "stockqty", 80}, {"[%P%F%Cost%]参考单价", "lsPrice", 100},
+                 {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100}};
+    s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
+    s.referencePrice = s.rightsToken = true;
+    s.detail = &WarehouseDetail();
     return s;
   }();
   return d;
@@ -241,8 +262,10 @@ TfrmQLedger* OpenStockLedger(const LedgerDecl& decl, qint64 goodsId, const QStri
                              const QString& warehouseText, const QString& openedFrom) {
   auto* ledger = new TfrmQLedger(decl);
   ledger->SetOpenedFrom(openedFrom);
-  ledger->SetBase(StockLedgerBase(&decl == &SecondUnitLedger() ? SecondUnitLedgerTypes() : GoodsLedgerTypes(), goodsId,
-                                  warehouseId, ledger->GetOperatorId()));
+  ParamList base = StockLedgerBase(&decl == &SecondUnitLedger() ? SecondUnitLedgerTypes() : GoodsLedgerTypes(), goodsId,
+                                  warehouseId, ledger->GetOperatorId());
+  if (!decl.docList.isEmpty()) base.setValue(QStringLiteral("djStr"), decl.docList);
+  ledger->SetBase(base);
   ledger->SetLabelText(QStringLiteral("lbsp"), goodsText);
   ledger->SetLabelText(QStringLiteral("lbck"), warehouseId > 0 ? warehouseText : QStringLiteral("全部仓库"));
   TfrmQPage::ShowAsPage(ledger, ledger->PageTitle());

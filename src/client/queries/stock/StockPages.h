@@ -47,6 +47,12 @@ struct StockPageDecl {
   bool noDialog = false;            // its conditions are on the page: the menu queries at once
   QString ledgerTool = QStringLiteral("btnQList");  // the tool that opens the goods ledger
   QString ledgerCaption;            // its caption (empty: the tool's own)
+  // The ledger 明细账本 (btnQList) opens instead of the goods ledger (the
+  // warehouse detail), its caption and the module right that shows it (0:
+  // the page's own 明细账本 right).
+  const LedgerDecl* detail = nullptr;
+  QString detailCaption;
+  int detailModule = 0;
   QString printRight = QStringLiteral("02");  // the sub right of 打印
 };
 
@@ -102,6 +108,26 @@ const StatsDecl& StockDistributionPage();
 // 全能进销存变动表 3020: the stock before the range, the 31 kinds of receipt
 // and issue in it and the stock at its end, per goods class or goods.
 const StatsDecl& StockMovementPage();
+
+// 成本调价单统计 30051407 and 商品拆装单统计 30051408, each with the ledger of its lines.
+const std::vector<const StatsDecl*>& AdjustmentAndAssemblyPages();
+// 其它出入库差异表 300511: other receipts against other issues per partner, with their detail.
+const StatsDecl& OtherDifferencePage();
+
+// 仓库库存余额表 301501: the stock of the warehouse documents per goods at a
+// warehouse with a reference price; 明细账本 opens the warehouse detail.
+const StockPageDecl& WarehouseBalancePage();
+// 仓库分布表 301504: the warehouse documents' stock per goods in a column per
+// warehouse of a saved warehouse group, and the total.
+const StatsDecl& WarehouseDistributionPage();
+// 仓库明细表 301502: the warehouse receipts, issues and transfers of a goods
+// in a warehouse with the quantity before the dates and the running balance.
+const LedgerDecl& WarehouseDetail();
+struct ListDecl;
+// 其它入库分析 3040: the other receipts per document over a saved goods group (kind 11, shared).
+const ListDecl& OtherReceiptAnalysisPage();
+const GroupDecl& OtherReceiptGoodsGroup();
+inline constexpr int kWarehouseDetailModule = 301502;
 
 const LedgerDecl& GoodsLedger();       // 商品明细账本
 const LedgerDecl& SecondUnitLedger();  // 副单位库存数量明细表

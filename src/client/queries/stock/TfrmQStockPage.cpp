@@ -77,7 +77,9 @@ void TfrmQStockPage::FormCreate() {
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   if (!decl_.noDialog) connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnList")), &QAction::triggered, this, [this] { btnListClick(); });
-  connect(Tool(decl_.ledgerTool), &QAction::triggered, this, [this] { btnQListClick(); });
+  connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
+  if (decl_.ledgerTool != QLatin1String("btnQList"))
+    connect(Tool(decl_.ledgerTool), &QAction::triggered, this, [this] { OpenLedger(GoodsLedger(), decl_.ledgerTool); });
   connect(Tool(QStringLiteral("btnSelecAll")), &QAction::triggered, this, [this] { btnSelecAllClick(); });
   connect(Tool(QStringLiteral("btnAdd")), &QAction::triggered, this, [this] { btnAddClick(); });
   if (decl_.batchTools) {
@@ -115,8 +117,13 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
   QAction* ledgerTool = Tool(decl_.ledgerTool);
   ledgerTool->setVisible(ledger);
   if (!decl_.ledgerCaption.isEmpty()) ledgerTool->setText(decl_.ledgerCaption);
-  // the warehouse detail this page's 明细账本 would open is not offered
-  if (decl_.ledgerTool != QLatin1String("btnQList")) Tool(QStringLiteral("btnQList"))->setVisible(false);
+  QAction* detail = Tool(QStringLiteral("btnQList"));
+  if (decl_.detail) {
+    if (!decl_.detailCaption.isEmpty()) detail->setText(decl_.detailCaption);
+    detail->setVisible(decl_.detailModule ? CheckModuleRight(QString::number(decl_.detailModule), false) : ledger);
+  } else if (decl_.ledgerTool != QLatin1String("btnQList")) {
+    detail->setVisible(false);
+  }
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   QAction* second = Tool(QStringLiteral("btnSelecAll"));
   second->setText(QStringLiteral("副单位明细"));
@@ -188,9 +195,13 @@ void TfrmQStockPage::btnDownLevelClick() {
 }
 
 TfrmQLedger* TfrmQStockPage::btnQListClick() {
-  QAction* qlist = Tool(decl_.ledgerTool);
-  if (!qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
-  return OpenStockLedger(GoodsLedger(), FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")),
+  return decl_.detail ? OpenLedger(*decl_.detail, QStringLiteral("btnQList")) : OpenLedger(GoodsLedger(), decl_.ledgerTool);
+}
+
+TfrmQLedger* TfrmQStockPage::OpenLedger(const LedgerDecl& ledger, const QString& tool) {
+  QAction* action = Tool(tool);
+  if (!action->isVisible() || !action->isEnabled() || RowCount() == 0) return nullptr;
+  return OpenStockLedger(ledger, FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")),
                          WarehouseId(), edStock_->DisplayText(), RightModule());
 }
 
@@ -236,7 +247,7 @@ void TfrmQStockPage::LoadTreeData() {
 
 namespace {
 const bool kRegistered = [] {
-  for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage(), &BookDifferencePage()})
+  for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage(), &BookDifferencePage(), &WarehouseBalancePage()})
     RegisterReport(d->module, d->title, ReportOrder::ShowFirst, [d] { return new TfrmQStockPage(*d); },
                    [d](QWidget* p) { return static_cast<TfrmQStockPage*>(p)->RunQuery(!d->noDialog); });
   // the quick search's 查库存: the stock status on the text at every warehouse

@@ -39,7 +39,9 @@ class TfrmQStockPage : public TfrmQClassPage {
   bool RunQuery(bool showDialog, const QString& allFilter = QString());
 
   void btnDownLevelClick();         // a class row opens its class, a goods row its ledger
-  TfrmQLedger* btnQListClick();     // 明细账本
+  TfrmQLedger* btnQListClick();     // 明细账本: the declared detail, else the goods ledger
+  // The ledger of the focused goods row at the page's warehouse, when the tool is usable.
+  TfrmQLedger* OpenLedger(const LedgerDecl& ledger, const QString& tool);
   TfrmQLedger* btnSelecAllClick();  // 副单位明细
   void btnAddClick();               // 商品分布
   void ShowBatchDetails();          // 批次详情
