@@ -535,7 +535,8 @@ class Poster {
         {35, "借进", 1},       {36, "借进", -1},       {37, "借进", -1},       {38, "借出", 1},
         {39, "借出", -1},      {40, "借出", -1},       {43, "委托", 1},        {47, "委托", -1, true},
         {44, "委托", -1, true}, {45, "受托", 1},        {48, "受托", -1, true}, {46, "受托", -1, true},
-        {53, "委外", 1},       {54, "委外", -1},       {55, "委外", -1},
+        {53, "委外", 1},       {54, "委外", -1},       {55, "委外", -1},       {49, "委托", 0, true},
+        {50, "受托", 0, true},
     };
     const Custody* c = nullptr;
     for (const Custody& k : kCustody)
@@ -543,6 +544,7 @@ class Poster {
     if (!c || h.wldw <= 0) return;
     if (h.type == 55 && l.itype != 0) return;  // the finished goods of a processing order were never out
     const QString kind = QString::fromUtf8(c->kind);
+    if (c->dir == 0) return revalueCustody(h, l, kind, sign);
     const double delta = c->dir * sign * l.baseQty;
     if (std::fabs(delta) < kEps) return;
     Statement row(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
@@ -576,6 +578,22 @@ class Poster {
     Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
                                      "costtotal = round(total + ?2, 4) WHERE id = ?3"));
     up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
+    up.step();
+  }
+
+  // A price adjustment: the value of what the partner holds of the goods
+  // changes by the line's amount (of either sign); the quantity stays.
+  // Goods the partner does not hold cannot be re-priced.
+  void revalueCustody(const StoredHeader& h, const StoredLine& l, const QString& kind, int sign) {
+    Statement row(db_, QStringLiteral("SELECT id, qty FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND goodsid = ?3 "
+                                      "ORDER BY id LIMIT 1"));
+    row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
+    if (!row.step() || row.real(1) <= kEps)
+      throw Error(QStringLiteral("往来单位[%1]没有%2商品[%3]，不能调价！")
+                      .arg(NameOf(db_, "baseWLDW", h.wldw), kind, NameOf(db_, "basegoods", l.goodsid)));
+    Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET total = round(total + ?1, 4), costtotal = round(total + ?1, 4) "
+                                     "WHERE id = ?2"));
+    up.bind(1, D(l.total * sign)).bind(2, V(row.integer(0)));
     up.step();
   }
 

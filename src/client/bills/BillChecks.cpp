@@ -103,6 +103,12 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
       FailLine(LineMsg(n, "输入错误:调整后单价必须大于零！"), r, QStringLiteral("discountprice"));
     if (rules.priceNotNegative && t.Number(QStringLiteral("Price"), r) < 0)
       FailLine(LineMsg(n, "输入错误:单价必须大于等于零！"), r, QStringLiteral("Price"));
+    if (rules.pricesNotZero && !gift) {
+      if (std::fabs(t.Number(QStringLiteral("Price"), r)) < 1e-9)
+        FailLine(LineMsg(n, "输入错误:单价不能等于零！"), r, QStringLiteral("Price"));
+      if (std::fabs(t.Number(QStringLiteral("Total"), r)) < 1e-9)
+        FailLine(LineMsg(n, "输入错误:金额不能等于零！"), r, QStringLiteral("Total"));
+    }
     if (rules.pricesOnPost && in.posting && !gift && t.Id(QStringLiteral("sp_sptype"), r) == 0) {
       if (t.Number(QStringLiteral("Price"), r) <= 0)
         FailLine(LineMsg(n, "输入错误:单价必须大于零！"), r, QStringLiteral("Price"));

@@ -8,8 +8,9 @@
 
 namespace tovrin::bills {
 
-HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehouseCaption) {
+HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehouseCaption, bool department) {
   HeaderTable t = PartnerRow(partnerCaption, QStringLiteral("wldw"));
+  if (!department) t.pop_back();
   if (!warehouseCaption.isEmpty())
     t.push_back(WarehouseEditor(Role::Warehouse, QStringLiteral("edshck"), warehouseCaption, 1, 0));
   return Join({t, TextRow()});
@@ -109,6 +110,19 @@ BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, in
   s.afterCalc = [](TfrmBillAbstract& f) {
     if (f.Roles().freightPayment) f.Roles().freightPayment->SetValue(ExpenseTotal(f.Lines()));
   };
+  return s;
+}
+
+BillFormSpec PriceAdjustmentSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+                                 int custody) {
+  CustodyLineSpec lines;
+  lines.lineWarehouse = false;
+  lines.batch = BatchEntry::Fixed;
+  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::Priced, false);
+  s.header = CustodyHeader(partnerCaption, QString(), false);
+  s.lineRules.pricesOnPost = false;
+  s.lineRules.pricesNotZero = true;
+  s.lineSets[0].pickerWarehouse = custody;
   return s;
 }
 

@@ -11,7 +11,8 @@
 namespace tovrin::bills {
 
 inline constexpr int kConsignInReceiving = 45, kConsignInSettlement = 46, kConsignInReturn = 48,
-                     kConsignOutShipment = 43, kConsignOutSettlement = 44, kConsignOutReturn = 47;
+                     kConsignOutShipment = 43, kConsignOutSettlement = 44, kConsignOutReturn = 47,
+                     kConsignOutPriceAdjustment = 49, kConsignInPriceAdjustment = 50;
 // The sales orders a consignment-out shipment draws on.
 inline constexpr int kShipmentOrders = 4;
 // The goods picker's warehouse for what a partner holds of a custody kind.
@@ -19,8 +20,8 @@ inline constexpr int kConsignedOut = -3, kConsignedIn = -4;
 
 // The partner under `partnerCaption` (picker "wldw"), handler, department;
 // the warehouse edshck under `warehouseCaption` ("" none); summary, note,
-// custom fields.
-HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehouseCaption);
+// custom fields; without `department` no department editor.
+HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehouseCaption, bool department = true);
 
 // The line grid of a member.
 struct CustodyLineSpec {
@@ -69,5 +70,11 @@ double ExpenseTotal(const ILineTable& lines);
 // without goods neither count nor take a share): each row's discounted
 // amount becomes its amount less its share.
 void AllocateExpenses(TfrmBillAbstract& form);
+
+// The declaration of a price adjustment of what a partner holds of the
+// custody kind `custody`: partner and handler, no warehouse, prices and
+// amounts of either sign (0 refused), the goods picker on that custody.
+BillFormSpec PriceAdjustmentSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+                                 int custody);
 
 }  // namespace tovrin::bills

@@ -7,6 +7,7 @@
 #include "client/bills/consign/ConsignFamily.h"
 #include "client/bills/consign/fuBillSTJSD.h"
 #include "client/bills/consign/fuBillSTTHD.h"
+#include "client/bills/consign/fuBillSTTJD.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -168,6 +169,46 @@ TEST_F(ConsignIn, ExpensesAreSpreadOverTheGoodsRowsOnly) {
   EXPECT_EQ(s->Lines().Number("discounttotal", 0), 9);
   EXPECT_EQ(s->Lines().Number("discounttotal", 2), 27);
   EXPECT_EQ(s->Roles().freightPayment->Value(), 4);
+}
+
+// A price adjustment changes the value of what the consignor holds, not the
+// quantity: 4 held at 24, a line of 4 at -2.5 (-10) leaves 4 worth 14; a
+// price of 0 is refused on the form, goods the consignor does not hold on
+// the server.
+TEST_F(ConsignIn, APriceAdjustmentRevaluesWhatTheConsignorHolds) {
+  ScriptedDialogs dialogs;
+  const auto [heldQty, heldValue] = held();
+  receive(4, 6);
+  auto a = open<TfrmBillSTTJD>(0, "201804");
+  EXPECT_EQ(a->PageTitle(), "受托调价单");
+  EXPECT_EQ(a->Roles().warehouse, nullptr);
+  EXPECT_EQ(a->Roles().department, nullptr);
+  a->Roles().partner->SetRecord(QString::number(consignor), "", "发货单位");
+  line(*a, 0, 4, 0);
+  try {
+    a->CheckBill(true);
+    ADD_FAILURE() << "a price of 0 passed";
+  } catch (const bills::CheckFailure& e) {
+    EXPECT_EQ(e.message(), "第 1 行输入错误:单价不能等于零！");
+  }
+  a->Lines().SetCell("Price", 0, -2.5);
+  a->CalcRow("price", 0);
+  EXPECT_EQ(a->Lines().Number("Total", 0), -10);
+  a->SaveBill(true);
+  EXPECT_EQ(held(), std::make_pair(heldQty + 4, heldValue + 14));
+
+  auto b = open<TfrmBillSTTJD>(0, "201804");
+  b->Roles().partner->SetRecord(QString::number(consignor), "", "发货单位");
+  line(*b, 0, 1, 1, true);  // the second goods, not held
+  ASSERT_EQ(number(QString("SELECT ifnull(sum(qty), 0) FROM baseOtherStock WHERE itype = '受托' AND wldw_id = %1 AND "
+                            "goodsid = %2").arg(consignor).arg(goods2)),
+            0);
+  try {
+    b->SaveBill(true);
+    ADD_FAILURE() << "posted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("不能调价")) << e.message().toStdString();
+  }
 }
 
 }  // namespace

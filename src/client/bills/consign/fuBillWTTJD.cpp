@@ -1,0 +1,22 @@
+#include "client/bills/consign/fuBillWTTJD.h"
+
+#include "client/bills/consign/ConsignFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillWTTJD::TfrmBillWTTJD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillWTTJD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillWTTJD::Spec() const {
+  static const BillFormSpec spec =
+      PriceAdjustmentSpec(kConsignOutPriceAdjustment, QStringLiteral("委托调价单"), false, QStringLiteral("代销单位"), kConsignedOut);
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(49, TfrmBillWTTJD);
+
+}  // namespace tovrin
