@@ -57,7 +57,6 @@ struct ListDecl {
   };
   std::vector<View> views;
   std::vector<DerivedPrice> prices;
-  std::vector<DerivedFigure> figures;  // derived after the prices
   // 明细账本 (and a double click on a page that opens no document): the
   // ledger of the focused row, kept the page's last list (none: no ledger).
   const LedgerDecl* ledger = nullptr;
@@ -84,7 +83,7 @@ struct ListDecl {
   } rowTool;
   ReportOrder order = ReportOrder::ShowFirst;
   QString filterSuffix;             // sent in filter after the combo's index (";ListType=5")
-  RowFigures rowFigures;            // what the page derives from each row after a query (after `figures`)
+  RowFigures rowFigures;            // what the page derives from each row after a query (after the prices)
   // A row's ledger (明细账本 and a double click, instead of the document):
   // the page's last list with `dim`'s key ";czy_id=" + operator + ";id=" +
   // the dialog's key of `dim` + ";issub=1" + token + the row's `field`; the

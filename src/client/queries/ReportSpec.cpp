@@ -144,20 +144,6 @@ std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money 
   return std::abs(RoundPrice(amount.toDouble() / qty.toDouble()));
 }
 
-std::optional<double> DeriveFigure(const DerivedFigure& rule, const std::function<Money(const QString&)>& cell) {
-  if (!rule.unlessZero.isEmpty() && cell(rule.unlessZero) == Money()) return std::nullopt;
-  if (rule.kind == DerivedFigure::Kind::Percent) {
-    const Money divisor = rule.minus.isEmpty() ? Money() : cell(rule.minus.front());
-    if (divisor == Money()) return std::nullopt;
-    const double rate = RoundTax(cell(rule.from).toDouble() / divisor.toDouble() * 100);
-    return rule.absolute ? std::abs(rate) : rate;
-  }
-  Money v = cell(rule.from);
-  for (const QString& m : rule.minus) v -= cell(m);
-  if (rule.keepZero && v == Money()) return std::nullopt;
-  return rule.roundMoney ? RoundMoney(v.toDouble()) : v.toDouble();
-}
-
 // ---------------------------------------------------------------- columns
 
 bool IsCostField(const QString& field) {

@@ -222,25 +222,6 @@ struct DerivedPrice {
 // The derived value, none where the cell keeps its value (values in four-place decimals).
 std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty);
 
-// A figure the page derives from other cells of its row: a difference
-// (field := from - each of minus) or a percentage (field := RoundTax(from /
-// minus[0] x 100)). The cell keeps the server's value where `unlessZero`
-// names a cell that is 0, where a difference is 0 and keepZero is set, or
-// where the divisor is 0.
-struct DerivedFigure {
-  enum class Kind { Difference, Percent };
-  Kind kind = Kind::Difference;
-  QString field;
-  QString from;
-  QStringList minus;        // the subtracted cells, or the one divisor
-  bool keepZero = true;     // a difference of 0 keeps the server's value
-  bool roundMoney = false;  // a difference rounded with the money decimals (else four places)
-  QString unlessZero;       // a cell that must not be 0 ("qty"); empty: none
-  bool absolute = false;    // a percentage without its sign
-};
-// The derived value, none where the cell keeps its value; `cell` reads a
-// cell of the row as a four-place value (0 when empty or absent).
-std::optional<double> DeriveFigure(const DerivedFigure& rule, const std::function<Money(const QString&)>& cell);
 
 struct LedgerDecl {
   QString title;             // "进货明细账本"
@@ -261,7 +242,6 @@ struct LedgerDecl {
   LedgerBalance balance;
   QString docList;           // djStr of its own instead of the opener's (the stock ledger's types)
   bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
-  std::vector<DerivedFigure> figures;  // derived after the prices
   // The title-strip labels (name, caption) instead of the standard ones
   // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
   std::vector<std::pair<QString, QString>> labels;
@@ -309,7 +289,6 @@ struct StatsDecl {
   bool comboStored = true;      // a change writes the index under the page title
   std::vector<ColumnDecl> columns;  // after the dimension's column set
   std::vector<BandDecl> bands;      // after the columns, each band of its own
-  std::vector<DerivedFigure> figures;  // derived in every row after the rows are loaded
   FilterDecl filter;
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
   ReportOrder order = ReportOrder::ShowFirst;
@@ -357,7 +336,7 @@ struct StatsDecl {
   std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
   QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
-  RowFigures rowFigures;        // what the page derives from each row after a query (after `figures`)
+  RowFigures rowFigures;        // what the page derives from each row after a query (after the prices)
   bool noCombo = false;         // no quantity combo: filter starts with the suffix
   // A check box of the strip whose state (0 or 1) follows in filter after its
   // token; read from the configuration file when the page is made, written

@@ -83,15 +83,20 @@ RowFigure Percent(const QString& target, const QString& part, const QString& who
   return f;
 }
 
-RowFigure Margin(const QString& target, const QStringList& amounts, const QString& cost, FigureRound round, RowFigure::When when) {
+RowFigure Difference(const QString& target, const QStringList& plus, const QStringList& minus, FigureRound round,
+                     RowFigure::When when) {
   RowFigure f;
   f.op = RowFigure::Op::Difference;
   f.target = target;
-  f.plus = amounts;
-  f.minus = {cost};
+  f.plus = plus;
+  f.minus = minus;
   f.round = round;
   f.when = when;
   return f;
+}
+
+RowFigure Margin(const QString& target, const QStringList& amounts, const QString& cost, FigureRound round, RowFigure::When when) {
+  return Difference(target, amounts, {cost}, round, when);
 }
 
 }  // namespace tovrin::queries

@@ -60,6 +60,8 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows);
 // Shorthands of the declarations.
 RowFigure UnitPrice(const QString& target, const QString& amount, const QStringList& qty);  // |RoundPrice|, both not 0
 RowFigure Percent(const QString& target, const QString& part, const QString& whole, RowFigure::When when, bool absolute = false);
+RowFigure Difference(const QString& target, const QStringList& plus, const QStringList& minus, FigureRound round,
+                     RowFigure::When when = RowFigure::When::ResultNotZero);
 RowFigure Margin(const QString& target, const QStringList& amounts, const QString& cost, FigureRound round,
               RowFigure::When when = RowFigure::When::ResultNotZero);
 

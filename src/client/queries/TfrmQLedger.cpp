@@ -132,7 +132,6 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
   Params() = LedgerParams(decl_, base_, cbred_ ? cbred_->ItemIndex() : 0, begin_, end_, rowId_);
   if (!Fetch(decl_.proc, Params())) return false;
   if (decl_.derivePrices && !decl_.keepsFilter) DeriveRows();
-  DeriveFigures(decl_.figures);
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.balance.on()) WriteBalances(openingQty, openingAmount);
   if (focused >= 0) SetFocusedRow(focused);

@@ -182,7 +182,6 @@ bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
   const int focused = GetFocusedRow();
   if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
   DerivePrices(decl_.prices);
-  DeriveFigures(decl_.figures);
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.rowCells) {
     BandedGrid* g = CurrentGrid();

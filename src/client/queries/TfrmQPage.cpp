@@ -134,20 +134,6 @@ void TfrmQPage::DerivePrices(const std::vector<DerivedPrice>& rules) {
   g->endUpdate();
 }
 
-void TfrmQPage::DeriveFigures(const std::vector<DerivedFigure>& rules) {
-  if (rules.empty()) return;
-  BandedGrid* g = CurrentGrid();
-  g->beginUpdate();
-  for (int row = 0; row < RowCount(); ++row)
-    for (const DerivedFigure& rule : rules) {
-      if (!HasColumn(rule.field)) continue;
-      const auto cell = [this, row](const QString& field) {
-        return HasColumn(field) ? Money::fromDouble(GetCellValue(field, row).toDouble()) : Money();
-      };
-      if (const std::optional<double> v = DeriveFigure(rule, cell)) SetCellValue(rule.field, row, Value(*v));
-    }
-}
-
 void TfrmQPage::DeriveRowFigures(const RowFigures& figures) {
   if (figures.empty()) return;
   struct GridRows : FigureRows {

@@ -70,8 +70,6 @@ class TfrmQPage : public TfrmXAbstract {
   void AddGridItems(const std::vector<LedgerItem>& items);
   // The prices of every row by the rules (DerivePrice), in one grid update.
   void DerivePrices(const std::vector<DerivedPrice>& rules);
-  // The derived figures of every row by the rules (DeriveFigure), in order, in one grid update.
-  void DeriveFigures(const std::vector<DerivedFigure>& rules);
   // The declared figures of every row (and the shares of the page's sums), in one grid update.
   void DeriveRowFigures(const RowFigures& figures);
   // The title-strip labels of the dialog's pickers that have one.

@@ -219,7 +219,6 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;
-  DeriveFigures(decl_.figures);
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.levelRows && RowCount() > 0) SetFocusedRow(std::min(LevelRow(), RowCount() - 1));
   else if (focused >= 0) SetFocusedRow(focused);

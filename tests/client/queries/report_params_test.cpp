@@ -554,54 +554,6 @@ TEST(ReportParams, DerivedPrices) {
   Decimals().PriceDot = kept;
 }
 
-// The figures the sales pages derive: the summaries' margin (rounded, none
-// on a zero quantity, none for a margin of 0), the cost table's unrounded
-// margin after the discount and its rate, the cost lines' margin always.
-TEST(ReportParams, DerivedFigures) {
-  const DerivedFigure summary = GoodsSalesDetails().figures.at(0);
-  const DerivedFigure costMargin = SalesCostTable().figures.at(0), costRate = SalesCostTable().figures.at(1);
-  const DerivedFigure lineMargin = SalesCostLines().figures.at(0);
-  const DerivedFigure goodsReturns = GoodsSalesReturnStats().figures.at(0);
-  const DerivedFigure customerReturns = CustomerSalesReturnStats().figures.at(0);
-  struct Case {
-    const DerivedFigure* rule;
-    std::vector<std::pair<const char*, double>> cells;
-    const char* value;  // empty: the cell keeps the server's value
-  };
-  const Case cases[] = {
-      // the worked rows: qty 4, 90 after discount, cost 60; a return of 2 for -50 at cost -30
-      {&summary, {{"qty", 4}, {"discounttotal", 90}, {"costTotal", 60}}, "30"},
-      {&summary, {{"qty", -2}, {"discounttotal", -50}, {"costTotal", -30}}, "-20"},
-      {&summary, {{"qty", 0}, {"discounttotal", 90}, {"costTotal", 60}}, ""},
-      {&summary, {{"qty", 4}, {"discounttotal", 60}, {"costTotal", 60}}, ""},
-      {&summary, {{"qty", 3}, {"discounttotal", 10.005}, {"costTotal", 0}}, "10.01"},
-      // total 200, discount 10, cost 150: 40 and 20 %
-      {&costMargin, {{"Total", 200}, {"youhuiTotal", 10}, {"costTotal", 150}}, "40"},
-      {&costMargin, {{"Total", 10.0001}, {"youhuiTotal", 0}, {"costTotal", 0}}, "10.0001"},
-      {&costMargin, {{"Total", 160}, {"youhuiTotal", 10}, {"costTotal", 150}}, ""},
-      {&costRate, {{"Total", 200}, {"ml", 40}}, "20"},
-      {&costRate, {{"Total", 300}, {"ml", 100}}, "33.33"},
-      {&costRate, {{"Total", 0}, {"ml", 40}}, ""},
-      {&lineMargin, {{"total", 10}, {"costtotal", 10}}, "0"},
-      {&lineMargin, {{"total", -6}, {"costtotal", -4}}, "-2"},
-      // the return rates: 2 of 10 issued, a negative figure without its sign, nothing issued keeps the packet's
-      {&goodsReturns, {{"thQty", 2}, {"ckQty", 10}}, "20"},
-      {&goodsReturns, {{"thQty", 1}, {"ckQty", -3}}, "33.33"},
-      {&goodsReturns, {{"thQty", 1}, {"ckQty", 0}}, ""},
-      {&customerReturns, {{"thTotal", 10}, {"cktotal", 70}}, "14.29"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule->field.toStdString());
-    const auto cell = [&c](const QString& field) {
-      for (const auto& [name, value] : c.cells)
-        if (field == QLatin1String(name)) return Money::fromDouble(value);
-      return Money();
-    };
-    const std::optional<double> v = DeriveFigure(*c.rule, cell);
-    EXPECT_EQ(v ? QString::number(*v, 'g', 12).toStdString() : std::string(), c.value);
-  }
-}
-
 // The sales list pages and the ledgers they open: the summaries (both
 // titles one request, the region after the partner), the cost table and
 // its lines (the table's own list with the document in filter), 单品分析

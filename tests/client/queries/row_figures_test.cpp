@@ -8,6 +8,8 @@
 #include <map>
 
 #include "client/queries/RowFigures.h"
+#include "client/queries/sales/SalesStatsPages.h"
+#include "client/queries/sales/SalesDetailPages.h"
 #include "client/queries/sales/CommissionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
 #include "common/Numbers.h"
@@ -130,4 +132,46 @@ TEST(RowFigures, AnalysisMarginTakesEachKindAgainstItsCost) {
   EXPECT_EQ(rows.show(0, fields), "5 4 - 3 19");
   EXPECT_EQ(rows.show(1, fields), "- - - - 0");
   EXPECT_EQ(rows.show(2, fields), "- - - 3 -6");
+}
+
+// The figures the list pages derive: the summaries' margin (rounded, none
+// on a zero quantity, none for a margin of 0), the cost table's unrounded
+// margin after the discount and its rate, the cost lines' margin always,
+// the return rates without sign. Each case runs the page's whole declaration
+// on one row.
+TEST(RowFigures, ListPageMarginsAndReturnRates) {
+  const DefaultDecimals decimals;
+  struct Case {
+    RowFigures decl;
+    std::map<QString, double> row;
+    QStringList fields;
+    const char* expected;
+  };
+  const QStringList margin{"mlTotal"}, cost{"ml", "mll"}, line{"ml"}, rate{"Tax"};
+  const Case cases[] = {
+      // the worked rows: qty 4, 90 after discount, cost 60; a return of 2 for -50 at cost -30
+      {GoodsSalesDetails().rowFigures, {{"qty", 4}, {"discounttotal", 90}, {"costTotal", 60}}, margin, "30"},
+      {GoodsSalesDetails().rowFigures, {{"qty", -2}, {"discounttotal", -50}, {"costTotal", -30}}, margin, "-20"},
+      {GoodsSalesDetails().rowFigures, {{"qty", 0}, {"discounttotal", 90}, {"costTotal", 60}}, margin, "-"},
+      {GoodsSalesDetails().rowFigures, {{"qty", 4}, {"discounttotal", 60}, {"costTotal", 60}}, margin, "-"},
+      {GoodsSalesDetails().rowFigures, {{"qty", 3}, {"discounttotal", 10.005}, {"costTotal", 0}}, margin, "10.01"},
+      // total 200, discount 10, cost 150: 40 and 20 %; 300 at cost 200: 100 and 33.33 %
+      {SalesCostTable().rowFigures, {{"Total", 200}, {"youhuiTotal", 10}, {"costTotal", 150}}, cost, "40 20"},
+      {SalesCostTable().rowFigures, {{"Total", 300}, {"costTotal", 200}}, cost, "100 33.33"},
+      {SalesCostTable().rowFigures, {{"Total", 10.0001}}, cost, "10.0001 100"},
+      {SalesCostTable().rowFigures, {{"Total", 160}, {"youhuiTotal", 10}, {"costTotal", 150}}, cost, "- 0"},
+      {SalesCostTable().rowFigures, {{"Total", 0}, {"costTotal", 40}}, cost, "-40 -"},
+      {SalesCostLines().rowFigures, {{"total", 10}, {"costtotal", 10}}, line, "0"},
+      {SalesCostLines().rowFigures, {{"total", -6}, {"costtotal", -4}}, line, "-2"},
+      // the return rates: 2 of 10 issued, a negative figure without its sign, nothing issued keeps the packet's
+      {GoodsSalesReturnStats().rowFigures, {{"thQty", 2}, {"ckQty", 10}}, rate, "20"},
+      {GoodsSalesReturnStats().rowFigures, {{"thQty", 1}, {"ckQty", -3}}, rate, "33.33"},
+      {GoodsSalesReturnStats().rowFigures, {{"thQty", 1}, {"ckQty", 0}}, rate, "-"},
+      {CustomerSalesReturnStats().rowFigures, {{"thTotal", 10}, {"cktotal", 70}}, rate, "14.29"},
+  };
+  for (const Case& c : cases) {
+    Rows rows({c.row});
+    DeriveFigures(c.decl, rows);
+    EXPECT_EQ(rows.show(0, c.fields), c.expected) << c.fields.join(u' ').toStdString();
+  }
 }

@@ -122,7 +122,7 @@ StatsDecl GoodsReturnStatsPage(TradeSide side) {
   s.filter.size = sales ? QSize(328, 327) : QSize(300, 333);
   s.filter.fixedDocList = ReturnDocList(side, false);
   // the return rate in the tax decimals, without sign, where something was issued
-  if (sales) s.figures = {{DerivedFigure::Kind::Percent, "Tax", "thQty", {"ckQty"}, true, false, {}, true}};
+  if (sales) s.rowFigures.figures = {Percent("Tax", "thQty", "ckQty", RowFigure::When::DivisorNotZero, true)};
   if (sales)
     s.columns = {{"[%SUM%Q%]销售数量", "xsQty"},     {"[%SUM%M%]销售折后金额", "xsTotal"},
                  {"[%SUM%Q%]销售出库数量", "ckQty"}, {"[%SUM%M%]销售出库金额", "ckTotal"},
@@ -149,7 +149,7 @@ StatsDecl PartnerReturnStatsPage(TradeSide side) {
                         {"edck3", "仓库全名", Dim::Warehouse},
                         {"edsp3", "商品全名", Dim::Goods}};
     s.filter.size = QSize(327, 333);
-    s.figures = {{DerivedFigure::Kind::Percent, "Tax", "thTotal", {"cktotal"}, true, false, {}, true}};
+    s.rowFigures.figures = {Percent("Tax", "thTotal", "cktotal", RowFigure::When::DivisorNotZero, true)};
     s.columns = {{"[%SUM%M%]销售出库金额", "cktotal", 70}, {"[%SUM%M%]销售退货金额", "thTotal", 70}, {"[%T%]退货率%", "Tax"}};
   } else {
     s.filter.pickers = GoodsFirstPickers(QStringLiteral("17"));

@@ -60,7 +60,8 @@ ListDecl Details(const char* title, int module, bool partnerPage) {
               {"discountprice", "discounttotal", {"qty"}},
               {"TaxPrice", "taxTotalSum", {"qty"}},
               {"costPrice", "costTotal", {"qty"}}};
-  l.figures = {{DerivedFigure::Kind::Difference, "mlTotal", "discounttotal", {"costTotal"}, true, true, "qty"}};
+  l.rowFigures.rowQty = QStringLiteral("qty");
+  l.rowFigures.figures = {Difference("mlTotal", {"discounttotal"}, {"costTotal"}, FigureRound::Money)};
   return l;
 }
 
@@ -105,7 +106,7 @@ const LedgerDecl& SalesCostLines() {
               SetItem(ColumnSet::Employee)});
     l.prices = {{"price", "total", {"Qty"}}, {"costprice", "costtotal", {"Qty"}}};
     // the margin always, also where it is 0
-    l.figures = {{DerivedFigure::Kind::Difference, "ml", "total", {"costtotal"}, false}};
+    l.rowFigures.figures = {Difference("ml", {"total"}, {"costtotal"}, FigureRound::None, RowFigure::When::Always)};
     return l;
   }();
   return d;
@@ -147,8 +148,8 @@ const ListDecl& SalesCostTable() {
               SetItem(ColumnSet::Employee),
               SetItem(ColumnSet::Warehouse)};
     // the margin unrounded where it is not 0, then its rate of the revenue where that is not 0
-    l.figures = {{DerivedFigure::Kind::Difference, "ml", "Total", {"costTotal", "youhuiTotal"}},
-                 {DerivedFigure::Kind::Percent, "mll", "ml", {"Total"}}};
+    l.rowFigures.figures = {Difference("ml", {"Total"}, {"costTotal", "youhuiTotal"}, FigureRound::None),
+                            Percent("mll", "ml", "Total", RowFigure::When::DivisorNotZero)};
     l.redRows = true;
     l.ledger = &SalesCostLines();
     l.order = ReportOrder::QueryFirst;

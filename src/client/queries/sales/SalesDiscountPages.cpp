@@ -45,7 +45,7 @@ const LedgerDecl& SalesDiscountLedger() {
                                  SetItem(ColumnSet::Employee), HiddenItem("bm_id"), SetItem(ColumnSet::Department)});
     l.grid.insert(l.grid.end(), DiscountFigures().begin(), DiscountFigures().end());
     l.derivePrices = false;
-    l.figures = {{DerivedFigure::Kind::Difference, "youhuihoutotal", "taxTotalSum", {"youhuitotal"}, false}};
+    l.rowFigures.figures = {Difference("youhuihoutotal", {"taxTotalSum"}, {"youhuitotal"}, FigureRound::None, RowFigure::When::Always)};
     return l;
   }();
   return d;
