@@ -78,8 +78,10 @@ QDate PaymentDueDate(const QDate& billDate, int day) {
 }
 
 std::vector<double> FreightShares(const std::vector<double>& qty, const std::vector<bool>& hasGoods, double freight) {
+  // only lines with goods share the freight; a quantity typed on a line without goods counts for nothing
   double s = 0;
-  for (double q : qty) s += q;
+  for (size_t i = 0; i < qty.size(); ++i)
+    if (hasGoods[i]) s += qty[i];
   s = RoundTo(s, 4);
   const double f = RoundTo(freight, 4);
   if (s <= 0) return {};

@@ -34,5 +34,11 @@ TEST(FreightShares, LastGoodsLineTakesTheRest) {
   EXPECT_DOUBLE_EQ(s[2], 0);
   EXPECT_DOUBLE_EQ(s[3], 33.34);
   EXPECT_TRUE(FreightShares({0, 0}, {true, true}, 100).empty());  // all quantities 0: nothing
+  // a quantity on a line without goods does not thin the goods lines' shares
+  const std::vector<double> t = FreightShares({1, 2, 1}, {true, false, true}, 100);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_DOUBLE_EQ(t[0], 50);
+  EXPECT_DOUBLE_EQ(t[1], 0);
+  EXPECT_DOUBLE_EQ(t[2], 50);
   Decimals() = saved;
 }
