@@ -12,6 +12,8 @@
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/ReportEngine.h"
+#include "appserver/service/BillService.h"
+#include "common/Error.h"
 
 namespace tovrin::server::report {
 
@@ -24,6 +26,12 @@ using procs::Where;
 const std::vector<qint64> kPickTypes = {6, 1, 15, 16, 43, 48, 36, 38, 53};
 // The counter row of the pick numbers in sysbillNo: not a document type.
 constexpr qint64 kPickCounter = -4020;
+// The picking page's module: drawing a pick number and marking picks need it.
+const QString kPickingModule = QStringLiteral("4020");
+
+void RequirePickingRight(ProcContext& c) {
+  if (!bills::HasRight(c.db(), c.operatorId(), kPickingModule)) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+}
 
 std::vector<qint64> PickTypes(const QString& djStr) {
   const std::vector<qint64> asked = IdList(djStr);
@@ -57,6 +65,7 @@ void PickingList(ProcContext& c) {
 }
 
 void PickNumber(ProcContext& c) {
+  RequirePickingRight(c);
   const QDate today = QDate::currentDate();
   const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
   Statement up = c.statement(QStringLiteral(
@@ -72,6 +81,7 @@ void PickNumber(ProcContext& c) {
 }
 
 void PickDone(ProcContext& c) {
+  RequirePickingRight(c);
   std::vector<qint64> ids = IdList(c.param(QStringLiteral("ids")));
   ids.erase(std::remove(ids.begin(), ids.end(), 0), ids.end());
   Where w;

@@ -240,6 +240,11 @@ TEST_F(WarehouseReportsTest, PickingMarksOnlyOpenDraftsAndNumbersOnItsOwnCounter
                     {"code", "dj_Caption"});
   };
   EXPECT_EQ(list(), "P1 销售单 | P4 进货退货单");
+  // an operator without the picking page's right marks nothing and draws no number
+  auto clerk = login(QStringLiteral("2"));
+  EXPECT_FALSE(AppServerApi(*clerk).execProc("P_JXC_DJ_PickDone", "ids= (40,41,42, 0)").ok());
+  EXPECT_FALSE(AppServerApi(*clerk).execProc("P_JXC_DJ_PickNo", "").ok());
+  EXPECT_EQ(list(), "P1 销售单 | P4 进货退货单");
   Reply r = AppServerApi(*admin_).execProc("P_JXC_DJ_PickDone", "ids= (40,41,42, 0)");
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_TRUE(r.text.contains("count=1")) << r.text.toStdString();
