@@ -395,11 +395,13 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
             "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
 }
 
-// The transfer ledgers show each line's receiving and issuing warehouse in
-// columns of their own; the code columns start hidden.
+// The transfer and assembly ledgers show each line's receiving and issuing
+// warehouse in columns of their own; the code columns start hidden.
 TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
-  for (const StatsDecl* page : StockDocumentPages()) {
-    if (page->module != 30051405 && page->module != 30051406) continue;
+  std::vector<const StatsDecl*> pages = StockDocumentPages();
+  pages.insert(pages.end(), AdjustmentAndAssemblyPages().begin(), AdjustmentAndAssemblyPages().end());
+  for (const StatsDecl* page : pages) {
+    if (page->module != 30051405 && page->module != 30051406 && page->module != 30051408) continue;
     SCOPED_TRACE(page->title.toStdString());
     ASSERT_NE(page->ledger, nullptr);
     TfrmQLedger ledger(*page->ledger);

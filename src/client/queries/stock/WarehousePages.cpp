@@ -82,9 +82,9 @@ const std::vector<const StatsDecl*>& AdjustmentAndAssemblyPages() {
                                 {"[%P%Cost%]新单价", "discountprice"}, {"[%F%]摘要", "summery"}}))));
   static const LedgerDecl assemblyLedger = Ledger(
       "商品拆装单明细账本", "PX_Get_SPCZDTJMX",
-      DocumentLines(Join(Join({{ColumnSet::Goods, {}, 1}},
-                              Items({{"[%F%]入库仓库编号", "rk_ckbh"}, {"入库仓库全名", "rk_ckqm"},
-                                     {"[%F%]出库仓库编号", "ck_ckbh"}, {"出库仓库全名", "ck_ckqm"}})),
+      // both warehouses as the transfer ledgers show them: the codes follow the warehouse field right
+      DocumentLines(Join({{ColumnSet::Goods, {}, 1}, {ColumnSet::WarehouseSide, {"入库", "rk_"}, 1},
+                          {ColumnSet::WarehouseSide, {"出库", "ck_"}, 1}},
                          Join(Items(kInOut), Items({{"[%F%]摘要", "summery"}})))));
   static const StatsDecl cost = [] {
     StatsDecl s = GoodsPage("成本调价单统计", 30051407, "PX_Get_CBTJDTJ", kCostAdjustment, QStringLiteral("1"), 340);
