@@ -20,15 +20,10 @@ namespace {
 const QString kInStock = QStringLiteral("(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id ELSE a.IntoStock_id END)");
 
 Measure Plain(const char* name, const char* expr) {
-  Measure m{QString::fromLatin1(name), QString::fromLatin1(expr)};
-  m.signedSum = false;
-  return m;
+  return UnsignedMeasure(QString::fromLatin1(name), QString::fromLatin1(expr));
 }
 Measure Quotient(const char* name, const char* num, const char* den) {
-  Measure m{QString::fromLatin1(name), QString()};
-  m.numerator = QString::fromLatin1(num);
-  m.denominator = QString::fromLatin1(den);
-  return m;
+  return QuotientMeasure(QString::fromLatin1(name), QString::fromLatin1(num), QString::fromLatin1(den));
 }
 
 // The set of an exchange that takes goods in and the one that sends goods

@@ -20,17 +20,8 @@ const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1},
 const QString kGift = QStringLiteral("CASE WHEN l.RowTypeName <> '' THEN %1 ELSE 0 END");
 
 Measure Sum(const QString& name, const QString& expr) { return Measure{name, expr}; }
-Measure Ratio(const QString& name, const QString& num, const QString& den) {
-  Measure m{name, QString()};
-  m.numerator = num;
-  m.denominator = den;
-  return m;
-}
-Measure Plain(const QString& name, const QString& expr) {
-  Measure m{name, expr};
-  m.signedSum = false;
-  return m;
-}
+Measure Ratio(const QString& name, const QString& num, const QString& den) { return QuotientMeasure(name, num, den); }
+Measure Plain(const QString& name, const QString& expr) { return UnsignedMeasure(name, expr); }
 
 }  // namespace
 

@@ -25,15 +25,10 @@ const QString kGift = QStringLiteral("CASE WHEN ifnull(l.RowTypeName, '') <> '' 
 const QString kNoGift = QStringLiteral("CASE WHEN ifnull(l.RowTypeName, '') = '' THEN %1 ELSE 0 END");
 
 Measure Quotient(const char* name, const char* num, const char* den) {
-  Measure m{QString::fromLatin1(name), QString()};
-  m.numerator = QString::fromLatin1(num);
-  m.denominator = QString::fromLatin1(den);
-  return m;
+  return QuotientMeasure(QString::fromLatin1(name), QString::fromLatin1(num), QString::fromLatin1(den));
 }
 Measure Plain(const char* name, const char* expr) {
-  Measure m{QString::fromLatin1(name), QString::fromLatin1(expr)};
-  m.signedSum = false;
-  return m;
+  return UnsignedMeasure(QString::fromLatin1(name), QString::fromLatin1(expr));
 }
 
 // Sales, returns (negative), the exchange's two sets, borrowed-goods sales

@@ -17,10 +17,7 @@ namespace {
 constexpr int kSalesOrder = 4, kPurchaseOrder = 8;
 
 Measure Quotient(const char* name, const char* num, const char* den) {
-  Measure m{QString::fromLatin1(name), QString()};
-  m.numerator = QString::fromLatin1(num);
-  m.denominator = QString::fromLatin1(den);
-  return m;
+  return QuotientMeasure(QString::fromLatin1(name), QString::fromLatin1(num), QString::fromLatin1(den));
 }
 
 StatsSpec StockStatusSpec(qint64 priceCode) {
@@ -101,11 +98,7 @@ const StatsSpec& VirtualStockSpec() {
 // (quantity and the stock value moved), and the transfers 15 and 16 with
 // their receiving side (a price-change transfer at its new amount) and
 // issuing side (at cost) and the difference.
-Measure Plain(const char* name, const QString& expr) {
-  Measure m{QString::fromLatin1(name), expr};
-  m.signedSum = false;
-  return m;
-}
+Measure Plain(const char* name, const QString& expr) { return UnsignedMeasure(QString::fromLatin1(name), expr); }
 
 // The two warehouses of a transfer line: out of the header's issuing
 // warehouse (else the line's), into the line's other warehouse (else the header's).
