@@ -80,7 +80,10 @@ enum class CalcFamily {
   // receiving cost.
   FreightAndCost,
   // The forms without freight: the freight share and the receiving cost are
-  // neither computed nor written.
+  // neither computed nor written. This is the one discount-and-tax row
+  // calculation (amount, discount, tax price, tax amount as the difference of
+  // two money-rounded amounts) of every priced document that carries
+  // discount and tax columns.
   NoFreight,
   // Goods received without a price (the gift receipt): quantity, retail
   // amount and the batch dates only (CalcGiftRow).

@@ -58,6 +58,21 @@ TEST_P(CalcRowTable, Branch) {
   const CalcOutcome out = CalcRow(t, c.field, 0, CalcContext{});
   EXPECT_TRUE(out.computed);
   for (const auto& [f, v] : c.numbers) EXPECT_DOUBLE_EQ(t.Number(f, 0), v) << c.name << ": " << f.toStdString();
+
+  // The discount-and-tax calculation of the documents without freight is the
+  // same table with the freight share and the receiving cost left as read.
+  const QStringList costFields = {"yfTotal", "costPrice", "costTotal"};
+  MemoryLineTable n = OneRow(c.in);
+  CalcContext noFreight;
+  noFreight.family = CalcFamily::NoFreight;
+  EXPECT_TRUE(CalcRow(n, c.field, 0, noFreight).computed);
+  for (const auto& [f, v] : c.numbers)
+    if (!costFields.contains(f)) {
+      EXPECT_DOUBLE_EQ(n.Number(f, 0), v) << c.name << " without freight: " << f.toStdString();
+    }
+  for (const QString& f : costFields)
+    EXPECT_EQ(n.Cell(f, 0).toString(), OneRow(c.in).Cell(f, 0).toString())
+        << c.name << " without freight: " << f.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
