@@ -400,6 +400,21 @@ const std::vector<Step>& steps() {
                         createTableSql({"basetcList", "rid:K tcid:I rowno:I objid:I down:R up:R tax:R"}),
                     e);
       },
+      // 16 -> 17: the rows of the entry editors as they enter them
+      // (promotion kinds and quantities, the contract archive's lines,
+      // deletion flags) and the key of the entry that wrote them, so that an
+      // entry saved again replaces its own rows
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    addColumnsSql({"baseCuXiao", "isjgcx:I gmsl:R zssl:R zssp_id:I mzsm:T cxPrice:R cxDiscount:R "
+                                                 "entrykey:T"}) +
+                        addColumnsSql({"basehetong", "del:I entrykey:T"}) +
+                        addColumnsSql({"baseDangAn", "code:T billdate:T wldw_id:I jsr_id:I rec_id:I beizhu:T sp_id:I "
+                                                     "unitid:I qty:R price:R total:R del:I entrykey:T"}) +
+                        addColumnsSql({"baseXianJinJiangLi", "entrykey:T"}) +
+                        addColumnsSql({"baseGoodsPrice", "buydiscount:R salediscount:R"}),
+                    e);
+      },
   };
   return s;
 }

@@ -27,7 +27,9 @@
 // - fnGetGoodsPrice(kind, djType, goods, partner, unit, date): kind 1 gives
 //   the partner's tracked discount (baseGoodsPrice.discount, else 1); kind 0
 //   the price: the partner's contract price valid on date (basehetong),
-//   else the partner's tracked price (baseGoodsPrice), else the unit's
+//   for sales documents else a price promotion of the partner or its
+//   nearest class running on date (baseCuXiao, isjgcx 1, cxPrice per base
+//   unit), else the partner's tracked price (baseGoodsPrice), else the unit's
 //   latestBuyPrice for purchase documents (5, 6, 7, 8, 59, 64), its price1
 //   (else price) for sales documents (1, 2, 3, 4, 60, 65) and its CostPrice
 //   for the others. Unit 0 means the base unit.
@@ -484,14 +486,28 @@ void fnGetGoodsPrice(sqlite3_context* c, int, sqlite3_value** a) {
   }
   if (partner > 0 && (buy || sale)) {
     const double p = value(q,
-                           buy ? "SELECT buyPrice FROM basehetong WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid IN (?3, 0)"
+                           buy ? "SELECT buyPrice FROM basehetong WHERE del = 0 AND wldw_id = ?1 AND goodsid = ?2 AND unitid IN (?3, 0)"
                                  " AND buyPrice > 0 AND (BeginDate = '' OR BeginDate <= ?4) AND (EndDate = '' OR EndDate >= ?4)"
                                  " ORDER BY unitid DESC, id DESC LIMIT 1"
-                               : "SELECT salePrice FROM basehetong WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid IN (?3, 0)"
+                               : "SELECT salePrice FROM basehetong WHERE del = 0 AND wldw_id = ?1 AND goodsid = ?2 AND unitid IN (?3, 0)"
                                  " AND salePrice > 0 AND (BeginDate = '' OR BeginDate <= ?4) AND (EndDate = '' OR EndDate >= ?4)"
                                  " ORDER BY unitid DESC, id DESC LIMIT 1",
                            {I(partner), I(g), I(unit), T(date)});
     if (p > 0) return sqlite3_result_double(c, p);
+    if (sale) {
+      // a price promotion of the partner or of the nearest class above it,
+      // running on the date (its price is per base unit)
+      const double cx = value(q,
+                              "SELECT a.cxPrice * (SELECT CASE WHEN u.rate > 0 THEN u.rate ELSE 1 END FROM baseGoodsUnit AS u"
+                              " WHERE u.id = ?3 UNION ALL SELECT 1 LIMIT 1) FROM baseCuXiao AS a"
+                              " JOIN baseWLDW AS k ON k.id = a.khid JOIN baseWLDW AS m ON m.id = ?1"
+                              " WHERE a.del = 0 AND a.isStop = 0 AND a.isjgcx = 1 AND a.goodsid = ?2 AND a.cxPrice > 0"
+                              " AND a.BeginDate <= ?4 AND a.EndDate >= ?4"
+                              " AND (k.id = m.id OR (k.par_jl <> '' AND m.par_jl LIKE k.par_jl || '%'))"
+                              " ORDER BY length(k.par_jl) DESC, a.id DESC LIMIT 1",
+                              {I(partner), I(g), I(unit), T(date)});
+      if (cx > 0) return sqlite3_result_double(c, cx);
+    }
     const double t = value(q,
                            buy ? "SELECT buyprice FROM baseGoodsPrice WHERE wldw_id = ?1 AND goodsid = ?2 AND unitid = ?3"
                                  " AND buyprice > 0 ORDER BY id DESC LIMIT 1"
