@@ -19,7 +19,7 @@ namespace {
 constexpr int kReturnRequest = 72;
 constexpr int kSalesReturn = 2, kPurchaseReceipt = 5, kPurchaseReturn = 6, kPurchaseExchange = 7, kRetailReturn = 52,
               kGiftReceipt = 59, kCostAdjustment = 14, kPriceChangeTransfer = 16, kBatchAdjustment = 73,
-              kConsignOutSettlement = 44, kConsignInSettlement = 46;
+              kConsignOutSettlement = 44, kConsignInSettlement = 46, kProcessingCompletion = 55, kAcceptance = 63;
 
 // One document as stored, read for posting or reversing.
 struct StoredHeader {
@@ -92,6 +92,13 @@ class Poster {
         if (l.sId > 0 && (h.type == 21 || h.type == 22)) settle(l, sign);
         continue;
       }
+      // the materials of a processing completion travel negated: they are what the processor used
+      if (h.type == kProcessingCompletion && l.itype == 0) {
+        l.baseQty = std::fabs(l.baseQty);
+        l.qty = std::fabs(l.qty);
+      }
+      if (sign > 0 && h.type == kAcceptance && l.sOrderid <= 0)
+        throw Error(QStringLiteral("商品[%1]不是从配送单引入的，不能验收！").arg(NameOf(db_, "basegoods", l.goodsid)));
       if (sign > 0 && l.sOrderid > 0) checkOutstanding(h, l);
       if (sign > 0) stockEffects(h, *t, l, ledgerId);
       custodyEffects(h, l, sign);
@@ -362,7 +369,8 @@ class Poster {
     if (h.type == kGiftReceipt) return 0;
     if (h.type == kPurchaseReceipt || h.type == kPurchaseExchange) return std::fabs(l.amount);
     if (PricedIn(h.type)) return std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1;
-    if ((h.type == kSalesReturn || h.type == kRetailReturn) && l.sOrderid > 0) {
+    // accepted goods come in at the cost their distribution note took out
+    if ((h.type == kSalesReturn || h.type == kRetailReturn || h.type == kAcceptance) && l.sOrderid > 0) {
       Statement st(db_, QStringLiteral("SELECT costtotal, BaseQty FROM djList WHERE orderid = ?1"));
       st.bind(1, V(l.sOrderid));
       if (st.step() && std::fabs(st.real(1)) > kEps && std::fabs(st.real(0)) > kEps)
@@ -383,7 +391,7 @@ class Poster {
   void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, qint64 ledgerId) {
     int dir = t.dir;
     if (dir == 3) dir = l.itype == 0 ? -1 : 1;
-    if (h.type == 55 && l.itype == 0) dir = 0;  // the materials were issued before
+    if (h.type == kProcessingCompletion && l.itype == 0) dir = 0;  // the materials were issued before
     if (h.type == kCostAdjustment) return adjustCost(h, l, ledgerId);
     if (h.type == kBatchAdjustment) return moveBatch(h, l, ledgerId);
     if (dir == 0) return;
@@ -535,14 +543,14 @@ class Poster {
         {35, "借进", 1},       {36, "借进", -1},       {37, "借进", -1},       {38, "借出", 1},
         {39, "借出", -1},      {40, "借出", -1},       {43, "委托", 1},        {47, "委托", -1, true},
         {44, "委托", -1, true}, {45, "受托", 1},        {48, "受托", -1, true}, {46, "受托", -1, true},
-        {53, "委外", 1},       {54, "委外", -1},       {55, "委外", -1},       {49, "委托", 0, true},
+        {53, "委外", 1},       {54, "委外", -1},       {55, "委外", -1, true}, {49, "委托", 0, true},
         {50, "受托", 0, true},
     };
     const Custody* c = nullptr;
     for (const Custody& k : kCustody)
       if (k.type == h.type) c = &k;
     if (!c || h.wldw <= 0) return;
-    if (h.type == 55 && l.itype != 0) return;  // the finished goods of a processing order were never out
+    if (h.type == kProcessingCompletion && l.itype != 0) return;  // the finished goods were never out
     const QString kind = QString::fromUtf8(c->kind);
     if (c->dir == 0) return revalueCustody(h, l, kind, sign);
     const double delta = c->dir * sign * l.baseQty;
@@ -599,7 +607,7 @@ class Poster {
 
   // The documents that draw on what a source line handed over: together
   // they never take more than the line's quantity.
-  static bool DrawsOnSource(int type) { return type == 44 || type == 46 || type == 47 || type == 48; }
+  static bool DrawsOnSource(int type) { return type == 44 || type == 46 || type == 47 || type == 48 || type == kAcceptance; }
 
   void checkOutstanding(const StoredHeader& h, const StoredLine& l) {
     if (!DrawsOnSource(h.type)) return;

@@ -102,6 +102,13 @@ enum class CalcFamily {
   // The batch adjustment: the cost of the quantity (costPrice, costTotal)
   // and the new batch dates.
   BatchAdjustment,
+  // Goods a partner holds for the company (materials at a processor): the
+  // amount is the cost of the quantity at the partner (custodyCost).
+  AtCustodyCost,
+  // Finished goods received from a processor: price and amount each from
+  // the other, the processing fee on top (yfTotal, money) gives the
+  // receipt amount costTotal and its price costPrice.
+  ProcessedGoods,
 };
 
 struct CalcContext {
@@ -115,6 +122,9 @@ struct CalcContext {
   // of goods, warehouse and batch, and the cost price per unit.
   std::function<double(qint64 goods, qint64 warehouse, qint64 batch, double baseQty, qint64 unit)> costTotal;
   std::function<double(qint64 goods, qint64 warehouse, qint64 batch, qint64 unit)> costPrice;
+  // AtCustodyCost: the cost of a quantity in base units of goods held at the
+  // document's partner (0 without one).
+  std::function<double(qint64 goods, double baseQty)> custodyCost;
 };
 
 // The "yyyy-mm-dd" date at the start of a cell text, `today` when it is none.

@@ -11,6 +11,17 @@ qint64 CostWarehouse(const ILineTable& t, int row, const CalcContext& ctx) {
   return ctx.headerWarehouse.id;
 }
 
+QString CustodyKindOf(int pickerWarehouse) {
+  switch (pickerWarehouse) {
+    case -1: return QStringLiteral("借进");
+    case -2: return QStringLiteral("借出");
+    case -3: return QStringLiteral("委托");
+    case -4: return QStringLiteral("受托");
+    case -5: return QStringLiteral("委外");
+    default: return QString();
+  }
+}
+
 void FollowBatchDates(ILineTable& t, const QString& field, int row, const QDate& today) {
   const int shelfDays = int(t.Id(QStringLiteral("sp_yxq"), row));
   const QString f = field.toLower();
@@ -94,6 +105,15 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       retail = lsPrice * q;
       break;
     }
+    case CalcFamily::AtCustodyCost: {
+      double rate = t.Number(QStringLiteral("rate"), row);
+      if (rate == 0) rate = 1;
+      const double baseQty = Money::fromDouble(q * rate).toDouble();
+      total = ctx.custodyCost ? Money::fromDouble(ctx.custodyCost(goods, baseQty)).toDouble() : 0.0;
+      p = Money::fromDouble(total / q).toDouble();
+      retail = lsPrice * q;
+      break;
+    }
     case CalcFamily::AtCostPrice:
       p = w >= 1 && ctx.costPrice ? ctx.costPrice(goods, w, batch, unit) : 0;
       if (f == QLatin1String("qty")) {
@@ -101,7 +121,7 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
         retail = lsPrice * q;
       }
       break;
-    default:  // Priced
+    default:  // Priced, ProcessedGoods
       if (f == QLatin1String("qty") || f == QLatin1String("price")) {
         total = q * p;
         retail = lsPrice * q;
@@ -110,7 +130,19 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       }
       break;
   }
-  if (ctx.family != CalcFamily::AtCost) FollowBatchDates(t, f, row, ctx.today);
+  if (ctx.family == CalcFamily::ProcessedGoods) {
+    // the fee is money: it is kept in the money decimals, so the receipt
+    // amount is the line amount plus exactly the fee shown
+    const double fee = RoundMoney(t.Number(QStringLiteral("yfTotal"), row));
+    if (f == QLatin1String("qty") || f == QLatin1String("price") || f == QLatin1String("total") ||
+        f == QLatin1String("yftotal")) {
+      const double receipt = RoundMoney(RoundMoney(total) + fee);
+      t.SetCell(QStringLiteral("costTotal"), row, Value(receipt));
+      t.SetCell(QStringLiteral("costPrice"), row, Value(RoundPrice(receipt / q)));
+    }
+    t.SetCell(QStringLiteral("yfTotal"), row, Value(fee));
+  }
+  if (ctx.family != CalcFamily::AtCost && ctx.family != CalcFamily::AtCustodyCost) FollowBatchDates(t, f, row, ctx.today);
   t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));
   t.SetCell(QStringLiteral("Price"), row, Value(RoundPrice(p)));
   t.SetCell(QStringLiteral("Total"), row, Value(RoundMoney(total)));

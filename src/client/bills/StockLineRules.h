@@ -12,6 +12,11 @@ namespace tovrin::bills {
 // while the line warehouse columns show and it has one, else the header's.
 qint64 CostWarehouse(const ILineTable& t, int row, const CalcContext& ctx);
 
+// The custody kind (baseOtherStock.itype) of a goods picker's custody
+// warehouse (-1 borrowed in .. -5 at outside processors); "" for a real
+// warehouse.
+QString CustodyKindOf(int pickerWarehouse);
+
 // The row calculation of the families AtCost, AtCostPrice and Priced (see
 // CalcFamily). The steps before the price (read-only guard, goods and
 // warehouse texts, a zero quantity) are those of CalcRow.

@@ -315,6 +315,10 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void ToggleGiftRow();
   // The freight total spread over the lines by quantity (FreightShares).
   void AllocateFreight();
+  // `total` spread over the current grid's goods lines by quantity into
+  // `field` (FreightShares, in money with `asMoney`), each line computed
+  // after it; false when the quantities sum to 0 or less (nothing changes).
+  bool SpreadByQuantity(double total, const QString& field, bool asMoney);
   // Double-click choosers of a line: unit, quantity in other units, price.
   virtual void CellButtonClick(int row, const QString& field);
   void ChangeUnit(int row);

@@ -231,6 +231,9 @@ struct BillFormSpec {
   std::vector<std::pair<QString, QString>> toolCaptions;
   // Tools shown only while their rule holds.
   std::vector<std::pair<QString, bills::ShownWhen>> toolRules;
+  // Tools of the form's own (tool, click): shown, enabled while the form is
+  // not read-only, captioned by toolCaptions.
+  std::vector<std::pair<QString, std::function<void(TfrmBillAbstract&)>>> toolClicks;
   bool paymentEitherSign = false;        // money may go either way (the exchanges)
   // After a line is computed, before the balance is shown (header totals
   // that follow the lines).

@@ -484,6 +484,8 @@ void TfrmBillAbstract::connectPulls() {
       const QString tool = p.tool;
       connect(a, &QAction::triggered, this, [this, tool] { RunPull(tool); });
     }
+  for (const auto& [tool, click] : Spec().toolClicks)
+    if (QAction* a = Tool(tool)) connect(a, &QAction::triggered, this, [this, click] { click(*this); });
 }
 
 void TfrmBillAbstract::captionTools() {
@@ -491,6 +493,8 @@ void TfrmBillAbstract::captionTools() {
     if (QAction* a = Tool(p.tool)) a->setText(BillTypes().caption(p.sourceType));
   for (const auto& [tool, caption] : Spec().toolCaptions)
     if (QAction* a = Tool(tool)) a->setText(caption);
+  for (const auto& tc : Spec().toolClicks)
+    if (QAction* a = Tool(tc.first)) a->setVisible(true);
 }
 
 void TfrmBillAbstract::enablePulls(bool readOnly) {
@@ -499,6 +503,8 @@ void TfrmBillAbstract::enablePulls(bool readOnly) {
       if (p.hiddenWhenReadOnly) a->setVisible(!readOnly);
       else a->setEnabled(!readOnly);
     }
+  for (const auto& tc : Spec().toolClicks)
+    if (QAction* a = Tool(tc.first)) a->setEnabled(!readOnly);
 }
 
 bool TfrmBillAbstract::RunPull(const QString& tool) {

@@ -133,6 +133,12 @@ CalcContext TfrmBillAbstract::CalcContextNow() const {
   c.family = LineSet().calcFamily;
   c.costTotal = [](qint64 g, qint64 w, qint64 b, double q, qint64 u) { return GetCostTotal(g, w, b, Money::fromDouble(q), u); };
   c.costPrice = [](qint64 g, qint64 w, qint64 b, qint64 u) { return GetCostPrice(g, w, b, u); };
+  if (const QString kind = CustodyKindOf(LineSet().pickerWarehouse); !kind.isEmpty()) {
+    const qint64 partner = KeyOf(roles_.partner);
+    c.custodyCost = [kind, partner](qint64 g, double q) {
+      return partner > 0 ? GetCostTotalOther(kind, g, partner, Money::fromDouble(q)) : 0.0;
+    };
+  }
   return c;
 }
 
@@ -290,20 +296,25 @@ void TfrmBillAbstract::BatchButtonClick(int row) {
 
 void TfrmBillAbstract::AllocateFreight() {
   if (IsReadOnly() || !roles_.freightTotal) return;
+  const double total = roles_.freightTotal->Value();
+  SpreadByQuantity(total, line::Freight, false);
+  roles_.freightTotal->SetValue(total);
+}
+
+bool TfrmBillAbstract::SpreadByQuantity(double total, const QString& field, bool asMoney) {
   std::vector<double> qty;
   std::vector<bool> goods;
   for (int r = 0; r < lines_.RowCount(); ++r) {
     qty.push_back(lines_.Number(line::Qty, r));
     goods.push_back(lines_.HasGoods(r));
   }
-  const double total = roles_.freightTotal->Value();
-  const std::vector<double> shares = FreightShares(qty, goods, total);
+  const std::vector<double> shares = FreightShares(qty, goods, total, asMoney);
   for (size_t r = 0; r < shares.size(); ++r) {
     if (!goods[r]) continue;
-    lines_.SetCell(line::Freight, int(r), Value(shares[r]));
-    CalcRow(QStringLiteral("yftotal"), int(r));
+    lines_.SetCell(field, int(r), Value(shares[r]));
+    CalcRow(field.toLower(), int(r));
   }
-  roles_.freightTotal->SetValue(total);
+  return !shares.empty();
 }
 
 void TfrmBillAbstract::ToggleGiftRow() {

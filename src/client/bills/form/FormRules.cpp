@@ -77,7 +77,8 @@ QDate PaymentDueDate(const QDate& billDate, int day) {
   return QDate();
 }
 
-std::vector<double> FreightShares(const std::vector<double>& qty, const std::vector<bool>& hasGoods, double freight) {
+std::vector<double> FreightShares(const std::vector<double>& qty, const std::vector<bool>& hasGoods, double freight,
+                                  bool asMoney) {
   // only lines with goods share the freight; a quantity typed on a line without goods counts for nothing
   double s = 0;
   for (size_t i = 0; i < qty.size(); ++i)
@@ -91,7 +92,7 @@ std::vector<double> FreightShares(const std::vector<double>& qty, const std::vec
   int last = -1;
   for (size_t i = 0; i < qty.size(); ++i) {
     if (!hasGoods[i]) continue;
-    out[i] = RoundTo(RoundTax(qty[i] * u), 4);
+    out[i] = RoundTo(asMoney ? RoundMoney(qty[i] * u) : RoundTax(qty[i] * u), 4);
     sum = RoundTo(sum + out[i], 4);
     last = int(i);
   }

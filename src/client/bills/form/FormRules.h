@@ -96,6 +96,9 @@ QDate PaymentDueDate(const QDate& billDate, int day);
 // freight per unit rounded to 10 places, each share rounded as the row
 // calculation stores freight shares (the tax decimals), the
 // last goods line takes the rest. Empty when the quantities sum to 0 or less.
-std::vector<double> FreightShares(const std::vector<double>& qty, const std::vector<bool>& hasGoods, double freight);
+// With `asMoney` each share is rounded in the money decimals instead (a fee
+// that is money, as the processing fee).
+std::vector<double> FreightShares(const std::vector<double>& qty, const std::vector<bool>& hasGoods, double freight,
+                                  bool asMoney = false);
 
 }  // namespace tovrin::bills

@@ -4,6 +4,9 @@
 #include <QVBoxLayout>
 
 #include "client/bills/LineRules.h"
+#include "client/bills/fuBillAbstract.h"
+#include "client/bills/form/Vocabulary.h"
+#include "common/Error.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
@@ -55,6 +58,35 @@ QString ZeroRateRefusal(DataSet& rows) {
 int SingleGoodsRow(const ILineTable& lines) {
   const std::vector<int> rows = lines.GoodsRows();
   return rows.size() == 1 ? rows.front() : -1;
+}
+
+void LoadTemplateLines(TfrmBillAbstract& f) {
+  if (f.IsReadOnly()) return;
+  const int selected = f.SelectedGrid();
+  TfrmBaseShengChanMoBan picker;
+  if (picker.Execute(&f)) {
+    try {
+      DataSet out, in;
+      dmMain().ExecQuery(TemplateLinesSql(picker.Chosen(), true), out);
+      dmMain().ExecQuery(TemplateLinesSql(picker.Chosen(), false), in);
+      // a template row without its rate gives no quantity: nothing is loaded
+      QString refusal = ZeroRateRefusal(out);
+      if (refusal.isEmpty()) refusal = ZeroRateRefusal(in);
+      if (!refusal.isEmpty()) throw Error(refusal);
+      for (int g : {0, 1}) {
+        f.SelectGrid(g);
+        const int from = std::max(0, f.GetFocusedRow());
+        f.LoadDatasetToGrid(g == 0 ? out : in, false);
+        for (int r = from; r < f.RowCount(); ++r) f.CalcRow(line::Qty, r);
+      }
+    } catch (const Error& e) {
+      f.SelectGrid(selected);
+      ShowInfo(QStringLiteral("提示"), e.message(), &f);
+      return;
+    }
+  }
+  f.SelectGrid(selected);
+  f.Modified = true;
 }
 
 }  // namespace tovrin::bills

@@ -16,6 +16,7 @@
 
 namespace tovrin {
 class BandedGrid;
+class TfrmBillAbstract;
 }
 
 namespace tovrin::bills {
@@ -40,6 +41,12 @@ QString TemplateLinesSql(const std::vector<TemplateChoice>& chosen, bool outgoin
 QString ZeroRateRefusal(DataSet& rows);
 // The one incoming goods line auto-balance fills (-1: none or several).
 int SingleGoodsRow(const ILineTable& lines);
+
+// "调用模板" of a two-grid form (parts or materials above, products below):
+// the templates the operator chooses give their lines to each grid from the
+// focused row on, each row computed; the grid in use stays selected and
+// the form is marked modified. Nothing while read-only.
+void LoadTemplateLines(TfrmBillAbstract& form);
 
 }  // namespace tovrin::bills
 

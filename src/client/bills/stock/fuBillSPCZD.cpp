@@ -101,34 +101,7 @@ void TfrmBillSPCZD::FormShow() {
   ArrangeToolButtons();
 }
 
-void TfrmBillSPCZD::btnjhddClick() {
-  if (IsReadOnly()) return;
-  const int selected = SelectedGrid();
-  TfrmBaseShengChanMoBan picker;
-  if (picker.Execute(this)) {
-    try {
-      DataSet out, in;
-      dmMain().ExecQuery(TemplateLinesSql(picker.Chosen(), true), out);
-      dmMain().ExecQuery(TemplateLinesSql(picker.Chosen(), false), in);
-      // a template row without its rate gives no quantity: nothing is loaded
-      QString refusal = ZeroRateRefusal(out);
-      if (refusal.isEmpty()) refusal = ZeroRateRefusal(in);
-      if (!refusal.isEmpty()) throw Error(refusal);
-      for (int g : {0, 1}) {
-        SelectGrid(g);
-        const int from = std::max(0, GetFocusedRow());
-        LoadDatasetToGrid(g == 0 ? out : in, false);
-        for (int r = from; r < RowCount(); ++r) CalcRow(line::Qty, r);
-      }
-    } catch (const Error& e) {
-      SelectGrid(selected);
-      ShowInfo(QStringLiteral("提示"), e.message(), this);
-      return;
-    }
-  }
-  SelectGrid(selected);
-  Modified = true;
-}
+void TfrmBillSPCZD::btnjhddClick() { LoadTemplateLines(*this); }
 
 void TfrmBillSPCZD::btnQueryClick() {
   if (IsReadOnly()) return;

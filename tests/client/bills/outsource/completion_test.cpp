@@ -1,0 +1,267 @@
+// The outsourced-processing completion against the stand-in: materials
+// issued to a processing unit (10 of cloth at 6) are used in part by a
+// completion pulled from the issue; the finished goods come in at their
+// share of the materials' value plus their share of the processing fee,
+// which the processing unit is owed less what is paid at once.
+#include "OutsourceFixture.h"
+#include "client/bills/StockLineRules.h"
+#include "client/bills/form/Vocabulary.h"
+#include "client/bills/outsource/fuBillWWJGWGD.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct Completion : OutsourceFixture {
+  qint64 issue = 0;
+  void SetUp() override {
+    OutsourceFixture::SetUp();
+    Buy(kCloth, 10, 6);
+    ParamList p;
+    p.setValue("wldw_id", kProcessor);
+    p.setValue("IntoStock_id", kMain);
+    issue = Post(53, p, {{kCloth, 10, 6}});
+    ASSERT_GT(issue, 0);
+  }
+  std::unique_ptr<TfrmBillWWJGWGD> form() {
+    auto c = open<TfrmBillWWJGWGD>(0, "202103");
+    c->Roles().partner->SetRecord(QString::number(kProcessor), "", "华兴加工厂");
+    c->Roles().warehouse->SetRecord(QString::number(kMain), "", "主仓库");
+    return c;
+  }
+  ThjLabeledCurrencyEdit* fee(TfrmBillWWJGWGD& c) { return c.findChild<ThjLabeledCurrencyEdit*>("edyhje"); }
+  // Materials: `used` of the issue's cloth (pulled); finished: one shirt per amount.
+  void enter(TfrmBillWWJGWGD& c, double used, const std::vector<double>& amounts) {
+    c.SourceOrderId = issue;
+    ASSERT_TRUE(c.RunPull(bills::tool::Pull));
+    c.SelectGrid(0);
+    ASSERT_EQ(c.Lines().GoodsRows().size(), 1u);
+    c.Lines().SetCell("qty", 0, used);
+    c.CalcRow("qty", 0);
+    c.SelectGrid(1);
+    for (size_t i = 0; i < amounts.size(); ++i) {
+      line(c, int(i), kShirt, 1);
+      c.Lines().SetCell("Total", int(i), amounts[i]);
+      c.CalcRow("total", int(i));
+    }
+    c.SelectGrid(0);
+  }
+};
+
+// 4 of the 10 used (24 at the processor's cost of 6); three shirts carrying
+// 8 each; a fee of 10 spread 3.33, 3.33, 3.34 (the last line takes the
+// rounding); 4 paid in cash. The processor keeps 6 worth 36, the shirts
+// come in worth 34, the processor is owed 10 - 4 more, the issue line has
+// 4 done. Reloaded, the materials show positive again.
+TEST_F(Completion, MaterialsUsedAtTheProcessorsCostGoodsInAtCostPlusFee) {
+  ScriptedDialogs dialogs;
+  const double owed = payable();
+  auto c = form();
+  EXPECT_EQ(c->PageTitle(), "委外加工完工单");
+  EXPECT_EQ(c->Tool(bills::tool::Pull)->text(), "委外加工领料单");
+  EXPECT_EQ(c->Tool("btnAdd")->text(), "调用模板");
+  EXPECT_TRUE(c->Tool("btnAdd")->isVisible());
+  enter(*c, 4, {8, 8, 8});
+  EXPECT_EQ(c->Lines().Number("Total", 0), 24);
+  EXPECT_EQ(c->Lines().Number("Price", 0), 6);
+  EXPECT_EQ(c->Lines().Id("s_orderid", 0), qint64(number(QString("SELECT orderid FROM djList WHERE id = %1").arg(issue))));
+  fee(*c)->SetValue(10);
+  c->btnzdfpClick();
+  c->SelectGrid(1);
+  const double shares[] = {3.33, 3.33, 3.34};
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_DOUBLE_EQ(c->Lines().Number("yfTotal", r), shares[r]);
+    EXPECT_DOUBLE_EQ(c->Lines().Number("costTotal", r), 8 + shares[r]);
+    EXPECT_DOUBLE_EQ(c->Lines().Number("costPrice", r), 8 + shares[r]);
+    EXPECT_EQ(c->Lines().Number("Price", r), 8);
+  }
+  EXPECT_EQ(fee(*c)->Value(), 10);
+  c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
+  c->Roles().payAmount->SetValue(4);
+  c->CheckBill(true);
+  c->SaveBill(true);
+  ASSERT_GT(c->BillId, 0);
+
+  EXPECT_EQ(held(kCloth), std::make_pair(6.0, 36.0));
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(3.0, 34.0));
+  EXPECT_EQ(stock(kCloth, kMain), std::make_pair(0.0, 0.0));
+  EXPECT_NEAR(payable(), owed + 6, 1e-9);
+  EXPECT_EQ(number(QString("SELECT toQty FROM djList WHERE id = %1").arg(issue)), 4);
+  EXPECT_EQ(number(QString("SELECT total FROM djindex WHERE id = %1").arg(c->BillId)), 10);
+
+  auto r = open<TfrmBillWWJGWGD>(c->BillId, "202103");
+  EXPECT_EQ(r->PageMode(), 2);
+  EXPECT_TRUE(r->IsReadOnly());
+  r->SelectGrid(0);
+  EXPECT_EQ(r->Lines().Number("qty", 0), 4);
+  EXPECT_EQ(r->Lines().Number("Total", 0), 24);
+  r->SelectGrid(1);
+  EXPECT_EQ(r->Lines().GoodsRows().size(), 3u);
+  EXPECT_DOUBLE_EQ(r->Lines().Number("yfTotal", 2), 3.34);
+  EXPECT_EQ(fee(*r)->Value(), 10);
+}
+
+// A draft saved, opened again and posted from there; then read back posted.
+TEST_F(Completion, DraftThenPostedThenReloaded) {
+  ScriptedDialogs dialogs;
+  auto c = form();
+  enter(*c, 5, {30});
+  c->CheckBill(false);
+  c->SaveBill(false);
+  const qint64 id = c->BillId;
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(held(kCloth), std::make_pair(10.0, 60.0));  // a draft moves nothing
+
+  auto d = open<TfrmBillWWJGWGD>(id, "202103");
+  EXPECT_EQ(d->PageMode(), 1);
+  d->SelectGrid(0);
+  EXPECT_EQ(d->Lines().Number("qty", 0), 5);
+  d->CheckBill(true);
+  d->SaveBill(true);
+  EXPECT_EQ(held(kCloth), std::make_pair(5.0, 30.0));
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(1.0, 30.0));
+  auto r = open<TfrmBillWWJGWGD>(d->BillId, "202103");
+  EXPECT_EQ(r->PageMode(), 2);
+}
+
+// Using more than the processor holds is refused by the server; the
+// materials grid, negated only inside the request, shows what was typed.
+TEST_F(Completion, AFailedSaveLeavesTheMaterialsAsTyped) {
+  ScriptedDialogs dialogs;
+  auto c = form();
+  line(*c, 0, kCloth, 12);
+  EXPECT_EQ(c->Lines().Number("Total", 0), 72);  // 12 at the average of 6
+  c->SelectGrid(1);
+  line(*c, 0, kShirt, 1);
+  c->Lines().SetCell("Total", 0, 72);
+  c->CalcRow("total", 0);
+  try {
+    c->SaveBill(true);
+    ADD_FAILURE() << "posted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("委外数量不足")) << e.message().toStdString();
+  }
+  c->SelectGrid(0);
+  EXPECT_EQ(c->Lines().Number("qty", 0), 12);
+  EXPECT_EQ(c->Lines().Number("Total", 0), 72);
+  EXPECT_EQ(held(kCloth), std::make_pair(10.0, 60.0));
+}
+
+// The checks of the fee, the amounts and the payment: which refuse a
+// draft, which only a posting.
+TEST_F(Completion, FeeAmountAndPaymentChecks) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    const char* what;
+    double finished, feeTotal, lineFee, paid, price;
+    bool posting;
+    const char* refusal;  // "" passes
+  };
+  const Case cases[] = {
+      {"fee not spread, draft", 24, 10, 9.99, 0, 24, false, "加工费用合计没有分配完成！"},
+      {"amounts unequal, draft", 23.99, 0, 0, 0, 23.99, false, ""},
+      {"amounts unequal, post", 23.99, 0, 0, 0, 23.99, true, "金额不等，请重新输入入库商品的金额！"},
+      {"paid beyond the fee", 24, 2, 2, 3, 24, true, "加工付款金额不能大于加工费合计！"},
+      {"price 0 declined", 24, 0, 0, 0, 0, true, "请输入第 1  行入库单价"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = form();
+    line(*c, 0, kCloth, 4);
+    c->SelectGrid(1);
+    line(*c, 0, kShirt, 1, k.price);
+    c->Lines().SetCell("Total", 0, k.finished);
+    c->Lines().SetCell("yfTotal", 0, k.lineFee);
+    c->SelectGrid(0);
+    c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
+    c->Roles().payAmount->SetValue(k.paid);
+    fee(*c)->SetValue(k.feeTotal);
+    if (k.price == 0) dialogs.answer(2);
+    try {
+      c->CheckBill(k.posting);
+      EXPECT_STREQ(k.refusal, "");
+    } catch (const bills::CheckFailure& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(k.refusal));
+    }
+  }
+  EXPECT_EQ(dialogs.last()->text, "第 1 行 您确定要 0 单价入库吗？");
+}
+
+// 自动分配 by quantity, in money: the rate 100 / 3 = 33.3333333333 gives
+// 33.33 twice and the last line the rest; a line of quantity 0 gets 0 and
+// the rest still goes to the last goods line; no quantity, no change.
+TEST_F(Completion, FeeSpreadByQuantity) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    double fee;
+    std::vector<double> qty;
+    std::vector<double> shares;
+  };
+  const Case cases[] = {
+      {100, {1, 1, 1}, {33.33, 33.33, 33.34}},
+      {10, {2, 0, 1}, {6.67, 0, 3.33}},
+      {1, {1, 1, 1}, {0.33, 0.33, 0.34}},
+      {5, {0, 0}, {7, 7}},  // untouched: the fee typed before stays
+  };
+  for (const Case& k : cases) {
+    auto c = form();
+    c->SelectGrid(1);
+    for (size_t i = 0; i < k.qty.size(); ++i) {
+      line(*c, int(i), kShirt, k.qty[i], 2);
+      c->Lines().SetCell("yfTotal", int(i), 7);
+    }
+    fee(*c)->SetValue(k.fee);
+    c->btnzdfpClick();
+    c->SelectGrid(1);
+    for (size_t i = 0; i < k.qty.size(); ++i) EXPECT_DOUBLE_EQ(c->Lines().Number("yfTotal", int(i)), k.shares[i]) << k.fee << " row " << i;
+  }
+}
+
+}  // namespace
+
+// The finished line as typed: the amount gives the price, the price the
+// amount, the fee only the receipt amount and price; the fee is kept as
+// money. 3 shirts.
+TEST(ProcessedGoodsRow, EachFieldFromTheOthers) {
+  using namespace tovrin::bills;
+  struct Case {
+    const char* field;
+    double price, total, fee;
+    double wantPrice, wantTotal, wantCost, wantCostPrice, wantFee;
+  };
+  const Case cases[] = {
+      {"total", 0, 30, 0, 10, 30, 30, 10, 0},
+      {"price", 4, 0, 0, 4, 12, 12, 4, 0},
+      {"yftotal", 4, 12, 1.5, 4, 12, 13.5, 4.5, 1.5},
+      {"yftotal", 4, 12, 1.125, 4, 12, 13.13, 4.376667, 1.13},
+  };
+  for (const Case& k : cases) {
+    MemoryLineTable t({"goodsid", "qty", "rate", "Price", "Total", "yfTotal", "costPrice", "costTotal", "lsPrice",
+                       "lsTotal", "outdate", "yxqdate", "sp_yxq"},
+                      1);
+    t.SetCell("goodsid", 0, 52);
+    t.SetCell("qty", 0, 3);
+    t.SetCell("Price", 0, k.price);
+    t.SetCell("Total", 0, k.total);
+    t.SetCell("yfTotal", 0, k.fee);
+    CalcContext ctx;
+    ctx.family = CalcFamily::ProcessedGoods;
+    ASSERT_TRUE(CalcRow(t, k.field, 0, ctx).computed);
+    EXPECT_DOUBLE_EQ(t.Number("Price", 0), k.wantPrice) << k.field;
+    EXPECT_DOUBLE_EQ(t.Number("Total", 0), k.wantTotal) << k.field;
+    EXPECT_DOUBLE_EQ(t.Number("costTotal", 0), k.wantCost) << k.field;
+    EXPECT_DOUBLE_EQ(t.Number("costPrice", 0), k.wantCostPrice) << k.field;
+    EXPECT_DOUBLE_EQ(t.Number("yfTotal", 0), k.wantFee) << k.field;
+  }
+  // a production date gives the expiry date after the shelf life
+  MemoryLineTable t({"goodsid", "qty", "Price", "Total", "yfTotal", "costTotal", "costPrice", "outdate", "yxqdate", "sp_yxq"}, 1);
+  t.SetCell("goodsid", 0, 52);
+  t.SetCell("qty", 0, 1);
+  t.SetCell("outdate", 0, "2015-01-01");
+  t.SetCell("sp_yxq", 0, 365);
+  CalcContext ctx;
+  ctx.family = CalcFamily::ProcessedGoods;
+  CalcRow(t, "outdate", 0, ctx);
+  EXPECT_EQ(t.Text("yxqdate", 0), "2016-01-01");
+}
