@@ -10,6 +10,7 @@
 #include "appserver/Auth.h"
 #include "appserver/Backup.h"
 #include "appserver/ClientSqlGuard.h"
+#include "appserver/OperationLog.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/ServerNames.h"
@@ -67,8 +68,9 @@ constexpr int kWriteAttempts = 3;  // a BEGIN that found the file busy (another 
 
 // Runs fn inside the request's transaction: a write is committed when the
 // reply is a success and the client is still there, rolled back otherwise.
+// A write of a `logged` request adds its line to the operation log first.
 template <typename Fn>
-Reply InTransaction(Session& s, Kind kind, Fn&& fn) {
+Reply InTransaction(Session& s, Kind kind, Fn&& fn, const Request* logged = nullptr) {
   if (kind == Kind::Read) {
     Session::Lease lease(s, Session::Access::Read);
     DbWatch& watch = lease.connection().watch;
@@ -109,6 +111,7 @@ Reply InTransaction(Session& s, Kind kind, Fn&& fn) {
     }
     if (watch.reason != StopReason::None) return Stopped(watch.reason, s, true);
     if (!r.ok()) return r;  // rolled back by the destructor
+    if (logged) WriteRequestLog(s.db(), s, *logged);
     if (s.abandoned && s.abandoned()) {
       tr->rollback();
       return Fail(QStringLiteral("客户端已断开连接，本次操作已撤销"));
@@ -189,7 +192,7 @@ Reply ExecUpdate(Session& s, const Request& r) {
       rep.result = int(std::min<qint64>(changes, INT32_MAX));
       return rep;
     });
-  });
+  }, &r);
 }
 
 Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind, Kind access) {
@@ -205,7 +208,7 @@ Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QSt
     rep.packet = c.packet();
     if (rep.result < 0 && rep.error.isEmpty()) rep.error = QStringLiteral("%1[%2]执行失败").arg(kind, key);
     return rep;
-  });
+  }, &r);
 }
 
 Reply GetProfileList(Session& s) {

@@ -170,11 +170,22 @@ void TfrmQPage::SetPickerLabels(const FilterDecl& filter, const FilterResult& re
 bool TfrmQPage::Fetch(const QString& proc, const ParamList& params) {
   ParamList send = params;  // the server's answer goes into the copy, never into the page's list
   sent_ = send.text();
+  return load([&] {
+    const int result = dmMain().ExecProcQuery(proc, send, cdsx());
+    if (result < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
+  });
+}
+
+bool TfrmQPage::FetchSql(const QString& sql) {
+  sent_ = sql;
+  return load([&] { dmMain().ExecQuery(sql, cdsx()); });
+}
+
+bool TfrmQPage::load(const std::function<void()>& request) {
   SetRowCount(0);
   ShowProgress(kQueryingText, 0, 100);
   try {
-    const int result = dmMain().ExecProcQuery(proc, send, cdsx());
-    if (result < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
+    request();
     LoadDatasetToGrid(cdsx(), true);
   } catch (const Error& e) {
     HideProgress();

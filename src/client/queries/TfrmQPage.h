@@ -5,6 +5,7 @@
 // the row styles by the first column, print errors shown, and opening a
 // page as a page of the main window.
 #include <QHash>
+#include <functional>
 
 #include "client/common/pages/fuXAbstract.h"
 #include "client/queries/ReportSpec.h"
@@ -80,6 +81,8 @@ class TfrmQPage : public TfrmXAbstract {
   // and the grid; the progress window closes in every case. A failure is
   // shown and gives false (the grid stays empty).
   bool Fetch(const QString& proc, const ParamList& params);
+  // The same for a client statement (ExecQuery).
+  bool FetchSql(const QString& sql);
   // The same for the tree dataset.
   bool FetchTree(const ParamList& params);
   // Writes a combo's index in the section of the page's own title.
@@ -90,6 +93,8 @@ class TfrmQPage : public TfrmXAbstract {
   void showEvent(QShowEvent* e) override;
 
  private:
+  bool load(const std::function<void()>& request);
+
   QHash<QString, ThjLabeledLabel*> labels_;
   QHBoxLayout* strip_ = nullptr;
   QString sent_;

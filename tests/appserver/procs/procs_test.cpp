@@ -206,6 +206,39 @@ TEST_F(ProcsTest, LogLayoutsAndRights) {
   EXPECT_FALSE(other.ok());
 }
 
+// Every request that wrote leaves one line of its own in the operation log,
+// in its transaction: reads, refused writes and the client's own log lines
+// leave none.
+TEST_F(ProcsTest, WritesLeaveTheirLineInTheOperationLog) {
+  auto clerk = login(QStringLiteral("2"));
+  AppServerApi api(*clerk);
+  const QString lines = QStringLiteral("SELECT logUserId, logMsgType, logMsgCont FROM syslog ORDER BY logId");
+  ASSERT_TRUE(api.execQuery(QStringLiteral("SELECT count(*) FROM djindex")).ok());
+  ParamList log;
+  log.setValue(QStringLiteral("logMsgType"), QStringLiteral("0"));
+  log.setEscaped(QStringLiteral("logMsgCont"), Q("打开窗口[进货单]"));
+  ASSERT_TRUE(api.execProc(QStringLiteral("p_sys_Up_Log"), log.text()).ok());
+  ParamList col;
+  col.setValue(QStringLiteral("UserId"), QStringLiteral("2"));
+  col.setEscaped(QStringLiteral("KeyName"), Q("进货单"));
+  col.setEscaped(QStringLiteral("Config"), QStringLiteral("[a]"));
+  ASSERT_TRUE(api.execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
+  col.setValue(QStringLiteral("UserId"), QStringLiteral("1"));  // refused: rolled back with its line
+  EXPECT_FALSE(api.execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
+  ASSERT_TRUE(api.execUpdate(QStringLiteral("UPDATE syspurview SET openCount = 0 WHERE userid = 2")).ok());
+  EXPECT_FALSE(api.execUpdate(QStringLiteral("UPDATE sysuser SET yxqdate = '' WHERE id = 2")).ok());
+  auto l = Query(lines);
+  ASSERT_EQ(l->recordCount(), 3);
+  const char* expected[] = {"打开窗口[进货单]", "执行存储过程[PX_Up_ColConfigure]",
+                            "修改数据[UPDATE syspurview SET openCount = 0 WHERE userid = 2]"};
+  int row = 0;
+  for (l->first(); !l->eof(); l->next(), ++row) {
+    EXPECT_EQ(l->field(0).asInteger(), 2);
+    EXPECT_EQ(l->field(2).asString(), Q(expected[row]));
+    EXPECT_EQ(l->field(1).asString(), row == 0 ? QStringLiteral("0") : QStringLiteral("3"));
+  }
+}
+
 TEST_F(ProcsTest, NavigationAndHistory) {
   std::vector<qint64> ids;
   for (int i = 0; i < 3; ++i) {
