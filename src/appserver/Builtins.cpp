@@ -7,6 +7,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/service/BillService.h"
 #include "common/Error.h"
 
 namespace tovrin::server {
@@ -15,7 +16,8 @@ namespace {
 
 // SetPassword: UserId (default: the session's operator), Password (the new
 // one, at least auth::kMinPasswordLength characters, taken as typed),
-// OldPassword (needed when operators change their own). An operator's own
+// OldPassword (needed when operators change their own; the holder of the
+// operators right sets those of operators without it). An operator's own
 // new password starts a new validity when passwords expire. The
 // administrator (operator 1) sets the passwords of others without it. Only
 // the Argon2id hash is stored; nothing of it comes back.
@@ -37,7 +39,11 @@ void SetPassword(ProcContext& c) {
   if (QString::number(id) == me) {
     if (!auth::VerifyPassword(stored, c.param(QStringLiteral("OldPassword"))))
       return c.fail(QStringLiteral("原密码不正确，密码没有修改"));
-  } else if (me != QLatin1String("1")) {
+  } else if (me != QLatin1String("1") &&
+             (id == 1 || !bills::HasRight(c.db(), me, QStringLiteral("500402")) ||
+              bills::HasRight(c.db(), QString::number(id), QStringLiteral("500402")))) {
+    // the holder of the operators right sets the passwords of the operators
+    // without it; the administrator's and theirs only the administrator
     return c.fail(QStringLiteral("只有系统管理员可以设置其他操作员的密码"));
   }
   const QString password = c.param(QStringLiteral("Password"));

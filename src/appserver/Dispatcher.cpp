@@ -14,6 +14,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/ServerNames.h"
+#include "appserver/rights/ProcRights.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
 #include "appserver/sql/Translator.h"
@@ -199,6 +200,7 @@ Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QSt
   ProcHandler h = ProcRegistry::instance().find(key);
   if (!h) return Fail(QStringLiteral("应用服务器上不存在%1[%2]").arg(kind, key));
   return InTransaction(s, access, [&] {
+    rights::RequireProcRight(s.db(), s.operatorId(), key);
     ProcContext c(s.db(), s, r);
     h(c);
     Reply rep;

@@ -324,32 +324,10 @@ void Operators(sqlite3* db) {
   // the clerk starts with the administrator's initial password (the
   // server's setting); only the hash is copied
   ExecOrThrow(db, QStringLiteral("INSERT INTO sysuser(id, password, yxqdate) SELECT 2, password, '' FROM sysuser WHERE id = 1"));
-  // the menu: every document type's module with its post, draft and print actions
-  Statement menu(db, QStringLiteral("INSERT INTO sysMenu(id, code, name, par_id, sonnum, hide, isBtn, leveal, ordercode, module) "
-                                    "VALUES(?1, ?2, ?3, ?4, 0, 0, ?5, ?6, ?2, ?7)"));
-  qint64 id = 0;
+  // the menu rights come from the catalogue
   QHash<QString, qint64> ids;
-  auto add = [&](const QString& code, const QString& name, qint64 parent, bool button, const QString& module) {
-    menu.reset();
-    menu.bind(1, V(++id)).bind(2, code).bind(3, name).bind(4, V(parent)).bind(5, V(button ? 1 : 0)).bind(6, V(button ? 2 : 1));
-    menu.bind(7, module);
-    menu.step();
-    ids.insert(code, id);
-    return id;
-  };
-  for (int t : bills::AllTypes()) {
-    const QString m = QString::number(bills::ModuleOfType(t));
-    if (ids.contains(m)) continue;
-    const qint64 p = add(m, bills::CaptionOfType(t), 0, false, QStringLiteral("2"));
-    add(m + QStringLiteral("01"), QStringLiteral("过账"), p, true, QStringLiteral("2"));
-    add(m + QStringLiteral("02"), QStringLiteral("存为草稿"), p, true, QStringLiteral("2"));
-    add(m + QStringLiteral("03"), QStringLiteral("打印"), p, true, QStringLiteral("2"));
-  }
-  for (auto [code, name] : std::vector<std::pair<const char*, const char*>>{
-           {"1001", "商品信息"}, {"1002", "往来单位"}, {"1003", "职员信息"}, {"3001", "库存状况"}, {"6005", "查看往来余额"},
-           {"200201", "红冲作废"}, {"500402", "操作员授权"}})
-    if (!ids.contains(QLatin1String(code))) add(QLatin1String(code), QString::fromUtf8(name), 0, false, QStringLiteral("1"));
-  ExecOrThrow(db, QStringLiteral("UPDATE sysMenu SET sonnum = (SELECT count(*) FROM sysMenu AS c WHERE c.par_id = sysMenu.id)"));
+  Statement menu(db, QStringLiteral("SELECT code, id FROM sysMenu"));
+  while (menu.step()) ids.insert(menu.text(0), menu.integer(1));
   // the clerk: sales (post and draft), purchase receipts as drafts only,
   // the goods and partner lists, the stock report
   Statement pv(db, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj, ishide, isbtn, leveal) "

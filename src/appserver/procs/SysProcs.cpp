@@ -15,18 +15,31 @@ namespace tovrin::server::procs {
 
 namespace {
 
-// p_sys_Get_purview: userid (whose rights), optional type (a right group:
-// its menu module). Rows: id, code, name, isbj, hide, isbtn, leveal.
-// Reading another operator's rights takes the rights dialog's module.
+// p_sys_Get_purview: userid (whose rights; default the operator's own).
+// Without type: the operator's grant rows (id, code, name, isbj, hide,
+// isbtn, leveal), the rights the main window loads. With type (a right
+// type, 1 all): the catalogue's main rights of that type (id = the right's
+// sysMenu id, code, name, isbj = granted to userid), or with code the
+// detail rights of the main right of that code. Reading another operator's
+// rights takes the operators right.
 void GetPurview(ProcContext& c) {
   QString user = c.param(QStringLiteral("userid")).trimmed();
   if (user.isEmpty()) user = c.operatorId();
   if (ToInt(user) != ToInt(c.operatorId()) && !bills::HasRight(c.db(), c.operatorId(), QStringLiteral("500402")))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  const QString type = c.param(QStringLiteral("type")).trimmed();
+  if (!type.isEmpty()) {
+    const QString code = c.param(QStringLiteral("code")).trimmed();
+    Answer(c,
+           QStringLiteral("SELECT m.id, m.code, m.name, CASE WHEN ?1 = 1 OR EXISTS(SELECT 1 FROM syspurview AS p WHERE "
+                          "p.userid = ?1 AND p.code = m.code AND (p.isbj = 1 OR p.ishide = 1)) THEN 1 ELSE 0 END AS isbj "
+                          "FROM sysMenu AS m WHERE ((?2 = '' AND m.par_id = 0) OR m.par_id = (SELECT k.id FROM sysMenu AS k "
+                          "WHERE k.code = ?2)) AND (?3 = '1' OR m.module = ?3) ORDER BY m.ordercode, m.id"),
+           {V(ToInt(user)), Value(code), Value(QString::number(ToInt(type)))});
+    return;
+  }
   Where w;
   w.add(QStringLiteral("p.userid = ?"), {V(ToInt(user))});
-  const QString type = c.param(QStringLiteral("type")).trimmed();
-  if (!type.isEmpty() && ToInt(type) != 1) w.add(QStringLiteral("m.module = ?"), {Value(type)});
   Answer(c,
          QStringLiteral("SELECT p.id, p.code, ifnull(m.name, '') AS name, p.isbj, p.ishide AS hide, p.isbtn, p.leveal, "
                         "p.isCYGN, p.menuid FROM syspurview AS p LEFT JOIN sysMenu AS m ON m.id = p.menuid") +
@@ -99,7 +112,9 @@ void UpDataRow(ProcContext& c) {
   const QString name = unescapeValue(c.required(QStringLiteral("Name"))).trimmed();
   if (name.isEmpty()) throw Error(QStringLiteral("缺少参数[Name]"));
   const QString value = unescapeValue(c.param(QStringLiteral("DefValue"))).trimmed();
-  if (name != QStringLiteral("自动备份日期") && !bills::HasRight(c.db(), c.operatorId(), QStringLiteral("500401")))
+  // the password validity belongs to the operators dialog
+  const QString right = name == QStringLiteral("密码有效期天数") ? QStringLiteral("500402") : QStringLiteral("500401");
+  if (name != QStringLiteral("自动备份日期") && !bills::HasRight(c.db(), c.operatorId(), right))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
   Statement up(c.db(), QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
   up.bind(1, name).bind(2, value);

@@ -1,5 +1,7 @@
 #include "appserver/schema/Schema.h"
 
+#include "appserver/rights/RightCatalogue.h"
+
 #include <sqlite3.h>
 
 #include <QHash>
@@ -480,7 +482,16 @@ QString TreePathsSql(const QString& table, bool withLevels) {
 
 int CurrentVersion() { return int(steps().size()); }
 
-bool Migrate(sqlite3* db, QString* error) { return MigrateTo(db, CurrentVersion(), error); }
+bool Migrate(sqlite3* db, QString* error) {
+  if (!MigrateTo(db, CurrentVersion(), error)) return false;
+  // the rights catalogue follows the program's modules
+  if (!exec(db, "BEGIN IMMEDIATE", error)) return false;
+  if (!rights::EnsureCatalogue(db, error)) {
+    exec(db, "ROLLBACK", nullptr);
+    return false;
+  }
+  return exec(db, "COMMIT", error);
+}
 
 bool MigrateTo(sqlite3* db, int target, QString* error) {
   if (target < 0 || target > CurrentVersion()) {

@@ -35,12 +35,15 @@ TEST(Schema, MigratesFromNothingAndAgain) {
   ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
   EXPECT_EQ(version(d.db), CurrentVersion());
   for (const char* t : {"sysData", "sysConf", "sysdjb", "baseFieldNames", "sysColConfigure", "sysMessage", "sysperiod",
-                        "sysbillNo", "sysuser", "syspurview", "sysMenu", "basegoods", "baseGoodsUnit", "baseGoodsStock",
+                        "sysbillNo", "sysuser", "syspurview", "basegoods", "baseGoodsUnit", "baseGoodsStock",
                         "baseGoodsWarn", "baseGoodsPrice", "baseWLDW", "baseZY", "baseCK", "baseBM", "baseKM",
                         "baseCuXiao", "baseKuCunChaXun", "djindex", "djList", "djKmDetail", "baseGoodsFlow"}) {
     EXPECT_TRUE(HasTable(t)) << t;
     EXPECT_EQ(d.value(QStringLiteral("SELECT count(*) FROM %1").arg(t).toUtf8().constData()), "0") << t;
   }
+  // the rights catalogue: one row per right, none granted yet
+  EXPECT_EQ(d.value("SELECT name FROM sysMenu WHERE code = '500402'"), "操作员授权");
+  EXPECT_EQ(d.value("SELECT count(*) FROM sysMenu WHERE par_id = (SELECT id FROM sysMenu WHERE code = '2004')"), "3");
   // columns the documents and procedures work with
   for (const char* c : {"dj_state", "djType", "isred", "isOver", "wldw_id", "IntoStock_id", "rec_id", "inputid5"})
     EXPECT_EQ(KindOfColumn("DJINDEX", c), ColumnKind::Number) << c;
@@ -57,6 +60,7 @@ TEST(Schema, MigratesFromNothingAndAgain) {
   d.exec("INSERT INTO basegoods(id, code) VALUES(7, 'A7')");
   ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
   EXPECT_EQ(d.value("SELECT code FROM basegoods WHERE id = 7"), "A7");
+  EXPECT_EQ(d.value("SELECT count(*) FROM sysMenu WHERE code = '500402'"), "1");
   EXPECT_EQ(version(d.db), CurrentVersion());
 }
 

@@ -46,6 +46,7 @@
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/GridModel.h"
+#include "support/FixtureSql.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -339,6 +340,8 @@ TEST_F(ReportPagesTest, CostFiguresAreMaskedWithoutTheCostRight) {
 // the administrator.
 TEST_F(ReportPagesTest, DrillDownPagesTakeTheOpenersRights) {
   logIn("2");
+  // the server runs the purchase reports only for a holder of one of their rights
+  test::FixtureSql(dmMain().AppServer(), QStringLiteral("INSERT INTO syspurview(userid, code, isbj) VALUES(2, '300301', 1)"));
   struct Case {
     QStringList rights;
     bool print, exportRight;
@@ -364,6 +367,7 @@ TEST_F(ReportPagesTest, DrillDownPagesTakeTheOpenersRights) {
     EXPECT_EQ(ledger->HasPageRight(kExportRight), c.exportRight);
   }
   MenuRights().Clear();
+  test::FixtureSql(dmMain().AppServer(), QStringLiteral("DELETE FROM syspurview WHERE userid = 2 AND code = '300301'"));
 }
 
 // The demonstration set holds a receipt reversed in red within the default
