@@ -77,6 +77,8 @@ QString LineSelect() {
 // reversed nor red-word; isOver; summery; code; wldw_id; djtype;
 // intoStock_id; OutStock_id; billid), wldwStr/zyStr/ckStr/bmStr (id),
 // GoodsStr (id: documents holding the goods).
+}  // namespace
+
 Where DocumentFilter(const ProcContext& c) {
   Where w;
   const QString state = c.param(QStringLiteral("dj_state")).trimmed();
@@ -127,6 +129,8 @@ Where DocumentFilter(const ProcContext& c) {
     w.add(QStringLiteral("EXISTS(SELECT 1 FROM djList AS gl WHERE gl.id = a.id AND gl.goodsid = ?)"), {V(goods)});
   return w;
 }
+
+namespace {
 
 void GetDJIndex(ProcContext& c) {
   // a request for one document names it by a positive id; anything else is

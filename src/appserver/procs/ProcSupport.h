@@ -41,6 +41,11 @@ class Where {
 // purview row with isbj = 0); empty for the administrator.
 QString AllowedBy(const QString& purviewTable, const QString& idExpr, const QString& operatorId);
 
+// The conditions of a document list over djindex aliased a (dj_state,
+// djStr, dates, filter, the partner, employee, warehouse, department and
+// goods keys), as P_JXC_DJ_GetDJIndex reads them.
+Where DocumentFilter(const ProcContext& c);
+
 // Runs the query and puts the result packet into the reply.
 void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds = {});
 

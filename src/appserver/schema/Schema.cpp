@@ -417,6 +417,8 @@ const std::vector<Step>& steps() {
                         addColumnsSql({"baseGoodsPrice", "buydiscount:R salediscount:R"}),
                     e);
       },
+      // 17 -> 18: what an invoice line invoices of its source line: quantity and price
+      [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djList", "kpqty:R kpPrice:R"}), e); },
   };
   return s;
 }

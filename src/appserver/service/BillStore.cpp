@@ -10,6 +10,7 @@
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
 #include "appserver/service/BillSupport.h"
+#include "appserver/service/Invoicing.h"
 #include "appserver/service/Settlement.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -104,6 +105,7 @@ class BillStore {
     completeLines();
     checkHasLines();
     checkSettlement();
+    checkInvoicing();
     assignNumber();
     stampHeader();
     const qint64 id = old_.id > 0 ? updateHeader() : insertHeader();
@@ -333,6 +335,31 @@ class BillStore {
           rows.push_back({RowInt(r, ix_.sId), RowNum(r, ix_.lineTotal)});
     const int ixTotal = headIx("total");
     CheckSettlement(db_, type_, old_.id, partner_, head_[ixTotal].isNull() ? 0.0 : head_[ixTotal].toDouble(), rows);
+  }
+
+  // An invoice takes no more of its sources than is open; its lines are
+  // stored with their source's sign, its total is what it invoices.
+  void checkInvoicing() {
+    if (!IsInvoicing(type_)) return;
+    const int kp = LineIx(cat_, "kpTotal"), kpQty = LineIx(cat_, "kpqty");
+    std::vector<InvoicedRow> rows;
+    std::vector<Row*> stored;
+    int rowNo = 0;
+    for (Row& r : set1_.rows) {
+      ++rowNo;
+      if (RowInt(r, ix_.sId) <= 0) continue;
+      rows.push_back({rowNo, RowInt(r, ix_.sId), InvoicesGoods(type_) ? RowInt(r, ix_.sOrder) : 0, RowNum(r, kpQty),
+                      RowNum(r, kp)});
+      stored.push_back(&r);
+    }
+    CheckInvoicing(db_, type_, old_.id, rows);
+    double total = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      (*stored[i])[kp] = D(R4(rows[i].total));
+      (*stored[i])[kpQty] = D(rows[i].qty);
+      total += rows[i].total;
+    }
+    setHead("total", D(R4(total)));
   }
 
   // The accounts of a receipt's or payment's lines are its settlement rows:

@@ -1,5 +1,6 @@
 #include "client/bills/finance/SettlementRules.h"
 
+#include "client/bills/Allocation.h"
 #include "common/Numbers.h"
 
 namespace tovrin::bills {
@@ -29,24 +30,7 @@ QString OverSettlementRefusal(const SettlementFigures& f) {
 }
 
 void AutoAllocate(ILineTable& docs, Money amount) {
-  for (int r = 0; r < docs.RowCount(); ++r) {
-    if (docs.Id(settle::DocumentId, r) == 0) continue;
-    const Money ye = M(docs.Number(settle::Balance, r));
-    if (ye > Money()) continue;
-    docs.SetCell(settle::Settled, r, Value(ye.toDouble()));
-    amount -= ye;
-  }
-  for (int r = 0; r < docs.RowCount(); ++r) {
-    if (docs.Id(settle::DocumentId, r) == 0) continue;
-    const Money ye = M(docs.Number(settle::Balance, r));
-    if (ye <= Money()) continue;
-    if (ye > amount) {
-      docs.SetCell(settle::Settled, r, Value(amount.toDouble()));
-      return;
-    }
-    docs.SetCell(settle::Settled, r, Value(ye.toDouble()));
-    amount -= ye;
-  }
+  AllocateInOrder(docs, amount, {settle::DocumentId, settle::Balance, settle::Settled});
 }
 
 bool ToggleTick(ILineTable& docs, int row, Money amount) {

@@ -1,0 +1,52 @@
+#pragma once
+// Invoicing (进货开票 / 销售开票, by document 67 / 69, by goods 68 / 70):
+// what posted purchase-side and sales-side documents and their goods lines
+// amount to, what posted invoices took of them, and the refusal of an
+// invoice that takes more than is open. Amounts and quantities carry the
+// source's sign: a return (or an exchange whose outgoing side weighs more)
+// is a credit with negative figures. Internal to src/appserver/service and
+// the invoicing procedure.
+#include <QString>
+#include <vector>
+
+struct sqlite3;
+
+namespace tovrin::server::bills::detail {
+
+inline bool IsInvoicing(int type) { return type >= 67 && type <= 70; }
+inline bool InvoicesGoods(int type) { return type == 68 || type == 70; }
+inline bool InvoicesSales(int type) { return type == 69 || type == 70; }
+// The source types of a side (purchase: 5, 6, 7, 37, 46; sales: 1, 2, 3, 40, 44).
+const std::vector<qint64>& InvoicedSourceTypes(bool sales);
+
+// SQL expressions (aliases given by the caller):
+// the sign of a source type (-1 for the returns);
+QString SourceSignSql(const QString& typeExpr);
+// the signed amount of a source document (its goods lines' taxTotalSum);
+QString DocumentAmountSql(const QString& docAlias);
+// what posted, unreversed invoices other than `exceptExpr` took of a
+// source document (any invoicing type) or of a source line (by goods only):
+// `field` kpTotal or kpqty.
+QString InvoicedOnDocumentSql(const QString& docIdExpr, const QString& exceptExpr);
+QString InvoicedOnLineSql(const QString& field, const QString& lineIdExpr, const QString& exceptExpr);
+
+// One line of an invoice being saved. In: the amount and quantity as the
+// request carries them (credits travel as positive figures). Out: both
+// with the sign of their source, as they are stored.
+struct InvoicedRow {
+  int rowNo = 0;
+  qint64 document = 0;  // s_id
+  qint64 line = 0;      // s_orderid (by goods)
+  double qty = 0;
+  double total = 0;
+};
+
+// Checks every row against its source: a posted, unreversed document of
+// the invoice's side (by goods: one of its goods lines), an amount that is
+// not 0, and neither the amount nor (by goods) the quantity beyond what is
+// still open, counting the rows before it in the same invoice; the
+// document's whole open amount bounds its lines together. Gives the rows
+// their source's sign. Raises the first refusal.
+void CheckInvoicing(sqlite3* db, int type, qint64 self, std::vector<InvoicedRow>& rows);
+
+}  // namespace tovrin::server::bills::detail

@@ -1,0 +1,131 @@
+// The invoicing forms against the stand-in: a pull through the picker, the
+// allocation, saving and reading back; the credit line's sign in the grid;
+// by goods only the ticked lines are taken.
+#include "client/bills/purchase/PurchaseFixture.h"
+
+#include "client/bills/invoice/InvoiceForms.h"
+#include "client/bills/invoice/InvoiceRules.h"
+#include "client/common/dialogs/DialogHook.h"
+
+namespace tovrin::test {
+
+namespace {
+
+using namespace bills::invoice;
+
+struct InvoiceFormsTest : PurchaseFixture {
+  // Posts a goods document of the supplier: one line per (qty, price).
+  qint64 post(int type, const std::vector<std::pair<double, double>>& lines) {
+    DataSet ds;
+    for (const char* f : {"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"})
+      ds.addFieldDef(QString::fromUtf8(f), FieldType::String, 60);
+    ds.createDataSet();
+    for (const auto& [qty, price] : lines) {
+      const QString total = QString::number(qty * price);
+      ds.appendRecord({Value(QString::number(goods)), Value(QString::number(unit)), Value(QString::number(qty)),
+                       Value(QString::number(price)), Value(total), Value(total)});
+    }
+    ParamList p;
+    p.setValue("date", QDate::currentDate().toString("yyyy-MM-dd"));
+    p.setValue("djType", type);
+    p.setValue("wldw_id", supplier);
+    p.setValue(type == 6 ? "OutStock_id" : "IntoStock_id", warehouse);
+    p.setValue("OldBillid", 0);
+    return dmMain().ExecService("THJService", "SaveToDB", p, Value::packet(ds.toPacket()));
+  }
+  // The figures of a column over the lines that name a source.
+  static std::vector<double> column(TfrmBillAbstract& f, const QString& field) {
+    std::vector<double> v;
+    for (int r = 0; r < f.Lines().RowCount(); ++r)
+      if (f.Lines().Id(SourceId, r) > 0) v.push_back(f.Lines().Number(field, r));
+    return v;
+  }
+};
+
+TEST_F(InvoiceFormsTest, ByDocumentPullAllocateSaveAndReload) {
+  const qint64 a = post(5, {{100, 8}}), b = post(6, {{10, 10}}), c = post(5, {{50, 10}});
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  ASSERT_GT(c, 0);
+  auto f = open<TfrmBillJHKPADJ>(0, "4301");
+  header(*f);
+  const QString number = f->edBillCode()->Text();
+  ScriptedDialogs d;
+  d.answerTexts({"2000-01-01", "2099-12-31"});
+  d.answerTexts({code(a), code(b), code(c)});
+  ASSERT_TRUE(f->btnjhddClick());
+  EXPECT_EQ(f->edBillCode()->Text(), number);
+  EXPECT_EQ(column(*f, Open), (std::vector<double>{800, -100, 500}));
+  // the invoice of 1000 spread over them
+  f->edkpje()->SetValue(1000);
+  f->btnzdfpClick();
+  EXPECT_EQ(column(*f, Amount), (std::vector<double>{800, -100, 300}));
+  EXPECT_EQ(column(*f, Rest), (std::vector<double>{0, 0, 200}));
+  EXPECT_DOUBLE_EQ(f->edkpje()->Value(), 1000);
+  f->edfjsm()->SetText(" FP-7 ");
+  f->CheckBill(true);
+  f->SaveBill(true);
+  ASSERT_GT(f->BillId, 0);
+  // the credit was flipped only in the request
+  EXPECT_EQ(column(*f, Amount), (std::vector<double>{800, -100, 300}));
+  EXPECT_EQ(text(QString("SELECT comment FROM djindex WHERE id = %1").arg(f->BillId)), "FP-7");
+
+  auto g = open<TfrmBillJHKPADJ>(f->BillId, "4301");
+  EXPECT_EQ(g->PageMode(), 2);
+  EXPECT_TRUE(g->IsReadOnly());
+  EXPECT_EQ(column(*g, Amount), (std::vector<double>{800, -100, 300}));
+  EXPECT_EQ(column(*g, Rest), (std::vector<double>{0, 0, 200}));
+
+  // a draft of the rest, read back as a draft
+  auto h = open<TfrmBillJHKPADJ>(0, "4301");
+  header(*h);
+  d.answerTexts({"2000-01-01", "2099-12-31"});
+  d.answerTexts({code(c)});
+  ASSERT_TRUE(h->btnjhddClick());
+  EXPECT_EQ(column(*h, Amount), (std::vector<double>{200}));
+  // more than is open is refused before it is sent
+  h->Lines().SetCell(Amount, 0, 201);
+  h->CalcRow("kptotal", 0);
+  h->edfjsm()->SetText("FP-8");
+  try {
+    h->CheckBill(true);
+    ADD_FAILURE() << "over-invoicing passed";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "第 1 行本次开票金额不能超过未开票金额！");
+  }
+  h->Lines().SetCell(Amount, 0, 200);
+  h->CalcRow("kptotal", 0);
+  h->SaveBill(false);
+  auto k = open<TfrmBillJHKPADJ>(h->BillId, "4301");
+  EXPECT_EQ(k->PageMode(), 1);
+  EXPECT_EQ(column(*k, Amount), (std::vector<double>{200}));
+}
+
+TEST_F(InvoiceFormsTest, ByGoodsTakesOnlyTheTickedLines) {
+  const qint64 r = post(5, {{10, 5}, {4, 25}});
+  ASSERT_GT(r, 0);
+  auto f = open<TfrmBillJHKPASP>(0, "4302");
+  header(*f);
+  ScriptedDialogs d;
+  d.answerTexts({"2000-01-01", "2099-12-31"});
+  d.answerTexts({code(r)});
+  d.answerTexts({"2"});  // the second line stays ticked
+  ASSERT_TRUE(f->btnjhddClick());
+  EXPECT_EQ(column(*f, Amount), (std::vector<double>{100}));
+  EXPECT_EQ(column(*f, Qty), (std::vector<double>{4}));
+  // typing a quantity prices it at the line's price
+  f->Lines().SetCell(Qty, 0, 3);
+  f->GridEditValueChanged(0, "kpqty");
+  EXPECT_EQ(column(*f, Amount), (std::vector<double>{75}));
+  EXPECT_EQ(column(*f, RestQty), (std::vector<double>{1}));
+  EXPECT_DOUBLE_EQ(f->edkpje()->Value(), 75);
+  f->edfjsm()->SetText("FP-9");
+  f->CheckBill(true);
+  f->SaveBill(true);
+  auto g = open<TfrmBillJHKPASP>(f->BillId, "4302");
+  EXPECT_EQ(column(*g, Qty), (std::vector<double>{3}));
+  EXPECT_EQ(column(*g, Amount), (std::vector<double>{75}));
+}
+
+}  // namespace
+}  // namespace tovrin::test
