@@ -17,6 +17,7 @@
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/procs/BaseRules.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -34,15 +35,19 @@ struct BaseKind {
   QString module;    // list module; rights <module>01 add, 02 change, 03 delete
   QString stamp;     // sysData stamp moved by a change; empty: none
   QString purview;   // the operators' restrictions of the kind
+  int rule;          // the sysConf row of its uniqueness rule
 };
 
 const BaseKind kGoods{"basegoods", QStringLiteral("商品"), QStringLiteral("1001"), QStringLiteral("spUpdateDate"),
-                      QStringLiteral("baseGoodsPurview")};
+                      QStringLiteral("baseGoodsPurview"), kGoodsRule};
 const BaseKind kPartner{"baseWLDW", QStringLiteral("单位"), QStringLiteral("1003"), QStringLiteral("wldwUpdateDate"),
-                        QStringLiteral("baseWLDWPurview")};
-const BaseKind kEmployee{"baseZY", QStringLiteral("职员"), QStringLiteral("1002"), QString(), QStringLiteral("baseZYPurview")};
-const BaseKind kWarehouse{"baseCK", QStringLiteral("仓库"), QStringLiteral("1004"), QString(), QStringLiteral("baseCKPurview")};
-const BaseKind kDepartment{"baseBM", QStringLiteral("部门"), QStringLiteral("1005"), QString(), QStringLiteral("baseBMPurview")};
+                        QStringLiteral("baseWLDWPurview"), kPartnerRule};
+const BaseKind kEmployee{"baseZY", QStringLiteral("职员"), QStringLiteral("1002"), QString(), QStringLiteral("baseZYPurview"),
+                        kEmployeeRule};
+const BaseKind kWarehouse{"baseCK", QStringLiteral("仓库"), QStringLiteral("1004"), QString(), QStringLiteral("baseCKPurview"),
+                         kWarehouseRule};
+const BaseKind kDepartment{"baseBM", QStringLiteral("部门"), QStringLiteral("1005"), QString(), QStringLiteral("baseBMPurview"),
+                          kDepartmentRule};
 
 QString T(const BaseKind& k) { return QString::fromLatin1(k.table); }
 
@@ -185,11 +190,19 @@ qint64 SaveTreeRecord(ProcContext& c, const BaseKind& k) {
   if (code.isEmpty()) throw Error(k.caption + QStringLiteral("编号不能为空！"));
   if (fullname.isEmpty()) throw Error(k.caption + QStringLiteral("全名不能为空！"));
   if (name.isEmpty()) name = fullname;
-  {
+  // the kind's rule: what may repeat among the records that are not deleted
+  const Uniqueness unique = UniquenessOf(db, k.rule);
+  if (unique != Uniqueness::NameOnly) {
     Statement st(db, QStringLiteral("SELECT fullname FROM %1 WHERE code = ?1 AND del = 0 AND id <> ?2 LIMIT 1").arg(T(k)));
     st.bind(1, code).bind(2, V(id));
     if (st.step())
       throw Error(QStringLiteral("%1编号[%2]已经被[%3]使用，请重新输入！").arg(k.caption, code, st.text(0)));
+  }
+  if (unique != Uniqueness::CodeOnly) {
+    Statement st(db, QStringLiteral("SELECT code FROM %1 WHERE fullname = ?1 AND del = 0 AND id <> ?2 LIMIT 1").arg(T(k)));
+    st.bind(1, fullname).bind(2, V(id));
+    if (st.step())
+      throw Error(QStringLiteral("%1全名[%2]已经被编号为[%3]的%1使用，请重新输入！").arg(k.caption, fullname, st.text(0)));
   }
   const QString pym = Text(c, QStringLiteral("pym"));
   const QString comment = Text(c, QStringLiteral("comment"));
@@ -326,7 +339,7 @@ Unit UnitOf(const FilterString& f) {
 }
 
 void CheckBarcode(sqlite3* db, qint64 goodsId, const QString& barcode) {
-  if (barcode.isEmpty()) return;
+  if (barcode.isEmpty() || BarcodesMayRepeat(db)) return;
   Statement st(db, QStringLiteral("SELECT g.fullname FROM baseGoodsUnit AS u JOIN basegoods AS g ON g.id = u.Goodsid "
                                   "WHERE u.Barcode = ?1 AND u.Goodsid <> ?2 AND g.del = 0 UNION ALL "
                                   "SELECT fullname FROM basegoods WHERE BarCode = ?1 AND id <> ?2 AND del = 0 LIMIT 1"));
