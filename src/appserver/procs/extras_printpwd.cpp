@@ -8,6 +8,8 @@
 //                             PasswordOK 1/0. The password is not echoed.
 //   P_sys_SetPrintPassword    djType, Password (empty clears it); the
 //                             administrator only.
+//   p_sys_Get_PrintLimits, p_sys_Up_PrintLimits: the print-count dialog's
+//                             rules with the passwords (below).
 //
 // Older account sets kept the value in clear, or hashed it lower-cased
 // (then it matched regardless of case): both still open with the right
@@ -20,12 +22,14 @@
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/service/BillService.h"
 #include "common/Error.h"
 
 namespace tovrin::server::procs {
 namespace {
 
 const QLatin1String kTyped("typed:");
+const QString kPrintLimitsRight = QStringLiteral("4009");
 
 bool IsLegacyHash(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
 
@@ -89,9 +93,65 @@ void SetPrintPassword(ProcContext& c) {
   c.setResult(1);
 }
 
+// p_sys_Get_PrintLimits  ids ("5,6,..."): the print rules of those types:
+//                        id, fullname, printisCheck, printNumSum and
+//                        hasPassword (1 when a password is kept; never the
+//                        password). Needs the print-count right (4009).
+// p_sys_Up_PrintLimits   n and per row i (1..n) id<i>, chk<i> (1/0), max<i>,
+//                        pwd<i> (escapeValue; empty: with control the kept
+//                        password stays, without control it is cleared).
+//                        Every row is checked before anything is written.
+void GetPrintLimits(ProcContext& c) {
+  if (!bills::HasRight(c.db(), c.operatorId(), kPrintLimitsRight)) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  Where w;
+  w.in(QStringLiteral("id"), IdList(c.param(QStringLiteral("ids"))));
+  Answer(c,
+         QStringLiteral("SELECT id, ifnull(fullname, '') AS fullname, ifnull(printisCheck, 0) AS printisCheck, "
+                        "ifnull(printNumSum, 0) AS printNumSum, CASE WHEN ifnull(printPassword, '') = '' THEN 0 ELSE 1 END "
+                        "AS hasPassword FROM sysdjb") +
+             w.sql() + QStringLiteral(" ORDER BY id"),
+         w.binds());
+}
+
+void UpPrintLimits(ProcContext& c) {
+  c.setEchoInput(false);
+  if (!bills::HasRight(c.db(), c.operatorId(), kPrintLimitsRight)) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  struct Row {
+    int type;
+    bool check;
+    qint64 max;
+    QString password;
+  };
+  std::vector<Row> rows;
+  const qint64 n = ToInt(c.param(QStringLiteral("n")));
+  for (qint64 i = 1; i <= n; ++i) {
+    const QString k = QString::number(i);
+    Row r{int(ToInt(c.param(QStringLiteral("id") + k))), ToInt(c.param(QStringLiteral("chk") + k)) == 1,
+          ToInt(c.param(QStringLiteral("max") + k)), unescapeValue(c.param(QStringLiteral("pwd") + k))};
+    QString stored;
+    Statement st(c.db(), QStringLiteral("SELECT ifnull(printPassword, '') FROM sysdjb WHERE id = ?1"));
+    st.bind(1, V(r.type));
+    if (!st.step()) throw Error(QStringLiteral("单据类型[%1]不存在").arg(r.type));
+    stored = st.text(0);
+    if (r.check && r.max < 1) throw Error(QStringLiteral("第 %1 行设置了控制 打印次数不能小于 1").arg(i));
+    if (r.check && r.password.isEmpty() && stored.isEmpty())
+      throw Error(QStringLiteral("第 %1 行设置了控制 打印密码不能为空").arg(i));
+    rows.push_back(r);
+  }
+  for (const Row& r : rows) {
+    Statement up(c.db(), QStringLiteral("UPDATE sysdjb SET printisCheck = ?2, printNumSum = ?3 WHERE id = ?1"));
+    up.bind(1, V(r.type)).bind(2, V(r.check ? 1 : 0)).bind(3, V(r.check ? r.max : 0));
+    up.step();
+    if (!r.password.isEmpty() || !r.check) StoreHash(c, r.type, r.check ? r.password : QString());
+  }
+  c.setResult(int(rows.size()));
+}
+
 }  // namespace
 
 TOVRIN_REGISTER_PROC("P_sys_CheckPrintPassword", CheckPrintPassword);
 TOVRIN_REGISTER_PROC("P_sys_SetPrintPassword", SetPrintPassword);
+TOVRIN_REGISTER_PROC("p_sys_Get_PrintLimits", GetPrintLimits);
+TOVRIN_REGISTER_PROC("p_sys_Up_PrintLimits", UpPrintLimits);
 
 }  // namespace tovrin::server::procs

@@ -1,0 +1,180 @@
+// Print counts and approval levels of the document types against the
+// in-process stand-in: the print password stays on the server, the levels
+// set here are the ones the approval of a draft follows.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "client/common/core/fuLogin.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/system/fuSysDJDYCSSZ.h"
+#include "client/system/fuSysDJSHJSSZ.h"
+#include "common/Error.h"
+#include "common/ParamList.h"
+#include "support/StandIn.h"
+
+namespace tovrin::sysadmin {
+namespace {
+
+TEST(PrintLimitRules, FirstBrokenRowIsNamed) {
+  auto row = [](bool check, const char* max, const char* pwd, const char* pwd2, bool stored = false) {
+    PrintLimitRow r;
+    r.check = check;
+    r.max = QString::fromUtf8(max);
+    r.password = QString::fromUtf8(pwd);
+    r.password2 = QString::fromUtf8(pwd2);
+    r.stored = stored;
+    return r;
+  };
+  struct Case {
+    std::vector<PrintLimitRow> rows;
+    const char* refusal;
+  } cases[] = {
+      {{row(true, "1", "p", "p")}, ""},                         // one print is a limit
+      {{row(false, "", "", "")}, ""},                           // free rows need nothing
+      {{row(true, "0", "p", "p")}, "第 1 行设置了控制 打印次数不能小于 1"},
+      {{row(false, "", "", ""), row(true, "", "p", "p")}, "第 2 行设置了控制 打印次数不能小于 1"},
+      {{row(true, "2", "", "")}, "第 1 行设置了控制 打印密码不能为空"},
+      {{row(true, "2", "", "", true)}, ""},                     // the kept password stays
+      {{row(true, "2", "p", "")}, "第 1 行设置了控制 确认密码不能为空"},
+      {{row(true, "2", "p", "P")}, "第 1 行设置了控制 打印密码和确认密码必须相同"},
+      {{row(true, "x", "p", "p"), row(true, "0", "", "")}, "第 1 行设置了控制 打印次数不能小于 1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintLimitRefusal(c.rows), QString::fromUtf8(c.refusal)) << c.refusal;
+}
+
+class DocumentRules : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core_ = test::NewAccountSet("djrules", "单据规则", false);
+    test::AddOperator(core_, "djrules", 10, {});
+    test::AddOperator(core_, "djrules", 11, {});
+    test::LogInTo(core_, "djrules");
+    test::FixtureSql(QStringLiteral("INSERT INTO baseZY(id, code, fullname, name) VALUES(10, 'ZY10', '主管', '主管'), "
+                                    "(11, 'ZY11', '经理', '经理')"));
+    test::FixtureSql(QStringLiteral("INSERT INTO sysdjb(id, name, fullname, inputnum, orderly) VALUES(1, '销售单', '销售单', 1, 2), "
+                                    "(5, '进货单', '进货单', 1, 1)"));
+  }
+  void TearDown() override { test::LogOut(); }
+  static bool PrintPasswordOk(int type, const QString& password) {
+    ParamList p;
+    p.setValue(QStringLiteral("djType"), qint64(type));
+    p.setEscaped(QStringLiteral("Password"), password);
+    return TdmMain::instance().ExecProc(QStringLiteral("P_sys_CheckPrintPassword"), p) == 1;
+  }
+  static QString One(const QString& sql) {
+    DataSet ds;
+    TdmMain::instance().ExecQuery(sql, ds);
+    return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
+  }
+  std::shared_ptr<server::ServerCore> core_;
+};
+
+TEST_F(DocumentRules, PrintCountsWithThePasswordKeptOnTheServer) {
+  ScriptedDialogs dialogs;
+  {
+    TfrmSysDJDYCSSZ dlg;
+    dlg.Load();
+    ASSERT_EQ(dlg.Rows().size(), 2u);
+    EXPECT_EQ(dlg.Rows()[1].fullname, QStringLiteral("进货单"));
+    dlg.Rows()[1].check = true;
+    dlg.Rows()[1].max = QStringLiteral("2");
+    dlg.Rows()[1].password = dlg.Rows()[1].password2 = QStringLiteral("print-5");
+    dlg.Fill();
+    ASSERT_EQ(dlg.Save(), 0);
+  }
+  EXPECT_EQ(One(QStringLiteral("select printNumSum from sysdjb where id = 5")), QStringLiteral("2"));
+  EXPECT_EQ(One(QStringLiteral("select printPassword from sysdjb where id = 5")), QString());  // never sent
+  EXPECT_TRUE(PrintPasswordOk(5, QStringLiteral("print-5")));
+  EXPECT_FALSE(PrintPasswordOk(5, QStringLiteral("print-6")));
+  {
+    // opened again: the password is kept without being shown; a new limit keeps it
+    TfrmSysDJDYCSSZ dlg;
+    dlg.Load();
+    EXPECT_TRUE(dlg.Rows()[1].stored);
+    EXPECT_TRUE(dlg.Rows()[1].password.isEmpty());
+    dlg.Rows()[1].max = QStringLiteral("1");
+    dlg.Fill();
+    ASSERT_EQ(dlg.Save(), 0);
+    EXPECT_TRUE(PrintPasswordOk(5, QStringLiteral("print-5")));
+    // clear all: no limit, no password
+    dialogs.answer(1);
+    dlg.AllClear();
+    ASSERT_EQ(dlg.Save(), 0);
+  }
+  EXPECT_EQ(One(QStringLiteral("select printisCheck || ',' || printNumSum from sysdjb where id = 5")), QStringLiteral("0,0"));
+  EXPECT_TRUE(PrintPasswordOk(5, QString()));
+}
+
+TEST_F(DocumentRules, ApprovalLevelsSetHereAreTheOnesADraftFollows) {
+  ScriptedDialogs dialogs;
+  test::FixtureSql(QStringLiteral("INSERT INTO djindex(id, djType, dj_state) VALUES(900, 5, 1), (901, 5, 1)"));
+  {
+    TfrmSysDJSHJSSZ dlg;
+    ASSERT_EQ(dlg.lbBillType()->count(), 2);
+    EXPECT_EQ(dlg.lbBillType()->item(0)->text(), QStringLiteral("进货单"));  // by orderly
+    ASSERT_EQ(dlg.ShownType(), 5);
+    EXPECT_FALSE(dlg.edzy(2)->isEnabled());
+    dlg.cbshjs()->setCurrentIndex(2);  // 三级
+    EXPECT_TRUE(dlg.edzy(3)->isEnabled());
+    EXPECT_FALSE(dlg.edzy(4)->isEnabled());
+    dlg.edscr(2)->setText(QStringLiteral("主管审核"));
+    // level 2: 主管, added twice (refused once); level 3: 经理
+    dialogs.answerText(QStringLiteral("add")).answerText(QStringLiteral("ZY10"));
+    dialogs.answerText(QStringLiteral("add")).answerText(QStringLiteral("ZY10"));
+    dialogs.answerText(QStringLiteral("ok"));
+    dlg.SetApprovers(2);
+    EXPECT_TRUE(dialogs.askedTexts().contains(QStringLiteral("不能重复添加")));
+    EXPECT_EQ(dlg.edzy(2)->toolTip(), QStringLiteral("(0,10,0)"));
+    EXPECT_EQ(dlg.edzy(2)->text(), QStringLiteral("主管"));
+    dialogs.answerText(QStringLiteral("add")).answerText(QStringLiteral("ZY11")).answerText(QStringLiteral("ok"));
+    dlg.SetApprovers(3);
+    ASSERT_EQ(dlg.SaveBillType(), 0);
+    EXPECT_TRUE(dialogs.askedTexts().contains(QStringLiteral("保存成功！")));
+    EXPECT_EQ(dlg.cbshjs()->currentIndex(), 2);  // the dialog stays with what was saved
+    // two levels only: the third loses its approver
+    dlg.cbshjs()->setCurrentIndex(1);
+    ASSERT_EQ(dlg.SaveBillType(), 0);
+    EXPECT_EQ(dlg.edzy(3)->text(), QString());
+  }
+  EXPECT_EQ(One(QStringLiteral("select InputID3 || '|' || inputText3 || '|' || InputName2 from sysdjb where id = 5")),
+            QStringLiteral("(0,0)||主管审核"));
+  // the approval of a draft follows them
+  auto audit = [](qint64 bill, int level) {
+    ParamList p;
+    p.setValue(QStringLiteral("id"), bill);
+    p.setValue(QStringLiteral("level"), qint64(level));
+    try {
+      TdmMain::instance().ExecProc(QStringLiteral("P_JXC_DJ_SetAudit"), p);
+      return QString();
+    } catch (const Error& e) {
+      return e.message();
+    }
+  };
+  test::LogOut();
+  test::LogInTo(core_, "djrules", QStringLiteral("11"));
+  EXPECT_EQ(audit(900, 2), QStringLiteral("您没有这种单据这一级的审核权限！"));
+  EXPECT_EQ(audit(900, 3), QStringLiteral("这种单据没有第3级审核！"));
+  test::LogOut();
+  test::LogInTo(core_, "djrules", QStringLiteral("10"));
+  EXPECT_EQ(audit(900, 2), QString());
+}
+
+TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
+  ScriptedDialogs dialogs;
+  TfrmSysDJSHJSSZ dlg;
+  dlg.edscr(1)->setText(QStringLiteral("制单"));
+  ASSERT_TRUE(dlg.Modified());
+  dialogs.answer(2);  // 放弃
+  dlg.lbBillType()->setCurrentRow(1);
+  ASSERT_EQ(dialogs.askedTexts(), QStringList({"数据已经变化，是否保存修改？"}));
+  EXPECT_EQ(dlg.ShownType(), 1);
+  dlg.Locate(QStringLiteral("进货"));
+  EXPECT_EQ(dlg.ShownType(), 5);
+  EXPECT_EQ(dlg.edscr(1)->text(), QString());  // dropped
+}
+
+}  // namespace
+}  // namespace tovrin::sysadmin
