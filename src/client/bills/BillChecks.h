@@ -78,6 +78,7 @@ struct BillCheckInput {
 // What a form's copy of CheckBill checks of its lines.
 struct LineCheckRules {
   bool pricesOnPost = true;   // price and amount above 0 when posting
+  bool pricesOnDraft = false; // with pricesOnPost: also when saving a draft
   bool refreshCost = true;    // costtotal / costprice refreshed from the freight share
   bool expiredBatches = true; // manual-batch goods past their expiry date refused
   bool priceNotNegative = false;  // a unit price below 0 refused (0 accepted)

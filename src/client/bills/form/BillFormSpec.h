@@ -136,6 +136,12 @@ struct PullSpec {
   std::function<void(TfrmBillAbstract&, int row, DataSet& head)> eachLine;
   // A pull of its own instead of the standard one.
   std::function<bool(TfrmBillAbstract&)> run;
+  // The header editor that must be chosen before the picker opens, in
+  // place of the partner (Role::None: the partner, as partnerRequired says).
+  Role requiredRole = Role::None;
+  // The picker's extra filter in place of the partner's ";wldw_id=".
+  std::function<QString(TfrmBillAbstract&)> filter;
+  bool replaceLines = false;  // the pulled lines replace those entered
 };
 
 // A pull that runs its own code (captioned from the source type).
@@ -185,6 +191,9 @@ struct LineSetSpec {
   // partner holds of a custody kind (-1 borrowed in, -2 lent out, -3
   // consigned out, -4 consigned in, -5 at outside processors).
   int pickerWarehouse = 0;
+  // A tool the goods cells run instead of the goods picker (lines taken
+  // from source documents only).
+  QString goodsTool;
 };
 
 // What the checks before posting look at.

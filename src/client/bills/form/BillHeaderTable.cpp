@@ -516,6 +516,9 @@ bool TfrmBillAbstract::RunPull(const QString& tool) {
     r.partnerRequired = p.partnerRequired;
     r.takeDiscount = p.takeDiscount;
     r.calcField = p.calcField;
+    if (p.requiredRole != Role::None) r.required = qobject_cast<ThjLabeledButtonEdit*>(RoleEditor(p.requiredRole));
+    if (p.filter) r.filter = p.filter(*this);
+    r.replaceLines = p.replaceLines;
     for (const PullTake& t : p.takes)
       r.takeOver.push_back({qobject_cast<ThjLabeledButtonEdit*>(RoleEditor(t.role)), t.idField, t.nameField,
                             t.onlyWhenEmpty});

@@ -240,6 +240,10 @@ void TfrmBillAbstract::GridFocusedRowChanged(int row) {
 
 void TfrmBillAbstract::GoodsButtonClick(int row, const QString& editorText) {
   if (IsReadOnly()) return;
+  if (!LineSet().goodsTool.isEmpty()) {
+    RunPull(LineSet().goodsTool);
+    return;
+  }
   if (!twoGrids_) SelectGrid(0);  // a two-grid form works on the grid in use
   SetFocusedRow(row);
   QString search = editorText;

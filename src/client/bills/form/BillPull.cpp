@@ -128,9 +128,10 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
   if (form.IsReadOnly()) return false;
   BillHeaderRoles& roles = form.Roles();
   const qint64 partner = roles.partner ? StrToIntDef(roles.partner->KeyText(), 0) : 0;
-  if (request.partnerRequired && partner < 1) {
-    ShowInfo(QStringLiteral("提示"), QStringLiteral("请先选择") + (roles.partner ? roles.partner->Caption() : QString()), &form);
-    if (roles.partner && roles.partner->isVisible() && roles.partner->isEnabled()) roles.partner->lineEdit()->setFocus();
+  ThjLabeledButtonEdit* required = request.required ? request.required : request.partnerRequired ? roles.partner : nullptr;
+  if ((request.required || request.partnerRequired) && (!required || StrToIntDef(required->KeyText(), 0) < 1)) {
+    ShowInfo(QStringLiteral("提示"), QStringLiteral("请先选择") + (required ? required->Caption() : QString()), &form);
+    if (required && required->isVisible() && required->isEnabled()) required->lineEdit()->setFocus();
     return false;
   }
   // the form keeps its own number and date whatever the pull does
@@ -140,7 +141,8 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
   try {
     TfrmSelectBill picker(&form);
     picker.SourceTypes = QStringLiteral("(%1)").arg(request.sourceType);
-    if (request.partnerFilter && partner > 0) picker.ExtraFilter = QStringLiteral(";wldw_id=") + QString::number(partner);
+    if (!request.filter.isEmpty()) picker.ExtraFilter = request.filter;
+    else if (request.partnerFilter && partner > 0) picker.ExtraFilter = QStringLiteral(";wldw_id=") + QString::number(partner);
     if (request.onlySource > 0 ? PickOnly(picker, request.onlySource) : picker.LoadBills(true) && picker.Execute()) {
       DataSet& head = picker.cdsx();
       DataSet& lines = picker.cdsDown();
@@ -160,9 +162,9 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
       GridLineTable& l = form.Lines();
       // the lines go on after those entered, from the first row without goods
       int free = 0;
-      while (free < l.RowCount() && l.HasGoods(free)) ++free;
+      while (!request.replaceLines && free < l.RowCount() && l.HasGoods(free)) ++free;
       if (free < l.RowCount()) form.SetFocusedRow(free);
-      form.LoadDatasetToGrid(lines, false);
+      form.LoadDatasetToGrid(lines, request.replaceLines);
       ResetHiddenLineWarehouses(l);
       if (request.eachLine)
         for (int r : l.GoodsRows()) request.eachLine(r, head);

@@ -41,6 +41,11 @@ struct PullRequest {
   // Runs once after the lines (the head on the chosen document, the lines
   // filtered to the chosen ones).
   std::function<void(DataSet& head, DataSet& lines)> after;
+  // Chosen before the picker opens instead of the partner ("请先选择" + its label).
+  ThjLabeledButtonEdit* required = nullptr;
+  // The picker's extra filter instead of the partner's (when not empty).
+  QString filter;
+  bool replaceLines = false;  // the pulled lines replace those entered
   // > 0: the silent pull of this one document: no filter dialog and no
   // picker are shown, no date bounds the list; nothing happens when the
   // partner's open documents do not hold it.

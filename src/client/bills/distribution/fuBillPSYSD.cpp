@@ -1,0 +1,32 @@
+#include "client/bills/distribution/fuBillPSYSD.h"
+
+#include "client/bills/distribution/DistributionFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillPSYSD::TfrmBillPSYSD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillPSYSD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillPSYSD::Spec() const {
+  static const BillFormSpec spec = [] {
+    BillFormSpec s = DistributionSpec(kDistributionAcceptance, QStringLiteral("配送验收单"), false, true);
+    s.header = DistributionHeader({QStringLiteral("edshck"), QStringLiteral("收货仓库"), QStringLiteral("edfhck"),
+                                   QStringLiteral("发货仓库"), true, false});
+    LineSetSpec lines;
+    lines.columns = [] { return DistributionLineColumns(QString(), false, true); };
+    lines.calcFamily = CalcFamily::NoFreight;
+    lines.goodsTool = tool::Pull;  // lines come from the notes only
+    s.lineSets = {lines};
+    s.pulls = {SameWarehousesPull(kDistributionNote, false, true)};
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(63, TfrmBillPSYSD);
+
+}  // namespace tovrin

@@ -1,0 +1,204 @@
+// The distribution chain against the stand-in: a request of the shop from
+// the main warehouse, a note pulled from it, an acceptance pulled from the
+// note. 10 shirts bought at 8 into the main warehouse; 6 requested, 6
+// shipped (the main warehouse keeps 4 worth 32), 5 accepted (the shop has
+// 5 worth 40); accepting 2 more of the 1 still open is refused.
+#include "../outsource/OutsourceFixture.h"
+#include "client/bills/FormOfModule.h"
+#include "client/bills/distribution/DistributionFamily.h"
+#include "client/bills/distribution/fuBillPSD.h"
+#include "client/bills/distribution/fuBillPSSQD.h"
+#include "client/bills/distribution/fuBillPSYSD.h"
+#include "client/bills/form/FormEditors.h"
+#include "client/common/core/Rights.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
+#include "client/bills/form/Vocabulary.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct Distribution : OutsourceFixture {
+  void SetUp() override {
+    OutsourceFixture::SetUp();
+    Buy(kShirt, 10, 8);
+  }
+  // The shop's warehouses: receiving the shop, shipping the main warehouse.
+  static void warehouses(TfrmBillAbstract& f) {
+    f.Roles().warehouse->SetRecord(QString::number(kShop), "", "门店仓");
+    f.Roles().outWarehouse->SetRecord(QString::number(kMain), "", "主仓库");
+  }
+  qint64 request(double qty) {
+    auto r = open<TfrmBillPSSQD>(0, "4501");
+    warehouses(*r);
+    line(*r, 0, kShirt, qty, 8);
+    r->CheckBill(true);
+    r->SaveBill(true);
+    return r->BillId;
+  }
+  // A form of the next step pulling `source` without the picker.
+  template <class F>
+  std::unique_ptr<F> pulled(qint64 source, const char* module) {
+    auto f = open<F>(0, module);
+    warehouses(*f);
+    f->SourceOrderId = source;
+    EXPECT_TRUE(f->RunPull(bills::tool::Pull));
+    return f;
+  }
+  static double lineDone(qint64 id) { return number(QString("SELECT sum(toQty) FROM djList WHERE id = %1").arg(id)); }
+};
+
+TEST_F(Distribution, RequestNoteAcceptanceMoveTheGoodsAsHandedOver) {
+  ScriptedDialogs dialogs;
+  // the request asks only
+  const qint64 req = request(6);
+  ASSERT_GT(req, 0);
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(10.0, 80.0));
+  auto rr = open<TfrmBillPSSQD>(req, "4501");
+  EXPECT_EQ(rr->PageTitle(), "配送申请单");
+  EXPECT_EQ(rr->PageMode(), 2);
+  EXPECT_TRUE(rr->IsReadOnly());
+  EXPECT_EQ(rr->Lines().Number("qty", 0), 6);
+  EXPECT_EQ(number(QString("SELECT total FROM djindex WHERE id = %1").arg(req)), 48);
+
+  // the note, pulled from the request: saved as a draft, posted from there
+  auto n = pulled<TfrmBillPSD>(req, "4502");
+  EXPECT_EQ(n->Tool(bills::tool::Pull)->text(), "配送申请单");
+  ASSERT_EQ(n->Lines().GoodsRows().size(), 1u);
+  EXPECT_EQ(n->Lines().Number("qty", 0), 6);
+  EXPECT_EQ(n->Lines().Number("Total", 0), 48);
+  EXPECT_EQ(bills::KeyOf(n->Roles().warehouse), kShop);  // the request's requesting warehouse
+  n->CheckBill(false);
+  n->SaveBill(false);
+  auto nd = open<TfrmBillPSD>(n->BillId, "4502");
+  EXPECT_EQ(nd->PageMode(), 1);
+  nd->CheckBill(true);
+  nd->SaveBill(true);
+  const qint64 note = nd->BillId;
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(4.0, 32.0));
+  EXPECT_EQ(stock(kShirt, kShop), std::make_pair(0.0, 0.0));  // on the way
+  EXPECT_EQ(lineDone(req), 6);
+  EXPECT_EQ(bills::RequestEditRefusal(req), "配送申请单已经已经执行,不能再修改");
+  EXPECT_EQ(open<TfrmBillPSD>(note, "4502")->PageMode(), 2);
+
+  // the acceptance of 5 of the 6
+  auto a = pulled<TfrmBillPSYSD>(note, "4503");
+  ASSERT_EQ(a->Lines().GoodsRows().size(), 1u);
+  a->Lines().SetCell("qty", 0, 5);  // as F5 leaves it
+  a->CalcRow("qty", 0);
+  EXPECT_EQ(a->Lines().Number("Total", 0), 40);
+  a->CheckBill(true);
+  a->SaveBill(true);
+  EXPECT_EQ(stock(kShirt, kShop), std::make_pair(5.0, 40.0));
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(4.0, 32.0));
+  EXPECT_EQ(lineDone(note), 5);
+  EXPECT_EQ(number(QString("SELECT isOver FROM djindex WHERE id = %1").arg(note)), 0);
+  auto ar = open<TfrmBillPSYSD>(a->BillId, "4503");
+  EXPECT_EQ(ar->PageMode(), 2);
+  EXPECT_EQ(ar->Lines().Number("qty", 0), 5);
+
+  // 2 more of the 1 still open: refused, nothing moves
+  auto over = pulled<TfrmBillPSYSD>(note, "4503");
+  ASSERT_EQ(over->Lines().GoodsRows().size(), 1u);
+  EXPECT_EQ(over->Lines().Number("qty", 0), 1);
+  over->Lines().SetCell("qty", 0, 2);
+  over->CalcRow("qty", 0);
+  try {
+    over->SaveBill(true);
+    ADD_FAILURE() << "posted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("未完成 1")) << e.message().toStdString();
+  }
+  EXPECT_EQ(stock(kShirt, kShop), std::make_pair(5.0, 40.0));
+  // the last one completes the note
+  over->Lines().SetCell("qty", 0, 1);
+  over->CalcRow("qty", 0);
+  over->SaveBill(true);
+  EXPECT_EQ(stock(kShirt, kShop), std::make_pair(6.0, 48.0));
+  EXPECT_EQ(number(QString("SELECT isOver FROM djindex WHERE id = %1").arg(note)), 1);
+}
+
+// The acceptance takes lines only from notes: the goods cells open the
+// pull, which needs the receiving warehouse first; only the goods cells and
+// the line note can be typed into.
+TEST_F(Distribution, AcceptanceLinesComeFromNotesOnly) {
+  ScriptedDialogs dialogs;
+  auto a = open<TfrmBillPSYSD>(0, "4503");
+  EXPECT_EQ(a->PageTitle(), "配送验收单");
+  EXPECT_EQ(a->Tool(bills::tool::Pull)->text(), "配送单");
+  a->GoodsButtonClick(0, "衬衫");
+  EXPECT_EQ(dialogs.last()->text, "请先选择收货仓库");
+  EXPECT_TRUE(a->Lines().GoodsRows().empty());
+  line(*a, 0, kShirt, 1, 8);
+  GridModel* m = a->CurrentGrid()->model();
+  const auto editable = [m](const char* f) { return bool(m->flags(m->index(0, m->columnIndex(f))) & Qt::ItemIsEditable); };
+  for (const char* f : {"qty", "Price", "Total", "ph", "unitName"}) EXPECT_FALSE(editable(f)) << f;
+  EXPECT_TRUE(editable("comment"));
+  EXPECT_TRUE(editable("goodsname"));
+  // the server takes no line that names no note
+  warehouses(*a);
+  try {
+    a->SaveBill(true);
+    ADD_FAILURE() << "posted";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("不是从配送单引入的")) << e.message().toStdString();
+  }
+}
+
+// Note and acceptance lines need a price, an amount and a discount above
+// 0, a draft too; a request only its quantity. Both warehouses are needed.
+TEST_F(Distribution, LineAndWarehouseChecks) {
+  ScriptedDialogs dialogs;
+  auto n = open<TfrmBillPSD>(0, "4502");
+  warehouses(*n);
+  line(*n, 0, kShirt, 2, 0);
+  try {
+    n->CheckBill(false);
+    ADD_FAILURE() << "passed";
+  } catch (const bills::CheckFailure& e) {
+    EXPECT_EQ(e.message(), "第 1 行输入错误:单价必须大于零！");
+  }
+  auto r = open<TfrmBillPSSQD>(0, "4501");
+  warehouses(*r);
+  line(*r, 0, kShirt, 2, 0);
+  r->CheckBill(true);
+  r->Roles().outWarehouse->SetRecord("0", "", "");
+  try {
+    r->CheckBill(true);
+    ADD_FAILURE() << "passed";
+  } catch (const bills::CheckFailure& e) {
+    EXPECT_EQ(e.message(), "[发货仓库]不能为空，请重新输入");
+  }
+}
+
+// Editing a request from a list: refused once distributed (above) and
+// without the change right; a request nobody distributed may be edited.
+TEST_F(Distribution, RequestEditNeedsTheChangeRight) {
+  ScriptedDialogs dialogs;
+  const qint64 req = request(2);
+  EXPECT_EQ(bills::RequestEditRefusal(req), "");
+  AddOperator(core, "outsource", 2, {"4501", "450101"});
+  dmMain().Disconnect();
+  LogInTo(core, "outsource", "2");  // true only for an administrator without a password
+  MenuRights().Load();
+  EXPECT_EQ(bills::RequestEditRefusal(req), "您没有执行该操作的权限!");
+}
+
+}  // namespace
+
+TEST(SameWarehousesFilter, ReceivingThenShippingWhenChosen) {
+  EXPECT_EQ(bills::SameWarehousesFilter(3, 0), ";ChaKanTaRenDanJu=1;intoStock_id=3");
+  EXPECT_EQ(bills::SameWarehousesFilter(3, 2), ";ChaKanTaRenDanJu=1;intoStock_id=3;ChaKanTaRenDanJu=1;OutStock_id=2");
+}
+
+// The menu entries open the forms of their types.
+TEST_F(Distribution, MenuEntriesOpenTheForms) {
+  struct Case {
+    int module, type;
+    const char* title;
+  };
+  const Case cases[] = {{202103, 55, "委外加工完工单"}, {4501, 61, "配送申请单"}, {4502, 62, "配送单"}, {4503, 63, "配送验收单"}};
+  for (const Case& c : cases) EXPECT_NE(FormOfModule(c.module, c.type, c.title), nullptr);
+}
