@@ -1,0 +1,215 @@
+// The entry editors against the stand-in: the whole entry in one request,
+// printing after saving, the promotion overlap questions, the executing
+// partners of a cash reward and the import into free lines; the price
+// lookup of the document forms answers what was entered.
+#include "client/bills/entries/TfrmEntryEditor.h"
+#include "client/bills/purchase/PurchaseFixture.h"
+#include "client/common/core/CoreHelpers.h"
+#include <QListWidget>
+#include "common/SqlText.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+using namespace tovrin::bills;
+
+namespace {
+
+struct EntryEditorTest : PurchaseFixture {
+  qint64 customer = 0;
+  void SetUp() override {
+    PurchaseFixture::SetUp();
+    for (const char* t : {"basehetong", "baseCuXiao", "baseXianJinJiangLi", "baseDangAn"})
+      FixtureSql(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    customer = qint64(number("SELECT max(id) FROM baseWLDW WHERE sonnum = 0 AND del = 0"));
+    Sys().SysOptions[2010] = false;
+    Sys().SysOptions[2023] = false;
+  }
+  double number(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds.isEmpty() ? 0 : ds.field(0).asFloat();
+  }
+  QString text(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds.isEmpty() ? QString() : ds.field(0).asString();
+  }
+  std::unique_ptr<TfrmEntryEditor> open(const EntrySpec& e) {
+    auto f = std::make_unique<TfrmEntryEditor>(e);
+    f->resize(1200, 700);
+    f->show();
+    return f;
+  }
+  // A goods line as the picker writes it.
+  void goodsLine(TfrmEntryEditor& f, int row, bool second) {
+    GridLineTable& l = f.Lines();
+    const qint64 g = second ? goods2 : goods;
+    const QString code = text("SELECT code FROM basegoods WHERE id = " + SqlNum(g));
+    const QString name = text("SELECT fullname FROM basegoods WHERE id = " + SqlNum(g));
+    l.SetCell("goodsid", row, g);
+    l.SetCell("code", row, code);
+    l.SetCell("fullname", row, name);
+    l.SetCell("goodsCode", row, code);
+    l.SetCell("goodsname", row, name);
+    l.SetCell("unitid", row, second ? unit2 : unit);
+    l.SetCell("rate", row, 1);
+  }
+  void typed(TfrmEntryEditor& f, int row, const char* field, const Value& v) {
+    f.Lines().SetCell(field, row, v);
+    f.GridEditValueChanged(row, field);
+  }
+  ThjLabeledButtonEdit* picker(TfrmEntryEditor& f, const char* name) { return f.findChild<ThjLabeledButtonEdit*>(name); }
+  ThjLabeledDateEdit* date(TfrmEntryEditor& f, const char* name) { return f.findChild<ThjLabeledDateEdit*>(name); }
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+};
+
+TEST_F(EntryEditorTest, ContractPricesSavedWholeAndOfferedByTheLookup) {
+  ScriptedDialogs d;
+  auto f = open(ContractPriceEntry());
+  EXPECT_EQ(f->GetPageTitle(), "合同价格录入");
+  picker(*f, "eddw")->SetRecord(QString::number(supplier), "", "供应商");
+  f->findChild<ThjLabeledTextEdit*>("edname")->SetText("年度合同");
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "buyPrice", 8.5);
+  goodsLine(*f, 2, true);
+  f->btnBillSaveClick();
+  EXPECT_EQ(d.last("info")->text, "第 3 行输入错误:必须录入合同价格！");
+  EXPECT_EQ(number("SELECT count(*) FROM basehetong"), 0);
+
+  typed(*f, 2, "salePrice", 3);
+  f->btnBillSaveClick();
+  EXPECT_EQ(number("SELECT count(*) FROM basehetong"), 2);
+  EXPECT_EQ(text("SELECT name FROM basehetong WHERE goodsid = " + SqlNum(goods)), "年度合同");
+  EXPECT_DOUBLE_EQ(GetGoodsPrice(0, 5, goods, supplier, unit, today), 8.5);
+  // the next entry keeps the name and starts without partner and lines
+  EXPECT_EQ(f->findChild<ThjLabeledTextEdit*>("edname")->Text(), "年度合同");
+  EXPECT_EQ(picker(*f, "eddw")->KeyText(), "0");
+  EXPECT_FALSE(f->Lines().HasGoods(0));
+  EXPECT_TRUE(f->CurrentKey().isEmpty());
+}
+
+TEST_F(EntryEditorTest, PrintOnlyAfterSavingSavesThenPrints) {
+  struct Printing : TfrmEntryEditor {
+    Printing() : TfrmEntryEditor(ContractPriceEntry()) {}
+    double rowsWhenPrinted = -1;
+    void BuildPrintDetail(DataSet&) override {
+      DataSet ds;
+      dmMain().ExecQuery("SELECT count(*) FROM basehetong", ds);
+      rowsWhenPrinted = ds.field(0).asFloat();
+      throw Error(QStringLiteral("打印明细"));
+    }
+  };
+  Sys().SysOptions[2010] = true;
+  ScriptedDialogs d;
+  Printing f;
+  f.show();
+  picker(f, "eddw")->SetRecord(QString::number(supplier), "", "供应商");
+  goodsLine(f, 0, false);
+  typed(f, 0, "salePrice", 4);
+  d.answer(2);  // 否: nothing
+  f.btnPrintClick();
+  EXPECT_EQ(d.last("choice")->text, "只有保存过账后才能打印，是否立即保存过账并打印单据？");
+  EXPECT_DOUBLE_EQ(f.rowsWhenPrinted, -1);
+  d.answer(1);  // 是: saved, then printed
+  f.btnPrintClick();
+  EXPECT_DOUBLE_EQ(f.rowsWhenPrinted, 1);
+}
+
+TEST_F(EntryEditorTest, PromotionAsksAboutEachOverlappingLine) {
+  ScriptedDialogs d;
+  auto first = open(PromotionEntry());
+  first->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);  // 价格促销
+  ASSERT_EQ(first->Mode(), 1);
+  picker(*first, "eddw")->SetRecord(QString::number(customer), "", "客户");
+  date(*first, "edBeginDate")->SetDate(QDate::currentDate().addDays(-5));
+  date(*first, "edEndDate")->SetDate(QDate::currentDate().addDays(5));
+  goodsLine(*first, 0, false);
+  typed(*first, 0, "cxPrice", 6.6);
+  first->btnBillSaveClick();
+  ASSERT_EQ(number("SELECT count(*) FROM baseCuXiao"), 1);
+  EXPECT_TRUE(Sys().PromotionsActive);
+  EXPECT_DOUBLE_EQ(GetGoodsPrice(0, 1, goods, customer, unit, today), 6.6);
+
+  // a period inside the running one: the first line is asked about and skipped
+  auto second = open(PromotionEntry());
+  second->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);
+  picker(*second, "eddw")->SetRecord(QString::number(customer), "", "客户");
+  date(*second, "edBeginDate")->SetDate(QDate::currentDate().addDays(-1));
+  date(*second, "edEndDate")->SetDate(QDate::currentDate().addDays(1));
+  goodsLine(*second, 0, false);
+  typed(*second, 0, "cxPrice", 5);
+  goodsLine(*second, 1, true);
+  typed(*second, 1, "cxPrice", 7);
+  d.answer(1);  // 是: the next line
+  second->btnBillSaveClick();
+  const AskedDialog* asked = d.last("choice");
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(asked->text.startsWith("第 1 行：")) << asked->text.toStdString();
+  EXPECT_TRUE(asked->text.endsWith(" 已存在，不能添加，是否继续保存下一行！"));
+  EXPECT_EQ(number("SELECT count(*) FROM baseCuXiao"), 2);
+  EXPECT_EQ(number("SELECT count(*) FROM baseCuXiao WHERE goodsid = " + SqlNum(goods2)), 1);
+
+  // the dates the wrong way round
+  auto third = open(PromotionEntry());
+  picker(*third, "eddw")->SetRecord(QString::number(customer), "", "客户");
+  date(*third, "edBeginDate")->SetDate(QDate::currentDate().addDays(2));
+  date(*third, "edEndDate")->SetDate(QDate::currentDate());
+  goodsLine(*third, 0, true);
+  typed(*third, 0, "gmsl", -2.7);  // gift mode: a whole number, the text built from it
+  EXPECT_DOUBLE_EQ(third->Lines().Number("gmsl", 0), 2);
+  EXPECT_EQ(third->Lines().Text("mzsm", 0), "买 2 赠 0");
+  third->btnBillSaveClick();
+  EXPECT_EQ(d.last("info")->text, "开始日期不能大于结束日期");
+}
+
+TEST_F(EntryEditorTest, CashRewardPartnersOnceEachAndRemovable) {
+  ScriptedDialogs d;
+  auto f = open(CashRewardEntry());
+  EXPECT_EQ(date(*f, "edEndDate")->Date(), Sys().LoginDate.addDays(60));
+  for (int i = 0; i < 2; ++i) {
+    d.push(DialogAnswer{QString(), 1, {QString::number(customer)}});
+    f->AddPartners();
+  }
+  EXPECT_EQ(f->Partners().Count(), 1);
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "Price", 0.5);
+  goodsLine(*f, 1, true);
+  typed(*f, 1, "Price", 2);
+  f->btnBillSaveClick();
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = " + SqlNum(customer)), 2);
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0"), 0);
+  // the partners stay for the next list; removed, nothing can be saved
+  f->PartnerList()->setCurrentRow(0);
+  f->RemovePartner();
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "Price", 1);
+  f->btnBillSaveClick();
+  EXPECT_EQ(d.last("info")->text, "请选择执行单位");
+}
+
+TEST_F(EntryEditorTest, ImportFillsFreeLinesAndAddsOnePastTheLast) {
+  ScriptedDialogs d;
+  auto f = open(ContractPriceEntry());
+  f->SetRowCount(2);
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "salePrice", 9);
+  f->SetFocusedRow(0);
+  const QString code2 = text("SELECT code FROM basegoods WHERE id = " + SqlNum(goods2));
+  const QString name1 = text("SELECT fullname FROM basegoods WHERE id = " + SqlNum(goods));
+  const int filled = f->ImportRows({{code2, "", 3, 4}, {"没有的编号", "没有的商品", 1, 1}, {"没有的编号", name1, 5, 6}});
+  EXPECT_EQ(filled, 2);
+  GridLineTable& l = f->Lines();
+  EXPECT_DOUBLE_EQ(l.Number("salePrice", 0), 9);  // the line there before is kept
+  EXPECT_EQ(l.Id("goodsid", 1), goods2);
+  EXPECT_DOUBLE_EQ(l.Number("buyPrice", 1), 3);
+  EXPECT_DOUBLE_EQ(l.Number("salePrice", 1), 4);
+  ASSERT_GE(f->RowCount(), 3);  // past the last line a new one
+  EXPECT_EQ(l.Id("goodsid", 2), goods);
+  EXPECT_DOUBLE_EQ(l.Number("buyPrice", 2), 5);
+  // no line holds prices without goods
+  for (int r = 0; r < f->RowCount(); ++r)
+    if (!l.HasGoods(r)) EXPECT_DOUBLE_EQ(l.Number("buyPrice", r) + l.Number("salePrice", r), 0) << r;
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// The record lists of contract prices, archives, promotions, cash rewards
+// and prices: their requests as a table (typed text escaped, deletion by id
+// alone, formula runs), the agreement editor's checks, and the pages
+// against the stand-in (menu entries, corrected cells, deletion, the tools
+// by the sub rights).
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include "client/common/core/Rights.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/records/PricePages.h"
+#include "client/queries/records/TfrmQRecordList.h"
+#include "common/SqlText.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+TEST(RecordListParams, TypedTextTravelsEscaped) {
+  FilterResult f = InitialFilter();
+  f.texts = {QStringLiteral("HT;id=1")};
+  f.fragment(Dim::Partner) = PickerFragment(QStringLiteral("5"));
+  const QString common = "zyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1;Other=1\r\n";
+  struct Case {
+    const RecordListDecl* page;
+    int combo;
+    bool checked;
+    std::optional<Dim> quick;
+    QString quickText;
+    QString expected;
+  };
+  const Case cases[] = {
+      {&ContractArchivePage(), 0, false, std::nullopt, {},
+       "filter=;code=HT%3Bid%3D1\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common + "GoodsStr=;czy_id=1"},
+      {&ContractPricePage(), 0, false, std::nullopt, {},
+       "QueryType=HeTong\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common + "GoodsStr=;czy_id=1"},
+      {&PromotionPage(), 0, true, std::nullopt, {},
+       "QueryType=CuXiao\r\nfilter=;isstop=1\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common +
+           "GoodsStr=;czy_id=1"},
+      {&PriceTrackingPage(), 2, false, Dim::Goods, "水;isList=0",
+       "filter=;fzdwid=2\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common +
+           "GoodsStr=;czy_id=1;allfilter=水%3BisList%3D0"},
+  };
+  for (const Case& c : cases) {
+    FilterResult r = f;
+    if (c.page->filter.texts.empty()) r.texts.clear();
+    const ParamList p = RecordParams(*c.page, r, c.combo, c.checked, "1", c.quick, c.quickText);
+    EXPECT_EQ(p.text().toStdString(), c.expected.toStdString()) << c.page->title.toStdString();
+  }
+  // a deletion sends the id and del alone
+  EXPECT_EQ(DeleteParams("12").text(), "id=12\r\ndel=1");
+}
+
+TEST(RecordListParams, FormulaRunsNameTheirSourcesAndRows) {
+  std::vector<FormulaChoice> none(6);
+  EXPECT_FALSE(PriceFormulaParams(UnitPriceTargets(), none, {"1"}).has_value());
+  std::vector<FormulaChoice> c(6);
+  c[0] = {1, 2, 1.2};  // 预设售价1 from 最近折后进价 乘 1.2
+  c[3] = {4, 0, 0};    // 零售价 from 预设售价1 加 0
+  const auto p = PriceFormulaParams(UnitPriceTargets(), c, {"815", "816"});
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->text(), "src_price1=latestBuyPrice\r\nop_price1=2\r\nnum_price1=1.2\r\nsrc_price=price1\r\nop_price=0\r\n"
+                       "num_price=0\r\nids=815,816");
+  std::vector<FormulaChoice> d(4);
+  d[2] = {1, 2, 0.95};  // 最近进价折扣 from "1" 乘 0.95
+  EXPECT_EQ(PriceFormulaParams(TrackingPriceTargets(), d, {"3"})->value("src_buydiscount"), "1");
+}
+
+TEST(PromotionAgreement, ChecksSayWhatTheyTest) {
+  Agreement ok;
+  ok.name = "春季";
+  ok.begin = ok.end = QDate(2024, 6, 1);
+  ok.partner = 3;
+  ok.goods = 4;
+  ok.goodsName = "水";
+  ok.gift = true;
+  ok.buy = 2;
+  ok.free = 1;
+  EXPECT_FALSE(CheckAgreement(ok).has_value());  // equal dates pass
+  struct Case {
+    std::function<void(Agreement&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](Agreement& a) { a.name = " "; }, "请输入促销协议名称"},
+      {[](Agreement& a) { a.begin = QDate(2024, 6, 2); }, "开始日期不能大于结束日期"},
+      {[](Agreement& a) { a.partner = 0; }, "请选择促销客户"},
+      {[](Agreement& a) { a.gift = false; }, "请至少选择一种促销方式！"},
+      {[](Agreement& a) { a.buy = 0; }, "购买数量必须大于 0"},
+      {[](Agreement& a) { a.free = 0; }, "赠送数量必须大于 0"},
+      {[](Agreement& a) { a.price = true; a.cxPrice = 9.5; }, "促销折扣必须大于 0"},
+  };
+  for (const Case& c : cases) {
+    Agreement a = ok;
+    c.change(a);
+    const auto r = CheckAgreement(a);
+    ASSERT_TRUE(r.has_value()) << c.message;
+    EXPECT_EQ(r->message.toStdString(), c.message);
+  }
+  Agreement copy = ok;
+  EXPECT_EQ(AgreementParams(copy).value("mzsm"), "买 2 赠 1");
+}
+
+TEST(RecordLists, EveryPageHasItsMenuEntry) {
+  for (int module : {4001, 4002, 4015, 4016, 4021, 4089}) {
+    const auto m = FindModule(module);
+    ASSERT_TRUE(m.has_value()) << module;
+    EXPECT_TRUE(m->create && m->runQuery) << module;
+  }
+}
+
+struct RecordPages : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  static void SetUpTestSuite() {
+    core = test::NewAccountSet("records", "记录测试", true);
+    test::AddOperator(core, "records", 77, {"4016", "401602"});
+  }
+  static void TearDownTestSuite() { core.reset(); }
+  qint64 partner = 0, goods = 0;
+  void login(const QString& user) {
+    // true only for an administrator without a password; the session is there either way
+    test::LogInTo(core, "records", user);
+    ASSERT_TRUE(LoadSysConfig());
+    MenuRights().Load();
+  }
+  void SetUp() override {
+    login("1");
+    test::FixtureSql("DELETE FROM basehetong");
+    DataSet ds;
+    dmMain().ExecQuery("SELECT id FROM baseWLDW WHERE sonnum = 0 AND del = 0 ORDER BY id", ds);
+    partner = ds.field(0).asInteger();
+    dmMain().ExecQuery("SELECT id FROM basegoods WHERE sonnum = 0 AND del = 0 ORDER BY id", ds);
+    goods = ds.field(0).asInteger();
+    for (int i = 0; i < 2; ++i)
+      test::FixtureSql("INSERT INTO basehetong(wldw_id, goodsid, unitid, buyPrice, salePrice, name) VALUES(" + SqlNum(partner) +
+                       "," + SqlNum(goods) + ", 0, 3, 4, '合同" + QString::number(i) + "')");
+  }
+  void TearDown() override { test::LogOut(); }
+  std::unique_ptr<TfrmQRecordList> page(const RecordListDecl& d) {
+    auto p = std::make_unique<TfrmQRecordList>(d);
+    p->SetModuleCode(QString::number(d.module));
+    p->show();
+    p->RunQuery(false);
+    return p;
+  }
+  double number(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds.field(0).asFloat();
+  }
+};
+
+TEST_F(RecordPages, ContractPricesCorrectedInTheGridAndDeletedById) {
+  ScriptedDialogs d;
+  auto p = page(ContractPricePage());
+  ASSERT_EQ(p->RowCount(), 2);
+  p->SetCellValue("salePrice", 0, Value(7.5));
+  p->SetCellValue("name", 0, Value(QStringLiteral("改'过")));
+  p->SaveEditedRow(0, "name");
+  const QString id = p->GetCellValue("id", 0).toString();
+  EXPECT_DOUBLE_EQ(number("SELECT salePrice FROM basehetong WHERE id = " + id), 7.5);
+  EXPECT_EQ(number("SELECT count(*) FROM basehetong WHERE name = '改''过'"), 1);
+  p->SetFocusedRow(0);
+  d.answer(1);  // 确定
+  p->DeleteSelected();
+  EXPECT_EQ(p->RowCount(), 1);
+  EXPECT_EQ(number("SELECT count(*) FROM basehetong WHERE del = 0"), 1);
+}
+
+TEST_F(RecordPages, ToolsFollowTheSubRights) {
+  test::LogOut();
+  login("77");  // 4016 with 修改 only
+  auto p = page(ContractPricePage());
+  EXPECT_FALSE(p->Tool("btnAdd")->isVisible());
+  EXPECT_FALSE(p->Tool("btnDel")->isVisible());
+  ScriptedDialogs d;
+  p->DeleteSelected();  // the hidden tool does nothing
+  EXPECT_EQ(number("SELECT count(*) FROM basehetong WHERE del = 0"), 2);
+  p->SetCellValue("salePrice", 0, Value(9.0));
+  p->SaveEditedRow(0, "salePrice");
+  EXPECT_DOUBLE_EQ(number("SELECT max(salePrice) FROM basehetong"), 9);
+}
+
+}  // namespace
