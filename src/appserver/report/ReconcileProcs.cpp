@@ -11,7 +11,7 @@
 // rows, 3 invoiced documents, 4 documents not invoiced in full.
 // ";groupid=1" orders by the group number.
 //
-// PX_Get_WLDWHKTJ (one partner): the summary of the period: the receivable
+// PX_Get_WLDWHKTJ (one partner, ";id=N"): the summary of the period: the receivable
 // before it (sqys), the sales and their discounts (xsjshj, youhui; the
 // types of djStr), the money collected (hkze), expenses and other income
 // (feiyongtotal, qtsr) and the receivable at its end (ysye).
@@ -19,17 +19,13 @@
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/CollectionProcs.h"
 #include "appserver/report/ReportEngine.h"
 #include "appserver/service/BillService.h"
 
 namespace tovrin::server::report {
 
-namespace {
-
-using procs::ToInt;
-using procs::V;
-
-// +1 / -1 by how a type moves a receivable (0: not at all).
+// +1 / -1 by how a type moves a receivable.
 QString ReceivableDirection(const QString& type) {
   QString s = QStringLiteral("(CASE %1").arg(type);
   for (int t : bills::AllTypes()) {
@@ -38,6 +34,11 @@ QString ReceivableDirection(const QString& type) {
   }
   return s + QStringLiteral(" ELSE 1 END)");
 }
+
+namespace {
+
+using procs::ToInt;
+using procs::V;
 
 QString Caption(const QString& type) {
   return QStringLiteral("ifnull((SELECT CASE WHEN t.fullname <> '' THEN t.fullname ELSE t.name END FROM sysdjb AS t WHERE "
@@ -132,6 +133,8 @@ void Reconciliation(ProcContext& c) {
 }
 
 void PartnerSummary(ProcContext& c) {
+  // a level, list or quick find of the collection statistics: a row per partner
+  if (!procs::Sub(c, QStringLiteral("wldwStr")).contains(QStringLiteral("id"))) return CollectionsByPartner(c);
   const qint64 partner = ToInt(procs::Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
   const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
   procs::Where w = FlowConditions(c, false);

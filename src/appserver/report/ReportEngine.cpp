@@ -344,7 +344,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   std::vector<qint64> rowIds;
   QHash<qint64, int> rowOf;
   {
-    const QString own = memberFields(d, QStringLiteral("r")) + (spec.rowFields.isEmpty() ? QString() : ", " + spec.rowFields.join(", "));
+    const QString own = memberFields(d, QStringLiteral("r")) +
+                        (spec.textRowFields.isEmpty() ? QString() : ", " + spec.textRowFields.join(", ")) +
+                        (spec.rowFields.isEmpty() ? QString() : ", " + spec.rowFields.join(", "));
     Statement st = ServerStatement(db, QStringLiteral("SELECT r.sonnum, r.id, r.par_id, r.par_jl, %1 FROM %2 AS r%3 ORDER BY "
                                                       "r.ordercode, r.code, r.id")
                                            .arg(own, table, rows.sql()));
@@ -371,9 +373,23 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       rowIds.push_back(st.integer(1));
       kept.push_back(record);
     }
+    // the lines without a member: a row of their own at the top or in the whole list
+    const bool otherRow = !spec.otherRow.isEmpty() && member <= 0 && all.isEmpty() && par <= 0 &&
+                          nav.value(QStringLiteral("Other")) == QLatin1String("1");
+    if (otherRow) {
+      std::fill(record.begin(), record.end(), Value());
+      for (int c = 0; c < fixed; ++c)
+        record[size_t(c)] = number[size_t(c)] || c >= fixed - int(spec.rowFields.size()) ? Value(int64_t(0)) : Value(QString());
+      for (int c = 0; c < fixed; ++c)
+        if (out.fieldDefs()[size_t(c)].name.endsWith(QLatin1String("qm"))) record[size_t(c)] = Value(spec.otherRow);
+      rowOf.insert(0, int(kept.size()));
+      rowIds.push_back(0);
+      kept.push_back(record);
+    }
     // which row each leaf belongs to: the row itself, or the row among its
     // ancestors (the class path read as a list of ids)
     QHash<qint64, int> leafRow;
+    if (otherRow) leafRow.insert(0, rowOf.value(0));
     if (!kept.empty()) {
       Statement map = ServerStatement(db, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table));
       while (map.step()) {
@@ -440,7 +456,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     if (!leafRow.isEmpty()) {
       const QString from =
           spec.source == Source::ArapFlow
-              ? QStringLiteral("djArapFlow AS l LEFT JOIN djindex AS a ON a.id = l.billid")
+              ? (spec.flows.isEmpty() ? QStringLiteral("djArapFlow") : u'(' + spec.flows + u')') +
+                    QStringLiteral(" AS l LEFT JOIN djindex AS a ON a.id = l.billid")
           : spec.source == Source::StockFlow
               ? (spec.stockSource.isEmpty() ? QStringLiteral("baseGoodsFlow") : u'(' + spec.stockSource + u')') +
                     QStringLiteral(" AS f LEFT JOIN basegoods AS g ON g.id = f.goodsid")
@@ -477,7 +494,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
     std::vector<std::vector<Value>> ranked;
     for (size_t r = 0; r < kept.size(); ++r) {
-      if (counts[r] == 0 && !spec.rowsWithoutLines) continue;
+      if (counts[r] == 0 && (!spec.rowsWithoutLines || (otherRow && rowIds[r] == 0))) continue;
       bool zero = true, positive = !filterIndexes.empty();
       for (int i : filterIndexes) {
         zero = zero && sums[r][size_t(i)] == 0;

@@ -122,6 +122,17 @@ struct StatsSpec {
   std::vector<ScopeToken> tokens;
   // The rows by this measure, largest first (a ranking); empty: tree order.
   QString rankBy;
+  // The flows of Source::ArapFlow: a statement of its own over the
+  // documents (each row with billid, djType, date, wldw_id, zy_id and the
+  // figures the measures read; billid 0 an opening), instead of djArapFlow.
+  QString flows;
+  // A row id 0 with this name for the lines without a member, at the top
+  // level or in the whole list when the dimension key carries ";Other=1"
+  // (empty: none).
+  QString otherRow;
+  // Text fields of the row's own record over the tree alias r, each
+  // "expression AS name".
+  QStringList textRowFields;
   // Two periods: the lines of BeginDate..EndDate and of the filter's
   // ";BeginDate_=..;EndDate_=.." count, and a measure's expression names
   // which one it sums with {period} or {comparison} (a condition over a).

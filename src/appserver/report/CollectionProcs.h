@@ -1,0 +1,17 @@
+#pragma once
+// Pieces the collection statistics share with the partner reconciliation.
+#include <QString>
+
+namespace tovrin::server {
+class ProcContext;
+}
+
+namespace tovrin::server::report {
+
+// +1 / -1 by how a document type (an SQL expression) moves a receivable.
+QString ReceivableDirection(const QString& type);
+// PX_Get_WLDWHKTJ of a level, list or quick find of partners: one row per
+// partner or class with the collection figures (CollectionReports.cpp).
+void CollectionsByPartner(ProcContext& c);
+
+}  // namespace tovrin::server::report
