@@ -1,10 +1,12 @@
 #include "client/queries/ReportSpec.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/queries/SelectionGroups.h"
+#include "platform/data/DataSet.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "platform/grid/CaptionTags.h"
@@ -198,7 +200,10 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   p.setValue(QStringLiteral("filter"), f);
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
-    if (d == page.dim) return page.dimPrefix + op + NavigationFragment(nav);
+    if (d == page.dim) {
+      const bool top = page.otherAtTop && nav.member <= 0 && nav.allFilter.isEmpty() && nav.classId == 0;
+      return page.dimPrefix + op + NavigationFragment(nav) + (top ? QStringLiteral(";Other=1") : QString());
+    }
     if (page.group && d == page.group->members)
       return op + QStringLiteral(";selectid=") + members.listText + QStringLiteral(";isSub=1");
     return op + filter.fragment(d);
@@ -206,7 +211,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, dimKey(d));
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, dimKey(Dim::Goods));
-  p.setValue(QStringLiteral("djStr"), filter.docList);
+  p.setValue(QStringLiteral("djStr"), page.dateRange.on() ? page.filter.fixedDocList : filter.docList);
   if (page.filter.sendsDates() && !page.pageConditions) {
     p.setValue(QStringLiteral("BeginDate"), filter.begin);
     p.setValue(QStringLiteral("EndDate"), filter.end);
@@ -227,8 +232,36 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId) {
 
 ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId) {
   ParamList p(openerText);
-  p.setValue(Info(dim).key, Operator(operatorId) + QStringLiteral(";isSub=1;id=%1").arg(rowId));
+  p.setValue(Info(dim).key, Operator(operatorId) + (rowId == 0 ? QStringLiteral(";Other=1")
+                                                               : QStringLiteral(";isSub=1;id=%1").arg(rowId)));
   return p;
+}
+
+bool PathBefore(const QString& a, const QString& b) {
+  const QStringList x = a.split(u',', Qt::SkipEmptyParts), y = b.split(u',', Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < x.size() && i < y.size(); ++i) {
+    const qint64 u = x[i].trimmed().toLongLong(), v = y[i].trimmed().toLongLong();
+    if (u != v) return u < v;
+  }
+  return x.size() < y.size();
+}
+
+std::vector<ColumnDecl> ServerColumnDecls(const ServerColumns& decl, const DataSet& rows) {
+  struct Row {
+    qint64 id;
+    QString name, path;
+  };
+  std::vector<Row> list;
+  const int id = rows.fieldIndex(QStringLiteral("id")), name = rows.fieldIndex(QStringLiteral("fullname")),
+            path = rows.fieldIndex(QStringLiteral("par_jl"));
+  if (id < 0 || name < 0) return {};
+  for (int r = 0; r < rows.recordCount(); ++r)
+    list.push_back({qint64(rows.cell(r, id).toInt()), rows.cell(r, name).toString(), path >= 0 ? rows.cell(r, path).toString() : QString()});
+  if (decl.pathOrder)
+    std::stable_sort(list.begin(), list.end(), [](const Row& a, const Row& b) { return PathBefore(a.path, b.path); });
+  std::vector<ColumnDecl> out;
+  for (const Row& r : list) out.push_back({decl.tag + r.name, QStringLiteral("Total%1").arg(r.id), 70});
+  return out;
 }
 
 ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex, const QString& begin,

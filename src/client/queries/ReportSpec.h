@@ -33,6 +33,10 @@
 #include "common/Money.h"
 #include "common/ParamList.h"
 
+namespace tovrin {
+class DataSet;
+}
+
 namespace tovrin::queries {
 
 // ---------------------------------------------------------------- dimensions
@@ -178,6 +182,22 @@ struct ColumnDecl {
 QString FrameworkCaption(const QString& taggedCaption, const QString& field);
 bool IsCostField(const QString& field);
 
+// Columns read from the server once, when the page is made: one per
+// record of the answer (id, fullname and, for the path order, par_jl),
+// captioned the tag + its fullname, on "Total" + its id, 70 wide. From a
+// statement (sql) or a procedure with QueryType and kmStr the operator.
+struct ServerColumns {
+  QString sql;
+  QString proc, queryType;
+  bool pathOrder = false;  // by the class path's numbers (else as the server sends them)
+  QString tag = QStringLiteral("[%SUM%M%]");
+  bool on() const { return !sql.isEmpty() || !proc.isEmpty(); }
+};
+// Whether class path a ("3,9,") comes before b ("3,10,") read as lists of numbers.
+bool PathBefore(const QString& a, const QString& b);
+// The columns of the records of a server answer.
+std::vector<ColumnDecl> ServerColumnDecls(const ServerColumns& decl, const DataSet& rows);
+
 // A ledger grid: plain columns and the standard column sets in order.
 // WarehouseSide: one side's warehouse code and name of a two-warehouse line,
 // the column's caption the side ("入库") and its field the prefix ("rk_").
@@ -270,6 +290,7 @@ struct LedgerDecl {
 struct BandDecl {
   QString caption;
   std::vector<ColumnDecl> columns;
+  ServerColumns accounts;  // columns from the server before `columns`
 };
 
 struct StatsDecl {
@@ -347,6 +368,20 @@ struct StatsDecl {
     QString section, key;       // the configuration file's section and key
     QString token;              // ";fudongticheng="
   } flag;
+  // The dates through the date-range dialog (its caption and title) instead
+  // of a filter dialog; djStr is filter.fixedDocList. A cancel changes nothing.
+  struct DateRange {
+    QString caption, title;
+    bool on() const { return !caption.isEmpty(); }
+  } dateRange;
+  // The top level (class 0, neither a quick find nor one member) sends
+  // ";Other=1" after the level: the row of the lines without a member.
+  bool otherAtTop = false;
+  bool noTree = false;           // the class tree stays hidden
+  QString ownBand;               // the band of the page's own columns when bands show (empty: "商品信息")
+  ServerColumns accountColumns;  // columns from the server after `columns`
+  // A member row's drill-down that also gets the page's conditions (instead of openMember).
+  std::function<void(qint64 id, const QString& name, const FilterResult& filter)> openMemberFiltered;
 };
 
 // The members of the group a member-band page queries.
@@ -381,7 +416,8 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const N
 // ";TreeView=1"; the other selection keys ";czy_id=" + operator id.
 ParamList TreeParams(const StatsDecl& page, const QString& operatorId);
 // The ledger's kept list: the opener's last list with the row's key
-// ";czy_id=" + operator id + ";isSub=1;id=" + row id.
+// ";czy_id=" + operator id + ";isSub=1;id=" + row id (a row without a
+// member, id 0: ";czy_id=" + operator id + ";Other=1").
 ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId);
 // What the ledger sends: its kept list with QueryType and ";isred=" + index
 // (after the row token + rowId where the ledger has one), and the ledger's

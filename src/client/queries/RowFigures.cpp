@@ -38,7 +38,13 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows) {
       bool ok = true;
       if (f.op == RowFigure::Op::Difference) {
         v = a - b;
-        ok = f.when == RowFigure::When::Always || Money::fromDouble(v) != Money();
+        const Money m = Money::fromDouble(v);
+        switch (f.when) {
+          case RowFigure::When::Always: ok = true; break;
+          case RowFigure::When::ResultPositive: ok = m > Money(); break;
+          case RowFigure::When::ResultNotNegative: ok = m >= Money(); break;
+          default: ok = m != Money(); break;
+        }
       } else {
         ok = b != 0 && (f.when != RowFigure::When::BothNotZero || a != 0);
         if (ok) v = a / b * f.scale;
@@ -52,7 +58,7 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows) {
     double sum = 0;
     for (int row = 0; row < rows.count(); ++row) sum += rows.value(row, s.field);
     sum = Decimal(sum);
-    if (sum <= 0) continue;
+    if (s.anySign ? sum == 0 : sum <= 0) continue;
     for (int row = 0; row < rows.count(); ++row) {
       const double v = rows.value(row, s.field);
       if (v != 0) rows.write(row, s.target, RoundTax(v / sum * 100));

@@ -22,6 +22,8 @@ struct RowFigure {
     DivisorNotZero,  // the divisor is not 0
     BothNotZero,     // dividend and divisor are not 0
     Always,
+    ResultPositive,     // the difference is above 0
+    ResultNotNegative,  // the difference is 0 or above
   };
   Op op = Op::Quotient;
   QString target;
@@ -38,9 +40,11 @@ struct RowFigures {
   QString rowQty;
   std::vector<RowFigure> figures;  // in order: a later figure reads what an earlier one wrote
   // target := RoundTax(field / Σ field × 100) where the page's sum is above 0
+  // (with anySign: not 0, so a negative sum gives shares of the other sign)
   // and the row's field is not 0, after every row's figures.
   struct Share {
     QString target, field;
+    bool anySign = false;
   };
   std::vector<Share> shares;
   bool empty() const { return figures.empty() && shares.empty(); }

@@ -14,6 +14,7 @@
 #include "client/common/core/Rights.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/dialogs/TfrmGetListType.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/queries/SelectionGroups.h"
@@ -21,6 +22,7 @@
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "common/AppDir.h"
+#include "common/Error.h"
 #include "common/Helpers.h"
 #include "common/IniFile.h"
 #include "platform/grid/BandedGrid.h"
@@ -42,7 +44,11 @@ TfrmQReport::~TfrmQReport() {
 void TfrmQReport::FormCreate() {
   TfrmQClassPage::FormCreate();
   if (decl_.levelRows) RememberLevelRows();
-  if (!decl_.pageConditions) {
+  if (decl_.dateRange.on()) {
+    const QString login = CurrentQueryDateStore().loginDate().toString(QStringLiteral("yyyy-MM-dd"));
+    dates_.begin = dates_.end = login;
+    AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  } else if (!decl_.pageConditions) {
     dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
     AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
   }
@@ -90,7 +96,7 @@ void TfrmQReport::FormCreate() {
       connect(tool, &QAction::triggered, this, [this, &t] {
         if (RowCount() == 0 || (t.leafOnly && FocusedText(QStringLiteral("sonnum")).toInt() > 0)) return;
         const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
-        if (t.runFiltered) t.runFiltered(id, FocusedText(Info(decl_.dim).nameField), dialog_ ? dialog_->Result() : InitialFilter());
+        if (t.runFiltered) t.runFiltered(id, FocusedText(Info(decl_.dim).nameField), CurrentFilter());
         else t.run(id, FocusedText(Info(decl_.dim).nameField));
       });
 
@@ -110,17 +116,43 @@ void TfrmQReport::FormCreate() {
   int own = 1;
   if (!decl_.bands.empty()) {
     // the bands' captions (the months) show: the page's own columns in one band "商品信息"
-    AddBand(QStringLiteral("商品信息"), 1, true);
+    AddBand(decl_.ownBand.isEmpty() ? QStringLiteral("商品信息") : decl_.ownBand, 1, true);
     g->setBandsShown(true);
     own = 0;
   }
   AddDimensionColumns(own);
   for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, own);
+  for (const ColumnDecl& c : ReadServerColumns(decl_.accountColumns)) AddDeclaredColumn(c, own);
   for (const BandDecl& b : decl_.bands) {
     const int band = AddBand(b.caption, 140);
+    for (const ColumnDecl& c : ReadServerColumns(b.accounts)) AddDeclaredColumn(c, band);
     for (const ColumnDecl& c : b.columns) AddDeclaredColumn(c, band);
   }
   g->endUpdate();
+}
+
+FilterResult TfrmQReport::CurrentFilter() const {
+  if (decl_.dateRange.on()) return dates_;
+  return dialog_ ? dialog_->Result() : InitialFilter();
+}
+
+std::vector<ColumnDecl> TfrmQReport::ReadServerColumns(const ServerColumns& decl) {
+  if (!decl.on()) return {};
+  DataSet rows;
+  try {
+    if (!decl.sql.isEmpty()) {
+      dmMain().ExecQuery(decl.sql, rows);
+    } else {
+      ParamList p;
+      p.setValue(QStringLiteral("QueryType"), decl.queryType);
+      p.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=") + GetOperatorId());
+      dmMain().ExecProcQuery(decl.proc, p, rows);
+    }
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+    return {};
+  }
+  return ServerColumnDecls(decl, rows);
 }
 
 MemberChoice TfrmQReport::Members() const {
@@ -175,7 +207,7 @@ void TfrmQReport::showEvent(QShowEvent* e) {
   TfrmQClassPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
-  ShowTree(true);
+  ShowTree(!decl_.noTree);
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   for (const StatsDecl::RowTool& t : decl_.rowTools)
     if (QAction* tool = Tool(t.tool)) {
@@ -190,6 +222,7 @@ void TfrmQReport::showEvent(QShowEvent* e) {
 }
 
 void TfrmQReport::setLabels() {
+  if (decl_.dateRange.on()) SetLabelText(QStringLiteral("lbDate"), dates_.begin + QStringLiteral(" 至 ") + dates_.end);
   if (!dialog_) return;
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("%1 年").arg(f.year)
@@ -204,6 +237,13 @@ bool TfrmQReport::RunQueryForMember(qint64 id) {
 
 bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& allFilter) {
   if (showDialog && dialog_ && !dialog_->Execute(this)) return false;
+  if (showDialog && decl_.dateRange.on()) {
+    // the framework's rule: a cancel leaves the page's dates (and rows) as they were
+    QString begin = dates_.begin, end = dates_.end;
+    if (!SelectDateRange(begin, end, decl_.dateRange.caption, decl_.dateRange.title, this)) return false;
+    dates_.begin = begin;
+    dates_.end = end;
+  }
   qint64 member = std::exchange(member_, 0);
   if (showDialog && dialog_ && decl_.pickedMemberNarrows) member = dialog_->Result().keys[int(decl_.dim)].toLongLong();
   if (groupDialog_) {
@@ -214,7 +254,7 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   Navigation nav = nav_;
   nav.allFilter = allFilter;
   nav.member = member;
-  Params() = StatsParams(decl_, dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_ ? cbqty_->ItemIndex() : 0,
+  Params() = StatsParams(decl_, decl_.dateRange.on() ? dates_ : dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_ ? cbqty_->ItemIndex() : 0,
                          GetOperatorId(), choice_ ? choice_->ItemIndex() : 0, Members(), flag_ && flag_->isChecked());
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
@@ -238,14 +278,19 @@ void TfrmQReport::TreeNodeChange(QTreeWidgetItem* node) {
 
 void TfrmQReport::btnDownLevelClick() {
   // a class row opens its class, a member row its ledger
-  if (RowCount() > 0 && !EnterFocusedClass() && (decl_.ledger || decl_.openMember)) btnQListClick();
+  if (RowCount() > 0 && !EnterFocusedClass() && (decl_.ledger || decl_.openMember || decl_.openMemberFiltered))
+    btnQListClick();
 }
 
 TfrmQLedger* TfrmQReport::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
-  if (decl_.openMember) {
-    if (qlist->isVisible() && qlist->isEnabled() && RowCount() > 0)
-      decl_.openMember(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(Info(decl_.dim).nameField));
+  if (decl_.openMember || decl_.openMemberFiltered) {
+    if (qlist->isVisible() && qlist->isEnabled() && RowCount() > 0) {
+      const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
+      const QString name = FocusedText(Info(decl_.dim).nameField);
+      if (decl_.openMemberFiltered) decl_.openMemberFiltered(id, name, CurrentFilter());
+      else decl_.openMember(id, name);
+    }
     return nullptr;
   }
   if (!decl_.ledger || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;

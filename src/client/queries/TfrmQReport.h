@@ -47,6 +47,8 @@ class TfrmQReport : public TfrmQClassPage {
 
   QString LastQueryText() const { return lastQueryText_; }
   TfrmSelectItems* FilterDialog() const { return dialog_; }
+  // The conditions of the last query: the dialog's, or the dates of a page that asks only them.
+  FilterResult CurrentFilter() const;
   TfrmSelectGroup* GroupDialog() const { return groupDialog_; }  // null without member bands
   MemberChoice Members() const;
   void SaveGridLayout() override;
@@ -62,6 +64,7 @@ class TfrmQReport : public TfrmQClassPage {
 
  private:
   void setLabels();
+  std::vector<ColumnDecl> ReadServerColumns(const ServerColumns& decl);
   void BuildBands();
   QString layoutKey() const;
 
@@ -74,6 +77,7 @@ class TfrmQReport : public TfrmQClassPage {
   QCheckBox* flag_ = nullptr;
   bool shownOnce_ = false;
   qint64 member_ = 0;
+  FilterResult dates_;  // a page asking only the dates
 };
 
 }  // namespace tovrin::queries

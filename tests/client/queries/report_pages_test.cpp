@@ -171,6 +171,7 @@ struct ReportPagesTest : ::testing::Test {
 TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
+    if (decl->dateRange.on()) continue;  // asking only the dates: finance/collection_pages_test
     if (decl->pageConditions) {  // no dialog: it opens on its first level
       ASSERT_TRUE(OpenModule(decl->module));
       continue;
@@ -194,7 +195,7 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
 TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
-    if (decl->pageConditions) continue;  // the balances: their own test
+    if (decl->pageConditions || decl->dateRange.on()) continue;  // the balances, the date-only pages: their own tests
     auto page = opened(*decl);
     const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
     EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);

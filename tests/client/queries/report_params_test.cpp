@@ -170,8 +170,8 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
   };
   // the pages whose pickers travel as tokens have a test of their own
   size_t plain = 0;
-  // (and the pages without a quantity combo)
-  for (const StatsDecl* s : AllStatsPages()) plain += s->filter.tokens.empty() && !s->noCombo;
+  // (and the pages without a quantity combo or asking only the dates)
+  for (const StatsDecl* s : AllStatsPages()) plain += s->filter.tokens.empty() && !s->noCombo && !s->dateRange.on();
   ASSERT_EQ(plain, std::size(pages));
   for (const Expected& p : pages) {
     for (size_t i = 0; i < std::size(kStates); ++i) {

@@ -50,7 +50,7 @@ void SetExpenseParams(ParamList& p, const ExpenseDecl& d, const ExpenseMembers& 
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   p.setValue(d.memberKey, op + d.memberToken + members.ids + QStringLiteral(";isSub=1") + members.other);
   p.setValue(QStringLiteral("QueryType"), QStringLiteral("FYFBB"));
-  p.setValue(QStringLiteral("Filter"), QStringLiteral(";listType=%1;agroupid=%2").arg(d.mode).arg(groupId));
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";listType=%1;agroupid=%2").arg(d.mode).arg(groupId));
   p.setValue(QStringLiteral("kmStr"), op + QStringLiteral(";QueryType=费用类型合计"));
   p.setValue(QStringLiteral("BeginDate"), begin);
   p.setValue(QStringLiteral("EndDate"), end);

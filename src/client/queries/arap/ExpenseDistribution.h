@@ -45,7 +45,7 @@ ExpenseMembers ExpenseMemberList(const std::vector<GroupMember>& ticked);
 // positive key, else ";Other=1".
 QString ExpenseFilterFragment(const QString& key);
 // The request after the conditions: the dialog's key (kept from the last
-// dialog), then the member key, QueryType, Filter, kmStr and the dates.
+// dialog), then the member key, QueryType, filter, kmStr and the dates.
 void SetExpenseParams(ParamList& p, const ExpenseDecl& d, const ExpenseMembers& members, qint64 groupId,
                       const QString& begin, const QString& end, const QString& operatorId);
 

@@ -160,6 +160,10 @@ void TfrmSelectItems_WL2::FormShow() {
 
 QString TfrmSelectItems_WL2::BeginDate() const { return dates_.Begin(); }
 QString TfrmSelectItems_WL2::EndDate() const { return dates_.End(); }
+void TfrmSelectItems_WL2::SetDates(const QString& begin, const QString& end) {
+  dates_.begin->SetDate(QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")));
+  dates_.end->SetDate(QDate::fromString(end, QStringLiteral("yyyy-MM-dd")));
+}
 
 bool TfrmSelectItems_WL2::Execute(QWidget* parent) {
   return ExecuteChecked(
@@ -471,6 +475,17 @@ TfrmQWLDZ* OpenReconciliation(qint64 partnerId, const QString& partnerName) {
     return nullptr;
   }
   TfrmQPage::ShowAsPage(page, page->PageTitle());
+  return page;
+}
+
+TfrmQWLDZ* OpenReconciliation(qint64 partnerId, const QString& partnerName, const QString& begin, const QString& end) {
+  auto* page = new TfrmQWLDZ;
+  page->SetModuleCode(QString::number(kReconcileModule));
+  page->FilterDialog()->Partner()->SetKeyText(QString::number(partnerId));
+  page->FilterDialog()->Partner()->SetDisplayText(partnerName);
+  page->FilterDialog()->SetDates(begin, end);
+  TfrmQPage::ShowAsPage(page, page->PageTitle());
+  page->RunQuery(false);
   return page;
 }
 

@@ -60,6 +60,7 @@ class TfrmSelectItems_WL2 : public TfrmBaseDialog {
   ThjLabeledButtonEdit* DocType() const { return docType_; }
   QString BeginDate() const;
   QString EndDate() const;
+  void SetDates(const QString& begin, const QString& end);  // "yyyy-MM-dd"
 
   void btnOKClick() override;
 
@@ -130,5 +131,8 @@ class TfrmQWLDZ : public TfrmQPage {
 // The reconciliation of one partner (from the partner balances): its dialog
 // opens on that partner; the page opened (null when cancelled).
 TfrmQWLDZ* OpenReconciliation(qint64 partnerId, const QString& partnerName);
+// The reconciliation of one partner over given dates (from the collections
+// by partner, module 300605), queried without its dialog.
+TfrmQWLDZ* OpenReconciliation(qint64 partnerId, const QString& partnerName, const QString& begin, const QString& end);
 
 }  // namespace tovrin::queries

@@ -583,7 +583,7 @@ TEST(ExpenseRules, MembersAndRequest) {
   SetExpenseParams(p, ExpensePages()[2], ExpenseMemberList({{2, "华北"}, {0, "其它地区"}}), 9, "2020-03-01", "2020-03-31", "1");
   EXPECT_EQ(p.text().toStdString(),
             "zyStr=;czy_id=1;Other=1\r\nwldwStr=;czy_id=1;DQselectid=(2,0,-1);isSub=1;Other=1\r\nQueryType=FYFBB\r\n"
-            "Filter=;listType=2;agroupid=9\r\nkmStr=;czy_id=1;QueryType=费用类型合计\r\nBeginDate=2020-03-01\r\nEndDate=2020-03-31");
+            "filter=;listType=2;agroupid=9\r\nkmStr=;czy_id=1;QueryType=费用类型合计\r\nBeginDate=2020-03-01\r\nEndDate=2020-03-31");
 }
 
 // 部门费用分布 from its menu entry: the conditions (no employee: ";Other=1"),

@@ -1,0 +1,333 @@
+// The collection statistics, their detail pages and the profit pages: the
+// rules as tables, and the pages on the stand-in over the hand-computed
+// books of tests/support/CollectionBooks.h (December 2026).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQReport.h"
+#include "client/queries/arap/Reconcile.h"
+#include "client/queries/finance/CollectionPages.h"
+#include "platform/grid/BandedGrid.h"
+#include "support/CollectionBooks.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::queries;
+
+namespace {
+
+// Rows of named cells for the figure rules.
+class Rows : public FigureRows {
+ public:
+  explicit Rows(std::vector<std::map<QString, double>> rows) : rows_(std::move(rows)) {}
+  int count() const override { return int(rows_.size()); }
+  double value(int row, const QString& field) const override {
+    const auto it = rows_[size_t(row)].find(field);
+    return it == rows_[size_t(row)].end() ? 0 : it->second;
+  }
+  void write(int row, const QString& field, double value) override { rows_[size_t(row)][field] = value; }
+  std::string cells(const QString& field) const {
+    QStringList out;
+    for (const auto& r : rows_) out << (r.count(field) ? QString::number(r.at(field)) : QStringLiteral("-"));
+    return out.join(u' ').toStdString();
+  }
+
+ private:
+  std::vector<std::map<QString, double>> rows_;
+};
+
+const StatsDecl& Profit(int module) {
+  for (const StatsDecl& s : ProfitPages())
+    if (s.module == module) return s;
+  throw std::runtime_error("no such page");
+}
+
+}  // namespace
+
+// What each page sends: the dates of its date dialog, the fixed document
+// types, ";Other=1" after the top level (the row of the documents without
+// an employee or partner), never inside a class, a list of one class or a quick find.
+TEST(CollectionRules, RequestsOfTheCollectionAndProfitPages) {
+  FilterResult dates;
+  dates.begin = "2026-12-01";
+  dates.end = "2026-12-31";
+  auto nav = [](qint64 cls, bool list, qint64 tag, const char* find) {
+    Navigation n;
+    n.classId = cls;
+    n.listMode = list;
+    n.listTag = tag;
+    n.allFilter = QString::fromUtf8(find);
+    return n;
+  };
+  struct Case {
+    const char* name;
+    const StatsDecl& page;
+    Navigation nav;
+    std::string key, filter, djStr;
+  } const cases[] = {
+      {"handler, top", HandlerCollections(), nav(0, false, 0, ""), ";czy_id=1;par_id=0;Other=1", ";qty=0", "(1,2,3,40,44,0)"},
+      {"handler, in a class", HandlerCollections(), nav(7, false, 0, ""), ";czy_id=1;par_id=7", ";qty=0", "(1,2,3,40,44,0)"},
+      {"maker", MakerCollections(), nav(0, false, 0, ""), ";candel=0;czy_id=1;par_id=0", "", "(1,2,3,40,44,21,0)"},
+      {"partner", PartnerCollections(), nav(0, false, 0, ""), ";czy_id=1;par_id=0", ";qty=0", "(1,2,3,40,44,0)"},
+      {"profit, whole list", Profit(300618), nav(0, true, 0, ""), ";czy_id=1;isList=1;Other=1", ";qty=0", ""},
+      {"profit, list of a class", Profit(300619), nav(4, true, 4, ""), ";czy_id=1;isList=1;par_id=4", ";qty=0", ""},
+      {"profit, quick find", Profit(300620), nav(0, false, 0, "销售"), ";czy_id=1;allfilter=销售", ";qty=0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ParamList p = StatsParams(c.page, dates, c.nav, 0, "1");
+    EXPECT_FALSE(p.contains("QueryType"));
+    EXPECT_EQ(p.value(Info(c.page.dim).key).toStdString(), c.key);
+    EXPECT_EQ(p.value("filter").toStdString(), c.filter);
+    EXPECT_EQ(p.value("djStr").toStdString(), c.djStr);
+    EXPECT_EQ(p.value("BeginDate"), "2026-12-01");
+    EXPECT_EQ(p.value("EndDate"), "2026-12-31");
+    for (Dim d : AllDims())
+      if (d != c.page.dim) EXPECT_EQ(p.value(Info(d).key), ";czy_id=1");
+  }
+  // a statistics row without an employee opens its detail on ";Other=1"
+  EXPECT_EQ(LedgerBase("zyStr=;czy_id=1;par_id=0;Other=1", Dim::Employee, 0, "1").value("zyStr"), ";czy_id=1;Other=1");
+  EXPECT_EQ(LedgerBase("zyStr=;czy_id=1;par_id=0;Other=1", Dim::Employee, 5, "1").value("zyStr"), ";czy_id=1;isSub=1;id=5");
+}
+
+// The account columns follow the class path's numbers, not its text: 9
+// before 10, a type node's children among the leaves of their root.
+TEST(CollectionRules, AccountColumnsByThePathsNumbers) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool before;
+  } const cases[] = {{"3,9,", "3,10,", true},       {"3,10,", "3,9,", false},    {"3,25,26,", "3,30,", true},
+                     {"0,3,9,", "0,3,10,", true},   {"3,251,", "3,25,26,", false}, {"3,9,", "3,9,", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    EXPECT_EQ(PathBefore(c.a, c.b), c.before);
+  }
+  DataSet accounts;
+  accounts.addFieldDef("id", FieldType::Integer);
+  accounts.addFieldDef("fullname", FieldType::String, 40);
+  accounts.addFieldDef("par_jl", FieldType::String, 40);
+  accounts.createDataSet();
+  for (auto [id, name, path] : {std::tuple{10, "十号", "3,10,"}, std::tuple{9, "九号", "3,9,"}, std::tuple{251, "251号", "3,251,"},
+                                std::tuple{26, "销售收入", "3,25,26,"}})
+    accounts.appendRecord({Value(int64_t(id)), Value(QString::fromUtf8(name)), Value(QString::fromUtf8(path))});
+  ServerColumns decl;
+  decl.pathOrder = true;
+  QStringList got;
+  for (const ColumnDecl& c : ServerColumnDecls(decl, accounts)) got << c.caption + u'@' + c.field;
+  EXPECT_EQ(got.join(u' ').toStdString(), "[%SUM%M%]九号@Total9 [%SUM%M%]十号@Total10 [%SUM%M%]销售收入@Total26 [%SUM%M%]251号@Total251");
+}
+
+// The derived columns: a risen receivable is 本期应收, a fallen one 本期应付
+// (0 when unchanged), the partner page keeps the negative difference; the
+// profit rate where income and profit are not 0, the share of the total
+// profit also when that total is negative.
+TEST(CollectionRules, DerivedCollectionAndProfitFigures) {
+  Rows handler({{{"sqys", 100}, {"ysye", 250}, {"bqyf", 7}}, {{"sqys", 100}, {"ysye", 40}, {"bqys", 7}}, {{"sqys", 30}, {"ysye", 30}}});
+  DeriveFigures(HandlerCollections().rowFigures, handler);
+  EXPECT_EQ(handler.cells("bqys"), "150 7 -");
+  EXPECT_EQ(handler.cells("bqyf"), "7 60 0");
+  Rows partner({{{"sqys", 100}, {"ysye", 40}}, {{"sqys", 30}, {"ysye", 30}, {"bqys", 5}}});
+  DeriveFigures(PartnerCollections().rowFigures, partner);
+  EXPECT_EQ(partner.cells("bqys"), "-60 5");
+  Rows profit({{{"srTotalSum", 490}, {"TotalSum", 220}}, {{"srTotalSum", 280}, {"TotalSum", 100}}, {{"TotalSum", -60}},
+               {{"srTotalSum", 10}}});
+  DeriveFigures(Profit(300618).rowFigures, profit);
+  EXPECT_EQ(profit.cells("lrl"), "44.9 35.71 - -");
+  EXPECT_EQ(profit.cells("lrbz"), "84.62 38.46 -23.08 -");
+  Rows loss({{{"srTotalSum", 100}, {"TotalSum", 20}}, {{"TotalSum", -50}}});
+  DeriveFigures(Profit(300619).rowFigures, loss);
+  EXPECT_EQ(loss.cells("lrbz"), "-66.67 166.67");
+  Rows even({{{"TotalSum", 20}}, {{"TotalSum", -20}}});
+  DeriveFigures(Profit(300620).rowFigures, even);
+  EXPECT_EQ(even.cells("lrbz"), "- -");
+}
+
+namespace {
+
+struct CollectionPagesTest : ::testing::Test {
+  std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+
+  void SetUp() override {
+    core = test::NewAccountSet("collect", "回款统计", false);
+    ASSERT_TRUE(test::LogInTo(core, "collect"));
+    ASSERT_TRUE(LoadSysConfig());
+    test::FixtureSql(QString::fromUtf8("INSERT INTO basegoods(id, code, fullname, name, unit) VALUES(100, 'SP100', '矿泉水', '矿泉水', '瓶');") +
+                     test::CollectionBooksSql());
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<TfrmBase*>(w)) w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    test::LogOut();
+  }
+  void December() { dialogs.answerTexts({"2026-12-01", "2026-12-31"}); }
+  static std::string Column(TfrmXAbstract& page, const char* field) {
+    QStringList out;
+    for (int r = 0; r < page.RowCount(); ++r) out << page.GetCellValue(QLatin1String(field), r).toString();
+    return out.join(u' ').toStdString();
+  }
+  static bool Focus(TfrmXAbstract& page, const char* field, const char* value) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if (page.GetCellValue(QLatin1String(field), r).toString() == QLatin1String(value)) {
+        page.SetFocusedRow(r);
+        return true;
+      }
+    return false;
+  }
+  template <class T>
+  static T* Opened() {
+    T* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<T*>(w); p && p->isVisible()) found = p;
+    return found;
+  }
+};
+
+}  // namespace
+
+// 经手人回款统计 → 经手人回款详情 → 职员明细账本: the figures of each step, the
+// row of the receipt without an employee, the red filter of the ledger; a
+// cancelled 查询条件 changes nothing.
+TEST_F(CollectionPagesTest, HandlerCollectionsDetailAndLedger) {
+  TfrmQReport page(HandlerCollections());
+  December();
+  ASSERT_TRUE(page.RunQuery(true));
+  page.show();
+  EXPECT_EQ(page.LabelText("lbDate"), "2026-12-01 至 2026-12-31");
+  EXPECT_EQ(Column(page, "zy_zyqm"), "系统管理员 张三 李四 其它职员");
+  EXPECT_EQ(Column(page, "bmname"), " 销售一部 销售二部 ");
+  EXPECT_EQ(Column(page, "sqys"), "0 100 0 0");
+  EXPECT_EQ(Column(page, "xsjshj"), "0 450 300 0");
+  EXPECT_EQ(Column(page, "xjhk"), "0 150 0 80");
+  EXPECT_EQ(Column(page, "yhckhk"), "0 150 0 0");
+  EXPECT_EQ(Column(page, "hkze"), "0 300 0 80");
+  EXPECT_EQ(Column(page, "ysye"), "0 250 280 -80");
+  EXPECT_EQ(Column(page, "bqys"), "0 150 280 0");  // the loader's 0 stays where the receivable fell
+  EXPECT_EQ(Column(page, "bqyf"), "0 0 0 80");
+  EXPECT_EQ(Column(page, "bqlr"), "0 180 100 0");
+
+  // a cancelled dialog: the dates and the rows stay, a refresh sends the same dates
+  const QString sent = page.LastQueryText();
+  dialogs.cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  EXPECT_EQ(page.LabelText("lbDate"), "2026-12-01 至 2026-12-31");
+  EXPECT_EQ(page.RowCount(), 4);
+  page.RunQuery(false);
+  EXPECT_EQ(page.LastQueryText(), sent);
+
+  ASSERT_TRUE(Focus(page, "id", "5"));
+  TfrmQLedger* detail = page.btnQListClick();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->PageTitle(), "经手人回款详情");
+  EXPECT_EQ(detail->LabelText("lbzy"), "张三");
+  EXPECT_EQ(detail->LabelText("lbDate"), "2026-12-01 至 2026-12-31");
+  EXPECT_EQ(detail->Params().value("zyStr"), ";czy_id=1;isSub=1;id=5");
+  EXPECT_EQ(detail->Params().value("filter"), ";qty=0");
+  EXPECT_EQ(Column(*detail, "dw_dwqm") + " | " + Column(*detail, "xjhk") + " " + Column(*detail, "yhckhk") + " " +
+                Column(*detail, "total"),
+            "甲公司 | 150 150 300");
+
+  TfrmQLedger* ledger = detail->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->PageTitle(), "职员明细账本");
+  EXPECT_EQ(ledger->LabelText("lbwldw"), "甲公司");
+  EXPECT_EQ(ledger->LabelText("lbzy"), "张三");
+  EXPECT_EQ(ledger->Params().value("wldwStr"), ";czy_id=1;isSub=1;id=11");
+  EXPECT_EQ(ledger->Params().value("zyStr"), ";czy_id=1;isSub=1;id=5");
+  EXPECT_EQ(Column(*ledger, "code"), "D1 D3 D5 D8 D9");
+  EXPECT_EQ(Column(*ledger, "total"), "200 150 -50 30 -30");
+  EXPECT_EQ(Column(*ledger, "skzhName"), "现金 银行存款 现金 银行存款 银行存款");
+  ledger->cbred()->SetItemIndex(1);
+  ledger->RunQuery();
+  EXPECT_EQ(ledger->Params().value("filter"), ";isred=1");
+  EXPECT_EQ(ledger->Params().value("BeginDate"), "2026-12-01");
+  EXPECT_EQ(Column(*ledger, "code"), "D1 D3 D5");
+
+  // the receipt without an employee
+  ASSERT_TRUE(Focus(page, "id", "0"));
+  TfrmQLedger* none = page.btnQListClick();
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->Params().value("zyStr"), ";czy_id=1;Other=1");
+  EXPECT_EQ(Column(*none, "dw_dwqm") + " " + Column(*none, "total"), "乙公司 80");
+}
+
+// 制单人收款统计: a column per receiving account, no drill-down; 往来单位回款统计:
+// its derived column and the reconciliation of a partner over its dates.
+TEST_F(CollectionPagesTest, MakerAndPartnerCollections) {
+  TfrmQReport maker(MakerCollections());
+  December();
+  ASSERT_TRUE(maker.RunQuery(true));
+  maker.show();
+  EXPECT_TRUE(maker.HasColumn("Total8"));
+  EXPECT_TRUE(maker.HasColumn("Total9"));
+  EXPECT_EQ(Column(maker, "zy_zyqm"), "张三 李四");
+  EXPECT_EQ(Column(maker, "sumtotal"), "150 230");
+  EXPECT_EQ(Column(maker, "Total8"), "150 80");
+  EXPECT_EQ(Column(maker, "Total9"), "0 150");
+  EXPECT_FALSE(maker.Tool("btnQList")->isVisible());
+  maker.btnDownLevelClick();  // an employee row opens nothing
+  EXPECT_EQ(Opened<TfrmQLedger>(), nullptr);
+
+  TfrmQReport partner(PartnerCollections());
+  December();
+  ASSERT_TRUE(partner.RunQuery(true));
+  partner.show();
+  EXPECT_EQ(Column(partner, "dw_dwqm"), "甲公司 乙公司");
+  EXPECT_EQ(Column(partner, "xsjshj"), "450 300");
+  EXPECT_EQ(Column(partner, "ysye"), "250 200");
+  EXPECT_EQ(Column(partner, "bqys"), "150 200");
+  ASSERT_TRUE(Focus(partner, "id", "11"));
+  partner.btnQListClick();
+  TfrmQWLDZ* reconcile = Opened<TfrmQWLDZ>();
+  ASSERT_NE(reconcile, nullptr);
+  EXPECT_EQ(reconcile->ModuleCode(), "300605");
+  EXPECT_EQ(reconcile->LabelText("lbwldw"), "甲公司");
+  EXPECT_EQ(reconcile->LabelText("lbDate"), "2026-12-01 至 2026-12-31");
+}
+
+// 往来单位利润表: the account columns of the books, the figures and the rate
+// and share of every row; an item row opens nothing.
+TEST_F(CollectionPagesTest, ProfitByPartner) {
+  TfrmQReport page(Profit(300618));
+  December();
+  ASSERT_TRUE(page.RunQuery(true));
+  page.show();
+  for (const char* f : {"Total26", "Total30", "Total39", "Total40"}) EXPECT_TRUE(page.HasColumn(f)) << f;
+  EXPECT_FALSE(page.HasColumn("Total25"));  // a type's sub-types have no column of their own, the type node's children do
+  EXPECT_EQ(Column(page, "dw_dwqm"), "甲公司 乙公司 其它单位");
+  EXPECT_EQ(Column(page, "Total26"), "450 280 0");
+  EXPECT_EQ(Column(page, "srTotalSum"), "490 280 0");
+  EXPECT_EQ(Column(page, "zcTotalSum"), "270 180 60");
+  EXPECT_EQ(Column(page, "TotalSum"), "220 100 -60");
+  EXPECT_EQ(Column(page, "lrl"), "44.9 35.71 0");
+  EXPECT_EQ(Column(page, "lrbz"), "84.62 38.46 -23.08");
+  page.btnDownLevelClick();
+  EXPECT_EQ(Opened<TfrmQLedger>(), nullptr);
+}
+
+// Every page opens from its menu number after its dates; a cancel closes it again.
+TEST_F(CollectionPagesTest, PagesOpenFromTheMenu) {
+  for (int m : {300611, 300612, 300613, 300618, 300619, 300620}) {
+    SCOPED_TRACE(m);
+    ASSERT_TRUE(RegisteredModule(m));
+    dialogs.cancel();
+    OpenModule(m);
+    EXPECT_EQ(Opened<TfrmQReport>(), nullptr);
+    December();
+    EXPECT_TRUE(OpenModule(m));
+    ASSERT_NE(Opened<TfrmQReport>(), nullptr);
+    EXPECT_GT(Opened<TfrmQReport>()->RowCount(), 0);
+    Opened<TfrmQReport>()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
