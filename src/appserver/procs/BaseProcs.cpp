@@ -19,6 +19,7 @@
 #include "appserver/ServerCore.h"
 #include "appserver/SnapshotPeers.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/rights/MasterRights.h"
 #include "appserver/procs/OpeningProcs.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/schema/Schema.h"
@@ -62,6 +63,7 @@ QString PartnerTermJoins() {
 
 void GetBase(ProcContext& c) {
   if (AnswerBaseList(c)) return;  // the move tool's lists
+  if (rights::AnswerMasterRights(c)) return;  // the master-data rights page
   const QString q = QueryType(c);
   Where w;
   if (q.compare(QLatin1String("SP_"), Qt::CaseInsensitive) == 0) {

@@ -1,0 +1,108 @@
+// The user and system configuration saved as one request (one transaction):
+//
+//   p_sys_Up_SysConf  the company texts (companyfullname, companyname,
+//                     address, tel, LegalMan, FaxNo, PostCode, taxno,
+//                     bankandtaxno, UnitMemo; escaped), n settings
+//                     Name<i>/DefValue<i> (escaped sysData rows), the five
+//                     decimals (pricedot, taxdot, totaldot, qtydot,
+//                     discountdot; 0 to 8; the server's rounding functions
+//                     follow the price, money and quantity decimals) and
+//                     opts ("2001=1,2002=0": sysConf options). Once the books
+//                     are opened no decimal may shrink. Needs the right of
+//                     the configuration dialog (500401).
+#include <sqlite3.h>
+
+#include "appserver/ProcRegistry.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/procs/ProcSupport.h"
+#include "appserver/service/BillService.h"
+#include "common/Error.h"
+
+namespace tovrin::server::procs {
+
+namespace {
+
+struct Company {
+  const char* key;
+  const char* row;
+};
+const Company kCompany[] = {
+    {"companyfullname", "单位全名"}, {"companyname", "单位简名"}, {"address", "单位地址"},   {"tel", "电话号码"},
+    {"LegalMan", "法人代表"},        {"FaxNo", "传真号码"},       {"PostCode", "单位邮编"},   {"taxno", "税务登记号"},
+    {"bankandtaxno", "开户银行及账号"}, {"UnitMemo", "单位备注"},
+};
+
+struct Decimal {
+  const char* key;
+  const char* function;  // the rounding function that follows it
+};
+const Decimal kDecimals[] = {
+    {"pricedot", "fnFloatToPrice"}, {"taxdot", ""}, {"totaldot", "fnFloatToTotal"}, {"qtydot", "fnFloatToQty"}, {"discountdot", ""},
+};
+
+void PutData(sqlite3* db, const QString& name, const QString& value) {
+  Statement up(db, QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
+  up.bind(1, name).bind(2, value);
+  up.step();
+  if (sqlite3_changes(db) > 0) return;
+  Statement ins(db, QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
+  ins.bind(1, name).bind(2, value);
+  ins.step();
+}
+
+QString DataValue(sqlite3* db, const QString& name) {
+  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
+  st.bind(1, name);
+  return st.step() ? st.text(0).trimmed() : QString();
+}
+
+void UpSysConf(ProcContext& c) {
+  if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("500401"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  // checks first: nothing is written when one fails
+  const bool opened = ToInt(DataValue(c.db(), QStringLiteral("isOpen"))) == 1;
+  std::vector<std::pair<const Decimal*, int>> decimals;
+  for (const Decimal& d : kDecimals) {
+    const QString given = c.param(QString::fromLatin1(d.key)).trimmed();
+    if (given.isEmpty()) continue;
+    bool ok = false;
+    const int v = given.toInt(&ok);
+    if (!ok || v < 0 || v > 8) throw Error(QStringLiteral("小数位数[%1]必须在 0 到 8 之间").arg(given));
+    const QString now = DataValue(c.db(), QString::fromLatin1(d.key));
+    if (opened && !now.isEmpty() && v < now.toInt()) throw Error(QStringLiteral("系统已经开账，不能缩短小数位数！"));
+    decimals.push_back({&d, v});
+  }
+  std::vector<std::pair<qint64, int>> options;
+  for (const QString& part : c.param(QStringLiteral("opts")).split(u',', Qt::SkipEmptyParts)) {
+    const qint64 id = ToInt(part.section(u'=', 0, 0));
+    if (id <= 0) throw Error(QStringLiteral("配置项[%1]不正确").arg(part));
+    options.push_back({id, ToInt(part.section(u'=', 1)) == 1 ? 1 : 0});
+  }
+  const qint64 n = ToInt(c.param(QStringLiteral("n")));
+  for (qint64 i = 1; i <= n; ++i)
+    if (unescapeValue(c.param(QStringLiteral("Name%1").arg(i))).trimmed().isEmpty()) throw Error(QStringLiteral("缺少参数[Name%1]").arg(i));
+
+  for (const Company& k : kCompany)
+    if (c.input().contains(QString::fromLatin1(k.key)))
+      PutData(c.db(), QString::fromUtf8(k.row), unescapeValue(c.param(QString::fromLatin1(k.key))).trimmed());
+  for (qint64 i = 1; i <= n; ++i)
+    PutData(c.db(), unescapeValue(c.param(QStringLiteral("Name%1").arg(i))).trimmed(),
+            unescapeValue(c.param(QStringLiteral("DefValue%1").arg(i))).trimmed());
+  for (const auto& [d, v] : decimals) {
+    PutData(c.db(), QString::fromLatin1(d->key), QString::number(v));
+    if (!*d->function) continue;
+    Statement fn(c.db(), QStringLiteral("INSERT OR REPLACE INTO sysFnConf(name, ivalue) VALUES(?1, ?2)"));
+    fn.bind(1, QString::fromLatin1(d->function)).bind(2, V(v));
+    fn.step();
+  }
+  for (const auto& [id, v] : options) {
+    Statement up(c.db(), QStringLiteral("UPDATE sysConf SET sysValue = ?2 WHERE id = ?1"));
+    up.bind(1, V(id)).bind(2, V(v));
+    up.step();
+  }
+}
+
+}  // namespace
+
+TOVRIN_REGISTER_PROC("p_sys_Up_SysConf", UpSysConf);
+
+}  // namespace tovrin::server::procs

@@ -1,0 +1,131 @@
+// The configuration dialog against the in-process stand-in: checked first,
+// all tabs saved in one request, the shared settings reloaded.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/system/fuSysConf.h"
+#include "common/Numbers.h"
+#include "support/StandIn.h"
+
+namespace tovrin::sysadmin {
+namespace {
+
+TEST(DecimalRule, ShrinkingOnlyBeforeTheBooksAreOpened) {
+  struct Case {
+    DecimalChoice d;
+    bool opened;
+    bool refused, raised;
+  } cases[] = {
+      {{{6, 2, 2, 4, 2}, {6, 2, 2, 4, 2}}, true, false, false},
+      {{{6, 2, 2, 4, 2}, {5, 2, 2, 4, 2}}, true, true, false},
+      {{{6, 2, 2, 4, 2}, {6, 2, 2, 4, 1}}, false, false, false},  // before opening: allowed without asking
+      {{{6, 2, 2, 4, 2}, {7, 2, 2, 4, 2}}, true, false, true},    // raising asks
+      {{{6, 2, 2, 4, 2}, {7, 2, 1, 4, 2}}, true, true, true},
+  };
+  for (const Case& c : cases) {
+    bool raised = false;
+    EXPECT_EQ(!DecimalRefusal(c.d, c.opened, &raised).isEmpty(), c.refused);
+    EXPECT_EQ(raised, c.raised);
+  }
+}
+
+class SysConf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core_ = test::NewAccountSet("sysconf", "配置测试", false);
+    test::LogInTo(core_, "sysconf");
+    test::FixtureSql(QStringLiteral("INSERT INTO sysConf(id, name, sysValue, type, isuse) VALUES(2004, '使用基本信息授权控制', 0, 1, 1), "
+                                    "(2005, '录单时检查库存', 1, 1, 1), (2099, '不在列表中', 0, 1, 1)"));
+    test::FixtureSql(QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES('isOpen', '0'), ('pricedot', '6'), "
+                                    "('单位全名', '旧公司')"));
+    ASSERT_TRUE(LoadSysConfig());
+  }
+  void TearDown() override { test::LogOut(); }
+  static QString One(const QString& sql) {
+    DataSet ds;
+    TdmMain::instance().ExecQuery(sql, ds);
+    return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
+  }
+  std::shared_ptr<server::ServerCore> core_;
+};
+
+TEST_F(SysConf, AllTabsSavedAndReloaded) {
+  ScriptedDialogs dialogs;
+  TfrmSysConf dlg;
+  ASSERT_EQ(dlg.optionsGrid()->rowCount(), 2);  // the listed options only
+  EXPECT_EQ(dlg.companyEditor(0)->Text(), QStringLiteral("旧公司"));
+  dlg.companyEditor(0)->SetText(QStringLiteral("新公司"));
+  dlg.cbfkc()->setChecked(true);
+  dlg.decimal(0)->setValue(7);  // price decimals raised: asks
+  dlg.rbbf2()->setChecked(true);
+  for (int r = 0; r < 2; ++r)
+    if (dlg.optionsGrid()->item(r, 0)->text() == QStringLiteral("使用基本信息授权控制"))
+      dlg.optionsGrid()->item(r, 1)->setCheckState(Qt::Checked);
+  dialogs.answer(1);
+  ASSERT_EQ(dlg.Save(), 0) << dialogs.askedTexts().join(u'|').toStdString();
+  EXPECT_EQ(dialogs.askedTexts().front(), QStringLiteral("小数位数放长后，系统开账后将不能缩短\r\n是否确定放长小数位数？"));
+  EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("新公司"));
+  EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '系统使用负库存'")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '自动备份天数'")), QStringLiteral("0"));
+  EXPECT_EQ(One(QStringLiteral("select ivalue from sysFnConf where name = 'fnFloatToPrice'")), QStringLiteral("7"));
+  EXPECT_EQ(One(QStringLiteral("select sysValue from sysConf where id = 2004")), QStringLiteral("1"));
+  EXPECT_EQ(One(QStringLiteral("select sysValue from sysConf where id = 2005")), QStringLiteral("1"));
+  // the running client has the new values
+  EXPECT_EQ(Sys().CompanyInfo.FullName, QStringLiteral("新公司"));
+  EXPECT_EQ(Decimals().PriceDot, 7);
+  EXPECT_TRUE(Sys().SysOption(2004));
+}
+
+TEST_F(SysConf, RefusalsWriteNothing) {
+  ScriptedDialogs dialogs;
+  test::FixtureSql(QStringLiteral("UPDATE sysData SET sysValue = '1' WHERE name = 'isOpen'"));
+  ASSERT_TRUE(LoadSysConfig());
+  {
+    TfrmSysConf dlg;
+    dlg.companyEditor(0)->SetText(QStringLiteral("新公司"));
+    dlg.decimal(0)->setValue(5);
+    EXPECT_EQ(dlg.Save(), -1);
+    EXPECT_EQ(dialogs.askedTexts(), QStringList({"系统已经开账，不能缩短小数位数！"}));
+    EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
+    // the server holds to the same rule when the client's figures are old
+    Decimals().PriceDot = 5;
+    dialogs.clear();
+    EXPECT_EQ(dlg.Save(), -1);
+    EXPECT_EQ(dialogs.askedTexts(), QStringList({"信息保存失败：系统已经开账，不能缩短小数位数！"}));
+    EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
+  }
+  // no option rows: saving the options tab is no success
+  test::FixtureSql(QStringLiteral("DELETE FROM sysConf"));
+  TfrmSysConf empty;
+  empty.pc1()->setCurrentIndex(1);
+  dialogs.clear();
+  empty.btnOKClick();
+  EXPECT_EQ(dialogs.askedTexts(), QStringList({"没有可以保存的录单配置！"}));
+}
+
+TEST_F(SysConf, ClosingAsksAboutChangesOfEveryTab) {
+  ScriptedDialogs dialogs;
+  for (int tab : {0, 2}) {
+    TfrmSysConf dlg;
+    if (tab == 0) dlg.companyEditor(3)->SetText(QStringLiteral("0571-1"));
+    else dlg.edBillDefaultRow()->setValue(80);
+    ASSERT_TRUE(dlg.Modified());
+    dialogs.clear();
+    dialogs.answer(2);  // 否
+    dlg.btnExitClick();
+    EXPECT_EQ(dialogs.askedTexts(), QStringList({"是否保存你已经修改的配置？"})) << tab;
+  }
+  EXPECT_EQ(One(QStringLiteral("select count(*) from sysData where name in ('电话号码', '默认单据行数')")), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace tovrin::sysadmin
