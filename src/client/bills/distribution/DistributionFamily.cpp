@@ -26,9 +26,11 @@ Cols HiddenFor(Cols c, const QSet<QString>& fields) {
 HeaderTable DistributionHeader(const DistributionHeaderSpec& h) {
   HeaderTable t{PickerEditor(Role::Handler, "edjsr", QStringLiteral("经手人"), "jsr_id", "jsr_Name", "zhiyuan", 0, 0),
                 PickerEditor(Role::Department, "edbm", QStringLiteral("部门"), "dep_id", "bm_Name", "bumen", 0, 1)};
-  const int receivingCol = h.receivingFirst ? 0 : 1;
-  t.push_back(WarehouseEditor(Role::Warehouse, h.receivingName, h.receivingCaption, 1, receivingCol));
-  t.push_back(WarehouseEditor(Role::OutWarehouse, h.shippingName, h.shippingCaption, 1, 1 - receivingCol));
+  HeaderEditor receiving = WarehouseEditor(Role::Warehouse, h.receivingName, h.receivingCaption, 1, h.receivingFirst ? 0 : 1);
+  HeaderEditor shipping = WarehouseEditor(Role::OutWarehouse, h.shippingName, h.shippingCaption, 1, h.receivingFirst ? 1 : 0);
+  // in the order they stand, which is the Tab order
+  if (h.receivingFirst) t.insert(t.end(), {receiving, shipping});
+  else t.insert(t.end(), {shipping, receiving});
   if (h.deliveryDate) {
     HeaderEditor d = DueDateEditor(QStringLiteral("交货日期"));
     d.col = 2;

@@ -145,6 +145,13 @@ void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
     ToggleGiftRow();
     return;
   }
+  // F5: the focused line's quantity in its other units (F6 stays the draft
+  // save's hot key)
+  if (!IsReadOnly() && e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F5 && lines_.HasGoods(GetFocusedRow())) {
+    e->accept();
+    EnterAuxQty(GetFocusedRow());
+    return;
+  }
   if (!IsReadOnly() && e->key() == Qt::Key_F7) {
     // F7 belongs to the barcode box here; its release must not run a hot key too
     e->accept();

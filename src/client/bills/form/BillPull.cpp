@@ -165,6 +165,7 @@ bool PullSourceBill(TfrmBillAbstract& form, const PullRequest& request) {
       while (!request.replaceLines && free < l.RowCount() && l.HasGoods(free)) ++free;
       if (free < l.RowCount()) form.SetFocusedRow(free);
       form.LoadDatasetToGrid(lines, request.replaceLines);
+      if (request.replaceLines && form.RowCount() < Sys().DefaultBillRows) form.SetRowCount(Sys().DefaultBillRows);
       ResetHiddenLineWarehouses(l);
       if (request.eachLine)
         for (int r : l.GoodsRows()) request.eachLine(r, head);

@@ -1,5 +1,7 @@
 #include "client/bills/outsource/fuBillWWJGWGD.h"
 
+#include <QLabel>
+
 #include "client/bills/form/LineColumns.h"
 #include "client/bills/form/TwoGrids.h"
 #include "client/bills/stock/AssemblyTemplates.h"
@@ -153,6 +155,13 @@ void TfrmBillWWJGWGD::ShowPartnerBalance() {
   ShowTwoGridTotals(*this, t, kLabels);
   if (ThjLabeledCurrencyEdit* fee = FeeTotal(*this)) fee->SetValue(GridSum(*this, 1, line::Freight).toDouble());
   TfrmBillAbstract::ShowPartnerBalance();
+}
+
+void TfrmBillWWJGWGD::NewBill() {
+  TfrmBillAbstract::NewBill();
+  if (ThjLabeledCurrencyEdit* fee = FeeTotal(*this)) fee->SetValue(0);
+  for (const TotalLabel& l : kLabels)
+    if (auto* label = findChild<QLabel*>(QLatin1String(l.name))) label->clear();
 }
 
 double TfrmBillWWJGWGD::DocumentTotal() {

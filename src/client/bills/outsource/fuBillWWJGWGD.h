@@ -22,6 +22,8 @@ class TfrmBillWWJGWGD : public TfrmBillAbstract {
   // and a payment within the fee.
   void CheckBill(bool posting) override;
   void ShowPartnerBalance() override;
+  // The template's, then the fee total and the totals labels emptied.
+  void NewBill() override;
   // The processing fee total (加工费用合计), rounded as money.
   double DocumentTotal() override;
   void BuildPrintDetail(DataSet& detail) override;

@@ -4,6 +4,9 @@
 // shipped (the main warehouse keeps 4 worth 32), 5 accepted (the shop has
 // 5 worth 40); accepting 2 more of the 1 still open is refused.
 #include "../outsource/OutsourceFixture.h"
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "client/bills/FormOfModule.h"
 #include "client/bills/distribution/DistributionFamily.h"
 #include "client/bills/distribution/fuBillPSD.h"
@@ -86,8 +89,12 @@ TEST_F(Distribution, RequestNoteAcceptanceMoveTheGoodsAsHandedOver) {
   // the acceptance of 5 of the 6
   auto a = pulled<TfrmBillPSYSD>(note, "4503");
   ASSERT_EQ(a->Lines().GoodsRows().size(), 1u);
-  a->Lines().SetCell("qty", 0, 5);  // as F5 leaves it
-  a->CalcRow("qty", 0);
+  EXPECT_GE(a->RowCount(), 2);  // free rows stay after the pulled lines
+  dialogs.answerTexts({"5"});  // F5: the quantity in its units
+  a->SetFocusedRow(0);
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(a.get(), &f5);
+  EXPECT_EQ(a->Lines().Number("qty", 0), 5);
   EXPECT_EQ(a->Lines().Number("Total", 0), 40);
   a->CheckBill(true);
   a->SaveBill(true);

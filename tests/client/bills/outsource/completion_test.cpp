@@ -3,6 +3,8 @@
 // completion pulled from the issue; the finished goods come in at their
 // share of the materials' value plus their share of the processing fee,
 // which the processing unit is owed less what is paid at once.
+#include <QLabel>
+
 #include "OutsourceFixture.h"
 #include "client/bills/StockLineRules.h"
 #include "client/bills/form/Vocabulary.h"
@@ -89,8 +91,14 @@ TEST_F(Completion, MaterialsUsedAtTheProcessorsCostGoodsInAtCostPlusFee) {
   EXPECT_NEAR(payable(), owed + 6, 1e-9);
   EXPECT_EQ(number(QString("SELECT toQty FROM djList WHERE id = %1").arg(issue)), 4);
   EXPECT_EQ(number(QString("SELECT total FROM djindex WHERE id = %1").arg(c->BillId)), 10);
+  const qint64 id = c->BillId;
+  // the next document starts without this one's fee and totals
+  EXPECT_EQ(c->findChild<QLabel*>("lbhrTotal")->text(), "换入金额：34");
+  c->NewBill();
+  EXPECT_EQ(fee(*c)->Value(), 0);
+  EXPECT_EQ(c->findChild<QLabel*>("lbhrTotal")->text(), "");
 
-  auto r = open<TfrmBillWWJGWGD>(c->BillId, "202103");
+  auto r = open<TfrmBillWWJGWGD>(id, "202103");
   EXPECT_EQ(r->PageMode(), 2);
   EXPECT_TRUE(r->IsReadOnly());
   r->SelectGrid(0);
