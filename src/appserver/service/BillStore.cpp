@@ -7,6 +7,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "appserver/procs/PeriodProcs.h"
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
 #include "appserver/service/BillSupport.h"
@@ -100,6 +101,7 @@ class BillStore {
     readOldDocument();
     checkApprovals();
     readHeader();
+    if (rq_.post) procs::CheckPostingDate(db_, date_);
     checkPartnerAndWarehouses();
     readLineSets();
     completeLines();

@@ -1,0 +1,132 @@
+// Month and year close and the maintenance dialogs against the in-process
+// stand-in, with the dialogs answered by script.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/system/Maintenance.h"
+#include "client/system/PeriodClose.h"
+#include "support/StandIn.h"
+
+namespace tovrin::sysadmin {
+namespace {
+
+TEST(PeriodTexts, NotesNamesAndScripts) {
+  EXPECT_EQ(ReversalNote(3), "备注：当前系统中有 3 个会计月，你可以反 2 次");
+  EXPECT_EQ(MonthCloseRefusal(10), QString());
+  EXPECT_EQ(MonthCloseRefusal(11), kMonthCloseTooMany);
+  const QDateTime when(QDate(2015, 12, 31), QTime(18, 30));
+  EXPECT_EQ(YearCloseBackupName("A", false, "2015年", when), "A.年结存自动备份.20151231.1830.db");
+  EXPECT_EQ(YearCloseBackupName("A", true, " 2015年 ", when), "A.年结存自动备份[2015年].20151231.1830.db");
+  EXPECT_EQ(SqlScriptBatches("USE vuro3\r\nGO\r\n-- note\r\nUPDATE a\r\n  SET b = 1\r\ngo\r\n\r\n UPDATE c SET d = 2\r\n GO \r\n"),
+            (QStringList{"UPDATE a\r\n  SET b = 1", "UPDATE c SET d = 2"}));
+  EXPECT_EQ(UpgradeRefusal("2", "/no/such.sql"), kUpgradeAdminOnly);  // before the file is looked at
+  EXPECT_EQ(UpgradeRefusal("1", "/no/such.sql"), kUpgradeFileMissing);
+}
+
+class PeriodDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core_ = test::NewAccountSet("periods", "结存", true);
+    test::LogInTo(core_, "periods");
+    ASSERT_TRUE(LoadSysConfig());
+  }
+  void TearDown() override { test::LogOut(); }
+  int number(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    return ds.isEmpty() ? -1 : int(ds.field(0).asInteger());
+  }
+  std::shared_ptr<server::ServerCore> core_;
+  ScriptedDialogs dialogs;
+};
+
+TEST_F(PeriodDialogs, MonthCloseAndItsReversal) {
+  ASSERT_EQ(Sys().JxcPeriodNow, 1);
+  {
+    TfrmSysPeriodClose d;
+    d.edEndDate()->setDate(QDate::currentDate());
+    d.btnOKClick();
+    EXPECT_EQ(dialogs.last()->text, "保存成功！");
+    EXPECT_TRUE(d.Confirmed());
+  }
+  EXPECT_EQ(Sys().JxcPeriodNow, 2);
+  TfrmSysPeriodClose back;
+  back.pc1()->setCurrentIndex(1);
+  EXPECT_EQ(back.ReversalText(), ReversalNote(2));
+  dialogs.answer(2);  // 取消: nothing is sent
+  back.btnOKClick();
+  EXPECT_EQ(Sys().JxcPeriodNow, 2);
+  dialogs.answer(1);
+  back.btnOKClick();
+  EXPECT_EQ(Sys().JxcPeriodNow, 1);
+}
+
+TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
+  const int posted = number("SELECT count(*) FROM djindex WHERE dj_state = 2");
+  ASSERT_GT(posted, 0);
+  const int stock = number("SELECT round(sum(Total)) FROM baseGoodsStock");
+  TfrmSysYearClose d;
+  d.rbyes()->setChecked(true);
+  d.edyearname()->setText(" ");
+  d.btnOKClick();
+  ASSERT_EQ(dialogs.asked().size(), 1u);  // refused before any question
+  EXPECT_EQ(dialogs.last()->text, "请输入年结存名称");
+  d.rbno()->setChecked(true);
+  dialogs.answer(1);
+  d.btnOKClick();
+  EXPECT_EQ(dialogs.last()->text, "年结存成功，请重新启动！");
+  EXPECT_TRUE(d.Confirmed());
+  // what stays are the open orders
+  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2 AND NOT (djname LIKE '%订单' AND isOver = 0)"), 0);
+  EXPECT_EQ(number("SELECT round(sum(Total)) FROM baseGoodsStock"), stock);
+  server::Reply list = dmMain().Call(server::Request{"GetProfileBackups", CurrentUser().ProfileDbName, {}, {}, {}});
+  ASSERT_TRUE(list.ok()) << list.error.toStdString();
+  DataSet backups;
+  backups.loadFromPacket(list.packet);
+  bool found = false;
+  for (backups.first(); !backups.eof(); backups.next())
+    found = found || backups.fieldByName("backFileName").asString().contains(d.LastBackupName());
+  EXPECT_TRUE(found) << d.LastBackupName().toStdString();
+}
+
+TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeIsAllOrNothing) {
+  test::FixtureSql("UPDATE djindex SET sfkTotal = 5 WHERE id = (SELECT min(id) FROM djindex WHERE djname = '销售订单' AND dj_state = 2)");
+  const int posted = number("SELECT count(*) FROM djindex WHERE dj_state = 2");
+  {
+    TfrmSysRestart d;
+    if (number("SELECT count(*) FROM djindex WHERE sfkTotal <> 0 AND djname = '销售订单'") > 0) {
+      d.btnOKClick();
+      EXPECT_EQ(dialogs.last()->text, kOrdersCarryPayments);
+    }
+    d.cb3()->setCurrentIndex(1);
+    dialogs.answer(1).answer(2);  // the second question declined: nothing sent
+    d.btnOKClick();
+    EXPECT_FALSE(d.Confirmed());
+  }
+  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2"), posted);
+  // the upgrade: every batch or none
+  const QString path = test::freshDir("upgrade") + "/up.sql";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("UPDATE sysData SET sysValue = 'x' WHERE name = '单位简名'\r\nGO\r\nUPDATE nosuchtable SET a = 1\r\nGO\r\n");
+  f.close();
+  TfrmSysUpgrade up;
+  up.edName()->setText(path);
+  EXPECT_FALSE(up.Upgrade());
+  EXPECT_TRUE(dialogs.last()->text.startsWith("操作失败："));
+  DataSet name;
+  dmMain().ExecQuery("SELECT sysValue FROM sysData WHERE name = '单位简名'", name);
+  EXPECT_NE(name.field(0).asString(), "x");
+}
+
+}  // namespace
+}  // namespace tovrin::sysadmin
