@@ -91,6 +91,10 @@ void MemoryLineTable::DeleteRow(int row) {
   if (row >= 0 && row < RowCount()) rows_.erase(rows_.begin() + row);
 }
 
+void MemoryLineTable::InsertRow(int row) {
+  if (row >= 0 && row <= RowCount()) rows_.insert(rows_.begin() + row, QHash<QString, Value>());
+}
+
 // ------------------------------------------------------------ CalcRow
 
 QString FormatDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }

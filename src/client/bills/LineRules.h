@@ -30,6 +30,10 @@ class ILineTable {
   virtual Value Cell(const QString& field, int row) const = 0;
   virtual void SetCell(const QString& field, int row, const Value& value) = 0;
   virtual void DeleteRow(int row) = 0;
+  // An empty row at `row` (the rows below move down by one).
+  virtual void InsertRow(int row) = 0;
+  // The fields of the columns, in column order.
+  virtual QStringList FieldNames() const = 0;
 
   // Number of a cell: empty cells and text that is no number read 0.
   double Number(const QString& field, int row) const;
@@ -59,6 +63,8 @@ class MemoryLineTable : public ILineTable {
   Value Cell(const QString& field, int row) const override;
   void SetCell(const QString& field, int row, const Value& value) override;
   void DeleteRow(int row) override;
+  void InsertRow(int row) override;
+  QStringList FieldNames() const override { return fields_; }
 
  private:
   QStringList fields_;
@@ -211,6 +217,8 @@ class FixedPointLines : public ILineTable {
   Value Cell(const QString& f, int row) const override;
   void SetCell(const QString& f, int row, const Value& v) override;
   void DeleteRow(int row) override { inner_.DeleteRow(row); }
+  void InsertRow(int row) override { inner_.InsertRow(row); }
+  QStringList FieldNames() const override { return inner_.FieldNames(); }
 
  private:
   ILineTable& inner_;

@@ -155,23 +155,32 @@ bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const Outgo
   if (sql.isEmpty()) return true;
   DataSet ds;
   s.query(sql, ds);
-  auto spread = [&t](int from, qint64 goods, double price) {
-    for (int r = from; r < t.RowCount(); ++r)
-      if (t.Id(QStringLiteral("goodsid"), r) == goods) t.SetCell(QStringLiteral("costPrice"), r, Value(price));
+  // the cost query gives one row per qualifying line, in line order; a cost
+  // found or typed goes to the later lines of the same goods, warehouse,
+  // batch and unit
+  std::vector<int> rows;
+  for (int r = 0; r < t.RowCount(); ++r)
+    if (Qualifies(t, r)) rows.push_back(r);
+  auto key = [&t, &in](int r) {
+    return std::make_tuple(t.Id(QStringLiteral("goodsid"), r), WarehouseOf(t, r, in.headerWarehouse),
+                           t.Id(QStringLiteral("goodspc"), r), t.Id(QStringLiteral("unitid"), r));
   };
-  for (int r = 0; r < t.RowCount(); ++r) {
-    if (!Qualifies(t, r) || t.Id(QStringLiteral("s_orderid"), r) != 0 || t.Number(QStringLiteral("costPrice"), r) != 0)
-      continue;
-    const qint64 g = t.Id(QStringLiteral("goodsid"), r);
+  auto spread = [&](size_t from, double price) {
+    for (size_t i = from; i < rows.size(); ++i)
+      if (key(rows[i]) == key(rows[from])) t.SetCell(QStringLiteral("costPrice"), rows[i], Value(price));
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const int r = rows[i];
+    if (t.Id(QStringLiteral("s_orderid"), r) != 0 || t.Number(QStringLiteral("costPrice"), r) != 0) continue;
     bool found = false;
-    for (ds.first(); !ds.eof(); ds.next())
-      if (ds.fieldByName(QStringLiteral("goodsid")).asInteger() == g) {
-        found = true;
-        break;
-      }
+    if (ds.active() && int(i) < ds.recordCount()) {
+      ds.first();
+      for (size_t k = 0; k < i; ++k) ds.next();
+      found = ds.fieldByName(QStringLiteral("goodsid")).asInteger() == t.Id(QStringLiteral("goodsid"), r);
+    }
     if (found && (ds.fieldByName(QStringLiteral("costPrice")).asFloat() > 0 ||
                   ds.fieldByName(QStringLiteral("stockQty")).asFloat() > 0)) {
-      spread(r, g, ds.fieldByName(QStringLiteral("costPrice")).asFloat());
+      spread(i, ds.fieldByName(QStringLiteral("costPrice")).asFloat());
       continue;
     }
     if (!in.mayEnterCost) {
@@ -184,7 +193,7 @@ bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const Outgo
                           t.Text(QStringLiteral("fullname"), r) + QStringLiteral(" 单位：") +
                           t.Text(QStringLiteral("unitName"), r);
     if (!s.askCost(label, price)) return false;
-    spread(r, g, price);
+    spread(i, price);
   }
   return true;
 }

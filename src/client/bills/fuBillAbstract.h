@@ -93,6 +93,8 @@ class GridLineTable : public bills::ILineTable {
   Value Cell(const QString& field, int row) const override;
   void SetCell(const QString& field, int row, const Value& value) override;
   void DeleteRow(int row) override;
+  void InsertRow(int row) override;
+  QStringList FieldNames() const override;
 
  private:
   TfrmXAbstract& page_;

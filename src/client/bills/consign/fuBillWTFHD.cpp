@@ -22,6 +22,7 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     s.header = CustodyHeader(QStringLiteral("收货单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kShipmentOrders, true)};
     s.prePost = PrePostCheck::StockAndCosts;
+    s.lineSets[0].giftPromotions = true;
     return s;
   }();
   return spec;

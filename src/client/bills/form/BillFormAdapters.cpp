@@ -27,6 +27,12 @@ void GridLineTable::DeleteRow(int row) {
   if (row >= 0 && row < RowCount()) page_.CurrentGrid()->deleteRow(row);
 }
 
+void GridLineTable::InsertRow(int row) {
+  if (row >= 0 && row <= RowCount()) page_.CurrentGrid()->insertRow(row);
+}
+
+QStringList GridLineTable::FieldNames() const { return page_.FieldList(); }
+
 BillGoodsEntry& GoodsEntry() {
   static BillGoodsEntry entry;
   return entry;

@@ -194,6 +194,9 @@ struct LineSetSpec {
   // A tool the goods cells run instead of the goods picker (lines taken
   // from source documents only).
   QString goodsTool;
+  // While promotions run (PromotionsActive), a quantity change of a line
+  // brings, refreshes or removes its buy-and-gift line (GiftPromotion.h).
+  bool giftPromotions = false;
 };
 
 // What the checks before posting look at.

@@ -13,6 +13,7 @@
 #include "client/base/BaseEditors.h"
 #include "client/base/TfrmBaseSet.h"
 #include "client/bills/AccountLines.h"
+#include "client/bills/GiftPromotion.h"
 #include "client/bills/StockLineRules.h"
 #include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
@@ -167,6 +168,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
     CurrentGrid()->endUpdate();
     return;
   }
+  bool giftMade = false;
   try {
     // a stock column shows the stock of the line's cost warehouse
     // (none without a warehouse)
@@ -182,12 +184,20 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
         for (const char* f : {"fzqty", "fzqty1", "fzqty2", "jbdwqty", "stockQty"})
           if (Field* fd = cdsBaseTemp().findField(QLatin1String(f))) lines_.SetCell(QLatin1String(f), row, Value(fd->asString()));
     }
+    if (LineSet().giftPromotions && Sys().PromotionsActive && field.compare(line::Qty, Qt::CaseInsensitive) == 0 &&
+        !lines_.IsGift(row)) {
+      dmMain().ExecQuery(GiftPromotionSql(edBillDate_->Date(), lines_.Id(line::GoodsId, row), KeyOf(roles_.partner)),
+                         cdsBaseTemp());
+      if (const auto p = ReadGiftPromotion(cdsBaseTemp()))
+        giftMade = ApplyGiftPromotion(lines_, row, lines_.Number(line::Qty, row), *p);
+    }
   } catch (const Error& e) {
     CurrentGrid()->endUpdate();
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return;
   }
   CurrentGrid()->endUpdate();
+  if (giftMade) return CalcRow(QStringLiteral("Price"), row + 1);
   if (On(Option::RateOnEachRow)) DiscountRateChanged();
   if (Spec().afterCalc) Spec().afterCalc(*this);
   ShowPartnerBalance();

@@ -1,0 +1,184 @@
+// The consignment-out shipment against the stand-in: buy-and-gift lines of
+// the customer's promotions, the stock column, and the stock and cost
+// check before posting.
+#include "../purchase/PurchaseFixture.h"
+#include "client/bills/consign/fuBillWTFHD.h"
+#include "client/bills/consign/fuBillWTJSD.h"
+#include "client/common/core/CoreHelpers.h"
+#include "support/StandIn.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct Shipment : PurchaseFixture {
+  qint64 customerClass = 0;
+  void SetUp() override {
+    PurchaseFixture::SetUp();
+    customerClass = qint64(number(QString("SELECT par_id FROM baseWLDW WHERE id = %1").arg(supplier)));
+    FixtureSql("DELETE FROM baseCuXiao");
+    Sys().PromotionsActive = true;
+  }
+  void TearDown() override {
+    FixtureSql("DELETE FROM baseCuXiao");
+    Sys().PromotionsActive = false;
+    PurchaseFixture::TearDown();
+  }
+  void promote(qint64 partner, double buy, double give, const QString& note, const QString& end = "2099-12-31") {
+    FixtureSql(QString("INSERT INTO baseCuXiao(name, del, isStop, ismzcx, BeginDate, EndDate, goodsid, khid, gmsl, zssl, "
+                       "mzsm) VALUES('买赠', 0, 0, 1, '2020-01-01', '%1', %2, %3, %4, %5, '%6')")
+                   .arg(end)
+                   .arg(goods)
+                   .arg(partner)
+                   .arg(buy)
+                   .arg(give)
+                   .arg(note));
+  }
+  std::unique_ptr<TfrmBillWTFHD> shipment() {
+    auto f = open<TfrmBillWTFHD>(0, "201805");
+    header(*f);
+    return f;
+  }
+  static void qty(TfrmBillAbstract& f, int row, double q) {
+    f.Lines().SetCell("qty", row, q);
+    f.GridEditValueChanged(row, "qty");
+  }
+};
+
+// Buy 10 get 1 for the customer itself, buy 5 get 1 for its class: the
+// customer's own wins. 25 give 2 below the line at price 0 with the
+// promotion's text; a new price leaves the gift line; 9 take it away, 10
+// bring one back; the gift line's own quantity brings no promotion.
+TEST_F(Shipment, GiftLineOfTheNearestPromotion) {
+  ScriptedDialogs dialogs;
+  promote(supplier, 10, 1, "买10赠1");
+  promote(customerClass, 5, 1, "买5赠1");
+  auto f = shipment();
+  line(*f, 0, 25, 8);
+  GridLineTable& l = f->Lines();
+  ASSERT_TRUE(l.IsGift(1));
+  EXPECT_EQ(l.Id("goodsid", 1), goods);
+  EXPECT_EQ(l.Number("qty", 1), 2);
+  EXPECT_EQ(l.Number("Price", 1), 0);
+  EXPECT_EQ(l.Number("Total", 1), 0);
+  EXPECT_EQ(l.Number("RowType", 1), 8);
+  EXPECT_EQ(l.Text("comment", 1), "买10赠1");
+  EXPECT_EQ(l.Number("lsTotal", 1), 16);  // retail price 8 of the copied line
+  l.SetCell("Price", 0, 9);
+  f->GridEditValueChanged(0, "Price");
+  EXPECT_EQ(l.Number("Total", 0), 225);
+  EXPECT_EQ(l.Number("qty", 1), 2);
+  EXPECT_EQ(l.Number("RowType", 1), 8);
+  qty(*f, 0, 9);
+  EXPECT_FALSE(l.HasGoods(1));
+  qty(*f, 0, 10);
+  ASSERT_TRUE(l.IsGift(1));
+  EXPECT_EQ(l.Number("qty", 1), 1);
+  qty(*f, 1, 30);
+  EXPECT_FALSE(l.HasGoods(2));
+  // posted and read back: the gift line is kept at price 0
+  qty(*f, 1, 1);
+  f->SaveBill(true);
+  auto p = open<TfrmBillWTFHD>(f->BillId, "201805");
+  EXPECT_EQ(p->PageMode(), 2);
+  ASSERT_EQ(p->Lines().GoodsRows().size(), 2u);
+  EXPECT_EQ(p->Lines().Text("RowTypeName", 1), "赠品");
+  EXPECT_EQ(p->Lines().Number("Price", 1), 0);
+  EXPECT_EQ(p->Lines().Number("qty", 1), 1);
+  EXPECT_EQ(p->Lines().Id("s_orderid", 1), 0);
+}
+
+// The customer's own promotion ended the day before the document: no gift,
+// though the class's runs; without it the class's applies. A promotion of
+// buy 0 gives nothing.
+TEST_F(Shipment, PromotionWindowAndClasses) {
+  ScriptedDialogs dialogs;
+  const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+  promote(supplier, 10, 1, "买10赠1", yesterday);
+  promote(customerClass, 5, 1, "买5赠1");
+  const struct {
+    const char* name;
+    const char* sql;
+    double gift;
+  } cases[] = {
+      {"the nearest ended yesterday", "", 0},
+      {"the class's once the customer's is gone", "DELETE FROM baseCuXiao WHERE gmsl = 10", 5},
+      {"buy 0", "UPDATE baseCuXiao SET gmsl = 0", 0},
+  };
+  for (const auto& c : cases) {
+    if (*c.sql) FixtureSql(c.sql);
+    auto f = shipment();
+    line(*f, 0, 25, 8);
+    EXPECT_EQ(f->Lines().IsGift(1) ? f->Lines().Number("qty", 1) : 0, c.gift) << c.name;
+  }
+}
+
+// The stock column keeps the fractions of the stock.
+TEST_F(Shipment, StockColumnKeepsDecimals) {
+  ScriptedDialogs dialogs;
+  Sys().RightFlags["6010"] = true;
+  FixtureSql(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, Qty, price, Total) VALUES(%1, %2, 0, 0.25, 0, 0)")
+                 .arg(goods)
+                 .arg(warehouse));
+  const double have = stock(goods);
+  auto f = shipment();
+  line(*f, 0, 1, 8);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("stockQty", 0), have);
+  FixtureSql(QString("DELETE FROM baseGoodsStock WHERE goodsid = %1 AND stockid = %2 AND Qty = 0.25").arg(goods).arg(warehouse));
+}
+
+// Two lines of the same goods, each below the stock, together above it:
+// the negative-stock list shows (declined: nothing is posted).
+TEST_F(Shipment, LinesOfOneGoodsAreSummedAgainstTheStock) {
+  ScriptedDialogs dialogs;
+  const double have = stock(goods);
+  ASSERT_GT(have, 0);
+  Sys().SysOptions[2012] = true;
+  QString list;
+  SetNegativeStockDialog([&](int kind, const QString& text) {
+    EXPECT_EQ(kind, 1);
+    list = text;
+    return false;
+  });
+  auto f = shipment();
+  line(*f, 0, have * 0.6, 8);
+  line(*f, 1, have * 0.6, 8);
+  f->CheckBill(true);
+  EXPECT_FALSE(f->CheckBeforePost(true));
+  EXPECT_TRUE(list.contains(" select 1 as row,")) << list.toStdString();
+  // one line of the two alone passes
+  list.clear();
+  f->Lines().DeleteRow(1);
+  EXPECT_TRUE(f->CheckBeforePost(true));
+  EXPECT_TRUE(list.isEmpty());
+  SetNegativeStockDialog(nullptr);
+  Sys().SysOptions.remove(2012);
+}
+
+// The cost price of a line is its own goods, warehouse, batch and unit's:
+// a later line of the same goods in a box of 12 gets twelve times the
+// cost, not the first line's.
+TEST_F(Shipment, CostPricesMatchTheLinesUnit) {
+  ScriptedDialogs dialogs;
+  FixtureSql(QString("INSERT INTO baseGoodsUnit(id, Goodsid, unit, rate, fzdwid) VALUES(990001, %1, '箱', 12, 1)").arg(goods));
+  const bool negative = Sys().AllowNegativeStock;
+  Sys().AllowNegativeStock = true;
+  auto f = shipment();
+  line(*f, 0, 1, 8);
+  line(*f, 1, 1, 96);
+  line(*f, 2, 2, 8);
+  f->Lines().SetCell("unitid", 1, 990001);
+  f->Lines().SetCell("rate", 1, 12);
+  for (int r : {0, 1, 2}) f->Lines().SetCell("costPrice", r, 0);
+  EXPECT_TRUE(f->CheckBeforePost(true));
+  const double base = number(QString("SELECT dbo.fnGetCostPrice(%1, %2, 0, %3)").arg(goods).arg(warehouse).arg(unit));
+  ASSERT_GT(base, 0);
+  EXPECT_NEAR(f->Lines().Number("costPrice", 0), base, 1e-6);
+  EXPECT_NEAR(f->Lines().Number("costPrice", 1), base * 12, 1e-4);
+  EXPECT_NEAR(f->Lines().Number("costPrice", 2), base, 1e-6);
+  Sys().AllowNegativeStock = negative;
+  FixtureSql("DELETE FROM baseGoodsUnit WHERE id = 990001");
+}
+
+}  // namespace
