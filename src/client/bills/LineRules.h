@@ -30,10 +30,12 @@ class ILineTable {
   virtual Value Cell(const QString& field, int row) const = 0;
   virtual void SetCell(const QString& field, int row, const Value& value) = 0;
   virtual void DeleteRow(int row) = 0;
-  // An empty row at `row` (the rows below move down by one).
-  virtual void InsertRow(int row) = 0;
-  // The fields of the columns, in column order.
-  virtual QStringList FieldNames() const = 0;
+  // An empty row at `row` (the rows below move down by one); views that
+  // cannot add rows ignore it.
+  virtual void InsertRow(int) {}
+  // The fields of the columns, in column order (none: a view that does
+  // not list them).
+  virtual QStringList FieldNames() const { return {}; }
 
   // Number of a cell: empty cells and text that is no number read 0.
   double Number(const QString& field, int row) const;

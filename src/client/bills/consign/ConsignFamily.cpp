@@ -2,6 +2,7 @@
 
 #include "client/bills/fuBillAbstract.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/CoreHelpers.h"
 #include "client/common/core/SysSettings.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
@@ -60,6 +61,16 @@ BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const
   set.pickBatch = lines.batch == BatchEntry::Picked;
   s.lineSets = {set};
   return s;
+}
+
+std::function<void(TfrmBillAbstract&, int row)> PriceAtCustodyCost(const QString& kind) {
+  return [kind](TfrmBillAbstract& f, int row) {
+    const qint64 partner = f.Roles().partner ? StrToIntDef(f.Roles().partner->KeyText(), 0) : 0;
+    if (partner <= 0) return;
+    GridLineTable& l = f.Lines();
+    const double cost = GetCostTotalOther(kind, l.Id(line::GoodsId, row), partner, Money::fromDouble(1));
+    l.SetCell(line::Price, row, Value(RoundPrice(cost * l.Number(line::Rate, row))));
+  };
 }
 
 PullSpec HandoverPull(int sourceType, bool warehouse) {

@@ -45,6 +45,11 @@ Cols CustodyLineColumns(const CustodyLineSpec& l);
 BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const CustodyLineSpec& lines,
                          CalcFamily family, bool pulls);
 
+// A unit chosen on a line going back to the partner: once a partner is
+// chosen, the line's price is what one base unit of the custody `kind`
+// ("受托", "借进" ...) costs with that partner, times the unit's rate.
+std::function<void(TfrmBillAbstract&, int row)> PriceAtCustodyCost(const QString& kind);
+
 // The pull of the posted handover documents of `sourceType` not yet
 // completed: handler, department and, while none is chosen, the warehouse
 // (`warehouse`); the lines lose their line warehouse and are recomputed

@@ -18,6 +18,7 @@ const BillFormSpec& TfrmBillSTTHD::Spec() const {
     BillFormSpec s = CustodySpec(kConsignInReturn, QStringLiteral("受托退货单"), true, lines, CalcFamily::Priced, true);
     s.header = CustodyHeader(QStringLiteral("受托单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kConsignInReceiving, true)};
+    s.lineSets[0].unitChosen = PriceAtCustodyCost(QStringLiteral("受托"));
     return s;
   }();
   return spec;

@@ -16,6 +16,8 @@ const BillFormSpec& TfrmBillWTJSD::Spec() const {
     BillFormSpec s = SettlementSpec(kConsignOutSettlement, QStringLiteral("委托结算单"), false, kConsignedOut);
     s.header = Join({CustodyHeader(QStringLiteral("结算单位"), QString()), SettlementBlock(false)});
     s.pulls = {HandoverPull(kConsignOutShipment, false)};
+    s.prePost = PrePostCheck::SalePrices;
+    s.checkBeforeDraft = true;  // a draft gets the warnings of option 2035
     return s;
   }();
   return spec;

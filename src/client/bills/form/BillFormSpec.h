@@ -197,6 +197,9 @@ struct LineSetSpec {
   // While promotions run (PromotionsActive), a quantity change of a line
   // brings, refreshes or removes its buy-and-gift line (GiftPromotion.h).
   bool giftPromotions = false;
+  // After a unit is chosen on a line and its price read, before the line
+  // is computed.
+  std::function<void(TfrmBillAbstract&, int row)> unitChosen;
 };
 
 // What the checks before posting look at.
@@ -209,6 +212,9 @@ enum class PrePostCheck {
   CostsOnly,
   // The same after the real and virtual stock checks (goods that leave).
   StockAndCosts,
+  // The discounted prices of goods sold against the latest purchase price,
+  // the stock cost and the lowest sale price (SalePriceChecks.h).
+  SalePrices,
 };
 
 }  // namespace bills

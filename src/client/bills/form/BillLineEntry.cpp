@@ -374,6 +374,7 @@ void TfrmBillAbstract::ChangeUnit(int row) {
       lines_.SetCell(QStringLiteral("price"), row,
                      Value(GetGoodsPrice(0, BillType, lines_.Id(line::GoodsId, row), KeyOf(roles_.partner),
                                          StrToIntDef(text("id"), 0), edBillDate_->DateText())));
+      if (LineSet().unitChosen) LineSet().unitChosen(*this, row);
     } catch (const Error& e) {
       ShowInfo(QStringLiteral("提示"), e.message(), this);
     }

@@ -10,6 +10,7 @@
 #include "client/bills/extras/BillPrint.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/OutgoingStock.h"
+#include "client/bills/SalePriceChecks.h"
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/CoreHelpers.h"
@@ -284,6 +285,15 @@ bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
 
 bool TfrmBillAbstract::CheckBeforePost(bool posting) {
   if (Spec().prePost == PrePostCheck::None) return true;
+  if (Spec().prePost == PrePostCheck::SalePrices) {
+    SelectGrid(0);
+    SalePriceInput in{posting, On(Option::SalePriceWarning), Sys().RightFlag(right::BelowLowestPrice),
+                      Sys().RightFlag(right::BelowCost)};
+    SalePriceServices s;
+    s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
+    s.confirmWarning = [](int kind, const QString& list) { return ConfirmPriceWarning(kind, list); };
+    return CheckSalePrices(in, lines_, s);
+  }
   if (Spec().prePost == PrePostCheck::OutgoingStock || Spec().prePost == PrePostCheck::CostsOnly ||
       Spec().prePost == PrePostCheck::StockAndCosts) {
     SelectGrid(0);

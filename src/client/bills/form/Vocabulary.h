@@ -23,6 +23,7 @@ enum class Option : int {
   SecondUnitQty = 2029,        // the second-unit quantity column
   FormerOrderNumber = 2030,    // the original order number column
   Freight = 2032,              // the receipt's freight and its payment
+  SalePriceWarning = 2035,     // sale prices against the purchase, cost and lowest prices
   PriceWarning = 2036,         // purchase prices against the latest ones
   StockUpperLimits = 2039,     // posting warns of stock above the upper limits
   SupplierPayableLimit = 2041,
@@ -46,6 +47,8 @@ inline const QString EditDraftLineNote = QStringLiteral("6006");
 inline const QString EditLineComment = QStringLiteral("6007");
 inline const QString EditPrices = QStringLiteral("6009");
 inline const QString GoodsDistribution = QStringLiteral("6010");
+inline const QString BelowLowestPrice = QStringLiteral("6013");  // may post below the lowest sale price
+inline const QString BelowCost = QStringLiteral("6017");         // may post below the stock cost
 inline const QString OwnHandlerOnly = QStringLiteral("6016");
 inline const QString ExpiredBatches = QStringLiteral("6018");
 inline const QString RedReverse = QStringLiteral("200201");

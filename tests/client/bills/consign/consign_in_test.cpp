@@ -8,6 +8,7 @@
 #include "client/bills/consign/fuBillSTJSD.h"
 #include "client/bills/consign/fuBillSTTHD.h"
 #include "client/bills/consign/fuBillSTTJD.h"
+#include "common/Numbers.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -209,6 +210,28 @@ TEST_F(ConsignIn, APriceAdjustmentRevaluesWhatTheConsignorHolds) {
   } catch (const Error& e) {
     EXPECT_TRUE(e.message().contains("不能调价")) << e.message().toStdString();
   }
+}
+
+// A unit chosen on a return line: with the consignor chosen the price is
+// the consignment cost of one base unit times the unit's rate; without a
+// consignor the price read for the unit stays.
+TEST_F(ConsignIn, AReturnLinePricesANewUnitAtTheConsignmentCost) {
+  ScriptedDialogs dialogs;
+  receive(10, 6);
+  const double each = number(QString("SELECT dbo.fnGetCostTotalOther('受托', %1, %2, 1)").arg(goods).arg(consignor));
+  ASSERT_GT(each, 0);
+  auto t = open<TfrmBillSTTHD>(0, "201802");
+  header(*t);
+  line(*t, 0, 1, 3);
+  t->Lines().SetCell("rate", 0, 12);
+  const auto& chosen = t->Spec().lineSets[0].unitChosen;
+  ASSERT_TRUE(chosen);
+  chosen(*t, 0);
+  EXPECT_NEAR(t->Lines().Number("Price", 0), RoundPrice(each * 12), 1e-9);
+  t->Roles().partner->SetRecord("0", "", "");
+  t->Lines().SetCell("Price", 0, 3);
+  chosen(*t, 0);
+  EXPECT_EQ(t->Lines().Number("Price", 0), 3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/bills/consign/fuBillWTFHD.h"
 #include "client/bills/consign/fuBillWTJSD.h"
 #include "client/bills/consign/fuBillWTTHD.h"
+#include "client/common/core/CoreHelpers.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -77,6 +78,32 @@ TEST_F(ConsignOut, ShippedSettledInPartThenSentBack) {
   EXPECT_EQ(stock(goods), start - 3);
   EXPECT_EQ(held("qty"), heldQty);
   EXPECT_NEAR(held("total"), heldValue, 1e-9);
+}
+
+// A settlement below the stock cost: posted only with right 6017; a draft
+// without option 2035 asks nothing.
+TEST_F(ConsignOut, SettlementBelowTheStockCostIsRefusedWithoutTheRight) {
+  ScriptedDialogs dialogs;
+  auto s = open<TfrmBillWTFHD>(0, "201805");
+  header(*s);
+  line(*s, 0, 5, 8);
+  s->SaveBill(true);
+  auto j = pulled<TfrmBillWTJSD>(s->BillId, "201807");
+  j->Lines().SetCell("Price", 0, 0.01);
+  j->CalcRow("price", 0);
+  QList<int> kinds;
+  SetPriceWarningDialog([&](int kind, const QString&) {
+    kinds << kind;
+    return false;
+  });
+  Sys().RightFlags["6017"] = false;
+  EXPECT_FALSE(j->CheckBeforePost(true));
+  EXPECT_EQ(kinds, QList<int>{6});
+  EXPECT_TRUE(j->CheckBeforePost(false));
+  Sys().RightFlags["6017"] = true;
+  EXPECT_TRUE(j->CheckBeforePost(true));
+  EXPECT_EQ(kinds, QList<int>{6});
+  SetPriceWarningDialog(nullptr);
 }
 
 }  // namespace
