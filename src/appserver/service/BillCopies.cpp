@@ -85,6 +85,10 @@ qint64 CopyRows(sqlite3* db, qint64 src, int state, bool negate, int type, const
 
 }  // namespace
 
+namespace {
+constexpr int kDistributionNote = 62;
+}  // namespace
+
 qint64 RedReverse(sqlite3* db, qint64 billId, const QString& operatorId) {
   Statement st(db, QStringLiteral("SELECT dj_state, isred, isredword, djType, code FROM djindex WHERE id = ?1"));
   st.bind(1, V(billId));
@@ -94,6 +98,12 @@ qint64 RedReverse(sqlite3* db, qint64 billId, const QString& operatorId) {
   const int type = int(st.integer(3));
   const QString code = st.text(4);
   if (!HasRight(db, operatorId, QStringLiteral("200201"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  // what an acceptance took in cannot go back to the shipping warehouse as well
+  if (type == kDistributionNote) {
+    Statement accepted(db, QStringLiteral("SELECT 1 FROM djList WHERE id = ?1 AND abs(toBaseQty) > 1e-9 LIMIT 1"));
+    accepted.bind(1, V(billId));
+    if (accepted.step()) throw Error(QStringLiteral("配送单已经验收，不能红冲！"));
+  }
   const qint64 copy = CopyRows(db, billId, 2, true, type, code, operatorId, billId);
   // the copy's lines keep the source lines' costs: the reversal takes them back
   ApplyEffects(db, billId, -1, copy);

@@ -106,6 +106,17 @@ TEST_F(Distribution, RequestNoteAcceptanceMoveTheGoodsAsHandedOver) {
   EXPECT_EQ(ar->PageMode(), 2);
   EXPECT_EQ(ar->Lines().Number("qty", 0), 5);
 
+  // accepted goods cannot go back to the shipping warehouse by reversing the note
+  ParamList p;
+  p.setValue("billid", note);
+  p.setValue("isRed", -1);
+  try {
+    dmMain().ExecProc("P_JXC_DJ_CopyRed", p, true);
+    ADD_FAILURE() << "reversed";
+  } catch (const Error& e) {
+    EXPECT_TRUE(e.message().contains("配送单已经验收，不能红冲！")) << e.message().toStdString();
+  }
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(4.0, 32.0));
   // 2 more of the 1 still open: refused, nothing moves
   auto over = pulled<TfrmBillPSYSD>(note, "4503");
   ASSERT_EQ(over->Lines().GoodsRows().size(), 1u);
