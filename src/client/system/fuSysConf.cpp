@@ -22,6 +22,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/system/SystemGrids.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
 #include "common/ParamList.h"
@@ -112,15 +113,7 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
   pc1_->addTab(company, QStringLiteral("用户注册"));
 
   // tab 1: the options
-  options_ = new QTableWidget(0, 2, pc1_);
-  options_->setObjectName(QStringLiteral("dbgvX"));
-  options_->setHorizontalHeaderLabels({QStringLiteral("配置类名称"), QStringLiteral("允许")});
-  options_->setColumnWidth(0, 325);
-  options_->setColumnWidth(1, 46);
-  options_->verticalHeader()->setDefaultSectionSize(22);
-  options_->verticalHeader()->setFixedWidth(40);
-  options_->horizontalHeader()->setFixedHeight(24);
-  options_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  options_ = NumberedGrid(pc1_, QStringLiteral("dbgvX"), {{QStringLiteral("配置类名称"), 325}, {QStringLiteral("允许"), 46}});
   connect(options_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
     if (it->column() == 1) Touch();
   });

@@ -12,6 +12,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/system/SystemGrids.h"
 #include "common/Error.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
@@ -67,14 +68,11 @@ TfrmSysDJDYCSSZ::TfrmSysDJDYCSSZ(QWidget* parent) : TfrmBaseDialog(parent) {
   SetTitle(QStringLiteral("单据打印次数设置"));
   setProperty("Tag", kPrintLimitsModule);
   resize(680, 560);
-  grid_ = new QTableWidget(0, 5, clientArea());
-  grid_->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-  grid_->setHorizontalHeaderLabels({QStringLiteral("单据类型"), QStringLiteral("控制"), QStringLiteral("最大打印次数"),
-                                    QStringLiteral("打印密码"), QStringLiteral("确认密码")});
-  const int widths[] = {165, 53, 92, 148, 136};
-  for (int c = 0; c < 5; ++c) grid_->setColumnWidth(c, widths[c]);
-  grid_->verticalHeader()->setFixedWidth(40);
-  grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  grid_ = NumberedGrid(clientArea(), QStringLiteral("cxGrid1DBTableView1"),
+                       {{QStringLiteral("单据类型"), 165}, {QStringLiteral("控制"), 53}, {QStringLiteral("最大打印次数"), 92},
+                        {QStringLiteral("打印密码"), 148}, {QStringLiteral("确认密码"), 136}});
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
   auto* masked = new MaskedDelegate(grid_);
   grid_->setItemDelegateForColumn(cPassword, masked);
   grid_->setItemDelegateForColumn(cPassword2, masked);

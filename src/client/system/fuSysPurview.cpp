@@ -17,6 +17,7 @@
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/system/SystemGrids.h"
 #include "common/Error.h"
 #include "common/ParamList.h"
 #include "common/SqlText.h"
@@ -29,20 +30,8 @@ const QString kTip = QStringLiteral("提示");
 const QString kErrorPrefix = QStringLiteral("错误：");
 const QString kValidDaysName = QStringLiteral("密码有效期天数");
 
-QTableWidget* RightsGrid(QWidget* parent, const QString& caption) {
-  auto* g = new QTableWidget(0, 2, parent);
-  g->setHorizontalHeaderLabels({caption, QStringLiteral("授权")});
-  g->setColumnWidth(0, 264);
-  g->setColumnWidth(1, 46);
-  g->verticalHeader()->setDefaultSectionSize(22);
-  g->verticalHeader()->setFixedWidth(40);
-  g->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-  g->horizontalHeader()->setFixedHeight(24);
-  g->horizontalHeader()->setSectionsMovable(false);
-  g->setSelectionBehavior(QAbstractItemView::SelectRows);
-  g->setSelectionMode(QAbstractItemView::SingleSelection);
-  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  return g;
+QTableWidget* RightsGrid(QWidget* parent, const char* name, const QString& caption) {
+  return NumberedGrid(parent, QString::fromLatin1(name), {{caption, 264}, {QStringLiteral("授权"), 46}});
 }
 
 int CurrentRow(const QTableWidget* g) { return g->currentRow() < 0 ? 0 : g->currentRow(); }
@@ -76,10 +65,8 @@ TfrmSysPurview::TfrmSysPurview(QWidget* parent) : TfrmBaseDialog(parent) {
   left->addWidget(tvType_, 2);
   body->addLayout(left, 1);
   auto* grids = new QVBoxLayout;
-  main_ = RightsGrid(clientArea(), QStringLiteral("主权限"));
-  main_->setObjectName(QStringLiteral("dbtv"));
-  list_ = RightsGrid(clientArea(), QStringLiteral("明细权限"));
-  list_->setObjectName(QStringLiteral("cxGridDBTableView1"));
+  main_ = RightsGrid(clientArea(), "dbtv", QStringLiteral("主权限"));
+  list_ = RightsGrid(clientArea(), "cxGridDBTableView1", QStringLiteral("明细权限"));
   grids->addWidget(main_, 3);
   grids->addWidget(list_, 2);
   body->addLayout(grids, 3);
@@ -89,6 +76,7 @@ TfrmSysPurview::TfrmSysPurview(QWidget* parent) : TfrmBaseDialog(parent) {
   auto button = [&](QPushButton*& b, const char* name, const char* caption, void (TfrmSysPurview::*slot)()) {
     b = new QPushButton(QString::fromUtf8(caption), clientArea());
     b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);  // Enter in the lists opens nothing
     buttons->addWidget(b);
     connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
   };
@@ -394,17 +382,7 @@ void TfrmSysPurview::btnPasswordDateClick() {
 TfrmSelectItems_CZY::TfrmSelectItems_CZY(const QString& target, QWidget* parent) : TfrmBaseDialog(parent), target_(target) {
   SetTitle(QStringLiteral("复制所选操作员的权限"));
   setWindowTitle(QStringLiteral("复制权限"));
-  grid_ = new QTableWidget(0, 2, clientArea());
-  grid_->setObjectName(QStringLiteral("dbgvX"));
-  grid_->setHorizontalHeaderLabels({QStringLiteral("职员编号"), QStringLiteral("职员全名")});
-  grid_->setColumnWidth(0, 120);
-  grid_->setColumnWidth(1, 182);
-  grid_->verticalHeader()->setDefaultSectionSize(22);
-  grid_->verticalHeader()->setFixedWidth(40);
-  grid_->horizontalHeader()->setFixedHeight(24);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_ = NumberedGrid(clientArea(), QStringLiteral("dbgvX"), {{QStringLiteral("职员编号"), 120}, {QStringLiteral("职员全名"), 182}});
   clientLayout()->addWidget(grid_);
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { cdsczyAfterScroll(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { btnOKClick(); });
