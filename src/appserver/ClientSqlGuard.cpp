@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "appserver/schema/Schema.h"
+#include "appserver/service/BillService.h"
 
 namespace tovrin::server {
 
@@ -139,6 +140,17 @@ thread_local int tGuarded = 0;
 
 void FnClientSql(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int(c, tGuarded > 0 ? 1 : 0); }
 
+// ts_may_print(djType): 1 when the operator of the guarded statement may
+// print documents of the type (the print right of its module, "..03").
+thread_local QString tOperator;
+
+void FnMayPrint(sqlite3_context* c, int, sqlite3_value** v) {
+  const int module = bills::ModuleOfType(sqlite3_value_int(v[0]));
+  const bool may = tOperator.isEmpty() || module <= 0 ||
+                   bills::HasRight(sqlite3_context_db_handle(c), tOperator, QString::number(module) + QStringLiteral("03"));
+  sqlite3_result_int(c, may ? 1 : 0);
+}
+
 const char* const kTriggerPrefix = "ts_guard_";
 
 // Row rules of the documents. A document with postings (stock movements,
@@ -161,9 +173,12 @@ const char* const kTriggers =
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djlist_state BEFORE UPDATE OF dj_state ON main.djList "
     "WHEN ts_client_sql() AND old.goodsid IS NOT 0 AND new.dj_state IS NOT old.dj_state AND (new.dj_state IS NOT 0 "
     " OR ifnull((SELECT h.dj_state FROM main.djindex AS h WHERE h.id = old.id), 0) IS NOT 0) "
-    "BEGIN SELECT RAISE(ABORT, '单据商品明细的状态不能用 SQL 语句修改'); END;";
+    "BEGIN SELECT RAISE(ABORT, '单据商品明细的状态不能用 SQL 语句修改'); END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_print BEFORE UPDATE OF printNum ON main.djindex "
+    "WHEN ts_client_sql() AND ifnull(new.printNum, 0) > ifnull(old.printNum, 0) AND NOT ts_may_print(old.djType) "
+    "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;";
 
-constexpr int kTriggerCount = 4;
+constexpr int kTriggerCount = 5;
 
 // The first column of the first row of a reading statement (-1 when none).
 int ReadsOne(sqlite3* db, const char* sql) {
@@ -181,8 +196,10 @@ void Install(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
   const bool hasFunction = sqlite3_prepare_v2(db, "SELECT ts_client_sql()", -1, &st, nullptr) == SQLITE_OK;
   sqlite3_finalize(st);
-  if (!hasFunction)
+  if (!hasFunction) {
     sqlite3_create_function_v2(db, "ts_client_sql", 0, SQLITE_UTF8, nullptr, FnClientSql, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ts_may_print", 1, SQLITE_UTF8, nullptr, FnMayPrint, nullptr, nullptr, nullptr);
+  }
   // A reading connection can write nothing, so it needs no row rules; a
   // writing one makes them once. Both are asked with plain reads, so that
   // guarding a read never runs a statement that changes anything (the
@@ -204,13 +221,16 @@ QString Name(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 }  // namespace
 
-ClientSqlGuard::ClientSqlGuard(sqlite3* db, bool administrator) : db_(db), administrator_(administrator) {
+ClientSqlGuard::ClientSqlGuard(sqlite3* db, bool administrator, const QString& operatorId)
+    : db_(db), administrator_(administrator) {
   Install(db_);
   sqlite3_set_authorizer(db_, Authorizer, this);
   ++tGuarded;
+  tOperator = administrator ? QString() : operatorId.trimmed();
 }
 
 ClientSqlGuard::~ClientSqlGuard() {
+  tOperator.clear();
   --tGuarded;
   sqlite3_set_authorizer(db_, nullptr, nullptr);
 }

@@ -12,7 +12,8 @@
 //     procedures; password hashes read as null;
 //   - row rules a column list cannot express are kept by triggers that fire
 //     only under the guard: a document with postings cannot be removed or
-//     re-stated, goods lines are not deleted or re-priced;
+//     re-stated, goods lines are not deleted or re-priced, a document's print
+//     count rises only for an operator with the print right of its type;
 //   - only the listed functions may be called; ATTACH, PRAGMA, DDL and
 //     transaction control are refused.
 // A refusal carries a Chinese text for the client (never SQLite's own).
@@ -24,7 +25,9 @@ namespace tovrin::server {
 
 class ClientSqlGuard {
  public:
-  ClientSqlGuard(sqlite3* db, bool administrator);
+  // operatorId: whose rights the row rules check (the print counts need the
+  // print right of the document's module); empty: none checked.
+  ClientSqlGuard(sqlite3* db, bool administrator, const QString& operatorId = QString());
   ~ClientSqlGuard();
   ClientSqlGuard(const ClientSqlGuard&) = delete;
   ClientSqlGuard& operator=(const ClientSqlGuard&) = delete;

@@ -150,7 +150,7 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
 // is raised with its own text.
 template <typename Fn>
 Reply Guarded(Session& s, Fn&& fn) {
-  ClientSqlGuard guard(s.db(), s.operatorId() == QLatin1String("1"));
+  ClientSqlGuard guard(s.db(), s.operatorId() == QLatin1String("1"), s.operatorId());
   try {
     return fn();
   } catch (const Error&) {

@@ -113,6 +113,13 @@ TEST_P(OperatorRightsTest, APurchaseOnlyOperatorCallsOnlyPurchaseWork) {
             kNoRight);
   EXPECT_EQ(Proc(*buyer, "p_sys_up_purview", QStringLiteral("id=-3\r\nuserid=10\r\nisbj=1")).error, kNoRight);
   EXPECT_EQ(AppServerApi(*buyer).execProcQuery(QStringLiteral("p_sys_Get_User"), QStringLiteral("par_id=10")).error, kNoRight);
+  // printing counts only with the print right of the document's type
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO djindex(id, djType, dj_state, printNum) VALUES(700, 5, 2, 0), "
+                                                   "(701, 1, 2, 0)"));
+  r = AppServerApi(*buyer).execUpdate(QStringLiteral("Update djindex set printNum = printNum +1 where id = 701"));
+  EXPECT_TRUE(r.error.contains(kNoRight)) << r.error.toStdString();
+  r = AppServerApi(*buyer).execUpdate(QStringLiteral("Update djindex set printNum = printNum +1 where id = 700"));
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
   // allowed: a purchase report
   r = AppServerApi(*buyer).execProcQuery(QStringLiteral("PX_Get_SPJHTJ"),
                                          QStringLiteral("BeginDate=2026-01-01\r\nEndDate=2026-01-31"));
