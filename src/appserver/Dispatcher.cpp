@@ -409,8 +409,13 @@ Reply Login(Session& s, const Request& r) {
   throttle.succeeded(operatorKey, addressKey);
   // with password expiry in force an expired password lets the operator in
   // only to set a new one
-  // (without expiry, 0 days, an old date stops nobody)
   const bool mustChange = auth::PasswordValidDays(s.db()) > 0 && auth::PasswordExpired(expiry, QDate::currentDate());
+  if (!mustChange && !expiry.isEmpty()) {
+    const QDate until = QDate::fromString(expiry.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (until.isValid() && until < QDate::currentDate())
+      return Fail(QStringLiteral("操作员[%1]的有效期已于%2截止，不能登录")
+                      .arg(OperatorName(s.db(), QString::number(n)), until.toString(QStringLiteral("yyyy-MM-dd"))));
+  }
   const QString userId = QString::number(n);
   const QString name = OperatorName(s.db(), userId);
   s.setOperator(userId, name);

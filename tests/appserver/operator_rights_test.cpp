@@ -194,10 +194,6 @@ TEST_P(OperatorRightsTest, ValidityRestartsForTheChosenOperatorOnly) {
   ASSERT_TRUE(Proc(*admin_, "p_sys_Up_UserValidity", QStringLiteral("id=11")).ok());
   EXPECT_EQ(Expiry(11), QString());
   EXPECT_EQ(Expiry(10), QDate::currentDate().addDays(30).toString(QStringLiteral("yyyy-MM-dd")));
-  // without expiry an old date left on another operator does not stop his login
-  tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE sysuser SET yxqdate = '2020-01-01' WHERE id = 11"));
-  auto clerk = LoginAs(11);
-  EXPECT_TRUE(AppServerApi(*clerk).execProcQuery(QStringLiteral("p_sys_Get_purview"), QStringLiteral("userid=11")).ok());
 }
 
 }  // namespace

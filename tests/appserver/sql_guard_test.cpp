@@ -36,7 +36,7 @@ const char* const kFixture[] = {
     "INSERT INTO djList(id, goodsid, qty, Price, Total, dj_state) VALUES(901, 7, 1, 10, 10, 1)",
     "INSERT INTO baseGoodsFlow(billid, djType, date, goodsid, stockid, qty, total) VALUES(900, 5, '2026-12-01', 7, 1, 3, 30)",
     "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, price, Total) VALUES(7, 1, 3, 10, 30)",
-    "INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 1, '2004', 1)",
+    "INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 1, '2004', 1), (2, 2, '200403', 1)",  // receipts, printed
     "INSERT INTO baseGoodsPurview(id, czy_id, isbj) VALUES(7, 2, 0)",
     "INSERT INTO baseWLDW(id, code, fullname, ystotal) VALUES(3, 'DW1', '供应商', 100)",
 };
@@ -156,7 +156,7 @@ TEST_P(SqlGuardTest, TheClerkCannotTakeOverTheAccountSet) {
   EXPECT_EQ(One("SELECT Total FROM djList WHERE id = 900 AND goodsid = 7"), "30");
   EXPECT_EQ(One("SELECT inputid2 FROM djindex WHERE id = 901"), "0");
   EXPECT_EQ(One("SELECT isbj FROM baseGoodsPurview WHERE czy_id = 2"), "0");
-  EXPECT_EQ(One("SELECT count(*) FROM syspurview WHERE userid = 2"), "1");
+  EXPECT_EQ(One("SELECT count(*) FROM syspurview WHERE userid = 2"), "2");
   EXPECT_EQ(One("SELECT printisCheck FROM sysdjb WHERE id = 5"), "0");
   // what the clerk was allowed did happen
   EXPECT_EQ(One("SELECT printNum FROM djindex WHERE id = 900"), "1");
