@@ -324,6 +324,15 @@ QString ExitCaption(const Navigation& nav) {
   return nav.classId == 0 ? QStringLiteral("退出(&C)") : QStringLiteral("返回(&C)");
 }
 
+LedgerDecl LedgerHead(const QString& title, PageFeatureSet features, const QString& proc, const QString& queryType) {
+  LedgerDecl l;
+  l.title = title;
+  l.features = features;
+  l.proc = proc;
+  l.queryType = queryType;
+  return l;
+}
+
 StatsDecl StatsHead(const QString& title, int module, PageFeatureSet features, const QString& proc,
                     const QString& queryType, Dim dim) {
   StatsDecl s;

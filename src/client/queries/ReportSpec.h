@@ -465,6 +465,8 @@ void AddStatsPage(const StatsDecl& page);
 // module, features, procedure, QueryType (empty: none) and row dimension.
 StatsDecl StatsHead(const QString& title, int module, PageFeatureSet features, const QString& proc,
                     const QString& queryType, Dim dim);
+// The head of a ledger declaration: title, features, procedure and QueryType (empty: none).
+LedgerDecl LedgerHead(const QString& title, PageFeatureSet features, const QString& proc, const QString& queryType);
 // Document type codes of the filter boxes and fixed lists (the document type table).
 namespace DocCode {
 constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, XSDD = 4, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, JZJHD = 37, JZXSD = 40, WTJSD = 44,

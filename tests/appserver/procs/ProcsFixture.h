@@ -178,4 +178,21 @@ class ProcsTest : public ::testing::Test {
   std::unique_ptr<IAppServer> admin_;
 };
 
+// A report request: the six selection keys the operator 1 alone, then the given lines.
+inline QString ScopedRequest(const QString& extra) {
+  ParamList p;
+  for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(k, ";czy_id=1");
+  p.merge(ParamList(extra));
+  return p.text();
+}
+
+// A row of a table of procedure cases.
+struct ProcCase {
+  const char* name;
+  const char* proc;
+  QString params;
+  QStringList fields;
+  std::string expected;
+};
+
 }  // namespace tovrin::server::test

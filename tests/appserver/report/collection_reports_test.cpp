@@ -17,26 +17,10 @@ class CollectionReportsTest : public ProcsTest {
   }
 };
 
-// December 2026 with the sales types, the other keys the operator alone.
+// December 2026 with the sales types, then the given lines.
 QString Request(const QString& extra) {
-  ParamList p;
-  for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(k, ";czy_id=1");
-  p.setValue("filter", ";qty=0");
-  p.setValue("djStr", "(1,2,3,40,44,0)");
-  p.setValue("BeginDate", "2026-12-01");
-  p.setValue("EndDate", "2026-12-31");
-  ParamList e(extra);
-  p.merge(e);
-  return p.text();
+  return ScopedRequest("filter=;qty=0\ndjStr=(1,2,3,40,44,0)\nBeginDate=2026-12-01\nEndDate=2026-12-31\n" + extra);
 }
-
-struct Case {
-  const char* name;
-  const char* proc;
-  QString params;
-  QStringList fields;
-  std::string expected;
-};
 
 }  // namespace
 
@@ -47,7 +31,7 @@ struct Case {
 // cancel out and leave the ledger with ";isred=1".
 TEST_F(CollectionReportsTest, CollectionsByEmployeePartnerAndDocument) {
   const QStringList stats{"id", "sqys", "xsjshj", "youhui", "xjhk", "yhckhk", "hkze", "ysye", "bqlr"};
-  const Case cases[] = {
+  const ProcCase cases[] = {
       {"by handling employee, the top level with the row of none", "PX_Get_JSRHKTJ",
        Request("zyStr=;czy_id=1;par_id=0;Other=1"), QStringList{"bmname"} + stats,
        " 1 0 0 0 0 0 0 0 0 | 销售一部 5 100 450 0 150 150 300 250 180 | 销售二部 6 0 300 20 0 0 0 280 100 | "
@@ -72,7 +56,7 @@ TEST_F(CollectionReportsTest, CollectionsByEmployeePartnerAndDocument) {
        Request("zyStr=;candel=0;czy_id=1;par_id=0\ndjStr=(1,2,3,40,44,21,0)"), {"id", "sumtotal", "Total8", "Total9"},
        "5 150 150 0 | 6 230 80 150"},
   };
-  for (const Case& c : cases) {
+  for (const ProcCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, c.fields), c.expected);
   }
@@ -86,7 +70,7 @@ TEST_F(CollectionReportsTest, ProfitByPartnerEmployeeAndDepartment) {
   const QStringList accounts{"id", "Total26", "Total25", "Total3", "Total30", "srTotalSum", "Total39", "Total40",
                              "zcTotalSum", "TotalSum"};
   const QStringList sums{"id", "srTotalSum", "zcTotalSum", "TotalSum"};
-  const Case cases[] = {
+  const ProcCase cases[] = {
       {"by partner", "PX_Get_WLDWLRB", Request("wldwStr=;czy_id=1;par_id=0;Other=1\ndjStr="), accounts,
        "11 450 450 490 40 490 270 0 270 220 | 12 280 280 280 0 280 180 0 180 100 | 0 0 0 0 0 0 0 60 60 -60"},
       {"by employee", "PX_Get_ZYLRB", Request("zyStr=;czy_id=1;par_id=0;Other=1\ndjStr="), sums,
@@ -98,7 +82,7 @@ TEST_F(CollectionReportsTest, ProfitByPartnerEmployeeAndDepartment) {
       {"November: nothing", "PX_Get_BMLRB",
        Request("bmStr=;czy_id=1;par_id=0\ndjStr=\nBeginDate=2026-11-01\nEndDate=2026-11-30\nfilter=;qty=1"), {"id"}, ""},
   };
-  for (const Case& c : cases) {
+  for (const ProcCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, c.fields), c.expected);
   }

@@ -20,13 +20,7 @@ class FinanceReportsTest : public ProcsTest {
   }
 };
 
-QString Request(const QString& extra) {
-  ParamList p;
-  for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(k, ";czy_id=1");
-  ParamList e(extra);
-  p.merge(e);
-  return p.text();
-}
+QString Request(const QString& extra) { return ScopedRequest(extra); }
 
 const QStringList kStatus{"xsqty", "xstotal", "xsthQty", "xsthTotal", "jhQty", "jhTotal", "xjsk", "xjfk", "yhsk", "yhfk",
                           "yszk", "yfzk", "fyTotal", "xssrTotal", "xsCostTotal", "xsmlTotal", "zsr", "zzc", "jlr"};

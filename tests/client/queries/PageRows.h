@@ -29,6 +29,15 @@ inline const char* const kStockPagesBase =
     " (11, '0101', '矿泉水', '矿泉水', 1, '0,1,', 0, 2, 0, 0, 5, 0), (12, '0102', '可乐', '可乐', 1, '0,1,', 0, 2, 0, 0, 6, 0),"
     " (21, '0201', '饼干', '饼干', 2, '0,2,', 0, 2, 0, 0, 8, 0);";
 
+// The last visible top-level page of a kind (null when none).
+template <class T>
+T* OpenedPage() {
+  T* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<T*>(w); p && p->isVisible()) found = p;
+  return found;
+}
+
 inline void CloseReportPages() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<queries::TfrmQPage*>(w)) w->close();

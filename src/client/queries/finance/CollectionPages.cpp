@@ -103,10 +103,7 @@ const StatsDecl& PartnerCollections() {
 
 const LedgerDecl& HandlerCollectionDetail() {
   static const LedgerDecl d = [] {
-    LedgerDecl l;
-    l.title = QStringLiteral("经手人回款详情");
-    l.features = FeaturesFromHalves(0x0102000F, 0);
-    l.proc = QStringLiteral("PX_Get_JSRHKXQ");
+    LedgerDecl l = LedgerHead(QStringLiteral("经手人回款详情"), FeaturesFromHalves(0x0102000F, 0), QStringLiteral("PX_Get_JSRHKXQ"), {});
     l.grid = {Item("id", "id", 0, 0), {ColumnSet::Partner, {}, 1}, Item("[%SUM%M%]现金回款", "xjhk", 100),
               Item("[%SUM%M%]银行存款回款", "yhckhk", 100), Item("[%SUM%M%]回款合计", "total", 100)};
     l.labels = {{QStringLiteral("lbDate"), QStringLiteral("查询时间：")}, {QStringLiteral("lbzy"), QStringLiteral("职员：")}};
@@ -123,10 +120,7 @@ const LedgerDecl& HandlerCollectionDetail() {
 
 const LedgerDecl& EmployeeCollectionLedger() {
   static const LedgerDecl d = [] {
-    LedgerDecl l;
-    l.title = QStringLiteral("职员明细账本");
-    l.features = kLedgerFeatures;
-    l.proc = QStringLiteral("PX_Get_ZYMXZB");
+    LedgerDecl l = LedgerHead(QStringLiteral("职员明细账本"), kLedgerFeatures, QStringLiteral("PX_Get_ZYMXZB"), {});
     l.grid = {Item("isred", "isred", 0, 0),         Item("id", "id", 0, 0),
               Item("djType", "djType", 0, 0),       Item("日期", "date", 100, 0),
               Item("编号", "code", 140, 0),         {ColumnSet::Partner, {}, 1},

@@ -16,6 +16,7 @@
 #include "client/queries/arap/Reconcile.h"
 #include "client/queries/finance/CollectionPages.h"
 #include "platform/grid/BandedGrid.h"
+#include "../PageRows.h"
 #include "support/CollectionBooks.h"
 #include "support/StandIn.h"
 
@@ -153,6 +154,9 @@ TEST(CollectionRules, DerivedCollectionAndProfitFigures) {
 
 namespace {
 
+using test::OpenedPage;
+using test::PageRows;
+
 struct CollectionPagesTest : ::testing::Test {
   std::shared_ptr<server::ServerCore> core;
   ScriptedDialogs dialogs;
@@ -165,16 +169,18 @@ struct CollectionPagesTest : ::testing::Test {
                      test::CollectionBooksSql());
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<TfrmBase*>(w)) w->close();
+    test::CloseReportPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     test::LogOut();
   }
   void December() { dialogs.answerTexts({"2026-12-01", "2026-12-31"}); }
-  static std::string Column(TfrmXAbstract& page, const char* field) {
-    QStringList out;
-    for (int r = 0; r < page.RowCount(); ++r) out << page.GetCellValue(QLatin1String(field), r).toString();
-    return out.join(u' ').toStdString();
+  // The page asked for December and shown.
+  std::unique_ptr<TfrmQReport> Queried(const StatsDecl& decl) {
+    auto page = std::make_unique<TfrmQReport>(decl);
+    December();
+    EXPECT_TRUE(page->RunQuery(true));
+    page->show();
+    return page;
   }
   static bool Focus(TfrmXAbstract& page, const char* field, const char* value) {
     for (int r = 0; r < page.RowCount(); ++r)
@@ -184,13 +190,6 @@ struct CollectionPagesTest : ::testing::Test {
       }
     return false;
   }
-  template <class T>
-  static T* Opened() {
-    T* found = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<T*>(w); p && p->isVisible()) found = p;
-    return found;
-  }
 };
 
 }  // namespace
@@ -199,43 +198,32 @@ struct CollectionPagesTest : ::testing::Test {
 // row of the receipt without an employee, the red filter of the ledger; a
 // cancelled 查询条件 changes nothing.
 TEST_F(CollectionPagesTest, HandlerCollectionsDetailAndLedger) {
-  TfrmQReport page(HandlerCollections());
-  December();
-  ASSERT_TRUE(page.RunQuery(true));
-  page.show();
-  EXPECT_EQ(page.LabelText("lbDate"), "2026-12-01 至 2026-12-31");
-  EXPECT_EQ(Column(page, "zy_zyqm"), "系统管理员 张三 李四 其它职员");
-  EXPECT_EQ(Column(page, "bmname"), " 销售一部 销售二部 ");
-  EXPECT_EQ(Column(page, "sqys"), "0 100 0 0");
-  EXPECT_EQ(Column(page, "xsjshj"), "0 450 300 0");
-  EXPECT_EQ(Column(page, "xjhk"), "0 150 0 80");
-  EXPECT_EQ(Column(page, "yhckhk"), "0 150 0 0");
-  EXPECT_EQ(Column(page, "hkze"), "0 300 0 80");
-  EXPECT_EQ(Column(page, "ysye"), "0 250 280 -80");
-  EXPECT_EQ(Column(page, "bqys"), "0 150 280 0");  // the loader's 0 stays where the receivable fell
-  EXPECT_EQ(Column(page, "bqyf"), "0 0 0 80");
-  EXPECT_EQ(Column(page, "bqlr"), "0 180 100 0");
+  auto page = Queried(HandlerCollections());
+  EXPECT_EQ(page->LabelText("lbDate"), "2026-12-01 至 2026-12-31");
+  // the loader's 0 stays in 本期应收 where the receivable fell, and in 本期应付 where it rose
+  EXPECT_EQ(PageRows(*page, {"zy_zyqm", "bmname", "sqys", "xsjshj", "xjhk", "yhckhk", "hkze", "ysye", "bqys", "bqyf", "bqlr"}),
+            "系统管理员  0 0 0 0 0 0 0 0 0 | 张三 销售一部 100 450 150 150 300 250 150 0 180 | "
+            "李四 销售二部 0 300 0 0 0 280 280 0 100 | 其它职员  0 0 80 0 80 -80 0 80 0");
 
   // a cancelled dialog: the dates and the rows stay, a refresh sends the same dates
-  const QString sent = page.LastQueryText();
+  const QString sent = page->LastQueryText();
   dialogs.cancel();
-  EXPECT_FALSE(page.RunQuery(true));
-  EXPECT_EQ(page.LabelText("lbDate"), "2026-12-01 至 2026-12-31");
-  EXPECT_EQ(page.RowCount(), 4);
-  page.RunQuery(false);
-  EXPECT_EQ(page.LastQueryText(), sent);
+  EXPECT_FALSE(page->RunQuery(true));
+  EXPECT_EQ(page->LabelText("lbDate"), "2026-12-01 至 2026-12-31");
+  EXPECT_EQ(page->RowCount(), 4);
+  page->RunQuery(false);
+  EXPECT_EQ(page->LastQueryText(), sent);
 
-  ASSERT_TRUE(Focus(page, "id", "5"));
-  TfrmQLedger* detail = page.btnQListClick();
+  ASSERT_TRUE(Focus(*page, "id", "5"));
+  TfrmQLedger* detail = page->btnQListClick();
   ASSERT_NE(detail, nullptr);
   EXPECT_EQ(detail->PageTitle(), "经手人回款详情");
   EXPECT_EQ(detail->LabelText("lbzy"), "张三");
   EXPECT_EQ(detail->LabelText("lbDate"), "2026-12-01 至 2026-12-31");
   EXPECT_EQ(detail->Params().value("zyStr"), ";czy_id=1;isSub=1;id=5");
   EXPECT_EQ(detail->Params().value("filter"), ";qty=0");
-  EXPECT_EQ(Column(*detail, "dw_dwqm") + " | " + Column(*detail, "xjhk") + " " + Column(*detail, "yhckhk") + " " +
-                Column(*detail, "total"),
-            "甲公司 | 150 150 300");
+  EXPECT_TRUE(detail->Tool("btnPrint")->isVisible());
+  EXPECT_EQ(PageRows(*detail, {"dw_dwqm", "xjhk", "yhckhk", "total"}), "甲公司 150 150 300");
 
   TfrmQLedger* ledger = detail->btnQListClick();
   ASSERT_NE(ledger, nullptr);
@@ -244,51 +232,38 @@ TEST_F(CollectionPagesTest, HandlerCollectionsDetailAndLedger) {
   EXPECT_EQ(ledger->LabelText("lbzy"), "张三");
   EXPECT_EQ(ledger->Params().value("wldwStr"), ";czy_id=1;isSub=1;id=11");
   EXPECT_EQ(ledger->Params().value("zyStr"), ";czy_id=1;isSub=1;id=5");
-  EXPECT_EQ(Column(*ledger, "code"), "D1 D3 D5 D8 D9");
-  EXPECT_EQ(Column(*ledger, "total"), "200 150 -50 30 -30");
-  EXPECT_EQ(Column(*ledger, "skzhName"), "现金 银行存款 现金 银行存款 银行存款");
+  EXPECT_EQ(PageRows(*ledger, {"code", "total", "skzhName"}),
+            "D1 200 现金 | D3 150 银行存款 | D5 -50 现金 | D8 30 银行存款 | D9 -30 银行存款");
   ledger->cbred()->SetItemIndex(1);
   ledger->RunQuery();
   EXPECT_EQ(ledger->Params().value("filter"), ";isred=1");
   EXPECT_EQ(ledger->Params().value("BeginDate"), "2026-12-01");
-  EXPECT_EQ(Column(*ledger, "code"), "D1 D3 D5");
+  EXPECT_EQ(PageRows(*ledger, {"code"}), "D1 | D3 | D5");
 
   // the receipt without an employee
-  ASSERT_TRUE(Focus(page, "id", "0"));
-  TfrmQLedger* none = page.btnQListClick();
+  ASSERT_TRUE(Focus(*page, "id", "0"));
+  TfrmQLedger* none = page->btnQListClick();
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->Params().value("zyStr"), ";czy_id=1;Other=1");
-  EXPECT_EQ(Column(*none, "dw_dwqm") + " " + Column(*none, "total"), "乙公司 80");
+  EXPECT_EQ(PageRows(*none, {"dw_dwqm", "total"}), "乙公司 80");
 }
 
 // 制单人收款统计: a column per receiving account, no drill-down; 往来单位回款统计:
 // its derived column and the reconciliation of a partner over its dates.
 TEST_F(CollectionPagesTest, MakerAndPartnerCollections) {
-  TfrmQReport maker(MakerCollections());
-  December();
-  ASSERT_TRUE(maker.RunQuery(true));
-  maker.show();
-  EXPECT_TRUE(maker.HasColumn("Total8"));
-  EXPECT_TRUE(maker.HasColumn("Total9"));
-  EXPECT_EQ(Column(maker, "zy_zyqm"), "张三 李四");
-  EXPECT_EQ(Column(maker, "sumtotal"), "150 230");
-  EXPECT_EQ(Column(maker, "Total8"), "150 80");
-  EXPECT_EQ(Column(maker, "Total9"), "0 150");
-  EXPECT_FALSE(maker.Tool("btnQList")->isVisible());
-  maker.btnDownLevelClick();  // an employee row opens nothing
-  EXPECT_EQ(Opened<TfrmQLedger>(), nullptr);
+  auto maker = Queried(MakerCollections());
+  EXPECT_TRUE(maker->HasColumn("Total8"));
+  EXPECT_TRUE(maker->HasColumn("Total9"));
+  EXPECT_EQ(PageRows(*maker, {"zy_zyqm", "sumtotal", "Total8", "Total9"}), "张三 150 150 0 | 李四 230 80 150");
+  EXPECT_FALSE(maker->Tool("btnQList")->isVisible());
+  maker->btnDownLevelClick();  // an employee row opens nothing
+  EXPECT_EQ(OpenedPage<TfrmQLedger>(), nullptr);
 
-  TfrmQReport partner(PartnerCollections());
-  December();
-  ASSERT_TRUE(partner.RunQuery(true));
-  partner.show();
-  EXPECT_EQ(Column(partner, "dw_dwqm"), "甲公司 乙公司");
-  EXPECT_EQ(Column(partner, "xsjshj"), "450 300");
-  EXPECT_EQ(Column(partner, "ysye"), "250 200");
-  EXPECT_EQ(Column(partner, "bqys"), "150 200");
-  ASSERT_TRUE(Focus(partner, "id", "11"));
-  partner.btnQListClick();
-  TfrmQWLDZ* reconcile = Opened<TfrmQWLDZ>();
+  auto partner = Queried(PartnerCollections());
+  EXPECT_EQ(PageRows(*partner, {"dw_dwqm", "xsjshj", "ysye", "bqys"}), "甲公司 450 250 150 | 乙公司 300 200 200");
+  ASSERT_TRUE(Focus(*partner, "id", "11"));
+  partner->btnQListClick();
+  TfrmQWLDZ* reconcile = OpenedPage<TfrmQWLDZ>();
   ASSERT_NE(reconcile, nullptr);
   EXPECT_EQ(reconcile->ModuleCode(), "300605");
   EXPECT_EQ(reconcile->LabelText("lbwldw"), "甲公司");
@@ -298,21 +273,13 @@ TEST_F(CollectionPagesTest, MakerAndPartnerCollections) {
 // 往来单位利润表: the account columns of the books, the figures and the rate
 // and share of every row; an item row opens nothing.
 TEST_F(CollectionPagesTest, ProfitByPartner) {
-  TfrmQReport page(Profit(300618));
-  December();
-  ASSERT_TRUE(page.RunQuery(true));
-  page.show();
-  for (const char* f : {"Total26", "Total30", "Total39", "Total40"}) EXPECT_TRUE(page.HasColumn(f)) << f;
-  EXPECT_FALSE(page.HasColumn("Total25"));  // a type's sub-types have no column of their own, the type node's children do
-  EXPECT_EQ(Column(page, "dw_dwqm"), "甲公司 乙公司 其它单位");
-  EXPECT_EQ(Column(page, "Total26"), "450 280 0");
-  EXPECT_EQ(Column(page, "srTotalSum"), "490 280 0");
-  EXPECT_EQ(Column(page, "zcTotalSum"), "270 180 60");
-  EXPECT_EQ(Column(page, "TotalSum"), "220 100 -60");
-  EXPECT_EQ(Column(page, "lrl"), "44.9 35.71 0");
-  EXPECT_EQ(Column(page, "lrbz"), "84.62 38.46 -23.08");
-  page.btnDownLevelClick();
-  EXPECT_EQ(Opened<TfrmQLedger>(), nullptr);
+  auto page = Queried(Profit(300618));
+  for (const char* f : {"Total26", "Total30", "Total39", "Total40"}) EXPECT_TRUE(page->HasColumn(f)) << f;
+  EXPECT_FALSE(page->HasColumn("Total25"));  // the type node: its children have the columns
+  EXPECT_EQ(PageRows(*page, {"dw_dwqm", "Total26", "srTotalSum", "zcTotalSum", "TotalSum", "lrl", "lrbz"}),
+            "甲公司 450 490 270 220 44.9 84.62 | 乙公司 280 280 180 100 35.71 38.46 | 其它单位 0 0 60 -60 0 -23.08");
+  page->btnDownLevelClick();
+  EXPECT_EQ(OpenedPage<TfrmQLedger>(), nullptr);
 }
 
 // Every page opens from its menu number after its dates; a cancel closes it again.
@@ -322,12 +289,14 @@ TEST_F(CollectionPagesTest, PagesOpenFromTheMenu) {
     ASSERT_TRUE(RegisteredModule(m));
     dialogs.cancel();
     OpenModule(m);
-    EXPECT_EQ(Opened<TfrmQReport>(), nullptr);
+    EXPECT_EQ(OpenedPage<TfrmQReport>(), nullptr);
     December();
     EXPECT_TRUE(OpenModule(m));
-    ASSERT_NE(Opened<TfrmQReport>(), nullptr);
-    EXPECT_GT(Opened<TfrmQReport>()->RowCount(), 0);
-    Opened<TfrmQReport>()->close();
+    TfrmQReport* page = OpenedPage<TfrmQReport>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->RowCount(), 0);
+    EXPECT_TRUE(page->Tool("btnPrint")->isVisible());
+    page->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
