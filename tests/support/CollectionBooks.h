@@ -74,7 +74,8 @@ inline QString CollectionBooksSql() {
                             "VALUES(%1, %2, '%3', %4, %5, %6, 0, 0, 0);")
                  .arg(d.id).arg(d.type).arg(QLatin1String(d.date)).arg(d.partner).arg(d.employee).arg(d.ys);
   }
-  // the account rows (document, account, debit, credit)
+  // the account rows (document, account, debit, credit): the money of sales
+  // and receipts as settlement rows (type 1), expense and income as bookings
   const struct {
     int id, km;
     double db, lend;
@@ -82,7 +83,8 @@ inline QString CollectionBooksSql() {
               {7, 30, 0, 40}, {7, 9, 40, 0},  {8, 9, 30, 0},  {9, 9, -30, 0}};
   for (const auto& r : rows)
     sql += QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, jsr_id, dep_id) "
-                          "SELECT id, %2, 0, %3, %4, 2, date, wldw_id, jsr_id, dep_id FROM djindex WHERE id = %1;")
+                          "SELECT id, %2, CASE WHEN djType IN (1, 2, 21) THEN 1 ELSE 0 END, %3, %4, 2, date, wldw_id, jsr_id, dep_id FROM "
+                          "djindex WHERE id = %1;")
                .arg(r.id).arg(r.km).arg(r.db).arg(r.lend);
   return sql;
 }

@@ -12,8 +12,8 @@
 // - the sales headers: amount sales and discount youhui in the receivable's
 //   direction, hk the money settled with them;
 // - the sales lines: the margin (amount after discount less cost);
-// - the account rows on the accounts under "全部现金合计" (cash) and
-//   "全部银行存款合计" (bank), received less paid.
+// - the account rows (booking or settlement) on the accounts under
+//   "全部现金合计" (cash) and "全部银行存款合计" (bank), received less paid.
 // Per row: sqys the receivable before BeginDate, ysye at EndDate, yushou
 // the advance received at EndDate, the period's xsjshj, youhui,
 // feiyongtotal, qtsr, xjhk, yhckhk, hkze and bqlr (margin).
@@ -94,7 +94,7 @@ QString CollectionFlows(const std::vector<qint64>& sales) {
              "a.djType IN (%1) AND g.goodsid > 0 "
              "UNION ALL SELECT a.id, a.djType, a.date, a.wldw_id, a.jsr_id, 0, 0, 0, 0, 0, 0, 0, CASE WHEN %3 THEN "
              "d.dbTotal - d.LendTotal ELSE 0 END, CASE WHEN %4 THEN d.dbTotal - d.LendTotal ELSE 0 END, 0 FROM djKmDetail "
-             "AS d JOIN djindex AS a ON a.id = d.id WHERE d.type = 0 AND a.djType IN (%1,%5) AND a.wldw_id > 0")
+             "AS d JOIN djindex AS a ON a.id = d.id WHERE a.djType IN (%1,%5) AND a.wldw_id > 0")
       .arg(types, dir, cash, bank)
       .arg(kCollection);
 }
@@ -173,7 +173,7 @@ void HandlerLedger(ProcContext& c) {
   for (qint64 t : types) signs.push_back({int(t), 1});
   procs::Where w;
   RequestLineConditions(w, signs, in, c.operatorId());
-  w.add(QStringLiteral("d.type = 0 AND (%1 OR %2)")
+  w.add(QStringLiteral("(%1 OR %2)")
             .arg(UnderInterface(QStringLiteral("d.km_id"), "全部现金合计"),
                  UnderInterface(QStringLiteral("d.km_id"), "全部银行存款合计")));
   procs::Answer(
@@ -203,7 +203,7 @@ void ByMaker(ProcContext& c) {
   s.source = Source::ArapFlow;
   s.flows = QStringLiteral("SELECT d.id AS billid, a.djType, a.date, a.wldw_id, a.czy_id AS zy_id, d.km_id AS km, "
                            "d.dbTotal - d.LendTotal AS amount FROM djKmDetail AS d JOIN djindex AS a ON a.id = d.id "
-                           "JOIN baseKM AS k ON k.id = d.km_id WHERE d.type = 0 AND k.kmtype = 1");
+                           "JOIN baseKM AS k ON k.id = d.km_id WHERE k.kmtype = 1");
   s.measures = {Measure{QStringLiteral("sumtotal"), QStringLiteral("l.amount")}};
   for (qint64 km : ReceivingAccounts(c.db()))
     s.measures.push_back({QStringLiteral("Total%1").arg(km), QStringLiteral("CASE WHEN l.km = %1 THEN l.amount ELSE 0 END").arg(km)});
