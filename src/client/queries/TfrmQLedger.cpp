@@ -59,7 +59,8 @@ void TfrmQLedger::FormCreate() {
   if (decl_.asksDates)
     if (QAction* query = Tool(QStringLiteral("btnQuery"))) connect(query, &QAction::triggered, this, [this] { RunQuery(true); });
 
-  PrepareGrid(true);
+  // red rows are the reversed documents a first column isred marks (a grid of other rows has none)
+  PrepareGrid(!decl_.grid.empty() && decl_.grid.front().column.field == QLatin1String("isred"));
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddGridItems(decl_.grid);

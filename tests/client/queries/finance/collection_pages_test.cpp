@@ -16,6 +16,7 @@
 #include "client/queries/arap/Reconcile.h"
 #include "client/queries/finance/CollectionPages.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "../PageRows.h"
 #include "support/CollectionBooks.h"
 #include "support/StandIn.h"
@@ -182,6 +183,11 @@ struct CollectionPagesTest : ::testing::Test {
     page->show();
     return page;
   }
+  // The text colour of a row (invalid: the default).
+  static QColor RowColour(TfrmXAbstract& page, int row) {
+    GridModel* m = page.CurrentGrid()->model();
+    return m->data(m->index(row, 1), Qt::ForegroundRole).value<QColor>();
+  }
   static bool Focus(TfrmXAbstract& page, const char* field, const char* value) {
     for (int r = 0; r < page.RowCount(); ++r)
       if (page.GetCellValue(QLatin1String(field), r).toString() == QLatin1String(value)) {
@@ -224,6 +230,7 @@ TEST_F(CollectionPagesTest, HandlerCollectionsDetailAndLedger) {
   EXPECT_EQ(detail->Params().value("filter"), ";qty=0");
   EXPECT_TRUE(detail->Tool("btnPrint")->isVisible());
   EXPECT_EQ(PageRows(*detail, {"dw_dwqm", "xjhk", "yhckhk", "total"}), "甲公司 150 150 300");
+  EXPECT_NE(RowColour(*detail, 0), QColor(Qt::red));  // a partner row is no reversed document
 
   TfrmQLedger* ledger = detail->btnQListClick();
   ASSERT_NE(ledger, nullptr);
@@ -234,6 +241,8 @@ TEST_F(CollectionPagesTest, HandlerCollectionsDetailAndLedger) {
   EXPECT_EQ(ledger->Params().value("zyStr"), ";czy_id=1;isSub=1;id=5");
   EXPECT_EQ(PageRows(*ledger, {"code", "total", "skzhName"}),
             "D1 200 现金 | D3 150 银行存款 | D5 -50 现金 | D8 30 银行存款 | D9 -30 银行存款");
+  EXPECT_NE(RowColour(*ledger, 0), QColor(Qt::red));
+  EXPECT_EQ(RowColour(*ledger, 3), QColor(Qt::red));  // the reversed receipt
   ledger->cbred()->SetItemIndex(1);
   ledger->RunQuery();
   EXPECT_EQ(ledger->Params().value("filter"), ";isred=1");
