@@ -374,6 +374,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       kept.push_back(record);
     }
     // the lines without a member: a row of their own at the top or in the whole list
+    int otherIndex = -1;
     const bool otherRow = !spec.otherRow.isEmpty() && member <= 0 && all.isEmpty() && par <= 0 &&
                           nav.value(QStringLiteral("Other")) == QLatin1String("1");
     if (otherRow) {
@@ -382,14 +383,15 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
         record[size_t(c)] = number[size_t(c)] || c >= fixed - int(spec.rowFields.size()) ? Value(int64_t(0)) : Value(QString());
       for (int c = 0; c < fixed; ++c)
         if (out.fieldDefs()[size_t(c)].name.endsWith(QLatin1String("qm"))) record[size_t(c)] = Value(spec.otherRow);
-      rowOf.insert(0, int(kept.size()));
+      // not among the rows a class path names: the paths start at "0,"
+      otherIndex = int(kept.size());
       rowIds.push_back(0);
       kept.push_back(record);
     }
     // which row each leaf belongs to: the row itself, or the row among its
     // ancestors (the class path read as a list of ids)
     QHash<qint64, int> leafRow;
-    if (otherRow) leafRow.insert(0, rowOf.value(0));
+    if (otherRow) leafRow.insert(0, otherIndex);
     if (!kept.empty()) {
       Statement map = ServerStatement(db, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table));
       while (map.step()) {

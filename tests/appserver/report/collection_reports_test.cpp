@@ -88,4 +88,26 @@ TEST_F(CollectionReportsTest, ProfitByPartnerEmployeeAndDepartment) {
   }
 }
 
+// A class row sums its members, also with the row of none beside it (the
+// class paths start at "0,"): partner 12 in class 20, employee 6 in class 7.
+TEST_F(CollectionReportsTest, ClassRowsBesideTheRowOfNone) {
+  ExecDirect(QString::fromUtf8(
+      "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, sonnum, ordercode) VALUES (20, 'DW20', '客户类', '客户类', 0, "
+      "'0,20,', 1, '20');"
+      "UPDATE baseWLDW SET par_id = 20, par_jl = '0,20,12,' WHERE id = 12;"
+      "INSERT INTO baseZY(id, code, fullname, name, par_id, par_jl, sonnum, ordercode) VALUES (7, 'ZY7', '业务组', '业务组', 0, "
+      "'0,7,', 1, '7');"
+      "UPDATE baseZY SET par_id = 7, par_jl = '0,7,6,' WHERE id = 6;"));
+  const ProcCase cases[] = {
+      {"profit by partner", "PX_Get_WLDWLRB", Request("wldwStr=;czy_id=1;par_id=0;Other=1\ndjStr="),
+       {"id", "sonnum", "TotalSum"}, "11 0 220 | 20 1 100 | 0 0 -60"},
+      {"collections by handling employee", "PX_Get_JSRHKTJ", Request("zyStr=;czy_id=1;par_id=0;Other=1\nfilter=;qty=1"),
+       {"id", "sonnum", "xsjshj", "hkze"}, "5 0 450 300 | 7 1 300 0 | 0 0 0 80"},
+  };
+  for (const ProcCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ProcRows(QLatin1String(c.proc), c.params, c.fields), c.expected);
+  }
+}
+
 }  // namespace tovrin::server::test
