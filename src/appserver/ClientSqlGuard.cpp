@@ -254,7 +254,8 @@ int ClientSqlGuard::authorize(int action, const char* a, const char* b, const ch
     case SQLITE_READ: {
       const QString column = Name(b).toLower();
       if ((key == QLatin1String("sysuser") && column == QLatin1String("password")) ||
-          (key == QLatin1String("sysdjb") && column == QLatin1String("printpassword")))
+          (key == QLatin1String("sysdjb") && column == QLatin1String("printpassword")) ||
+          key == QLatin1String("syssecret"))
         return SQLITE_IGNORE;  // read as null
       return SQLITE_OK;
     }

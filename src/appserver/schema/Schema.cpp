@@ -419,6 +419,15 @@ const std::vector<Step>& steps() {
       },
       // 17 -> 18: what an invoice line invoices of its source line: quantity and price
       [](sqlite3* db, QString* e) { return exec(db, addColumnsSql({"djList", "kpqty:R kpPrice:R"}), e); },
+      // 18 -> 19: secrets the server keeps from clients (the SMS gateway's
+      // password), moved out of sysData
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    createTableSql({"sysSecret", "name:P value:T"}) +
+                        QStringLiteral("INSERT INTO sysSecret(name, value) SELECT name, sysValue FROM sysData WHERE name = "
+                                       "'短信用户密码';DELETE FROM sysData WHERE name = '短信用户密码';"),
+                    e);
+      },
   };
   return s;
 }

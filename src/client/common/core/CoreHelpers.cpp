@@ -1,13 +1,5 @@
 #include "client/common/core/CoreHelpers.h"
 
-#include <QCryptographicHash>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QXmlStreamReader>
 
 #include "client/common/core/AppFiles.h"
@@ -16,6 +8,7 @@
 #include "client/common/core/fuLogin.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "common/ParamList.h"
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
 
@@ -105,55 +98,18 @@ bool ConfirmPriceWarning(int kind, const QString& listText) {
   return priceWarningDialog() ? priceWarningDialog()(kind, listText) : false;
 }
 
-QString SmsGatewayUrl() { return ConfigIni().readString(kClientSection, "SmsGateway").trimmed(); }
-
-QByteArray SmsRequestBody(const QString& userName, const QString& password, const QString& mobile,
-                          const QString& message) {
-  const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex();
-  QUrlQuery q;
-  auto add = [&q](const char* key, const QString& value) {
-    q.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
-  };
-  add("func", "sendsms");
-  add("username", userName);
-  add("password", QString::fromLatin1(digest));
-  add("smstype", "0");
-  add("timerflag", "0");
-  add("timertype", "1");
-  add("mobiles", mobile);
-  add("message", message);
-  return q.query(QUrl::FullyEncoded).toLatin1();
-}
-
-bool SendSms(const QString& userName, const QString& password, const QString& mobile, QString& reply,
-             const QString& message) {
+bool SendSms(const QString& mobile, QString& reply, const QString& message) {
   reply.clear();
-  const QUrl url(SmsGatewayUrl());
-  if (!url.isValid() || url.scheme().isEmpty()) {
-    reply = QStringLiteral("<?xml version=\"1.0\"?><result><errorcode>-1</errorcode>"
-                           "<errordescription>短信网关地址没有设置</errordescription></result>");
+  ParamList p;
+  p.setEscaped(QStringLiteral("mobile"), mobile);
+  p.setEscaped(QStringLiteral("message"), message);
+  try {
+    TdmMain::instance().ExecProc(QStringLiteral("p_sys_SendSms"), p);
+  } catch (const Error& e) {
+    reply = e.message();
     return false;
   }
-  QNetworkAccessManager net;
-  QNetworkRequest req(url);
-  req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-  req.setTransferTimeout(20000);
-  QNetworkReply* r = net.post(req, SmsRequestBody(userName, password, mobile, message));
-  QEventLoop loop;
-  QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  const QByteArray body = r->readAll();
-  const bool transportOk = r->error() == QNetworkReply::NoError;
-  const QString transportError = r->errorString();
-  r->deleteLater();
-  if (!transportOk) {
-    // the address and the error only; the request body (with the digest) is not shown
-    reply = QStringLiteral("<?xml version=\"1.0\"?><result><errorcode>-1</errorcode><errordescription>") +
-            transportError.toHtmlEscaped() + QStringLiteral("</errordescription></result>");
-    return false;
-  }
-  reply = QString::fromUtf8(body);
-  return GetXmlNodeText(reply, "errorcode").trimmed() == QLatin1String("0");
+  return true;
 }
 
 QString GetXmlNodeText(const QString& xml, const QString& node) {

@@ -35,17 +35,10 @@ bool ConfirmNegativeStock(int kind, const QString& listText);
 // option 2035 is off; else the dialog decides (false without one).
 bool ConfirmPriceWarning(int kind, const QString& listText);
 
-// The gateway address ("SmsGateway" in section "_CLIENT_" of vuro3config.ini).
-QString SmsGatewayUrl();
-// Posts one message (func=sendsms, username, password as MD5 hex digest,
-// smstype=0, timerflag=0, timertype=1, mobiles, message). True when the
-// reply's node "errorcode" is 0; the raw reply is returned in any case.
-// The password is never written to a log or shown.
-bool SendSms(const QString& userName, const QString& password, const QString& mobile, QString& reply,
-             const QString& message);
-// The body SendSms posts (for tests; contains only the password's digest).
-QByteArray SmsRequestBody(const QString& userName, const QString& password, const QString& mobile,
-                          const QString& message);
+// Sends one message through the server (p_sys_SendSms: the account set's
+// gateway with the account the server keeps). True when the gateway took
+// it; otherwise `reply` tells why (the gateway's errordescription).
+bool SendSms(const QString& mobile, QString& reply, const QString& message);
 // The text of the first child of the document element with that name.
 QString GetXmlNodeText(const QString& xml, const QString& node);
 

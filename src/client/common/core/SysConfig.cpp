@@ -77,7 +77,6 @@ void TSysConfigLoader::LoadSysData(DataSet& rows) {
   s.DefaultReceiptAccountName = v("销售单默认收款账户名");
   s.DefaultReceiptAmount = b("销售单默认收款金额");
   s.SmsUserName = v("短信用户名");
-  s.SmsPassword = v("短信用户密码");
   s.ShelfLifeAlarmDays = i("保质期提前报警天数", 0);
   s.NearExpiryAlarmDays = i("近效期提前报警天数", 0);
   s.OverdueReceivableAlarmDays = i("超期应收款提前报警天数", 0);

@@ -45,7 +45,6 @@ struct TSysSettings {
   QString DefaultReceiptAccountName;  // 销售单默认收款账户名
   bool DefaultReceiptAmount = false;  // 销售单默认收款金额
   QString SmsUserName;              // 短信用户名
-  QString SmsPassword;              // 短信用户密码 (never logged or shown)
   int ShelfLifeAlarmDays = 0;       // 保质期提前报警天数
   int NearExpiryAlarmDays = 0;      // 近效期提前报警天数
   int OverdueReceivableAlarmDays = 0;  // 超期应收款提前报警天数

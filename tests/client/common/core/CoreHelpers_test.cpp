@@ -1,7 +1,6 @@
 // Server-function helpers, confirmations, SMS request text and XML replies.
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 
 #include "FakeAppServer.h"
 #include "client/common/core/CoreHelpers.h"
@@ -73,21 +72,6 @@ TEST(CoreHelpers, ConfirmationsAskOnlyWhenNeeded) {
   EXPECT_FALSE(ConfirmNegativeStock(1, "select 1"));  // no dialog: never posts unasked
   SetPriceWarningDialog(nullptr);
   Sys().SysOptions.clear();
-}
-
-TEST(CoreHelpers, SmsRequestCarriesOnlyTheDigest) {
-  const QByteArray body = SmsRequestBody("acct", "p@ss word", "13900000000", "您好 & 再见");
-  const QByteArray digest = QCryptographicHash::hash("p@ss word", QCryptographicHash::Md5).toHex();
-  EXPECT_TRUE(body.contains("func=sendsms"));
-  EXPECT_TRUE(body.contains("username=acct"));
-  EXPECT_TRUE(body.contains("password=" + digest));
-  EXPECT_FALSE(body.contains("p@ss"));
-  EXPECT_TRUE(body.contains("smstype=0&timerflag=0&timertype=1"));
-  EXPECT_TRUE(body.contains("mobiles=13900000000"));
-  EXPECT_FALSE(body.contains("& "));  // the message is encoded
-  QString reply;
-  EXPECT_FALSE(SendSms("acct", "pw", "139", reply, "x"));  // no gateway configured
-  EXPECT_EQ(GetXmlNodeText(reply, "errordescription"), "短信网关地址没有设置");
 }
 
 TEST(CoreHelpers, XmlNodeText) {

@@ -98,7 +98,6 @@ TEST_F(ConfigFixture, FillsEverySetting) {
   EXPECT_EQ(s.AutoBackupDays, 3);
   EXPECT_EQ(s.PasswordValidDays, 90);
   EXPECT_EQ(s.SmsUserName, "acct");
-  EXPECT_EQ(s.SmsPassword, "pw");
   EXPECT_EQ(s.DefaultReceiptAccountId, 12);
   EXPECT_EQ(s.ShelfLifeAlarmDays, 15);
   EXPECT_FALSE(s.BillDateEditable);

@@ -1,0 +1,94 @@
+// Backup and restore through the dialog against the in-process stand-in:
+// a document added after a backup is gone after the restore, the set whole.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "client/common/core/AppFiles.h"
+#include "client/common/core/SysConfig.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/system/fuDbBackupRestore.h"
+#include "common/AppDir.h"
+#include "common/IniFile.h"
+#include "support/StandIn.h"
+
+namespace tovrin::sysadmin {
+namespace {
+
+TEST(BackupTexts, NamesAndLocalRefusals) {
+  EXPECT_EQ(DefaultBackupName("A", QDateTime(QDate(2015, 3, 3), QTime(14, 5))), "A.20150303.1405.db");
+  const QString dir = test::freshDir("localbackup");
+  EXPECT_EQ(LocalBackupRefusal("", "a.db"), "本地备份文件路径设置错误，请检查！");
+  EXPECT_EQ(LocalBackupRefusal(dir + "/none", "a.db"), "本地备份文件路径设置错误，请检查！");
+  QFile f(dir + "/a.db");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(LocalBackupRefusal(dir, "a.db"), "本地备份文件已经存在，请重新命名文件名称！");
+  EXPECT_EQ(LocalBackupRefusal(dir, "b.db"), QString());
+}
+
+class BackupRestore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core_ = test::NewAccountSet("bak", "备份", false);
+    test::LogInTo(core_, "bak");
+    ASSERT_TRUE(LoadSysConfig());
+    SetRestartProgram([this] { ++restarts_; });
+  }
+  void TearDown() override {
+    SetRestartProgram(nullptr);
+    test::LogOut();
+  }
+  int documents() {
+    DataSet ds;
+    dmMain().ExecQuery("SELECT count(*) FROM sysData WHERE name = 'bak-marker'", ds);
+    return int(ds.field(0).asInteger());
+  }
+  std::shared_ptr<server::ServerCore> core_;
+  ScriptedDialogs dialogs;
+  int restarts_ = 0;
+};
+
+TEST_F(BackupRestore, ARestoreTakesTheSetBackToTheBackup) {
+  {
+    TfrmDbBackupRestore backup(true);
+    backup.edBackName()->setText("bak.first.db");
+    ASSERT_TRUE(backup.Backup());
+    EXPECT_EQ(dialogs.last()->text, "数据备份到服务器成功完成");
+  }
+  test::FixtureSql("INSERT INTO sysData(name, sysValue) VALUES('bak-marker', '1')");
+  ASSERT_EQ(documents(), 1);
+  // a local copy as well (the administrator's password confirms the download)
+  const QString dir = test::freshDir("bakcopy");
+  {
+    TfrmDbBackupRestore local(true);
+    local.btnCltBck()->click();
+    local.edLocalDir()->setText(dir);
+    local.edBackName()->setText("bak.second.db");
+    ASSERT_TRUE(local.Backup());
+    EXPECT_TRUE(QFileInfo(dir + "/bak.second.db").size() > 0);
+  }
+  TfrmDbBackupRestore restore(false);
+  restore.LoadBackupList();
+  ASSERT_EQ(restore.Backups()->rowCount(), 2);
+  restore.Button3Click();  // nothing chosen
+  EXPECT_EQ(dialogs.last()->text, "请先选择你要恢复的服务器备份");
+  restore.edSvrRest()->setText("bak.first.db");
+  const QString stampKey = CurrentUser().ProfileName + "spUpdateDate_" + CurrentUser().UserId;
+  ASSERT_TRUE(restore.Restore());
+  EXPECT_EQ(restarts_, 1);
+  EXPECT_EQ(dialogs.last()->text, kRestoreRestart);
+  EXPECT_EQ(ConfigIni().readString(kClientSection, stampKey), "2000-01-01");
+  test::LogOut();
+  test::LogInTo(core_, "bak");
+  EXPECT_EQ(documents(), 0);
+  DataSet check;
+  ASSERT_NO_THROW(dmMain().ExecQuery("SELECT count(*) FROM sysuser", check));
+  EXPECT_GT(check.field(0).asInteger(), 0);
+}
+
+}  // namespace
+}  // namespace tovrin::sysadmin
