@@ -40,22 +40,9 @@ void TfrmQList::FormCreate() {
     if (!t.label.isEmpty()) AddStripLabel(t.label, t.labelCaption);
   if (decl_.filter.yearOnly) AddStripLabel(QStringLiteral("lbyear"), QStringLiteral("查询年度："));
   strip()->addStretch();
-  if (!decl_.combo.name.isEmpty()) {
-    combo_ = AddStripCombo(decl_.combo.name, decl_.combo.caption, decl_.combo.items);
-    combo_->SetItemIndex(decl_.combo.start);
-    connect(combo_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-      if (Activated()) RunQuery(false);
-      if (!decl_.combo.storeKey.isEmpty()) StoreComboIndex(decl_.combo.storeKey, index);
-    });
-  }
-  if (!decl_.second.name.isEmpty()) {
-    second_ = AddStripCombo(decl_.second.name, decl_.second.caption, decl_.second.items);
-    second_->SetItemIndex(decl_.second.start);
-    connect(second_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-      if (Activated()) RunQuery(false);
-      if (!decl_.second.storeKey.isEmpty()) StoreComboIndex(decl_.second.storeKey, index);
-    });
-  }
+  for (const auto& [c, box] : {std::pair{&decl_.combo, &combo_}, std::pair{&decl_.second, &second_}})
+    if (!c->name.isEmpty())
+      *box = AddStripCombo(c->name, c->caption, c->items, c->start, c->storeKey, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   if (decl_.opensBill)

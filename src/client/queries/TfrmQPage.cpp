@@ -1,5 +1,7 @@
 #include "client/queries/TfrmQPage.h"
 
+#include <QComboBox>
+
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QTableView>
@@ -50,6 +52,17 @@ ThjLabeledComboBox* TfrmQPage::AddStripCombo(const QString& name, const QString&
   c->SetItems(items);
   c->SetItemIndex(0);
   strip_->addWidget(c);
+  return c;
+}
+
+ThjLabeledComboBox* TfrmQPage::AddStripCombo(const QString& name, const QString& caption, const QStringList& items,
+                                             int start, const QString& storeKey, std::function<void()> requery) {
+  ThjLabeledComboBox* c = AddStripCombo(name, caption, items);
+  c->SetItemIndex(start);
+  connect(c->comboBox(), &QComboBox::currentIndexChanged, this, [this, storeKey, requery](int index) {
+    if (Activated() && requery) requery();
+    if (!storeKey.isEmpty()) StoreComboIndex(storeKey, index);
+  });
   return c;
 }
 

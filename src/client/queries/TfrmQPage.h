@@ -61,6 +61,11 @@ class TfrmQPage : public TfrmXAbstract {
  protected:
   ThjLabeledLabel* AddStripLabel(const QString& name, const QString& caption);
   ThjLabeledComboBox* AddStripCombo(const QString& name, const QString& caption, const QStringList& items);
+  // A strip combo starting at `start`: once the page is active a change asks
+  // again (`requery`), and with a store key its index is written under the
+  // page title.
+  ThjLabeledComboBox* AddStripCombo(const QString& name, const QString& caption, const QStringList& items, int start,
+                                    const QString& storeKey, std::function<void()> requery);
   QHBoxLayout* strip() const { return strip_; }
   // The unbound view with a fixed first band and "band2", the filter row,
   // the cost mask of the operator and the row style of the first column

@@ -22,29 +22,6 @@ using K = EntryKey::Take;
 
 namespace {
 
-HeaderEditor Plain(HeaderEditor::Kind kind, Role role, const char* name, const QString& caption, const char* field, int row,
-                   int col) {
-  HeaderEditor e;
-  e.kind = kind;
-  e.role = role;
-  e.name = QLatin1String(name);
-  e.caption = caption;
-  e.field = QLatin1String(field);
-  e.display = QLatin1String(field);
-  e.row = row;
-  e.col = col;
-  return e;
-}
-HeaderEditor Text(const char* name, const QString& caption, const char* field, int row, int col, Role role = Role::None) {
-  return Plain(HeaderEditor::Kind::Text, role, name, caption, field, row, col);
-}
-HeaderEditor Date(const char* name, const QString& caption, int row, int col) {
-  return Plain(HeaderEditor::Kind::Date, Role::None, name, caption, "", row, col);
-}
-HeaderEditor CustomTexts() {
-  return Plain(HeaderEditor::Kind::CustomTexts, Role::None, "edzidingyi", QStringLiteral("自定义"), "zidingyi", 3, 0);
-}
-
 // The goods of a line, its barcode and its unit (unit columns in `unitBand`).
 Cols GoodsAndUnit(int unitBand, const QString& unitCaption = QStringLiteral("[%SEL%]单位")) {
   return Join({GoodsColumns(),
@@ -70,8 +47,8 @@ const EntrySpec& ContractPriceEntry() {
     s.kind = QStringLiteral("HeTong");
     s.features = kFeatures;
     s.header = {PickerEditor(Role::Partner, "eddw", QStringLiteral("签约单位"), "wldw_id", "wldw_Name", "wldw", 0, 0),
-                Text("edname", QStringLiteral("合同名称"), "", 0, 1),
-                Text("edzhaiyao", QStringLiteral("备注"), "summery", 0, 2, Role::Summary), CustomTexts()};
+                HeaderTextEditor(Role::None, "edname", QStringLiteral("合同名称"), "", 0, 1),
+                HeaderTextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2), HeaderCustomTexts(3, 0)};
     s.columns = [](int) {
       return Join({GoodsAndUnit(0), {Col(QStringLiteral("[%NUM%P%Cost%]合同进价"), "buyPrice", 1, true, 100),
                                      Col(QStringLiteral("[%NUM%P%]合同售价"), "salePrice", 1, true, 120)}});
@@ -116,8 +93,8 @@ const EntrySpec& ContractArchiveEntry() {
     s.features = kFeatures;
     s.header = {PickerEditor(Role::Partner, "eddw", QStringLiteral("签约单位"), "wldw_id", "wldw_Name", "wldw", 0, 0),
                 PickerEditor(Role::None, "edjsr", QStringLiteral("经手人"), "jsr_id", "jsr_Name", "zhiyuan", 0, 1),
-                Text("edname", QStringLiteral("合同名称"), "", 0, 2),
-                Text("edbeizhu", QStringLiteral("备注"), "summery", 1, 0, Role::Summary), CustomTexts()};
+                HeaderTextEditor(Role::None, "edname", QStringLiteral("合同名称"), "", 0, 2),
+                HeaderTextEditor(Role::Summary, "edbeizhu", QStringLiteral("备注"), "summery", 1, 0), HeaderCustomTexts(3, 0)};
     s.columns = [](int) {
       Cols c = Join({GoodsAndUnit(1), {Col(QStringLiteral("[%NUM%SUM%Q%]数量"), "qty", 1, true, 120),
                                        Col(QStringLiteral("[%NUM%P%]单价"), "price", 1, true, 100),
@@ -243,12 +220,12 @@ const EntrySpec& PromotionEntry() {
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft};
     HeaderEditor partner = PickerEditor(Role::None, "eddw", QStringLiteral("促销客户"), "wldw_id", "wldw_Name", "wldw", 0, 0);
     s.header = {partner,
-                Text("edname", QStringLiteral("促销名称"), "", 0, 1),
+                HeaderTextEditor(Role::None, "edname", QStringLiteral("促销名称"), "", 0, 1),
                 ComboEditor("cbCXFS", QStringLiteral("促销方式"), "", {kGiftMode, kPriceMode}, 0, 2),
-                Date("edBeginDate", QStringLiteral("开始日期"), 1, 0),
-                Date("edEndDate", QStringLiteral("结束日期"), 1, 1),
-                Text("edzhaiyao", QStringLiteral("备注信息"), "summery", 1, 2, Role::Summary),
-                CustomTexts()};
+                HeaderDateEditor("edBeginDate", QStringLiteral("开始日期"), 1, 0),
+                HeaderDateEditor("edEndDate", QStringLiteral("结束日期"), 1, 1),
+                HeaderTextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注信息"), "summery", 1, 2),
+                HeaderCustomTexts(3, 0)};
     s.columns = PromotionColumns;
     s.modeCombo = QStringLiteral("cbCXFS");
     s.headerKeys = {{"name", "edname"},          {"khid", "eddw", K::Key},         {"BeginDate", "edBeginDate", K::Date},
@@ -282,13 +259,13 @@ const EntrySpec& CashRewardEntry() {
     s.title = QStringLiteral("现金奖励录入");
     s.kind = QStringLiteral("XianJinJiangLi");
     s.features = kFeatures;
-    s.header = {Date("edBeginDate", QStringLiteral("开始日期"), 0, 0), Date("edEndDate", QStringLiteral("结束日期"), 0, 1),
-                Text("edzhaiyao", QStringLiteral("备注"), "summery", 0, 2, Role::Summary),
+    s.header = {HeaderDateEditor("edBeginDate", QStringLiteral("开始日期"), 0, 0), HeaderDateEditor("edEndDate", QStringLiteral("结束日期"), 0, 1),
+                HeaderTextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2),
                 ButtonEditor("btnaddwldw", QStringLiteral("选择单位"), 0, 0,
                              [](TfrmBillAbstract& f) { static_cast<TfrmEntryEditor&>(f).AddPartners(); }),
                 ButtonEditor("btndelwldw", QStringLiteral("移除单位"), 0, 1,
                              [](TfrmBillAbstract& f) { static_cast<TfrmEntryEditor&>(f).RemovePartner(); }),
-                CustomTexts()};
+                HeaderCustomTexts(3, 0)};
     s.columns = [](int) {
       return Join({GoodsAndUnit(1, QStringLiteral("[%F%SEL%]单位")),
                    {Col(QStringLiteral("[%NUM%P%]现金奖励"), "Price", 1, true, 120)}});

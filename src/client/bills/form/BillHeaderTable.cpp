@@ -55,6 +55,18 @@ HeaderEditor PickerEditor(Role role, const char* name, const QString& caption, c
   return Editor(Kind::Picker, role, name, caption, field, display, picker, row, col, lower, add);
 }
 
+HeaderEditor HeaderTextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col) {
+  return Editor(Kind::Text, role, name, caption, field, field, "", row, col);
+}
+
+HeaderEditor HeaderDateEditor(const char* name, const QString& caption, int row, int col) {
+  return Editor(Kind::Date, Role::None, name, caption, "", "", "", row, col);
+}
+
+HeaderEditor HeaderCustomTexts(int row, int col) {
+  return Editor(Kind::CustomTexts, Role::None, "edzidingyi", QStringLiteral("自定义"), "zidingyi", "", "", row, col);
+}
+
 HeaderEditor MoneyEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col,
                          bool lower) {
   return Editor(Kind::Money, role, name, caption, field, "", "", row, col, lower);

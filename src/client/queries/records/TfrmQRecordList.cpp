@@ -93,14 +93,9 @@ void TfrmQRecordList::FormCreate() {
     strip()->addWidget(check_);
     connect(check_, &QCheckBox::toggled, this, [this] { RunQuery(false); });
   }
-  if (!decl_.combo.name.isEmpty()) {
-    combo_ = AddStripCombo(decl_.combo.name, decl_.combo.caption, decl_.combo.items);
-    combo_->SetItemIndex(decl_.combo.start);
-    connect(combo_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-      if (Activated()) RunQuery(false);
-      if (!decl_.combo.storeKey.isEmpty()) StoreComboIndex(decl_.combo.storeKey, index);
-    });
-  }
+  if (!decl_.combo.name.isEmpty())
+    combo_ = AddStripCombo(decl_.combo.name, decl_.combo.caption, decl_.combo.items, decl_.combo.start,
+                           decl_.combo.storeKey, [this] { RunQuery(false); });
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
