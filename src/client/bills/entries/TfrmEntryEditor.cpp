@@ -146,6 +146,7 @@ void TfrmEntryEditor::FormShow() {
     edBillCode()->show();
   }
   ArrangeToolButtons();
+  focusFirst();
 }
 
 void TfrmEntryEditor::rebuildColumns() {
@@ -183,7 +184,10 @@ void TfrmEntryEditor::NewBill() {
   entryKey_.clear();
   if (!entry_.modeCombo.isEmpty())
     if (auto* e = findChild<ThjLabeledButtonEdit*>(QStringLiteral("eddw"))) e->Clear();
+  // 生成 only in price mode (the template's reset enables every save tool)
+  if (QAction* draft = Tool(tool::Draft)) draft->setEnabled(mode_ == 1);
   Modified = false;
+  focusFirst();
 }
 
 void TfrmEntryEditor::CheckBill(bool) {
@@ -282,7 +286,19 @@ void TfrmEntryEditor::CalcRow(const QString& field, int row) {
 
 void TfrmEntryEditor::GridEditValueChanged(int row, const QString& field) {
   if (IsReadOnly()) return;
+  // a line the goods picker has just written (no field): the kind's defaults first
+  if (field.isEmpty() && entry_.picked && row >= 0 && row < RowCount() && Lines().HasGoods(row)) entry_.picked(*this, row);
   CalcRow(field.isEmpty() ? entry_.defaultField : field.toLower(), row);
+}
+
+void TfrmEntryEditor::focusFirst() {
+  // the entry starts at its first header editor (the partner), not in the lines
+  for (const HeaderEditor& h : entry_.header)
+    if (auto* c = findChild<ThjLabeledControl*>(h.name); c && c->isVisible() && c->editor() &&
+                                                          c->editor()->focusPolicy() != Qt::NoFocus) {
+      c->editor()->setFocus();
+      return;
+    }
 }
 
 bool TfrmEntryEditor::GridEditing(int row, const QString& field) const {

@@ -122,6 +122,7 @@ class TfrmEntryEditor : public TfrmBillAbstract {
  private:
   static BillFormSpec MakeSpec(const bills::EntrySpec& e);
   void rebuildColumns();
+  void focusFirst();
   void showPartners();
   void saveLines(const std::vector<int>& skipped);
 

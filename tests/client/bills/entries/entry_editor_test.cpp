@@ -152,6 +152,12 @@ TEST_F(EntryEditorTest, PromotionAsksAboutEachOverlappingLine) {
 
   // the dates the wrong way round
   auto third = open(PromotionEntry());
+  EXPECT_FALSE(third->Tool("btnBillSaveToDraft")->isEnabled());  // 生成 only in price mode
+  // a goods the picker writes in gift mode: buy 1, get 1
+  goodsLine(*third, 1, false);
+  third->GridEditValueChanged(1, QString());
+  EXPECT_EQ(third->Lines().Text("mzsm", 1), "买 1 赠 1");
+  third->Lines().SetCell("goodsid", 1, 0);
   picker(*third, "eddw")->SetRecord(QString::number(customer), "", "客户");
   date(*third, "edBeginDate")->SetDate(QDate::currentDate().addDays(2));
   date(*third, "edEndDate")->SetDate(QDate::currentDate());
