@@ -31,7 +31,7 @@
 //   nearest class running on date (baseCuXiao, isjgcx 1, cxPrice per base
 //   unit), else the partner's tracked price (baseGoodsPrice), else the unit's
 //   latestBuyPrice for purchase documents (5, 6, 7, 8, 59, 64), its price1
-//   (else price) for sales documents (1, 2, 3, 4, 60, 65) and its CostPrice
+//   (else price) for sales documents (1, 2, 3, 4, 43, 60, 65) and its CostPrice
 //   for the others. Unit 0 means the base unit.
 // - fnGetBaseGoodsFZQty(goods, unit, qty, mode): with base = qty x rate:
 //   mode -1 the base quantity (a number); mode 0 the base quantity in the
@@ -466,7 +466,8 @@ void fnGetInitStockGoods(sqlite3_context* c, int, sqlite3_value** a) {
 // ---------------------------------------------------------------- prices
 
 bool isPurchaseType(qint64 t) { return t == 5 || t == 6 || t == 7 || t == 8 || t == 59 || t == 64; }
-bool isSalesType(qint64 t) { return t == 1 || t == 2 || t == 3 || t == 4 || t == 60 || t == 65; }
+// the consignment-out shipment (43) prices its lines as a sale
+bool isSalesType(qint64 t) { return t == 1 || t == 2 || t == 3 || t == 4 || t == 43 || t == 60 || t == 65; }
 
 void fnGetGoodsPrice(sqlite3_context* c, int, sqlite3_value** a) {
   Queries& q = queries(c);

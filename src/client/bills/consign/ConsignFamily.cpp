@@ -26,11 +26,21 @@ Cols CustodyLineColumns(const CustodyLineSpec& l) {
                     Col(QStringLiteral("[%NUM%P%F%]折后单价"), "discountprice", 1, true, 60),
                     Col(QStringLiteral("[%NUM%SUM%M%F%]折后金额"), "discounttotal", 1, true, 60)}});
   const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
-  return Join({GoodsColumns(), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
-               BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice), UnitQtyColumns(true), prices,
-               RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(), SourceKeyColumns(),
-               {PartnerCodeColumn()},
-               l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)} : Cols{}});
+  const Cols stock =
+      l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)} : Cols{};
+  Cols goods = GoodsColumns();
+  Cols keys = SourceKeyColumns();
+  if (l.keysWithGoods) {
+    // s_id and s_orderid (the last two) after code and fullname
+    for (auto c = keys.end() - 2; c != keys.end(); ++c) c->band = 0;
+    goods.insert(goods.begin() + 4, keys.end() - 2, keys.end());
+    keys.resize(keys.size() - 2);
+  }
+  const Cols middle = Join({l.lineWarehouse ? LineWarehouseColumns() : Cols{},
+                            BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice), UnitQtyColumns(true),
+                            prices, RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(), keys});
+  if (l.keysWithGoods) return Join({goods, middle, stock, {PartnerCodeColumn()}});
+  return Join({goods, middle, {PartnerCodeColumn()}, stock});
 }
 
 BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const CustodyLineSpec& lines,

@@ -35,6 +35,9 @@ struct CustodyLineSpec {
   bool costPrice = false;    // the cost price completed before posting
   bool gifts = false;        // the gift columns
   bool stockColumn = false;  // the stock of the line's goods in its warehouse (shown with right 6010)
+  // The source keys s_id and s_orderid in the goods band right after the
+  // picked code and name (the stock column then before the partner's code).
+  bool keysWithGoods = false;
 };
 Cols CustodyLineColumns(const CustodyLineSpec& l);
 

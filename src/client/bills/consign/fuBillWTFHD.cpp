@@ -18,6 +18,7 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     lines.costPrice = true;
     lines.gifts = true;
     lines.stockColumn = true;
+    lines.keysWithGoods = true;
     BillFormSpec s = CustodySpec(kConsignOutShipment, QStringLiteral("委托发货单"), false, lines, CalcFamily::Priced, true);
     s.header = CustodyHeader(QStringLiteral("收货单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kShipmentOrders, true)};

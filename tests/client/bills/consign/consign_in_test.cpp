@@ -197,6 +197,10 @@ TEST_F(ConsignIn, APriceAdjustmentRevaluesWhatTheConsignorHolds) {
   EXPECT_EQ(a->Lines().Number("Total", 0), -10);
   a->SaveBill(true);
   EXPECT_EQ(held(), std::make_pair(heldQty + 4, heldValue + 14));
+  // read back, the bar shows what we owe the consignor: payable less receivable
+  auto posted = open<TfrmBillSTTJD>(a->BillId, "201804");
+  EXPECT_EQ(posted->StatusPanel(5)->text(),
+            FloatToStr(RoundMoney(number(QString("SELECT yftotal - ystotal FROM baseWLDW WHERE id = %1").arg(consignor)))));
 
   auto b = open<TfrmBillSTTJD>(0, "201804");
   b->Roles().partner->SetRecord(QString::number(consignor), "", "发货单位");

@@ -4,6 +4,8 @@
 #include "../purchase/PurchaseFixture.h"
 #include "client/bills/consign/fuBillWTFHD.h"
 #include "client/bills/consign/fuBillWTJSD.h"
+#include "client/bills/consign/fuBillWTTJD.h"
+#include "common/Numbers.h"
 #include "client/common/core/CoreHelpers.h"
 #include "support/StandIn.h"
 
@@ -179,6 +181,52 @@ TEST_F(Shipment, CostPricesMatchTheLinesUnit) {
   EXPECT_NEAR(f->Lines().Number("costPrice", 2), base, 1e-6);
   Sys().AllowNegativeStock = negative;
   FixtureSql("DELETE FROM baseGoodsUnit WHERE id = 990001");
+}
+
+// The shipment's columns: the source keys with the goods, the stock before
+// the partner's own code.
+TEST_F(Shipment, ColumnOrder) {
+  ScriptedDialogs dialogs;
+  const QStringList f = shipment()->FieldList();
+  EXPECT_EQ(f.mid(0, 8), QStringList({"goodsid", "orderid", "code", "fullname", "s_id", "s_orderid", "goodsCode", "goodsname"}));
+  EXPECT_EQ(f.count("s_id"), 1);
+  const qsizetype unitRate = f.indexOf("UnitRate");
+  EXPECT_EQ(f.mid(unitRate - 1, 4), QStringList({"barcode", "UnitRate", "stockQty", "duifangbianhao"}));
+}
+
+// 5 shipped, then their value raised by 1 each: the customer holds them
+// worth 5 more; read back, the bar shows receivable less payable.
+TEST_F(Shipment, PriceAdjustmentOfWhatTheCustomerHolds) {
+  ScriptedDialogs dialogs;
+  auto held = [this](const char* column) {
+    return number(QString("SELECT ifnull(sum(%1), 0) FROM baseOtherStock WHERE itype = '委托' AND wldw_id = %2 AND goodsid = %3")
+                      .arg(column)
+                      .arg(supplier)
+                      .arg(goods));
+  };
+  auto s = shipment();
+  line(*s, 0, 5, 8);
+  s->SaveBill(true);
+  const double qty = held("qty"), value = held("total");
+  auto a = open<TfrmBillWTTJD>(0, "201808");
+  EXPECT_EQ(a->PageTitle(), "委托调价单");
+  a->Roles().partner->SetRecord(QString::number(supplier), "", "代销单位");
+  line(*a, 0, 5, 1);
+  a->SaveBill(true);
+  EXPECT_EQ(held("qty"), qty);
+  EXPECT_NEAR(held("total"), value + 5, 1e-9);
+  auto p = open<TfrmBillWTTJD>(a->BillId, "201808");
+  EXPECT_EQ(p->StatusPanel(5)->text(),
+            FloatToStr(RoundMoney(number(QString("SELECT ystotal - yftotal FROM baseWLDW WHERE id = %1").arg(supplier)))));
+}
+
+// The shipment's lines are priced as a sale's for the customer and date,
+// not at the cost as the other consignment documents.
+TEST_F(Shipment, LinesArePricedAsASale) {
+  const QString price = QString("SELECT dbo.fnGetGoodsPrice(0, %2, %1, %3, %4, '2026-12-28')").arg(goods);
+  auto of = [&](int type) { return number(price.arg(type).arg(supplier).arg(unit)); };
+  EXPECT_EQ(of(43), of(1));
+  EXPECT_NE(of(43), of(47));
 }
 
 }  // namespace
