@@ -9,6 +9,7 @@
 #include "client/bills/consign/fuBillSTTHD.h"
 #include "client/bills/consign/fuBillSTTJD.h"
 #include "common/Numbers.h"
+#include "support/StandIn.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -236,6 +237,46 @@ TEST_F(ConsignIn, AReturnLinePricesANewUnitAtTheConsignmentCost) {
   t->Lines().SetCell("Price", 0, 3);
   chosen(*t, 0);
   EXPECT_EQ(t->Lines().Number("Price", 0), 3);
+}
+
+// A draft whose expenses went to two accounts reads back with the expense
+// pair closed on "多账户" like the payment pair, and saves again with both
+// rows.
+TEST_F(ConsignIn, ADraftWithExpensesOverTwoAccountsSavesAgain) {
+  ScriptedDialogs dialogs;
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+  const qint64 cash = ds.fieldByName("id").asInteger();
+  ds.next();
+  const qint64 bank = ds.fieldByName("id").asInteger();
+  auto s = settlement(receive(10, 6));
+  s->Lines().SetCell("qty", 0, 4);
+  s->CalcRow("qty", 0);
+  s->Lines().SetCell("discount", 0, 0.9);
+  s->CalcRow("discount", 0);
+  s->Roles().freightAccount->SetRecord(QString::number(cash), "", "费用");
+  s->SaveBill(false);
+  const qint64 draft = s->BillId;
+  FixtureSql(QString("UPDATE djindex SET yfKm_id = 0 WHERE id = %1").arg(draft));
+  FixtureSql(QString("DELETE FROM djKmDetail WHERE id = %1 AND type = 2").arg(draft));
+  FixtureSql(QString("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state) VALUES(%1, %2, 2, 0, 1.4, 1), "
+                     "(%1, %3, 2, 0, 1, 1)")
+                 .arg(draft)
+                 .arg(cash)
+                 .arg(bank));
+  auto d = open<TfrmBillSTJSD>(draft, "201803");
+  EXPECT_EQ(d->PageMode(), 1);
+  EXPECT_FALSE(d->Roles().freightAccount->isEnabled());
+  EXPECT_FALSE(d->Roles().freightPayment->isEnabled());
+  EXPECT_DOUBLE_EQ(d->Roles().freightPayment->Value(), 2.4);
+  d->CheckBill(false);
+  d->SaveBill(false);
+  dmMain().ExecQuery(QString("SELECT km_id, LendTotal FROM djKmDetail WHERE id = %1 AND type = 2 ORDER BY LendTotal DESC")
+                         .arg(d->BillId),
+                     ds);
+  QStringList rows;
+  for (ds.first(); !ds.eof(); ds.next()) rows << QString("%1/%2").arg(ds.field(0).asInteger()).arg(ds.field(1).asFloat());
+  EXPECT_EQ(rows, QStringList({QString("%1/1.4").arg(cash), QString("%1/1").arg(bank)}));
 }
 
 }  // namespace
