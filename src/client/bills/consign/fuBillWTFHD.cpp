@@ -22,6 +22,7 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     BillFormSpec s = CustodySpec(kConsignOutShipment, QStringLiteral("委托发货单"), false, lines, CalcFamily::Priced, true);
     s.header = CustodyHeader(QStringLiteral("收货单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kShipmentOrders, true)};
+    s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines bring their gift lines
     s.prePost = PrePostCheck::StockAndCosts;
     s.lineSets[0].giftPromotions = true;
     return s;

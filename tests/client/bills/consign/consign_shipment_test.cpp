@@ -5,6 +5,7 @@
 #include "client/bills/consign/fuBillWTFHD.h"
 #include "client/bills/consign/fuBillWTJSD.h"
 #include "client/bills/consign/fuBillWTTJD.h"
+#include "client/bills/sales/fuBillXSDD.h"
 #include "common/Numbers.h"
 #include "client/common/core/CoreHelpers.h"
 #include "support/StandIn.h"
@@ -227,6 +228,27 @@ TEST_F(Shipment, LinesArePricedAsASale) {
   auto of = [&](int type) { return number(price.arg(type).arg(supplier).arg(unit)); };
   EXPECT_EQ(of(43), of(1));
   EXPECT_NE(of(43), of(47));
+}
+
+// Lines pulled from a sales order are computed as after a quantity change:
+// the pulled 25 bring their gift line.
+TEST_F(Shipment, PulledOrderLinesGetTheirGiftLines) {
+  ScriptedDialogs dialogs;
+  promote(supplier, 10, 1, "买10赠1");
+  auto o = open<TfrmBillXSDD>(0, "2008");
+  header(*o);
+  line(*o, 0, 25, 8);
+  o->SaveBill(true);
+  auto f = shipment();
+  f->SourceOrderId = o->BillId;
+  ASSERT_TRUE(f->RunPull(bills::tool::Pull));
+  GridLineTable& l = f->Lines();
+  ASSERT_EQ(l.GoodsRows().size(), 2u);
+  EXPECT_EQ(l.Number("qty", 0), 25);
+  EXPECT_EQ(l.Id("s_id", 0), o->BillId);
+  EXPECT_TRUE(l.IsGift(1));
+  EXPECT_EQ(l.Number("qty", 1), 2);
+  EXPECT_EQ(l.Id("s_id", 1), 0);
 }
 
 }  // namespace
