@@ -17,6 +17,7 @@
 #include "common/Error.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
+#include "client/bills/OpenForm.h"
 #include "support/StandIn.h"
 
 namespace tovrin::test {
@@ -80,12 +81,7 @@ struct OutsourceFixture : ::testing::Test {
 
   template <class F>
   std::unique_ptr<F> open(qint64 id, const char* module) {
-    auto f = std::make_unique<F>();
-    f->BillId = id;
-    f->SetModuleCode(module);
-    f->resize(1280, 760);
-    f->show();
-    return f;
+    return OpenForm<F>(id, module);
   }
   // A goods line at `row` of the grid in use.
   static void line(TfrmBillAbstract& f, int row, qint64 goods, double qty, double price = 0) {

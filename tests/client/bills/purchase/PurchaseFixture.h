@@ -20,6 +20,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
+#include "client/bills/OpenForm.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::test {
@@ -71,12 +72,7 @@ struct PurchaseFixture : ::testing::Test {
 
   template <class F>
   std::unique_ptr<F> open(qint64 id, const char* module) {
-    auto f = std::make_unique<F>();
-    f->BillId = id;
-    f->SetModuleCode(module);
-    f->resize(1280, 760);
-    f->show();
-    return f;
+    return OpenForm<F>(id, module);
   }
   void header(TfrmBillAbstract& f) {
     f.Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
