@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -186,6 +187,15 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
   sl->addWidget(cbmorenshoukuanjine_);
   sl->addStretch(1);
   pc1_->addTab(system, QStringLiteral("系统配置"));
+  // the tabs by keys from anywhere in the dialog
+  for (const auto& [keys, step] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                   std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1}}) {
+    auto* sc = new QShortcut(keys, this);
+    connect(sc, &QShortcut::activated, this, [this, step = step] {
+      pc1_->setCurrentIndex((pc1_->currentIndex() + step + pc1_->count()) % pc1_->count());
+    });
+  }
   for (QCheckBox* b : {cbfkc_, cbbdksdy_, cbmorenshoukuanjine_}) connect(b, &QCheckBox::toggled, this, [this] { Touch(); });
   for (QComboBox* b : {cbcbsf_, cbjsfs_, rglsms_})
     connect(b, &QComboBox::currentIndexChanged, this, [this] { Touch(); });

@@ -156,7 +156,8 @@ void TfrmSysDJSHJSSZ::LoadBillType() {
     const int levels = int(ds.fieldByName(QStringLiteral("inputnum")).asInteger());
     cbshjs_->setCurrentIndex(std::clamp(levels, 1, 5) - 1);
     for (int level = 1; level <= 5; ++level) {
-      edscr_[level - 1]->setText(ds.fieldByName(QStringLiteral("InputName%1").arg(level)).asString());
+      const QString caption = ds.fieldByName(QStringLiteral("InputName%1").arg(level)).asString();
+      edscr_[level - 1]->setText(caption.isEmpty() ? QString::fromUtf8(kDefaultCaptions[level - 1]) : caption);
       if (level < 2) continue;
       edzy_[level - 2]->setToolTip(ds.fieldByName(QStringLiteral("InputID%1").arg(level)).asString());
       edzy_[level - 2]->setText(ds.fieldByName(QStringLiteral("inputText%1").arg(level)).asString());

@@ -173,7 +173,7 @@ TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
   EXPECT_EQ(dlg.ShownType(), 1);
   dlg.Locate(QStringLiteral("进货"));
   EXPECT_EQ(dlg.ShownType(), 5);
-  EXPECT_EQ(dlg.edscr(1)->text(), QString());  // dropped
+  EXPECT_EQ(dlg.edscr(1)->text(), QStringLiteral("审查人一"));  // dropped: the default caption again
 }
 
 }  // namespace
