@@ -74,6 +74,14 @@ inline bool LogInTo(const std::shared_ptr<server::ServerCore>& core, const QStri
 // client's data module (raises the error).
 inline void FixtureSql(const QString& sql) { FixtureSql(dmMain().AppServer(), sql); }
 
+// The first column of the first row of a query on the client's session as
+// text ("<none>" when it has no row).
+inline QString FirstValue(const QString& sql) {
+  DataSet ds;
+  TdmMain::instance().ExecQuery(sql, ds);
+  return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
+}
+
 // Ends the session of LogInTo.
 inline void LogOut() {
   dmMain().Disconnect();

@@ -50,11 +50,6 @@ class SysConf : public ::testing::Test {
     ASSERT_TRUE(LoadSysConfig());
   }
   void TearDown() override { test::LogOut(); }
-  static QString One(const QString& sql) {
-    DataSet ds;
-    TdmMain::instance().ExecQuery(sql, ds);
-    return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
-  }
   std::shared_ptr<server::ServerCore> core_;
 };
 
@@ -73,12 +68,12 @@ TEST_F(SysConf, AllTabsSavedAndReloaded) {
   dialogs.answer(1);
   ASSERT_EQ(dlg.Save(), 0) << dialogs.askedTexts().join(u'|').toStdString();
   EXPECT_EQ(dialogs.askedTexts().front(), QStringLiteral("小数位数放长后，系统开账后将不能缩短\r\n是否确定放长小数位数？"));
-  EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("新公司"));
-  EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '系统使用负库存'")), QStringLiteral("1"));
-  EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '自动备份天数'")), QStringLiteral("0"));
-  EXPECT_EQ(One(QStringLiteral("select ivalue from sysFnConf where name = 'fnFloatToPrice'")), QStringLiteral("7"));
-  EXPECT_EQ(One(QStringLiteral("select sysValue from sysConf where id = 2004")), QStringLiteral("1"));
-  EXPECT_EQ(One(QStringLiteral("select sysValue from sysConf where id = 2005")), QStringLiteral("1"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("新公司"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '系统使用负库存'")), QStringLiteral("1"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '自动备份天数'")), QStringLiteral("0"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select ivalue from sysFnConf where name = 'fnFloatToPrice'")), QStringLiteral("7"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysConf where id = 2004")), QStringLiteral("1"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysConf where id = 2005")), QStringLiteral("1"));
   // the running client has the new values
   EXPECT_EQ(Sys().CompanyInfo.FullName, QStringLiteral("新公司"));
   EXPECT_EQ(Decimals().PriceDot, 7);
@@ -95,13 +90,13 @@ TEST_F(SysConf, RefusalsWriteNothing) {
     dlg.decimal(0)->setValue(5);
     EXPECT_EQ(dlg.Save(), -1);
     EXPECT_EQ(dialogs.askedTexts(), QStringList({"系统已经开账，不能缩短小数位数！"}));
-    EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
+    EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
     // the server holds to the same rule when the client's figures are old
     Decimals().PriceDot = 5;
     dialogs.clear();
     EXPECT_EQ(dlg.Save(), -1);
     EXPECT_EQ(dialogs.askedTexts(), QStringList({"信息保存失败：系统已经开账，不能缩短小数位数！"}));
-    EXPECT_EQ(One(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
+    EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
   }
   // no option rows: saving the options tab is no success
   test::FixtureSql(QStringLiteral("DELETE FROM sysConf"));
@@ -124,7 +119,7 @@ TEST_F(SysConf, ClosingAsksAboutChangesOfEveryTab) {
     dlg.btnExitClick();
     EXPECT_EQ(dialogs.askedTexts(), QStringList({"是否保存你已经修改的配置？"})) << tab;
   }
-  EXPECT_EQ(One(QStringLiteral("select count(*) from sysData where name in ('电话号码', '默认单据行数')")), QStringLiteral("0"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select count(*) from sysData where name in ('电话号码', '默认单据行数')")), QStringLiteral("0"));
 }
 
 }  // namespace

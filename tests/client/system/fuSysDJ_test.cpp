@@ -64,11 +64,6 @@ class DocumentRules : public ::testing::Test {
     p.setEscaped(QStringLiteral("Password"), password);
     return TdmMain::instance().ExecProc(QStringLiteral("P_sys_CheckPrintPassword"), p) == 1;
   }
-  static QString One(const QString& sql) {
-    DataSet ds;
-    TdmMain::instance().ExecQuery(sql, ds);
-    return ds.isEmpty() ? QStringLiteral("<none>") : ds.field(0).asString();
-  }
   std::shared_ptr<server::ServerCore> core_;
 };
 
@@ -85,8 +80,8 @@ TEST_F(DocumentRules, PrintCountsWithThePasswordKeptOnTheServer) {
     dlg.Fill();
     ASSERT_EQ(dlg.Save(), 0);
   }
-  EXPECT_EQ(One(QStringLiteral("select printNumSum from sysdjb where id = 5")), QStringLiteral("2"));
-  EXPECT_EQ(One(QStringLiteral("select printPassword from sysdjb where id = 5")), QString());  // never sent
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select printNumSum from sysdjb where id = 5")), QStringLiteral("2"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select printPassword from sysdjb where id = 5")), QString());  // never sent
   EXPECT_TRUE(PrintPasswordOk(5, QStringLiteral("print-5")));
   EXPECT_FALSE(PrintPasswordOk(5, QStringLiteral("print-6")));
   {
@@ -104,7 +99,7 @@ TEST_F(DocumentRules, PrintCountsWithThePasswordKeptOnTheServer) {
     dlg.AllClear();
     ASSERT_EQ(dlg.Save(), 0);
   }
-  EXPECT_EQ(One(QStringLiteral("select printisCheck || ',' || printNumSum from sysdjb where id = 5")), QStringLiteral("0,0"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select printisCheck || ',' || printNumSum from sysdjb where id = 5")), QStringLiteral("0,0"));
   EXPECT_TRUE(PrintPasswordOk(5, QString()));
 }
 
@@ -139,7 +134,7 @@ TEST_F(DocumentRules, ApprovalLevelsSetHereAreTheOnesADraftFollows) {
     ASSERT_EQ(dlg.SaveBillType(), 0);
     EXPECT_EQ(dlg.edzy(3)->text(), QString());
   }
-  EXPECT_EQ(One(QStringLiteral("select InputID3 || '|' || inputText3 || '|' || InputName2 from sysdjb where id = 5")),
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select InputID3 || '|' || inputText3 || '|' || InputName2 from sysdjb where id = 5")),
             QStringLiteral("(0,0)||主管审核"));
   // the approval of a draft follows them
   auto audit = [](qint64 bill, int level) {
