@@ -23,6 +23,7 @@ using namespace detail;
 namespace {
 
 using Row = std::vector<Value>;  // aligned with the djList columns
+constexpr int kInquiryType = 64, kQuotationType = 65;
 
 struct LineSet {
   std::vector<Row> rows;
@@ -158,12 +159,15 @@ class BillStore {
     old_.id = Int(rq_.header.value(QStringLiteral("OldBillid")));
     old_.recId = Int(rq_.operatorId);
     if (old_.id <= 0) return;
-    Statement st(db_, QStringLiteral("SELECT dj_state, djType, rec_id, inputid2, inputid3, inputid4, inputid5 FROM djindex "
-                                     "WHERE id = ?1"));
+    Statement st(db_, QStringLiteral("SELECT dj_state, djType, rec_id, inputid2, inputid3, inputid4, inputid5, isOver FROM "
+                                     "djindex WHERE id = ?1"));
     st.bind(1, V(old_.id));
     if (!st.step()) throw Error(QStringLiteral("要保存的单据已不存在，可能已被其他操作员删除或过账，请重新录入！"));
     const int state = int(st.integer(0));
     if (int(st.integer(1)) != type_) throw Error(QStringLiteral("要保存的单据不是%1，不能保存").arg(caption_));
+    // an inquiry or quotation stopped on its list page is not changed any more
+    if ((type_ == kInquiryType || type_ == kQuotationType) && st.integer(7) == 2)
+      throw Error(QStringLiteral("%1已经停用，不能修改").arg(caption_));
     old_.recId = st.integer(2) > 0 ? st.integer(2) : old_.recId;
     bool approved = false;
     for (int i = 0; i < 4; ++i) {

@@ -109,7 +109,8 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
       if (std::fabs(t.Number(QStringLiteral("Total"), r)) < 1e-9)
         FailLine(LineMsg(n, "输入错误:金额不能等于零！"), r, QStringLiteral("Total"));
     }
-    if (rules.pricesOnPost && (in.posting || rules.pricesOnDraft) && !gift && t.Id(QStringLiteral("sp_sptype"), r) == 0) {
+    if (rules.pricesOnPost && (in.posting || rules.pricesOnDraft) && !gift &&
+        (rules.everyGoodsTypePriced || t.Id(QStringLiteral("sp_sptype"), r) == 0)) {
       if (t.Number(QStringLiteral("Price"), r) <= 0)
         FailLine(LineMsg(n, "输入错误:单价必须大于零！"), r, QStringLiteral("Price"));
       if (t.Number(QStringLiteral("Total"), r) <= 0)

@@ -84,6 +84,7 @@ struct LineCheckRules {
   bool priceNotNegative = false;  // a unit price below 0 refused (0 accepted)
   bool newCostPositive = false;   // the new unit cost (discountprice) above 0
   bool pricesNotZero = false;     // price and amount of either sign, only 0 refused (price adjustments)
+  bool everyGoodsTypePriced = false;  // pricesOnPost for goods of every type, not only type 0
 };
 
 // Asks (title, text, buttons, default) -> the 1-based button, 0 on Esc.

@@ -271,6 +271,8 @@ struct BillFormSpec {
   // false: the form keeps no document (no number, date, approval or status bar;
   // nothing is numbered)
   bool keepsDocument = true;
+  // a unit chosen for a line brings the unit's price (else the price stays)
+  bool unitReprices = true;
 };
 
 }  // namespace tovrin

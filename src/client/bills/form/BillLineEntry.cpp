@@ -370,7 +370,7 @@ void TfrmBillAbstract::ChangeUnit(int row) {
   lines_.SetCell(QStringLiteral("lsprice"), row, Value(ls));
   lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(line::Qty, row) * ls)));
   // the unit's own price, on forms whose lines have one (the gift receipt's have none)
-  if (HasColumn(line::Price)) try {
+  if (Spec().unitReprices && HasColumn(line::Price)) try {
       lines_.SetCell(QStringLiteral("price"), row,
                      Value(GetGoodsPrice(0, BillType, lines_.Id(line::GoodsId, row), KeyOf(roles_.partner),
                                          StrToIntDef(text("id"), 0), edBillDate_->DateText())));

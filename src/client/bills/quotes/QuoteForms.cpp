@@ -1,0 +1,100 @@
+#include "client/bills/quotes/QuoteForms.h"
+
+#include <algorithm>
+
+#include "client/bills/form/LineColumns.h"
+
+namespace tovrin {
+
+using namespace bills;
+using namespace PageFeature;
+
+namespace {
+
+// What the inquiry and the quotation differ in.
+struct QuoteSide {
+  int type;
+  const char* title;
+  const char* handler;
+  const char* partnerKind;
+  bool purchase;  // the inquiry: payables, prices under the cost right, every goods priced, a new unit re-prices
+};
+
+Cols QuoteColumns(bool purchase) {
+  Cols units = UnitQtyColumns(false);
+  // no second-unit quantity here; the quotation shows its unit with the goods
+  units.erase(std::remove_if(units.begin(), units.end(), [](const LineColumnSpec& c) { return c.field == QLatin1String("fdwqty"); }),
+              units.end());
+  if (!purchase)
+    for (LineColumnSpec& c : units)
+      if (c.field == line::UnitName) c.band = 0;
+  Cols prices = PriceTaxColumns(QStringLiteral("税额"));
+  if (!purchase)
+    for (LineColumnSpec& c : prices) c.caption.remove(QStringLiteral("Cost%"));
+  Cols tail = GiftColumns(60);
+  if (!purchase) tail.push_back(Col(QStringLiteral("[%NUM%SUM%Q%F%]到货数量"), "toQty", 1, false, 60));
+  return Join({GoodsColumns(),
+               {Col(QStringLiteral("成本算法"), "costmode", 0, false, 0), Col(QStringLiteral("[%F%]批号"), "ph", 0, false, 0),
+                Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 0, false, 0), Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)},
+               units, prices, LineTextColumns(), tail,
+               {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150), Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 150)}});
+}
+
+BillFormSpec QuoteSpec(const QuoteSide& d) {
+  BillFormSpec s;
+  s.billType = d.type;
+  s.fallbackTitle = QString::fromUtf8(d.title);
+  s.features = {ColConfigure, Print, BillSave};
+  s.toolCaptions = {{tool::Post, QStringLiteral("保存")}, {tool::SavePrint, QStringLiteral("保存打印")}};
+  s.payableSide = d.purchase;
+  if (!d.purchase)
+    s.statusCaptions = {QStringLiteral("上次应收"), QStringLiteral("本次应收"), QStringLiteral("累计应收"),
+                        QStringLiteral("上次预收"), QStringLiteral("本次预收"), QStringLiteral("累计预收")};
+  HeaderTable partner = PartnerRow(QStringLiteral("往来单位"), QLatin1String(d.partnerKind));
+  partner[1].caption = QString::fromUtf8(d.handler);
+  s.header = Join({partner, TextRow(), {BillDiscountEditor()}});
+  LineSetSpec lines;
+  const bool purchase = d.purchase;
+  lines.columns = [purchase] { return QuoteColumns(purchase); };
+  lines.calcFamily = CalcFamily::NoFreight;  // the discount-and-tax row calculation
+  s.lineSets = {lines};
+  s.lineRules.refreshCost = false;
+  s.lineRules.expiredBatches = false;
+  s.lineRules.everyGoodsTypePriced = d.purchase;
+  s.unitReprices = d.purchase;
+  s.hiddenStatusPanels = {0, 1, 2, 3, 6, 7, 8, 9};
+  s.balance = BalanceMode::None;
+  s.prePost = PrePostCheck::None;
+  s.checkBeforeDraft = false;
+  return s;
+}
+
+constexpr QuoteSide kInquiry{64, "询价单", "询价人", "gys", true};
+constexpr QuoteSide kQuotation{65, "报价单", "报价人", "client", false};
+
+}  // namespace
+
+TfrmBillXJD::TfrmBillXJD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillXJD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillXJD::Spec() const {
+  static const BillFormSpec spec = QuoteSpec(kInquiry);
+  return spec;
+}
+
+TfrmBillBJD::TfrmBillBJD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillBJD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillBJD::Spec() const {
+  static const BillFormSpec spec = QuoteSpec(kQuotation);
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(64, TfrmBillXJD);
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(65, TfrmBillBJD);
+
+}  // namespace tovrin

@@ -1,0 +1,156 @@
+#include "client/bills/quotes/fuBillZPHTD.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+#include "client/bills/form/FormEditors.h"
+#include "client/bills/form/LineColumns.h"
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
+#include "common/Numbers.h"
+#include "platform/data/DataSet.h"
+
+namespace tovrin {
+
+using namespace bills;
+using namespace PageFeature;
+
+namespace {
+
+constexpr int kGiftContract = 71, kQuotation = 65, kReceipt = 21;
+const QString kDepositAccount = QStringLiteral("edfkzh"), kDepositAmount = QStringLiteral("edfkje");
+
+Cols ContractColumns() {
+  Cols prices = PriceTaxColumns(QStringLiteral("税额"));
+  for (LineColumnSpec& c : prices) {
+    c.caption.remove(QStringLiteral("Cost%"));
+    // only price and amount show; discount and tax are kept, not shown
+    if (c.field != line::Price && c.field != line::Total) c.width = 0;
+  }
+  Cols texts = LineTextColumns();
+  texts.front().caption = QStringLiteral("[%SEL%]行摘要");
+  texts.front().width = 60;
+  Cols units = UnitQtyColumns(false);
+  for (LineColumnSpec& c : units)
+    if (c.field == line::UnitName) c.band = 0;
+  return Join({GoodsColumns(), LineWarehouseColumns(),
+               {Col(QStringLiteral("成本算法"), "costmode", 0, false, 0), Col(QStringLiteral("[%F%]批号"), "ph", 0, false, 60),
+                Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 0, false, 80), Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)},
+               units, prices, texts, GiftColumns(0), {Col(QStringLiteral("[%NUM%SUM%Q%]发货数量"), "toQty", 1, false, 60)},
+               SourceKeyColumns()});
+}
+
+// The deposit editors: on a strip the form never shows; a deposit comes only with a saved contract.
+void CheckDeposit(TfrmBillAbstract& f) {
+  auto* amount = f.findChild<ThjLabeledCurrencyEdit*>(kDepositAmount);
+  auto* account = f.findChild<ThjLabeledButtonEdit*>(kDepositAccount);
+  if (AmountOf(amount) < 0)
+    throw CheckFailure(QStringLiteral("[收款金额]不能为负数，请重新输入"), kDepositAmount);
+  if (AmountOf(amount) > 0 && KeyOf(account) <= 0)
+    throw CheckFailure(QStringLiteral("[收款账户]不能为空，请重新输入"), kDepositAccount);
+}
+
+}  // namespace
+
+TfrmBillZPHTD::TfrmBillZPHTD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillZPHTD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillZPHTD::Spec() const {
+  static const BillFormSpec spec = [] {
+    BillFormSpec s;
+    s.billType = kGiftContract;
+    s.fallbackTitle = QStringLiteral("赠品合同单");
+    s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Jhdd};
+    s.payableSide = false;
+    HeaderEditor account = PickerEditor(Role::None, "edfkzh", QStringLiteral("收款账户"), "sfkKm_id", "sfkKm_Name",
+                                        "现金银行明细", 1, 1);
+    HeaderEditor amount = MoneyEditor(Role::None, "edfkje", QStringLiteral("收款金额"), "sfkTotal", 1, 2);
+    s.header = PartnerHeader(QStringLiteral("购买单位"), QStringLiteral("client"), QStringLiteral("发货仓库"), false);
+    s.header.insert(s.header.end(), {account, amount});
+    LineSetSpec lines;
+    lines.columns = [] { return ContractColumns(); };
+    lines.calcFamily = CalcFamily::NoFreight;  // the discount-and-tax row calculation
+    s.lineSets = {lines};
+    s.lineRules.pricesOnPost = false;
+    s.lineRules.refreshCost = false;
+    s.lineRules.expiredBatches = false;
+    PullSpec quotations;
+    quotations.tool = tool::Pull;
+    quotations.sourceType = kQuotation;
+    quotations.takes = {TakePartner(), TakeHandler()};
+    // a pulled line names its quotation line in s_orderid; its own line id is the contract's to give
+    quotations.eachLine = [](TfrmBillAbstract& f, int row, DataSet&) { f.Lines().SetCell(line::LineId, row, Value()); };
+    s.pulls = {quotations};
+    s.headerChecks = {CheckDeposit};
+    s.balance = BalanceMode::None;
+    s.hiddenStatusPanels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    // the stock the gift goods leave, per goods and warehouse
+    s.prePost = PrePostCheck::OutgoingStock;
+    return s;
+  }();
+  return spec;
+}
+
+void TfrmBillZPHTD::FormCreate() {
+  TfrmBillAbstract::FormCreate();
+  for (const QString& name : {kDepositAccount, kDepositAmount})
+    if (QWidget* w = findChild<QWidget*>(name)) w->hide();
+}
+
+void TfrmBillZPHTD::LoadBill() {
+  receiptNumber_.clear();
+  TfrmBillAbstract::LoadBill();
+  if (BillId <= 0 || !cdsx().active() || cdsx().isEmpty()) return;
+  // the contract's completion in the status flag
+  auto number = [this](const char* f) {
+    Field* fd = cdsx().findField(QLatin1String(f));
+    return fd ? fd->asInteger() : 0;
+  };
+  const qint64 over = number("isOver"), state = number("dj_state");
+  QString word;
+  if (over == 0 && state == 2) word = QStringLiteral("未完成");
+  if (over == 1) word = QStringLiteral("已完成");
+  if (over == 2) word = QStringLiteral("强制完成");
+  if (over == 0 && state == 2)
+    for (int r : Lines().GoodsRows())
+      if (Lines().Number(QStringLiteral("toQty"), r) > 0) {
+        word = QStringLiteral("已发货");
+        break;
+      }
+  if (word.isEmpty() || number("isred") == 1 || number("isredword") == 1) return;
+  lblFlag()->setText(word);
+  shpFlag()->show();
+}
+
+void TfrmBillZPHTD::NewBill() {
+  TfrmBillAbstract::NewBill();
+  receiptNumber_.clear();
+  if (auto* a = findChild<ThjLabeledButtonEdit*>(kDepositAccount)) a->Clear();
+  if (auto* m = findChild<ThjLabeledCurrencyEdit*>(kDepositAmount)) m->SetValue(0);
+}
+
+ParamList TfrmBillZPHTD::SaveHeader() {
+  ParamList p = TfrmBillAbstract::SaveHeader();
+  const double deposit = AmountOf(findChild<ThjLabeledCurrencyEdit*>(kDepositAmount));
+  if (!On(Option::AdvanceOnOrder) || deposit <= 0) return p;
+  // one receipt per contract: the number is drawn once and kept for its later saves
+  if (receiptNumber_.isEmpty()) receiptNumber_ = GetNextBillCode(kReceipt, edBillDate()->DateText());
+  auto* account = findChild<ThjLabeledButtonEdit*>(kDepositAccount);
+  const QString summary = QStringLiteral("收到[") + Roles().partner->DisplayText() + QStringLiteral("]定金，") +
+                          (account ? account->DisplayText() : QString()) + u':' + FloatToStr(deposit) +
+                          QStringLiteral(",订单编号：") + edBillCode()->Text();
+  p.setValue(QStringLiteral("filter"),
+             FilterString().add(QStringLiteral("billCode"), receiptNumber_).add(QStringLiteral("summery"), summary).text());
+  return p;
+}
+
+void TfrmBillZPHTD::SaveBill(bool post) {
+  TfrmBillAbstract::SaveBill(post);
+  if (post) Sys().PostedGiftContractsExist = true;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(71, TfrmBillZPHTD);
+
+}  // namespace tovrin

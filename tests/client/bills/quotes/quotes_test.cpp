@@ -1,0 +1,162 @@
+// Inquiries, quotations and gift contracts against the stand-in: new, post,
+// reload; an inquiry entered here pulled by the purchase receipt and order,
+// a quotation by the gift contract; the gift line's price; the deposit's
+// one receipt number; the stopped quotation's own refusal.
+#include "client/bills/purchase/PurchaseFixture.h"
+
+#include "client/bills/purchase/fuBillJHD.h"
+#include "client/bills/purchase/fuBillJHDD.h"
+#include "client/bills/quotes/QuoteForms.h"
+#include "client/bills/quotes/fuBillZPHTD.h"
+#include "client/bills/FormOfModule.h"
+#include "client/bills/form/Vocabulary.h"
+#include "client/bills/invoice/InvoiceForms.h"
+#include "common/ParamList.h"
+
+namespace tovrin::test {
+
+namespace {
+
+using bills::tool::Pull;
+
+struct QuotesTest : PurchaseFixture {
+  // A posted inquiry or quotation of one line (qty at price, 10 % tax); its id.
+  template <class F>
+  qint64 quote(const char* module, double qty, double price) {
+    auto f = open<F>(0, module);
+    header(*f);
+    line(*f, 0, qty, price);
+    f->Lines().SetCell("tax", 0, 10);
+    f->CalcRow("tax", 0);
+    f->CheckBill(true);
+    f->SaveBill(true);
+    return f->BillId;
+  }
+  QString lineText(TfrmBillAbstract& f, const char* field) { return f.Lines().Text(field, 0); }
+};
+
+TEST_F(QuotesTest, MenuEntriesOpenTheFormsAndAnEmptyOneIsRefused) {
+  ScriptedDialogs d;
+  struct Case {
+    int module, type;
+    const char* title;
+    const char* empty;
+  } cases[] = {
+      {4301, 67, "进货开票[按单据]", "[开票单位]不能为空，请重新输入"}, {4302, 68, "进货开票[按商品]", "[开票单位]不能为空，请重新输入"},
+      {4303, 69, "销售开票[按单据]", "[开票单位]不能为空，请重新输入"}, {4304, 70, "销售开票[按商品]", "[开票单位]不能为空，请重新输入"},
+      {2026, 64, "询价单", "[往来单位]不能为空，请重新输入"},           {2027, 65, "报价单", "[往来单位]不能为空，请重新输入"},
+      {4401, 71, "赠品合同单", "[购买单位]不能为空，请重新输入"},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<QWidget> owner = FormOfModule(c.module, c.type, c.title);
+    ASSERT_TRUE(owner) << c.module;
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f);
+    f->SetModuleCode(QString::number(c.module));
+    f->show();
+    QString refusal;
+    try {
+      f->CheckBill(true);
+    } catch (const Error& e) {
+      refusal = e.message();
+    }
+    EXPECT_EQ(refusal, QString::fromUtf8(c.empty)) << c.module;
+  }
+}
+
+TEST_F(QuotesTest, InquiryPostedAndReloadedIsPulledByTheReceiptAndTheOrder) {
+  const qint64 id = quote<TfrmBillXJD>("2026", 5, 8);
+  ASSERT_GT(id, 0);
+  auto g = open<TfrmBillXJD>(id, "2026");
+  EXPECT_EQ(g->PageMode(), 2);
+  EXPECT_TRUE(g->IsReadOnly());
+  EXPECT_EQ(g->Lines().Number("qty", 0), 5);
+  EXPECT_EQ(g->Lines().Number("Total", 0), 40);
+  EXPECT_EQ(g->Lines().Number("taxTotalSum", 0), 44);
+  EXPECT_EQ(g->Lines().Number("Taxtotal", 0), 4);
+  EXPECT_EQ(g->PageTitle(), "询价单");
+
+  ScriptedDialogs d;
+  auto receipt = open<TfrmBillJHD>(0, "2004");
+  header(*receipt);
+  pick(d, code(id));
+  ASSERT_TRUE(receipt->RunPull(bills::tool::Refresh));
+  EXPECT_EQ(receipt->Lines().Id("goodsid", 0), goods);
+  EXPECT_EQ(receipt->Lines().Number("qty", 0), 5);
+  EXPECT_EQ(receipt->Lines().Number("Price", 0), 8);
+  auto order = open<TfrmBillJHDD>(0, "2003");
+  header(*order);
+  pick(d, code(id));
+  ASSERT_TRUE(order->RunPull(Pull));
+  EXPECT_EQ(order->Lines().Number("qty", 0), 5);
+}
+
+TEST_F(QuotesTest, QuotationPulledIntoAGiftContractKeepsItsSourceLine) {
+  const qint64 q = quote<TfrmBillBJD>("2027", 3, 20);
+  ASSERT_GT(q, 0);
+  const qint64 sourceLine = qint64(number(QString("SELECT orderid FROM djList WHERE id = %1").arg(q)));
+  Sys().PostedGiftContractsExist = false;
+  auto c = open<TfrmBillZPHTD>(0, "4401");
+  header(*c);
+  ScriptedDialogs d;
+  pick(d, code(q));
+  ASSERT_TRUE(c->RunPull(Pull));
+  EXPECT_EQ(c->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(c->Lines().Id("s_orderid", 0), sourceLine);
+  EXPECT_EQ(c->Lines().Id("s_id", 0), q);
+  EXPECT_EQ(c->Lines().Id("orderid", 0), 0) << lineText(*c, "orderid").toStdString();  // the quotation's line id is not the contract's
+  c->CheckBill(true);
+  c->SaveBill(true);
+  ASSERT_GT(c->BillId, 0);
+  EXPECT_TRUE(Sys().PostedGiftContractsExist);
+  auto g = open<TfrmBillZPHTD>(c->BillId, "4401");
+  EXPECT_EQ(g->PageMode(), 2);
+  EXPECT_EQ(g->lblFlag()->text(), "未完成");
+  EXPECT_EQ(g->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(g->Lines().Id("s_orderid", 0), sourceLine);
+}
+
+TEST_F(QuotesTest, AGiftLineTakesNoPriceFromThePricePage) {
+  auto f = open<TfrmBillBJD>(0, "2027");
+  header(*f);
+  line(*f, 0, 2, 9);
+  f->SetFocusedRow(0);
+  f->ToggleGiftRow();
+  ASSERT_TRUE(f->Lines().IsGift(0));
+  ScriptedDialogs d;
+  d.answer(1);
+  f->ChoosePrice(0);
+  EXPECT_EQ(f->Lines().Number("Price", 0), 0);
+  EXPECT_TRUE(d.asked().empty());
+}
+
+TEST_F(QuotesTest, TheDepositKeepsOneReceiptNumberPerContract) {
+  Sys().SysOptions[int(bills::Option::AdvanceOnOrder)] = true;
+  auto c = open<TfrmBillZPHTD>(0, "4401");
+  header(*c);
+  c->findChild<ThjLabeledButtonEdit*>("edfkzh")->SetRecord("1", "", "现金");
+  c->findChild<ThjLabeledCurrencyEdit*>("edfkje")->SetValue(500);
+  const FilterString first(c->SaveHeader().value("filter"));
+  const FilterString second(c->SaveHeader().value("filter"));
+  Sys().SysOptions.remove(int(bills::Option::AdvanceOnOrder));
+  EXPECT_FALSE(first.value("billCode").isEmpty());
+  EXPECT_EQ(second.value("billCode"), first.value("billCode"));
+  EXPECT_EQ(first.value("summery"), "收到[供应商]定金，现金:500,订单编号：" + c->edBillCode()->Text());
+}
+
+TEST_F(QuotesTest, AStoppedQuotationIsRefusedWithItsOwnText) {
+  const qint64 q = quote<TfrmBillBJD>("2027", 1, 5);
+  ASSERT_GT(q, 0);
+  dmMain().ExecUpdate(QString("UPDATE djindex SET isOver = 2 WHERE id = %1").arg(q));
+  auto f = open<TfrmBillBJD>(q, "2027");
+  f->SetReadOnly(false);
+  try {
+    f->SaveBill(true);
+    ADD_FAILURE() << "a stopped quotation was saved";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "报价单已经停用，不能修改");
+  }
+}
+
+}  // namespace
+}  // namespace tovrin::test
