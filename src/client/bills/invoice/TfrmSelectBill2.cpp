@@ -1,6 +1,9 @@
 #include "client/bills/invoice/TfrmSelectBill2.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -470,6 +473,19 @@ void TfrmSelectBill2::btnqzwcClick() {
   cdsx().setFiltered(true);
   Accepted = true;
   finish();
+}
+
+void TfrmSelectBill2::FormKeyDown(QKeyEvent* e) {
+  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                     (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  QWidget* f = QApplication::focusWidget();
+  const bool inGrid = f && (dbX()->isAncestorOf(f) || dbX() == f || (LowerGridShown() && (dbX2()->isAncestorOf(f) || dbX2() == f)));
+  if (enter && inGrid) {
+    e->accept();
+    btnqzwcClick();
+    return;
+  }
+  TfrmXAbstract::FormKeyDown(e);
 }
 
 void TfrmSelectBill2::finish() {

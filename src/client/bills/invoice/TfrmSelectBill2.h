@@ -126,6 +126,10 @@ class TfrmSelectBill2 : public TfrmXAbstract {
   // Shows the picker modally (or asks the answerer); returns Accepted.
   bool Execute();
 
+ protected:
+  // Enter in either grid accepts, as 确定 does (Space ticks the focused row).
+  void FormKeyDown(QKeyEvent* e) override;
+
  private:
   void SetupGrids();
   void LoadLines();

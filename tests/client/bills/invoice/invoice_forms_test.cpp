@@ -6,6 +6,12 @@
 #include "client/bills/invoice/InvoiceForms.h"
 #include "client/bills/invoice/InvoiceRules.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/bills/invoice/TfrmSelectBill2.h"
+#include "platform/grid/BandedGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTableView>
 
 namespace tovrin::test {
 
@@ -125,6 +131,31 @@ TEST_F(InvoiceFormsTest, ByGoodsTakesOnlyTheTickedLines) {
   auto g = open<TfrmBillJHKPASP>(f->BillId, "4302");
   EXPECT_EQ(column(*g, Qty), (std::vector<double>{3}));
   EXPECT_EQ(column(*g, Amount), (std::vector<double>{75}));
+}
+
+TEST_F(InvoiceFormsTest, EnterInThePickerAcceptsTheTickedDocuments) {
+  const qint64 a = post(5, {{2, 3}});
+  ASSERT_GT(a, 0);
+  bills::TfrmSelectBill2 picker;
+  bills::TfrmSelectItems_Other6* filter = picker.FilterDialog();
+  filter->SetMode(0);
+  filter->page(0).partner->SetRecord(QString::number(supplier), "", "供应商");
+  filter->page(0).begin->SetDate(QDate(2000, 1, 1));
+  filter->page(0).end->SetDate(QDate(2099, 12, 31));
+  filter->btnOKClick();
+  ASSERT_TRUE(picker.LoadBills(false));
+  int row = -1;
+  for (int r = 0; r < picker.RowCount(); ++r)
+    if (picker.GetCellValue("code", r).toString() == code(a)) row = r;
+  ASSERT_GE(row, 0);
+  picker.TickRow(0, row, true);
+  picker.show();
+  QApplication::setActiveWindow(&picker);
+  picker.dbX()->tableView()->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(picker.dbX()->tableView(), &enter);
+  EXPECT_TRUE(picker.Accepted);
+  EXPECT_EQ(picker.cdsx().recordCount(), 1);
 }
 
 }  // namespace
