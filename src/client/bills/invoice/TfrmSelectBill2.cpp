@@ -225,15 +225,8 @@ TfrmSelectBill2::TfrmSelectBill2(QWidget* parent) : TfrmXAbstract(parent) {
   setObjectName(QStringLiteral("frmSelectBill2"));
   Create();
   filter_ = new TfrmSelectItems_Other6(this);
-  lbDate_ = new QLabel(panBillTitle());
-  lbDate_->setObjectName(QStringLiteral("lbDate"));
-  panBillTitleLayout()->addWidget(lbDate_);
-  SetGridMode(1);
-  if (QAction* a = Tool(QStringLiteral("btnqzwc"))) connect(a, &QAction::triggered, this, [this] { btnqzwcClick(); });
-  if (QAction* a = Tool(QStringLiteral("btnQuery"))) connect(a, &QAction::triggered, this, [this] { LoadBills(true); });
-  if (QAction* a = Tool(QStringLiteral("btnSelecAll"))) connect(a, &QAction::triggered, this, [this] { SelectAllRows(true); });
-  if (QAction* a = Tool(QStringLiteral("btnSelecAll_"))) connect(a, &QAction::triggered, this, [this] { SelectAllRows(false); });
-  if (QAction* a = Tool(QStringLiteral("btnPrint"))) a->setVisible(false);
+  lbDate_ = SetUpPickerPage(*this, QStringLiteral("lbDate"), [this] { btnqzwcClick(); }, [this] { LoadBills(true); },
+                            [this](bool on) { SelectAllRows(on); });
   connect(dbX(), &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { GridDblClick(); });
   connect(dbX(), &BandedGrid::cellEdited, this, [this](int, const QString& field) {
     if (field.compare(kTicked, Qt::CaseInsensitive) == 0 && Activated()) TickChanged();

@@ -154,19 +154,29 @@ bool TfrmSelectItems_Other12::Execute() {
 
 // ------------------------------------------------------------ the picker
 
+QLabel* SetUpPickerPage(TfrmXAbstract& page, const QString& dateLabel, const std::function<void()>& accept,
+                        const std::function<void()>& query, const std::function<void(bool)>& selectAll) {
+  auto* label = new QLabel(page.panBillTitle());
+  label->setObjectName(dateLabel);
+  page.panBillTitleLayout()->addWidget(label);
+  page.SetGridMode(1);
+  auto bind = [&page](const char* tool, const std::function<void()>& run) {
+    if (QAction* a = page.Tool(QLatin1String(tool))) QObject::connect(a, &QAction::triggered, &page, run);
+  };
+  bind("btnqzwc", accept);
+  bind("btnQuery", query);
+  bind("btnSelecAll", [selectAll] { selectAll(true); });
+  bind("btnSelecAll_", [selectAll] { selectAll(false); });
+  if (QAction* a = page.Tool(QStringLiteral("btnPrint"))) a->setVisible(false);
+  return label;
+}
+
 TfrmSelectBill::TfrmSelectBill(QWidget* parent) : TfrmXAbstract(parent) {
   setObjectName(QStringLiteral("frmSelectBill"));
   Create();
   filter_ = new TfrmSelectItems_Other12(this);
-  lblDate_ = new QLabel(panBillTitle());
-  lblDate_->setObjectName(QStringLiteral("lblDate"));
-  panBillTitleLayout()->addWidget(lblDate_);
-  SetGridMode(1);
-  if (QAction* a = Tool(QStringLiteral("btnqzwc"))) connect(a, &QAction::triggered, this, [this] { btnqzwcClick(); });
-  if (QAction* a = Tool(QStringLiteral("btnQuery"))) connect(a, &QAction::triggered, this, [this] { LoadBills(true); });
-  if (QAction* a = Tool(QStringLiteral("btnSelecAll"))) connect(a, &QAction::triggered, this, [this] { SelectAllRows(true); });
-  if (QAction* a = Tool(QStringLiteral("btnSelecAll_"))) connect(a, &QAction::triggered, this, [this] { SelectAllRows(false); });
-  if (QAction* a = Tool(QStringLiteral("btnPrint"))) a->setVisible(false);
+  lblDate_ = SetUpPickerPage(*this, QStringLiteral("lblDate"), [this] { btnqzwcClick(); }, [this] { LoadBills(true); },
+                             [this](bool on) { SelectAllRows(on); });
   connect(dbX(), &BandedGrid::cellDoubleClicked, this, [this](int row, const QString&) {
     TickRow(row, true);
     btnqzwcClick();

@@ -14,6 +14,7 @@
 //   numbers): button 0 leaves; texts name the numbers to tick (no texts:
 //   button n ticks row n); then the lines are all taken.
 #include <QString>
+#include <functional>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
 #include "client/common/pages/fuXAbstract.h"
@@ -28,6 +29,12 @@ class ThjCheckBox;
 namespace bills {
 
 inline const QString kChooseBill = QStringLiteral("请选择单据！");
+
+// The set-up the document pickers share: an unbound grid, the query range
+// label (named `dateLabel`) in the title band, and the tools 确定, 查询条件,
+// 全选 and 全消 bound to the handlers; no print tool.
+QLabel* SetUpPickerPage(TfrmXAbstract& page, const QString& dateLabel, const std::function<void()>& accept,
+                        const std::function<void()>& query, const std::function<void(bool)>& selectAll);
 inline const QString kChooseLines = QStringLiteral("请您选中一条或多条商品！");
 inline const QString kDatesReversed = QStringLiteral("开始日期不能大于结束日期！");
 

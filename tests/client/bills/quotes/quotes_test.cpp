@@ -11,6 +11,8 @@
 #include "client/bills/FormOfModule.h"
 #include "client/bills/form/Vocabulary.h"
 #include "client/bills/invoice/InvoiceForms.h"
+#include "client/common/core/CoreHelpers.h"
+#include "common/Numbers.h"
 #include "common/ParamList.h"
 
 namespace tovrin::test {
@@ -156,6 +158,23 @@ TEST_F(QuotesTest, AStoppedQuotationIsRefusedWithItsOwnText) {
   } catch (const Error& e) {
     EXPECT_EQ(e.message(), "报价单已经停用，不能修改");
   }
+}
+
+TEST_F(QuotesTest, ANewUnitRepricesAnInquiryLineButNotAQuotationLine) {
+  ScriptedDialogs d;
+  auto inquiry = open<TfrmBillXJD>(0, "2026");
+  auto quotation = open<TfrmBillBJD>(0, "2027");
+  for (TfrmBillAbstract* f : {static_cast<TfrmBillAbstract*>(inquiry.get()), static_cast<TfrmBillAbstract*>(quotation.get())}) {
+    header(*f);
+    line(*f, 0, 2, 9.87);
+    f->SetFocusedRow(0);
+    d.answer(1);
+    f->CellButtonClick(0, "unitName");
+  }
+  const double unitPrice = GetGoodsPrice(0, 64, goods, supplier, inquiry->Lines().Id("unitid", 0), inquiry->edBillDate()->DateText());
+  EXPECT_EQ(inquiry->Lines().Number("Price", 0), unitPrice);
+  EXPECT_EQ(quotation->Lines().Number("Price", 0), 9.87);
+  EXPECT_EQ(quotation->Lines().Number("Total", 0), RoundMoney(2 * 9.87));
 }
 
 }  // namespace
