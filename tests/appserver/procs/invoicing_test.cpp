@@ -105,4 +105,26 @@ TEST_F(ProcsTest, InvoicingByGoodsBoundsQuantityAndAmountPerLine) {
   }
 }
 
+TEST_F(ProcsTest, SalesInvoicingTakesSalesAndTheirReturnsOnly) {
+  ASSERT_GT(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 20, 4}})).result, 0);
+  const qint64 sale = Save(*admin_, true, Header(1, 11, 1), Lines({{100, 1000, 10, 6}})).result;
+  const qint64 back = Save(*admin_, true, Header(2, 11, 1), Lines({{100, 1000, 2, 6}})).result;
+  ASSERT_GT(sale, 0);
+  ASSERT_GT(back, 0);
+  const QString open = QStringLiteral(
+      "QueryType=XUANDAN\r\nfilter=;itemsid=2\r\nwldwStr=;czy_id=1;id=11;issub=1;Other=1\r\ndjStr= (1,2,3,40,44,0) \r\n"
+      "BeginDate=2026-01-01\r\nEndDate=2026-12-31");
+  EXPECT_EQ(ProcRows("P_JXC_Get_KP", open, {"s_id", "wkptotal"}),
+            QStringLiteral("%1 60 | %2 -12").arg(sale).arg(back).toStdString());
+  ParamList h(InvoiceHeader(69, 48));
+  h.setValue(QStringLiteral("wldw_id"), qint64(11));
+  Reply inv = Save(*admin_, true, h.text(), LinesPacket({"s_id", "kpTotal"}, {{QString::number(sale), "60"}, {QString::number(back), "12"}}));
+  ASSERT_TRUE(inv.ok()) << inv.error.toStdString();
+  EXPECT_EQ(ProcRows("P_JXC_Get_KP", open, {"s_id"}), "");
+  // a purchase document is no source of a sales invoice
+  const qint64 receipt = Save(*admin_, true, Header(5, 11, 1), Lines({{100, 1000, 1, 4}})).result;
+  Reply wrong = Save(*admin_, true, h.text(), LinesPacket({"s_id", "kpTotal"}, {{QString::number(receipt), "4"}}));
+  EXPECT_FALSE(wrong.ok());
+}
+
 }  // namespace tovrin::server::test

@@ -101,7 +101,7 @@ TEST_F(SysPurview, APurchaseOperatorSeesOnlyPurchaseMenusAndButtons) {
   TfrmMain main(false);
   main.LoadMenuRights();
   EXPECT_EQ(ActionTexts(main.FamilyMenu(QStringLiteral("业务单据"))),
-            QStringList({"进货订单", "进货单", "进货退货单", "进货换货单", "付款单", "获赠单"}));
+            QStringList({"进货订单", "进货单", "进货退货单", "进货换货单", "付款单", "获赠单", "询价单"}));
   EXPECT_EQ(ActionTexts(main.FamilyMenu(QStringLiteral("查询报表"))), QStringList({"商品进货统计"}));
   EXPECT_EQ(main.FamilyMenu(QStringLiteral("基本信息")), nullptr);
   EXPECT_EQ(main.FamilyMenu(QStringLiteral("系统管理")), nullptr);

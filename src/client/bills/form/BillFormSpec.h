@@ -82,6 +82,8 @@ HeaderEditor PickerEditor(Role role, const char* name, const QString& caption, c
                           const char* picker, int row, int col, bool lower = false, bool add = true);
 HeaderEditor MoneyEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col,
                          bool lower = false);
+// A text editor whose text travels under `field`.
+HeaderEditor TextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col);
 HeaderEditor ComboEditor(const char* name, const QString& caption, const char* field, const QStringList& items, int row,
                          int col);
 HeaderEditor LabelEditor(const char* name, int row, int col, bool lower = true);

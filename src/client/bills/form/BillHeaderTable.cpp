@@ -72,6 +72,10 @@ HeaderEditor MoneyEditor(Role role, const char* name, const QString& caption, co
   return Editor(Kind::Money, role, name, caption, field, "", "", row, col, lower);
 }
 
+HeaderEditor TextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col) {
+  return Editor(Kind::Text, role, name, caption, field, field, "", row, col);
+}
+
 HeaderEditor ComboEditor(const char* name, const QString& caption, const char* field, const QStringList& items, int row,
                          int col) {
   HeaderEditor e = Editor(Kind::Combo, Role::None, name, caption, field, field, "", row, col);

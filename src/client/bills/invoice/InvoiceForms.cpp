@@ -37,19 +37,6 @@ struct InvoiceSide {
   int pickerMode;
 };
 
-HeaderEditor TextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col) {
-  HeaderEditor e;
-  e.kind = HeaderEditor::Kind::Text;
-  e.role = role;
-  e.name = QLatin1String(name);
-  e.caption = caption;
-  e.field = QLatin1String(field);
-  e.display = QLatin1String(field);
-  e.row = row;
-  e.col = col;
-  return e;
-}
-
 QString GoodsCaption(const char* code, const char* def) {
   const QString c = Sys().BaseFieldCaption(FieldKind::Goods + QLatin1String(code));
   return c.isEmpty() ? QString::fromUtf8(def) : c;

@@ -95,6 +95,16 @@ const BillFormSpec& TfrmBillZPHTD::Spec() const {
 
 void TfrmBillZPHTD::FormCreate() {
   TfrmBillAbstract::FormCreate();
+  hideDeposit();
+}
+
+void TfrmBillZPHTD::FormShow() {
+  TfrmBillAbstract::FormShow();
+  // the header layout shows what it holds; the deposit strip stays hidden
+  hideDeposit();
+}
+
+void TfrmBillZPHTD::hideDeposit() {
   for (const QString& name : {kDepositAccount, kDepositAmount})
     if (QWidget* w = findChild<QWidget*>(name)) w->hide();
 }

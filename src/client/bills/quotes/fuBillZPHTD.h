@@ -15,6 +15,7 @@ class TfrmBillZPHTD : public TfrmBillAbstract {
   const BillFormSpec& Spec() const override;
 
   void FormCreate() override;
+  void FormShow() override;
   void LoadBill() override;
   void NewBill() override;
   ParamList SaveHeader() override;
@@ -24,6 +25,7 @@ class TfrmBillZPHTD : public TfrmBillAbstract {
   const QString& DepositReceiptNumber() const { return receiptNumber_; }
 
  private:
+  void hideDeposit();
   QString receiptNumber_;
 };
 

@@ -136,6 +136,9 @@ TEST_F(QuotesTest, TheDepositKeepsOneReceiptNumberPerContract) {
   Sys().SysOptions[int(bills::Option::AdvanceOnOrder)] = true;
   auto c = open<TfrmBillZPHTD>(0, "4401");
   header(*c);
+  // the deposit strip is never shown; a deposit comes only with a saved contract
+  EXPECT_TRUE(c->findChild<QWidget*>("edfkzh")->isHidden());
+  EXPECT_TRUE(c->findChild<QWidget*>("edfkje")->isHidden());
   c->findChild<ThjLabeledButtonEdit*>("edfkzh")->SetRecord("1", "", "现金");
   c->findChild<ThjLabeledCurrencyEdit*>("edfkje")->SetValue(500);
   const FilterString first(c->SaveHeader().value("filter"));
