@@ -7,7 +7,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QXmlStreamReader>
+
+#include "common/Helpers.h"
 
 namespace tovrin::server::sms {
 
@@ -59,23 +60,8 @@ bool Send(const QString& gatewayUrl, const QString& userName, const QString& pas
     return false;
   }
   reply = QString::fromUtf8(body);
-  return XmlNodeText(reply, QStringLiteral("errorcode")).trimmed() == QLatin1String("0");
+  return XmlChildText(reply, QStringLiteral("errorcode")).trimmed() == QLatin1String("0");
 }
 
-QString XmlNodeText(const QString& xml, const QString& node) {
-  QXmlStreamReader r(xml);
-  int depth = 0;
-  while (!r.atEnd()) {
-    r.readNext();
-    if (r.isStartElement()) {
-      ++depth;
-      if (depth == 2 && r.name().compare(node, Qt::CaseInsensitive) == 0)
-        return r.readElementText(QXmlStreamReader::IncludeChildElements);
-    } else if (r.isEndElement()) {
-      --depth;
-    }
-  }
-  return QString();
-}
 
 }  // namespace tovrin::server::sms

@@ -23,7 +23,5 @@ QByteArray RequestBody(const QString& userName, const QString& password, const Q
 // the gateway's XML, or a reply of our own when the gateway was not reached.
 bool Send(const QString& gatewayUrl, const QString& userName, const QString& password, const QString& mobile,
           const QString& message, QString& reply);
-// The first child of the document element of that name.
-QString XmlNodeText(const QString& xml, const QString& node);
 
 }  // namespace tovrin::server::sms

@@ -1,5 +1,7 @@
 #include "common/Helpers.h"
 
+#include <QXmlStreamReader>
+
 #include "common/Error.h"
 
 namespace tovrin {
@@ -19,6 +21,22 @@ QString PathLevelUp(QString& path) {
 
 void CheckInput(bool ok, const QString& message) {
   if (!ok) throw Error(message);
+}
+
+QString XmlChildText(const QString& xml, const QString& node) {
+  QXmlStreamReader r(xml);
+  int depth = 0;
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement()) {
+      ++depth;
+      if (depth == 2 && r.name().compare(node, Qt::CaseInsensitive) == 0)
+        return r.readElementText(QXmlStreamReader::IncludeChildElements);
+    } else if (r.isEndElement()) {
+      --depth;
+    }
+  }
+  return QString();
 }
 
 }  // namespace tovrin

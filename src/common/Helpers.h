@@ -17,6 +17,10 @@ T IfThenVariant(bool condition, const T& a, const T& b) {
   return condition ? a : b;
 }
 
+// The text of the first child of an XML document's root element with that
+// name (case-insensitive); "" when there is none.
+QString XmlChildText(const QString& xml, const QString& node);
+
 // Raises Error(message) when ok is false (the page framework adds the
 // variant that first focuses the offending editor).
 void CheckInput(bool ok, const QString& message);

@@ -45,16 +45,6 @@ QString Text(sqlite3* db, const QString& sql, const std::vector<Value>& binds = 
   return st.step() ? st.text(0) : QString();
 }
 
-void SetSysData(sqlite3* db, const QString& name, const QString& value) {
-  Statement up(db, QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
-  up.bind(1, name).bind(2, value);
-  up.step();
-  if (Number(db, QStringLiteral("SELECT changes()")) == 0) {
-    Statement ins(db, QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
-    ins.bind(1, name).bind(2, value);
-    ins.step();
-  }
-}
 
 int CurrentPeriod(sqlite3* db) {
   const int n = Text(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = 'JxcPeriodNow'")).toInt();
@@ -102,7 +92,7 @@ void PeriodClose(ProcContext& c) {
     Statement open(db, QStringLiteral("UPDATE sysperiod SET EndDate = '', djnum = 0 WHERE type = 0 AND id = ?1"));
     open.bind(1, V(n - 1));
     open.step();
-    SetSysData(db, QStringLiteral("JxcPeriodNow"), QString::number(n - 1));
+    SetSysDataValue(db, QStringLiteral("JxcPeriodNow"), QString::number(n - 1));
     return;
   }
   if (n > kMaxMonthCloses) throw Error(QStringLiteral("本年已做了11次月结存，请直接做年结存操作！"));
@@ -117,7 +107,7 @@ void PeriodClose(ProcContext& c) {
   Statement next(db, QStringLiteral("INSERT INTO sysperiod(id, type, name, beginDate, EndDate, djnum) VALUES(?1, 0, '', ?2, '', 0)"));
   next.bind(1, V(n + 1)).bind(2, DayText(end.addDays(1)));
   next.step();
-  SetSysData(db, QStringLiteral("JxcPeriodNow"), QString::number(n + 1));
+  SetSysDataValue(db, QStringLiteral("JxcPeriodNow"), QString::number(n + 1));
 }
 
 // The closed year's row; the months start again at 1 tomorrow.
@@ -133,7 +123,7 @@ void RecordYear(sqlite3* db, const QString& name) {
   Statement first(db, QStringLiteral("INSERT INTO sysperiod(id, type, name, beginDate, EndDate, djnum) VALUES(1, 0, '', ?1, '', 0)"));
   first.bind(1, DayText(QDate::currentDate().addDays(1)));
   first.step();
-  SetSysData(db, QStringLiteral("JxcPeriodNow"), QStringLiteral("1"));
+  SetSysDataValue(db, QStringLiteral("JxcPeriodNow"), QStringLiteral("1"));
 }
 
 QString OrderTypeList() {
@@ -203,7 +193,7 @@ void YearCloseSingle(ProcContext& c) {
   sqlite3* db = c.db();
   RecordYear(db, QStringLiteral("%1年").arg(QDate::currentDate().year()));
   FoldIntoOpening(db, QStringLiteral("9999-12-31"), c.param(QStringLiteral("cleareOrder")).trimmed() == QLatin1String("1"));
-  SetSysData(db, QStringLiteral("isOpen"), QStringLiteral("0"));
+  SetSysDataValue(db, QStringLiteral("isOpen"), QStringLiteral("0"));
 }
 
 // PX_UP_NJCDNZYES: the year close of multi-year books (yearName).
@@ -255,7 +245,7 @@ void Restart(ProcContext& c) {
   ExecOrThrow(db, QStringLiteral("DROP TABLE temp.gone"));
   RecomputeTotals(db);
   ExecOrThrow(db, QStringLiteral("DELETE FROM sysperiod WHERE type = 0"));
-  SetSysData(db, QStringLiteral("JxcPeriodNow"), QStringLiteral("1"));
+  SetSysDataValue(db, QStringLiteral("JxcPeriodNow"), QStringLiteral("1"));
 }
 
 // p_sys_Up_DatabaseRepair: the file's own check, then the totals again from

@@ -1,5 +1,7 @@
 #include "appserver/procs/ProcSupport.h"
 
+#include <sqlite3.h>
+
 #include <QRegularExpression>
 #include <cmath>
 
@@ -8,6 +10,16 @@
 namespace tovrin::server::procs {
 
 FilterString Sub(const ProcContext& c, const QString& key) { return FilterString(c.param(key)); }
+
+void SetSysDataValue(sqlite3* db, const QString& name, const QString& value) {
+  Statement up(db, QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
+  up.bind(1, name).bind(2, value);
+  up.step();
+  if (sqlite3_changes(db) > 0) return;
+  Statement ins(db, QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
+  ins.bind(1, name).bind(2, value);
+  ins.step();
+}
 
 qint64 ToInt(const QString& text) {
   bool ok = false;

@@ -19,6 +19,8 @@ inline Value V(qint64 v) { return Value(int64_t(v)); }
 FilterString Sub(const ProcContext& c, const QString& key);
 // A whole number of a text (0 when it is none).
 qint64 ToInt(const QString& text);
+// Writes a sysData value by its name (the row is added when missing).
+void SetSysDataValue(sqlite3* db, const QString& name, const QString& value);
 // "(5,1)", "5,1", " (12, 13, 0)" -> the positive numbers in it.
 std::vector<qint64> IdList(const QString& text);
 

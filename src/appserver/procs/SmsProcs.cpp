@@ -7,22 +7,12 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
+#include "common/Helpers.h"
 
 namespace tovrin::server::procs {
 
 namespace {
 
-void SetRow(sqlite3* db, const QString& name, const QString& value) {
-  Statement up(db, QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
-  up.bind(1, name).bind(2, value);
-  up.step();
-  Statement n(db, QStringLiteral("SELECT changes()"));
-  n.step();
-  if (n.integer(0) > 0) return;
-  Statement ins(db, QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
-  ins.bind(1, name).bind(2, value);
-  ins.step();
-}
 
 QString RowValue(sqlite3* db, const QString& name) {
   Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
@@ -33,8 +23,8 @@ QString RowValue(sqlite3* db, const QString& name) {
 // UserName, Gateway and (only when it changes) Password, all escaped.
 void UpSmsAccount(ProcContext& c) {
   if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("401101"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
-  SetRow(c.db(), sms::kUserRow, c.input().escaped(QStringLiteral("UserName")).trimmed());
-  SetRow(c.db(), sms::kGatewayRow, c.input().escaped(QStringLiteral("Gateway")).trimmed());
+  SetSysDataValue(c.db(), sms::kUserRow, c.input().escaped(QStringLiteral("UserName")).trimmed());
+  SetSysDataValue(c.db(), sms::kGatewayRow, c.input().escaped(QStringLiteral("Gateway")).trimmed());
   if (c.input().contains(QStringLiteral("Password"))) {
     Statement st(c.db(), QStringLiteral("INSERT INTO sysSecret(name, value) VALUES(?1, ?2) "
                                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value"));
@@ -61,7 +51,7 @@ void SendSms(ProcContext& c) {
   const bool sent = sms::Send(RowValue(db, sms::kGatewayRow), RowValue(db, sms::kUserRow), password, mobile,
                               c.input().escaped(QStringLiteral("message")), reply);
   if (!sent) {
-    const QString why = sms::XmlNodeText(reply, QStringLiteral("errordescription")).trimmed();
+    const QString why = XmlChildText(reply, QStringLiteral("errordescription")).trimmed();
     throw Error(why.isEmpty() ? QStringLiteral("短信网关拒绝了这条短信") : why);
   }
 }

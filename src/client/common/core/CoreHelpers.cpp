@@ -1,12 +1,12 @@
 #include "client/common/core/CoreHelpers.h"
 
-#include <QXmlStreamReader>
 
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "common/Error.h"
+#include "common/Helpers.h"
 #include "common/IniFile.h"
 #include "common/ParamList.h"
 #include "common/SqlText.h"
@@ -112,20 +112,6 @@ bool SendSms(const QString& mobile, QString& reply, const QString& message) {
   return true;
 }
 
-QString GetXmlNodeText(const QString& xml, const QString& node) {
-  QXmlStreamReader r(xml);
-  int depth = 0;
-  while (!r.atEnd()) {
-    r.readNext();
-    if (r.isStartElement()) {
-      ++depth;
-      if (depth == 2 && r.name().compare(node, Qt::CaseInsensitive) == 0)
-        return r.readElementText(QXmlStreamReader::IncludeChildElements);
-    } else if (r.isEndElement()) {
-      --depth;
-    }
-  }
-  return QString();
-}
+QString GetXmlNodeText(const QString& xml, const QString& node) { return XmlChildText(xml, node); }
 
 }  // namespace tovrin
