@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <limits>
 #include <unordered_map>
 
 #include <sqlite3.h>
@@ -254,8 +253,8 @@ ResultPieces::ResultPieces(size_t pieces) {
 
 ResultPieces::~ResultPieces() = default;
 
-// The side rows of one part of a SideJoin: their keys and values by storage
-// class.
+// The side rows of a SideJoin (or of one part of them): their values by
+// storage class, and for each key its rows in the side statements' order.
 struct SideJoin::Rows {
   size_t width = 0;             // values per row
   std::vector<int64_t> keys;    // per row; its key
@@ -263,6 +262,8 @@ struct SideJoin::Rows {
   std::vector<uint8_t> types;   // per row and value: SQLITE_INTEGER ... SQLITE_NULL
   std::vector<int64_t> nums;    // the integer, the double's bits, or (offset << 32 | bytes) of a text or blob
   std::vector<char> bytes;      // the texts (UTF-8) and blobs
+  std::vector<uint32_t> order;  // the rows by key
+  std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> of;  // key -> [begin, end) in order
 
   // Value j of row r into `into`, as take() would store the statement's.
   void put(uint32_t r, size_t j, ResultColumn& into) const {
@@ -302,71 +303,30 @@ struct SideJoin::Rows {
       }
     }
   }
-};
 
-// Where each key's side rows are, in the parts' order: (part, row) by key,
-// found for keys close together (ids, say) as [start[key - low],
-// start[key - low + 1]) of order, else by the map.
-struct SideJoin::Index {
-  std::vector<std::pair<uint32_t, uint32_t>> order;
-  int64_t low = 0;
-  std::vector<uint32_t> start;
-  std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> of;  // key -> [begin, end) of order
-
-  std::pair<uint32_t, uint32_t> find(int64_t key) const {
-    if (!start.empty()) {
-      const uint64_t i = uint64_t(key) - uint64_t(low);
-      if (key < low || i + 1 >= start.size()) return {0, 0};
-      return {start[i], start[i + 1]};
-    }
-    const auto it = of.find(key);
-    return it == of.end() ? std::pair<uint32_t, uint32_t>{0, 0} : it->second;
+  // The rows of `other` after these.
+  void append(const Rows& other) {
+    const uint64_t shift = uint64_t(bytes.size()) << 32;
+    if (bytes.size() + other.bytes.size() > UINT32_MAX) throw Error(QStringLiteral("关联查询的结果太大"));
+    keys.insert(keys.end(), other.keys.begin(), other.keys.end());
+    keyed.insert(keyed.end(), other.keyed.begin(), other.keyed.end());
+    const size_t from = nums.size();
+    types.insert(types.end(), other.types.begin(), other.types.end());
+    nums.insert(nums.end(), other.nums.begin(), other.nums.end());
+    for (size_t i = from; i < nums.size(); ++i)
+      if (types[i] == SQLITE_TEXT || types[i] == SQLITE_BLOB) nums[i] = int64_t(uint64_t(nums[i]) + shift);
+    bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
   }
 
-  explicit Index(const std::vector<std::unique_ptr<Rows>>& parts) {
-    size_t n = 0;
-    int64_t lowest = std::numeric_limits<int64_t>::max(), highest = std::numeric_limits<int64_t>::min();
-    for (const auto& p : parts)
-      for (uint32_t r = 0; r < p->keys.size(); ++r) {
-        if (!p->keyed[r]) continue;
-        ++n;
-        lowest = std::min(lowest, p->keys[r]);
-        highest = std::max(highest, p->keys[r]);
-      }
-    if (n == 0) return;
-    if (n > UINT32_MAX) throw Error(QStringLiteral("关联查询的结果太大"));
-    auto each = [&](auto&& f) {
-      for (uint32_t i = 0; i < parts.size(); ++i)
-        for (uint32_t r = 0; r < parts[i]->keys.size(); ++r)
-          if (parts[i]->keyed[r]) f(parts[i]->keys[r], std::make_pair(i, r));
-    };
-    if (const uint64_t range = uint64_t(highest) - uint64_t(lowest); range < 4 * uint64_t(n) + 4096) {
-      // a counting sort: each key's rows stay in the parts' order
-      low = lowest;
-      start.assign(size_t(range) + 2, 0);
-      each([&](int64_t key, std::pair<uint32_t, uint32_t>) { ++start[size_t(uint64_t(key) - uint64_t(low)) + 1]; });
-      for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-      std::vector<uint32_t> next(start.begin(), start.end() - 1);
-      order.resize(n);
-      each([&](int64_t key, std::pair<uint32_t, uint32_t> at) { order[next[size_t(uint64_t(key) - uint64_t(low))]++] = at; });
-      return;
-    }
-    std::vector<int64_t> keys;
-    each([&](int64_t key, std::pair<uint32_t, uint32_t> at) {
-      keys.push_back(key);
-      order.push_back(at);
-    });
-    std::vector<uint32_t> byKey(n);
-    for (uint32_t i = 0; i < n; ++i) byKey[i] = i;
-    std::stable_sort(byKey.begin(), byKey.end(), [&](uint32_t x, uint32_t y) { return keys[x] < keys[y]; });
-    std::vector<std::pair<uint32_t, uint32_t>> sorted(n);
-    for (uint32_t i = 0; i < n; ++i) sorted[i] = order[byKey[i]];
-    order = std::move(sorted);
-    of.reserve(n);
-    for (uint32_t i = 0; i < n;) {
+  void index() {
+    for (uint32_t r = 0; r < keys.size(); ++r)
+      if (keyed[r]) order.push_back(r);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return keys[x] < keys[y]; });
+    of.reserve(order.size());
+    for (uint32_t i = 0; i < order.size();) {
       uint32_t end = i + 1;
-      while (end < n && keys[byKey[end]] == keys[byKey[i]]) ++end;
-      of.emplace(keys[byKey[i]], std::make_pair(i, end));
+      while (end < order.size() && keys[order[end]] == keys[order[i]]) ++end;
+      of.emplace(keys[order[i]], std::make_pair(i, end));
       i = end;
     }
   }
@@ -386,7 +346,15 @@ SideJoin::SideJoin(const ColumnQuery& q, const QString& key, size_t parts) {
 
 void SideJoin::read(size_t part, Statement& side) { parts_[part]->read(side); }
 
-void SideJoin::finish() { index_ = std::make_unique<Index>(parts_); }
+void SideJoin::finish() {
+  for (size_t i = 1; i < parts_.size(); ++i) {
+    parts_[0]->append(*parts_[i]);
+    parts_[i].reset();
+  }
+  parts_.resize(1);
+  parts_[0]->index();
+  ready_ = true;
+}
 
 SideJoin::~SideJoin() = default;
 
@@ -431,19 +399,18 @@ void ResultPieces::read(size_t i, Statement& st, const SideJoin& side) {
     p.declared[size_t(c)] = FieldType::String;  // as an ifnull(...) declares no type
   }
   if (side.key_ >= n) throw Error(QStringLiteral("关联查询的列数不对"));
-  if (!side.index_) throw Error(QStringLiteral("关联查询尚未读完"));
-  const SideJoin::Index& index = *side.index_;
+  if (!side.ready_) throw Error(QStringLiteral("关联查询尚未读完"));
+  const SideJoin::Rows& rows = *side.parts_[0];
   while (st.step()) {
-    const auto [from, to] = sqlite3_column_type(s, side.key_) == SQLITE_INTEGER ? index.find(sqlite3_column_int64(s, side.key_))
-                                                                               : std::pair<uint32_t, uint32_t>{0, 0};
-    if (from == to) {
+    const auto match = sqlite3_column_type(s, side.key_) == SQLITE_INTEGER ? rows.of.find(sqlite3_column_int64(s, side.key_))
+                                                                          : rows.of.end();
+    if (match == rows.of.end()) {
       for (int c = 0; c < n; ++c) p.cols[size_t(c)].take(sqlite3_column_value(s, c));
       CountRow(p.rows);
       continue;
     }
-    for (uint32_t k = from; k < to; ++k) {
-      const auto [part, r] = index.order[k];
-      const SideJoin::Rows& rows = *side.parts_[part];
+    for (uint32_t k = match->second.first; k < match->second.second; ++k) {
+      const uint32_t r = rows.order[k];
       for (int c = 0; c < n; ++c) {
         const int j = sideOf[size_t(c)];
         if (j >= 0 && !rows.isNull(r, size_t(j))) rows.put(r, size_t(j), p.cols[size_t(c)]);

@@ -173,11 +173,10 @@ class SideJoin {
  private:
   friend class ResultPieces;
   struct Rows;
-  struct Index;
   int key_ = -1;               // the statement's column of the key
   std::vector<int> columns_;   // per side value: the statement's column it stands for
   std::vector<std::unique_ptr<Rows>> parts_;
-  std::unique_ptr<Index> index_;  // made by finish()
+  bool ready_ = false;
 };
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});

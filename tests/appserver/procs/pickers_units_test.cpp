@@ -28,8 +28,8 @@ const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
 // Goods 1-7 of every kind (price3 a text in one unit; latestBuyPrice not
 // four-decimal in one unit, a binary fraction in one goods; rate whole for
 // the goods without a unit, real in the units), then `filler` goods of a
-// base unit each, every third with a carton too, their ids `step` apart.
-void FillGoods(sqlite3* db, int filler, int64_t step) {
+// base unit each, every third with a carton too.
+void FillGoods(sqlite3* db, int filler) {
   ExecOrThrow(db, QStringLiteral(
                       "INSERT INTO basegoods(id, code, fullname, name, unit, BarCode, price1, price2, price3, lsprice, "
                       "latestBuyPrice, latestSalePrice) VALUES"
@@ -57,7 +57,7 @@ void FillGoods(sqlite3* db, int filler, int64_t step) {
   Statement u(db, QStringLiteral("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode, price1, price, price2) "
                                  "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, 2)"));
   for (int i = 1; i <= filler; ++i) {
-    const int64_t id = 1000 + i * step;
+    const int64_t id = 1000 + i;
     g.reset();
     g.bind(1, Value(id)).bind(2, QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')));
     g.step();
@@ -99,15 +99,13 @@ TEST(GoodsListUnits, TheUnitColumnsAreWhatTheJoinGives) {
     int filler;      // goods beyond the seven
     int readers;     // reading connections (1: no peers)
     qint64 onlyId;   // a list of this one goods, else all goods
-    int64_t step;    // between the ids of the filler goods
   };
   const Case cases[] = {
-      {"small set", 5, 8, 0, 1},
-      {"large set read alone", 2600, 1, 0, 1},
-      {"large set in pieces", 2600, 8, 0, 1},
-      {"large set in pieces, ids far apart", 2600, 8, 0, 1000003},
-      {"large set, one goods of two base units", 2600, 8, 4, 1},
-      {"large set, one goods without units", 2600, 8, 1, 1},
+      {"small set", 5, 8, 0},
+      {"large set read alone", 2600, 1, 0},
+      {"large set in pieces", 2600, 8, 0},
+      {"large set, one goods of two base units", 2600, 8, 4},
+      {"large set, one goods without units", 2600, 8, 1},
   };
   for (const Case& k : cases) {
     const QString dir = tovrin::test::freshDir(QStringLiteral("units"));
@@ -122,7 +120,7 @@ TEST(GoodsListUnits, TheUnitColumnsAreWhatTheJoinGives) {
     {
       sqlite3* db = OpenDatabase(core->profilePath(p), false, &e);
       ASSERT_TRUE(db) << e.toStdString();
-      FillGoods(db, k.filler, k.step);
+      FillGoods(db, k.filler);
       const QString only = k.onlyId ? QStringLiteral(" AND a.id = %1").arg(k.onlyId) : QString();
       expected.loadTable(QueryTable(db, QLatin1String(kJoinedUnitColumns) + only + QLatin1String(kListOrder)));
       sqlite3_close(db);
