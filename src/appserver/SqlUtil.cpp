@@ -1,9 +1,6 @@
 #include "appserver/SqlUtil.h"
 
-#include <algorithm>
-#include <bit>
 #include <charconv>
-#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -183,38 +180,37 @@ struct ResultColumn {
   // the value object: one call into the connection per cell).
   void take(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-      case SQLITE_INTEGER: takeInt(sqlite3_value_int64(v)); break;
-      case SQLITE_FLOAT: takeDouble(sqlite3_value_double(v)); break;
-      case SQLITE_TEXT: {
-        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        takeText(t, size_t(sqlite3_value_bytes(v)));
+      case SQLITE_INTEGER: {
+        if (!typed) promote(FieldType::Integer);
+        const int64_t i = sqlite3_value_int64(v);
+        if (col.type == FieldType::Integer) col.appendInt(i);
+        else if (col.type == FieldType::Float) col.appendDouble(double(i));
+        else appendAsText(Value(i).toString());
         break;
       }
-      case SQLITE_BLOB: takeBlob(static_cast<const char*>(sqlite3_value_blob(v)), size_t(sqlite3_value_bytes(v))); break;
+      case SQLITE_FLOAT: {
+        need(FieldType::Float);
+        const double d = sqlite3_value_double(v);
+        if (col.type == FieldType::Float) col.appendDouble(d);
+        else appendAsText(Value(d).toString());
+        break;
+      }
+      case SQLITE_TEXT: {
+        need(FieldType::String);
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const size_t n = size_t(sqlite3_value_bytes(v));
+        if (col.type == FieldType::String) col.appendUtf8(t, n, kResultTextSize);
+        else col.appendBytes(t, n);
+        break;
+      }
+      case SQLITE_BLOB: {
+        need(FieldType::Blob);
+        const char* b = static_cast<const char*>(sqlite3_value_blob(v));
+        col.appendBytes(b, size_t(sqlite3_value_bytes(v)));
+        break;
+      }
       default: col.appendNull(); break;
     }
-  }
-
-  // A value of each storage class, as take() stores it.
-  void takeInt(int64_t i) {
-    if (!typed) promote(FieldType::Integer);
-    if (col.type == FieldType::Integer) col.appendInt(i);
-    else if (col.type == FieldType::Float) col.appendDouble(double(i));
-    else appendAsText(Value(i).toString());
-  }
-  void takeDouble(double d) {
-    need(FieldType::Float);
-    if (col.type == FieldType::Float) col.appendDouble(d);
-    else appendAsText(Value(d).toString());
-  }
-  void takeText(const char* t, size_t n) {
-    need(FieldType::String);
-    if (col.type == FieldType::String) col.appendUtf8(t, n, kResultTextSize);
-    else col.appendBytes(t, n);
-  }
-  void takeBlob(const char* b, size_t n) {
-    need(FieldType::Blob);
-    col.appendBytes(b, n);
   }
 
   void appendAsText(const QString& text) {
@@ -253,171 +249,18 @@ ResultPieces::ResultPieces(size_t pieces) {
 
 ResultPieces::~ResultPieces() = default;
 
-// The side rows of a SideJoin (or of one part of them): their values by
-// storage class, and for each key its rows in the side statements' order.
-struct SideJoin::Rows {
-  size_t width = 0;             // values per row
-  std::vector<int64_t> keys;    // per row; its key
-  std::vector<uint8_t> keyed;   // per row: 1 when the key is an integer
-  std::vector<uint8_t> types;   // per row and value: SQLITE_INTEGER ... SQLITE_NULL
-  std::vector<int64_t> nums;    // the integer, the double's bits, or (offset << 32 | bytes) of a text or blob
-  std::vector<char> bytes;      // the texts (UTF-8) and blobs
-  std::vector<uint32_t> order;  // the rows by key
-  std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> of;  // key -> [begin, end) in order
-
-  // Value j of row r into `into`, as take() would store the statement's.
-  void put(uint32_t r, size_t j, ResultColumn& into) const {
-    const size_t at = size_t(r) * width + j;
-    const int64_t v = nums[at];
-    switch (types[at]) {
-      case SQLITE_INTEGER: into.takeInt(v); break;
-      case SQLITE_FLOAT: into.takeDouble(std::bit_cast<double>(v)); break;
-      case SQLITE_TEXT: into.takeText(bytes.data() + (uint64_t(v) >> 32), size_t(uint32_t(v))); break;
-      case SQLITE_BLOB: into.takeBlob(bytes.data() + (uint64_t(v) >> 32), size_t(uint32_t(v))); break;
-      default: into.col.appendNull(); break;
-    }
-  }
-  bool isNull(uint32_t r, size_t j) const { return types[size_t(r) * width + j] == SQLITE_NULL; }
-
-  void read(Statement& side) {
-    sqlite3_stmt* s = side.handle();
-    if (sqlite3_column_count(s) != int(width) + 1) throw Error(QStringLiteral("关联查询的列数不对"));
-    while (side.step()) {
-      keyed.push_back(sqlite3_column_type(s, 0) == SQLITE_INTEGER ? 1 : 0);
-      keys.push_back(sqlite3_column_int64(s, 0));
-      for (size_t j = 0; j < width; ++j) {
-        const int c = int(j) + 1;
-        const int type = sqlite3_column_type(s, c);
-        int64_t v = 0;
-        if (type == SQLITE_INTEGER) v = sqlite3_column_int64(s, c);
-        else if (type == SQLITE_FLOAT) v = std::bit_cast<int64_t>(sqlite3_column_double(s, c));
-        else if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
-          const char* p = type == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_column_text(s, c))
-                                              : static_cast<const char*>(sqlite3_column_blob(s, c));
-          v = int64_t(uint64_t(bytes.size()) << 32 | uint32_t(sqlite3_column_bytes(s, c)));
-          bytes.insert(bytes.end(), p, p + sqlite3_column_bytes(s, c));
-          if (bytes.size() > UINT32_MAX) throw Error(QStringLiteral("关联查询的结果太大"));
-        }
-        types.push_back(uint8_t(type));
-        nums.push_back(v);
-      }
-    }
-  }
-
-  // The rows of `other` after these.
-  void append(const Rows& other) {
-    const uint64_t shift = uint64_t(bytes.size()) << 32;
-    if (bytes.size() + other.bytes.size() > UINT32_MAX) throw Error(QStringLiteral("关联查询的结果太大"));
-    keys.insert(keys.end(), other.keys.begin(), other.keys.end());
-    keyed.insert(keyed.end(), other.keyed.begin(), other.keyed.end());
-    const size_t from = nums.size();
-    types.insert(types.end(), other.types.begin(), other.types.end());
-    nums.insert(nums.end(), other.nums.begin(), other.nums.end());
-    for (size_t i = from; i < nums.size(); ++i)
-      if (types[i] == SQLITE_TEXT || types[i] == SQLITE_BLOB) nums[i] = int64_t(uint64_t(nums[i]) + shift);
-    bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
-  }
-
-  void index() {
-    for (uint32_t r = 0; r < keys.size(); ++r)
-      if (keyed[r]) order.push_back(r);
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t x, uint32_t y) { return keys[x] < keys[y]; });
-    of.reserve(order.size());
-    for (uint32_t i = 0; i < order.size();) {
-      uint32_t end = i + 1;
-      while (end < order.size() && keys[order[end]] == keys[order[i]]) ++end;
-      of.emplace(keys[order[i]], std::make_pair(i, end));
-      i = end;
-    }
-  }
-};
-
-SideJoin::SideJoin(const ColumnQuery& q, const QString& key, size_t parts) {
-  for (size_t i = 0; i < q.cols_.size() && key_ < 0; ++i)
-    if (q.cols_[i].name.compare(key, Qt::CaseInsensitive) == 0 && q.cols_[i].side.isEmpty()) key_ = q.source_[i];
-  if (key_ < 0) throw Error(QStringLiteral("查询结果缺少字段 %1").arg(key));
-  for (size_t c = 0; c < q.distinct_.size(); ++c)
-    if (!q.distinct_[c].side.isEmpty()) columns_.push_back(int(c));
-  for (size_t i = 0; i < std::max<size_t>(parts, 1); ++i) {
-    parts_.push_back(std::make_unique<Rows>());
-    parts_.back()->width = columns_.size();
-  }
-}
-
-void SideJoin::read(size_t part, Statement& side) { parts_[part]->read(side); }
-
-void SideJoin::finish() {
-  for (size_t i = 1; i < parts_.size(); ++i) {
-    parts_[0]->append(*parts_[i]);
-    parts_[i].reset();
-  }
-  parts_.resize(1);
-  parts_[0]->index();
-  ready_ = true;
-}
-
-SideJoin::~SideJoin() = default;
-
-namespace {
-
-// The names and declared types of a statement's columns, and a column store each.
-int StartPiece(sqlite3_stmt* s, std::vector<ResultColumn>& cols, QStringList& names, std::vector<FieldType>& declared) {
-  const int n = sqlite3_column_count(s);
-  cols.assign(size_t(n), ResultColumn());
-  for (int c = 0; c < n; ++c) {
-    names << QString::fromUtf8(sqlite3_column_name(s, c));
-    declared.push_back(DeclaredType(s, c));
-  }
-  return n;
-}
-
-void CountRow(uint32_t& rows) {
-  if (++rows == 0) throw Error(QStringLiteral("查询结果的行数超出上限"));
-}
-
-}  // namespace
-
 void ResultPieces::read(size_t i, Statement& st) {
   Piece& p = *pieces_[i];
   sqlite3_stmt* s = st.handle();
-  const int n = StartPiece(s, p.cols, p.names, p.declared);
+  const int n = sqlite3_column_count(s);
+  p.cols.assign(size_t(n), ResultColumn());
+  for (int c = 0; c < n; ++c) {
+    p.names << QString::fromUtf8(sqlite3_column_name(s, c));
+    p.declared.push_back(DeclaredType(s, c));
+  }
   while (st.step()) {
     for (int c = 0; c < n; ++c) p.cols[size_t(c)].take(sqlite3_column_value(s, c));
-    CountRow(p.rows);
-  }
-}
-
-void ResultPieces::read(size_t i, Statement& st, const SideJoin& side) {
-  Piece& p = *pieces_[i];
-  sqlite3_stmt* s = st.handle();
-  const int n = StartPiece(s, p.cols, p.names, p.declared);
-  std::vector<int> sideOf(size_t(n), -1);  // per column: the side value that may stand for it
-  for (size_t j = 0; j < side.columns_.size(); ++j) {
-    const int c = side.columns_[j];
-    if (c >= n) throw Error(QStringLiteral("关联查询的列数不对"));
-    sideOf[size_t(c)] = int(j);
-    p.declared[size_t(c)] = FieldType::String;  // as an ifnull(...) declares no type
-  }
-  if (side.key_ >= n) throw Error(QStringLiteral("关联查询的列数不对"));
-  if (!side.ready_) throw Error(QStringLiteral("关联查询尚未读完"));
-  const SideJoin::Rows& rows = *side.parts_[0];
-  while (st.step()) {
-    const auto match = sqlite3_column_type(s, side.key_) == SQLITE_INTEGER ? rows.of.find(sqlite3_column_int64(s, side.key_))
-                                                                          : rows.of.end();
-    if (match == rows.of.end()) {
-      for (int c = 0; c < n; ++c) p.cols[size_t(c)].take(sqlite3_column_value(s, c));
-      CountRow(p.rows);
-      continue;
-    }
-    for (uint32_t k = match->second.first; k < match->second.second; ++k) {
-      const uint32_t r = rows.order[k];
-      for (int c = 0; c < n; ++c) {
-        const int j = sideOf[size_t(c)];
-        if (j >= 0 && !rows.isNull(r, size_t(j))) rows.put(r, size_t(j), p.cols[size_t(c)]);
-        else p.cols[size_t(c)].take(sqlite3_column_value(s, c));
-      }
-      CountRow(p.rows);
-    }
+    if (++p.rows == 0) throw Error(QStringLiteral("查询结果的行数超出上限"));
   }
 }
 
@@ -488,11 +331,8 @@ data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>
 
 QString SelectList(const std::vector<SelectColumn>& cols) {
   QStringList l;
-  for (const SelectColumn& c : cols) {
-    if (c.expr.isEmpty()) continue;
-    if (c.side.isEmpty()) l << c.expr + QStringLiteral(" AS ") + c.name;
-    else l << QStringLiteral("ifnull(%1, %2) AS %3").arg(c.side, c.expr, c.name);
-  }
+  for (const SelectColumn& c : cols)
+    if (!c.expr.isEmpty()) l << c.expr + QStringLiteral(" AS ") + c.name;
   return l.join(QStringLiteral(", "));
 }
 
@@ -500,7 +340,7 @@ ColumnQuery::ColumnQuery(std::vector<SelectColumn> cols) : cols_(std::move(cols)
   for (const SelectColumn& c : cols_) {
     int at = -1;
     for (size_t i = 0; i < distinct_.size() && !c.expr.isEmpty(); ++i)
-      if (distinct_[i].expr == c.expr && distinct_[i].side == c.side) at = int(i);
+      if (distinct_[i].expr == c.expr) at = int(i);
     if (at < 0 && !c.expr.isEmpty()) {
       at = int(distinct_.size());
       distinct_.push_back(c);
@@ -510,19 +350,6 @@ ColumnQuery::ColumnQuery(std::vector<SelectColumn> cols) : cols_(std::move(cols)
 }
 
 QString ColumnQuery::select() const { return QStringLiteral("SELECT ") + SelectList(distinct_); }
-
-QString ColumnQuery::selectOwn() const {
-  std::vector<SelectColumn> own = distinct_;
-  for (SelectColumn& c : own) c.side.clear();
-  return QStringLiteral("SELECT ") + SelectList(own);
-}
-
-QString ColumnQuery::sideList() const {
-  QStringList l;
-  for (const SelectColumn& c : distinct_)
-    if (!c.side.isEmpty()) l << c.side;
-  return l.join(QStringLiteral(", "));
-}
 
 data::Table ColumnQuery::assemble(data::Table read) const {
   data::Table t;

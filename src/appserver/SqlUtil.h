@@ -22,7 +22,6 @@ struct Table;
 namespace tovrin::server {
 
 class StatementCache;
-class SideJoin;
 
 // A prepared statement, finalised on destruction.
 class Statement {
@@ -93,8 +92,6 @@ class ResultPieces {
   ResultPieces& operator=(const ResultPieces&) = delete;
   // Reads piece i to its end; pieces may be read on different threads.
   void read(size_t i, Statement& st);
-  // The same with the side rows of `side` joined in (see SideJoin).
-  void read(size_t i, Statement& st, const SideJoin& side);
   data::Table table();
 
  private:
@@ -106,14 +103,10 @@ void ReadResult(Statement& st, DataSet& ds);
 // Prepares, binds and reads a query.
 data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 // A result column by name: the SQL expression that gives it, or none for a
-// column the caller fills itself. A column with a side expression is the
-// side's value where a joined side row has one that is not null, else its
-// own: ifnull(side, expr).
+// column the caller fills itself.
 struct SelectColumn {
-  SelectColumn(QString n, QString e, QString s = {}) : name(std::move(n)), expr(std::move(e)), side(std::move(s)) {}
   QString name;
   QString expr;
-  QString side;
 };
 // "expr AS name, ..." of the columns that have an expression.
 QString SelectList(const std::vector<SelectColumn>& cols);
@@ -129,11 +122,6 @@ class ColumnQuery {
  public:
   explicit ColumnQuery(std::vector<SelectColumn> cols);
   QString select() const;  // "SELECT <each distinct expression once>"
-  // The same with the side expressions left out (each column its own
-  // expression), for a statement whose side rows a SideJoin joins in; and
-  // the side expressions "s1, s2, ..." that such a join reads.
-  QString selectOwn() const;
-  QString sideList() const;
   data::Table assemble(data::Table read) const;
   // Without the copies of assemble: the columns without an expression
   // appended to the table read (nulls, under their names, for the caller to
@@ -142,41 +130,8 @@ class ColumnQuery {
   QByteArray packet(const data::Table& read) const;  // read as addFilled left it
 
  private:
-  friend class SideJoin;
   std::vector<SelectColumn> cols_, distinct_;
   std::vector<int> source_;  // per column: its expression's column in the statement, -1 none
-};
-
-// A LEFT JOIN of one side table done while a result is read, in place of
-// the join in SQL (whose lookup per row costs more than the rest of a wide
-// row). The side rows are read once: the key, then the side expressions of
-// a ColumnQuery's columns (its sideList()). Each row of the statement
-// (its selectOwn()) then comes once for every side row of its key, in the
-// side statement's order, or once alone when none has it; in the columns
-// with a side expression a side row's value that is not null stands for the
-// row's own, as ifnull(side, own) gives it, typed alike. Side rows whose key
-// is not an integer match no row, as in SQL. The side rows may be read in
-// parts (on threads of their own), their order the parts' one after the
-// other.
-class SideJoin {
- public:
-  // `key`: the name of q's column that holds the statement's key.
-  SideJoin(const ColumnQuery& q, const QString& key, size_t parts = 1);
-  ~SideJoin();
-  SideJoin(const SideJoin&) = delete;
-  SideJoin& operator=(const SideJoin&) = delete;
-  // Reads the side rows of one part to their end.
-  void read(size_t part, Statement& side);
-  // After all parts: ready for ResultPieces::read.
-  void finish();
-
- private:
-  friend class ResultPieces;
-  struct Rows;
-  int key_ = -1;               // the statement's column of the key
-  std::vector<int> columns_;   // per side value: the statement's column it stands for
-  std::vector<std::unique_ptr<Rows>> parts_;
-  bool ready_ = false;
 };
 // The same as a packet.
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});

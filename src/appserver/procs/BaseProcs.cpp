@@ -9,7 +9,6 @@
 #include <cmath>
 #include <exception>
 #include <functional>
-#include <limits>
 #include <span>
 #include <thread>
 #include <unordered_map>
@@ -239,8 +238,7 @@ void GetTreeView(ProcContext& c) {
 
 // The goods fields every goods row of the picker carries, under the names
 // of the goods columns of the document lines (sp_...) and the plain ones;
-// the unit is u (the base unit unless another unit is named): its values
-// stand for the goods' own where it has them.
+// the unit is u (the base unit unless another unit is named).
 std::vector<SelectColumn> GoodsFieldList() {
   return {{"goodsid", "a.id"}, {"id", "a.id"}, {"code", "a.code"}, {"fullname", "a.fullname"}, {"name", "a.name"},
           {"par_id", "a.par_id"}, {"par_jl", "a.par_jl"}, {"sonnum", "a.sonnum"}, {"leveal", "a.leveal"},
@@ -249,11 +247,12 @@ std::vector<SelectColumn> GoodsFieldList() {
           {"sp_pym", "a.pym"}, {"gg", "a.gg"}, {"xh", "a.xh"}, {"cd", "a.cd"}, {"sp_gg", "a.gg"}, {"sp_xh", "a.xh"},
           {"sp_cd", "a.cd"}, {"jm", "a.jm"}, {"pym", "a.pym"}, {"costmode", "a.costmode"}, {"sp_cbsf", "a.costmode"},
           {"isPici", "a.isPici"}, {"yxqNum", "a.yxqNum"}, {"sp_yxq", "a.yxqNum"},
-          {"barcode", "a.BarCode", "NULLIF(u.Barcode, '')"}, {"unitid", "0", "u.id"}, {"unitName", "a.unit", "u.unit"},
-          {"rate", "1", "u.rate"}, {"UnitRate", "a.UnitRate"}, {"price1", "a.price1", "u.price1"},
-          {"price2", "a.price2", "u.price2"}, {"price3", "a.price3", "u.price3"}, {"lsPrice", "a.lsprice", "u.price"},
-          {"latestBuyPrice", "a.latestBuyPrice", "u.latestBuyPrice"},
-          {"latestSalePrice", "a.latestSalePrice", "u.latestSalePrice"}, {"lowestSalePrice", "a.lowestSalePrice"},
+          {"barcode", "CASE WHEN ifnull(u.Barcode, '') <> '' THEN u.Barcode ELSE a.BarCode END"},
+          {"unitid", "ifnull(u.id, 0)"}, {"unitName", "ifnull(u.unit, a.unit)"}, {"rate", "ifnull(u.rate, 1)"},
+          {"UnitRate", "a.UnitRate"}, {"price1", "ifnull(u.price1, a.price1)"}, {"price2", "ifnull(u.price2, a.price2)"},
+          {"price3", "ifnull(u.price3, a.price3)"}, {"lsPrice", "ifnull(u.price, a.lsprice)"},
+          {"latestBuyPrice", "ifnull(u.latestBuyPrice, a.latestBuyPrice)"},
+          {"latestSalePrice", "ifnull(u.latestSalePrice, a.latestSalePrice)"}, {"lowestSalePrice", "a.lowestSalePrice"},
           {"pizhunwenhao", "a.pizhunwenhao"}, {"pizhunwenhaoyouxiaoqizhi", "a.pizhunwenhaoyouxiaoqizhi"},
           {"sp_pizhunwenhao", "a.pizhunwenhao"}, {"sp_pizhunwenhaoyouxiaoqizhi", "a.pizhunwenhaoyouxiaoqizhi"},
           {"ispizhunwenhaoyouxiaoqi", "CASE WHEN a.pizhunwenhaoyouxiaoqizhi <> '' THEN 1 ELSE 0 END"}};
@@ -275,7 +274,7 @@ QString NoteFields(const QString& prefix) { return SelectList(NoteFieldList(pref
 // the result's columns; no function runs per goods row.
 std::vector<SelectColumn> ListColumns() {
   std::vector<SelectColumn> l = GoodsFieldList();
-  l.insert(l.end(), {{"price", "a.lsprice", "u.price"}, {"unit", "a.unit"}, {"CostPrice", "a.CostPrice"}, {"bz", "a.bz"}});
+  l.insert(l.end(), {{"price", "ifnull(u.price, a.lsprice)"}, {"unit", "a.unit"}, {"CostPrice", "a.CostPrice"}, {"bz", "a.bz"}});
   for (SelectColumn& n : NoteFieldList(QStringLiteral("bz"))) l.push_back(std::move(n));
   for (const char* filled : {"stockQty", "stockTotal", "stockprice", "xnkcQty", "fzqty"}) l.push_back({filled, QString()});
   return l;
@@ -370,14 +369,7 @@ struct GoodsCondition {
     std::vector<int64_t> list;
     for (uint32_t r = 0; r < t.rows; ++r)
       if (t.cols[size_t(sonCol)].ints[r] == 0) list.push_back(t.cols[size_t(idCol)].ints[r]);
-    take(list);
-  }
-  GoodsCondition(QString all) : sql(std::move(all)) {}
-  // The goods `list` (none: a condition no row meets).
-  explicit GoodsCondition(const std::vector<int64_t>& list) { take(list, true); }
-
-  void take(const std::vector<int64_t>& list, bool none = false) {
-    if (list.empty() && !none) return;
+    if (list.empty()) return;
     if (list.size() > 2000) {
       sql = QStringLiteral("goodsid IS NOT NULL");
       return;
@@ -385,6 +377,7 @@ struct GoodsCondition {
     sql = QStringLiteral("goodsid IN (SELECT value FROM json_each(:goods))");
     ids = IdArray(list);
   }
+  GoodsCondition(QString all) : sql(std::move(all)) {}
 
   // Binds the ids to st, a statement of text.arg(sql).
   void bind(Statement& st) const {
@@ -523,67 +516,31 @@ void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
 // The order of the goods lists.
 const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
 
-// Runs the tasks on the connections, each connection on a thread of its own
-// (the first on the caller's) taking the next task as it comes free; the
-// first failure stops the others after their task and is raised.
-void RunOnConnections(const std::vector<std::function<void(sqlite3*)>>& tasks, const std::vector<sqlite3*>& dbs) {
-  std::atomic<size_t> next{0};
-  std::vector<std::exception_ptr> failed(dbs.size(), nullptr);
-  auto run = [&](size_t lane) {
-    try {
-      for (size_t k = next++; k < tasks.size(); k = next++) tasks[k](dbs[lane]);
-    } catch (...) {
-      failed[lane] = std::current_exception();
-      next = tasks.size();
-    }
-  };
-  std::vector<std::thread> threads;
-  for (size_t p = 1; p < dbs.size(); ++p) threads.emplace_back(run, p);
-  run(0);
-  for (std::thread& t : threads) t.join();
-  for (const std::exception_ptr& e : failed)
-    if (e) std::rethrow_exception(e);
-}
-
-// Reads a goods list (the rows of `w` over the goods, in the list's order,
-// with their base units joined in as the side rows `units` give them, a text
-// with %1 for the condition on u) with its stock columns. In a large
-// set the rows' ids come first, from the goods alone, and the rows are then
-// read by their ids in that order: a short list on the request's
-// connection, a long one in runs of its ids on peers of the request's
-// connection (see SnapshotPeers), after the units and the stock figures of
-// all goods; the runs follow one another as the one query gives them.
-// Without peers the list is read by the one query. The table holds the
-// distinct columns of q and the filled ones (see ColumnQuery::addFilled).
-data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& units, const Where& w, const Held& h) {
+// Reads a goods list (the rows of `w` over the goods and `joins`, in the
+// list's order) with its stock columns. In a large set the rows' ids come
+// first, from the goods alone, and the rows are then read by their ids in
+// that order: a short list on the request's connection, a long one in runs
+// of its ids on peers of the request's connection (see SnapshotPeers), beside
+// the stock figures of all goods; the runs follow one another as the one
+// query gives them. Without peers the list is read by the one query. The
+// table holds the distinct columns of q and the filled ones (see
+// ColumnQuery::addFilled).
+data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& joins, const Where& w, const Held& h) {
   constexpr qint64 kShortList = 2000;  // rows read on the request's connection, with the stock of their goods alone
   constexpr int kPeers = 5;
   constexpr size_t kRunsPerConnection = 2;
   // the goods in the order of the ids bound as a JSON array (the array is
   // the outer loop, so the rows come in its order)
-  const QString byIds = q.selectOwn() + QStringLiteral(" FROM json_each(?1) AS j CROSS JOIN basegoods AS a ON a.id = j.value");
-  const QString unitRows = QStringLiteral("SELECT u.Goodsid, ") + q.sideList() + units;
-  auto unitsOf = [&](sqlite3* db, const GoodsCondition& goods) {
-    Statement st = ServerStatement(db, unitRows.arg(QStringLiteral("u.") + goods.sql));
-    goods.bind(st);
-    auto side = std::make_unique<SideJoin>(q, QStringLiteral("goodsid"));
-    side->read(0, st);
-    side->finish();
-    return side;
-  };
-  const GoodsCondition all(QStringLiteral("goodsid IS NOT NULL"));
-  auto read = [&](sqlite3* db, const std::vector<int64_t>& ids, const SideJoin& side, ResultPieces& into, size_t piece) {
+  const QString byIds = q.select() + QStringLiteral(" FROM json_each(?1) AS j CROSS JOIN basegoods AS a ON a.id = j.value") + joins;
+  auto read = [&](sqlite3* db, const std::vector<int64_t>& ids, ResultPieces& into, size_t piece) {
     Statement st = ServerStatement(db, byIds);
     st.bind(1, IdArray(ids));
-    into.read(piece, st, side);
+    into.read(piece, st);
   };
   auto alone = [&](const Where& where) {
-    const auto side = unitsOf(c.db(), all);
-    Statement st = c.statement(q.selectOwn() + QStringLiteral(" FROM basegoods AS a") + where.sql() + QLatin1String(kListOrder));
+    Statement st = c.statement(q.select() + QStringLiteral(" FROM basegoods AS a") + joins + where.sql() + QLatin1String(kListOrder));
     for (size_t i = 0; i < where.binds().size(); ++i) st.bind(int(i) + 1, where.binds()[i]);
-    ResultPieces one(1);
-    one.read(0, st, *side);
-    data::Table t = one.table();
+    data::Table t = ReadTable(st);
     q.addFilled(t);
     FillStockColumns(c.db(), t, h);
     return t;
@@ -594,15 +551,14 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& u
   }
   std::vector<int64_t> ids;
   {
-    // (the units joined to a row do not move it)
+    // (the unit joined to a row does not move it)
     Statement keys = c.statement(QStringLiteral("SELECT a.id FROM basegoods AS a") + w.sql() + QLatin1String(kListOrder));
     for (size_t i = 0; i < w.binds().size(); ++i) keys.bind(int(i) + 1, w.binds()[i]);
     while (keys.step()) ids.push_back(keys.integer(0));
   }
   if (qint64(ids.size()) <= kShortList) {
-    const auto side = unitsOf(c.db(), GoodsCondition(ids));
     ResultPieces one(1);
-    read(c.db(), ids, *side, one, 0);
+    read(c.db(), ids, one, 0);
     data::Table t = one.table();
     q.addFilled(t);
     FillStockColumns(c.db(), t, h);
@@ -610,62 +566,48 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& u
   }
   SnapshotPeers peers(c.session().connection(), kPeers);
   if (peers.size() == 0) return alone(w);
-  std::vector<sqlite3*> dbs{c.db()};
-  for (int p = 0; p < peers.size(); ++p) dbs.push_back(peers.db(p));
-  // first the base units of all goods, in parts of the units' id range on
-  // every connection; then the stock figures of all goods and runs of ids,
-  // a few for each connection
-  SideJoin side(q, QStringLiteral("goodsid"), dbs.size());
-  std::vector<std::function<void(sqlite3*)>> first;
-  // part i: the units' ids from bounds[i] up to bounds[i + 1] - 1
-  std::vector<qint64> bounds{std::numeric_limits<qint64>::min() + 1};
-  {
-    Statement range = c.statement(QStringLiteral("SELECT ifnull(min(id), 0), ifnull(max(id), 0) FROM baseGoodsUnit"));
-    range.step();
-    const double lowest = double(range.integer(0)), span = double(range.integer(1)) - lowest;
-    for (size_t i = 1; i < dbs.size(); ++i) {
-      const double at = std::clamp(lowest + span * double(i) / double(dbs.size()), -9.2e18, 9.2e18);
-      bounds.push_back(std::max(bounds.back(), qint64(at)));
-    }
-  }
-  for (size_t i = 0; i < dbs.size(); ++i) {
-    first.push_back([&, i](sqlite3* db) {
-      Statement st = ServerStatement(db, unitRows.arg(QStringLiteral("u.id >= ?1 AND u.id <= ?2")));
-      st.bind(1, V(i ? bounds[i] : std::numeric_limits<qint64>::min()));
-      st.bind(2, V(i + 1 < bounds.size() ? bounds[i + 1] - 1 : std::numeric_limits<qint64>::max()));
-      side.read(i, st);
-    });
-  }
-  StockFigures held, unitList, orders;
+  // the work, taken by the connections as they come free: the stock
+  // figures first, then runs of ids, a few for each connection
+  StockFigures held, units, orders;
+  const GoodsCondition all(QStringLiteral("goodsid IS NOT NULL"));
   Held stockOnly = h, openOnly = h;
   stockOnly.openSql.clear();
   openOnly.stockSql.clear();
-  std::vector<std::function<void(sqlite3*)>> then;
-  then.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, all, &held); });
-  then.push_back([&](sqlite3* db) { ReadUnits(db, all, &unitList); });
-  if (!h.openSql.isEmpty()) then.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, all, &orders); });
-  const size_t runs = dbs.size() * kRunsPerConnection;
+  std::vector<std::function<void(sqlite3*)>> tasks;
+  tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, all, &held); });
+  tasks.push_back([&](sqlite3* db) { ReadUnits(db, all, &units); });
+  if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, all, &orders); });
+  const int lanes = peers.size() + 1;
+  const size_t runs = size_t(lanes) * kRunsPerConnection;
   ResultPieces pieces(runs);
   std::vector<std::vector<int64_t>> runIds(runs);
   for (size_t i = 0; i < runs; ++i) {
     runIds[i].assign(ids.begin() + ptrdiff_t(ids.size() * i / runs), ids.begin() + ptrdiff_t(ids.size() * (i + 1) / runs));
-    then.push_back([&, i](sqlite3* db) { read(db, runIds[i], side, pieces, i); });
+    tasks.push_back([&, i](sqlite3* db) { read(db, runIds[i], pieces, i); });
   }
   ids = {};
-  try {
-    RunOnConnections(first, dbs);
-    side.finish();
-    RunOnConnections(then, dbs);
-  } catch (...) {
-    peers.passStops();
-    throw;
-  }
+  std::atomic<size_t> next{0};
+  std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
+  auto run = [&](int lane, sqlite3* db) {
+    try {
+      for (size_t k = next++; k < tasks.size(); k = next++) tasks[k](db);
+    } catch (...) {
+      failed[size_t(lane)] = std::current_exception();
+      next = tasks.size();  // the others stop after their task
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int p = 0; p < peers.size(); ++p) threads.emplace_back(run, p + 1, peers.db(p));
+  run(0, c.db());
+  for (std::thread& t : threads) t.join();
   peers.passStops();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
   data::Table t = pieces.table();
   q.addFilled(t);
   held.open = std::move(orders.open);
-  held.units = std::move(unitList.units);
-  held.unitsOf = std::move(unitList.unitsOf);
+  held.units = std::move(units.units);
+  held.unitsOf = std::move(units.unitsOf);
   WriteStockColumns(t, held);
   return t;
 }
@@ -685,10 +627,8 @@ void GetGoods(ProcContext& c) {
   if (goods.contains(QStringLiteral("costmode")))
     w.add(QStringLiteral("(a.costmode = ? OR a.sonnum > 0)"), {V(ToInt(goods.value("costmode")))});
   const QString barcode = goods.value(QStringLiteral("barcode")).trimmed();
-  // u: the base unit, joined in SQL, or its rows as a list reads them
   const QString unitJoin =
       QStringLiteral(" LEFT JOIN baseGoodsUnit AS u ON u.Goodsid = a.id AND u.fzdwid = 0");
-  const QString baseUnits = QStringLiteral(" FROM baseGoodsUnit AS u WHERE u.fzdwid = 0 AND %1 ORDER BY u.id");
 
   if (q == QLatin1String("XZSPALL") || q == QLatin1String("SP") || q == QLatin1String("SWCK") || q == QLatin1String("QTKC")) {
     if (!barcode.isEmpty()) {
@@ -720,7 +660,7 @@ void GetGoods(ProcContext& c) {
                 .arg(held.qtyExpr, kind, partner));
     }
     const ColumnQuery list(ListColumns());
-    c.setPacket(list.packet(ReadGoodsList(c, list, baseUnits, w, held)));
+    c.setPacket(list.packet(ReadGoodsList(c, list, unitJoin, w, held)));
     return;
   }
   if (q == QLatin1String("XZSP")) {
