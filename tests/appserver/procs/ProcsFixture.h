@@ -38,6 +38,17 @@ inline QByteArray LinesPacket(const QStringList& fields, const std::vector<QStri
   return ds.toPacket();
 }
 
+// A server of `core` with `user` logged in to the account set "acc".
+inline std::unique_ptr<IAppServer> LoginToAcc(const std::shared_ptr<ServerCore>& core, const QString& user = QStringLiteral("1")) {
+  auto s = std::make_unique<InProcessServer>(core);
+  AppServerApi api(*s);
+  Reply r = api.initDataBase(QStringLiteral("acc"));
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  r = api.login(QStringLiteral("UserId=%1\r\nPassword=").arg(user));
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  return s;
+}
+
 class ProcsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -82,15 +93,7 @@ class ProcsTest : public ::testing::Test {
     EXPECT_TRUE(Exec(db, sql, &e)) << e.toStdString();
     sqlite3_close(db);
   }
-  std::unique_ptr<IAppServer> login(const QString& user) {
-    auto s = std::make_unique<InProcessServer>(core_);
-    AppServerApi api(*s);
-    Reply r = api.initDataBase(QStringLiteral("acc"));
-    EXPECT_TRUE(r.ok()) << r.error.toStdString();
-    r = api.login(QStringLiteral("UserId=%1\r\nPassword=").arg(user));
-    EXPECT_TRUE(r.ok()) << r.error.toStdString();
-    return s;
-  }
+  std::unique_ptr<IAppServer> login(const QString& user) { return LoginToAcc(core_, user); }
 
   // The header text of a document.
   static QString Header(int type, qint64 partner, qint64 into, qint64 old = 0, const QString& extra = {}) {

@@ -72,13 +72,10 @@ TEST(GoodsListPieces, ALongListIsTheListOneQueryGives) {
       FillGoods(db);
       sqlite3_close(db);
     }
-    InProcessServer server(core);
-    AppServerApi api(server);
-    Reply r = api.initDataBase(QStringLiteral("acc"));
-    if (r.ok()) r = api.login(QStringLiteral("UserId=1\r\nPassword="));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const auto server = LoginToAcc(core);
+    AppServerApi api(*server);
     for (int i = 0; i < 3; ++i) {
-      r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), asks[i]);
+      const Reply r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), asks[i]);
       ASSERT_TRUE(r.ok()) << r.error.toStdString();
       (readers == 1 ? alone : pieces)[i] = r.packet;
     }

@@ -128,13 +128,10 @@ TEST(GoodsListUnits, TheUnitColumnsAreWhatTheJoinGives) {
       expected.loadTable(QueryTable(db, QLatin1String(kJoinedUnitColumns) + only + QLatin1String(kListOrder)));
       sqlite3_close(db);
     }
-    InProcessServer server(core);
-    AppServerApi api(server);
-    Reply r = api.initDataBase(QStringLiteral("acc"));
-    if (r.ok()) r = api.login(QStringLiteral("UserId=1\r\nPassword="));
-    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const auto server = LoginToAcc(core);
+    AppServerApi api(*server);
     const QString goods = k.onlyId ? QStringLiteral("goodsStr=;id=%1").arg(k.onlyId) : QStringLiteral("goodsStr=;isList=1;par_id=0");
-    r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), QStringLiteral("QueryType=XZSPALL\r\n") + goods +
+    const Reply r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), QStringLiteral("QueryType=XZSPALL\r\n") + goods +
                                                               QStringLiteral("\r\nckStr=;id=0;czy_id=1"));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     DataSet got;
