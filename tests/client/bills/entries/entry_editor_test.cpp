@@ -6,6 +6,7 @@
 #include "client/bills/purchase/PurchaseFixture.h"
 #include "client/common/core/CoreHelpers.h"
 #include <QListWidget>
+#include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "support/StandIn.h"
 
@@ -216,6 +217,23 @@ TEST_F(EntryEditorTest, ImportFillsFreeLinesAndAddsOnePastTheLast) {
   // no line holds prices without goods
   for (int r = 0; r < f->RowCount(); ++r)
     if (!l.HasGoods(r)) EXPECT_DOUBLE_EQ(l.Number("buyPrice", r) + l.Number("salePrice", r), 0) << r;
+}
+
+TEST_F(EntryEditorTest, PromotionFormulaFromTheReferencePrices) {
+  ScriptedDialogs d;
+  FixtureSql("UPDATE baseGoodsUnit SET price = 12.5 WHERE id = " + SqlNum(unit));
+  auto f = open(PromotionEntry());
+  f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);  // 价格促销
+  ASSERT_TRUE(f->Tool("btnBillSaveToDraft")->isEnabled());
+  goodsLine(*f, 0, false);
+  f->GridEditValueChanged(0, QString());  // picked: the reference prices of its base unit
+  EXPECT_DOUBLE_EQ(f->Lines().Number("sp_lsj", 0), 12.5);
+  d.answerTexts({"1,3,0", "0"});  // 零售价 除 0: refused, the dialog stays
+  d.answerTexts({"1,2,0.9", "0"});  // 零售价 乘 0.9, no discount
+  f->btnBillSaveToDraftClick();
+  EXPECT_EQ(d.last("info")->text, "促销价除数不能等于0");
+  EXPECT_DOUBLE_EQ(f->Lines().Number("cxPrice", 0), RoundPrice(12.5 * 0.9));
+  EXPECT_DOUBLE_EQ(f->Lines().Number("cxDiscount", 0), 0);  // untouched
 }
 
 }  // namespace
