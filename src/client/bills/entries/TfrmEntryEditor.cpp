@@ -293,12 +293,14 @@ void TfrmEntryEditor::GridEditValueChanged(int row, const QString& field) {
 
 void TfrmEntryEditor::focusFirst() {
   // the entry starts at its first header editor (the partner), not in the lines
-  for (const HeaderEditor& h : entry_.header)
-    if (auto* c = findChild<ThjLabeledControl*>(h.name); c && c->isVisible() && c->editor() &&
-                                                          c->editor()->focusPolicy() != Qt::NoFocus) {
-      c->editor()->setFocus();
+  for (const HeaderEditor& h : entry_.header) {
+    auto* c = findChild<ThjLabeledControl*>(h.name);
+    if (!c || c->isHidden() || (!qobject_cast<ThjLabeledButtonEdit*>(c) && !qobject_cast<ThjLabeledTextEdit*>(c))) continue;
+    if (QWidget* target = c->focusProxy() ? c->focusProxy() : c->editor()) {
+      target->setFocus();
       return;
     }
+  }
 }
 
 bool TfrmEntryEditor::GridEditing(int row, const QString& field) const {
