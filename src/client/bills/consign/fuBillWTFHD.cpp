@@ -25,6 +25,7 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines bring their gift lines
     s.prePost = PrePostCheck::StockAndCosts;
     s.lineSets[0].giftPromotions = true;
+    s.lineSets[0].recalcOnLineWarehouse = true;
     return s;
   }();
   return spec;

@@ -186,6 +186,9 @@ struct LineSetSpec {
   QString emptyMessage;               // account lines: the refusal when no line names an account
   // Another warehouse of the line set recomputes every line.
   bool recalcOnWarehouse = false;
+  // A warehouse chosen on a line recomputes that line (its stock column,
+  // its gift line).
+  bool recalcOnLineWarehouse = false;
   // A line the goods or batch picker has just written, before it is computed.
   std::function<void(ILineTable& lines, int row)> picked;
   // Of a form with two grids: whether this grid's prices are checked when

@@ -289,6 +289,7 @@ void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QStr
   if (!SelectBase(QStringLiteral("cangku"), info, search, SelectBaseFlags(), this)) return;
   SetLineWarehouse(lines_, row, WarehouseRef{StrToIntDef(info.id, 0), info.code, info.name});
   Modified = true;
+  if (LineSet().recalcOnLineWarehouse) CalcRow(line::Qty, row);
   FocusColumn(buttonIndex != 0 ? line::Batch : QStringLiteral("IntoStockname"));
 }
 

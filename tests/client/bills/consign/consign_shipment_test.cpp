@@ -251,4 +251,20 @@ TEST_F(Shipment, PulledOrderLinesGetTheirGiftLines) {
   EXPECT_EQ(l.Id("s_id", 1), 0);
 }
 
+// A warehouse chosen on a line recomputes it: the quantity typed before
+// brings its gift line.
+TEST_F(Shipment, ALineWarehouseRecomputesTheLine) {
+  ScriptedDialogs dialogs;
+  promote(supplier, 10, 1, "买10赠1");
+  auto f = shipment();
+  line(*f, 0, 5, 8);
+  f->Lines().SetCell("qty", 0, 25);
+  dialogs.answerText(text(QString("SELECT code FROM baseCK WHERE id = %1").arg(warehouse)));
+  f->LineStockButtonClick(0, 0, QString());
+  EXPECT_EQ(f->Lines().Id("IntoStock_id", 0), warehouse);
+  EXPECT_EQ(f->Lines().Number("Total", 0), 200);
+  ASSERT_TRUE(f->Lines().IsGift(1));
+  EXPECT_EQ(f->Lines().Number("qty", 1), 2);
+}
+
 }  // namespace
