@@ -1,0 +1,65 @@
+#pragma once
+// The finance code mapping "标准财务接口配置" (modules 202301-202304): for
+// the accounts, partners, departments or employees (the page's kind) the
+// code or name an outside finance package uses for the same record, stored
+// in baseCwDZB (itype, id, code). 保存 sends the rows whose code changed
+// since the list was read, in one request (one transaction); rows of the
+// kind that the list does not show keep their mapping. 同一名称 copies
+// every name into its code cell and marks the page modified.
+#include <QString>
+#include <vector>
+
+#include "client/common/pages/fuXAbstract.h"
+
+namespace tovrin::sysadmin {
+
+constexpr int kFinanceMappingFirstModule = 202301;  // kinds 1-4 are modules 202301-202304
+inline const QString kFinanceMappingTitle = QStringLiteral("标准财务接口配置");
+
+// The title label of a kind (1 account ... 4 employee); empty for another value.
+QString FinanceMappingCaption(int kind);
+// The list statement of a kind; empty for another value.
+QString FinanceMappingListSql(int kind);
+
+struct FinanceMappingRow {
+  qint64 id = 0;
+  QString stored;  // the code as read from the server ("" when there is none)
+  QString code;    // the code in the grid
+};
+// The statements (CR LF joined) that bring the server's mapping of the kind
+// to the grid: a row whose code is unchanged sends nothing, a code of blanks
+// removes the record's row, any other code replaces it (stored untrimmed).
+// Empty when nothing changed.
+QString FinanceMappingSaveSql(int kind, const std::vector<FinanceMappingRow>& rows);
+
+class TfrmSysJBXXCWPZ : public TfrmXAbstract {
+  Q_OBJECT
+ public:
+  explicit TfrmSysJBXXCWPZ(int kind, QWidget* parent = nullptr);
+  QString GetPageTitle() const override { return kFinanceMappingTitle; }
+  PageFeatureSet GetPageFeatures() const override;
+
+  int Kind() const { return kind_; }
+  // Loads the list of the kind (unsaved edits are dropped, the flag kept); true.
+  bool RunQuery();
+  // 保存: true when saved (or nothing had changed).
+  bool SaveMapping();
+  // 同一名称: every code cell takes its row's name.
+  void CopyNames();
+  void MarkModified() { modified_ = true; }
+  bool Modified() const { return modified_; }
+
+ protected:
+  void FormCreate() override;
+  void btnBillSaveToDraftClick() override { SaveMapping(); }
+  void btnExitClick() override;
+
+ private:
+  std::vector<FinanceMappingRow> gridRows() const;
+
+  int kind_;
+  bool modified_ = false;
+  QHash<qint64, QString> stored_;  // id -> code as last read or saved
+};
+
+}  // namespace tovrin::sysadmin
