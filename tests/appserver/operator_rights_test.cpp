@@ -2,7 +2,10 @@
 // keep operators, what an operator made with a few rights may call.
 #include <QDate>
 
+#include <algorithm>
+
 #include "ServerFixture.h"
+#include "appserver/rights/RightCatalogue.h"
 #include "support/FixtureSql.h"
 
 namespace tovrin::server::test {
@@ -10,6 +13,24 @@ namespace tovrin::server::test {
 namespace {
 
 const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
+
+TEST(RightCatalogue, ModulesFallIntoTheirTypes) {
+  const struct {
+    const char* code;
+    int type;
+  } cases[] = {
+      {"1001", 19},   {"101301", 20}, {"2004", 2},    {"2007", 2},    {"2003", 2},  {"2009", 3},   {"2012", 3},
+      {"201701", 4},  {"201901", 5},  {"201801", 6},  {"202001", 7},  {"202101", 8}, {"300301", 10}, {"300401", 11},
+      {"300501", 12}, {"300618", 13}, {"300701", 14}, {"3020", 18},   {"4001", 21}, {"5007", 22},  {"500402", 22},
+      {"6003", 23},   {"202201", 25}, {"4301", 27},   {"200401", 2},
+  };
+  for (const auto& k : cases) {
+    const auto& all = rights::Catalogue();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const rights::RightNode& r) { return r.code == QLatin1String(k.code); });
+    ASSERT_NE(it, all.end()) << k.code;
+    EXPECT_EQ(it->type, k.type) << k.code;
+  }
+}
 
 class OperatorRightsTest : public ServerTest {
  protected:
