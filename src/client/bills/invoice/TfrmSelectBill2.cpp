@@ -469,11 +469,7 @@ void TfrmSelectBill2::btnqzwcClick() {
 }
 
 void TfrmSelectBill2::FormKeyDown(QKeyEvent* e) {
-  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
-                     (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  QWidget* f = QApplication::focusWidget();
-  const bool inGrid = f && (dbX()->isAncestorOf(f) || dbX() == f || (LowerGridShown() && (dbX2()->isAncestorOf(f) || dbX2() == f)));
-  if (enter && inGrid) {
+  if (EnterInPickerGrid(*this, e)) {
     e->accept();
     btnqzwcClick();
     return;

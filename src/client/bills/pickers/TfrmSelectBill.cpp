@@ -1,6 +1,8 @@
 #include "client/bills/pickers/TfrmSelectBill.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -169,6 +171,16 @@ QLabel* SetUpPickerPage(TfrmXAbstract& page, const QString& dateLabel, const std
   bind("btnSelecAll_", [selectAll] { selectAll(false); });
   if (QAction* a = page.Tool(QStringLiteral("btnPrint"))) a->setVisible(false);
   return label;
+}
+
+bool EnterInPickerGrid(const TfrmXAbstract& page, const QKeyEvent* e) {
+  const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+                     (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  const QWidget* f = QApplication::focusWidget();
+  if (!enter || !f) return false;
+  for (const BandedGrid* g : {page.dbX(), page.dbX2()})
+    if (g && g->isVisible() && (g == f || g->isAncestorOf(f))) return true;
+  return false;
 }
 
 TfrmSelectBill::TfrmSelectBill(QWidget* parent) : TfrmXAbstract(parent) {
@@ -389,6 +401,15 @@ void TfrmSelectBill::btnExitClick() {
     return;
   }
   finish();
+}
+
+void TfrmSelectBill::FormKeyDown(QKeyEvent* e) {
+  if (EnterInPickerGrid(*this, e)) {
+    e->accept();
+    btnqzwcClick();
+    return;
+  }
+  TfrmXAbstract::FormKeyDown(e);
 }
 
 void TfrmSelectBill::finish() {

@@ -35,6 +35,9 @@ inline const QString kChooseBill = QStringLiteral("请选择单据！");
 // 全选 and 全消 bound to the handlers; no print tool.
 QLabel* SetUpPickerPage(TfrmXAbstract& page, const QString& dateLabel, const std::function<void()>& accept,
                         const std::function<void()>& query, const std::function<void(bool)>& selectAll);
+// Enter (no modifier) while the focus is in one of the page's shown grids:
+// the pickers take it as 确定.
+bool EnterInPickerGrid(const TfrmXAbstract& page, const QKeyEvent* e);
 inline const QString kChooseLines = QStringLiteral("请您选中一条或多条商品！");
 inline const QString kDatesReversed = QStringLiteral("开始日期不能大于结束日期！");
 
@@ -115,6 +118,8 @@ class TfrmSelectBill : public TfrmXAbstract {
 
  protected:
   void FormClose() override;
+  // Enter in the grid: 选择 / 确定.
+  void FormKeyDown(QKeyEvent* e) override;
 
  private:
   void buildListColumns();

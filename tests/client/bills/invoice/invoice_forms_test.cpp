@@ -7,6 +7,7 @@
 #include "client/bills/invoice/InvoiceRules.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/bills/invoice/TfrmSelectBill2.h"
+#include "client/bills/pickers/TfrmSelectBill.h"
 #include "platform/grid/BandedGrid.h"
 
 #include <QApplication>
@@ -156,6 +157,32 @@ TEST_F(InvoiceFormsTest, EnterInThePickerAcceptsTheTickedDocuments) {
   QApplication::sendEvent(picker.dbX()->tableView(), &enter);
   EXPECT_TRUE(picker.Accepted);
   EXPECT_EQ(picker.cdsx().recordCount(), 1);
+}
+
+TEST_F(InvoiceFormsTest, EnterInTheDocumentPickerChoosesAndTakesTheLines) {
+  const qint64 a = post(5, {{4, 2}});
+  ASSERT_GT(a, 0);
+  bills::TfrmSelectBill picker;
+  picker.SourceTypes = "(5)";
+  picker.ExtraFilter = ";wldw_id=" + QString::number(supplier);
+  picker.BeginDate = "2000-01-01";
+  picker.EndDate = "2099-12-31";
+  ASSERT_TRUE(picker.LoadBills(false));
+  int row = -1;
+  for (int r = 0; r < picker.RowCount(); ++r)
+    if (picker.GetCellValue("code", r).toString() == code(a)) row = r;
+  ASSERT_GE(row, 0);
+  picker.TickRow(row, true);
+  picker.show();
+  QApplication::setActiveWindow(&picker);
+  picker.dbX()->tableView()->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(picker.dbX()->tableView(), &enter);  // 选择: the document's lines
+  ASSERT_TRUE(picker.LinesMode());
+  picker.dbX()->tableView()->setFocus();
+  QApplication::sendEvent(picker.dbX()->tableView(), &enter);  // 确定: the ticked lines
+  EXPECT_TRUE(picker.OK);
+  EXPECT_EQ(picker.cdsDown().recordCount(), 1);
 }
 
 }  // namespace
