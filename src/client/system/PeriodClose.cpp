@@ -38,14 +38,18 @@ QLabel* Note(const QString& text, QWidget* parent) {
   return l;
 }
 
+// The first day of a month; a month never closed begins with the first
+// posted document (as the server counts it), or today without one.
 QString PeriodBegin(int period) {
   try {
     DataSet ds;
     dmMain().ExecQuery(QStringLiteral("SELECT beginDate FROM sysperiod WHERE type = 0 AND id = ") + SqlNum(qint64(period)), ds);
     if (!ds.isEmpty()) return ds.field(0).asString().left(10);
+    dmMain().ExecQuery(QStringLiteral("SELECT min(date) FROM djindex WHERE dj_state = 2"), ds);
+    if (!ds.isEmpty() && !ds.field(0).asString().isEmpty()) return ds.field(0).asString().left(10);
   } catch (const Error&) {
   }
-  return {};
+  return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -53,6 +54,9 @@ TEST_F(PeriodDialogs, MonthCloseAndItsReversal) {
   ASSERT_EQ(Sys().JxcPeriodNow, 1);
   {
     TfrmSysPeriodClose d;
+    DataSet first;
+    dmMain().ExecQuery("SELECT min(date) FROM djindex WHERE dj_state = 2", first);
+    EXPECT_EQ(d.findChild<QLabel*>("lbBeginDate")->text(), first.field(0).asString().left(10));  // never closed
     d.edEndDate()->setDate(QDate::currentDate());
     d.btnOKClick();
     EXPECT_EQ(dialogs.last()->text, "保存成功！");
