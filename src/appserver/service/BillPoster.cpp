@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -540,10 +541,10 @@ class Poster {
       bool bounded = false;
     };
     static const Custody kCustody[] = {
-        {35, "借进", 1},       {36, "借进", -1},       {37, "借进", -1},       {38, "借出", 1},
-        {39, "借出", -1},      {40, "借出", -1},       {43, "委托", 1},        {47, "委托", -1, true},
+        {35, "借进", 1},       {36, "借进", -1, true}, {37, "借进", -1, true}, {38, "借出", 1},
+        {39, "借出", -1, true}, {40, "借出", -1, true}, {43, "委托", 1},        {47, "委托", -1, true},
         {44, "委托", -1, true}, {45, "受托", 1},        {48, "受托", -1, true}, {46, "受托", -1, true},
-        {53, "委外", 1},       {54, "委外", -1},       {55, "委外", -1, true}, {49, "委托", 0, true},
+        {53, "委外", 1},       {54, "委外", -1, true}, {55, "委外", -1, true}, {49, "委托", 0, true},
         {50, "受托", 0, true},
     };
     const Custody* c = nullptr;
@@ -607,7 +608,10 @@ class Poster {
 
   // The documents that draw on what a source line handed over: together
   // they never take more than the line's quantity.
-  static bool DrawsOnSource(int type) { return type == 44 || type == 46 || type == 47 || type == 48 || type == kAcceptance; }
+  static bool DrawsOnSource(int type) {
+    static const QSet<int> kDrawing = {36, 37, 39, 40, 44, 46, 47, 48, 54, kAcceptance};
+    return kDrawing.contains(type);
+  }
 
   void checkOutstanding(const StoredHeader& h, const StoredLine& l) {
     if (!DrawsOnSource(h.type)) return;

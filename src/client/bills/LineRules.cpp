@@ -141,7 +141,8 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
   }
   if (ctx.family == CalcFamily::AtCost || ctx.family == CalcFamily::AtCostPrice || ctx.family == CalcFamily::Priced ||
       ctx.family == CalcFamily::CostAdjustment || ctx.family == CalcFamily::BatchAdjustment ||
-      ctx.family == CalcFamily::AtCustodyCost || ctx.family == CalcFamily::ProcessedGoods)
+      ctx.family == CalcFamily::AtCustodyCost || ctx.family == CalcFamily::ProcessedGoods ||
+      ctx.family == CalcFamily::PricedOrCost)
     return CalcStockRow(t, fieldName, row, ctx);
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();

@@ -104,14 +104,20 @@ enum class CalcFamily {
   AtCostPrice,
   // Price and amount are the user's, each from the other.
   Priced,
+  // The same, but a new quantity on a line without a price takes the stock
+  // cost of that quantity in the header warehouse (batch 0) as its amount.
+  PricedOrCost,
   // The cost adjustment: the current cost (Price, Total) against the new
   // one (discountprice, discounttotal), the difference in Taxtotal.
   CostAdjustment,
   // The batch adjustment: the cost of the quantity (costPrice, costTotal)
   // and the new batch dates.
   BatchAdjustment,
-  // Goods a partner holds for the company (materials at a processor): the
-  // amount is the cost of the quantity at the partner (custodyCost).
+  // Goods a partner holds for the company (materials at a processor) or
+  // the company holds for a partner (borrowed goods): the amount is the
+  // cost of the quantity at the partner (custodyCost) on every change, the
+  // price follows from it (price x quantity stays the amount) and the batch
+  // dates follow the shelf life.
   AtCustodyCost,
   // Finished goods received from a processor: price and amount each from
   // the other, the processing fee on top (yfTotal, money) gives the

@@ -59,12 +59,12 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
   const double lsPrice = t.Number(QStringLiteral("lsPrice"), row);
 
   // the cost of the line's quantity in base units (0 without a warehouse)
-  auto costOfQty = [&] {
+  auto baseQty = [&] {
     double rate = t.Number(QStringLiteral("rate"), row);
     if (rate == 0) rate = 1;
-    const double baseQty = Money::fromDouble(q * rate).toDouble();
-    return w >= 1 && ctx.costTotal ? ctx.costTotal(goods, w, batch, baseQty, unit) : 0.0;
+    return Money::fromDouble(q * rate).toDouble();
   };
+  auto costOfQty = [&] { return w >= 1 && ctx.costTotal ? ctx.costTotal(goods, w, batch, baseQty(), unit) : 0.0; };
   if (ctx.family == CalcFamily::CostAdjustment) {
     const double now = costOfQty();
     double newPrice = t.Number(QStringLiteral("discountprice"), row);
@@ -106,10 +106,7 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       break;
     }
     case CalcFamily::AtCustodyCost: {
-      double rate = t.Number(QStringLiteral("rate"), row);
-      if (rate == 0) rate = 1;
-      const double baseQty = Money::fromDouble(q * rate).toDouble();
-      total = ctx.custodyCost ? Money::fromDouble(ctx.custodyCost(goods, baseQty)).toDouble() : 0.0;
+      total = ctx.custodyCost ? Money::fromDouble(ctx.custodyCost(goods, baseQty())).toDouble() : 0.0;
       p = Money::fromDouble(total / q).toDouble();
       retail = lsPrice * q;
       break;
@@ -121,10 +118,15 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
         retail = lsPrice * q;
       }
       break;
-    default:  // Priced, ProcessedGoods
+    default:  // Priced, PricedOrCost, ProcessedGoods
       if (f == QLatin1String("qty") || f == QLatin1String("price")) {
         total = q * p;
         retail = lsPrice * q;
+        if (ctx.family == CalcFamily::PricedOrCost && f == QLatin1String("qty") && total == 0 &&
+            ctx.headerWarehouse.id >= 1 && ctx.costTotal) {
+          total = ctx.costTotal(goods, ctx.headerWarehouse.id, 0, baseQty(), unit);
+          p = total / q;
+        }
       } else if (f == QLatin1String("total")) {
         p = total / q;
       }
@@ -142,7 +144,7 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
     }
     t.SetCell(QStringLiteral("yfTotal"), row, Value(fee));
   }
-  if (ctx.family != CalcFamily::AtCost && ctx.family != CalcFamily::AtCustodyCost) FollowBatchDates(t, f, row, ctx.today);
+  if (ctx.family != CalcFamily::AtCost) FollowBatchDates(t, f, row, ctx.today);
   t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));
   t.SetCell(QStringLiteral("Price"), row, Value(RoundPrice(p)));
   t.SetCell(QStringLiteral("Total"), row, Value(RoundMoney(total)));

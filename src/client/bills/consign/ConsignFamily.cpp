@@ -18,8 +18,8 @@ HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehous
 }
 
 Cols CustodyLineColumns(const CustodyLineSpec& l) {
-  Cols prices = {Col(QStringLiteral("[%NUM%P%Cost%]") + l.priceCaption, "Price", 1, true, 100),
-                 Col(QStringLiteral("[%NUM%SUM%M%Cost%]") + l.amountCaption, "Total", 1, true, 100)};
+  Cols prices = {Col(QStringLiteral("[%NUM%P%Cost%]") + l.priceCaption, "Price", 1, l.pricesEditable, 100),
+                 Col(QStringLiteral("[%NUM%SUM%M%Cost%]") + l.amountCaption, "Total", 1, l.pricesEditable, 100)};
   if (l.discounts)
     prices = Join({prices,
                    {Col(QStringLiteral("[%D%]折扣"), "discount", 1, true, 60),

@@ -38,6 +38,7 @@ struct CustodyLineSpec {
   // The source keys s_id and s_orderid in the goods band right after the
   // picked code and name (the stock column then before the partner's code).
   bool keysWithGoods = false;
+  bool pricesEditable = true;  // off: price and amount are written by the row calculation only
 };
 Cols CustodyLineColumns(const CustodyLineSpec& l);
 

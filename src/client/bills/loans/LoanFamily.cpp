@@ -1,0 +1,66 @@
+#include "client/bills/loans/LoanFamily.h"
+
+namespace tovrin::bills {
+
+BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const QString& partnerCaption) {
+  CustodyLineSpec lines;
+  lines.batch = BatchEntry::Picked;
+  lines.pricesEditable = false;
+  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::AtCost, false);
+  s.header = CustodyHeader(partnerCaption, QStringLiteral("发货仓库"));
+  s.lineRules.pricesOnPost = false;
+  s.lineSets[0].recalcOnWarehouse = true;
+  return s;
+}
+
+BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+                               const QString& warehouseCaption, int custody, BatchEntry batch,
+                               int sourceType) {
+  CustodyLineSpec lines;
+  lines.batch = batch;
+  lines.pricesEditable = false;
+  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::AtCustodyCost, true);
+  s.header = CustodyHeader(partnerCaption, warehouseCaption);
+  s.pulls = {HandoverPull(sourceType, true)};
+  s.lineRules.expiredBatches = false;
+  LineSetSpec& set = s.lineSets[0];
+  set.pickerWarehouse = custody;
+  set.recalcOnWarehouse = true;
+  return s;
+}
+
+BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+                            int custody, int sourceType) {
+  BillFormSpec s = CustodySpec(billType, title, payable, {}, CalcFamily::NoFreight, true);
+  s.lineSets[0].columns = [payable] {
+    Cols prices = PriceTaxColumns(QStringLiteral("税金"));
+    // sale prices are no costs: shown to everyone
+    if (!payable)
+      for (LineColumnSpec& c : prices) c.caption.remove(QStringLiteral("Cost%"));
+    return Join({GoodsColumns(), BatchColumns(BatchEntry::Typed, true, false), UnitQtyColumns(true), prices,
+                 RetailColumns(), {Col(QStringLiteral("[%NUM%SUM%M%]开票金额"), "kpTotal", 1, false, 0)}, LineTextColumns(),
+                 SourceKeyColumns()});
+  };
+  s.lineSets[0].pickerWarehouse = custody;
+  const QString word = payable ? QStringLiteral("付") : QStringLiteral("收");
+  HeaderTable payment = {
+      PickerEditor(Role::PayAccount, "edfkzh", word + QStringLiteral("款账户"), "sfkKm_id", "sfkKm_Name", "现金银行明细", 0, 0,
+                   true, false),
+      MoneyEditor(Role::PayAmount, "edfkje", QStringLiteral("实") + word + QStringLiteral("金额"), "sfkTotal", 0, 1, true),
+      MultiAccountButton("btnfkje", 1)};
+  HeaderTable header = CustodyHeader(partnerCaption, QString());
+  header.push_back(BillDiscountEditor());
+  s.header = Join({header, payment});
+  s.pulls = {HandoverPull(sourceType, false)};
+  s.totalColumn = QStringLiteral("taxTotalSum");
+  s.balance = BalanceMode::Payable;
+  s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
+  if (!payable) {
+    // a sale checks its prices before drafts and postings alike
+    s.prePost = PrePostCheck::SalePrices;
+    s.checkBeforeDraft = true;
+  }
+  return s;
+}
+
+}  // namespace tovrin::bills

@@ -1,0 +1,26 @@
+#include "client/bills/loans/fuBillJCHHD.h"
+
+#include "client/bills/loans/LoanFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillJCHHD::TfrmBillJCHHD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillJCHHD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillJCHHD::Spec() const {
+  static const BillFormSpec spec = [] {
+    BillFormSpec s = CustodyReturnSpec(kLendOutReturn, QStringLiteral("借出还回单"), false, QStringLiteral("交货单位"),
+                                       QStringLiteral("收货仓库"), kLentOut, BatchEntry::Typed, kLendOut);
+    s.lineRules.pricesOnPost = false;
+    return s;
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(39, TfrmBillJCHHD);
+
+}  // namespace tovrin

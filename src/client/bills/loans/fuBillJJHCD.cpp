@@ -1,0 +1,24 @@
+#include "client/bills/loans/fuBillJJHCD.h"
+
+#include "client/bills/loans/LoanFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillJJHCD::TfrmBillJJHCD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillJJHCD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillJJHCD::Spec() const {
+  static const BillFormSpec spec = [] {
+    return CustodyReturnSpec(kBorrowInReturn, QStringLiteral("借进还出单"), true, QStringLiteral("收货单位"),
+                             QStringLiteral("发货仓库"), kBorrowedIn, BatchEntry::Picked, kBorrowIn);
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(36, TfrmBillJJHCD);
+
+}  // namespace tovrin

@@ -1,0 +1,24 @@
+#include "client/bills/loans/fuBillJZJHD.h"
+
+#include "client/bills/loans/LoanFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillJZJHD::TfrmBillJZJHD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillJZJHD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillJZJHD::Spec() const {
+  static const BillFormSpec spec = [] {
+    return ConversionSpec(kBorrowToPurchase, QStringLiteral("借转进货单"), true, QStringLiteral("发货单位"), kBorrowedIn,
+                          kBorrowIn);
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(37, TfrmBillJZJHD);
+
+}  // namespace tovrin

@@ -1,0 +1,23 @@
+#include "client/bills/loans/fuBillWWJGLLD.h"
+
+#include "client/bills/loans/LoanFamily.h"
+
+namespace tovrin {
+
+using namespace bills;
+
+TfrmBillWWJGLLD::TfrmBillWWJGLLD(QWidget* parent) : TfrmBillAbstract(parent) {
+  setObjectName(QStringLiteral("frmBillWWJGLLD"));
+  Create();
+}
+
+const BillFormSpec& TfrmBillWWJGLLD::Spec() const {
+  static const BillFormSpec spec = [] {
+    return IssueSpec(kMaterialIssue, QStringLiteral("委外加工领料单"), true, QStringLiteral("加工单位"));
+  }();
+  return spec;
+}
+
+TOVRIN_REGISTER_BILL_FORM_OF_TYPE(53, TfrmBillWWJGLLD);
+
+}  // namespace tovrin

@@ -1,0 +1,293 @@
+// Borrowing, lending and outside processing against the stand-in: every
+// form from its menu entry through draft, posting and reload; what a
+// partner holds of each custody kind, the stock and the balances after
+// borrowing in, giving back in part and buying the rest, after lending out
+// and selling, after issuing materials and taking some back; the refusals
+// of giving back more than is outstanding.
+#include "../FormOfModule.h"
+#include "../purchase/PurchaseFixture.h"
+#include "client/bills/loans/LoanFamily.h"
+#include "client/bills/loans/fuBillJCD.h"
+#include "client/bills/loans/fuBillJCHHD.h"
+#include "client/bills/loans/fuBillJJD.h"
+#include "client/bills/loans/fuBillJJHCD.h"
+#include "client/bills/loans/fuBillJZJHD.h"
+#include "client/bills/loans/fuBillJZXSD.h"
+#include "client/bills/loans/fuBillWWJGLLD.h"
+#include "client/bills/loans/fuBillWWJGTLD.h"
+#include "client/common/shell/IBillForm.h"
+#include "common/Numbers.h"
+
+using namespace tovrin;
+using namespace tovrin::test;
+
+namespace {
+
+struct Loans : PurchaseFixture {
+  // goods kept without batches: a stock line leaves at the warehouse's average
+  void SetUp() override {
+    PurchaseFixture::SetUp();
+    DataSet ds;
+    dmMain().ExecQuery("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = g.id "
+                       "WHERE g.sonnum = 0 AND g.del = 0 AND g.isPici = 0 AND u.fzdwid = 0 ORDER BY g.id",
+                       ds);
+    ASSERT_GE(ds.recordCount(), 2);
+    goods = ds.fieldByName("id").asInteger();
+    unit = ds.fieldByName("unitid").asInteger();
+    ds.next();
+    goods2 = ds.fieldByName("id").asInteger();
+    unit2 = ds.fieldByName("unitid").asInteger();
+  }
+  // What the partner holds of a custody kind of the goods: quantity and value.
+  std::pair<double, double> held(const char* kind, qint64 g) {
+    DataSet ds;
+    dmMain().ExecQuery(QString("SELECT ifnull(sum(qty), 0), ifnull(sum(total), 0) FROM baseOtherStock WHERE itype = '%1' "
+                               "AND wldw_id = %2 AND goodsid = %3")
+                           .arg(QString::fromUtf8(kind))
+                           .arg(supplier)
+                           .arg(g),
+                       ds);
+    return {ds.field(0).asFloat(), ds.field(1).asFloat()};
+  }
+  double payable() { return number(QString("SELECT yftotal FROM baseWLDW WHERE id = %1").arg(supplier)); }
+  double receivable() { return number(QString("SELECT ystotal FROM baseWLDW WHERE id = %1").arg(supplier)); }
+  // The stock cost of `qty` of the goods in the warehouse, from its stock
+  // value and quantity.
+  double stockCost(qint64 g, double qty) {
+    const double q = stock(g);
+    const double v = number(QString("SELECT ifnull(sum(total), 0) FROM baseGoodsStock WHERE goodsid = %1 AND stockid = %2")
+                                .arg(g)
+                                .arg(warehouse));
+    return RoundMoney(v / q * qty);
+  }
+  template <class F>
+  std::unique_ptr<F> pulled(qint64 source, const char* module) {
+    auto f = open<F>(0, module);
+    header(*f);
+    f->SourceOrderId = source;
+    EXPECT_TRUE(f->RunPull(bills::tool::Pull));
+    EXPECT_EQ(f->Lines().GoodsRows().size(), 1u);
+    return f;
+  }
+  template <class F>
+  qint64 post(double qty, double price, const char* module, bool second = false) {
+    auto f = open<F>(0, module);
+    header(*f);
+    line(*f, 0, qty, price, second);
+    f->CheckBill(true);
+    f->SaveBill(true);
+    return f->BillId;
+  }
+  void refused(TfrmBillAbstract& f, const char* part) {
+    try {
+      f.SaveBill(true);
+      ADD_FAILURE() << "posted";
+    } catch (const Error& e) {
+      EXPECT_TRUE(e.message().contains(QString::fromUtf8(part))) << e.message().toStdString();
+    }
+  }
+};
+
+// Each form from its menu entry: a draft of one line of the second goods,
+// loaded again, posted, loaded read-only with its line. The forms that take
+// goods back come after those that hand them over, so the partner holds
+// what they take.
+TEST_F(Loans, EachFormFromItsMenuThroughDraftAndPosting) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    int module, type;
+    const char* title;
+    double qty, price;
+  };
+  const Case cases[] = {{202001, 35, "借进单", 5, 4},       {202002, 36, "借进还出单", 1, 0},
+                        {202003, 37, "借转进货单", 1, 5},   {202004, 38, "借出单", 2, 0},
+                        {202005, 39, "借出还回单", 1, 0},   {202006, 40, "借转销售单", 1, 9},
+                        {202101, 53, "委外加工领料单", 2, 0}, {202102, 54, "委外加工退料单", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto reopen = [&](qint64 id) {
+      std::unique_ptr<QWidget> owner(FindBillForm(c.type)()->widget());
+      auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+      f->BillId = id;
+      f->SetModuleCode(QString::number(c.module));
+      f->show();
+      return owner;
+    };
+    std::unique_ptr<QWidget> owner = FormOfModule(c.module, c.type, c.title);
+    ASSERT_TRUE(owner);
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f);
+    f->SetModuleCode(QString::number(c.module));
+    f->show();
+    header(*f);
+    line(*f, 0, c.qty, c.price, true);
+    const double total = f->Lines().Number("Total", 0);
+    if (c.price == 0) EXPECT_GT(total, 0);  // valued by the server's cost
+    f->CheckBill(false);
+    f->SaveBill(false);
+    const qint64 id = f->BillId;
+    ASSERT_GT(id, 0);
+
+    std::unique_ptr<QWidget> d = reopen(id);
+    auto* draft = qobject_cast<TfrmBillAbstract*>(d.get());
+    EXPECT_EQ(draft->PageMode(), 1);
+    EXPECT_EQ(draft->Lines().Id("goodsid", 0), goods2);
+    draft->CheckBill(true);
+    draft->SaveBill(true);
+    EXPECT_EQ(draft->BillId, id);
+
+    std::unique_ptr<QWidget> p = reopen(id);
+    auto* posted = qobject_cast<TfrmBillAbstract*>(p.get());
+    EXPECT_EQ(posted->PageMode(), 2);
+    EXPECT_TRUE(posted->IsReadOnly());
+    EXPECT_EQ(posted->Lines().Number("qty", 0), c.qty);
+    EXPECT_EQ(posted->Lines().Number("Total", 0), total);
+  }
+}
+
+// 10 borrowed in at 6: the stock +10, the supplier's goods held 10 worth
+// 60, nothing owed. 4 given back from the borrow-in at their borrowed cost
+// 24 (price 6); 7 more is beyond the 6 outstanding. The 6 left bought at 7
+// with tax 13 %: 42 + 5.46 = 47.46, 10 paid at once, 37.46 owed; nothing
+// held any more and the borrow-in is complete.
+TEST_F(Loans, BorrowedInGivenBackInPartTheRestBought) {
+  ScriptedDialogs dialogs;
+  const double start = stock(goods), owed = payable();
+  const auto [heldQty, heldValue] = held("借进", goods);
+  const qint64 in = post<TfrmBillJJD>(10, 6, "202001");
+  ASSERT_GT(in, 0);
+  EXPECT_EQ(stock(goods), start + 10);
+  EXPECT_EQ(held("借进", goods), std::make_pair(heldQty + 10, heldValue + 60));
+  EXPECT_EQ(payable(), owed);
+
+  auto back = pulled<TfrmBillJJHCD>(in, "202002");
+  back->Lines().SetCell("qty", 0, 4);
+  back->CalcRow("qty", 0);
+  EXPECT_EQ(back->Lines().Number("Total", 0), 24);
+  EXPECT_EQ(back->Lines().Number("Price", 0), 6);
+  back->SaveBill(true);
+  EXPECT_EQ(stock(goods), start + 6);
+  EXPECT_EQ(held("借进", goods), std::make_pair(heldQty + 6, heldValue + 36));
+
+  auto over = pulled<TfrmBillJJHCD>(in, "202002");
+  over->Lines().SetCell("qty", 0, 7);
+  over->CalcRow("qty", 0);
+  refused(*over, "未完成 6");
+  EXPECT_EQ(held("借进", goods), std::make_pair(heldQty + 6, heldValue + 36));
+
+  auto buy = pulled<TfrmBillJZJHD>(in, "202003");
+  EXPECT_EQ(buy->Lines().Number("qty", 0), 6);
+  EXPECT_EQ(buy->Roles().payAccount->Caption(), "付款账户");
+  buy->Lines().SetCell("Price", 0, 7);
+  buy->Lines().SetCell("tax", 0, 13);
+  buy->CalcRow("price", 0);
+  EXPECT_EQ(buy->Lines().Number("taxTotalSum", 0), 47.46);
+  EXPECT_EQ(buy->Lines().Number("Taxtotal", 0), 5.46);
+  buy->Roles().payAccount->SetRecord(QString::number(qint64(number("SELECT min(id) FROM baseKM WHERE sonnum = 0"))), "",
+                                     "现金");
+  buy->Roles().payAmount->SetValue(10);
+  buy->CheckBill(true);
+  buy->SaveBill(true);
+  EXPECT_NEAR(payable(), owed + 37.46, 1e-9);
+  EXPECT_EQ(stock(goods), start + 6);  // bought where it already is
+  EXPECT_EQ(held("借进", goods), std::make_pair(heldQty, heldValue));
+  EXPECT_EQ(number(QString("SELECT isOver FROM djindex WHERE id = %1").arg(in)), 1);
+}
+
+// 5 lent out at their stock cost C: the stock -5, the customer holds 5
+// worth C. 1 comes back at C / 5 (the pulled price gives way to it); 4
+// sold at 10 without tax raise the receivable by 40 and leave nothing held;
+// selling one more is beyond what is outstanding.
+TEST_F(Loans, LentOutOneBackTheRestSold) {
+  ScriptedDialogs dialogs;
+  const double start = stock(goods), ys = receivable();
+  const auto [heldQty, heldValue] = held("借出", goods);
+  const double cost = stockCost(goods, 5);
+  auto lend = open<TfrmBillJCD>(0, "202004");
+  header(*lend);
+  line(*lend, 0, 5, 0);
+  EXPECT_EQ(lend->Lines().Number("Total", 0), cost);
+  lend->SaveBill(true);
+  const qint64 out = lend->BillId;
+  EXPECT_EQ(stock(goods), start - 5);
+  // held at the cost the stock gave (four decimals)
+  const double lent = held("借出", goods).second - heldValue;
+  EXPECT_EQ(held("借出", goods).first, heldQty + 5);
+  EXPECT_NEAR(lent, cost, 0.005);
+  EXPECT_EQ(receivable(), ys);
+
+  auto back = pulled<TfrmBillJCHHD>(out, "202005");
+  back->Lines().SetCell("qty", 0, 1);
+  back->CalcRow("qty", 0);
+  const double one = RoundMoney(lent / 5);
+  EXPECT_EQ(back->Lines().Number("Total", 0), one);
+  EXPECT_EQ(back->Lines().Number("Price", 0), RoundPrice(one));
+  back->SaveBill(true);
+  EXPECT_EQ(stock(goods), start - 4);
+  EXPECT_NEAR(held("借出", goods).second, heldValue + lent - lent / 5, 1e-4);
+
+  auto sale = pulled<TfrmBillJZXSD>(out, "202006");
+  EXPECT_EQ(sale->Lines().Number("qty", 0), 4);
+  EXPECT_EQ(sale->Roles().payAccount->Caption(), "收款账户");
+  sale->Lines().SetCell("Price", 0, 10);
+  sale->CalcRow("price", 0);
+  EXPECT_EQ(sale->Lines().Number("taxTotalSum", 0), 40);
+  sale->SaveBill(true);
+  EXPECT_NEAR(receivable(), ys + 40, 1e-9);
+  EXPECT_EQ(stock(goods), start - 4);
+  EXPECT_EQ(held("借出", goods).first, heldQty);
+  EXPECT_NEAR(held("借出", goods).second, heldValue, 1e-9);
+
+  auto more = open<TfrmBillJZXSD>(0, "202006");
+  header(*more);
+  line(*more, 0, 1, 10);
+  refused(*more, "借出数量不足");
+}
+
+// 4 issued to the processor at their stock cost C, 1 taken back at C / 4:
+// the processor holds 3 worth C - C / 4; taking back 4 more is beyond the 3
+// outstanding of the issue.
+TEST_F(Loans, MaterialIssuedOneTakenBack) {
+  ScriptedDialogs dialogs;
+  const double start = stock(goods);
+  const auto [heldQty, heldValue] = held("委外", goods);
+  const double cost = stockCost(goods, 4);
+  const qint64 issue = post<TfrmBillWWJGLLD>(4, 0, "202101");
+  EXPECT_EQ(stock(goods), start - 4);
+  const double issued = held("委外", goods).second - heldValue;
+  EXPECT_EQ(held("委外", goods).first, heldQty + 4);
+  EXPECT_NEAR(issued, cost, 0.005);
+
+  auto back = pulled<TfrmBillWWJGTLD>(issue, "202102");
+  back->Lines().SetCell("qty", 0, 1);
+  back->CalcRow("qty", 0);
+  const double one = RoundMoney(issued / 4);
+  EXPECT_EQ(back->Lines().Number("Total", 0), one);
+  EXPECT_EQ(back->Lines().Number("Price", 0), RoundPrice(one));
+  back->SaveBill(true);
+  EXPECT_EQ(stock(goods), start - 3);
+  EXPECT_EQ(held("委外", goods).first, heldQty + 3);
+  EXPECT_NEAR(held("委外", goods).second, heldValue + issued - issued / 4, 1e-4);
+
+  auto over = pulled<TfrmBillWWJGTLD>(issue, "202102");
+  over->Lines().SetCell("qty", 0, 4);
+  over->CalcRow("qty", 0);
+  refused(*over, "未完成 3");
+}
+
+// Lines typed before the warehouse is chosen carry no cost; choosing the
+// warehouse values them, so none is saved at 0 by oversight.
+TEST_F(Loans, ChoosingTheWarehouseValuesTheLinesTypedBefore) {
+  ScriptedDialogs dialogs;
+  auto lend = open<TfrmBillJCD>(0, "202004");
+  lend->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
+  line(*lend, 0, 2, 0);
+  EXPECT_EQ(lend->Lines().Number("Total", 0), 0);
+  lend->Roles().warehouse->SetRecord(QString::number(warehouse), "", "仓库");
+  emit lend->Roles().warehouse->picked(TSelectInfo{});
+  const double cost = stockCost(goods, 2);
+  EXPECT_EQ(lend->Lines().Number("Total", 0), cost);
+  EXPECT_EQ(lend->Lines().Number("Price", 0), RoundPrice(cost / 2));
+}
+
+}  // namespace
