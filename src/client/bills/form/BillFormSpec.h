@@ -209,6 +209,9 @@ struct LineSetSpec {
   // After a unit is chosen on a line and its price read, before the line
   // is computed.
   std::function<void(TfrmBillAbstract&, int row)> unitChosen;
+  // A line filled without a price (the line import) takes the cost of one
+  // unit of what the partner holds of the picker's custody as its price.
+  bool custodyPriceOnAdd = false;
 };
 
 // What the checks before posting look at.

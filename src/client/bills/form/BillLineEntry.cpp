@@ -216,6 +216,18 @@ void TfrmBillAbstract::GridEditValueChanged(int row, const QString& field) {
         ShowInfo(QStringLiteral("提示"), e.message(), this);
       }
     }
+  if (field.isEmpty() && LineSet().custodyPriceOnAdd && !IsReadOnly() && lines_.HasGoods(row) &&
+      lines_.Number(line::Price, row) == 0) {
+    const double rate = lines_.Number(line::Rate, row);
+    try {
+      const double cost = GetCostTotalOther(CustodyKindOf(LineSet().pickerWarehouse), lines_.Id(line::GoodsId, row),
+                                            KeyOf(roles_.partner),
+                                            Money::fromDouble(rate == 0 ? 1 : rate));
+      lines_.SetCell(line::Price, row, Value(RoundPrice(RoundTo(cost, 4))));
+    } catch (const Error& e) {
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+    }
+  }
   CalcRow(field.isEmpty() ? line::Qty : field.toLower(), row);
 }
 

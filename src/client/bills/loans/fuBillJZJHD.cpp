@@ -13,8 +13,11 @@ TfrmBillJZJHD::TfrmBillJZJHD(QWidget* parent) : TfrmBillAbstract(parent) {
 
 const BillFormSpec& TfrmBillJZJHD::Spec() const {
   static const BillFormSpec spec = [] {
-    return ConversionSpec(kBorrowToPurchase, QStringLiteral("借转进货单"), true, QStringLiteral("发货单位"), kBorrowedIn,
-                          kBorrowIn);
+    BillFormSpec s = ConversionSpec(kBorrowToPurchase, QStringLiteral("借转进货单"), true, QStringLiteral("发货单位"),
+                                    kBorrowedIn, kBorrowIn);
+    // an imported line without a price is bought at what it cost as borrowed
+    s.lineSets[0].custodyPriceOnAdd = true;
+    return s;
   }();
   return spec;
 }

@@ -175,6 +175,14 @@ TEST_F(Loans, BorrowedInGivenBackInPartTheRestBought) {
   refused(*over, "未完成 6");
   EXPECT_EQ(held("借进", goods), std::make_pair(heldQty + 6, heldValue + 36));
 
+  // a line imported without a price is proposed the borrowed cost of one unit
+  auto typed = open<TfrmBillJZJHD>(0, "202003");
+  header(*typed);
+  line(*typed, 0, 2, 0);
+  typed->GridEditValueChanged(0, QString());
+  EXPECT_EQ(typed->Lines().Number("Price", 0), 6);
+  EXPECT_EQ(typed->Lines().Number("taxTotalSum", 0), 12);
+
   auto buy = pulled<TfrmBillJZJHD>(in, "202003");
   EXPECT_EQ(buy->Lines().Number("qty", 0), 6);
   EXPECT_EQ(buy->Roles().payAccount->Caption(), "付款账户");
