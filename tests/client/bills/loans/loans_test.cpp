@@ -16,6 +16,7 @@
 #include "client/bills/loans/fuBillWWJGLLD.h"
 #include "client/bills/loans/fuBillWWJGTLD.h"
 #include "client/common/shell/IBillForm.h"
+#include "client/common/core/CoreHelpers.h"
 #include "common/Numbers.h"
 
 using namespace tovrin;
@@ -27,16 +28,7 @@ struct Loans : PurchaseFixture {
   // goods kept without batches: a stock line leaves at the warehouse's average
   void SetUp() override {
     PurchaseFixture::SetUp();
-    DataSet ds;
-    dmMain().ExecQuery("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = g.id "
-                       "WHERE g.sonnum = 0 AND g.del = 0 AND g.isPici = 0 AND u.fzdwid = 0 ORDER BY g.id",
-                       ds);
-    ASSERT_GE(ds.recordCount(), 2);
-    goods = ds.fieldByName("id").asInteger();
-    unit = ds.fieldByName("unitid").asInteger();
-    ds.next();
-    goods2 = ds.fieldByName("id").asInteger();
-    unit2 = ds.fieldByName("unitid").asInteger();
+    takeGoods("AND g.isPici = 0");
   }
   // What the partner holds of a custody kind of the goods: quantity and value.
   std::pair<double, double> held(const char* kind, qint64 g) {
@@ -296,6 +288,30 @@ TEST_F(Loans, ChoosingTheWarehouseValuesTheLinesTypedBefore) {
   const double cost = stockCost(goods, 2);
   EXPECT_EQ(lend->Lines().Number("Total", 0), cost);
   EXPECT_EQ(lend->Lines().Number("Price", 0), RoundPrice(cost / 2));
+}
+
+}  // namespace
+
+namespace {
+
+// A lend-to-sale below cost with the price warnings on: the warning comes
+// before a draft as well, and declining it keeps the document unsaved.
+TEST_F(Loans, ASaleBelowCostIsQuestionedBeforeADraft) {
+  ScriptedDialogs dialogs;
+  std::vector<int> asked;
+  SetPriceWarningDialog([&](int kind, const QString&) {
+    asked.push_back(kind);
+    return false;
+  });
+  Sys().SysOptions[2035] = true;
+  auto sale = open<TfrmBillJZXSD>(0, "202006");
+  header(*sale);
+  line(*sale, 0, 1, 0.01);
+  sale->btnBillSaveToDraftClick();
+  Sys().SysOptions[2035] = false;
+  SetPriceWarningDialog(nullptr);
+  EXPECT_EQ(sale->BillId, 0);
+  EXPECT_FALSE(asked.empty());
 }
 
 }  // namespace

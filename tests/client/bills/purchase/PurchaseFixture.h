@@ -50,19 +50,26 @@ struct PurchaseFixture : ::testing::Test {
     in.LoginDate = QDate::currentDate();
     ASSERT_TRUE(TSysLogin::Login(in));
     ASSERT_TRUE(LoadSysConfig());  // as the main window does after the login
+    takeGoods("");
     DataSet ds;
-    dmMain().ExecQuery("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = g.id "
-                       "WHERE g.sonnum = 0 AND g.del = 0 AND u.fzdwid = 0 ORDER BY g.id", ds);
+    dmMain().ExecQuery("SELECT id FROM baseWLDW WHERE sonnum = 0 ORDER BY id", ds);
+    supplier = ds.fieldByName("id").asInteger();
+    dmMain().ExecQuery("SELECT id FROM baseCK WHERE sonnum = 0 ORDER BY id", ds);
+    warehouse = ds.fieldByName("id").asInteger();
+  }
+  // The first two goods (with their base units) that meet `condition` ("AND ...").
+  void takeGoods(const char* condition) {
+    DataSet ds;
+    dmMain().ExecQuery(QString("SELECT g.id, u.id AS unitid FROM basegoods AS g JOIN baseGoodsunit AS u ON u.goodsid = "
+                               "g.id WHERE g.sonnum = 0 AND g.del = 0 AND u.fzdwid = 0 %1 ORDER BY g.id")
+                           .arg(QString::fromUtf8(condition)),
+                       ds);
     ASSERT_GE(ds.recordCount(), 2);
     goods = ds.fieldByName("id").asInteger();
     unit = ds.fieldByName("unitid").asInteger();
     ds.next();
     goods2 = ds.fieldByName("id").asInteger();
     unit2 = ds.fieldByName("unitid").asInteger();
-    dmMain().ExecQuery("SELECT id FROM baseWLDW WHERE sonnum = 0 ORDER BY id", ds);
-    supplier = ds.fieldByName("id").asInteger();
-    dmMain().ExecQuery("SELECT id FROM baseCK WHERE sonnum = 0 ORDER BY id", ds);
-    warehouse = ds.fieldByName("id").asInteger();
   }
   void TearDown() override {
     dmMain().Disconnect();
