@@ -43,15 +43,15 @@ struct Loans : PurchaseFixture {
   }
   double payable() { return number(QString("SELECT yftotal FROM baseWLDW WHERE id = %1").arg(supplier)); }
   double receivable() { return number(QString("SELECT ystotal FROM baseWLDW WHERE id = %1").arg(supplier)); }
-  // The stock cost of `qty` of the goods in the warehouse, from its stock
-  // value and quantity.
-  double stockCost(qint64 g, double qty) {
-    const double q = stock(g);
+  // The stock cost of one unit of the goods in the warehouse, from its stock
+  // value and quantity, and of `qty` units.
+  double unitCost(qint64 g) {
     const double v = number(QString("SELECT ifnull(sum(total), 0) FROM baseGoodsStock WHERE goodsid = %1 AND stockid = %2")
                                 .arg(g)
                                 .arg(warehouse));
-    return RoundMoney(v / q * qty);
+    return v / stock(g);
   }
+  double stockCost(qint64 g, double qty) { return RoundMoney(unitCost(g) * qty); }
   template <class F>
   std::unique_ptr<F> pulled(qint64 source, const char* module) {
     auto f = open<F>(0, module);
@@ -285,9 +285,10 @@ TEST_F(Loans, ChoosingTheWarehouseValuesTheLinesTypedBefore) {
   EXPECT_EQ(lend->Lines().Number("Total", 0), 0);
   lend->Roles().warehouse->SetRecord(QString::number(warehouse), "", "仓库");
   emit lend->Roles().warehouse->picked(TSelectInfo{});
-  const double cost = stockCost(goods, 2);
-  EXPECT_EQ(lend->Lines().Number("Total", 0), cost);
-  EXPECT_EQ(lend->Lines().Number("Price", 0), RoundPrice(cost / 2));
+  // the price from the unrounded cost of the two, never from the rounded amount
+  const double each = unitCost(goods);
+  EXPECT_EQ(lend->Lines().Number("Total", 0), stockCost(goods, 2));
+  EXPECT_EQ(lend->Lines().Number("Price", 0), RoundPrice(each));
 }
 
 }  // namespace
