@@ -21,6 +21,12 @@ void SetSysDataValue(sqlite3* db, const QString& name, const QString& value) {
   ins.step();
 }
 
+QString SysDataValue(sqlite3* db, const QString& name) {
+  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
+  st.bind(1, name);
+  return st.step() ? st.text(0).trimmed() : QString();
+}
+
 qint64 ToInt(const QString& text) {
   bool ok = false;
   const double d = text.trimmed().toDouble(&ok);

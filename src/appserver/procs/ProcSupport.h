@@ -21,6 +21,8 @@ FilterString Sub(const ProcContext& c, const QString& key);
 qint64 ToInt(const QString& text);
 // Writes a sysData value by its name (the row is added when missing).
 void SetSysDataValue(sqlite3* db, const QString& name, const QString& value);
+// A sysData value by its name, trimmed ("" when there is no such row).
+QString SysDataValue(sqlite3* db, const QString& name);
 // "(5,1)", "5,1", " (12, 13, 0)" -> the positive numbers in it.
 std::vector<qint64> IdList(const QString& text);
 

@@ -14,11 +14,6 @@ namespace tovrin::server::procs {
 namespace {
 
 
-QString RowValue(sqlite3* db, const QString& name) {
-  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
-  st.bind(1, name);
-  return st.step() ? st.text(0).trimmed() : QString();
-}
 
 // UserName, Gateway and (only when it changes) Password, all escaped.
 void UpSmsAccount(ProcContext& c) {
@@ -48,7 +43,7 @@ void SendSms(ProcContext& c) {
     if (st.step()) password = st.text(0);
   }
   QString reply;
-  const bool sent = sms::Send(RowValue(db, sms::kGatewayRow), RowValue(db, sms::kUserRow), password, mobile,
+  const bool sent = sms::Send(SysDataValue(db, sms::kGatewayRow), SysDataValue(db, sms::kUserRow), password, mobile,
                               c.input().escaped(QStringLiteral("message")), reply);
   if (!sent) {
     const QString why = XmlChildText(reply, QStringLiteral("errordescription")).trimmed();

@@ -40,26 +40,10 @@ const Decimal kDecimals[] = {
     {"pricedot", "fnFloatToPrice"}, {"taxdot", ""}, {"totaldot", "fnFloatToTotal"}, {"qtydot", "fnFloatToQty"}, {"discountdot", ""},
 };
 
-void PutData(sqlite3* db, const QString& name, const QString& value) {
-  Statement up(db, QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
-  up.bind(1, name).bind(2, value);
-  up.step();
-  if (sqlite3_changes(db) > 0) return;
-  Statement ins(db, QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
-  ins.bind(1, name).bind(2, value);
-  ins.step();
-}
-
-QString DataValue(sqlite3* db, const QString& name) {
-  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
-  st.bind(1, name);
-  return st.step() ? st.text(0).trimmed() : QString();
-}
-
 void UpSysConf(ProcContext& c) {
   if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("500401"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
   // checks first: nothing is written when one fails
-  const bool opened = ToInt(DataValue(c.db(), QStringLiteral("isOpen"))) == 1;
+  const bool opened = ToInt(SysDataValue(c.db(), QStringLiteral("isOpen"))) == 1;
   std::vector<std::pair<const Decimal*, int>> decimals;
   for (const Decimal& d : kDecimals) {
     const QString given = c.param(QString::fromLatin1(d.key)).trimmed();
@@ -67,7 +51,7 @@ void UpSysConf(ProcContext& c) {
     bool ok = false;
     const int v = given.toInt(&ok);
     if (!ok || v < 0 || v > 8) throw Error(QStringLiteral("小数位数[%1]必须在 0 到 8 之间").arg(given));
-    const QString now = DataValue(c.db(), QString::fromLatin1(d.key));
+    const QString now = SysDataValue(c.db(), QString::fromLatin1(d.key));
     if (opened && !now.isEmpty() && v < now.toInt()) throw Error(QStringLiteral("系统已经开账，不能缩短小数位数！"));
     decimals.push_back({&d, v});
   }
@@ -83,12 +67,12 @@ void UpSysConf(ProcContext& c) {
 
   for (const Company& k : kCompany)
     if (c.input().contains(QString::fromLatin1(k.key)))
-      PutData(c.db(), QString::fromUtf8(k.row), unescapeValue(c.param(QString::fromLatin1(k.key))).trimmed());
+      SetSysDataValue(c.db(), QString::fromUtf8(k.row), unescapeValue(c.param(QString::fromLatin1(k.key))).trimmed());
   for (qint64 i = 1; i <= n; ++i)
-    PutData(c.db(), unescapeValue(c.param(QStringLiteral("Name%1").arg(i))).trimmed(),
+    SetSysDataValue(c.db(), unescapeValue(c.param(QStringLiteral("Name%1").arg(i))).trimmed(),
             unescapeValue(c.param(QStringLiteral("DefValue%1").arg(i))).trimmed());
   for (const auto& [d, v] : decimals) {
-    PutData(c.db(), QString::fromLatin1(d->key), QString::number(v));
+    SetSysDataValue(c.db(), QString::fromLatin1(d->key), QString::number(v));
     if (!*d->function) continue;
     Statement fn(c.db(), QStringLiteral("INSERT OR REPLACE INTO sysFnConf(name, ivalue) VALUES(?1, ?2)"));
     fn.bind(1, QString::fromLatin1(d->function)).bind(2, V(v));
