@@ -47,8 +47,8 @@ const EntrySpec& ContractPriceEntry() {
     s.kind = QStringLiteral("HeTong");
     s.features = kFeatures;
     s.header = {PickerEditor(Role::Partner, "eddw", QStringLiteral("签约单位"), "wldw_id", "wldw_Name", "wldw", 0, 0),
-                HeaderTextEditor(Role::None, "edname", QStringLiteral("合同名称"), "", 0, 1),
-                HeaderTextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2), HeaderCustomTexts(3, 0)};
+                TextEditor(Role::None, "edname", QStringLiteral("合同名称"), "", 0, 1),
+                TextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2), HeaderCustomTexts(3, 0)};
     s.columns = [](int) {
       return Join({GoodsAndUnit(0), {Col(QStringLiteral("[%NUM%P%Cost%]合同进价"), "buyPrice", 1, true, 100),
                                      Col(QStringLiteral("[%NUM%P%]合同售价"), "salePrice", 1, true, 120)}});
@@ -93,8 +93,8 @@ const EntrySpec& ContractArchiveEntry() {
     s.features = kFeatures;
     s.header = {PickerEditor(Role::Partner, "eddw", QStringLiteral("签约单位"), "wldw_id", "wldw_Name", "wldw", 0, 0),
                 PickerEditor(Role::None, "edjsr", QStringLiteral("经手人"), "jsr_id", "jsr_Name", "zhiyuan", 0, 1),
-                HeaderTextEditor(Role::None, "edname", QStringLiteral("合同名称"), "", 0, 2),
-                HeaderTextEditor(Role::Summary, "edbeizhu", QStringLiteral("备注"), "summery", 1, 0), HeaderCustomTexts(3, 0)};
+                TextEditor(Role::None, "edname", QStringLiteral("合同名称"), "", 0, 2),
+                TextEditor(Role::Summary, "edbeizhu", QStringLiteral("备注"), "summery", 1, 0), HeaderCustomTexts(3, 0)};
     s.columns = [](int) {
       Cols c = Join({GoodsAndUnit(1), {Col(QStringLiteral("[%NUM%SUM%Q%]数量"), "qty", 1, true, 120),
                                        Col(QStringLiteral("[%NUM%P%]单价"), "price", 1, true, 100),
@@ -220,11 +220,11 @@ const EntrySpec& PromotionEntry() {
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft};
     HeaderEditor partner = PickerEditor(Role::None, "eddw", QStringLiteral("促销客户"), "wldw_id", "wldw_Name", "wldw", 0, 0);
     s.header = {partner,
-                HeaderTextEditor(Role::None, "edname", QStringLiteral("促销名称"), "", 0, 1),
+                TextEditor(Role::None, "edname", QStringLiteral("促销名称"), "", 0, 1),
                 ComboEditor("cbCXFS", QStringLiteral("促销方式"), "", {kGiftMode, kPriceMode}, 0, 2),
                 HeaderDateEditor("edBeginDate", QStringLiteral("开始日期"), 1, 0),
                 HeaderDateEditor("edEndDate", QStringLiteral("结束日期"), 1, 1),
-                HeaderTextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注信息"), "summery", 1, 2),
+                TextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注信息"), "summery", 1, 2),
                 HeaderCustomTexts(3, 0)};
     s.columns = PromotionColumns;
     s.modeCombo = QStringLiteral("cbCXFS");
@@ -260,7 +260,7 @@ const EntrySpec& CashRewardEntry() {
     s.kind = QStringLiteral("XianJinJiangLi");
     s.features = kFeatures;
     s.header = {HeaderDateEditor("edBeginDate", QStringLiteral("开始日期"), 0, 0), HeaderDateEditor("edEndDate", QStringLiteral("结束日期"), 0, 1),
-                HeaderTextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2),
+                TextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2),
                 ButtonEditor("btnaddwldw", QStringLiteral("选择单位"), 0, 0,
                              [](TfrmBillAbstract& f) { static_cast<TfrmEntryEditor&>(f).AddPartners(); }),
                 ButtonEditor("btndelwldw", QStringLiteral("移除单位"), 0, 1,

@@ -87,8 +87,7 @@ HeaderEditor TextEditor(Role role, const char* name, const QString& caption, con
 HeaderEditor ComboEditor(const char* name, const QString& caption, const char* field, const QStringList& items, int row,
                          int col);
 HeaderEditor LabelEditor(const char* name, int row, int col, bool lower = true);
-// A text editor (its field also its display field), a date editor and the ten hidden custom texts.
-HeaderEditor HeaderTextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col);
+// A date editor and the ten hidden custom texts.
 HeaderEditor HeaderDateEditor(const char* name, const QString& caption, int row, int col);
 HeaderEditor HeaderCustomTexts(int row, int col);
 // A push button of the lower panel at (row, col).

@@ -55,10 +55,6 @@ HeaderEditor PickerEditor(Role role, const char* name, const QString& caption, c
   return Editor(Kind::Picker, role, name, caption, field, display, picker, row, col, lower, add);
 }
 
-HeaderEditor HeaderTextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col) {
-  return Editor(Kind::Text, role, name, caption, field, field, "", row, col);
-}
-
 HeaderEditor HeaderDateEditor(const char* name, const QString& caption, int row, int col) {
   return Editor(Kind::Date, Role::None, name, caption, "", "", "", row, col);
 }
