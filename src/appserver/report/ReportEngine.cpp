@@ -593,6 +593,7 @@ QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input
   lineConditions(w, spec.types, input, operatorId, spec.choices, Source::Lines, spec.tokens);
   if (!spec.documentKey.isEmpty())
     w.add(QStringLiteral("a.id = ?"), {V(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(spec.documentKey)))});
+  if (!spec.lineCondition.isEmpty()) w.add(spec.lineCondition);
   const QString sign = signExpr(spec.types);
   const QString stock = spec.warehouseExpr.isEmpty() ? lineExpr(Dimension::Warehouse) : spec.warehouseExpr;
   if (spec.perDocument) return runDocumentLedger(db, spec, w, sign, stock);

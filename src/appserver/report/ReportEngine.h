@@ -165,6 +165,7 @@ struct LedgerSpec {
   // A filter key naming the one document whose lines are listed
   // (";bill_id=N"; none or 0: no document).
   QString documentKey;
+  QString lineCondition;           // over l and a: only these lines are listed (empty: all)
 };
 
 // A ledger whose measures give every figure (no split quantity columns);

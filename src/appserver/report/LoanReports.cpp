@@ -1,0 +1,225 @@
+// The report procedures over goods borrowed from partners, lent to them and
+// sent to outside processors, each a declaration for the report engine:
+// what a partner holds now per goods (from the custody stock that posting
+// keeps per partner and kind), the statistics of one loan document type,
+// the ledgers of the loan lines, and the outsourced-processing queries
+// answered by P_JXC_Get_WWJG per QueryType.
+#include "appserver/report/LoanReports.h"
+
+#include <vector>
+
+#include "appserver/ProcRegistry.h"
+#include "appserver/procs/ProcSupport.h"
+#include "appserver/report/ReportEngine.h"
+#include "common/Error.h"
+
+namespace tovrin::server::report {
+
+namespace {
+
+constexpr int kBorrowIn = 35, kBorrowReturn = 36, kBorrowToPurchase = 37;
+constexpr int kLendOut = 38, kLendReturn = 39, kLendToSale = 40;
+constexpr int kMaterialIssue = 53, kMaterialReturn = 54, kCompletion = 55;
+
+Measure Quotient(const char* name, const char* num, const char* den) {
+  return QuotientMeasure(QString::fromLatin1(name), QString::fromLatin1(num), QString::fromLatin1(den));
+}
+
+// ---------------------------------------------------------------- custody
+// At a processor: the issue adds what it took out of stock (its cost), the
+// material return and the materials a completion used (stored negated)
+// take away at their stored value; the completion's finished goods were
+// never out.
+const std::vector<TypeSign> kProcessorMoves = {{kMaterialIssue, 1}, {kMaterialReturn, -1}, {kCompletion, 1}};
+const QString kMaterialsOnly = QStringLiteral("NOT (a.djType = 55 AND l.itype <> 0)");
+// The value of a line: what the issue took out of stock (its cost, else its
+// amount), as signed as the line's quantity; the others' amounts as stored.
+const QString kCustodyValue = QStringLiteral(
+    "CASE WHEN a.djType = 53 THEN (CASE WHEN l.BaseQty < 0 THEN -1 ELSE 1 END) * (CASE WHEN abs(ifnull(l.costtotal, 0)) "
+    "> 0.00005 THEN abs(l.costtotal) ELSE abs(l.Total) END) ELSE l.Total END");
+
+// What the partners of the request's wldwStr (";id=N;issub=1": N and its
+// subtree; none or 0: all) hold of a custody kind now, as stock moves of no
+// warehouse for the engine.
+QString HeldSource(const char* itype, const ParamList& input, const QString& operatorId) {
+  QString sql = QStringLiteral(
+                    "SELECT o.goodsid AS goodsid, 0 AS stockid, '' AS date, '' AS kind, o.qty AS qty, o.total AS total, 0 AS "
+                    "fdwqty FROM baseOtherStock AS o WHERE o.itype = '%1'")
+                    .arg(QString::fromUtf8(itype));
+  const FilterString partner(input.value(QStringLiteral("wldwStr")));
+  const qint64 id = procs::ToInt(partner.value(QStringLiteral("id")));
+  if (id > 0)
+    sql += partner.value(QStringLiteral("issub")) == QLatin1String("1")
+               ? QStringLiteral(" AND o.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = %1 AND %2)")
+                     .arg(id)
+                     .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc")))
+               : QStringLiteral(" AND o.wldw_id = %1").arg(id);
+  const QString allowed = procs::AllowedBy(QStringLiteral("baseWLDWPurview"), QStringLiteral("o.wldw_id"), operatorId);
+  if (!allowed.isEmpty()) sql += QStringLiteral(" AND ") + allowed;
+  return sql;
+}
+
+// Per goods class or goods: the quantity, amount and average price a
+// partner (or all) holds of a custody kind.
+QByteArray Held(ProcContext& c, const char* proc, const char* itype) {
+  StatsSpec s;
+  s.proc = QString::fromLatin1(proc);
+  s.dimension = Dimension::Goods;
+  s.source = Source::StockFlow;
+  s.stockSource = HeldSource(itype, c.input(), c.operatorId());
+  s.lineCondition = QStringLiteral("ifnull(g.sptype, 0) = 0");
+  s.measures = {{QStringLiteral("qty"), QStringLiteral("f.qty")}, {QStringLiteral("Total"), QStringLiteral("f.total")},
+                Quotient("Price", "Total", "qty")};
+  s.filterMeasure = QStringLiteral("qty");
+  ParamList now = c.input();  // what is held now: no dates
+  now.remove(QStringLiteral("BeginDate"));
+  now.remove(QStringLiteral("EndDate"));
+  return RunStats(c.db(), s, now, c.operatorId());
+}
+
+// ---------------------------------------------------------------- loan documents
+// The statistics of one loan document type per goods class or goods: the
+// quantity, the amount (after discount on the conversions) and its average.
+StatsSpec LoanDocStats(const char* proc, int type) {
+  StatsSpec s;
+  s.proc = QString::fromLatin1(proc);
+  s.dimension = Dimension::Goods;
+  s.types = {{type, 1}};
+  const bool conversion = type == kBorrowToPurchase || type == kLendToSale;
+  s.measures = {{QStringLiteral("Qty"), QStringLiteral("l.qty")},
+                {QStringLiteral("total"), conversion ? QStringLiteral("l.discounttotal") : QStringLiteral("l.Total")},
+                Quotient("price", "total", "Qty")};
+  return s;
+}
+
+const std::vector<StatsSpec>& LoanDocProcs() {
+  static const std::vector<StatsSpec> specs = {
+      LoanDocStats("PX_Get_JJDTJ", kBorrowIn),   LoanDocStats("PX_Get_JJHCDTJ", kBorrowReturn),
+      LoanDocStats("PX_Get_JZJHDTJ", kBorrowToPurchase), LoanDocStats("PX_Get_JCDTJ", kLendOut),
+      LoanDocStats("PX_Get_JCHHDTJ", kLendReturn), LoanDocStats("PX_Get_JZXSDTJ", kLendToSale)};
+  return specs;
+}
+
+QString CaptionField() {
+  return QStringLiteral("ifnull(nullif(a.dj_Caption, ''), %1) AS dj_Caption").arg(TypeCaptions(QStringLiteral("a.djType")));
+}
+
+// The loan lines of a goods: what the loan added (增加数量) and what its
+// returns and conversions took back (减少数量, negative).
+LedgerSpec LoanLedger(const char* proc, int out, int back, int converted) {
+  LedgerSpec l;
+  l.proc = QString::fromLatin1(proc);
+  l.types = {{out, 1}, {back, -1}, {converted, -1}};
+  l.fields = {CaptionField()};
+  return l;
+}
+
+const std::vector<LedgerSpec>& LoanLedgerProcs() {
+  static const std::vector<LedgerSpec> specs = {
+      LoanLedger("PX_Get_SPJJMX", kBorrowIn, kBorrowReturn, kBorrowToPurchase),
+      LoanLedger("PX_Get_SPJCMX", kLendOut, kLendReturn, kLendToSale)};
+  return specs;
+}
+
+// ---------------------------------------------------------------- outsourced processing
+// 委外领料查询: the materials issued less those returned, per goods class or goods.
+const StatsSpec& IssuedSpec() {
+  static const StatsSpec s = [] {
+    StatsSpec d;
+    d.proc = QStringLiteral("P_JXC_Get_WWJG");
+    d.dimension = Dimension::Goods;
+    d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
+    d.measures = {{QStringLiteral("qty"), QStringLiteral("l.qty")}, {QStringLiteral("Total"), QStringLiteral("l.Total")},
+                  Quotient("Price", "Total", "qty")};
+    d.filterMeasure = QStringLiteral("qty");
+    return d;
+  }();
+  return s;
+}
+
+// 委外完工商品查询: the finished lines of the completions with the
+// processing fee and the value they came in at (amount + fee).
+const LedgerSpec& FinishedSpec() {
+  static const LedgerSpec s = [] {
+    LedgerSpec d = FiguresLedger("P_JXC_Get_WWJG", {{kCompletion, 1}});
+    d.lineCondition = QStringLiteral("l.itype <> 0");
+    const QString received = QStringLiteral("(l.Total + ifnull(l.yftotal, 0))");
+    d.measures = {{QStringLiteral("qty"), QStringLiteral("l.qty")},
+                  {QStringLiteral("Total"), QStringLiteral("l.Total")},
+                  {QStringLiteral("yfTotal"), QStringLiteral("ifnull(l.yftotal, 0)")},
+                  {QStringLiteral("costTotal"), received},
+                  UnsignedMeasure(QStringLiteral("costPrice"),
+                                  QStringLiteral("CASE WHEN l.qty <> 0 THEN abs(%1 / l.qty) ELSE 0 END").arg(received))};
+    d.fields = {CaptionField()};
+    return d;
+  }();
+  return s;
+}
+
+// 委外领料明细账本: the issue and return lines of a goods.
+const LedgerSpec& IssueLedgerSpec() {
+  static const LedgerSpec s = [] {
+    LedgerSpec d;
+    d.proc = QStringLiteral("P_JXC_Get_WWJG");
+    d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
+    d.measures = {{QStringLiteral("total"), QStringLiteral("l.Total")}};
+    d.fields = {CaptionField()};
+    return d;
+  }();
+  return s;
+}
+
+// 委外库存明细账本: the moves of a goods at a processor, what came in
+// (rkqty) and what went out (ckqty, positive) in base units, and the signed
+// value; the client runs the balance on from the opening (fnGetInitStockGoods
+// 'wwqty'/'wwtotal', over the same moves).
+const LedgerSpec& ProcessorLedgerSpec() {
+  static const LedgerSpec s = [] {
+    LedgerSpec d = FiguresLedger("P_JXC_Get_WWJG", kProcessorMoves);
+    d.lineCondition = kMaterialsOnly;
+    const QString moved = LineSign(kProcessorMoves) + QStringLiteral(" * l.BaseQty");
+    d.measures = {UnsignedMeasure(QStringLiteral("rkqty"), QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(moved)),
+                  UnsignedMeasure(QStringLiteral("ckqty"), QStringLiteral("CASE WHEN %1 < 0 THEN -(%1) ELSE 0 END").arg(moved)),
+                  {QStringLiteral("total"), kCustodyValue},
+                  UnsignedMeasure(QStringLiteral("price"),
+                                  QStringLiteral("CASE WHEN l.BaseQty <> 0 THEN abs((%1) / l.BaseQty) ELSE 0 END").arg(kCustodyValue))};
+    d.fields = {CaptionField()};
+    return d;
+  }();
+  return s;
+}
+
+void Processing(ProcContext& c) {
+  const QString q = c.param(QStringLiteral("QueryType")).toUpper();
+  if (q == QLatin1String("WWKCCX")) return c.setPacket(Held(c, "P_JXC_Get_WWJG", "委外"));
+  if (q == QLatin1String("WWLLCX")) return c.setPacket(RunStats(c.db(), IssuedSpec(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWWGCX")) return c.setPacket(RunLedger(c.db(), FinishedSpec(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWKCMX")) return c.setPacket(RunLedger(c.db(), ProcessorLedgerSpec(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWLLMXZB")) return c.setPacket(RunLedger(c.db(), IssueLedgerSpec(), c.input(), c.operatorId()));
+  throw Error(QStringLiteral("未知的查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
+}
+
+const bool kRegistered = [] {
+  ProcRegistry& r = ProcRegistry::instance();
+  r.add(QStringLiteral("PX_Get_JJSPCX"), [](ProcContext& c) { c.setPacket(Held(c, "PX_Get_JJSPCX", "借进")); });
+  r.add(QStringLiteral("PX_Get_JCSPCX"), [](ProcContext& c) { c.setPacket(Held(c, "PX_Get_JCSPCX", "借出")); });
+  for (const StatsSpec& s : LoanDocProcs())
+    r.add(s.proc, [&s](ProcContext& c) { c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId())); });
+  for (const LedgerSpec& s : LoanLedgerProcs())
+    r.add(s.proc, [&s](ProcContext& c) { c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId())); });
+  r.add(QStringLiteral("P_JXC_Get_WWJG"), &Processing);
+  return true;
+}();
+
+}  // namespace
+
+QString CustodyMovesSql(const QString& flowKind) {
+  if (flowKind.compare(QLatin1String("ww"), Qt::CaseInsensitive) != 0) return {};
+  const QString sign = LineSign(kProcessorMoves);
+  return QStringLiteral(
+             "SELECT a.date AS date, l.goodsid AS goodsid, a.wldw_id AS wldw_id, %1 * l.BaseQty AS qty, %1 * (%2) AS total "
+             "FROM djList AS l JOIN djindex AS a ON a.id = l.id WHERE a.dj_state = 2 AND a.djType IN (53, 54, 55) AND %3")
+      .arg(sign, kCustodyValue, kMaterialsOnly);
+}
+
+}  // namespace tovrin::server::report
