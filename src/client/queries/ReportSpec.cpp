@@ -38,9 +38,15 @@ FilterResult InitialFilter() {
   return r;
 }
 
+QString KeyOrZero(const QString& key) { return key.trimmed().isEmpty() ? QStringLiteral("0") : key.trimmed(); }
+
 QString PickerFragment(const QString& key) {
-  const QString k = key.trimmed().isEmpty() ? QStringLiteral("0") : key.trimmed();
-  return QStringLiteral(";id=") + escapeValue(k) + QStringLiteral(";issub=1;Other=1");
+  return QStringLiteral(";id=") + escapeValue(KeyOrZero(key)) + QStringLiteral(";issub=1;Other=1");
+}
+
+QString DayAfter(const QString& date) {
+  const QDate d = QDate::fromString(date, QStringLiteral("yyyy-MM-dd"));
+  return d.isValid() ? d.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString DocTypeList(const std::vector<int>& ticked) {
@@ -197,6 +203,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   if (page.filter.yearOnly) f += QStringLiteral(";year=%1").arg(filter.year);
   if (page.group) f += QStringLiteral(";agroupid=%1").arg(members.groupId);
   if (page.filter.comparison) f += QStringLiteral(";BeginDate_=") + filter.begin_ + QStringLiteral(";EndDate_=") + filter.end_;
+  if (!page.filter.dayAfterEndToken.isEmpty()) f += page.filter.dayAfterEndToken + DayAfter(filter.end);
   p.setValue(QStringLiteral("filter"), f);
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
@@ -206,6 +213,8 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
     }
     if (page.group && d == page.group->members)
       return op + QStringLiteral(";selectid=") + members.listText + QStringLiteral(";isSub=1");
+    if (page.stripPicker.on() && d == page.stripPicker.dim)
+      return op + QStringLiteral(";id=") + escapeValue(KeyOrZero(dialog.keys[int(d)])) + QStringLiteral(";issub=1");
     return op + filter.fragment(d);
   };
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, dimKey(d));
@@ -305,6 +314,22 @@ std::vector<RunningBalance> RunningBalances(Money openingQty, Money openingAmoun
     out.push_back(b);
   }
   return out;
+}
+
+std::vector<RunningBalance> RunningBalances(const RunningBalance& opening, const std::vector<std::pair<Money, Money>>& moves,
+                                            const std::vector<Money>& costs) {
+  std::vector<RunningBalance> out = RunningBalances(opening.qty, opening.amount, moves);
+  Money cost = opening.cost;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i < costs.size()) cost += costs[i];
+    out[i].cost = cost;
+  }
+  return out;
+}
+
+std::pair<std::optional<Money>, std::optional<Money>> SplitBySign(Money amount) {
+  if (amount > Money()) return {amount, std::nullopt};
+  return {std::nullopt, -amount};
 }
 
 QString ComboCaption(const StatsDecl& page) {

@@ -12,8 +12,8 @@
 // - exit and back: one rule for every page: in list mode, or at level 0,
 //   the exit button closes the page; below level 0 it goes up one level (an
 //   empty level included), as its caption "返回(&C)" says;
-// - an empty picker sends ";id=0;issub=1;Other=1" (a button editor's key is
-//   "0" when empty), never ";id=;issub=1;Other=1";
+// - an empty picker, of the dialog or of the strip, sends its key as "0"
+//   (";id=0;issub=1;Other=1", ";id=0;issub=1"; KeyOrZero), never ";id=;...";
 // - the ledger keeps the opener's last list with the row's dimension key
 //   replaced, and every query sends that list plus its own QueryType and
 //   filter; what the server returns is never sent back;
@@ -118,6 +118,9 @@ struct FilterDecl {
   // A second date range "对比时间段" (not checked), sent in filter as
   // ";BeginDate_=" and ";EndDate_=".
   bool comparison = false;
+  // A token sent in filter with the day after the end date ("yyyy-MM-dd"),
+  // the bound the stock at that date is read before (";Date="); none: not sent.
+  QString dayAfterEndToken;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -214,19 +217,27 @@ struct GroupDecl;  // SelectionGroups.h
 // A ledger's opening and running balance: the balances before the begin
 // date come from the server's stock balance function in one statement, one
 // call per key; then, line by line in the order sent, the running quantity
-// takes the line's quantities and the running amount its amount (both as
-// signed by the server), and the average is amount / quantity in four
-// decimals where the quantity is not 0.
+// takes the line's quantities, the running amount its amount and the
+// running cost its cost (all as signed by the server), and the average is
+// amount / quantity in four decimals where the quantity is not 0.
 struct LedgerBalance {
-  QStringList openingKeys;   // the function's keys: quantity, amount ("qty", "total"); none: no balance
+  QStringList openingKeys;   // the function's keys: quantity, amount and cost ("qty", "total", "Costtotal"); none: no balance
   Dim scope = Dim::Warehouse;  // whose id is the function's last argument (0: all)
+  bool perGoods = true;      // the goods id of the kept GoodsStr is the function's goods (else 0: a partner's balance)
   QStringList qtyFields;     // the line's signed quantities ("Qty", "Qty_")
   QStringList outQtyFields;  // quantities the line takes out, as positive figures ("ckqty")
   QString amountField;       // the line's signed amount ("costtotal")
   QString stockQty = QStringLiteral("stockqty");      // the running quantity's column
   QString stockTotal = QStringLiteral("stocktotal");  // the running amount's column
   QString stockPrice;        // the average's column (none: no average)
+  QString costField;         // the line's signed cost ("costTotal"; none: no running cost)
+  QString stockCost = QStringLiteral("StockCostTotal");  // the running cost's column
+  // The line's amount split by its sign: above 0 into `increase`, else its
+  // absolute value into `decrease` (0 too); none: not split. With
+  // stockTotal the amount field itself, the cell then shows the balance.
+  QString increase, decrease;
   QString openingCaption = QStringLiteral("此前余量：");  // the strip label lbQty
+  bool openingShowsAmount = false;  // lbQty shows the opening amount (a partner's "此前余额：")
   QString amountCaption;     // the opening amount's strip label lbye, shown with the cost right (none: not shown)
   bool on() const { return !openingKeys.isEmpty(); }
 };
@@ -382,6 +393,20 @@ struct StatsDecl {
   ServerColumns accountColumns;  // columns from the server after `columns`
   // A member row's drill-down that also gets the page's conditions (instead of openMember).
   std::function<void(qint64 id, const QString& name, const FilterResult& filter)> openMemberFiltered;
+  // A picker of the strip ("单位全名") that scopes the page: its key (the
+  // FilterResult's key of its dimension, "0" when none) travels in that
+  // dimension's key as ";czy_id=" + operator + ";id=" + key + ";issub=1";
+  // a choice queries again. It shows the dimension's "全部..." text while
+  // its key is not a positive number.
+  struct StripPicker {
+    QString name;            // "eddw"
+    QString caption;         // "单位全名"
+    Dim dim = Dim::Partner;
+    bool classChoice = false;  // "选中一类" besides "全选" and "选中(&S)"
+    bool on() const { return !name.isEmpty(); }
+  } stripPicker;
+  // The ledger's title label (its layout key and print title) when this page opens it; empty: its own title.
+  QString ledgerTitle;
 };
 
 // The members of the group a member-band page queries.
@@ -434,10 +459,22 @@ QString OpeningBalanceSql(const LedgerBalance& balance, const QString& begin, qi
 struct RunningBalance {
   Money qty, amount;
   std::optional<Money> price;
+  Money cost;
 };
 // The balances line by line: each move is the line's (quantity, amount).
 std::vector<RunningBalance> RunningBalances(Money openingQty, Money openingAmount,
                                             const std::vector<std::pair<Money, Money>>& moves);
+// The same with a running cost: each line's cost adds to the opening cost.
+std::vector<RunningBalance> RunningBalances(const RunningBalance& opening, const std::vector<std::pair<Money, Money>>& moves,
+                                            const std::vector<Money>& costs);
+// A line's amount split by its sign: (increase, decrease), the decrease
+// without sign; a zero amount is a decrease of 0; the other cell is none.
+std::pair<std::optional<Money>, std::optional<Money>> SplitBySign(Money amount);
+
+// The day after a "yyyy-MM-dd" date, as "yyyy-MM-dd" (empty for no date).
+QString DayAfter(const QString& date);
+// The text of a key that names a record: the key, "0" when empty or blank.
+QString KeyOrZero(const QString& key);
 
 // The texts of the quantity (or amount) combo.
 QString ComboCaption(const StatsDecl& page);

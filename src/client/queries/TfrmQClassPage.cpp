@@ -1,5 +1,7 @@
 #include "client/queries/TfrmQClassPage.h"
 
+#include "client/common/picker/SelectBase.h"
+
 #include <QAction>
 #include <algorithm>
 #include <QHBoxLayout>
@@ -35,6 +37,26 @@ void TfrmQClassPage::FormKeyUp(QKeyEvent* e) {
 
 void TfrmQClassPage::focusQuickFind() {
   if (quickFind_ && quickFind_->isVisible() && quickFind_->isEnabled()) quickFind_->lineEdit()->setFocus();
+}
+
+ThjLabeledButtonEdit* TfrmQClassPage::AddScopePicker(const QString& name, const QString& caption, const QString& kind,
+                                                     const QString& allText, const SelectBaseFlags& flags) {
+  auto* picker = new ThjLabeledButtonEdit(panBillTitle());
+  picker->setObjectName(name);
+  picker->SetCaption(caption);
+  picker->SetUProperties(kind);
+  picker->SetButtonHandler([this, picker, kind, allText, flags](int) {
+    if (picker->ReadOnly()) return;
+    const QString typed = picker->Text();
+    const QString filter = typed == picker->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
+    TSelectInfo info;
+    if (!SelectBase(kind, info, filter, flags, this)) return;
+    picker->SetKeyText(info.id);
+    picker->SetDisplayText(info.id.toLongLong() > 0 ? info.name : allText);
+    Requery();
+  });
+  strip()->addWidget(picker);
+  return picker;
 }
 
 void TfrmQClassPage::AddQuickFind(const QString& caption) {

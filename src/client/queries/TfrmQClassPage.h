@@ -8,6 +8,7 @@
 
 namespace tovrin {
 class ThjLabeledButtonEdit;
+struct SelectBaseFlags;
 }
 
 namespace tovrin::queries {
@@ -32,6 +33,13 @@ class TfrmQClassPage : public TfrmQPage {
   void FormActivate() override;
   void FormKeyUp(QKeyEvent* e) override;
 
+  // A picker of the title strip that scopes the page (a partner, a
+  // warehouse): its button opens the base-data choice of `kind` with the
+  // typed text (none when it shows the chosen name or a "全部" text); a
+  // choice takes the id as key, the name (allText for no record) as text,
+  // and asks again.
+  ThjLabeledButtonEdit* AddScopePicker(const QString& name, const QString& caption, const QString& kind,
+                                       const QString& allText, const SelectBaseFlags& flags);
   // The quick-find box in the title strip, captioned.
   void AddQuickFind(const QString& caption);
   // The hidden key columns of the levels and the dimension's own columns in a band.

@@ -108,11 +108,11 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
   }
   const int focused = GetFocusedRow();
-  Money openingQty, openingAmount;
+  Money openingQty, openingAmount, openingCost;
   if (decl_.balance.on()) {
     DataSet opening;
     try {
-      dmMain().ExecQuery(OpeningBalanceSql(decl_.balance, begin_, ScopeId(base_, Dim::Goods),
+      dmMain().ExecQuery(OpeningBalanceSql(decl_.balance, begin_, decl_.balance.perGoods ? ScopeId(base_, Dim::Goods) : 0,
                                            ScopeId(base_, decl_.balance.scope)),
                          opening);
     } catch (const Error& e) {
@@ -123,10 +123,14 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
       ShowInfo(QStringLiteral("提示"), e.message(), this);
       return false;
     }
-    const int fq = opening.fieldIndex(QStringLiteral("qty")), ft = opening.fieldIndex(QStringLiteral("total"));
+    const int fq = opening.fieldIndex(QStringLiteral("qty")), ft = opening.fieldIndex(QStringLiteral("total")),
+              fc = opening.fieldIndex(QStringLiteral("Costtotal"));
     if (!opening.isEmpty() && fq >= 0) openingQty = Money::fromDouble(opening.cell(0, fq).toDouble());
     if (!opening.isEmpty() && ft >= 0) openingAmount = Money::fromDouble(opening.cell(0, ft).toDouble());
-    SetLabelText(QStringLiteral("lbQty"), openingQty.toString(4).remove(QRegularExpression("\\.?0+$")));
+    if (!opening.isEmpty() && fc >= 0) openingCost = Money::fromDouble(opening.cell(0, fc).toDouble());
+    SetLabelText(QStringLiteral("lbQty"), (decl_.balance.openingShowsAmount ? openingAmount : openingQty)
+                                              .toString(4)
+                                              .remove(QRegularExpression("\\.?0+$")));
     if (Label(QStringLiteral("lbye")))
       SetLabelText(QStringLiteral("lbye"), openingAmount.toString(4).remove(QRegularExpression("\\.?0+$")));
   }
@@ -134,31 +138,40 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
   if (!Fetch(decl_.proc, Params())) return false;
   if (decl_.derivePrices && !decl_.keepsFilter) DeriveRows();
   DeriveRowFigures(decl_.rowFigures);
-  if (decl_.balance.on()) WriteBalances(openingQty, openingAmount);
+  if (decl_.balance.on()) WriteBalances({openingQty, openingAmount, std::nullopt, openingCost});
   if (focused >= 0) SetFocusedRow(focused);
   return true;
 }
 
-void TfrmQLedger::WriteBalances(Money openingQty, Money openingAmount) {
+void TfrmQLedger::WriteBalances(const RunningBalance& opening) {
   const LedgerBalance& b = decl_.balance;
   auto money = [this](const QString& field, int row) {
     return HasColumn(field) ? Money::fromDouble(GetCellValue(field, row).toDouble()) : Money();
   };
   std::vector<std::pair<Money, Money>> moves;
+  std::vector<Money> costs;
   moves.reserve(size_t(RowCount()));
   for (int row = 0; row < RowCount(); ++row) {
     Money qty;
     for (const QString& f : b.qtyFields) qty += money(f, row);
     for (const QString& f : b.outQtyFields) qty -= money(f, row);
     moves.emplace_back(qty, money(b.amountField, row));
+    costs.push_back(b.costField.isEmpty() ? Money() : money(b.costField, row));
   }
-  const std::vector<RunningBalance> balances = RunningBalances(openingQty, openingAmount, moves);
+  const std::vector<RunningBalance> balances = RunningBalances(opening, moves, costs);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   for (int row = 0; row < RowCount(); ++row) {
     const RunningBalance& r = balances[size_t(row)];
+    if (!b.increase.isEmpty()) {
+      // read before the amount's own cell may take the balance
+      const auto [up, down] = SplitBySign(moves[size_t(row)].second);
+      if (up && HasColumn(b.increase)) SetCellValue(b.increase, row, Value(up->toDouble()));
+      if (down && HasColumn(b.decrease)) SetCellValue(b.decrease, row, Value(down->toDouble()));
+    }
     if (HasColumn(b.stockQty)) SetCellValue(b.stockQty, row, Value(r.qty.toDouble()));
     if (HasColumn(b.stockTotal)) SetCellValue(b.stockTotal, row, Value(r.amount.toDouble()));
+    if (!b.costField.isEmpty() && HasColumn(b.stockCost)) SetCellValue(b.stockCost, row, Value(r.cost.toDouble()));
     if (r.price && !b.stockPrice.isEmpty() && HasColumn(b.stockPrice))
       SetCellValue(b.stockPrice, row, Value(r.price->toDouble()));
   }

@@ -42,8 +42,10 @@ class TfrmQLedger : public TfrmQPage {
   // total and costtotal over Qty + Qty_); with margins, ml :=
   // RoundMoney(total - costtotal) when not 0. Values in four-place decimals.
   void DeriveRows();
-  // The running balances from the opening balance, line by line.
-  void WriteBalances(Money openingQty, Money openingAmount);
+  // The running balances (and cost, and the amount split by its sign,
+  // where declared) from the opening balance, line by line.
+  void WriteBalances(const RunningBalance& opening);
+  void WriteBalances(Money openingQty, Money openingAmount) { WriteBalances({openingQty, openingAmount, std::nullopt, Money()}); }
 
  protected:
   void FormCreate() override;

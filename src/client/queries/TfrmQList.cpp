@@ -247,6 +247,7 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
                                  (page.second.name.isEmpty() ? QString() : page.second.token + QString::number(secondIndex)) +
                                  TextTokens(page.filter, filter) + page.filterSuffix;
   if (page.filter.yearOnly) filterText += QStringLiteral(";year=%1").arg(filter.year);
+  if (!page.filter.dayAfterEndToken.isEmpty()) filterText += page.filter.dayAfterEndToken + DayAfter(filter.end);
   if (!filterText.isEmpty()) p.setValue(QStringLiteral("filter"), filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})

@@ -88,10 +88,13 @@ void TfrmQPage::PrepareGrid(bool redRows) {
   g->setFilterRowVisible(true);
   g->setCostVisible(Sys().CostRight());
   GridModel* m = g->model();
+  // the class style marks class rows only, which a first column sonnum
+  // counts; a page whose first column is anything else has plain rows
   g->setRowStyle([m, redRows](int record) {
     const Value first = m->columnCount() > 0 ? m->value(record, 0) : Value();
-    if (first.toInt() > 0) return redRows ? RedRowStyle() : ClassRowStyle();
-    return GridRowStyle{};
+    if (first.toInt() <= 0) return GridRowStyle{};
+    if (redRows) return RedRowStyle();
+    return m->columnIndex(QStringLiteral("sonnum")) == 0 ? ClassRowStyle() : GridRowStyle{};
   });
 }
 

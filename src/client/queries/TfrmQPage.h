@@ -69,7 +69,8 @@ class TfrmQPage : public TfrmXAbstract {
   QHBoxLayout* strip() const { return strip_; }
   // The unbound view with a fixed first band and "band2", the filter row,
   // the cost mask of the operator and the row style of the first column
-  // (class rows above 0: the class style; red documents: the red style).
+  // above 0: red documents the red style (redRows), else class rows the
+  // class style where that column is sonnum; other rows plain.
   void PrepareGrid(bool redRows);
   void AddDeclaredColumn(const ColumnDecl& c, int band);
   // Plain columns and the standard column sets in order.

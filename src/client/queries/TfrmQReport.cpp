@@ -53,6 +53,15 @@ void TfrmQReport::FormCreate() {
     AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
   }
   AddPickerLabels(decl_.filter);
+  if (decl_.stripPicker.on()) {
+    SelectBaseFlags flags;
+    flags.all = true;
+    flags.cls = decl_.stripPicker.classChoice;
+    const DimInfo& info = Info(decl_.stripPicker.dim);
+    stripPicker_ = AddScopePicker(decl_.stripPicker.name, decl_.stripPicker.caption, info.pickerKind, info.allText, flags);
+    stripPicker_->SetKeyText(QStringLiteral("0"));
+    stripPicker_->SetDisplayText(info.allText);
+  }
   strip()->addStretch();
   if (!decl_.noCombo) {
     cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
@@ -254,8 +263,10 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   Navigation nav = nav_;
   nav.allFilter = allFilter;
   nav.member = member;
-  Params() = StatsParams(decl_, decl_.dateRange.on() ? dates_ : dialog_ ? dialog_->Result() : FilterResult{}, nav, cbqty_ ? cbqty_->ItemIndex() : 0,
-                         GetOperatorId(), choice_ ? choice_->ItemIndex() : 0, Members(), flag_ && flag_->isChecked());
+  FilterResult conditions = decl_.dateRange.on() ? dates_ : dialog_ ? dialog_->Result() : FilterResult{};
+  if (stripPicker_) conditions.keys[int(decl_.stripPicker.dim)] = stripPicker_->KeyText();
+  Params() = StatsParams(decl_, conditions, nav, cbqty_ ? cbqty_->ItemIndex() : 0, GetOperatorId(),
+                         choice_ ? choice_->ItemIndex() : 0, Members(), flag_ && flag_->isChecked());
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;
@@ -303,6 +314,7 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
   }
   auto* ledger = new TfrmQLedger(*decl_.ledger);
   ledger->SetOpenedFrom(RightModule());
+  ledger->SetTitleLabel(decl_.ledgerTitle);
   ParamList base = LedgerBase(lastQueryText_, decl_.dim, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId());
   if (decl_.group)
     base.setValue(Info(decl_.group->members).key, LedgerBase({}, decl_.group->members, member.id.toLongLong(),

@@ -55,6 +55,7 @@ class TfrmQReport : public TfrmQClassPage {
   bool LoadGridLayout() override;
   ThjLabeledComboBox* cbqty() const { return cbqty_; }  // null on a page without it
   QCheckBox* FlagBox() const { return flag_; }            // the declaration's check box (null when none)
+  ThjLabeledButtonEdit* StripPicker() const { return stripPicker_; }  // the declaration's strip picker (null when none)
   ThjLabeledComboBox* ChoiceCombo() const { return choice_; }  // the declaration's second combo (null when none)
 
  protected:
@@ -75,6 +76,7 @@ class TfrmQReport : public TfrmQClassPage {
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledComboBox* choice_ = nullptr;
   QCheckBox* flag_ = nullptr;
+  ThjLabeledButtonEdit* stripPicker_ = nullptr;
   bool shownOnce_ = false;
   qint64 member_ = 0;
   FilterResult dates_;  // a page asking only the dates

@@ -26,135 +26,81 @@
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
+#include "ReportParamsFixture.h"
 
 using namespace tovrin;
 using namespace tovrin::queries;
+using namespace tovrin::queries::fixture;
 
 namespace {
-
-std::string Lines(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")).toStdString(); }
-
-// A confirmed dialog: picker keys (in the declaration's order), ticked boxes.
-FilterResult Dialog(const StatsDecl& page, const QStringList& keys, const std::vector<int>& ticked) {
-  FilterResult r = ConfirmFilter(page.filter, page.dim, keys, QStringList(keys.size(), QStringLiteral("名")), ticked,
-                                 QStringLiteral("2026-11-27"), QStringLiteral("2026-12-27"));
-  r.year = 2026;  // what a year-only dialog adds
-  return r;
-}
-
-struct State {
-  const char* name;
-  QStringList keys;          // partner, employee, warehouse, department picker keys
-  bool allBoxes;             // else only the last box
-  Navigation nav;
-  int combo;
+// The pages of the query centres; the pages of other groups have their rows in their own files.
+const StatsRows kRows{
+    {&PurchaseGoodsStats(), "SPJHTJ", "GoodsStr", "", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
+    {&SalesGoodsStats(), "SPXSTJ", "GoodsStr", "", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
+    {&PartnerPurchaseStats(), "DWJHTJ", "wldwStr", ";type=0", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
+    {&GoodsPurchaseReturnStats(), "SPJHTHTJ", "GoodsStr", "", "", "(5,6,37,46,7)", "(5,6,37,46,7)"},
+    {&PartnerPurchaseReturnStats(), "", "wldwStr", ";type=0", "", "(5,6,7)", "(5,6,7)"},
+    {&PartnerSalesStats(), "DWXSTJ", "wldwStr", ";type=1", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
+    {&GoodsSalesReturnStats(), "SPXSTHTJ", "GoodsStr", "", "", "(1,2,44,40,3)", "(1,2,44,40,3)"},
+    {&CustomerSalesReturnStats(), "KHXSTHTJ", "wldwStr", ";type=1", "", "(1,2,44,40,3)", "(1,2,44,40,3)"},
+    {&ReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (5)", " (5)"},
+    {&ReceiptReturnStats(), "JHTHDTJ", "GoodsStr", "", "", " (6)", " (6)"},
+    {&GiftReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (59,0) ", " (59,0) "},
+    {&GoodsOrderStats(), "", "GoodsStr", "", ";ListType=0;djIsOver=0", " (8,0) ", " (8,0) "},
+    {&PartnerOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (8,0) ", " (8,0) "},
+    {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
+    {&GoodsSalesOrderStats(), "XSPHB", "GoodsStr", "", ";ListType=0;djIsOver=0", " (4,0) ", " (4,0) "},
+    {&PartnerSalesOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (4,0) ", " (4,0) "},
+    {&EmployeeSalesOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (4,0) ", " (4,0) "},
+    {&PurchaseAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (5,6,0) ", " (6,0) "},
+    {&GoodsMonthlyStats(), "SPJHYFX", "GoodsStr", "", ";year=2026", " (5,6,7,37,46,0) ", " (46,0) ", false},
+    {&PartnerPurchaseDistribution(), "DWJHFB", "GoodsStr", "", ";agroupid=0", " (5,6,7,37,46,0) ", " (46,0) ", true,
+     "wldwStr"},
+    {&WarehousePurchaseDistribution(), "CKJHFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (5,6,7,37,46,0) ",
+     " (46,0) ", true, "ckStr"},
+    {&GoodsMonthlySales(), "SPXSYFX", "GoodsStr", "", ";year=2026", " (1,2,3,40,44,0) ", " (44,0) ", false},
+    {&PartnerSalesDistribution(), "DWXSFB", "GoodsStr", "", ";agroupid=0", " (1,2,3,40,44,0) ", " (44,0) ", true,
+     "wldwStr", ";totalType="},
+    {&WarehouseSalesDistribution(), "CKXSFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (1,2,3,40,44,0) ", " (44,0) ",
+     true, "ckStr", ";totalType="},
+    // conditions on the page: the operator alone in the other keys, no document types, no dates
+    {&PartnerBalances(), "DWYSYF", "wldwStr", "", "", "", "", false},
+    {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},
+    // a partner chosen in the dialog narrows the query once (ArapPagesTest); else the level
+    {&CustomerDealings(), "", "wldwStr", ";type=1", "", "", ""},
+    {&SupplierDealings(), "", "wldwStr", ";type=0", "", "", ""},      // one stock document kind each
+    {StockDocumentPages()[0], "", "GoodsStr", ";sptype=0", "", " (12,0) ", " (12,0) "},
+    {StockDocumentPages()[1], "", "GoodsStr", ";sptype=0", "", " (13,0) ", " (13,0) "},
+    {StockDocumentPages()[2], "QTRKDTJ", "GoodsStr", ";sptype=0", "", " (11,0) ", " (11,0) "},
+    {StockDocumentPages()[3], "", "GoodsStr", ";sptype=0", "", " (10,0) ", " (10,0) "},
+    {StockDocumentPages()[4], "", "GoodsStr", ";sptype=0", "", " (15,0) ", " (15,0) "},
+    {StockDocumentPages()[5], "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) "},
+    {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
+    {&StockMovementPage(), "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) ", true, "", ";totalType="},
+    {&SaleDocStats(), "SPXSTJ", "GoodsStr", "", "", " (1,0) ", " (1,0) "},
+    {&SaleReturnDocStats(), "XSTHDTJ", "GoodsStr", "", "", " (2,0) ", " (2,0) "},
+    {&GiftIssueDocStats(), "SPXSTJ", "GoodsStr", "", "", " (60,0) ", " (60,0) "},
+    {SalesRankingPages()[0], "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,3,40,44,0) ", " (44,0) "},
+    {SalesRankingPages()[1], "XSPHB", "wldwStr", ";type=1", ";ListType=1", " (1,2,3,40,44,0) ", " (44,0) "},
+    {SalesRankingPages()[2], "XSPHB", "zyStr", "", ";ListType=2", " (1,2,3,40,44,0) ", " (44,0) "},
+    {SalesRankingPages()[3], "XSPHB", "bmStr", "", ";ListType=3", " (1,2,3,40,44,0) ", " (44,0) "},
+    {SalesRankingPages()[4], "XSPHB", "ckStr", "", ";ListType=4", " (1,2,3,40,44,0) ", " (44,0) "},
+    // the comparison period's dates follow in filter (here none were typed)
+    {&GoodsSalesComparison(), "SPXSDBFX", "GoodsStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ", " (1,2,3,40,44,0) "},
+    {&CustomerSalesComparison(), "KHXSDBFX", "wldwStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ",
+     " (1,2,3,40,44,0) "},
+    {&SalesAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,0) ", " (2,0) "},
+    {AdjustmentAndAssemblyPages()[0], "", "GoodsStr", ";sptype=0", "", " (14,0) ", " (14,0) "},
+    {AdjustmentAndAssemblyPages()[1], "", "GoodsStr", "", "", " (9,0) ", " (9,0) "},
+    {&OtherDifferencePage(), "", "wldwStr", "", "", " (11,10,0) ", " (11,10,0) "},
+    {&WarehouseDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
 };
-
-Navigation Level(qint64 id) {
-  Navigation n;
-  n.classId = id;
-  return n;
-}
-Navigation List(qint64 tag) {
-  Navigation n;
-  n.listMode = true;
-  n.listTag = tag;
-  n.classId = 7;  // the level stays underneath
-  return n;
-}
-Navigation Find(const QString& text) {
-  Navigation n = Level(7);
-  n.allFilter = text;
-  return n;
-}
-
-const State kStates[] = {
-    {"first query, nothing chosen", {"0", "0", "0", "0"}, true, Level(0), 0},
-    {"partner and warehouse chosen, one box, inside class 5", {"10", "", "2", "0"}, false, Level(5), 1},
-    {"whole list", {"0", "0", "0", "0"}, true, List(0), 2},
-    {"list of class 12", {"0", "0", "0", "0"}, true, List(12), 0},
-    {"quick find text holding keys and a line break", {"0", "0", "0", "0"}, true, Find("a;czy_id=2\nb"), 0},
-};
-
 }  // namespace
 
 TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
   // The pickers' fragments go into their keys in the declared order; the
   // navigation travels in navKey after navPrefix; the filter ends with the
   // page's suffix. Pages without document boxes send their fixed list.
-  struct Expected {
-    const StatsDecl* page;
-    const char* queryType;  // empty: no QueryType line
-    const char* navKey;
-    const char* navPrefix;
-    const char* filterSuffix;
-    const char* allBoxes;
-    const char* lastBox;
-    bool withDates = true;  // a year-only page sends the year in filter instead
-    const char* memberKey = "";  // a member-band page: the key its (here empty) member list travels in
-    const char* comboToken = ";qty=";  // what the combo's index travels after
-  };
-  const Expected pages[] = {
-      {&PurchaseGoodsStats(), "SPJHTJ", "GoodsStr", "", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
-      {&SalesGoodsStats(), "SPXSTJ", "GoodsStr", "", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
-      {&PartnerPurchaseStats(), "DWJHTJ", "wldwStr", ";type=0", "", " (5,6,7,37,46,59,0) ", " (59,0) "},
-      {&GoodsPurchaseReturnStats(), "SPJHTHTJ", "GoodsStr", "", "", "(5,6,37,46,7)", "(5,6,37,46,7)"},
-      {&PartnerPurchaseReturnStats(), "", "wldwStr", ";type=0", "", "(5,6,7)", "(5,6,7)"},
-      {&PartnerSalesStats(), "DWXSTJ", "wldwStr", ";type=1", "", " (1,2,3,40,44,60,0) ", " (60,0) "},
-      {&GoodsSalesReturnStats(), "SPXSTHTJ", "GoodsStr", "", "", "(1,2,44,40,3)", "(1,2,44,40,3)"},
-      {&CustomerSalesReturnStats(), "KHXSTHTJ", "wldwStr", ";type=1", "", "(1,2,44,40,3)", "(1,2,44,40,3)"},
-      {&ReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (5)", " (5)"},
-      {&ReceiptReturnStats(), "JHTHDTJ", "GoodsStr", "", "", " (6)", " (6)"},
-      {&GiftReceiptStats(), "SPJHTJ", "GoodsStr", "", "", " (59,0) ", " (59,0) "},
-      {&GoodsOrderStats(), "", "GoodsStr", "", ";ListType=0;djIsOver=0", " (8,0) ", " (8,0) "},
-      {&PartnerOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (8,0) ", " (8,0) "},
-      {&EmployeeOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (8,0) ", " (8,0) "},
-      {&GoodsSalesOrderStats(), "XSPHB", "GoodsStr", "", ";ListType=0;djIsOver=0", " (4,0) ", " (4,0) "},
-      {&PartnerSalesOrderStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (4,0) ", " (4,0) "},
-      {&EmployeeSalesOrderStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (4,0) ", " (4,0) "},
-      {&PurchaseAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (5,6,0) ", " (6,0) "},
-      {&GoodsMonthlyStats(), "SPJHYFX", "GoodsStr", "", ";year=2026", " (5,6,7,37,46,0) ", " (46,0) ", false},
-      {&PartnerPurchaseDistribution(), "DWJHFB", "GoodsStr", "", ";agroupid=0", " (5,6,7,37,46,0) ", " (46,0) ", true,
-       "wldwStr"},
-      {&WarehousePurchaseDistribution(), "CKJHFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (5,6,7,37,46,0) ",
-       " (46,0) ", true, "ckStr"},
-      {&GoodsMonthlySales(), "SPXSYFX", "GoodsStr", "", ";year=2026", " (1,2,3,40,44,0) ", " (44,0) ", false},
-      {&PartnerSalesDistribution(), "DWXSFB", "GoodsStr", "", ";agroupid=0", " (1,2,3,40,44,0) ", " (44,0) ", true,
-       "wldwStr", ";totalType="},
-      {&WarehouseSalesDistribution(), "CKXSFB", "GoodsStr", ";sptype=0", ";agroupid=0", " (1,2,3,40,44,0) ", " (44,0) ",
-       true, "ckStr", ";totalType="},
-      // conditions on the page: the operator alone in the other keys, no document types, no dates
-      {&PartnerBalances(), "DWYSYF", "wldwStr", "", "", "", "", false},
-      {&EmployeeBalances(), "ZYYSYF", "zyStr", "", "", "", "", false},
-      // a partner chosen in the dialog narrows the query once (ArapPagesTest); else the level
-      {&CustomerDealings(), "", "wldwStr", ";type=1", "", "", ""},
-      {&SupplierDealings(), "", "wldwStr", ";type=0", "", "", ""},      // one stock document kind each
-      {StockDocumentPages()[0], "", "GoodsStr", ";sptype=0", "", " (12,0) ", " (12,0) "},
-      {StockDocumentPages()[1], "", "GoodsStr", ";sptype=0", "", " (13,0) ", " (13,0) "},
-      {StockDocumentPages()[2], "QTRKDTJ", "GoodsStr", ";sptype=0", "", " (11,0) ", " (11,0) "},
-      {StockDocumentPages()[3], "", "GoodsStr", ";sptype=0", "", " (10,0) ", " (10,0) "},
-      {StockDocumentPages()[4], "", "GoodsStr", ";sptype=0", "", " (15,0) ", " (15,0) "},
-      {StockDocumentPages()[5], "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) "},
-      {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
-      {&StockMovementPage(), "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) ", true, "", ";totalType="},
-      {&SaleDocStats(), "SPXSTJ", "GoodsStr", "", "", " (1,0) ", " (1,0) "},
-      {&SaleReturnDocStats(), "XSTHDTJ", "GoodsStr", "", "", " (2,0) ", " (2,0) "},
-      {&GiftIssueDocStats(), "SPXSTJ", "GoodsStr", "", "", " (60,0) ", " (60,0) "},
-      {SalesRankingPages()[0], "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,3,40,44,0) ", " (44,0) "},
-      {SalesRankingPages()[1], "XSPHB", "wldwStr", ";type=1", ";ListType=1", " (1,2,3,40,44,0) ", " (44,0) "},
-      {SalesRankingPages()[2], "XSPHB", "zyStr", "", ";ListType=2", " (1,2,3,40,44,0) ", " (44,0) "},
-      {SalesRankingPages()[3], "XSPHB", "bmStr", "", ";ListType=3", " (1,2,3,40,44,0) ", " (44,0) "},
-      {SalesRankingPages()[4], "XSPHB", "ckStr", "", ";ListType=4", " (1,2,3,40,44,0) ", " (44,0) "},
-      // the comparison period's dates follow in filter (here none were typed)
-      {&GoodsSalesComparison(), "SPXSDBFX", "GoodsStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ", " (1,2,3,40,44,0) "},
-      {&CustomerSalesComparison(), "KHXSDBFX", "wldwStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ",
-       " (1,2,3,40,44,0) "},
-      {&SalesAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,0) ", " (2,0) "},
-      {AdjustmentAndAssemblyPages()[0], "", "GoodsStr", ";sptype=0", "", " (14,0) ", " (14,0) "},
-      {AdjustmentAndAssemblyPages()[1], "", "GoodsStr", "", "", " (9,0) ", " (9,0) "},
-      {&OtherDifferencePage(), "", "wldwStr", "", "", " (11,10,0) ", " (11,10,0) "},
-      {&WarehouseDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
-  };
   // per state: the four pickers' fragments in their order, the navigation, the filter
   const char* expected[][6] = {
       {";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";id=0;issub=1;Other=1", ";par_id=0",
@@ -170,10 +116,11 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
   };
   // the pages whose pickers travel as tokens have a test of their own
   size_t plain = 0;
-  // (and the pages without a quantity combo or asking only the dates)
-  for (const StatsDecl* s : AllStatsPages()) plain += s->filter.tokens.empty() && !s->noCombo && !s->dateRange.on();
-  ASSERT_EQ(plain, std::size(pages));
-  for (const Expected& p : pages) {
+  // (and the pages without a quantity combo, asking only the dates or scoped by a strip picker)
+  for (const StatsDecl* s : AllStatsPages())
+    plain += s->filter.tokens.empty() && !s->noCombo && !s->dateRange.on() && !s->stripPicker.on();
+  ASSERT_EQ(plain, RegisteredStatsRows().size());
+  for (const StatsRow& p : RegisteredStatsRows()) {
     for (size_t i = 0; i < std::size(kStates); ++i) {
       const State& s = kStates[i];
       SCOPED_TRACE(p.page->title.toStdString() + ": " + s.name);
@@ -289,6 +236,72 @@ TEST(ReportParams, LedgerWithOpeningAndRunningBalance) {
     EXPECT_EQ(b[i].amount.toString(4).toStdString(), want[i].amount);
     EXPECT_EQ(b[i].price ? b[i].price->toString(4).toStdString() : std::string(), want[i].price);
   }
+}
+
+// The running cost goes with the quantity and the amount; a partner's
+// balance splits each line's amount by its sign (a zero movement is a
+// decrease of 0) and its opening statement names no goods.
+TEST(ReportParams, RunningCostAndAmountSplitBySign) {
+  RunningBalance opening{Money::fromDouble(5), Money::fromDouble(50), std::nullopt, Money::fromDouble(30)};
+  const std::vector<std::pair<Money, Money>> moves = {{Money::fromDouble(3), Money::fromDouble(36)},
+                                                      {Money::fromDouble(-2), Money::fromDouble(-20)},
+                                                      {Money(), Money::fromDouble(4)}};
+  const std::vector<Money> costs = {Money::fromDouble(18), Money::fromDouble(-12.5), Money()};
+  const std::vector<RunningBalance> b = RunningBalances(opening, moves, costs);
+  ASSERT_EQ(b.size(), 3u);
+  const char* want[][4] = {{"8.0000", "86.0000", "48.0000", "10.7500"},
+                           {"6.0000", "66.0000", "35.5000", "11.0000"},
+                           {"6.0000", "70.0000", "35.5000", "11.6667"}};
+  for (size_t i = 0; i < b.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b[i].qty.toString(4).toStdString(), want[i][0]);
+    EXPECT_EQ(b[i].amount.toString(4).toStdString(), want[i][1]);
+    EXPECT_EQ(b[i].cost.toString(4).toStdString(), want[i][2]);
+    EXPECT_EQ(b[i].price->toString(4).toStdString(), want[i][3]);
+  }
+  struct Split {
+    double amount;
+    const char *up, *down;  // "" none
+  };
+  for (const Split& c : {Split{12.5, "12.5000", ""}, Split{-3, "", "3.0000"}, Split{0, "", "0.0000"}}) {
+    const auto [up, down] = SplitBySign(Money::fromDouble(c.amount));
+    EXPECT_EQ(up ? up->toString(4).toStdString() : std::string(), c.up) << c.amount;
+    EXPECT_EQ(down ? down->toString(4).toStdString() : std::string(), c.down) << c.amount;
+  }
+  LedgerBalance partner;
+  partner.openingKeys = {"stqty", "sttotal", "stCosttotal"};
+  EXPECT_EQ(OpeningBalanceSql(partner, "2026-12-01", 0, 8).toStdString(),
+            "SELECT dbo.fnGetInitStockGoods('stqty','2026-12-01',0,8) as qty, "
+            "dbo.fnGetInitStockGoods('sttotal','2026-12-01',0,8) as total, "
+            "dbo.fnGetInitStockGoods('stCosttotal','2026-12-01',0,8) as Costtotal");
+}
+
+// An empty editor sends its key as 0, in a dialog's fragment and in a strip
+// picker's key alike; the day after the end date travels in filter.
+TEST(ReportParams, EmptyEditorsSendZeroAndTheDayAfterTheEnd) {
+  for (const char* key : {"", " ", "0"}) {
+    EXPECT_EQ(PickerFragment(key).toStdString(), ";id=0;issub=1;Other=1") << '"' << key << '"';
+    EXPECT_EQ(KeyOrZero(key).toStdString(), "0");
+  }
+  StatsDecl page = StatsHead("页", 1, kStatsFeatures, "P", "Q", Dim::Goods);
+  page.pageConditions = true;
+  page.stripPicker = {"eddw", "单位全名", Dim::Partner};
+  FilterResult none;
+  EXPECT_EQ(StatsParams(page, none, Level(0), 0, "1").value("wldwStr").toStdString(), ";czy_id=1;id=0;issub=1");
+  none.keys[int(Dim::Partner)] = "8";
+  EXPECT_EQ(StatsParams(page, none, Level(0), 0, "1").value("wldwStr").toStdString(), ";czy_id=1;id=8;issub=1");
+  page.pageConditions = false;
+  page.noCombo = true;
+  page.filter.dayAfterEndToken = ";Date=";
+  struct Day {
+    const char *end, *filter;
+  };
+  for (const Day& d : {Day{"2011-12-31", ";Date=2012-01-01"}, Day{"2024-02-28", ";Date=2024-02-29"}}) {
+    FilterResult f = InitialFilter();
+    f.end = d.end;
+    EXPECT_EQ(StatsParams(page, f, Level(0), 0, "1").value("filter").toStdString(), d.filter);
+  }
+  EXPECT_EQ(DayAfter("").toStdString(), "");
 }
 
 // The order state of the order statistics follows the list type (未完成订单 with 数量大于0).
@@ -422,9 +435,7 @@ TEST(ReportParams, ExchangePageSendsBothWarehousesInTheirTokens) {
 // send the same list; an area joins the partner fragment even without a partner.
 TEST(ReportParams, ListPagesSendTheirLists) {
   auto sent = [](const ListDecl& page, const QStringList& keys, int combo) {
-    const FilterResult f = ConfirmFilter(page.filter, std::nullopt, keys, QStringList(keys.size(), QStringLiteral("名")),
-                                         page.filter.docTypes, "2026-11-27", "2026-12-27");
-    return ListParams(page, f, combo, "1").text().toStdString();
+    return ListParams(page, ListDialog(page, keys, page.filter.docTypes), combo, "1").text().toStdString();
   };
   const std::string dims = "zyStr=;czy_id=1;id=0;issub=1;Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\n"
                            "bmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n";
@@ -485,7 +496,8 @@ TEST(ReportParams, ListPagesSendTheirLists) {
                                         "2026-11-27", "2026-12-27");
   EXPECT_EQ(ListParams(analysis, af, 1, "1", 1, 7).value("filter").toStdString(), ";agroupid=7;isred=1;totalType=1");
   EXPECT_EQ(ListParams(analysis, af, 1, "1", 1, 7).value("djStr").toStdString(), " (11,0) ");
-  EXPECT_EQ(AllListPages().size(), 13u);
+  // thirteen list pages are checked in this file, the others in the files that register them
+  EXPECT_EQ(AllListPages().size(), 13u + CoveredListPages().size());
 }
 
 // The discount statistics: the dialog's choice picks the list sent in

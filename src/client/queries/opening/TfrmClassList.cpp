@@ -49,12 +49,11 @@ void TfrmClassList::FormCreate() {
   TfrmQClassPage::FormCreate();
   const queries::DimInfo& dim = queries::Info(decl_.dim);
   if (decl_.picker.any()) {
-    picker_ = new ThjLabeledButtonEdit(panBillTitle());
-    picker_->setObjectName(decl_.picker.name);
-    picker_->SetCaption(decl_.picker.caption);
-    picker_->SetUProperties(decl_.picker.kind);
-    picker_->SetButtonHandler([this](int) { pick(); });
-    strip()->addWidget(picker_);
+    SelectBaseFlags flags;
+    flags.all = decl_.picker.all;
+    flags.add = !flags.all;
+    flags.rightsLimited = !flags.all;
+    picker_ = AddScopePicker(decl_.picker.name, decl_.picker.caption, decl_.picker.kind, decl_.picker.allText, flags);
   }
   AddQuickFind(QStringLiteral("快速查找%1(Tab)").arg(dim.noun == QStringLiteral("单位") ? QStringLiteral("往来单位") : dim.noun));
   strip()->addStretch();
@@ -113,21 +112,6 @@ qint64 TfrmClassList::PickedId() const { return picker_ ? picker_->KeyText().toL
 QString TfrmClassList::RowText(const QString& field, int row) const {
   if (row < 0) row = GetFocusedRow();
   return row >= 0 && HasColumn(field) ? GetCellValue(field, row).toString() : QString();
-}
-
-void TfrmClassList::pick() {
-  if (picker_->ReadOnly()) return;
-  const QString typed = picker_->Text();
-  const QString filter = typed == picker_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
-  SelectBaseFlags flags;
-  flags.all = decl_.picker.all;
-  flags.add = !flags.all;
-  flags.rightsLimited = !flags.all;
-  TSelectInfo info;
-  if (!SelectBase(decl_.picker.kind, info, filter, flags, this)) return;
-  picker_->SetKeyText(info.id);
-  picker_->SetDisplayText(info.id.toLongLong() > 0 ? info.name : decl_.picker.allText);
-  RunQuery();
 }
 
 bool TfrmClassList::RunQuery(const QString& allFilter) {

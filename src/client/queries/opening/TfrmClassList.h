@@ -52,7 +52,6 @@ class TfrmClassList : public TfrmQClassPage {
   void Requery(const QString& allFilter) override { RunQuery(allFilter); }
 
  private:
-  void pick();
 
   const ClassListDecl& decl_;
   ThjLabeledComboBox* cbqty_ = nullptr;
