@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appserver/AppServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/BaseRules.h"
@@ -573,6 +574,26 @@ void UpWLDW(ProcContext& c) {
   t.bind(1, V(id)).bind(2, V(days)).bind(3, V(monthly ? 1 : 0)).bind(4, V(day));
   t.bind(5, Text(c, QStringLiteral("bankcount"))).bind(6, Text(c, QStringLiteral("weburl")));
   t.step();
+  // opening balances sent with the partner (ystotal00, yftotal00,
+  // yushoutotal00, yufutotal00) are saved in the same request
+  static const char* const kOpening[][2] = {
+      {"ystotal00", "ysTotal"}, {"yftotal00", "yfTotal"}, {"yushoutotal00", "yuShouTotal"}, {"yufutotal00", "yufuTotal"}};
+  ParamList opening;
+  bool any = false;
+  for (const auto& k : kOpening) {
+    any = any || std::abs(Num(c, QLatin1String(k[0]))) > 1e-9;
+    opening.setValue(QLatin1String(k[1]), Num(c, QLatin1String(k[0])));
+  }
+  if (any) {
+    const ProcHandler save = ProcRegistry::instance().find(QStringLiteral("P_JXC_INI_baseWLDW"));
+    if (!save) throw Error(QStringLiteral("找不到存储过程P_JXC_INI_baseWLDW"));
+    opening.setValue(QStringLiteral("id"), id);
+    Request r = c.request();
+    r.params = opening.text();
+    ProcContext sub(c.db(), c.session(), r);
+    save(sub);
+    if (sub.result() < 0) throw Error(sub.error());
+  }
   Finish(c, kPartner, id);
 }
 

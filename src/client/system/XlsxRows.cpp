@@ -52,6 +52,38 @@ std::optional<QStringList> SharedStrings(const QByteArray& xml) {
   return out;
 }
 
+// The part of the n-th worksheet (1-based) in the workbook's order: the
+// sheet list of xl/workbook.xml through its relations; "sheetN.xml" when
+// the workbook names none.
+QString SheetPart(const QByteArray& zip, int n, qsizetype maxBytes) {
+  const QString fallback = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+  const auto book = ZipMember(zip, QStringLiteral("xl/workbook.xml"), maxBytes);
+  const auto rels = ZipMember(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), maxBytes);
+  if (!book || !rels) return fallback;
+  QString id;
+  QXmlStreamReader b(*book);
+  for (int seen = 0; !b.atEnd();) {
+    b.readNext();
+    if (b.isStartElement() && b.name() == QLatin1String("sheet") && ++seen == n) {
+      for (const QXmlStreamAttribute& a : b.attributes())
+        if (a.name() == QLatin1String("id")) id = a.value().toString();
+      break;
+    }
+  }
+  if (id.isEmpty()) return fallback;
+  QXmlStreamReader r(*rels);
+  while (!r.atEnd()) {
+    r.readNext();
+    if (r.isStartElement() && r.name() == QLatin1String("Relationship") &&
+        r.attributes().value(QLatin1String("Id")) == id) {
+      QString target = r.attributes().value(QLatin1String("Target")).toString();
+      if (target.startsWith(u'/')) return target.mid(1);
+      return QStringLiteral("xl/") + target;
+    }
+  }
+  return fallback;
+}
+
 }  // namespace
 
 std::optional<QByteArray> ZipMember(const QByteArray& zip, const QString& name, qsizetype maxBytes) {
@@ -111,7 +143,7 @@ std::optional<std::vector<QStringList>> ReadXlsxRows(const QString& path, QStrin
     if (!list) return fail(bad);
     shared = *list;
   }
-  auto sheet = ZipMember(zip, QStringLiteral("xl/worksheets/sheet1.xml"), limits.maxPartBytes);
+  auto sheet = ZipMember(zip, SheetPart(zip, std::max(1, limits.sheet), limits.maxPartBytes), limits.maxPartBytes);
   if (!sheet) return fail(bad);
 
   std::vector<QStringList> rows;

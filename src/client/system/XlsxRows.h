@@ -1,7 +1,7 @@
 #pragma once
-// Reading the cells of the first worksheet of an .xlsx workbook as text:
+// Reading the cells of one worksheet (the first unless asked) of an .xlsx workbook as text:
 // the workbook is a zip archive of XML parts; only the shared strings and
-// the first sheet are read. Bounded against hostile files: the archive,
+// that sheet are read. Bounded against hostile files: the archive,
 // each part and the rows read have upper limits, and anything malformed
 // gives an error text instead of rows.
 #include <QString>
@@ -16,6 +16,7 @@ struct XlsxLimits {
   qsizetype maxPartBytes = qsizetype(128) << 20;  // one inflated part
   int maxRows = 900000;
   int columns = 6;  // columns 1..columns are kept
+  int sheet = 1;    // the worksheet, 1-based in the workbook's order
 };
 
 // The members of a zip archive by name (stored or deflated members only).

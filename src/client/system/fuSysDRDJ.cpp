@@ -28,6 +28,8 @@
 #include "common/Error.h"
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
+#include "client/common/pages/fuXAbstract.h"
+#include "platform/xlsx/XlsxExport.h"
 
 namespace tovrin::sysadmin {
 
@@ -69,9 +71,11 @@ bool WriteTextLines(const QString& path, const QStringList& lines, bool gbk = fa
   return f.commit();
 }
 
-QString TimeStampedPath() {
-  // in the program folder's temp, which belongs to this user and installation
-  const QString base = QDir(GetAppDir() + QStringLiteral("temp")).filePath(QStringLiteral("xidmccidmcid") +
+// A new file in the program folder's temp, which belongs to this user and
+// installation: prefix + the time stamp + ".txt".
+QString TimeStampedPath(const QString& prefix = QStringLiteral("xidmccidmcid")) {
+  QDir().mkpath(GetAppDir() + QStringLiteral("temp"));
+  const QString base = QDir(GetAppDir() + QStringLiteral("temp")).filePath(prefix +
                                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
   QString path = base + QStringLiteral(".txt");
   for (int n = 1; QFile::exists(path); ++n) path = base + QStringLiteral("_%1.txt").arg(n);
@@ -166,6 +170,11 @@ TfrmSysDRDJ::TfrmSysDRDJ(QWidget* parent) : TfrmBaseDialog(parent) {
   grids_->button(0)->setChecked(true);
   clientLayout()->addWidget(rgbiaotixuanzhe_);
 
+  auto* templ = new QLabel(QStringLiteral("<a href=\"#\">点此下载导入模板</a>"), clientArea());
+  templ->setObjectName(QStringLiteral("Label5"));
+  templ->setCursor(Qt::PointingHandCursor);
+  connect(templ, &QLabel::linkActivated, this, [this] { Label5Click(); });
+  clientLayout()->addWidget(templ);
   connect(rbEXCEL_, &QRadioButton::toggled, this, [this] { rbEXCELClick(); });
   connect(btnpath_, &QPushButton::clicked, this, [this] { btnpathClick(); });
 }
@@ -194,6 +203,34 @@ void TfrmSysDRDJ::btnpathClick() {
     return;
   }
   edpath_->setText(path);
+}
+
+bool TfrmSysDRDJ::Label5Click() {
+  const bool excel = rbEXCEL_->isChecked();
+  QString path = AskSaveFileName(QStringLiteral("单据导入模板"), QString(),
+                                 excel ? QStringLiteral("Excel (*.xlsx)") : QStringLiteral("txt (*.txt)"), this);
+  if (path.isEmpty()) return false;
+  const QString ext = excel ? QStringLiteral(".xlsx") : QStringLiteral(".txt");
+  if (!path.contains(ext)) path += ext;
+  if (QFile::exists(path) &&
+      AskChoice(QStringLiteral("提示"), QStringLiteral("文件名：") + path + QStringLiteral("已经存在，是否替换现有文件？"),
+                {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1, this) != 1)
+    return false;
+  const QStringList captions = {QStringLiteral("商品编号"), QStringLiteral("商品条码"), QStringLiteral("商品全名"),
+                                QStringLiteral("商品单位"), QStringLiteral("数量"), QStringLiteral("单价")};
+  try {
+    if (excel) {
+      xlsx::WriteTextSheets(path, {{QStringLiteral("Sheet1"), {captions}, true}});
+    } else {
+      const QString s(bills::ImportDelimiter(SeparatorItem()));
+      if (!WriteTextLines(path, {captions.join(u' ' + s + u' ')}, true))
+        throw Error(QStringLiteral("无法写入文件：") + path);
+    }
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+    return false;
+  }
+  return true;
 }
 
 void TfrmSysDRDJ::btnOKClick() {
@@ -249,6 +286,7 @@ bool TfrmSysDRDJ::ReadExcelRows(QStringList& lines) {
 
 bool TfrmSysDRDJ::RunImport() {
   resultPath_.clear();
+  markedCopy_.clear();
   const QString path = edpath_->text();
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("导入的文件不存在,请重新选择!"), this);
@@ -304,11 +342,16 @@ bool TfrmSysDRDJ::RunImport() {
               m = u'"' + m.replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
             quoted << m;
           }
+          // a marked copy in the temporary folder: the user's own file is never written
           QStringList back = input;
           back[i] = quoted.join(separator_);
-          WriteTextLines(path, back, inputGbk);
+          const QString copy = TimeStampedPath(QFileInfo(path).completeBaseName() + u'-');
+          if (WriteTextLines(copy, back, inputGbk)) markedCopy_ = copy;
         }
-        ShowInfo(QStringLiteral("提示"), QStringLiteral("无法导入，请检查文件第 %1 行").arg(i), this);
+        ShowInfo(QStringLiteral("提示"),
+                 QStringLiteral("无法导入，请检查文件第 %1 行").arg(i) +
+                     (markedCopy_.isEmpty() ? QString() : QStringLiteral("\n已标注的文件：") + markedCopy_),
+                 this);
         return false;
       }
       QStringList out = items.mid(0, 6);

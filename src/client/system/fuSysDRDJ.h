@@ -42,6 +42,9 @@ class TfrmSysDRDJ : public TfrmBaseDialog {
 
   // The line file of the last successful import ("" before).
   const QString& ResultPath() const { return resultPath_; }
+  // The marked copy of a text input whose row failed ("" when none): the
+  // input itself is never written.
+  const QString& MarkedCopyPath() const { return markedCopy_; }
   QChar Separator() const { return separator_; }
 
   // Shows the dialog modally (or asks the scripted answerer: kind
@@ -54,6 +57,9 @@ class TfrmSysDRDJ : public TfrmBaseDialog {
   void btnOKClick() override;
   // The import; false (with the reason shown) when the file is refused.
   bool RunImport();
+  // "点此下载导入模板": the empty template of the chosen format (the text
+  // form with the chosen separator); false when cancelled or refused.
+  bool Label5Click();
 
  private:
   bool ReadExcelRows(QStringList& lines);
@@ -62,6 +68,7 @@ class TfrmSysDRDJ : public TfrmBaseDialog {
   int billType_ = 0;
   QChar separator_;
   QString resultPath_;
+  QString markedCopy_;
   QRadioButton* rbEXCEL_ = nullptr;
   QRadioButton* rbTXT_ = nullptr;
   QGroupBox* rgfgf_ = nullptr;

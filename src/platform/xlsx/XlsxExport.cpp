@@ -57,6 +57,60 @@ struct Book {
   }
 };
 
+// A workbook written beside the target and renamed at the end, so a failed
+// or cancelled export never leaves a half-written workbook under the chosen
+// name.
+class PartialBook {
+ public:
+  PartialBook(const QString& path, bool constantMemory) : path_(path), partial_(path + QStringLiteral(".part")) {
+    if (path.trimmed().isEmpty()) throw Error(QStringLiteral("导出Excel失败: 没有文件名"));
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir)) throw Error(QStringLiteral("导出Excel失败: 不能创建目录 ") + dir);
+    QFile::remove(partial_);
+    const QByteArray file = QFile::encodeName(partial_);
+    const QByteArray tmpdir = QFile::encodeName(tmp_.path());
+    lxw_workbook_options wo{};
+    wo.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    wo.tmpdir = tmp_.isValid() ? const_cast<char*>(tmpdir.constData()) : nullptr;
+    book_.wb = workbook_new_opt(file.constData(), &wo);
+    if (!book_.wb) throw Error(QStringLiteral("导出Excel失败: 不能创建文件 ") + path);
+  }
+  lxw_workbook* wb() const { return book_.wb; }
+  void abandon() {
+    workbook_close(book_.wb);
+    book_.wb = nullptr;
+    QFile::remove(partial_);
+  }
+  void finish() {
+    lxw_workbook* wb = book_.wb;
+    book_.wb = nullptr;
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) {
+      QFile::remove(partial_);
+      check(err, "close");
+    }
+    QFile::remove(path_);
+    if (!QFile::rename(partial_, path_)) {
+      QFile::remove(partial_);
+      throw Error(QStringLiteral("导出Excel失败: 不能写入文件 ") + path_);
+    }
+  }
+
+ private:
+  QString path_, partial_;
+  QTemporaryDir tmp_;
+  Book book_;
+};
+
+QByteArray SheetName(const QString& name) {
+  // Excel refuses these characters in sheet names and names above 31 characters
+  QString sheet = name.trimmed();
+  for (QChar& ch : sheet)
+    if (QStringLiteral("[]:*?/\\").contains(ch)) ch = QLatin1Char('_');
+  if (sheet.startsWith(QLatin1Char('\''))) sheet[0] = QLatin1Char('_');
+  return sheet.left(31).toUtf8();
+}
+
 }  // namespace
 
 QString ColumnName(int index) {
@@ -72,39 +126,17 @@ QString ColumnName(int index) {
 
 void ExportTable(const QString& path, const std::vector<Column>& columns, const TableSource& source,
                  const Options& options) {
-  if (path.trimmed().isEmpty()) throw Error(QStringLiteral("导出Excel失败: 没有文件名"));
-  const QString dir = QFileInfo(path).absolutePath();
-  if (!QDir().mkpath(dir)) throw Error(QStringLiteral("导出Excel失败: 不能创建目录 ") + dir);
-  // write beside the target and rename at the end, so a failed or cancelled
-  // export never leaves a half-written workbook under the chosen name
-  const QString partial = path + QStringLiteral(".part");
-  QFile::remove(partial);
-  QTemporaryDir tmp;
-
-  const QByteArray file = QFile::encodeName(partial);
-  const QByteArray tmpdir = QFile::encodeName(tmp.path());
-  lxw_workbook_options wo{};
-  wo.constant_memory = LXW_TRUE;
-  wo.tmpdir = tmp.isValid() ? const_cast<char*>(tmpdir.constData()) : nullptr;
-  Book book;
-  book.wb = workbook_new_opt(file.constData(), &wo);
-  if (!book.wb) throw Error(QStringLiteral("导出Excel失败: 不能创建文件 ") + path);
-
-  // Excel refuses these characters in sheet names and names above 31 characters
-  QString sheet = options.sheetName.trimmed();
-  for (QChar& ch : sheet)
-    if (QStringLiteral("[]:*?/\\").contains(ch)) ch = QLatin1Char('_');
-  if (sheet.startsWith(QLatin1Char('\''))) sheet[0] = QLatin1Char('_');
-  const QByteArray sheetName = sheet.left(31).toUtf8();
-  lxw_worksheet* ws = workbook_add_worksheet(book.wb, sheetName.isEmpty() ? nullptr : sheetName.constData());
+  PartialBook book(path, true);
+  const QByteArray sheetName = SheetName(options.sheetName);
+  lxw_worksheet* ws = workbook_add_worksheet(book.wb(), sheetName.isEmpty() ? nullptr : sheetName.constData());
   if (!ws) throw Error(QStringLiteral("导出Excel失败: 工作表名称无效"));
 
-  lxw_format* headFmt = workbook_add_format(book.wb);
+  lxw_format* headFmt = workbook_add_format(book.wb());
   format_set_bold(headFmt);
   format_set_align(headFmt, LXW_ALIGN_CENTER);
   format_set_border(headFmt, LXW_BORDER_THIN);
   format_set_bg_color(headFmt, 0xE8E8E8);
-  lxw_format* footFmtText = workbook_add_format(book.wb);
+  lxw_format* footFmtText = workbook_add_format(book.wb());
   format_set_bold(footFmtText);
   format_set_top(footFmtText, LXW_BORDER_THIN);
 
@@ -118,8 +150,8 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
     if (!col.number && !col.alignRight) continue;
     if (!formats.contains(key)) {
       numFmtBytes.push_back(col.numberFormat.toUtf8());
-      lxw_format* f = workbook_add_format(book.wb);
-      lxw_format* ff = workbook_add_format(book.wb);
+      lxw_format* f = workbook_add_format(book.wb());
+      lxw_format* ff = workbook_add_format(book.wb());
       if (!col.numberFormat.isEmpty()) {
         format_set_num_format(f, numFmtBytes.back().constData());
         format_set_num_format(ff, numFmtBytes.back().constData());
@@ -136,7 +168,7 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
 
   lxw_row_t row = 0;
   if (!options.title.isEmpty()) {
-    lxw_format* t = workbook_add_format(book.wb);
+    lxw_format* t = workbook_add_format(book.wb());
     format_set_bold(t);
     format_set_font_size(t, 14);
     check(worksheet_write_string(ws, row, 0, options.title.toUtf8().constData(), t), "title");
@@ -180,9 +212,7 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
     }
     if (options.progress && ((r + 1) % std::max(1, options.progressStep) == 0 || r + 1 == total)) {
       if (!options.progress(r + 1, total)) {
-        workbook_close(book.wb);
-        book.wb = nullptr;
-        QFile::remove(partial);
+        book.abandon();
         throw Error(QStringLiteral("导出已取消"));
       }
     }
@@ -222,18 +252,7 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
   }
   worksheet_freeze_panes(ws, firstData, 0);
 
-  lxw_workbook* wb = book.wb;
-  book.wb = nullptr;
-  const lxw_error err = workbook_close(wb);
-  if (err != LXW_NO_ERROR) {
-    QFile::remove(partial);
-    check(err, "close");
-  }
-  QFile::remove(path);
-  if (!QFile::rename(partial, path)) {
-    QFile::remove(partial);
-    throw Error(QStringLiteral("导出Excel失败: 不能写入文件 ") + path);
-  }
+  book.finish();
 }
 
 namespace {
@@ -265,6 +284,26 @@ void ExportDataSet(const QString& path, const DataSet& ds, const Options& option
   Options o = options;
   o.footer = false;
   ExportTable(path, cols, DataSetSource(ds), o);
+}
+
+void WriteTextSheets(const QString& path, const std::vector<TextSheet>& sheets) {
+  PartialBook book(path, false);
+  for (const TextSheet& sheet : sheets) {
+    const QByteArray name = SheetName(sheet.name);
+    lxw_worksheet* ws = workbook_add_worksheet(book.wb(), name.isEmpty() ? nullptr : name.constData());
+    if (!ws) throw Error(QStringLiteral("导出Excel失败: 工作表名称无效"));
+    lxw_format* text = nullptr;
+    if (sheet.textCells) {
+      text = workbook_add_format(book.wb());
+      format_set_num_format(text, "@");
+      check(worksheet_set_column(ws, 0, LXW_COL_MAX - 1, LXW_DEF_COL_WIDTH, text), "column");
+    }
+    for (size_t r = 0; r < sheet.rows.size(); ++r)
+      for (qsizetype c = 0; c < sheet.rows[r].size(); ++c)
+        check(worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), sheet.rows[r][c].toUtf8().constData(), text),
+              "text");
+  }
+  book.finish();
 }
 
 }  // namespace tovrin::xlsx

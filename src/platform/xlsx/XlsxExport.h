@@ -4,6 +4,7 @@
 // column in its display format, and a footer row with the summaries
 // (written as formulas with their computed values).
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,18 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
 // A dataset: every field a column (number fields as numbers with two decimals,
 // money with four), rows in the dataset's view order; no footer sums.
 void ExportDataSet(const QString& path, const DataSet& ds, const Options& options = {});
+
+// A worksheet of text cells: rows from row 1, each a list of cells from
+// column A. textCells gives every cell of the sheet the text number format
+// ("@"), so what is typed later stays text.
+struct TextSheet {
+  QString name;
+  std::vector<QStringList> rows;
+  bool textCells = false;
+};
+
+// Writes the sheets in their order; raises Error when the file cannot be written.
+void WriteTextSheets(const QString& path, const std::vector<TextSheet>& sheets);
 
 // Column letters of a zero-based index ("A", "B", ..., "AA").
 QString ColumnName(int index);

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QTextStream>
 
 #include "common/AppDir.h"
@@ -16,6 +17,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/XlsxRows.h"
+#include "client/system/fuSysDRDJ.h"
 #include "platform/data/DataSet.h"
 #include "platform/xlsx/XlsxExport.h"
 #include "support/StandIn.h"
@@ -191,17 +193,29 @@ TEST_F(LineImport, LowerGridOfAnExchangeAndLinesWithoutAFreeRow) {
 TEST_F(LineImport, UnknownGoodsIsReportedAndMarkedInTheFile) {
   const QString path = writeText("unknown.txt", {"商品编号,商品条码,商品全名,商品单位,数量,单价", a.code + ",,,,1,1",
                                                  "NO-SUCH-GOODS,,,,2,2"});
+  const QDir temp(GetAppDir() + QStringLiteral("temp"));
+  for (const QString& old : temp.entryList({QStringLiteral("unknown-*")}, QDir::Files)) QFile::remove(temp.filePath(old));
   auto f = open();
   ScriptedDialogs d;
   d.push(DialogAnswer{QString(), 1, {path, "txt", "0", "0"}});  // then the dialog is left with cancel
   bills::ImportLines(*f);
-  EXPECT_TRUE(d.askedTexts().contains("无法导入，请检查文件第 2 行")) << d.askedTexts().join("|").toStdString();
+  EXPECT_TRUE(d.askedTexts().join("|").contains("无法导入，请检查文件第 2 行")) << d.askedTexts().join("|").toStdString();
   EXPECT_EQ(f->Lines().Id("goodsid", 0), 0);
-  QFile in(path);
-  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-  const QStringList back = QString::fromUtf8(in.readAll()).split('\n');
+  auto read = [](const QString& p) {
+    QFile in(p);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << p.toStdString();
+    return QString::fromUtf8(in.readAll()).split('\n');
+  };
+  // the user's file is as it was; the marked copy lies in the temporary folder
+  EXPECT_EQ(read(path).value(2), "NO-SUCH-GOODS,,,,2,2");
+  const QStringList marked = QDir(GetAppDir() + QStringLiteral("temp")).entryList({QStringLiteral("unknown-*")}, QDir::Files);
+  ASSERT_EQ(marked.size(), 1);
+  const QString copy = QDir(GetAppDir() + QStringLiteral("temp")).filePath(marked.first());
+  EXPECT_TRUE(d.askedTexts().join("|").contains(copy));
+  const QStringList back = read(copy);
   EXPECT_EQ(back.value(2), "NO-SUCH-GOODS,,,,2,2,不能确定商品资料唯一性");
   EXPECT_EQ(back.value(1), a.code + ",,,,1,1");
+  QFile::remove(copy);
   EXPECT_TRUE(leftOverFiles().isEmpty());
 }
 
@@ -252,3 +266,28 @@ TEST_F(LineImport, MalformedWorkbooksAreRefused) {
 }
 
 }  // namespace
+
+TEST_F(LineImport, TemplatesOfBothFormats) {
+  const QStringList captions = {"商品编号", "商品条码", "商品全名", "商品单位", "数量", "单价"};
+  sysadmin::TfrmSysDRDJ dlg;
+  dlg.rbTXT()->setChecked(true);
+  dlg.SetSeparatorItem(2);
+  {
+    ScriptedDialogs d;
+    d.answerText(QDir(dir).filePath("t"));
+    ASSERT_TRUE(dlg.Label5Click());
+  }
+  QFile t(QDir(dir).filePath("t.txt"));
+  ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fromGbk(t.readAll()).trimmed(), "商品编号 | 商品条码 | 商品全名 | 商品单位 | 数量 | 单价");
+  dlg.rbEXCEL()->setChecked(true);
+  {
+    ScriptedDialogs d;
+    d.answerText(QDir(dir).filePath("x"));
+    ASSERT_TRUE(dlg.Label5Click());
+  }
+  QString error;
+  const auto rows = sysadmin::ReadXlsxRows(QDir(dir).filePath("x.xlsx"), &error);
+  ASSERT_TRUE(rows) << error.toStdString();
+  EXPECT_EQ(rows->front(), captions);
+}
