@@ -174,10 +174,11 @@ Reply ExecQuery(Session& s, const Request& r) {
     return Guarded(s, [&] {
       for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
       Statement st(s.db(), t.statements.last());
-      const data::Table table = ReadTable(st);
+      data::Table table = ReadTable(st);
       Reply rep;
       rep.packet = data::encodeTable(table, nullptr);
       rep.result = int(table.rows);
+      Discard(std::move(table));
       return rep;
     });
   });

@@ -407,8 +407,17 @@ data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, con
   return q.assemble(QueryTable(db, q.select() + from, binds));
 }
 
+void Discard(data::Table&& t) {
+  constexpr uint64_t kAsideCells = 100000;
+  if (uint64_t(t.rows) * t.cols.size() >= kAsideCells) DestroyAside(std::move(t));
+  else t = data::Table();
+}
+
 QByteArray QueryPacket(sqlite3* db, const QString& sql, const std::vector<Value>& binds) {
-  return data::encodeTable(QueryTable(db, sql, binds), nullptr);
+  data::Table t = QueryTable(db, sql, binds);
+  QByteArray packet = data::encodeTable(t, nullptr);
+  Discard(std::move(t));
+  return packet;
 }
 
 Transaction::Transaction(sqlite3* db, Begin begin) : db_(db) {

@@ -100,6 +100,9 @@ class ResultPieces {
 };
 // The same into a dataset.
 void ReadResult(Statement& st, DataSet& ds);
+// Frees a result that has been sent: a large one on a thread of its own, so
+// that the reply does not wait for its memory to go back (see DestroyAside).
+void Discard(data::Table&& t);
 // Prepares, binds and reads a query.
 data::Table QueryTable(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {});
 // A result column by name: the SQL expression that gives it, or none for a

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace tovrin {
@@ -36,6 +37,14 @@ inline void ParallelFor(size_t n, size_t threads, const std::function<void(size_
   run();
   for (std::thread& t : pool) t.join();
   if (failed) std::rethrow_exception(failed);
+}
+
+// Destroys `value` on a thread of its own: the memory of a large result goes
+// back to the system while the reply is on its way, not before it.
+template <typename T>
+  requires(!std::is_lvalue_reference_v<T>)
+void DestroyAside(T&& value) {
+  std::thread([gone = std::move(value)] {}).detach();
 }
 
 }  // namespace tovrin

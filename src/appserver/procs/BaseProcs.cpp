@@ -546,7 +546,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
     return t;
   };
   {
-    Statement count = c.statement(QStringLiteral("SELECT count(*) FROM basegoods"));
+    Statement count = c.statement(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM basegoods LIMIT %1)").arg(kShortList + 1));
     if (!count.step() || count.integer(0) <= kShortList) return alone(w);
   }
   std::vector<int64_t> ids;
@@ -609,6 +609,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   held.units = std::move(units.units);
   held.unitsOf = std::move(units.unitsOf);
   WriteStockColumns(t, held);
+  DestroyAside(std::move(held));  // figures of every goods: many small allocations
   return t;
 }
 
@@ -660,7 +661,9 @@ void GetGoods(ProcContext& c) {
                 .arg(held.qtyExpr, kind, partner));
     }
     const ColumnQuery list(ListColumns());
-    c.setPacket(list.packet(ReadGoodsList(c, list, unitJoin, w, held)));
+    data::Table rows = ReadGoodsList(c, list, unitJoin, w, held);
+    c.setPacket(list.packet(rows));
+    Discard(std::move(rows));
     return;
   }
   if (q == QLatin1String("XZSP")) {
