@@ -199,6 +199,40 @@ TEST_P(OperatorRightsTest, TheHolderOfTheOperatorsRightCannotRaiseHimselfOrGiveI
   EXPECT_EQ(Expiry(12), QStringLiteral("<none>"));
 }
 
+TEST_P(OperatorRightsTest, EachReportGroupRunsForAHolderOfOneOfItsRights) {
+  AddOperator(10);
+  auto clerk = LoginAs(10);
+  const struct {
+    const char* right;
+    const char* proc;   // runs with the right
+    const char* other;  // of another group: refused with the right
+  } cases[] = {
+      {"300301", "PX_Get_SPJHTJ", "PX_Get_SPXSTJ"},   {"3025", "PX_Get_SPJHTJFX", "PX_Get_SPXSTJFX"},
+      {"300401", "PX_Get_SPXSTJ", "PX_Get_SPJHTJ"},   {"3026", "PX_Get_SPXSTJFX", "PX_Get_KCZKB"},
+      {"300501", "PX_Get_KCZKB", "PX_Get_DWYSYF"},    {"301501", "PX_Get_CKKCYEB", "PX_Get_LRB"},
+      {"300601", "PX_Get_DWYSYF", "PX_Get_KCZKB"},    {"300613", "PX_Get_WLDWHKTJ", "PX_Get_NDFYBB"},
+      {"300707", "PX_Get_LRB", "PX_Get_DWYSYF"},      {"101301", "PX_Get_KCZKB", "PX_Get_CKKCYEB"},
+      {"3020", "PX_Get_QNJXCBDB", "PX_Get_KCZKB"},    {"3022", "PX_Get_JYZKYB", "PX_Get_LBBB"},
+      {"3030", "PX_Get_LBBB", "PX_Get_JYZKNB"},       {"3040", "PX_Get_QTRKFX", "PX_Get_QTRKDTJ"},
+  };
+  const QString params = QStringLiteral("BeginDate=2026-01-01\r\nEndDate=2026-01-31");
+  auto call = [&](const char* proc) { return AppServerApi(*clerk).execProcQuery(QString::fromLatin1(proc), params).error; };
+  for (const auto& c : cases) {
+    const qint64 id = MenuId(c.right);
+    EXPECT_EQ(call(c.proc), kNoRight) << c.right << " not yet held: " << c.proc;
+    ASSERT_TRUE(Proc(*admin_, "p_sys_up_purview", QStringLiteral("id=%1\r\nuserid=10\r\nisbj=1").arg(id)).ok());
+    EXPECT_NE(call(c.proc), kNoRight) << c.right << ": " << c.proc;
+    EXPECT_EQ(call(c.other), kNoRight) << c.right << ": " << c.other;
+    ASSERT_TRUE(Proc(*admin_, "p_sys_up_purview", QStringLiteral("id=%1\r\nuserid=10\r\nisbj=0").arg(id)).ok());
+  }
+  // a document right alone: the form's pickers and lists still answer
+  ASSERT_TRUE(Proc(*admin_, "p_sys_up_purview", QStringLiteral("id=%1\r\nuserid=10\r\nisbj=1").arg(MenuId("2004"))).ok());
+  for (const char* picker : {"PX_Get_Goods", "PX_Get_WLDW", "PX_Get_CK", "PX_Get_ZY", "PX_Get_KM", "PX_Get_TreeView",
+                             "PX_Get_JYLC", "P_JXC_Get_Base"})
+    EXPECT_NE(call(picker), kNoRight) << picker;
+  EXPECT_EQ(call("PX_Get_SPJHTJ"), kNoRight);
+}
+
 TEST_P(OperatorRightsTest, ValidityRestartsForTheChosenOperatorOnly) {
   AddOperator(10);
   AddOperator(11);
