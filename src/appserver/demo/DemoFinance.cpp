@@ -16,6 +16,10 @@ void AddFinanceAccounts(sqlite3* db) {
       {19, "211", "应付账款", 4, "应付款合计"},
       {20, "115", "待摊费用", 4, "待摊费用"},
       {21, "60105", "折旧费", 3, "折旧费用"},
+      // the year close of multi-year books moves the year's profit through these
+      {22, "301", "实收资本", 4, "实收资本"},
+      {23, "302", "本年利润", 4, "本年利润"},
+      {24, "303", "未分配利润", 4, "未分配利润"},
   };
   Statement km(db, QStringLiteral("INSERT INTO baseKM(id, code, fullname, name, kmtype, par_id, par_jl, leveal, sonnum, "
                                   "ordercode) VALUES(?1, ?2, ?3, ?3, ?4, ?5, ?6, ?7, 0, ?2)"));

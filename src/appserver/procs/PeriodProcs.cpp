@@ -7,8 +7,8 @@
 // opening values: the stock, custody and partner ledgers keep one opening
 // row per key with the sums, the accounts take their balance as opening
 // value, the documents are removed and the books wait to be opened again.
-// With multi-year books the documents stay and only the year is recorded.
-// Either way the months start again at period 1 the day after the close.
+// With multi-year books the documents stay; the year is recorded and its
+// profit carried over (TransferProfit). Either way the months start again at period 1 the day after the close.
 #include "appserver/procs/PeriodProcs.h"
 
 #include <QDate>
@@ -18,6 +18,7 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
+#include "common/Money.h"
 
 namespace tovrin::server::procs {
 
@@ -180,8 +181,9 @@ void FoldIntoOpening(sqlite3* db, const QString& until, bool drafts) {
       "SELECT 0, 0, '%2', wldw_id, zy_id, ys, yf, yus, yuf FROM temp.sums WHERE ys <> 0 OR yf <> 0 OR yus <> 0 OR yuf <> 0;"
       "DROP TABLE temp.sums;"
       "UPDATE baseKM SET qctotal = round(ifnull(qctotal, 0) + (SELECT ifnull(sum(d.dbTotal - d.LendTotal), 0) FROM djKmDetail AS d "
-      "WHERE d.km_id = baseKM.id AND d.dj_state = 2 AND d.id IN (SELECT id FROM temp.folded)), 4)")
-                          .arg(keep, QLatin1String(kOpeningDate)));
+      "WHERE d.km_id = baseKM.id AND d.dj_state = 2 AND (d.id IN (SELECT id FROM temp.folded) OR (d.id = 0 AND d.date <= '%3'))), 4);"
+      "DELETE FROM djKmDetail WHERE id = 0 AND date <= '%3'")
+                          .arg(keep, QLatin1String(kOpeningDate), until + QStringLiteral("~")));
   RemoveDocuments(db);
   ExecOrThrow(db, QStringLiteral("DROP TABLE temp.gone; DROP TABLE temp.folded"));
 }
@@ -196,12 +198,83 @@ void YearCloseSingle(ProcContext& c) {
   SetSysDataValue(db, QStringLiteral("isOpen"), QStringLiteral("0"));
 }
 
-// PX_UP_NJCDNZYES: the year close of multi-year books (yearName).
+// The account bound to an interface name; made (a top-level account) when
+// the account set has none yet.
+qint64 InterfaceAccount(sqlite3* db, const QString& name, const QString& code) {
+  const qint64 bound = Number(db, QStringLiteral("SELECT k.id FROM baseKMInterface AS i JOIN baseKM AS k ON k.id = i.km_id "
+                                                 "WHERE i.name = ?1 AND k.del = 0"),
+                              {Value(name)});
+  if (bound > 0) return bound;
+  const qint64 id = Number(db, QStringLiteral("SELECT ifnull(max(id), 0) + 1 FROM baseKM"));
+  const bool taken = Number(db, QStringLiteral("SELECT count(*) FROM baseKM WHERE code = ?1"), {Value(code)}) > 0;
+  const QString own = taken ? QString::number(id) : code;
+  Statement km(db, QStringLiteral("INSERT INTO baseKM(id, code, fullname, name, kmtype, par_id, par_jl, leveal, sonnum, ordercode) "
+                                  "VALUES(?1, ?2, ?3, ?3, 4, 0, ?4, 1, 0, ?2)"));
+  km.bind(1, V(id)).bind(2, own).bind(3, name).bind(4, QStringLiteral("0,%1,").arg(id));
+  km.step();
+  Statement bind(db, QStringLiteral("INSERT OR REPLACE INTO baseKMInterface(name, km_id) VALUES(?1, ?2)"));
+  bind.bind(1, name).bind(2, V(id));
+  bind.step();
+  return id;
+}
+
+// The profit of the year begin..end as the operating result counts it (the
+// margin of sales and sales returns, the income accounts less the expense
+// accounts) goes through 本年利润 into 实收资本 (isbnlr 0) or 未分配利润 (1):
+// rows without a document (id 0, kYearTransferRow) dated the last day bring
+// every income and expense account's movement of the year back to nothing.
+void TransferProfit(sqlite3* db, const QString& begin, const QString& end, bool undistributed, const QString& operatorId) {
+  const QString range = QStringLiteral("substr(%1, 1, 10) >= ?1 AND substr(%1, 1, 10) <= ?2");
+  const std::vector<Value> dates = {Value(begin), Value(end)};
+  Statement margin(db, QStringLiteral("SELECT round(ifnull(sum(CASE WHEN a.djType = 1 THEN l.discounttotal - l.costtotal ELSE "
+                                      "l.costtotal - l.discounttotal END), 0), 4) FROM djList AS l JOIN djindex AS a ON a.id = "
+                                      "l.id WHERE a.dj_state = 2 AND a.djType IN (1, 2) AND ") +
+                           range.arg(QStringLiteral("a.date")));
+  margin.bind(1, dates[0]).bind(2, dates[1]);
+  Money profit = margin.step() ? Money::fromDouble(margin.real(0)) : Money();
+  std::vector<std::pair<qint64, Money>> moves;  // account, debit less credit of the year
+  Statement st(db, QStringLiteral("SELECT d.km_id, round(sum(d.dbTotal - d.LendTotal), 4) FROM djKmDetail AS d JOIN baseKM AS k ON "
+                                  "k.id = d.km_id WHERE d.dj_state = 2 AND d.id <> 0 AND k.kmtype IN (2, 3) AND ") +
+                   range.arg(QStringLiteral("d.date")) + QStringLiteral(" GROUP BY d.km_id ORDER BY d.km_id"));
+  st.bind(1, dates[0]).bind(2, dates[1]);
+  while (st.step()) {
+    const Money v = Money::fromDouble(st.real(1));
+    if (v == Money()) continue;
+    moves.emplace_back(st.integer(0), v);
+    profit -= v;
+  }
+  if (moves.empty() && profit == Money()) return;
+  const QString targetName = undistributed ? QStringLiteral("未分配利润") : QStringLiteral("实收资本");
+  const qint64 year = InterfaceAccount(db, QStringLiteral("本年利润"), QStringLiteral("302"));
+  const qint64 target = InterfaceAccount(db, targetName, undistributed ? QStringLiteral("303") : QStringLiteral("301"));
+  Statement row(db, QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, jsr_id, "
+                                   "dep_id, czy_id, comment) VALUES(0, ?1, ?2, ?3, ?4, 2, ?5, 0, 0, 0, ?6, ?7)"));
+  const QString comment = QStringLiteral("年结存：本年利润转入") + targetName;
+  auto book = [&](qint64 km, const Money& debit) {  // a negative debit is a credit
+    row.reset();
+    row.bind(1, V(km)).bind(2, V(kYearTransferRow));
+    const bool credit = debit < Money();
+    row.bind(3, Value(credit ? 0.0 : debit.toDouble())).bind(4, Value(credit ? -debit.toDouble() : 0.0));
+    row.bind(5, end).bind(6, V(ToInt(operatorId))).bind(7, comment);
+    row.step();
+  };
+  for (const auto& [km, v] : moves) book(km, -v);
+  book(year, -profit);
+  book(year, profit);
+  book(target, -profit);
+}
+
+// PX_UP_NJCDNZYES: the year close of multi-year books (yearName; isbnlr
+// where the year's profit goes).
 void YearCloseMulti(ProcContext& c) {
   RequireAdministrator(c);
   const QString name = c.input().escaped(QStringLiteral("yearName")).trimmed();
   if (name.isEmpty()) throw Error(QStringLiteral("请输入年结存名称"));
-  RecordYear(c.db(), name);
+  sqlite3* db = c.db();
+  EnsureCurrentMonth(db);
+  const QString begin = Text(db, QStringLiteral("SELECT ifnull(min(beginDate), '') FROM sysperiod WHERE type = 0")).left(10);
+  TransferProfit(db, begin, DayText(QDate::currentDate()), ToInt(c.param(QStringLiteral("isbnlr"))) == 1, c.operatorId());
+  RecordYear(db, name);
 }
 
 // PX_DEL_NJCXXB: the data of a closed year (id, not the last year) are
@@ -242,7 +315,7 @@ void Restart(ProcContext& c) {
   if (ToInt(c.param(QStringLiteral("DelKmInfo"))) == 1)
     ExecOrThrow(db, QStringLiteral("DELETE FROM baseGoodsFlow; UPDATE baseKM SET qctotal = 0"));
   RemoveDocuments(db);
-  ExecOrThrow(db, QStringLiteral("DROP TABLE temp.gone"));
+  ExecOrThrow(db, QStringLiteral("DROP TABLE temp.gone; DELETE FROM djKmDetail WHERE id = 0"));  // the years' profit transfers
   RecomputeTotals(db);
   ExecOrThrow(db, QStringLiteral("DELETE FROM sysperiod WHERE type = 0"));
   SetSysDataValue(db, QStringLiteral("JxcPeriodNow"), QStringLiteral("1"));

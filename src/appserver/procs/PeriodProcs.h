@@ -11,6 +11,11 @@ struct sqlite3;
 
 namespace tovrin::server::procs {
 
+// The account rows of a year's profit transfer (djKmDetail.type; their id
+// is 0: they belong to no document). The income and expense reports leave
+// them out; balances count them.
+inline constexpr int kYearTransferRow = 9;
+
 // The first day of the current month ("" when the months were never closed).
 QString OpenPeriodBegin(sqlite3* db);
 // Refuses a posting dated before the current month.

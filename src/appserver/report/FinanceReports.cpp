@@ -107,7 +107,7 @@ QString Movements(const ProcContext& c, const QString& from, const QString& to, 
   range(lines, QStringLiteral("a.date"));
   AddScopes(c, lines, QStringLiteral("a"), true);
   procs::Where km;
-  km.add(QStringLiteral("d.dj_state = 2"));
+  km.add(QStringLiteral("d.dj_state = 2 AND d.id <> 0"));  // a year's profit transfer is no income or expense
   range(km, QStringLiteral("d.date"));
   AddScopes(c, km, QStringLiteral("d"), false);
   procs::Where arap;
@@ -313,7 +313,7 @@ QString AccountMonths(const ProcContext& c, bool calendar, int year, const QStri
                       std::vector<Value>& binds) {
   const QString months = MonthTable(calendar, year, binds);
   procs::Where w;
-  w.add(QStringLiteral("d.dj_state = 2"));
+  w.add(QStringLiteral("d.dj_state = 2 AND d.id <> 0"));  // a year's profit transfer is no income or expense
   AddScopes(c, w, QStringLiteral("d"), false);
   const QString where = Bound(w, binds);
   QString cols;

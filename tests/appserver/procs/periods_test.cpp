@@ -1,6 +1,10 @@
 // Month and year close, rebuild and repair on the stand-in, with figures
 // worked out by hand: a receipt of 10 at 4 (payable 40) and a sale of 3 at
 // 6 (receivable 18, cost 12) leave 7 worth 28 in the main warehouse.
+#include <QDate>
+
+#include <map>
+
 #include "ProcsFixture.h"
 #include "appserver/demo/DemoData.h"
 
@@ -98,6 +102,68 @@ TEST_F(Periods, TheMultiYearCloseKeepsTheDocumentsAndStartsTheMonthsAgain) {
   Reply today = post(5, 10, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), 1, 4);
   EXPECT_FALSE(today.ok());
 }
+
+// The year's profit: a sale of 3 at 6 costing 12 (margin 6), interest of 50
+// received and rent of 30 paid: 6 + 50 - 30 = 26, moved through 本年利润 into
+// the chosen account; the income and expense accounts end at nothing and the
+// year's operating result still shows them.
+struct ProfitCase {
+  int isbnlr;
+  bool bound;  // the account set binds 实收资本 already
+  const char* target;
+};
+class PeriodsProfit : public Periods, public ::testing::WithParamInterface<ProfitCase> {};
+
+TEST_P(PeriodsProfit, TheMultiYearCloseCarriesTheYearsProfitOver) {
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const ProfitCase k = GetParam();
+  {
+    ASSERT_TRUE(post(5, 10, today, 10, 4).ok());
+    ASSERT_TRUE(post(1, 11, today, 3, 6).ok());
+    ExecSql(QStringLiteral(
+        "INSERT INTO baseKM(id, code, fullname, name, kmtype, par_id, par_jl, leveal, sonnum, ordercode) VALUES "
+        "(70, '102', '银行', '银行', 1, 0, '0,70,', 1, 0, '102'), (71, '501', '利息收入', '利息收入', 2, 0, '0,71,', 1, 0, '501'), "
+        "(72, '601', '房租', '房租', 3, 0, '0,72,', 1, 0, '601'), (73, '301', '实收资本', '实收资本', 4, 0, '0,73,', 1, 0, '301');"
+        "INSERT INTO djindex(id, djType, dj_state, date) VALUES (900, 29, 2, '%1'), (901, 27, 2, '%1');"
+        "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date) VALUES "
+        "(900, 70, 0, 50, 0, 2, '%1'), (900, 71, 0, 0, 50, 2, '%1'), (901, 72, 0, 30, 0, 2, '%1'), (901, 70, 0, 0, 30, 2, '%1')")
+                .arg(today));
+    if (k.bound) ExecSql(QStringLiteral("INSERT INTO baseKMInterface(name, km_id) VALUES('实收资本', 73)"));
+    ASSERT_TRUE(call(*admin_, "PX_UP_NJCDNZYES", QStringLiteral("yearName=本年\r\nisbnlr=%1").arg(k.isbnlr)).ok());
+    auto balance = [&](const QString& account) {
+      return Number(QStringLiteral("SELECT ifnull(sum(d.dbTotal - d.LendTotal), 0) FROM djKmDetail AS d WHERE d.km_id = "
+                                   "(SELECT km_id FROM baseKMInterface WHERE name = '%1')")
+                        .arg(account));
+    };
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(dbTotal - LendTotal) FROM djKmDetail WHERE km_id = 71")), 0);
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(dbTotal - LendTotal) FROM djKmDetail WHERE km_id = 72")), 0);
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(dbTotal - LendTotal) FROM djKmDetail WHERE km_id = 70")), 20);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("本年利润")), 0);
+    EXPECT_DOUBLE_EQ(balance(QString::fromUtf8(k.target)), -26);  // a credit
+    EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT sum(LendTotal) FROM djKmDetail WHERE id = 0 AND km_id = (SELECT km_id FROM "
+                                           "baseKMInterface WHERE name = '本年利润')")), 26);
+    // a bound account is used; a missing one is made and bound
+    EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseKMInterface AS i JOIN baseKM AS k ON k.id = i.km_id WHERE "
+                                    "i.name = k.fullname AND k.id %1 73").arg(k.bound ? "=" : ">")), k.bound ? 1 : 2);
+    // the operating result of the year: the interest and the net profit as before the close
+    Reply lrb = AppServerApi(*admin_).execProcQuery(QStringLiteral("PX_Get_LRB"),
+                                                    QStringLiteral("filter=;year=%1;itype=1").arg(QDate::currentDate().year()));
+    ASSERT_TRUE(lrb.ok()) << lrb.error.toStdString();
+    DataSet ds;
+    ds.loadFromPacket(lrb.packet);
+    std::map<QString, double> year;
+    for (ds.first(); !ds.eof(); ds.next())
+      year[ds.fieldByName(QStringLiteral("fullName")).asString()] = ds.fieldByName(QStringLiteral("Total")).asFloat();
+    EXPECT_DOUBLE_EQ(year[QStringLiteral("利息收入")], 50);
+    EXPECT_DOUBLE_EQ(year[QStringLiteral("房租")], 30);
+    EXPECT_DOUBLE_EQ(year[QStringLiteral("净利润")], 26);
+    // the rebuild takes the transfer away with the documents
+    ASSERT_TRUE(call(*admin_, "P_SYS_Up_Restart", QStringLiteral("DelDraft=0\r\nDelKmInfo=0\r\nDelOrderform=0")).ok());
+    EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djKmDetail WHERE id = 0")), 0);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Targets, PeriodsProfit,
+                         ::testing::Values(ProfitCase{1, false, "未分配利润"}, ProfitCase{0, true, "实收资本"}));
 
 TEST_F(Periods, RebuildAndRepair) {
   receiptAndSale();

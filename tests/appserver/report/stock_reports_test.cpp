@@ -145,7 +145,8 @@ TEST_F(StockReportsTest, StockStatusPerClassGoodsAndWarehouse) {
 // The warehouse rights are the server's: a request that says "不控制"
 // still sees only the operator's warehouses unless option 2064 lifts them.
 TEST_F(StockReportsTest, WarehouseRightsAreDecidedByTheServer) {
-  exec("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(2, 2, 0);");
+  // the clerk holds the stock status report and is barred from the second warehouse
+  exec("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(2, 2, 0); INSERT INTO syspurview(userid, code, isbj) VALUES(2, '300501', 1);");
   auto clerk = login(QStringLiteral("2"));
   ParamList p = Status(";par_id=0", ";id=;issub=1", ";qty=0;ckj=0", "2");
   p.setValue("ckStr", ";czy_id=2;id=;issub=1;kongzhiquanxian=不控制");
