@@ -37,7 +37,7 @@ const TableRule kRules[] = {
     {"djindex", N, N,
      "printNum dj_state postid postDateTime isbeihe jsr_id dep_id code date summery isDuiZhang DuiZhangShuoMing "
      "zidingyi1 zidingyi2 zidingyi3 zidingyi4 zidingyi5 zidingyi6 zidingyi7 zidingyi8 zidingyi9 zidingyi10 isOver "
-     "pz_Caption",
+     "pz_Caption ywdc_Caption",
      ""},
     {"djList", N, Y, "comment total dj_state isduizhang groupid XianJinJiangLi_LingYongZhuangTaiName", ""},
     {"djKmDetail", N, N, "isduizhang groupid", ""},

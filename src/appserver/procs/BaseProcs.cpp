@@ -19,6 +19,7 @@
 #include "appserver/SnapshotPeers.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/rights/MasterRights.h"
+#include "appserver/procs/ExchangeProcs.h"
 #include "appserver/procs/OpeningProcs.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/schema/Schema.h"
@@ -849,6 +850,7 @@ void GetOther(ProcContext& c) {
     return;
   }
   if (report::AnswerCommissionQuery(c, q)) return;
+  if (AnswerExchangeQuery(c, q)) return;
   UnknownQuery(QStringLiteral("P_JXC_Get_Other"), QueryType(c));
 }
 

@@ -428,6 +428,15 @@ const std::vector<Step>& steps() {
                                        "'短信用户密码';DELETE FROM sysData WHERE name = '短信用户密码';"),
                     e);
       },
+      // 19 -> 20: the business document export's own mark beside the
+      // voucher export's, and the documents an import stages before they
+      // are saved and posted (header and lines as name=value texts)
+      [](sqlite3* db, QString* e) {
+        return exec(db,
+                    addColumnsSql({"djindex", "ywdc_Caption:T"}) + createTableSql({"sysImportBill", "id:K czy_id:T header:T"}) +
+                        createTableSql({"sysImportBillLine", "rid:K billid:I line:T"}),
+                    e);
+      },
   };
   return s;
 }
