@@ -276,6 +276,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void FillAccountPrintData(DataSet& ds) override { FillAccountRows(ds, 1); }
   void FillAccountPrintData2(DataSet& ds) override { FillAccountRows(ds, 2); }
   void FillAccountRows(DataSet& ds, int type);
+  // With printsAccountRows: the account rows of type 1 and 2 that exist.
+  std::vector<PrintSectionRows> BuildPrintSections() override;
 
   // ---- checks (the template's copies over the rules)
   virtual void CheckBill(bool posting);

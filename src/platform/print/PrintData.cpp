@@ -61,18 +61,26 @@ PrintData FromDataSets(const DataSet* header, const DataSet* detail) {
       d.variables.append({defs[i].name, hasRow ? cellText(header->cell(0, i)) : QString()});
   }
   if (detail) {
-    const auto& defs = detail->fieldDefs();
-    for (const auto& f : defs) d.fields.append(f.name);
-    const int n = detail->active() ? detail->recordCount() : 0;
-    d.rows.reserve(n);
-    for (int r = 0; r < n; ++r) {
-      QStringList row;
-      row.reserve(d.fields.size());
-      for (int c = 0; c < d.fields.size(); ++c) row.append(cellText(detail->cell(r, c)));
-      d.rows.append(row);
-    }
+    PrintTable t = TableOf(QString(), *detail);
+    d.fields = std::move(t.fields);
+    d.rows = std::move(t.rows);
   }
   return d;
+}
+
+PrintTable TableOf(const QString& caption, const DataSet& rows) {
+  PrintTable t;
+  t.caption = caption;
+  for (const auto& f : rows.fieldDefs()) t.fields.append(f.name);
+  const int n = rows.active() ? rows.recordCount() : 0;
+  t.rows.reserve(n);
+  for (int r = 0; r < n; ++r) {
+    QStringList row;
+    row.reserve(t.fields.size());
+    for (int c = 0; c < t.fields.size(); ++c) row.append(cellText(rows.cell(r, c)));
+    t.rows.append(row);
+  }
+  return t;
 }
 
 void FillHeader(DataSet& header, const QStringList& lines) {

@@ -15,10 +15,19 @@ class DataSet;
 
 namespace tovrin::print {
 
+// A table as text: field names and the rows, one text per field.
+struct PrintTable {
+  QString caption;
+  QStringList fields;
+  QList<QStringList> rows;
+};
+
 struct PrintData {
   QList<QPair<QString, QString>> variables;  // header: name, value
   QStringList fields;                        // detail field names
   QList<QStringList> rows;                   // one text per field
+  // The further tables printed under the detail on the last page.
+  QList<PrintTable> sections;
   // The fields the default layout shows (the columns the user sees); empty,
   // or none of them a detail field: every field.
   QStringList defaultFields;
@@ -38,6 +47,8 @@ struct PrintData {
 // holds their values (no record: every value ""). The detail dataset: every
 // field and every record of its current view, as text. Either may be null.
 PrintData FromDataSets(const DataSet* header, const DataSet* detail);
+// Every field and every record of a dataset's current view, as text.
+PrintTable TableOf(const QString& caption, const DataSet& rows);
 
 // Builds the header dataset from "name=value" lines (the print variables as a
 // page collects them): one text field per name, in order, and one record.

@@ -15,6 +15,7 @@
 // preview and the designer, which stay open) and marks the result `shown`;
 // without it failures inside a window are shown in a plain box and those of
 // the entry itself are only returned.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,6 +29,14 @@ class IniFile;
 
 namespace tovrin::print {
 
+// A further table of a print, under the detail on the last page (the
+// settlement accounts of a document): its caption and its rows, every field
+// a column.
+struct PrintSection {
+  QString caption;
+  const DataSet* rows = nullptr;
+};
+
 struct PrintJob {
   const DataSet* header = nullptr;  // one record; fields are the print variables
   const DataSet* detail = nullptr;  // the rows to print
@@ -38,6 +47,8 @@ struct PrintJob {
   // The print variables such a layout leaves out of its header (those of
   // the page's hidden editors); they stay variables for the templates.
   QStringList hiddenVariables;
+  // The further tables, in this order; those without rows are left out.
+  QList<PrintSection> sections;
   QString programDir;               // the program folder (print/ and print.ini); empty: GetAppDir()
   // The page's print.ini object (the client's single PrintIni()). Pass it:
   // the engine then reads and writes the keys through the same object the

@@ -125,9 +125,14 @@ double PrintRenderer::headerHeight() const {
   return lines * QFontMetricsF(font(t_.headerFontPt), device_).height() * 1.5 + mm(1);
 }
 
+double PrintRenderer::sectionCaptionHeight() const {
+  return mm(2) + QFontMetricsF(font(t_.headerFontPt, true), device_).height() * 1.5;
+}
+
 double PrintRenderer::footerHeight() const {
   double h = 0;
   if (t_.footerSums && anySum_ && !cols_.isEmpty()) h += rowH_;
+  for (const PrintTable& s : d_.sections) h += sectionCaptionHeight() + (1 + s.rows.size()) * rowH_;
   const int n = visibleCount(t_.footerFields);
   if (n > 0) {
     const int lines = (n + t_.headerColumns - 1) / t_.headerColumns;
@@ -204,6 +209,40 @@ void PrintRenderer::paintFields(QPainter& p, const QList<TemplateField>& fields,
   }
 }
 
+double PrintRenderer::paintSection(QPainter& p, const PrintTable& s, double y) const {
+  const QFont body = font(t_.bodyFontPt), bold = font(t_.bodyFontPt, true);
+  const QFontMetricsF fm(body, device_), fmb(bold, device_);
+  const double capH = sectionCaptionHeight();
+  p.setFont(font(t_.headerFontPt, true));
+  p.drawText(QRectF(0, y + mm(2), area_.width(), capH - mm(2)), Qt::AlignLeft | Qt::AlignVCenter, s.caption);
+  y += capH;
+  const int n = int(s.fields.size());
+  if (n == 0) return y;
+  // every field a column of the same width, at most 50 mm each
+  const double w = std::min(mm(50), area_.width() / n), pad = mm(1);
+  auto cell = [&](int k) { return QRectF(k * w, y, w, rowH_); };
+  auto text = [&](int k) { return cell(k).adjusted(pad, 0, -pad, 0); };
+  p.setFont(bold);
+  for (int k = 0; k < n; ++k) {
+    p.fillRect(cell(k), QColor(235, 235, 235));
+    p.drawRect(cell(k));
+    p.drawText(text(k), Qt::AlignCenter, fmb.elidedText(s.fields[k], Qt::ElideRight, text(k).width()));
+  }
+  y += rowH_;
+  p.setFont(body);
+  for (const QStringList& row : s.rows) {
+    for (int k = 0; k < n; ++k) {
+      const QString v = k < row.size() ? row[k] : QString();
+      double number = 0;
+      p.drawRect(cell(k));
+      p.drawText(text(k), parseNumber(v, &number) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter,
+                 fm.elidedText(v, Qt::ElideRight, text(k).width()));
+    }
+    y += rowH_;
+  }
+  return y;
+}
+
 void PrintRenderer::paintPage(QPainter& p, int page) const {
   if (page < 0 || page >= pages_.size()) return;
   const Page& pg = pages_[page];
@@ -275,6 +314,8 @@ void PrintRenderer::paintPage(QPainter& p, int page) const {
       y += rowH_;
     }
   }
+  if (pg.footer)
+    for (const PrintTable& s : d_.sections) y = paintSection(p, s, y);
   if (pg.footer && visibleCount(t_.footerFields) > 0) paintFields(p, t_.footerFields, t_.headerColumns, y + mm(2), t_.headerFontPt);
 
   if (t_.pageNumbers) {

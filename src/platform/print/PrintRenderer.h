@@ -2,7 +2,7 @@
 // Lays a print out on pages and paints it: the title on every page, the
 // header fields on the first page (or every page), the detail table with its
 // column captions repeated on every page, the footer sums and footer fields
-// on the last page, and "第 n 页 / 共 m 页" at the foot of each page.
+// on the last page, the further tables (sections) under them, and "第 n 页 / 共 m 页" at the foot of each page.
 // Works on any paged device: a printer, the preview, a PDF file.
 #include <QFont>
 #include <QList>
@@ -65,6 +65,9 @@ class PrintRenderer {
   double titleHeight() const;
   double headerHeight() const;
   double footerHeight() const;
+  double sectionCaptionHeight() const;
+  // Paints a further table from `y` on; returns the height below it.
+  double paintSection(QPainter& p, const PrintTable& s, double y) const;
   void paintFields(QPainter& p, const QList<TemplateField>& fields, int perLine, double top, double pt) const;
 
   PrintTemplate t_;

@@ -11,6 +11,7 @@
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "platform/data/DataSet.h"
 #include "platform/print/PrintRenderer.h"
 
 namespace tovrin::print {
@@ -38,6 +39,8 @@ PrintSession::PrintSession(const PrintJob& job) : job_(job) {
   }
   allowance_ = ReadAllowance(*ini_);
   data_ = FromDataSets(job_.header, job_.detail);
+  for (const PrintSection& sec : job_.sections)
+    if (sec.rows && sec.rows->active() && sec.rows->recordCount() > 0) data_.sections.append(TableOf(sec.caption, *sec.rows));
   data_.defaultFields = job_.defaultColumns;
   data_.hiddenVariables = job_.hiddenVariables;
   tpl_ = TemplateFor(dir_, job_.templateName, data_, &notice_);

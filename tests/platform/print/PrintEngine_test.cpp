@@ -126,6 +126,44 @@ TEST_F(PrintFixture, HeaderOnEveryPageAndEmptyDetail) {
   EXPECT_TRUE(text.contains("0.00"));
 }
 
+TEST_F(PrintFixture, FurtherTablesPrintUnderTheDetailOnTheLastPage) {
+  auto table = [](const QList<QStringList>& rows) {
+    auto d = std::make_unique<DataSet>();
+    d->addFieldDef(QStringLiteral("账户名称"), FieldType::String, 100);
+    d->addFieldDef(QStringLiteral("金额"), FieldType::String, 30);
+    d->createDataSet();
+    for (const QStringList& r : rows) d->appendRecord({r[0], r[1]});
+    return d;
+  };
+  auto cash = table({{"现金", "60"}, {"工商银行", "40.5"}});
+  auto expenses = table({{"运输费", "7.25"}});
+  auto none = table({});
+  auto many = MakeDetail(60);
+  PrintJob j = job();
+  j.detail = many.get();
+  j.sections = {{"收款账户", cash.get()}, {"空的账户", none.get()}, {"费用账户", expenses.get()}};
+
+  PrintSession s(j);
+  ASSERT_EQ(s.data().sections.size(), 2);  // the table without rows is left out
+  EXPECT_EQ(s.data().sections[0].fields, QStringList({"账户名称", "金额"}));
+  EXPECT_EQ(s.data().sections[1].rows, QList<QStringList>({{"运输费", "7.25"}}));
+
+  ASSERT_TRUE(PrintToPdf(j, pdf()).ok);
+  const int pages = pngPages(pdf());
+  ASSERT_GE(pages, 2);
+  const QString first = pageText(pdf(), 1), last = pageText(pdf(), pages);
+  EXPECT_FALSE(first.contains("收款账户"));
+  // after the sums of the detail, each table with its caption, field names and rows
+  const qsizetype sums = last.indexOf("合计"), cashAt = last.indexOf("收款账户"), feeAt = last.indexOf("费用账户");
+  EXPECT_GE(sums, 0);
+  EXPECT_GT(cashAt, sums);
+  EXPECT_GT(feeAt, cashAt) << last.toStdString();
+  EXPECT_TRUE(last.contains("账户名称金额现金60工商银行40.5")) << last.toStdString();
+  EXPECT_GT(last.indexOf("运输费"), feeAt);
+  EXPECT_GT(last.indexOf("7.25"), feeAt);
+  EXPECT_FALSE(last.contains("空的账户"));
+}
+
 TEST_F(PrintFixture, PageRangeOfThePrintDialog) {
   auto many = MakeDetail(120);
   PrintJob j = job();

@@ -18,6 +18,7 @@ const BillFormSpec& TfrmBillWTJSD::Spec() const {
     s.pulls = {HandoverPull(kConsignOutShipment, false)};
     s.prePost = PrePostCheck::SalePrices;
     s.checkBeforeDraft = true;  // a draft gets the warnings of option 2035
+    s.printsAccountRows = true;
     return s;
   }();
   return spec;

@@ -119,6 +119,23 @@ void TfrmBillAbstract::FillAccountRows(DataSet& ds, int type) {
                      FloatToStr(rows.fieldByName(QStringLiteral("total")).asFloat())});
 }
 
+std::vector<TfrmXAbstract::PrintSectionRows> TfrmBillAbstract::BuildPrintSections() {
+  std::vector<PrintSectionRows> out;
+  if (!Spec().printsAccountRows) return out;
+  const std::pair<int, ThjLabeledButtonEdit*> kinds[] = {{1, roles_.payAccount}, {2, roles_.freightAccount}};
+  for (const auto& [type, editor] : kinds) {
+    PrintSectionRows s;
+    s.caption = editor ? editor->Caption() : QString();
+    s.rows = std::make_unique<DataSet>();
+    if (type == 1)
+      FillAccountPrintData(*s.rows);
+    else
+      FillAccountPrintData2(*s.rows);
+    if (s.rows->recordCount() > 0) out.push_back(std::move(s));
+  }
+  return out;
+}
+
 void TfrmBillAbstract::applySplitPayments() {
   // a payment spread over several accounts keeps its editors closed
   const bool splitPay = roles_.payAccount && KeyOf(roles_.payAccount) < 1 && AmountOf(roles_.payAmount) > 0;

@@ -280,6 +280,9 @@ struct BillFormSpec {
   bool keepsDocument = true;
   // a unit chosen for a line brings the unit's price (else the price stays)
   bool unitReprices = true;
+  // The print carries the saved document's account rows as two further
+  // tables, under the captions of the payment and the expense account.
+  bool printsAccountRows = false;
 };
 
 }  // namespace tovrin

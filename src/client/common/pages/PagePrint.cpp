@@ -29,8 +29,10 @@ void TfrmXAbstract::AddPrintVariables(QStringList& lines) {
 
 print::PrintResult TfrmXAbstract::PrintPage(int mode) {
   DataSet detail;
+  std::vector<PrintSectionRows> extra;
   try {
     BuildPrintDetail(detail);
+    extra = BuildPrintSections();
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     print::PrintResult result;
@@ -39,11 +41,14 @@ print::PrintResult TfrmXAbstract::PrintPage(int mode) {
     result.error = e.message();
     return result;
   }
-  return PrintPageData(*this, panBillTitle_, detail, PrintDetailShownNames(*CurrentGrid()), PageTitle(), mode);
+  QList<print::PrintSection> sections;
+  for (const PrintSectionRows& s : extra) sections.append({s.caption, s.rows.get()});
+  return PrintPageData(*this, panBillTitle_, detail, PrintDetailShownNames(*CurrentGrid()), PageTitle(), mode, sections);
 }
 
 print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const DataSet& detail,
-                                 const QStringList& defaultColumns, const QString& title, int mode) {
+                                 const QStringList& defaultColumns, const QString& title, int mode,
+                                 const QList<print::PrintSection>& sections) {
   DataSet header;
   print::PrintResult result;
   try {
@@ -61,6 +66,7 @@ print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const D
   job.templateName = title;
   job.defaultColumns = defaultColumns;
   job.hiddenVariables = HiddenPrintVariables(headerControl);
+  job.sections = sections;
   job.printIni = &PrintIni();
   job.parent = &page;
   job.showError = [&page](const QString& error) { ShowInfo(kTip, error, &page); };

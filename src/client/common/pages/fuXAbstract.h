@@ -25,6 +25,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "client/common/pages/PageRules.h"
 #include "client/common/pages/StandardColumns.h"
@@ -234,6 +236,12 @@ class TfrmXAbstract : public TfrmBase {
   virtual void BuildPrintDetail(DataSet& detail);
   virtual void FillAccountPrintData(DataSet&) {}
   virtual void FillAccountPrintData2(DataSet&) {}
+  // The further tables printed under the detail (none here).
+  struct PrintSectionRows {
+    QString caption;
+    std::unique_ptr<DataSet> rows;
+  };
+  virtual std::vector<PrintSectionRows> BuildPrintSections() { return {}; }
   // Writes print.ini [PRINT] OUTEXCEL "YES"/"NO" by the module's right "89".
   void AddPrintVariables(QStringList& lines) override;
   // The mode btnPrintClick uses: 1 with the local quick print, else 2 (preview).
@@ -313,6 +321,7 @@ class TfrmXAbstract : public TfrmBase {
 // pages without a grid); a failure the engine did not show is logged under
 // "ErrorLog" and returned, for the page to show.
 print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const DataSet& detail,
-                                 const QStringList& defaultColumns, const QString& title, int mode);
+                                 const QStringList& defaultColumns, const QString& title, int mode,
+                                 const QList<print::PrintSection>& sections = {});
 
 }  // namespace tovrin

@@ -269,6 +269,7 @@ TEST_F(ConsignIn, ADraftWithExpensesOverTwoAccountsSavesAgain) {
   EXPECT_FALSE(d->Roles().freightAccount->isEnabled());
   EXPECT_FALSE(d->Roles().freightPayment->isEnabled());
   EXPECT_DOUBLE_EQ(d->Roles().freightPayment->Value(), 2.4);
+  EXPECT_TRUE(d->BuildPrintSections().empty());  // the consignment-in settlement prints no account rows
   d->CheckBill(false);
   d->SaveBill(false);
   dmMain().ExecQuery(QString("SELECT km_id, LendTotal FROM djKmDetail WHERE id = %1 AND type = 2 ORDER BY LendTotal DESC")

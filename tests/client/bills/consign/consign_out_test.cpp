@@ -106,4 +106,48 @@ TEST_F(ConsignOut, SettlementBelowTheStockCostIsRefusedWithoutTheRight) {
   SetPriceWarningDialog(nullptr);
 }
 
+// The print of a settlement carries its saved account rows: what was
+// received into which account and the expenses, under the editors' captions.
+TEST_F(ConsignOut, SettlementPrintsItsAccountRows) {
+  ScriptedDialogs dialogs;
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id, fullname FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+  const qint64 cash = ds.fieldByName("id").asInteger();
+  const QString cashName = ds.fieldByName("fullname").asString();
+  ds.next();
+  const qint64 fees = ds.fieldByName("id").asInteger();
+  const QString feesName = ds.fieldByName("fullname").asString();
+  auto s = open<TfrmBillWTFHD>(0, "201805");
+  header(*s);
+  line(*s, 0, 5, 8);
+  s->SaveBill(true);
+  // 3 at 10 = 30, 10 % off: expenses 3; 20 received
+  auto j = pulled<TfrmBillWTJSD>(s->BillId, "201807");
+  EXPECT_TRUE(j->BuildPrintSections().empty());  // nothing saved yet
+  j->Lines().SetCell("qty", 0, 3);
+  j->Lines().SetCell("Price", 0, 10);
+  j->CalcRow("price", 0);
+  j->Lines().SetCell("discount", 0, 0.9);
+  j->CalcRow("discount", 0);
+  EXPECT_DOUBLE_EQ(j->Roles().freightPayment->Value(), 3);
+  j->Roles().payAccount->SetRecord(QString::number(cash), "", cashName);
+  j->Roles().payAmount->SetValue(20);
+  j->Roles().freightAccount->SetRecord(QString::number(fees), "", feesName);
+  j->SaveBill(true);
+
+  auto posted = open<TfrmBillWTJSD>(j->BillId, "201807");
+  ASSERT_EQ(posted->PageMode(), 2);
+  const auto sections = posted->BuildPrintSections();
+  ASSERT_EQ(sections.size(), 2u);
+  auto rows = [](const DataSet& d) {
+    QStringList out;
+    for (int r = 0; r < d.recordCount(); ++r) out << d.cell(r, 0).toString() + "=" + d.cell(r, 1).toString();
+    return out;
+  };
+  EXPECT_EQ(sections[0].caption, "收款账户");
+  EXPECT_EQ(rows(*sections[0].rows), QStringList{cashName + "=20"});
+  EXPECT_EQ(sections[1].caption, "费用账户");
+  EXPECT_EQ(rows(*sections[1].rows), QStringList{feesName + "=3"});
+}
+
 }  // namespace
