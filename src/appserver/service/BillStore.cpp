@@ -10,6 +10,7 @@
 #include "appserver/procs/PeriodProcs.h"
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
+#include "appserver/service/ContractDeposit.h"
 #include "appserver/service/BillSupport.h"
 #include "appserver/service/Invoicing.h"
 #include "appserver/service/Settlement.h"
@@ -115,6 +116,7 @@ class BillStore {
     insertLines(id);
     insertAccounts(id);
     if (rq_.post) ApplyEffects(db_, id, 1, id);
+    if (type_ == kGiftContract) SaveContractDeposit(db_, id, rq_);
     rememberRequest(requestKey, id);
     return id;
   }

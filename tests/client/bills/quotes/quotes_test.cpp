@@ -149,6 +149,70 @@ TEST_F(QuotesTest, TheDepositKeepsOneReceiptNumberPerContract) {
   EXPECT_EQ(first.value("summery"), "收到[供应商]定金，现金:500,订单编号：" + c->edBillCode()->Text());
 }
 
+// The deposit of 500 is received once with its contract: a draft contract
+// keeps a draft receipt under the drawn number, posting posts that receipt
+// (advance received +500 into the cash account, receivable unchanged), and
+// the posted contract saved again after a reload, with a newly drawn
+// number, receives nothing twice.
+TEST_F(QuotesTest, TheDepositIsReceivedOnceWithItsContract) {
+  Sys().SysOptions[int(bills::Option::AdvanceOnOrder)] = true;
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id, fullname FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+  const qint64 cash = ds.fieldByName("id").asInteger();
+  const QString cashName = ds.fieldByName("fullname").asString();
+  auto balances = [&] {
+    const QString sql = QString("SELECT ystotal, yushoutotal, (SELECT ifnull(sum(dbTotal - LendTotal), 0) FROM djKmDetail "
+                                "WHERE km_id = %1 AND type = 1 AND dj_state = 2) FROM baseWLDW WHERE id = %2")
+                            .arg(cash)
+                            .arg(supplier);
+    DataSet b;
+    dmMain().ExecQuery(sql, b);
+    return std::vector<double>{b.field(0).asFloat(), b.field(1).asFloat(), b.field(2).asFloat()};
+  };
+  auto receipts = [&](qint64 contract) {
+    DataSet r;
+    dmMain().ExecQuery(QString("SELECT code, dj_state, total, hhlx, summery FROM djindex WHERE djType = 21 AND s_id = %1")
+                           .arg(contract),
+                       r);
+    QStringList out;
+    for (r.first(); !r.eof(); r.next())
+      out << QString("%1/%2/%3/%4/%5")
+                 .arg(r.field(0).asString())
+                 .arg(r.field(1).asInteger())
+                 .arg(r.field(2).asFloat())
+                 .arg(r.field(3).asInteger())
+                 .arg(r.field(4).asString());
+    return out;
+  };
+  const std::vector<double> before = balances();
+  auto c = open<TfrmBillZPHTD>(0, "4401");
+  header(*c);
+  line(*c, 0, 2, 5);
+  c->findChild<ThjLabeledButtonEdit*>("edfkzh")->SetRecord(QString::number(cash), "", cashName);
+  c->findChild<ThjLabeledCurrencyEdit*>("edfkje")->SetValue(500);
+  c->SaveBill(false);
+  const QString number = c->DepositReceiptNumber(), contractCode = c->edBillCode()->Text();
+  ASSERT_FALSE(number.isEmpty());
+  const QString summary = "收到[供应商]定金，" + cashName + ":500,订单编号：" + contractCode;
+  EXPECT_EQ(receipts(c->BillId), QStringList{number + "/1/500/1/" + summary});
+  EXPECT_EQ(balances(), before);
+
+  c->SaveBill(true);
+  EXPECT_EQ(receipts(c->BillId), QStringList{number + "/2/500/1/" + summary});
+  const std::vector<double> received = {before[0], before[1] + 500, before[2] + 500};
+  EXPECT_EQ(balances(), received);
+
+  auto g = open<TfrmBillZPHTD>(c->BillId, "4401");
+  ASSERT_EQ(g->PageMode(), 2);
+  EXPECT_EQ(g->findChild<ThjLabeledCurrencyEdit*>("edfkje")->Value(), 500);
+  g->SetReadOnly(false);  // as the contracts' list page opens it for a change
+  g->SaveBill(true);
+  Sys().SysOptions.remove(int(bills::Option::AdvanceOnOrder));
+  EXPECT_NE(g->DepositReceiptNumber(), number);
+  EXPECT_EQ(receipts(c->BillId), QStringList{number + "/2/500/1/" + summary});
+  EXPECT_EQ(balances(), received);
+}
+
 TEST_F(QuotesTest, AStoppedQuotationIsRefusedWithItsOwnText) {
   const qint64 q = quote<TfrmBillBJD>("2027", 1, 5);
   ASSERT_GT(q, 0);
