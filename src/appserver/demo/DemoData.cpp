@@ -17,6 +17,7 @@
 #include "appserver/demo/DemoSales.h"
 #include "appserver/demo/DemoSalesReports.h"
 #include "appserver/demo/DemoStock.h"
+#include "appserver/demo/DemoLoans.h"
 #include "appserver/demo/DemoWarehouse.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
@@ -580,6 +581,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddSalesReportData(db);
     AddStockDocuments(db);
     AddWarehouseDocuments(db);
+    AddLoanDocuments(db);
     AddFinanceAccounts(db);
     AddFinanceReportAccounts(db);
     return true;

@@ -72,6 +72,7 @@ struct ListDecl {
   } chart;
   bool redRows = false;             // rows with the first column above 0 in red (else the class style)
   bool opensBill = true;            // 查看单据 and a double click open the row's document
+  QString printRight = QStringLiteral("01");  // the sub right of 打印
   // A tool that opens another page for the focused row (also the double
   // click of a page that opens no document): shown while the operator holds
   // the module; nothing on an empty grid.

@@ -130,7 +130,7 @@ void TfrmQList::showEvent(QShowEvent* e) {
   TfrmQPage::showEvent(e);
   if (shownOnce_) return;
   shownOnce_ = true;
-  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
+  Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   if (!decl_.rowTool.tool.isEmpty()) Tool(decl_.rowTool.tool)->setVisible(CheckModuleRight(decl_.rowTool.module));
   if (!decl_.chart.tool.isEmpty())
     if (QAction* chart = Tool(decl_.chart.tool)) chart->setText(decl_.chart.caption);

@@ -323,6 +323,7 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
   for (const QString& name : ledger->LabelNames())
     if (Label(name)) ledger->SetLabelText(name, LabelText(name));
   ledger->SetLabelText(Info(decl_.dim).label, FocusedText(Info(decl_.dim).nameField));
+  if (stripPicker_) ledger->SetLabelText(Info(decl_.stripPicker.dim).label, stripPicker_->DisplayText());
   if (decl_.group) ledger->SetLabelText(Info(decl_.group->members).label, member.name);
   ShowAsPage(ledger, ledger->PageTitle());
   // a ledger whose date dialog is cancelled on opening closes again

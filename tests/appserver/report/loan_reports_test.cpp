@@ -3,44 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "../procs/ProcsFixture.h"
+#include "support/LoanBooks.h"
 
 namespace tovrin::server::test {
 
 namespace {
 
-// Classes 1 原料 (布料 11, 纽扣 12) and 2 成品 (衬衫 21); partners 10
-// 供应商甲 (lends to us), 11 客户乙 (borrows from us), 12 加工厂.
-//   D1 借进单     01-05 @10 布料 10 @6 = 60
-//   D2 借进还出单 01-08 @10 布料 4 = 24
-//   D3 借转进货单 01-12 @10 布料 5 @7 = 35 (47.46 with tax)
-//   D4 借出单     01-06 @11 纽扣 20 = 10 (at cost)
-//   D5 委外领料单 01-10 @12 布料 8 = 40 (at cost)
-//   D6 委外完工单 01-20 @12 布料 6 used = 30 (stored negated); 衬衫 3 = 30, fee 9
-// The processor held 布料 1 = 5 before the books opened. Held now:
-// 借进 布料 1 = 6; 借出 纽扣 20 = 10; 委外 布料 1 + 8 - 6 = 3, 5 + 40 - 30 = 15.
+// The books of support/LoanBooks.h.
 class LoanReportsTest : public ProcsTest {
  protected:
   void SetUp() override {
     ProcsTest::SetUp();
-    ExecSql(QString::fromUtf8(
-        "INSERT INTO baseWLDW(id, code, fullname, name, type) VALUES(12, 'DW12', '加工厂', '加工厂', 1);"
-        "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal) VALUES"
-        " (1, '01', '原料', '原料', 0, '0,', 2, 1), (2, '02', '成品', '成品', 0, '0,', 1, 1),"
-        " (11, '0101', '布料', '布料', 1, '0,1,', 0, 2), (12, '0102', '纽扣', '纽扣', 1, '0,1,', 0, 2),"
-        " (21, '0201', '衬衫', '衬衫', 2, '0,2,', 0, 2);"
-        "INSERT INTO djindex(id, djType, code, date, wldw_id, dj_state, isred, isredword) VALUES"
-        " (1, 35, 'D1', '2026-01-05', 10, 2, 0, 0), (2, 36, 'D2', '2026-01-08', 10, 2, 0, 0),"
-        " (3, 37, 'D3', '2026-01-12', 10, 2, 0, 0), (4, 38, 'D4', '2026-01-06', 11, 2, 0, 0),"
-        " (5, 53, 'D5', '2026-01-10', 12, 2, 0, 0), (6, 55, 'D6', '2026-01-20', 12, 2, 0, 0);"
-        "INSERT INTO djList(orderid, id, rowno, itype, goodsid, qty, BaseQty, Total, costtotal, discounttotal, yftotal,"
-        " dj_state) VALUES (11, 1, 1, 0, 11, 10, 10, 60, 60, 60, 0, 2), (21, 2, 1, 0, 11, 4, 4, 24, 24, 24, 0, 2),"
-        " (31, 3, 1, 0, 11, 5, 5, 35, 0, 35, 0, 2), (41, 4, 1, 0, 12, 20, 20, 10, 10, 10, 0, 2),"
-        " (51, 5, 1, 0, 11, 8, 8, 40, 40, 40, 0, 2), (61, 6, 1, 0, 11, -6, -6, -30, -30, -30, 0, 2),"
-        " (62, 6, 1, 1, 21, 3, 3, 30, 0, 30, 9, 2);"
-        "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total,"
-        " costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', 'ww', 11, 0, 0, 12, 1, 5, 5, 0);"
-        "INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES ('借进', 10, 11, 1, 6, 6),"
-        " ('借出', 11, 12, 20, 10, 10), ('委外', 12, 11, 3, 15, 15);"));
+    ExecSql(QString::fromUtf8(tovrin::test::kLoanBooks));
   }
 
   static ParamList Request(const QString& queryType, const QString& goods, const QString& partner,
@@ -73,9 +47,9 @@ TEST_F(LoanReportsTest, WhatPartnersHoldPerClassAndGoods) {
   } cases[] = {
       {"PX_Get_JJSPCX", "JJSPCX", ";par_id=0", "", "1 1 6 6"},
       {"PX_Get_JJSPCX", "JJSPCX", ";par_id=1", "0", "11 1 6 6"},
-      {"PX_Get_JJSPCX", "JJSPCX", ";par_id=0", "11", ""},  // 客户乙 lent us nothing
-      {"PX_Get_JCSPCX", "", ";isList=1", "11", "12 20 10 0.5"},
-      {"P_JXC_Get_WWJG", "WWKCCX", ";par_id=0", "12", "1 3 15 5"},
+      {"PX_Get_JJSPCX", "JJSPCX", ";par_id=0", "21", ""},  // 借方乙 lent us nothing
+      {"PX_Get_JCSPCX", "", ";isList=1", "21", "12 20 10 0.5"},
+      {"P_JXC_Get_WWJG", "WWKCCX", ";par_id=0", "22", "1 3 15 5"},
       {"P_JXC_Get_WWJG", "WWKCCX", ";allfilter=布", "", "11 3 15 5"},
   };
   for (const Case& c : cases)
@@ -104,22 +78,22 @@ TEST_F(LoanReportsTest, LoanDocumentStatisticsPerType) {
 }
 
 TEST_F(LoanReportsTest, BorrowLedgerAddsTheLoanAndTakesBackReturnAndConversion) {
-  ParamList p = Request({}, {}, "10", "(35,36,37)");
+  ParamList p = Request({}, {}, "20", "(35,36,37)");
   p.setValue("GoodsStr", ";czy_id=1;isSub=1;id=11");
   EXPECT_EQ(rows("PX_Get_SPJJMX", p, {"code", "dj_Caption", "Qty", "Qty_", "dw_dwqm"}),
-            "D1 借进单 10 0 供应商甲 | D2 借进还出单 0 -4 供应商甲 | D3 借转进货单 0 -5 供应商甲");
+            "D1 借进单 10 0 借方甲 | D2 借进还出单 0 -4 借方甲 | D3 借转进货单 0 -5 借方甲");
   // a statistics page's ledger keeps its one type
   p.setValue("djStr", " (36,0) ");
   EXPECT_EQ(rows("PX_Get_SPJJMX", p, {"code"}), "D2");
 }
 
 TEST_F(LoanReportsTest, ProcessorLedgerRunsOnFromTheOpeningToWhatIsHeld) {
-  ParamList p = Request("WWKCMX", {}, "12", "(53,54,55)");
+  ParamList p = Request("WWKCMX", {}, "22", "(53,54,55)");
   p.setValue("GoodsStr", ";czy_id=1;isSub=1;id=11");
   EXPECT_EQ(rows("P_JXC_Get_WWJG", p, {"code", "rkqty", "ckqty", "total", "price"}), "D5 8 0 40 5 | D6 0 6 -30 5");
   auto opening = [this](const char* day) {
-    return Query(QStringLiteral("SELECT dbo.fnGetInitStockGoods('wwqty','%1',11,12) as qty, "
-                                "dbo.fnGetInitStockGoods('wwtotal','%1',11,12) as total")
+    return Query(QStringLiteral("SELECT dbo.fnGetInitStockGoods('wwqty','%1',11,22) as qty, "
+                                "dbo.fnGetInitStockGoods('wwtotal','%1',11,22) as total")
                      .arg(QLatin1String(day)));
   };
   // before the range: the opening; within it: the issue counted; after it: what is held (3 = 15)
@@ -130,13 +104,13 @@ TEST_F(LoanReportsTest, ProcessorLedgerRunsOnFromTheOpeningToWhatIsHeld) {
     EXPECT_DOUBLE_EQ(r->fieldByName("total").asFloat(), total) << day;
   }
   // another processor holds nothing of it
-  EXPECT_DOUBLE_EQ(Number("SELECT dbo.fnGetInitStockGoods('wwqty','2026-02-01',11,10) as qty"), 0.0);
+  EXPECT_DOUBLE_EQ(Number("SELECT dbo.fnGetInitStockGoods('wwqty','2026-02-01',11,20) as qty"), 0.0);
 }
 
 TEST_F(LoanReportsTest, ProcessingIssuesAndFinishedGoods) {
   EXPECT_EQ(rows("P_JXC_Get_WWJG", Request("WWLLCX", ";par_id=0", "0", " (53,54,0) "), {"id", "qty", "Total", "Price"}),
             "1 8 40 5");
-  ParamList issue = Request("WWLLMXZB", {}, "12", "(53,54)");
+  ParamList issue = Request("WWLLMXZB", {}, "22", "(53,54)");
   issue.setValue("GoodsStr", ";czy_id=1;isSub=1;id=11");
   EXPECT_EQ(rows("P_JXC_Get_WWJG", issue, {"code", "Qty", "Qty_", "total"}), "D5 8 0 40");
   ParamList finished = Request("WWWGCX", ";id=0;issub=1;Other=1", "0", " (55,0) ");

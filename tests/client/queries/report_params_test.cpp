@@ -135,6 +135,8 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
         const std::vector<PickerDecl>& pickers = p.page->filter.pickers;
         for (size_t at = 0; at < pickers.size(); ++at)
           if (Info(pickers[at].dim).key == QLatin1String(k)) v += e[at];
+        for (const auto& [d, fixed] : p.page->filter.fixedFragments)
+          if (Info(d).key == QLatin1String(k)) v += fixed;
         return v;
       };
       QStringList lines;
