@@ -10,7 +10,8 @@
 //   D4 借出单     01-06 @21 纽扣 20 = 10 (at cost)
 //   D5 委外领料单 01-10 @22 布料 8 = 40 (at cost)
 //   D6 委外完工单 01-20 @22 布料 6 used = 30 (stored negated); 衬衫 3 = 30, fee 9
-// The processor held 布料 1 = 5 before the books opened. Held now:
+// The processor held 布料 1 = 5 before the books opened; its moves are in
+// the stock ledger under 'ww' as posting writes them. Held now:
 // 借进 布料 1 = 6; 借出 纽扣 20 = 10; 委外 布料 1 + 8 - 6 = 3, 5 + 40 - 30 = 15.
 namespace tovrin::test {
 
@@ -32,7 +33,8 @@ inline const char* const kLoanBooks =
     " (51, 5, 1, 0, 11, 8, 8, 40, 40, 40, 0, 2), (61, 6, 1, 0, 11, -6, -6, -30, -30, -30, 0, 2),"
     " (62, 6, 1, 1, 21, 3, 3, 30, 0, 30, 9, 2);"
     "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total,"
-    " costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', 'ww', 11, 0, 0, 22, 1, 5, 5, 0);"
+    " costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', 'ww', 11, 0, 0, 22, 1, 5, 5, 0),"
+    " (5, 51, 53, '2026-01-10', 'ww', 11, 0, 0, 22, 8, 40, 40, 0), (6, 61, 55, '2026-01-20', 'ww', 11, 0, 0, 22, -6, -30, -30, 0);"
     "INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES ('借进', 20, 11, 1, 6, 6),"
     " ('借出', 21, 12, 20, 10, 10), ('委外', 22, 11, 3, 15, 15);";
 

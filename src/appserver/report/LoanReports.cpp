@@ -4,8 +4,6 @@
 // keeps per partner and kind), the statistics of one loan document type,
 // the ledgers of the loan lines, and the outsourced-processing queries
 // answered by P_JXC_Get_WWJG per QueryType.
-#include "appserver/report/LoanReports.h"
-
 #include <vector>
 
 #include "appserver/ProcRegistry.h"
@@ -26,18 +24,6 @@ Measure Quotient(const char* name, const char* num, const char* den) {
 }
 
 // ---------------------------------------------------------------- custody
-// At a processor: the issue adds what it took out of stock (its cost), the
-// material return and the materials a completion used (stored negated)
-// take away at their stored value; the completion's finished goods were
-// never out.
-const std::vector<TypeSign> kProcessorMoves = {{kMaterialIssue, 1}, {kMaterialReturn, -1}, {kCompletion, 1}};
-const QString kMaterialsOnly = QStringLiteral("NOT (a.djType = 55 AND l.itype <> 0)");
-// The value of a line: what the issue took out of stock (its cost, else its
-// amount), as signed as the line's quantity; the others' amounts as stored.
-const QString kCustodyValue = QStringLiteral(
-    "CASE WHEN a.djType = 53 THEN (CASE WHEN l.BaseQty < 0 THEN -1 ELSE 1 END) * (CASE WHEN abs(ifnull(l.costtotal, 0)) "
-    "> 0.00005 THEN abs(l.costtotal) ELSE abs(l.Total) END) ELSE l.Total END");
-
 // What the partners of the request's wldwStr (";id=N;issub=1": N and its
 // subtree; none or 0: all) hold of a custody kind now, as stock moves of no
 // warehouse for the engine.
@@ -169,21 +155,15 @@ const LedgerSpec& IssueLedgerSpec() {
   return s;
 }
 
-// 委外库存明细账本: the moves of a goods at a processor, what came in
-// (rkqty) and what went out (ckqty, positive) in base units, and the signed
-// value; the client runs the balance on from the opening (fnGetInitStockGoods
-// 'wwqty'/'wwtotal', over the same moves).
-const LedgerSpec& ProcessorLedgerSpec() {
-  static const LedgerSpec s = [] {
-    LedgerSpec d = FiguresLedger("P_JXC_Get_WWJG", kProcessorMoves);
-    d.lineCondition = kMaterialsOnly;
-    const QString moved = LineSign(kProcessorMoves) + QStringLiteral(" * l.BaseQty");
-    d.measures = {UnsignedMeasure(QStringLiteral("rkqty"), QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END").arg(moved)),
-                  UnsignedMeasure(QStringLiteral("ckqty"), QStringLiteral("CASE WHEN %1 < 0 THEN -(%1) ELSE 0 END").arg(moved)),
-                  {QStringLiteral("total"), kCustodyValue},
-                  UnsignedMeasure(QStringLiteral("price"),
-                                  QStringLiteral("CASE WHEN l.BaseQty <> 0 THEN abs((%1) / l.BaseQty) ELSE 0 END").arg(kCustodyValue))};
-    d.fields = {CaptionField()};
+// 委外库存明细账本: the moves of a goods at a processor as posting keeps
+// them in the stock ledger (flow kind 'ww', of no warehouse): what came in
+// (rkqty) and went out (ckqty), the signed value (costtotal) and its unit
+// value; the opening is fnGetInitStockGoods 'wwqty', 'wwtotal' over the same moves.
+const StockLedgerSpec& ProcessorLedgerSpec() {
+  static const StockLedgerSpec s = [] {
+    StockLedgerSpec d{QStringLiteral("P_JXC_Get_WWJG")};
+    d.kind = QStringLiteral("ww");
+    d.partnerScope = true;
     return d;
   }();
   return s;
@@ -194,7 +174,7 @@ void Processing(ProcContext& c) {
   if (q == QLatin1String("WWKCCX")) return c.setPacket(Held(c, "P_JXC_Get_WWJG", "委外"));
   if (q == QLatin1String("WWLLCX")) return c.setPacket(RunStats(c.db(), IssuedSpec(), c.input(), c.operatorId()));
   if (q == QLatin1String("WWWGCX")) return c.setPacket(RunLedger(c.db(), FinishedSpec(), c.input(), c.operatorId()));
-  if (q == QLatin1String("WWKCMX")) return c.setPacket(RunLedger(c.db(), ProcessorLedgerSpec(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWKCMX")) return c.setPacket(RunStockLedger(c.db(), ProcessorLedgerSpec(), c.input(), c.operatorId()));
   if (q == QLatin1String("WWLLMXZB")) return c.setPacket(RunLedger(c.db(), IssueLedgerSpec(), c.input(), c.operatorId()));
   throw Error(QStringLiteral("未知的查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
 }
@@ -212,14 +192,5 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
-
-QString CustodyMovesSql(const QString& flowKind) {
-  if (flowKind.compare(QLatin1String("ww"), Qt::CaseInsensitive) != 0) return {};
-  const QString sign = LineSign(kProcessorMoves);
-  return QStringLiteral(
-             "SELECT a.date AS date, l.goodsid AS goodsid, a.wldw_id AS wldw_id, %1 * l.BaseQty AS qty, %1 * (%2) AS total "
-             "FROM djList AS l JOIN djindex AS a ON a.id = l.id WHERE a.dj_state = 2 AND a.djType IN (53, 54, 55) AND %3")
-      .arg(sign, kCustodyValue, kMaterialsOnly);
-}
 
 }  // namespace tovrin::server::report

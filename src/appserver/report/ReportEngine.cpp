@@ -645,6 +645,11 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
   Where w;
   StockFlowConditions(db, w, input, operatorId, spec.kind);
   w.add(QStringLiteral("f.billid > 0 AND a.dj_state = 2"));
+  const qint64 partner = spec.partnerScope ? ToInt(FilterString(input.value(QStringLiteral("wldwStr"))).value(QStringLiteral("id"))) : 0;
+  if (partner > 0)
+    w.add(QStringLiteral("f.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ? AND %1)")
+              .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+          {V(partner)});
   if (input.contains(QStringLiteral("djStr"))) {
     std::vector<qint64> types = IdList(input.value(QStringLiteral("djStr")));
     types.erase(std::remove(types.begin(), types.end(), 0), types.end());

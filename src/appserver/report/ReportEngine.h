@@ -195,6 +195,9 @@ struct StockLedgerSpec {
   QString proc;                               // "PX_Get_SPMXZB"
   QString qtyColumn = QStringLiteral("f.qty");  // "f.fdwqty": the auxiliary unit
   QString kind;  // the flow kind of the moves ('': real stock, "swck": the warehouse documents')
+  // The partner of wldwStr (";id=N": N and its subtree) narrows the moves:
+  // the goods held at partners (a partner flow kind, "ww").
+  bool partnerScope = false;
 };
 
 // The conditions of Source::StockFlow over the moves f: real stock, the

@@ -22,7 +22,6 @@
 //   x = warehouse), swckqty (kind 'swck', x = warehouse), stqty/sttotal
 //   (consigned in, 'st', x = partner), wtqty/wttotal/wtCosttotal (consigned
 //   out, 'wt', x = partner), wwqty/wwtotal (outsourced, 'ww', x = partner).
-//   The outsourced kinds add the moves of the posted processing documents.
 // Prices and units (baseGoodsUnit: fzdwid 0 the base unit, 1 and 2 the
 // first and second auxiliary units; rate = base units in one unit):
 // - fnGetGoodsPrice(kind, djType, goods, partner, unit, date): kind 1 gives
@@ -70,7 +69,6 @@
 #include <vector>
 
 #include "appserver/ExactSum.h"
-#include "appserver/report/LoanReports.h"
 #include "appserver/schema/Schema.h"
 
 namespace tovrin::server::schema {
@@ -458,17 +456,8 @@ void fnGetInitStockGoods(sqlite3_context* c, int, sqlite3_value** a) {
                                " AND (?3 = 0 OR goodsid = ?3) AND (?4 = 0 OR %2 = ?4)")
                                .arg(QLatin1String(k.column), k.partner ? QStringLiteral("wldw_id") : QStringLiteral("stockid"))
                                .toUtf8();
-    // the openings of the ledger, and the moves the posted documents give (report/LoanReports.h)
-    const QString moves = report::CustodyMovesSql(QLatin1String(k.flow));
-    const QByteArray posted = moves.isEmpty() ? QByteArray()
-                                              : QStringLiteral("SELECT ifnull(sum(%1),0) FROM (%2) WHERE date < ?1 AND (?2 = 0 OR "
-                                                               "goodsid = ?2) AND (?3 = 0 OR wldw_id = ?3)")
-                                                    .arg(QLatin1String(k.column), moves)
-                                                    .toUtf8();
     sqlite3_result_double(c, value(queries(c), sql.constData(),
-                                   {T(QLatin1String(k.flow)), T(date), I(argInt(a[2])), I(argInt(a[3]))}) +
-                                 (posted.isEmpty() ? 0.0
-                                                   : value(queries(c), posted.constData(), {T(date), I(argInt(a[2])), I(argInt(a[3]))})));
+                                   {T(QLatin1String(k.flow)), T(date), I(argInt(a[2])), I(argInt(a[3]))}));
     return;
   }
   resultError(c, QStringLiteral("fnGetInitStockGoods: 未知的类型 %1").arg(argText(a[0])));

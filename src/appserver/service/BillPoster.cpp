@@ -102,7 +102,7 @@ class Poster {
         throw Error(QStringLiteral("商品[%1]不是从配送单引入的，不能验收！").arg(NameOf(db_, "basegoods", l.goodsid)));
       if (sign > 0 && l.sOrderid > 0) checkOutstanding(h, l);
       if (sign > 0) stockEffects(h, *t, l, ledgerId);
-      custodyEffects(h, l, sign);
+      custodyEffects(h, l, sign, ledgerId);
       if (l.sOrderid > 0 && h.type != kReturnRequest) sourceOrder(l, sign);
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
@@ -531,20 +531,22 @@ class Poster {
   // partner and kind in baseOtherStock: the documents that hand goods over
   // add to it, returns, settlements and conversions take from it (a
   // reversal the other way round). What comes in is valued at the line's
-  // cost, what goes out at the average of what the partner holds.
-  void custodyEffects(const StoredHeader& h, const StoredLine& l, int sign) {
+  // cost, what goes out at the average of what the partner holds. A kind
+  // with a flow kind also keeps each change in the stock ledger (below).
+  void custodyEffects(const StoredHeader& h, const StoredLine& l, int sign, qint64 ledgerId) {
     // bounded: taking more than the partner holds is refused
     struct Custody {
       int type;
       const char* kind;
       int dir;
       bool bounded = false;
+      const char* flowKind = nullptr;
     };
     static const Custody kCustody[] = {
         {35, "借进", 1},       {36, "借进", -1, true}, {37, "借进", -1, true}, {38, "借出", 1},
         {39, "借出", -1, true}, {40, "借出", -1, true}, {43, "委托", 1},        {47, "委托", -1, true},
         {44, "委托", -1, true}, {45, "受托", 1},        {48, "受托", -1, true}, {46, "受托", -1, true},
-        {53, "委外", 1},       {54, "委外", -1, true}, {55, "委外", -1, true}, {49, "委托", 0, true},
+        {53, "委外", 1, false, "ww"}, {54, "委外", -1, true, "ww"}, {55, "委外", -1, true, "ww"}, {49, "委托", 0, true},
         {50, "受托", 0, true},
     };
     const Custody* c = nullptr;
@@ -584,10 +586,30 @@ class Poster {
     } else if (std::fabs(qty) > kEps) {
       value = std::fabs(-delta) >= std::fabs(qty) - kEps ? -total : total / qty * delta;
     }
+    if (sign < 0 && c->flowKind) {
+      // a reversal takes back exactly the value its document moved
+      Statement moved(db_, QStringLiteral("SELECT count(*), ifnull(sum(total), 0) FROM baseGoodsFlow WHERE orderid = ?1 AND "
+                                          "kind = ?2 AND billid <> ?3"));
+      moved.bind(1, V(l.orderid)).bind(2, QLatin1String(c->flowKind)).bind(3, V(ledgerId));
+      if (moved.step() && moved.integer(0) > 0) value = -moved.real(1);
+    }
     Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
                                      "costtotal = round(total + ?2, 4) WHERE id = ?3"));
     up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
     up.step();
+    if (c->flowKind) custodyFlow(h, l, ledgerId, QLatin1String(c->flowKind), delta, value);
+  }
+
+  // A change of what a partner holds as a move of the stock ledger under
+  // the kind's flow kind ("ww": what fnGetInitStockGoods 'wwqty' and
+  // 'wwtotal' sum before a date), of no warehouse, with the partner.
+  void custodyFlow(const StoredHeader& h, const StoredLine& l, qint64 ledgerId, const QString& kind, double qty, double value) {
+    Statement st(db_, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+                                     "wldw_id, qty, total, costtotal, fdwqty) VALUES(?1, ?2, ?3, ?4, ?5, ?6, 0, 0, ?7, ?8, "
+                                     "round(?9, 4), round(?9, 4), 0)"));
+    st.bind(1, V(ledgerId)).bind(2, V(l.orderid)).bind(3, V(h.type)).bind(4, h.date).bind(5, kind).bind(6, V(l.goodsid));
+    st.bind(7, V(h.wldw)).bind(8, D(qty)).bind(9, D(value));
+    st.step();
   }
 
   // A price adjustment: the value of what the partner holds of the goods

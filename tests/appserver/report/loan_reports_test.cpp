@@ -90,7 +90,9 @@ TEST_F(LoanReportsTest, BorrowLedgerAddsTheLoanAndTakesBackReturnAndConversion) 
 TEST_F(LoanReportsTest, ProcessorLedgerRunsOnFromTheOpeningToWhatIsHeld) {
   ParamList p = Request("WWKCMX", {}, "22", "(53,54,55)");
   p.setValue("GoodsStr", ";czy_id=1;isSub=1;id=11");
-  EXPECT_EQ(rows("P_JXC_Get_WWJG", p, {"code", "rkqty", "ckqty", "total", "price"}), "D5 8 0 40 5 | D6 0 6 -30 5");
+  EXPECT_EQ(rows("P_JXC_Get_WWJG", p, {"code", "rkqty", "ckqty", "costtotal", "costprice"}), "D5 8 0 40 5 | D6 0 6 -30 5");
+  p.setValue("wldwStr", ";czy_id=1;id=20;issub=1");  // another partner holds none of it
+  EXPECT_EQ(rows("P_JXC_Get_WWJG", p, {"code"}), "");
   auto opening = [this](const char* day) {
     return Query(QStringLiteral("SELECT dbo.fnGetInitStockGoods('wwqty','%1',11,22) as qty, "
                                 "dbo.fnGetInitStockGoods('wwtotal','%1',11,22) as total")
@@ -121,6 +123,36 @@ TEST_F(LoanReportsTest, ProcessingIssuesAndFinishedGoods) {
   Reply r;
   Proc(*admin_, "P_JXC_Get_WWJG", Request("WWXX", {}, "0").text(), &r);
   EXPECT_FALSE(r.ok());
+}
+
+}  // namespace tovrin::server::test
+
+namespace tovrin::server::test {
+
+// Posting keeps what a processor holds in the stock ledger too, at the value
+// custody took; the red reversal takes it back, so the opening the ledger
+// reads is what the processor holds.
+TEST_F(ProcsTest, ProcessorMovesAreKeptInTheStockLedger) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 4}})).ok());
+  const Reply issued = Save(*admin_, true, Header(53, 11, 1), Lines({{100, 1000, 4, 4}}));
+  ASSERT_TRUE(issued.ok()) << issued.error.toStdString();
+  const Reply back = Save(*admin_, true, Header(54, 11, 1), Lines({{100, 1000, 1, 9}}));  // typed at 9: custody takes 4
+  ASSERT_TRUE(back.ok()) << back.error.toStdString();
+  auto held = [this](const char* key) {
+    return Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('%1','2099-01-01',100,11) as x").arg(QLatin1String(key)));
+  };
+  EXPECT_DOUBLE_EQ(held("wwqty"), 3);
+  EXPECT_DOUBLE_EQ(held("wwtotal"), 12);
+  EXPECT_DOUBLE_EQ(Number("SELECT total FROM baseOtherStock WHERE itype = '委外' AND wldw_id = 11 AND goodsid = 100"), 12);
+  // real stock is not touched by these moves: 10 - 4 + 1
+  EXPECT_DOUBLE_EQ(Number("SELECT sum(qty) FROM baseGoodsFlow WHERE kind = '' AND goodsid = 100"), 7);
+  const Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                                   QStringLiteral("billid=%1\r\nisRed=-1").arg(back.result));
+  ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  // the return's 4 come back, not the 9 it was typed at
+  EXPECT_DOUBLE_EQ(held("wwqty"), 4);
+  EXPECT_DOUBLE_EQ(held("wwtotal"), 16);
+  EXPECT_DOUBLE_EQ(Number("SELECT total FROM baseOtherStock WHERE itype = '委外' AND wldw_id = 11 AND goodsid = 100"), 16);
 }
 
 }  // namespace tovrin::server::test

@@ -132,7 +132,7 @@ TEST_F(LoanPagesTest, ProcessorStockAndItsRunningBalance) {
   EXPECT_EQ(ledger->LabelText("lbwldw"), "加工厂");
   EXPECT_EQ(ledger->LabelText("lbQty"), "1");
   EXPECT_EQ(ledger->LabelText("lbye"), "5");
-  EXPECT_EQ(Rows(*ledger, {"code", "rkqty", "ckqty", "Qty", "price", "total"}), "D5 8 0 9 5 45 | D6 0 6 3 5 15");
+  EXPECT_EQ(Rows(*ledger, {"code", "rkqty", "ckqty", "Qty", "costprice", "total"}), "D5 8 0 9 5 45 | D6 0 6 3 5 15");
   EXPECT_EQ(PrintedRows(*ledger), 2);
 }
 

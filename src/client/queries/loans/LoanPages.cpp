@@ -117,9 +117,10 @@ const LedgerDecl& ProcessorLedger() {
     l.grid.push_back(ColumnItem("[%SUM%Q%]入库数量", "rkqty", 100));
     l.grid.push_back(ColumnItem("[%SUM%Q%]出库数量", "ckqty", 100));
     l.grid.push_back(ColumnItem("[%SUM%Q%]委外库存余量", "Qty", 100));
-    l.grid.push_back(ColumnItem("[%P%Cost%]成本单价", "price", 100));
+    l.grid.push_back(ColumnItem("[%P%Cost%]成本单价", "costprice", 100));
     l.grid.push_back(ColumnItem("[%SUM%M%Cost%]当前余额", "total", 100));
     l.grid.push_back(ColumnItem("摘要", "summery", 100));
+    l.grid.push_back(HiddenItem("costtotal"));  // the move's signed value
     l.labels = LedgerLabels(false);
     l.asksDates = true;
     l.docList = QStringLiteral("(53,54,55)");
@@ -128,7 +129,7 @@ const LedgerDecl& ProcessorLedger() {
     l.balance.scope = Dim::Partner;
     l.balance.qtyFields = {QStringLiteral("rkqty")};
     l.balance.outQtyFields = {QStringLiteral("ckqty")};
-    l.balance.amountField = QStringLiteral("total");
+    l.balance.amountField = QStringLiteral("costtotal");
     l.balance.stockQty = QStringLiteral("Qty");
     l.balance.stockTotal = QStringLiteral("total");
     l.balance.amountCaption = QStringLiteral("此前余额：");
