@@ -18,11 +18,7 @@ namespace tovrin::server::procs {
 
 namespace {
 
-QString OperatorName(const QString& col) {
-  return QStringLiteral("ifnull((SELECT o.fullname FROM baseZY AS o WHERE o.id = %1), CASE %1 WHEN 1 THEN '系统管理员' ELSE '' "
-                        "END)")
-      .arg(col);
-}
+QString OperatorName(const QString& col) { return OperatorNameSql(col); }
 
 // The stored header columns, the document type's caption standing in for
 // a caption the document was saved without.

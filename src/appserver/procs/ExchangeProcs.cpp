@@ -17,22 +17,18 @@ namespace tovrin::server::procs {
 
 namespace {
 
-// The name of an operator column: the employee's, the administrator's fixed one.
-QString MakerName(const QString& column) {
-  return QStringLiteral("ifnull((SELECT o.fullname FROM baseZY AS o WHERE o.id = %1), CASE %1 WHEN 1 THEN '系统管理员' "
-                        "ELSE '' END)")
-      .arg(column);
-}
-
 // The warehouse of a document's header: the receiving one, else the issuing one.
 const QString kHeaderStock = QStringLiteral("(CASE WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)");
 
 // ------------------------------------------------------------ PX_Get_YWDJDC
 
 // The posted documents of the export list; filter ";showtype=" 0 all,
-// 1 not yet exported, 2 exported (by the business export's own mark).
+// 1 not yet exported, 2 exported (by the business export's own mark). A
+// reversed document and its red-word copy cancel out and share one number
+// (an import would take the copy for a second import): neither is listed.
 void GetYWDJDC(ProcContext& c) {
   Where w = DocumentFilter(c);
+  w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
   const QString show = FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("showtype")).trimmed();
   if (show == QLatin1String("1")) w.add(QStringLiteral("ifnull(a.%1, '') = ''").arg(kDocumentExportMarkColumn));
   if (show == QLatin1String("2")) w.add(QStringLiteral("ifnull(a.%1, '') <> ''").arg(kDocumentExportMarkColumn));
@@ -44,7 +40,7 @@ void GetYWDJDC(ProcContext& c) {
                         "a.summery, a.comment, ifnull(a.%3, '') AS pz_Caption FROM djindex AS a LEFT JOIN sysdjb AS t ON "
                         "t.id = a.djType LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id LEFT JOIN baseZY AS z ON z.id = a.jsr_id "
                         "LEFT JOIN baseBM AS b ON b.id = a.dep_id")
-                 .arg(MakerName(QStringLiteral("a.rec_id")), MakerName(QStringLiteral("a.postid")), kDocumentExportMarkColumn) +
+                 .arg(OperatorNameSql(QStringLiteral("a.rec_id")), OperatorNameSql(QStringLiteral("a.postid")), kDocumentExportMarkColumn) +
              w.sql() + QStringLiteral(" ORDER BY a.date, a.id"),
          w.binds());
 }
@@ -132,7 +128,7 @@ void GetVoucherLines(ProcContext& c) {
                       "wldwCode, '' AS jsr_name, '' AS bm_name, 0 AS dbQty, 0 AS LendQty FROM mv LEFT JOIN km ON km.id = mv.km "
                       "GROUP BY mv.km HAVING abs(sum(mv.db)) > 1e-9 OR abs(sum(mv.lend)) > 1e-9 ORDER BY sum(mv.db) = 0, "
                       "km.code")
-                      .arg(MakerName(QStringLiteral("?1")));
+                      .arg(OperatorNameSql(QStringLiteral("?1")));
   } else {
     sql = moves + QStringLiteral(
                       "SELECT d.date, CASE WHEN d.dj_Caption <> '' THEN d.dj_Caption ELSE ifnull(t.fullname, '') END || ' ' "
@@ -143,7 +139,7 @@ void GetVoucherLines(ProcContext& c) {
                       "w.id = d.wldw_id LEFT JOIN baseZY AS z ON z.id = d.jsr_id LEFT JOIN baseBM AS b ON b.id = d.dep_id "
                       "GROUP BY d.id, mv.km HAVING abs(sum(mv.db)) > 1e-9 OR abs(sum(mv.lend)) > 1e-9 ORDER BY d.date, d.id, "
                       "sum(mv.db) = 0, km.code")
-                      .arg(MakerName(QStringLiteral("d.rec_id")),
+                      .arg(OperatorNameSql(QStringLiteral("d.rec_id")),
                            mapped(2, QStringLiteral("d.wldw_id"), QStringLiteral("ifnull(w.code, '')")),
                            mapped(4, QStringLiteral("d.jsr_id"), QStringLiteral("ifnull(z.fullname, '')")),
                            mapped(3, QStringLiteral("d.dep_id"), QStringLiteral("ifnull(b.fullname, '')")));

@@ -88,6 +88,12 @@ QString AllowedBy(const QString& purviewTable, const QString& idExpr, const QStr
       .arg(op);
 }
 
+QString OperatorNameSql(const QString& idColumn) {
+  return QStringLiteral("ifnull((SELECT o.fullname FROM baseZY AS o WHERE o.id = %1), CASE %1 WHEN 1 THEN '系统管理员' ELSE '' "
+                        "END)")
+      .arg(idColumn);
+}
+
 void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds) {
   c.setPacket(QueryPacket(c.db(), sql, binds));
 }

@@ -50,6 +50,10 @@ QString AllowedBy(const QString& purviewTable, const QString& idExpr, const QStr
 // goods keys), as P_JXC_DJ_GetDJIndex reads them.
 Where DocumentFilter(const ProcContext& c);
 
+// The SQL expression of an operator's name from an id column: the
+// employee's full name, the administrator's fixed one for id 1.
+QString OperatorNameSql(const QString& idColumn);
+
 // Runs the query and puts the result packet into the reply.
 void Answer(ProcContext& c, const QString& sql, const std::vector<Value>& binds = {});
 

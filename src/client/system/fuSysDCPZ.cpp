@@ -16,6 +16,7 @@
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
 
 namespace tovrin::sysadmin {
 
@@ -79,6 +80,17 @@ void TfrmSysDCPZ::FormCreate() {
   AddColumn(QStringLiteral("经手人"), QStringLiteral("jsr_name"), false, 100, 1);
   AddColumn(QStringLiteral("部门"), QStringLiteral("bm_name"), false, 100, 1);
   SelectGrid(0);
+  LoadGridLayout();
+}
+
+void TfrmSysDCPZ::SaveGridLayout() {
+  SaveAutoColWidth(dbX(), PageTitle() + QStringLiteral("Up"));
+  SaveAutoColWidth(dbX2(), PageTitle() + QStringLiteral("Down"));
+}
+
+bool TfrmSysDCPZ::LoadGridLayout() {
+  const bool up = LoadAutoColWidth(dbX(), PageTitle() + QStringLiteral("Up"));
+  return LoadAutoColWidth(dbX2(), PageTitle() + QStringLiteral("Down")) && up;
 }
 
 bool TfrmSysDCPZ::RunQuery(bool showDialog) {

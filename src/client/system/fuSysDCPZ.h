@@ -40,6 +40,10 @@ class TfrmSysDCPZ : public TfrmDocumentExportPage {
   QLineEdit* edpz_Caption() const { return edpzCaption_; }
   QLabel* lbDate() const { return lbDate_; }
 
+  // Each grid's layout under the title + "Up" or "Down".
+  void SaveGridLayout() override;
+  bool LoadGridLayout() override;
+
  protected:
   void FormCreate() override;
   void SelectionChanged() override { LoadVoucherLines(); }

@@ -118,7 +118,7 @@ QStringList Documents() {
       "l.discounttotal, l.tax, l.taxTotalSum FROM djindex AS d JOIN djList AS l ON l.id = d.id JOIN basegoods AS g ON "
       "g.id = l.goodsid LEFT JOIN baseWLDW AS w ON w.id = d.wldw_id LEFT JOIN baseZY AS z ON z.id = d.jsr_id LEFT JOIN "
       "baseBM AS b ON b.id = d.dep_id LEFT JOIN baseCK AS k ON k.id = (CASE WHEN d.IntoStock_id > 0 THEN d.IntoStock_id "
-      "ELSE d.OutStock_id END) WHERE d.dj_state = 2 ORDER BY d.date, l.rowno");
+      "ELSE d.OutStock_id END) WHERE d.dj_state = 2 AND d.isred = 0 AND d.isredword = 0 ORDER BY d.date, l.rowno");
 }
 
 // What posting left: stock per goods and the partners' payables and receivables.
@@ -209,6 +209,13 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
 }
 
 TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
+  // a reversed receipt and its red-word copy share a number and cancel out: not exported
+  Post(11, "QR-002", "2026-12-04", "jsr_id=11\r\nIntoStock_id=1", {{52, 520, 2, 4, 1, 0}});
+  ParamList red;
+  red.setValue("billid", test::FirstValue("SELECT id FROM djindex WHERE code = 'QR-002'"));
+  red.setValue("isRed", -1);
+  dmMain().ExecProc("P_JXC_DJ_CopyRed", red, true);
+  ASSERT_EQ(test::FirstValue("SELECT count(*) FROM djindex WHERE code = 'QR-002' AND dj_state = 2"), "2");
   ScriptedDialogs dialogs;
   const QString file = dir_ + "/docs";
   {
@@ -229,7 +236,7 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
     page.ExportDocuments();
     EXPECT_TRUE(dialogs.askedTexts().contains("业务单据导出成功！"));
     // this export's own mark; the voucher mark stays empty
-    EXPECT_EQ(Marks(), "-/已导出 -/已导出 -/已导出");
+    EXPECT_EQ(Marks(), "-/已导出 -/已导出 -/已导出 -/- -/-");
     ASSERT_TRUE(page.RunQuery(false));  // "未导出单据"
     EXPECT_EQ(page.RowCount(), 0);
   }
