@@ -8,8 +8,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include "client/common/core/BillTypes.h"
@@ -18,46 +16,11 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/SmsDialogs.h"
+#include "support/SmsGateway.h"
 #include "support/StandIn.h"
 
 namespace tovrin::sysadmin {
 namespace {
-
-// Answers every form post with errorcode 0, or 1 "号码无效" for 13900000002.
-class Gateway {
- public:
-  Gateway() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      QTcpSocket* s = server_.nextPendingConnection();
-      QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-        buffer_ += s->readAll();
-        const int head = buffer_.indexOf("\r\n\r\n");
-        if (head < 0) return;
-        int length = 0;
-        for (const QByteArray& line : buffer_.left(head).toLower().split('\n'))
-          if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
-        if (buffer_.size() < head + 4 + length) return;
-        const QByteArray body = buffer_.mid(head + 4, length);
-        buffer_.clear();
-        bodies << body;
-        const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
-        const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
-                                             "</errordescription></result>").toUtf8()
-                                   : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(xml.size()) + "\r\n\r\n" + xml);
-        s->disconnectFromHost();
-      });
-    });
-  }
-  QString url() const { return QString("http://127.0.0.1:%1/sms").arg(server_.serverPort()); }
-  QList<QByteArray> bodies;
-
- private:
-  QTcpServer server_;
-  QByteArray buffer_;
-};
 
 TEST(SmsTexts, PlaceholdersAndLines) {
   const QStringList p = SmsPlaceholders(1);
@@ -86,7 +49,7 @@ class Sms : public ::testing::Test {
 };
 
 TEST_F(Sms, TheServerKeepsThePasswordAndSendsUntilARefusal) {
-  Gateway gateway;
+  test::SmsGateway gateway;
   {
     Tfrmbasedxzhsz account;
     account.eduser()->setText(" acct ");

@@ -12,6 +12,7 @@
 #include "client/bills/BillLineImport.h"
 #include "client/bills/extras/BillNavigation.h"
 #include "client/bills/extras/InfoDialogs.h"
+#include "client/bills/form/BillSms.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/core/AppFiles.h"
@@ -127,6 +128,8 @@ void TfrmBillAbstract::pmBillPopup() {
       m->addAction(QStringLiteral("付款过程"), this, [this] { ShowPaymentHistory(0, BillId, this); });
   }
   if (bills::LineImportOffered(*this)) m->addAction(QStringLiteral("单据导入"), this, [this] { bills::ImportLines(*this); });
+  if (PageMode() == 2 && BillId > 0 && bills::OffersSms(TypeInfo()))
+    m->addAction(QStringLiteral("发送短信"), this, [this] { bills::SendBillSms(BillId, this); });
   const bool editable = !IsReadOnly() && (UsableTool(tool::Post) ||
                                           UsableTool(tool::Draft));
   const int row = GetFocusedRow();

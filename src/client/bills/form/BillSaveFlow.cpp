@@ -8,6 +8,7 @@
 
 #include "client/bills/AccountLines.h"
 #include "client/bills/extras/BillPrint.h"
+#include "client/bills/form/BillSms.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/OutgoingStock.h"
 #include "client/bills/SalePriceChecks.h"
@@ -92,6 +93,7 @@ void TfrmBillAbstract::SaveBill(bool post) {
                                       Value::packet(accounts.toPacket()), lower.isEmpty() ? Value() : Value::packet(lower));
   BillId = id;
   requestKey_.clear();
+  if (post && bills::SendsSmsAfterPost(TypeInfo())) bills::SendBillSms(BillId, this);
 }
 
 void TfrmBillAbstract::showFailure(const Error& e) {
