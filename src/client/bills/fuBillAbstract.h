@@ -174,6 +174,13 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // The line set of the current grid and the header warehouse its lines use.
   const bills::LineSetSpec& LineSet() const;
   ThjLabeledButtonEdit* GridWarehouse() const;
+  // What the goods picker of the current line set is given: the warehouse
+  // (negative: what the partner holds of a custody kind) and the partner.
+  struct GoodsPickerPlace {
+    qint64 warehouse = 0;
+    qint64 partner = 0;
+  };
+  GoodsPickerPlace PickerPlace() const;
   // The header editor of a role (null when the form has none).
   QWidget* RoleEditor(bills::Role role) const;
 

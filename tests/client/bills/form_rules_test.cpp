@@ -76,6 +76,12 @@ TEST(BalancePanels, ByModeBeforeAndAfterPosting) {
   order.paid = 20;
   BalanceInput none = base(BalanceMode::None);
   none.total = 50;
+  // lines summing to 10.126: rounded as money, or as summed (four decimals)
+  BalanceInput rounded = base(BalanceMode::Payable);
+  rounded.total = 10.126;
+  rounded.advanceShown = false;
+  BalanceInput exact = rounded;
+  exact.exactTotal = true;
   BalanceInput posted = receipt;
   posted.posted = true;
   posted.postedBalance = 125.5;
@@ -89,6 +95,8 @@ TEST(BalancePanels, ByModeBeforeAndAfterPosting) {
       {"refund", refund, {{3, "-18"}, {5, "82"}, {9, "0"}, {11, "30"}}},
       {"advance", order, {{5, "100"}, {9, "20"}, {11, "50"}}},
       {"none", none, {{5, "100"}, {9, "0"}, {11, "30"}}},
+      {"rounded", rounded, {{3, "10.13"}, {5, "110.13"}}},
+      {"exact", exact, {{3, "10.126"}, {5, "110.126"}}},
       {"posted", posted, {{3, "25"}, {1, ""}, {5, "125.5"}, {9, "-20"}, {7, ""}, {11, "10"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(BalancePanels(c.in), c.panels) << c.name;

@@ -211,6 +211,9 @@ struct LineSetSpec {
   // A line filled without a price (the line import) takes the cost of one
   // unit of what the partner holds of the picker's custody as its price.
   bool custodyPriceOnAdd = false;
+  // The goods picker is given the partner (off: partner 0, goods handed
+  // out from the stock whoever the partner).
+  bool pickerPartner = true;
 };
 
 // What the checks before posting look at.
@@ -283,6 +286,8 @@ struct BillFormSpec {
   // The print carries the saved document's account rows as two further
   // tables, under the captions of the payment and the expense account.
   bool printsAccountRows = false;
+  // The balance bar takes the lines' total as summed, not rounded as money.
+  bool balanceTotalExact = false;
 };
 
 }  // namespace tovrin

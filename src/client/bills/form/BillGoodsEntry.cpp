@@ -20,12 +20,12 @@ bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
   bills::GridPickerLines lines(*f.CurrentGrid(), f.FieldList(),
                                [&f] { f.GridEditValueChanged(f.GetFocusedRow(), QString()); });
   const BillHeaderRoles& r = f.Roles();
-  const qint64 warehouse = f.LineSet().pickerWarehouse ? f.LineSet().pickerWarehouse : KeyOf(f.GridWarehouse());
+  const TfrmBillAbstract::GoodsPickerPlace at = f.PickerPlace();
   if (barcode)
-    return bills::SelectGoodsByCode(options, f.BillType, warehouse, &lines, text, KeyOf(r.partner), true,
+    return bills::SelectGoodsByCode(options, f.BillType, at.warehouse, &lines, text, at.partner, true,
                                     f.edBillDate()->DateText());
   const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
-  return bills::SelectGoods(options, f.BillType, warehouse, &lines, text, KeyOf(r.partner), f.LineSet().batchOnAdd,
+  return bills::SelectGoods(options, f.BillType, at.warehouse, &lines, text, at.partner, f.LineSet().batchOnAdd,
                             f.edBillDate()->DateText(), Money::fromDouble(discount), true);
 }
 
@@ -35,5 +35,12 @@ const ModuleRegistration kInstall([] {
 });
 
 }  // namespace
+
+TfrmBillAbstract::GoodsPickerPlace TfrmBillAbstract::PickerPlace() const {
+  GoodsPickerPlace at;
+  at.warehouse = LineSet().pickerWarehouse ? LineSet().pickerWarehouse : KeyOf(GridWarehouse());
+  at.partner = LineSet().pickerPartner ? KeyOf(Roles().partner) : 0;
+  return at;
+}
 
 }  // namespace tovrin

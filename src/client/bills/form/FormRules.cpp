@@ -21,17 +21,18 @@ double RemainingAmount(const BalanceInput& in) { return in.total - in.discount; 
 
 std::vector<std::pair<int, QString>> BalancePanels(const BalanceInput& in) {
   std::vector<std::pair<int, QString>> out;
-  auto set = [&out](int panel, double v) { out.emplace_back(panel, FloatToStr(RoundMoney(v))); };
-  const double total = RoundMoney(in.total);
+  auto round = [&in](double v) { return in.exactTotal ? RoundTo(v, 4) : RoundMoney(v); };
+  auto set = [&out, &round](int panel, double v) { out.emplace_back(panel, FloatToStr(round(v))); };
+  const double total = round(in.total);
   double now = 0;    // what this document adds to the balance
   double nowAdvance = 0;
   switch (in.mode) {
     case BalanceMode::Payable:
-      now = RoundMoney(total - in.discount - in.paid);
+      now = round(total - in.discount - in.paid);
       nowAdvance = in.advanceAccount ? -in.paid : 0;
       break;
     case BalanceMode::Refund:
-      now = RoundMoney(in.paid - (total - in.discount));
+      now = round(in.paid - (total - in.discount));
       nowAdvance = in.advanceAccount ? in.paid : 0;
       break;
     case BalanceMode::Advance:

@@ -77,6 +77,9 @@ struct BalanceInput {
   bool posted = false;          // a posted document: the cumulative ones are the partner's balances
   double postedBalance = 0;
   double postedAdvance = 0;
+  // The total as the lines sum it, not rounded as money: the panels show
+  // four decimals.
+  bool exactTotal = false;
 };
 
 // The texts the panels take (index, text; "" clears); panels not named keep theirs.

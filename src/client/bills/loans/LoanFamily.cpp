@@ -10,6 +10,7 @@ BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const Q
   s.header = CustodyHeader(partnerCaption, QStringLiteral("发货仓库"));
   s.lineRules.pricesOnPost = false;
   s.lineSets[0].recalcOnWarehouse = true;
+  s.lineSets[0].pickerPartner = false;  // the goods leave the stock, not a partner's custody
   return s;
 }
 
@@ -52,6 +53,7 @@ BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, co
   header.push_back(BillDiscountEditor());
   s.header = Join({header, payment});
   s.pulls = {HandoverPull(sourceType, false)};
+  s.pulls[0].takeDiscount = true;  // 整单折扣 of the source
   s.totalColumn = QStringLiteral("taxTotalSum");
   s.balance = BalanceMode::Payable;
   s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
@@ -59,6 +61,7 @@ BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, co
     // a sale checks its prices before drafts and postings alike
     s.prePost = PrePostCheck::SalePrices;
     s.checkBeforeDraft = true;
+    s.balanceTotalExact = true;  // the bar shows the lines' sum as it is; "total" is still rounded
   }
   return s;
 }

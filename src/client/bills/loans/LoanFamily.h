@@ -15,7 +15,8 @@ inline constexpr int kBorrowedIn = -1, kLentOut = -2, kAtProcessor = -5;
 
 // Goods leaving the header warehouse for a partner at their stock cost (the
 // line's own warehouse when it has one): price and amount are not typed nor
-// checked, the batch is picked, another warehouse recomputes every line.
+// checked, the batch is picked, another warehouse recomputes every line;
+// the goods picker is given no partner.
 BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const QString& partnerCaption);
 
 // Goods going back to, or coming back from, the partner who holds them under
@@ -30,7 +31,9 @@ BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable,
 // Borrowed or lent goods bought or sold in the end: the partner's goods of
 // the custody kind `custody`, pulled from `sourceType`, priced with discount
 // and tax, the payment (or receipt) of the lower panel, the balance moved by
-// the amount with tax less what is paid.
+// the amount with tax less what is paid; the pull takes the source's
+// whole-document discount; a sale's balance bar takes the amount with tax as
+// summed, not rounded.
 BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
                             int custody, int sourceType);
 

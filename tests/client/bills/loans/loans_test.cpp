@@ -18,6 +18,7 @@
 #include "client/common/shell/IBillForm.h"
 #include "client/common/core/CoreHelpers.h"
 #include "common/Numbers.h"
+#include "support/StandIn.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -313,6 +314,72 @@ TEST_F(Loans, ASaleBelowCostIsQuestionedBeforeADraft) {
   SetPriceWarningDialog(nullptr);
   EXPECT_EQ(sale->BillId, 0);
   EXPECT_FALSE(asked.empty());
+}
+
+// What the goods picker of each form is given: the forms handing goods out
+// of the stock look in their warehouse for any partner; those drawing on a
+// partner's custody look at what that partner holds.
+TEST_F(Loans, TheGoodsPickerLooksWhereTheGoodsAre) {
+  struct Case {
+    const char* module;
+    std::unique_ptr<TfrmBillAbstract> form;
+    qint64 warehouse;  // 0: the header warehouse
+    bool partner;
+  } cases[] = {
+      {"202004", open<TfrmBillJCD>(0, "202004"), 0, false},       {"202101", open<TfrmBillWWJGLLD>(0, "202101"), 0, false},
+      {"202003", open<TfrmBillJZJHD>(0, "202003"), -1, true},     {"202006", open<TfrmBillJZXSD>(0, "202006"), -2, true},
+      {"202002", open<TfrmBillJJHCD>(0, "202002"), -1, true},     {"202102", open<TfrmBillWWJGTLD>(0, "202102"), -5, true},
+  };
+  for (Case& c : cases) {
+    header(*c.form);
+    const TfrmBillAbstract::GoodsPickerPlace at = c.form->PickerPlace();
+    EXPECT_EQ(at.warehouse, c.warehouse ? c.warehouse : warehouse) << c.module;
+    EXPECT_EQ(at.partner, c.partner ? supplier : 0) << c.module;
+  }
+}
+
+// The pull of a conversion keeps the form's own number and date and takes
+// the source's summary and note with their prefixes and its whole-document
+// discount.
+TEST_F(Loans, AConversionPullKeepsItsNumberAndMarksWhatItTook) {
+  ScriptedDialogs dialogs;
+  auto in = open<TfrmBillJJD>(0, "202001");
+  header(*in);
+  line(*in, 0, 3, 6);
+  in->Roles().summary->SetText("借来展示");
+  in->Roles().note->SetDisplayText("月底归还");
+  in->SaveBill(true);
+  FixtureSql(QString("UPDATE djindex SET billDiscount = 0.9 WHERE id = %1").arg(in->BillId));
+
+  auto buy = open<TfrmBillJZJHD>(0, "202003");
+  header(*buy);
+  buy->edBillDate()->SetDate(QDate(2026, 12, 1));
+  buy->edBillCode()->SetText("JZ-OWN-1");
+  buy->SourceOrderId = in->BillId;
+  ASSERT_TRUE(buy->RunPull(bills::tool::Pull));
+  EXPECT_EQ(buy->edBillCode()->Text(), "JZ-OWN-1");
+  EXPECT_EQ(buy->edBillDate()->Date(), QDate(2026, 12, 1));
+  EXPECT_EQ(buy->Roles().summary->Text(), "原摘要：借来展示");
+  EXPECT_EQ(buy->Roles().note->DisplayText(), "原说明：月底归还");
+  EXPECT_EQ(buy->Roles().billDiscount->Value(), 0.9);
+  EXPECT_EQ(buy->Lines().Number("qty", 0), 3);
+}
+
+// The balance bar of the lend-to-sale shows the lines' tax-inclusive sum as
+// summed; the borrow-to-purchase rounds it as money (both send "total"
+// rounded).
+TEST_F(Loans, TheSaleBarShowsTheLinesSumAsSummed) {
+  auto sale = open<TfrmBillJZXSD>(0, "202006");
+  auto buy = open<TfrmBillJZJHD>(0, "202003");
+  for (TfrmBillAbstract* f : {static_cast<TfrmBillAbstract*>(sale.get()), static_cast<TfrmBillAbstract*>(buy.get())}) {
+    header(*f);
+    line(*f, 0, 1, 10);
+    f->Lines().SetCell("taxTotalSum", 0, 10.126);
+    f->ShowPartnerBalance();
+  }
+  EXPECT_EQ(sale->StatusPanel(3)->text(), "10.126");
+  EXPECT_EQ(buy->StatusPanel(3)->text(), "10.13");
+  EXPECT_EQ(sale->SaveHeader().value("total"), "10.13");
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(PickersTest, QueryVariantsByDocumentTypeAndCustodyKind) {
     const char* typeId;  // "" none
     bool goodsOnly;
   } cases[] = {{5, 1, "XZSPALL", "", false}, {57, 1, "SWCK", "", true}, {36, 1, "QTKC", "1", true},
-               {54, -5, "QTKC", "5", true},  {46, -3, "QTKC", "3", true}, {73, 1, "XZSPALL", "", false}};
+               {54, -5, "QTKC", "5", true},  {53, 1, "XZSPALL", "", true},  {46, -3, "QTKC", "3", true}, {73, 1, "XZSPALL", "", false}};
   for (const Case& c : cases) {
     GoodsPickArgs a;
     a.billType = c.type;
