@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "appserver/ProcRegistry.h"
+#include "appserver/report/AlarmProcs.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/HistoryFilter.h"
@@ -87,6 +88,8 @@ Where DocumentFilter(const ProcContext& c) {
   const FilterString f(c.param(QStringLiteral("filter")));
   if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
   if (f.contains(QStringLiteral("isOver"))) w.add(QStringLiteral("a.isOver = ?"), {V(ToInt(f.value("isOver")))});
+  // ";djzhuangtai=6": the drafts waiting for this operator's approval
+  if (f.value(QStringLiteral("djzhuangtai")) == QLatin1String("6")) w.add(report::AwaitingApproval(QStringLiteral("a"), c.operatorId()));
   if (!f.value(QStringLiteral("summery")).trimmed().isEmpty()) w.like({"a.summery"}, f.value(QStringLiteral("summery")));
   if (!f.value(QStringLiteral("code")).trimmed().isEmpty()) w.like({"a.code"}, f.value(QStringLiteral("code")));
   for (const char* k : {"wldw_id", "intoStock_id", "OutStock_id", "djtype"}) {

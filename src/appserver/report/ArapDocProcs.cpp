@@ -7,7 +7,10 @@
 // and past their due date (sfkDate before it), one row per document with
 // its amount after the discount, what was settled on it (paid with it and
 // allocated by receipts and payments later) and what is still owed.
-// Reversed documents and their red-word copies are never overdue.
+// Reversed documents and their red-word copies are never overdue. With
+// filter's day key (";cqysk_day=n") also what falls due within n days.
+#include <QDate>
+
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/ReportEngine.h"
@@ -24,6 +27,7 @@ struct OverdueSpec {
   int defaultType;
   const char* dueField;
   const char* settledField;
+  const char* dayKey;
 };
 
 void Overdue(ProcContext& c, const OverdueSpec& s) {
@@ -34,7 +38,11 @@ void Overdue(ProcContext& c, const OverdueSpec& s) {
   if (types.empty()) types = {s.defaultType};
   w.in(QStringLiteral("a.djType"), types);
   w.add(QStringLiteral("a.date < ?"), {Value(cut + u'~')});
-  w.add(QStringLiteral("ifnull(a.sfkDate, '') <> '' AND substr(a.sfkDate, 1, 10) < ?"), {Value(cut)});
+  // ";cqysk_day=" / ";cqyfk_day=" n: also what falls due within n days (the advance alarm)
+  const qint64 ahead = std::max<qint64>(0, ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QLatin1String(s.dayKey))));
+  const QDate cutDay = QDate::fromString(cut, QStringLiteral("yyyy-MM-dd"));
+  const QString due = ahead > 0 && cutDay.isValid() ? cutDay.addDays(ahead).toString(QStringLiteral("yyyy-MM-dd")) : cut;
+  w.add(QStringLiteral("ifnull(a.sfkDate, '') <> '' AND substr(a.sfkDate, 1, 10) < ?"), {Value(due)});
   const FilterString partner = procs::Sub(c, QStringLiteral("wldwStr"));
   const qint64 id = ToInt(partner.value(QStringLiteral("id")));
   if (id > 0)
@@ -46,13 +54,17 @@ void Overdue(ProcContext& c, const OverdueSpec& s) {
   procs::Answer(
       c,
       QStringLiteral(
-          "SELECT * FROM (SELECT 0 AS isred, a.djType, a.id, a.code, substr(a.sfkDate, 1, 10) AS %1, a.wldw_id AS dw_id, "
+          "SELECT * FROM (SELECT 0 AS isred, a.djType, a.id, a.code, substr(a.sfkDate, 1, 10) AS %1, substr(a.sfkDate, 1, 10) "
+          "AS %4, a.wldw_id AS dw_id, "
           "ifnull(d.code, '') AS dw_dwbh, ifnull(d.fullname, '') AS dw_dwqm, a.jsr_id AS zy_id, ifnull(z.code, '') AS "
           "zy_zybh, ifnull(z.fullname, '') AS zy_zyqm, round(a.total - ifnull(a.youhuiTotal, 0), 4) AS jiashuiheji, "
           "round(ifnull(a.sfkTotal, 0) + ifnull(a.sfkTotalLj, 0), 4) AS %2, round(a.total - ifnull(a.youhuiTotal, 0) - "
           "ifnull(a.sfkTotal, 0) - ifnull(a.sfkTotalLj, 0), 4) AS qiankuanjine FROM djindex AS a LEFT JOIN baseWLDW AS d "
           "ON d.id = a.wldw_id LEFT JOIN baseZY AS z ON z.id = a.jsr_id%3) WHERE qiankuanjine > 0 ORDER BY %1, id")
-          .arg(QLatin1String(s.dueField), QLatin1String(s.settledField), w.sql()),
+          .arg(QLatin1String(s.dueField), QLatin1String(s.settledField), w.sql(),
+               // the due date under both names the pages use
+               QLatin1String(s.dueField) == QLatin1String("qixianriqi") ? QStringLiteral("sfkdate")
+                                                                         : QStringLiteral("qixianriqi")),
       w.binds());
 }
 
@@ -120,8 +132,8 @@ void SettlementByDocument(ProcContext& c) {
   procs::Answer(c, sql, w.binds());
 }
 
-const OverdueSpec kReceivable{"PX_Get_CQYSK", 1, "sfkdate", "yishoujine"};
-const OverdueSpec kPayable{"PX_Get_CQYFK", 5, "qixianriqi", "yifujine"};
+const OverdueSpec kReceivable{"PX_Get_CQYSK", 1, "sfkdate", "yishoujine", "cqysk_day"};
+const OverdueSpec kPayable{"PX_Get_CQYFK", 5, "qixianriqi", "yifujine", "cqyfk_day"};
 
 }  // namespace
 

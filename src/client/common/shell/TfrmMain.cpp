@@ -1,5 +1,7 @@
 #include "client/common/shell/TfrmMain.h"
 
+#include "client/common/core/AlarmLogin.h"
+
 #include "client/common/pages/fuBase.h"
 
 #include <QAction>
@@ -469,7 +471,7 @@ bool TfrmMain::FirstActivation() {
       ShellHooks().openingWizard)
     ShellHooks().openingWizard();
   // the alarm book opens by itself when the option asks for it
-  if (Sys().SysOption(2017) && FindModule(3029) && CheckModuleRight(QStringLiteral("3029"))) OpenModule(3029);
+  if (AlarmBookAtLogin() && FindModule(3029) && CheckModuleRight(QStringLiteral("3029"))) OpenModule(3029);
   return true;
 }
 
