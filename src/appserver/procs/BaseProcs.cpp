@@ -722,6 +722,17 @@ void GetGoods(ProcContext& c) {
            b.binds());
     return;
   }
+  if (q == QLatin1String("SPBASE")) {
+    // the goods whose approval number is valid only up to goodsStr's
+    // ";sysdate=" (the approval-number alarm: today plus its days)
+    w.add(QStringLiteral("a.del = 0 AND a.sonnum = 0 AND ifnull(a.pizhunwenhaoyouxiaoqizhi, '') <> '' AND "
+                         "substr(a.pizhunwenhaoyouxiaoqizhi, 1, 10) <= ?"),
+          {Value(goods.value(QStringLiteral("sysdate")).trimmed().left(10))});
+    Answer(c, QStringLiteral("SELECT a.id AS sp_id, ") + GoodsFields() + QStringLiteral(" FROM basegoods AS a") + unitJoin +
+                  w.sql() + QStringLiteral(" ORDER BY a.code, a.id"),
+           w.binds());
+    return;
+  }
   UnknownQuery(QStringLiteral("PX_Get_Goods"), QueryType(c));
 }
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "appserver/InProcessServer.h"
+#include "client/common/shell/ShellHooks.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/ServerFactory.h"
@@ -298,6 +299,9 @@ TEST_F(DocListTest, HistoryListsPostedDocumentsAndOpensThem) {
 }
 
 TEST_F(DocListTest, WorkBenchOpensTheDraftsPage) {
+  // without the alarm book the drafts reminder opens the drafts page
+  const auto installed = ShellHooks().openAlarmBook;
+  ShellHooks().openAlarmBook = nullptr;
   TfrmNavigator nav;
   nav.Refresh();
   auto* entry = nav.findChild<QToolButton*>("lbwgzcg");
@@ -312,4 +316,5 @@ TEST_F(DocListTest, WorkBenchOpensTheDraftsPage) {
   EXPECT_EQ(opened->GetPageTitle(), "业务草稿");
   EXPECT_EQ(opened->ModuleCode(), "2001");
   EXPECT_GE(opened->RowCount(), 2);
+  ShellHooks().openAlarmBook = installed;
 }

@@ -68,6 +68,9 @@ class AlarmBookTest : public ::testing::Test {
     test::FixtureSql(QStringLiteral("INSERT INTO baseGoodsFlow(billid, djType, date, kind, goodsid, stockid, goodspc, qty, "
                                     "total) VALUES (0, 0, '1900-01-01', '', 801, 901, 1, 5, 50)"));
     // limits over all warehouses: 801 above 3, 802 below 10
+    // 801's approval number is valid until tomorrow
+    test::FixtureSql(QStringLiteral("UPDATE basegoods SET pizhunwenhao = 'Z1', pizhunwenhaoyouxiaoqizhi = '%1' WHERE id = 801")
+                         .arg(Day(1)));
     test::FixtureSql("INSERT INTO baseGoodsWarn(goodsid, stockid, warnUp, warnDown) VALUES (801, 0, 3, 0), (802, 0, 0, 10)");
     // partners above their ceilings, and one below
     test::FixtureSql(
@@ -148,6 +151,8 @@ TEST_F(AlarmBookTest, EveryKindOnTheFixture) {
       {13, 0, {"code"}, "XD-2"},
       {14, 0, {"code"}, "PS-1"},
       {15, 0, {"code"}, "PS-2"},
+      {10, 0, {"sp_id"}, ""},
+      {10, 1, {"sp_id"}, "801"},
       {16, 0, {"code"}, "CG-1"},
       {17, 0, {"code"}, "CG-1"},
   };
@@ -179,6 +184,8 @@ TEST_F(AlarmBookTest, BookTreeAndDocumentsOpenedFromTheRows) {
   book.DayEdit(0)->SetValue(5);
   book.RunQuery();
   EXPECT_EQ(book.RowCount(), 1);
+  // the warehouse chosen for the stock kinds does not narrow a kind that hides the box
+  EXPECT_TRUE(book.SentText().contains("ckStr=;czy_id=" + CurrentUser().UserId + ";issub=1;id=0")) << book.SentText().toStdString();
   book.close();
 }
 

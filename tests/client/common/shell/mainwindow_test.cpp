@@ -207,6 +207,8 @@ TEST(Navigator, TilesOpenOnlyBuiltModules) {
 
 TEST(Navigator, RemindersOpenTheAlarmBookOnTheirKind) {
   FakeSession session("1");
+  const auto installed = ShellHooks().openAlarmBook;  // the alarm book's own, when linked in
+  ShellHooks().openAlarmBook = nullptr;
   {
     TfrmNavigator nav;
     ASSERT_EQ(nav.Reminders().size(), 16u);
@@ -222,7 +224,7 @@ TEST(Navigator, RemindersOpenTheAlarmBookOnTheirKind) {
   first->click();
   last->click();
   EXPECT_EQ(opened, (std::vector<int>{1, 17}));
-  ShellHooks().openAlarmBook = nullptr;
+  ShellHooks().openAlarmBook = installed;
 }
 
 // ---------------------------------------------------------------- news strip
