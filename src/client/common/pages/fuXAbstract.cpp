@@ -77,8 +77,12 @@ void TfrmXAbstract::buildLayout() {
   tvMenu_->setObjectName(QStringLiteral("tvMenu"));
   tvMenu_->setHeaderHidden(true);
   treeLay->addWidget(tvMenu_);
-  connect(tvMenu_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* cur, QTreeWidgetItem*) { TreeNodeChange(cur); });
+  // a node chosen (clicked, moved to by keys, set by the page); the tree
+  // taking the focus only makes its first node current, which chooses nothing
+  connect(tvMenu_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const QList<QTreeWidgetItem*> chosen = tvMenu_->selectedItems();
+    if (!chosen.isEmpty()) TreeNodeChange(chosen.front());
+  });
   pnTree_->hide();
 
   gridSplitter_ = new QSplitter(Qt::Vertical, treeSplitter_);

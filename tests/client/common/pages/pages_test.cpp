@@ -747,6 +747,11 @@ TEST(PageTree, BuiltFromTheTreeDatasetWithItsWidth) {
   EXPECT_EQ(food->child(0)->child(0)->text(0), QStringLiteral("果汁"));
   EXPECT_TRUE(food->isExpanded());
   EXPECT_EQ(page.pnTree()->width(), 240);
+  // the tree taking the focus makes a node current without choosing it (no query of that class)
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(t, &focusIn);
+  EXPECT_NE(t->currentItem(), nullptr);
+  EXPECT_EQ(page.chosen, -1);
   t->setCurrentItem(food->child(1));
   EXPECT_EQ(page.chosen, 3);
   page.ShowTree(false);
