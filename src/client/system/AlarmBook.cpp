@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -31,6 +33,18 @@ LedgerItem Col(const char* caption, const char* field, int width = 80) {
   return LedgerItem{ColumnSet::None, {QString::fromUtf8(caption), QLatin1String(field), width}};
 }
 LedgerItem Set(ColumnSet s) { return LedgerItem{s, {}}; }
+
+// A tree view that takes the focus with no current node makes its first
+// node current, which would choose a kind nobody chose: the book stays
+// empty until a kind is picked.
+class NoFirstNodeOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* tree = qobject_cast<QTreeWidget*>(o);
+    return e->type() == QEvent::FocusIn && tree && !tree->currentItem();
+  }
+};
 
 struct ColumnsDecl {
   QStringList keys;  // the hidden key columns
@@ -204,7 +218,10 @@ void TfrmsysBJB::FormCreate() {
   Tool(QStringLiteral("btnBill"))->setVisible(false);
   for (BandedGrid* g : {dbX(), dbX2()})
     connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });
-  if (book_) ShowTree(true);
+  if (book_) {
+    ShowTree(true);
+    tvMenu()->installEventFilter(new NoFirstNodeOnFocus(tvMenu()));
+  }
 }
 
 void TfrmsysBJB::LoadTreeData() {

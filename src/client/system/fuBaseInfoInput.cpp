@@ -99,19 +99,28 @@ QString IntegerOf(const QString& text) { return QString::number(StrToIntDef(text
 
 // ---------------------------------------------------------------- requests
 
-ParamList BaseInfoImport::GoodsParams(const QStringList& c, qint64 parent) {
+namespace {
+// What every master record sends first: a new record (id 0) under its
+// parent class with its code and names (the mnemonic from the full name).
+ParamList RecordHead(const QStringList& c, qint64 parent) {
   ParamList p;
   p.setValue(QStringLiteral("id"), QStringLiteral("0"));
   p.setValue(QStringLiteral("PAR_ID"), parent);
   p.setEscaped(QStringLiteral("code"), c.value(1));
   p.setEscaped(QStringLiteral("fullname"), c.value(2));
   p.setEscaped(QStringLiteral("name"), c.value(3));
+  p.setEscaped(QStringLiteral("pym"), GetPinyinInitials(c.value(2)));
+  return p;
+}
+}  // namespace
+
+ParamList BaseInfoImport::GoodsParams(const QStringList& c, qint64 parent) {
+  ParamList p = RecordHead(c, parent);
   p.setEscaped(QStringLiteral("gg"), c.value(5));
   p.setEscaped(QStringLiteral("xh"), c.value(4));
   p.setEscaped(QStringLiteral("addr"), c.value(6));
   p.setValue(QStringLiteral("del"), QStringLiteral("0"));
   p.setValue(QStringLiteral("costmode"), CostModeOf(c.value(7)));
-  p.setEscaped(QStringLiteral("pym"), GetPinyinInitials(c.value(2)));
   p.setValue(QStringLiteral("warnUP"), QStringLiteral("0"));
   p.setValue(QStringLiteral("warnDown"), QStringLiteral("0"));
   p.setValue(QStringLiteral("isstop"), QStringLiteral("0"));
@@ -130,31 +139,20 @@ ParamList BaseInfoImport::GoodsParams(const QStringList& c, qint64 parent) {
 }
 
 ParamList BaseInfoImport::WarehouseParams(const QStringList& c, qint64 parent) {
-  ParamList p;
-  p.setValue(QStringLiteral("id"), QStringLiteral("0"));
-  p.setValue(QStringLiteral("PAR_ID"), parent);
-  p.setEscaped(QStringLiteral("code"), c.value(1));
-  p.setEscaped(QStringLiteral("fullname"), c.value(2));
-  p.setEscaped(QStringLiteral("name"), c.value(3));
-  p.setEscaped(QStringLiteral("pym"), GetPinyinInitials(c.value(2)));
+  ParamList p = RecordHead(c, parent);
   p.setEscaped(QStringLiteral("comment"), c.value(4));
   return p;
 }
 
 ParamList BaseInfoImport::PartnerParams(const QStringList& c, qint64 parent) {
-  ParamList p;
-  p.setValue(QStringLiteral("id"), QStringLiteral("0"));
-  p.setValue(QStringLiteral("PAR_ID"), parent);
-  // (parameter, column) in the order of the request; the postal code is
-  // kept in weburl and the bank in postcode, as the partner editor does
+  ParamList p = RecordHead(c, parent);
+  // (parameter, column); the postal code is kept in weburl and the bank in
+  // postcode, as the partner editor does
   static const std::pair<const char*, int> texts[] = {
-      {"code", 1},      {"fullname", 2}, {"name", 3},  {"addr", 4},  {"tel", 5},   {"postcode", 10}, {"person", 9},
-      {"tax", 12},      {"bankcount", 11}, {"comment", 19}, {"email", 20}, {"fax", 7}, {"sjhm", 6}, {"weburl", 8},
+      {"addr", 4}, {"tel", 5}, {"postcode", 10}, {"person", 9}, {"tax", 12}, {"bankcount", 11}, {"comment", 19},
+      {"email", 20}, {"fax", 7}, {"sjhm", 6}, {"weburl", 8},
   };
-  for (const auto& [name, col] : texts) {
-    p.setEscaped(QLatin1String(name), c.value(col));
-    if (QLatin1String(name) == QLatin1String("name")) p.setEscaped(QStringLiteral("pym"), GetPinyinInitials(c.value(2)));
-  }
+  for (const auto& [name, col] : texts) p.setEscaped(QLatin1String(name), c.value(col));
   static const std::pair<const char*, int> money[] = {
       {"ystotal00", 13}, {"yftotal00", 14}, {"yushoutotal00", 15}, {"yufutotal00", 16}};
   for (const auto& [name, col] : money) p.setValue(QLatin1String(name), Money4(c.value(col)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QTreeWidget>
@@ -165,6 +166,11 @@ TEST_F(AlarmBookTest, EveryKindOnTheFixture) {
 TEST_F(AlarmBookTest, BookTreeAndDocumentsOpenedFromTheRows) {
   TfrmsysBJB book;
   EXPECT_EQ(book.tvMenu()->topLevelItemCount(), 10);  // without option 2046 no approval-number kind
+  book.show();
+  QApplication::setActiveWindow(&book);
+  book.tvMenu()->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(book.Kind(), 0);                          // taking the focus chooses no kind
   EXPECT_EQ(book.RowCount(), 0);                      // nothing asked before a kind is chosen
   book.tvMenu()->setCurrentItem(book.tvMenu()->topLevelItem(4));  // 超期应收款
   EXPECT_EQ(book.Kind(), 4);
