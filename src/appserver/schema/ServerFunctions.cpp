@@ -22,6 +22,7 @@
 //   x = warehouse), swckqty (kind 'swck', x = warehouse), stqty/sttotal
 //   (consigned in, 'st', x = partner), wtqty/wttotal/wtCosttotal (consigned
 //   out, 'wt', x = partner), wwqty/wwtotal (outsourced, 'ww', x = partner).
+//   The consignment kinds add the moves of the posted consignment documents.
 // Prices and units (baseGoodsUnit: fzdwid 0 the base unit, 1 and 2 the
 // first and second auxiliary units; rate = base units in one unit):
 // - fnGetGoodsPrice(kind, djType, goods, partner, unit, date): kind 1 gives
@@ -69,6 +70,7 @@
 #include <vector>
 
 #include "appserver/ExactSum.h"
+#include "appserver/report/ConsignmentReports.h"
 #include "appserver/schema/Schema.h"
 
 namespace tovrin::server::schema {
@@ -456,8 +458,18 @@ void fnGetInitStockGoods(sqlite3_context* c, int, sqlite3_value** a) {
                                " AND (?3 = 0 OR goodsid = ?3) AND (?4 = 0 OR %2 = ?4)")
                                .arg(QLatin1String(k.column), k.partner ? QStringLiteral("wldw_id") : QStringLiteral("stockid"))
                                .toUtf8();
-    sqlite3_result_double(c, value(queries(c), sql.constData(),
-                                   {T(QLatin1String(k.flow)), T(date), I(argInt(a[2])), I(argInt(a[3]))}));
+    double v = value(queries(c), sql.constData(), {T(QLatin1String(k.flow)), T(date), I(argInt(a[2])), I(argInt(a[3]))});
+    // the consignments: the opening rows above and the posted documents' moves (report/ConsignmentReports.h)
+    const QString moves = report::ConsignmentMovesSql(QLatin1String(k.flow));
+    if (!moves.isEmpty())
+      v += value(queries(c),
+                 QStringLiteral("SELECT ifnull(sum(%1),0) FROM (%2) WHERE date < ?1 AND (?2 = 0 OR goodsid = ?2) AND (?3 = 0 OR "
+                                "wldw_id = ?3)")
+                     .arg(QLatin1String(k.column), moves)
+                     .toUtf8()
+                     .constData(),
+                 {T(date), I(argInt(a[2])), I(argInt(a[3]))});
+    sqlite3_result_double(c, v);
     return;
   }
   resultError(c, QStringLiteral("fnGetInitStockGoods: 未知的类型 %1").arg(argText(a[0])));
