@@ -18,6 +18,7 @@
 #include "appserver/demo/DemoSalesReports.h"
 #include "appserver/demo/DemoStock.h"
 #include "appserver/demo/DemoLoans.h"
+#include "appserver/demo/DemoConsign.h"
 #include "appserver/demo/DemoWarehouse.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
@@ -582,6 +583,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddStockDocuments(db);
     AddWarehouseDocuments(db);
     AddLoanDocuments(db);
+    AddConsignDocuments(db);
     AddFinanceAccounts(db);
     AddFinanceReportAccounts(db);
     return true;

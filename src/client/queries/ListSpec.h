@@ -60,6 +60,18 @@ struct ListDecl {
   // 明细账本 (and a double click on a page that opens no document): the
   // ledger of the focused row, kept the page's last list (none: no ledger).
   const LedgerDecl* ledger = nullptr;
+  // The keys the focused row narrows in that ledger (the dimension, the
+  // row's field with its id), each as LedgerBase replaces it; none: the
+  // view's ledgerDim by the row's id.
+  std::vector<std::pair<Dim, QString>> ledgerKeys;
+  // Items appended to the grid's popup while the grid has rows and the
+  // focused row's `field`, read as a number through its text, is above 0.
+  struct PopupItem {
+    QString caption;  // "查看结算明细"
+    QString field;    // "orderid"
+    std::function<void(TfrmQList& page)> run;
+  };
+  std::vector<PopupItem> popupItems;
   // A chart of the focused row (none without a tool): the row's values of
   // `fields` as name=value lines named by `labels`, titled titlePrefix + the
   // row's nameField without its outer blanks.

@@ -12,7 +12,8 @@
 namespace tovrin::queries {
 
 void ShowRowsDialog(const QString& kind, const QString& title, const QString& text, const std::vector<ColumnDecl>& columns,
-                    DataSet& ds, const QStringList& answerFields, QWidget* parent) {
+                    DataSet& ds, const QStringList& answerFields, QWidget* parent, const QString& okCaption,
+                    const std::function<void(DataSet& ds, int record)>& onOk) {
   if (HasDialogAnswerer()) {
     QStringList lines;
     for (ds.first(); !ds.eof(); ds.next()) {
@@ -25,8 +26,17 @@ void ShowRowsDialog(const QString& kind, const QString& title, const QString& te
   }
   TfrmBaseDialog d(parent);
   d.SetTitle(title);
-  d.btnOK()->hide();
   auto* grid = new BandedGrid(d.clientArea());
+  if (okCaption.isEmpty() || !onOk) {
+    d.btnOK()->hide();
+  } else {
+    d.btnOK()->setText(okCaption);
+    // OK acts on the focused record and keeps the dialog open
+    QObject::disconnect(d.btnOK(), nullptr, nullptr, nullptr);
+    QObject::connect(d.btnOK(), &QAbstractButton::clicked, &d, [&] {
+      if (ds.recordCount() > 0 && grid->focusedRow() >= 0) onOk(ds, grid->focusedRow());
+    });
+  }
   d.clientLayout()->addWidget(grid);
   grid->setUnbound();
   grid->addBand(QString(), 600, false);

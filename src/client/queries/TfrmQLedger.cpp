@@ -81,9 +81,16 @@ TfrmQLedger* TfrmQLedger::btnQListClick() {
   for (const QString& name : next->LabelNames())
     if (Label(name)) next->SetLabelText(name, LabelText(name));
   next->SetLabelText(Info(decl_.drillDim).label, FocusedText(decl_.drillName));
-  ShowAsPage(next, next->PageTitle());
-  next->RunQuery();
-  return next;
+  return ShowAndQuery(next);
+}
+
+TfrmQLedger* TfrmQLedger::ShowAndQuery(TfrmQLedger* ledger) {
+  ShowAsPage(ledger, ledger->PageTitle());
+  if (!ledger->RunQuery(ledger->decl_.asksDates) && ledger->decl_.asksDates && ledger->BeginDate().isEmpty()) {
+    ledger->ClosePage();
+    return nullptr;
+  }
+  return ledger;
 }
 
 void TfrmQLedger::SetTitleLabel(const QString& title) {

@@ -32,6 +32,10 @@ class TfrmQLedger : public TfrmQPage {
   // The dates of the last query of a ledger that asks for them (else empty).
   QString BeginDate() const { return begin_; }
   QString EndDate() const { return end_; }
+  // Shows a ledger an opener made as a page and runs its first query; a
+  // ledger that asks for its dates asks them, and closes again when that is
+  // cancelled (null then).
+  static TfrmQLedger* ShowAndQuery(TfrmQLedger* ledger);
   // Opens the document of the focused line.
   void btnBillClick(QAction* sender = nullptr);
   // The focused row's drill-down page (declared drill), null when none opens.

@@ -1,5 +1,7 @@
 #include "client/queries/TfrmQList.h"
 
+#include <QMenu>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -184,6 +186,14 @@ bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
 
 void TfrmQList::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 
+void TfrmQList::pmBillPopup() {
+  TfrmQPage::pmBillPopup();
+  if (RowCount() == 0) return;
+  for (const ListDecl::PopupItem& item : decl_.popupItems)
+    if (FocusedText(item.field).toLongLong() > 0)
+      pmBill()->addAction(item.caption, this, [this, &item] { item.run(*this); });
+}
+
 TfrmQLedger* TfrmQList::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
   if (!decl_.ledger || !qlist || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
@@ -193,7 +203,12 @@ TfrmQLedger* TfrmQList::btnQListClick() {
   ledger->SetOpenedFrom(RightModule());
   for (const QString& name : ledger->LabelNames())
     if (Label(name)) ledger->SetLabelText(name, LabelText(name));
-  if (l.rowToken.isEmpty()) {
+  if (!decl_.ledgerKeys.empty()) {
+    ParamList base(lastQueryText_);
+    for (const auto& [dim, field] : decl_.ledgerKeys)
+      base = LedgerBase(base.text(), dim, FocusedText(field).toLongLong(), GetOperatorId());
+    ledger->SetBase(base);
+  } else if (l.rowToken.isEmpty()) {
     // the row's member narrows its dimension, as the dialog's choice says
     const ListDecl::View& view = ViewOf(decl_, Conditions().state);
     ledger->SetBase(LedgerBase(lastQueryText_, view.ledgerDim, id, GetOperatorId()));
@@ -206,9 +221,7 @@ TfrmQLedger* TfrmQList::btnQListClick() {
   }
   if (!l.rowLabel.first.isEmpty())
     ledger->SetLabelText(l.rowLabel.first, GetCellValue(l.rowLabel.second, GetFocusedRow()).toString());
-  ShowAsPage(ledger, ledger->PageTitle());
-  ledger->RunQuery();
-  return ledger;
+  return TfrmQLedger::ShowAndQuery(ledger);
 }
 
 void TfrmQList::ShowChart() {

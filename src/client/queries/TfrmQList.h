@@ -51,6 +51,8 @@ class TfrmQList : public TfrmQPage {
   TfrmSelectItems* FilterDialog() const { return dialog_; }
   TfrmSelectGroup* GroupDialog() const { return groupDialog_; }
   ThjLabeledComboBox* Combo() const { return combo_; }
+  // The tools' popup, then the declared popup items the focused row allows.
+  void pmBillPopup() override;
 
  protected:
   void FormCreate() override;

@@ -325,13 +325,7 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
   ledger->SetLabelText(Info(decl_.dim).label, FocusedText(Info(decl_.dim).nameField));
   if (stripPicker_) ledger->SetLabelText(Info(decl_.stripPicker.dim).label, stripPicker_->DisplayText());
   if (decl_.group) ledger->SetLabelText(Info(decl_.group->members).label, member.name);
-  ShowAsPage(ledger, ledger->PageTitle());
-  // a ledger whose date dialog is cancelled on opening closes again
-  if (!ledger->RunQuery(true) && decl_.ledger->asksDates && ledger->BeginDate().isEmpty()) {
-    ledger->ClosePage();
-    return nullptr;
-  }
-  return ledger;
+  return TfrmQLedger::ShowAndQuery(ledger);
 }
 
 void TfrmQReport::LoadTreeData() { FetchTree(TreeParams(decl_, GetOperatorId())); }

@@ -415,7 +415,8 @@ TEST_F(DemoPickers, LendingPutsGoodsAtThePartnerAndReversalTakesThemBack) {
                                               QStringLiteral("billid=%1\r\nisRed=-1").arg(saved.result));
   ASSERT_TRUE(red.ok()) << red.error.toStdString();
   EXPECT_EQ(lent()->recordCount(), 0);
-  EXPECT_NEAR(Number(QStringLiteral("SELECT sum(total) FROM baseOtherStock WHERE wldw_id = 102")), 0, 1e-9);
+  // what 102 holds as lent (its goods received on consignment stay)
+  EXPECT_NEAR(Number(QStringLiteral("SELECT sum(total) FROM baseOtherStock WHERE wldw_id = 102 AND itype = '借出'")), 0, 1e-9);
 }
 
 }  // namespace tovrin::server::test
