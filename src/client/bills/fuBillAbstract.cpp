@@ -78,14 +78,15 @@ void TfrmBillAbstract::FormCreate() {
     twoGrids_ = true;
   }
   lineDlg_ = new TfrmSelectGoodsFZXX(this);
-  auto accounts = [this] {
+  auto accounts = [this](const QString& key) {
     auto* d = new TfrmSelectGoodsFZXX(this);
     d->Page = int(PickerPage::Accounts);
-    d->AccountQueryKey = Spec().accountQueryKey;
+    d->AccountQueryKey = key;
     return d;
   };
-  if (roles_.payAccount) payDlg_ = accounts();
-  if (roles_.freightAccount) freightDlg_ = accounts();
+  if (roles_.payAccount) payDlg_ = accounts(Spec().accountQueryKey);
+  if (roles_.freightAccount)
+    freightDlg_ = accounts(Spec().secondAccountQueryKey.isEmpty() ? Spec().accountQueryKey : Spec().secondAccountQueryKey);
   Modified = false;
   if (On(Option::BarcodeBox)) ShowBarcodeEntry(false);
   // Tab leads from the header's editors into the lines and then to the

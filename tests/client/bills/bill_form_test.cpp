@@ -13,6 +13,7 @@
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/picker/BaseList.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/ServerFactory.h"
 #include "client/common/core/SysSettings.h"
@@ -336,6 +337,21 @@ TEST_F(Receipt, RegisteredForTheDocumentFactory) {
   std::unique_ptr<QWidget> owner(form->widget());
   EXPECT_EQ(form->Title(), "进货单");
   EXPECT_NE(dynamic_cast<TfrmBillJHD*>(owner.get()), nullptr);
+}
+
+// Every picker editor of every document form names a kind the base-data
+// picker knows (kinds written in Chinese arrive as written).
+TEST_F(Receipt, EveryHeaderPickerNamesAKindThePickerKnows) {
+  const std::vector<int> types = RegisteredBillTypes();
+  ASSERT_FALSE(types.empty());
+  QStringList unknown;
+  for (int t : types) {
+    std::unique_ptr<QWidget> owner(FindBillForm(t)()->widget());
+    for (auto* e : owner->findChildren<ThjLabeledButtonEdit*>())
+      if (!e->UProperties().isEmpty() && !FindPickerKind(e->UProperties()))
+        unknown << QString("%1 %2 %3").arg(t).arg(e->objectName(), e->UProperties());
+  }
+  EXPECT_TRUE(unknown.isEmpty()) << unknown.join("; ").toStdString();
 }
 
 }  // namespace

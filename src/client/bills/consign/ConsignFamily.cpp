@@ -127,6 +127,7 @@ BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, in
   s.balance = BalanceMode::Payable;
   s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
   s.expensesDeducted = true;
+  s.secondAccountQueryKey = QStringLiteral("费用类型明细");  // the expense split lists expense accounts
   s.lineSets[0].pickerWarehouse = custody;
   s.afterCalc = [](TfrmBillAbstract& f) {
     if (f.Roles().freightPayment) f.Roles().freightPayment->SetValue(ExpenseTotal(f.Lines()));

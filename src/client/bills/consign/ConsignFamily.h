@@ -69,7 +69,8 @@ HeaderTable SettlementBlock(bool pays);
 // settlement price with the discounts that are the expenses, the expense
 // total following the lines, the balance moved by the total less the
 // expenses less the payment; the goods picker offers what the partner
-// holds of the custody kind `custody` (kConsignedIn ...).
+// holds of the custody kind `custody` (kConsignedIn ...); the expense split
+// lists the expense accounts.
 BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, int custody);
 
 // What the discounts of the goods rows take off: the sum of Total less

@@ -246,6 +246,7 @@ struct BillFormSpec {
   bills::LineCheckRules lineRules;
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total" ("" none is sent)
   QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
+  QString secondAccountQueryKey;  // those of the second panel (expenses, freight); "" as the first
 
   bills::HeaderTable header;
   std::vector<bills::LineSetSpec> lineSets;

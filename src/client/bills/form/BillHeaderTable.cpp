@@ -41,7 +41,7 @@ HeaderEditor Editor(Kind kind, Role role, const char* name, const QString& capti
   e.caption = caption;
   e.field = QLatin1String(field);
   e.display = QLatin1String(display);
-  e.picker = QLatin1String(picker);
+  e.picker = QString::fromUtf8(picker);  // kinds may be written in Chinese ("现金银行明细")
   e.row = row;
   e.col = col;
   e.lower = lower;

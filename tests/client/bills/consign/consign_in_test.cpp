@@ -245,16 +245,18 @@ TEST_F(ConsignIn, AReturnLinePricesANewUnitAtTheConsignmentCost) {
 TEST_F(ConsignIn, ADraftWithExpensesOverTwoAccountsSavesAgain) {
   ScriptedDialogs dialogs;
   DataSet ds;
-  dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
-  const qint64 cash = ds.fieldByName("id").asInteger();
+  // two expense accounts (the expense split lists those)
+  dmMain().ExecQuery("SELECT id FROM baseKM WHERE sonnum = 0 AND kmtype = 3 ORDER BY id", ds);
+  const qint64 fee1 = ds.fieldByName("id").asInteger();
   ds.next();
-  const qint64 bank = ds.fieldByName("id").asInteger();
+  const qint64 fee2 = ds.fieldByName("id").asInteger();
+  ASSERT_GT(fee2, 0);
   auto s = settlement(receive(10, 6));
   s->Lines().SetCell("qty", 0, 4);
   s->CalcRow("qty", 0);
   s->Lines().SetCell("discount", 0, 0.9);
   s->CalcRow("discount", 0);
-  s->Roles().freightAccount->SetRecord(QString::number(cash), "", "费用");
+  s->Roles().freightAccount->SetRecord(QString::number(fee1), "", "费用");
   s->SaveBill(false);
   const qint64 draft = s->BillId;
   FixtureSql(QString("UPDATE djindex SET yfKm_id = 0 WHERE id = %1").arg(draft));
@@ -262,8 +264,8 @@ TEST_F(ConsignIn, ADraftWithExpensesOverTwoAccountsSavesAgain) {
   FixtureSql(QString("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state) VALUES(%1, %2, 2, 0, 1.4, 1), "
                      "(%1, %3, 2, 0, 1, 1)")
                  .arg(draft)
-                 .arg(cash)
-                 .arg(bank));
+                 .arg(fee1)
+                 .arg(fee2));
   auto d = open<TfrmBillSTJSD>(draft, "201803");
   EXPECT_EQ(d->PageMode(), 1);
   EXPECT_FALSE(d->Roles().freightAccount->isEnabled());
@@ -277,7 +279,7 @@ TEST_F(ConsignIn, ADraftWithExpensesOverTwoAccountsSavesAgain) {
                      ds);
   QStringList rows;
   for (ds.first(); !ds.eof(); ds.next()) rows << QString("%1/%2").arg(ds.field(0).asInteger()).arg(ds.field(1).asFloat());
-  EXPECT_EQ(rows, QStringList({QString("%1/1.4").arg(cash), QString("%1/1").arg(bank)}));
+  EXPECT_EQ(rows, QStringList({QString("%1/1.4").arg(fee1), QString("%1/1").arg(fee2)}));
 }
 
 }  // namespace

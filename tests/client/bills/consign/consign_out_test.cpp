@@ -6,6 +6,8 @@
 #include "client/bills/consign/fuBillWTFHD.h"
 #include "client/bills/consign/fuBillWTJSD.h"
 #include "client/bills/consign/fuBillWTTHD.h"
+#include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/common/core/CoreHelpers.h"
 
 using namespace tovrin;
@@ -124,6 +126,23 @@ TEST_F(ConsignOut, SettlementPrintsItsAccountRows) {
   // 3 at 10 = 30, 10 % off: expenses 3; 20 received
   auto j = pulled<TfrmBillWTJSD>(s->BillId, "201807");
   EXPECT_TRUE(j->BuildPrintSections().empty());  // nothing saved yet
+  // the expense split offers the expense accounts, the receipt split the cash and bank accounts
+  auto listed = [](bills::TfrmSelectGoodsFZXX* d) {
+    QStringList ids;
+    for (int r = 0; r < d->gridAccounts()->rowCount(); ++r) ids << d->gridAccounts()->cellValue("id", r).toString();
+    return ids;
+  };
+  auto accountsOf = [&](int kmtype) {
+    DataSet k;
+    dmMain().ExecQuery(QString("SELECT id FROM baseKM WHERE kmtype = %1 AND sonnum = 0 AND del = 0 ORDER BY ordercode, code, id")
+                           .arg(kmtype),
+                       k);
+    QStringList ids;
+    for (k.first(); !k.eof(); k.next()) ids << k.field(0).asString();
+    return ids;
+  };
+  EXPECT_EQ(listed(j->AccountPanel(2)), accountsOf(3));
+  EXPECT_EQ(listed(j->AccountPanel(1)), accountsOf(1));
   j->Lines().SetCell("qty", 0, 3);
   j->Lines().SetCell("Price", 0, 10);
   j->CalcRow("price", 0);
