@@ -65,8 +65,10 @@ bool ReadTextLines(const QString& path, QStringList& lines, bool* gbk = nullptr)
 bool WriteTextLines(const QString& path, const QStringList& lines, bool gbk = false) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
+  // GBK files are the Chinese editors' text files: lines end with CR LF
+  const QString end = gbk ? QStringLiteral("\r\n") : QStringLiteral("\n");
   QString text;
-  for (const QString& l : lines) text += l + u'\n';
+  for (const QString& l : lines) text += l + end;
   f.write(gbk ? toGbk(text) : text.toUtf8());
   return f.commit();
 }

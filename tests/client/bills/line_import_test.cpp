@@ -279,7 +279,7 @@ TEST_F(LineImport, TemplatesOfBothFormats) {
   }
   QFile t(QDir(dir).filePath("t.txt"));
   ASSERT_TRUE(t.open(QIODevice::ReadOnly));
-  EXPECT_EQ(fromGbk(t.readAll()).trimmed(), "商品编号 | 商品条码 | 商品全名 | 商品单位 | 数量 | 单价");
+  EXPECT_EQ(fromGbk(t.readAll()), "商品编号 | 商品条码 | 商品全名 | 商品单位 | 数量 | 单价\r\n");
   dlg.rbEXCEL()->setChecked(true);
   {
     ScriptedDialogs d;
