@@ -155,4 +155,28 @@ TEST_F(ProcsTest, ProcessorMovesAreKeptInTheStockLedger) {
   EXPECT_DOUBLE_EQ(Number("SELECT total FROM baseOtherStock WHERE itype = '委外' AND wldw_id = 11 AND goodsid = 100"), 16);
 }
 
+// A reversal of a loan's return puts back what the return took from the
+// partner (borrowed at 6 or lent at the stock's cost), not what the goods
+// moved at in stock: what the partner holds is as before the return.
+TEST_F(ProcsTest, ReversedLoanReturnsPutBackWhatTheyTook) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 4}})).ok());
+  struct Case {
+    int out, back;
+    const char* kind;
+  } const cases[] = {{35, 36, "借进"}, {38, 39, "借出"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(Save(*admin_, true, Header(c.out, 11, 1), Lines({{100, 1000, 4, 6}})).ok());
+    const QString held = QStringLiteral("SELECT total FROM baseOtherStock WHERE itype = '%1' AND wldw_id = 11 AND goodsid = 100")
+                             .arg(QString::fromUtf8(c.kind));
+    const double before = Number(held);
+    const Reply back = Save(*admin_, true, Header(c.back, 11, 1), Lines({{100, 1000, 1, 9}}));
+    ASSERT_TRUE(back.ok()) << back.error.toStdString();
+    EXPECT_NEAR(Number(held), before * 3 / 4, 1e-4);  // one of four taken at what they are held for
+    ASSERT_TRUE(AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                               QStringLiteral("billid=%1\r\nisRed=-1").arg(back.result)).ok());
+    EXPECT_NEAR(Number(held), before, 1e-4);
+  }
+}
+
 }  // namespace tovrin::server::test
