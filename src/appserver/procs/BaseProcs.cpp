@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "appserver/report/CommissionProcs.h"
+#include "appserver/report/DistributionDocReports.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SnapshotPeers.h"
@@ -862,6 +863,7 @@ void GetOther(ProcContext& c) {
   }
   if (report::AnswerCommissionQuery(c, q)) return;
   if (AnswerExchangeQuery(c, q)) return;
+  if (report::AnswerDistributionQuery(c, q)) return;
   UnknownQuery(QStringLiteral("P_JXC_Get_Other"), QueryType(c));
 }
 

@@ -1,8 +1,9 @@
 // The order queries (purchase and sales orders) and their actions. Each
 // action is one request, so it runs in the request's one transaction and
 // checks on the server the operator's right (the sub right of 进货订单查询,
-// 300314, or 销售订单查询, 300419, by the order's type) and the state of the
-// order:
+// 300314, or 销售订单查询, 300419, by the order's type; 配送申请查询, 4504, for
+// a distribution request, which a delete refuses once a note drew from it)
+// and the state of the order:
 //   PX_Get_JHDDCX, PX_Get_XSDDCX      the posted orders of a period, one row each;
 //   PX_Get_JHDDZXQK, PX_Get_XSDDZXQK  the documents drawn from one order;
 //   PX_Get_XSDDMXCX, PX_Get_XSDDGZ    the sales order lines; the documents made from one order;
@@ -37,10 +38,16 @@ struct OrderKind {
   const char* module;
   const char* caption;
   const char* openText;
+  const char* deleteSub = "03";
+  const char* deliveredText = "订单已经发货，不能删除";
+  bool completedDeletable = false;  // a completed order without deliveries may go
 };
-constexpr OrderKind kKinds[] = {{8, 5, "300314", "进货订单", "未完成"}, {4, 1, "300419", "销售订单", "否"}};
+// The distribution requests (配送申请查询, 4504): executed once a note drew from them.
+constexpr OrderKind kKinds[] = {{8, 5, "300314", "进货订单", "未完成"},
+                                {4, 1, "300419", "销售订单", "否"},
+                                {61, 62, "4504", "配送申请单", "未完成", "02", "配送申请单已经执行，不能删除", true}};
 const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
-const QString kForceCompleteSub = QStringLiteral("01"), kDeleteSub = QStringLiteral("03");
+const QString kForceCompleteSub = QStringLiteral("01");
 
 const OrderKind& KindOf(int orderType) {
   for (const OrderKind& k : kKinds)
@@ -164,10 +171,10 @@ void DeleteOrder(ProcContext& c) {
   const qint64 id = ToInt(c.required(QStringLiteral("billid")));
   const OrderKind* k = nullptr;
   const OrderState s = ReadOrder(c.db(), id, k);
-  if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(k->module) + kDeleteSub)) throw Error(kNoRight);
-  if (s.isOver != 0) throw Error(QStringLiteral("订单已经完成，不能删除"));
+  if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(k->module) + QLatin1String(k->deleteSub))) throw Error(kNoRight);
+  if (s.isOver != 0 && !k->completedDeletable) throw Error(QStringLiteral("订单已经完成，不能删除"));
   if (s.deposit != 0) throw Error(QStringLiteral("订单已经收了订金，不能删除,只能红冲"));
-  if (s.delivered) throw Error(QStringLiteral("订单已经发货，不能删除"));
+  if (s.delivered) throw Error(QString::fromUtf8(k->deliveredText));
   if (!s.receipt.isEmpty())
     throw Error(QStringLiteral("你要删除的这张订单已经自动生成了收款单\r\n必须红冲收款后才能删除\r\n收款单编号：") + s.receipt);
   Statement head(c.db(), QStringLiteral("UPDATE djindex SET dj_state = 0, postid = ?2, postDateTime = ?3 WHERE id = ?1"));

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "appserver/SqlUtil.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -63,6 +65,7 @@ const Module kModules[] = {
     {4017, "基础资料搬移工具"}, {4020, "库管备货统计"}, {400701, "提成方案管理"}, {400702, "商品销售提成统计"},
     {400703, "职员销售提成统计"}, {4001, "物价管理"}, {4002, "价格折扣跟踪"}, {4015, "促销协议管理"}, {4016, "合同价格管理"},
     {4021, "合同档案管理"}, {4089, "现金奖励设置"},
+    {4090, "现金奖励统计"}, {4091, "现金奖励发放"}, {4504, "配送申请查询"}, {4505, "配送验收查询"}, {4506, "配送商品统计"},
     {300611, "经手人回款统计"}, {300612, "制单人收款统计"}, {300613, "往来单位回款统计"},
     {300618, "往来单位利润表"}, {300619, "职员利润表"}, {300620, "部门利润表"},
     {1000, "基础资料规则设置"}, {401101, "短信账号设置"}, {401102, "单据短信规则"}, {401103, "发送短信"},
@@ -84,6 +87,18 @@ struct Sub {
 };
 const Sub kBillSubs[] = {{"01", "过账"}, {"02", "存为草稿"}, {"03", "打印"}};
 const Sub kBaseSubs[] = {{"01", "新增"}, {"02", "修改"}, {"03", "删除"}};
+// Pages whose actions have rights of their own.
+struct PageSubs {
+  qint64 code;
+  std::vector<Sub> subs;
+};
+const PageSubs kPageSubs[] = {
+    {4090, {{"01", "打印"}, {"02", "明细"}}},
+    {4091, {{"01", "打印"}, {"02", "明细账本"}, {"03", "保存"}}},
+    {4504, {{"01", "强制完成"}, {"02", "删除"}, {"03", "打印"}}},
+    {4505, {{"03", "打印"}}},
+    {4506, {{"01", "打印"}}},
+};
 
 // The type of a document module by its type's partner side.
 int TypeOfBill(int djType, qint64 module) {
@@ -113,8 +128,11 @@ std::vector<RightNode> Build() {
   }
   for (const Module& m : kModules) {
     const bool base = m.code >= 1001 && m.code <= 1005;
-    add(QString::number(m.code), QString::fromUtf8(m.name), TypeOfModule(m.code), base ? kBaseSubs : nullptr,
-        base ? std::size(kBaseSubs) : 0);
+    const Sub* subs = base ? kBaseSubs : nullptr;
+    size_t n = base ? std::size(kBaseSubs) : 0;
+    for (const PageSubs& p : kPageSubs)
+      if (p.code == m.code) subs = p.subs.data(), n = p.subs.size();
+    add(QString::number(m.code), QString::fromUtf8(m.name), TypeOfModule(m.code), subs, n);
   }
   return out;
 }

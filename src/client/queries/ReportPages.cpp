@@ -167,7 +167,7 @@ std::vector<const StatsDecl*>& AddedPages() {
 }
 
 void RegisterMenuEntry(const StatsDecl* s) {
-  RegisterReport(s->module, s->title, s->order, [s] { return new TfrmQReport(*s); },
+  RegisterReport(s->module, s->title, s->order, [s] { return s->make ? s->make(*s) : new TfrmQReport(*s); },
                  [](QWidget* p) { return static_cast<TfrmQReport*>(p)->RunQuery(true, true, QString()); });
 }
 

@@ -126,7 +126,7 @@ FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, c
     for (size_t i = 0; i < decl.pickers.size(); ++i)
       if (decl.pickers[i].name == t.picker) key = r.pickerKeys[int(i)];
     if (t.positiveOnly && key.toLongLong() <= 0) continue;
-    r.fragment(t.dim) += t.token + escapeValue(key);
+    (t.inFilter ? r.filterTokens : r.fragment(t.dim)) += t.token + escapeValue(key);
   }
   r.docList = decl.docTypes.empty() ? decl.fixedDocList : DocTypeList(ticked);
   r.begin = begin;
@@ -162,15 +162,18 @@ bool IsCostField(const QString& field) {
 QString FrameworkCaption(const QString& taggedCaption, const QString& field) {
   const CaptionTags tags = ParseCaptionTags(taggedCaption);
   const bool addCost = IsCostField(field) && !tags.cost;
-  const bool dropSum = tags.number == NumberKind::Price && tags.footer != FooterKind::None;
-  if (!addCost && !dropSum) return taggedCaption;
+  // a unit price (a field named ...price) is a price whatever its tags say: never summed
+  const bool priceField = field.endsWith(QLatin1String("price"), Qt::CaseInsensitive);
+  const bool asPrice = priceField && tags.number == NumberKind::Money;
+  const bool dropSum = (tags.number == NumberKind::Price || priceField) && tags.footer != FooterKind::None;
+  if (!addCost && !dropSum && !asPrice) return taggedCaption;
   QStringList tokens;
   if (tags.hasPrefix) {
     const int close = taggedCaption.indexOf(u']');
     for (const QString& t : taggedCaption.mid(1, close - 1).split(u'%', Qt::SkipEmptyParts)) {
       const QString u = t.toUpper();
       if (dropSum && (u == "SUM" || u == "CNT" || u == "MAX" || u == "MIN" || u == "AVG")) continue;
-      tokens << t;
+      tokens << (asPrice && u == "M" ? QStringLiteral("P") : t);
     }
   }
   if (addCost) tokens << QStringLiteral("Cost");
@@ -204,11 +207,13 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   if (page.group) f += QStringLiteral(";agroupid=%1").arg(members.groupId);
   if (page.filter.comparison) f += QStringLiteral(";BeginDate_=") + filter.begin_ + QStringLiteral(";EndDate_=") + filter.end_;
   if (!page.filter.dayAfterEndToken.isEmpty()) f += page.filter.dayAfterEndToken + DayAfter(filter.end);
-  p.setValue(QStringLiteral("filter"), f);
+  p.setValue(QStringLiteral("filter"), f + filter.filterTokens + TextTokens(page.filter, filter));
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
     if (d == page.dim) {
       const bool top = page.otherAtTop && nav.member <= 0 && nav.allFilter.isEmpty() && nav.classId == 0;
+      if (page.allRows)
+        return page.dimPrefix + op + (nav.allFilter.isEmpty() ? QString() : QStringLiteral(";allfilter=") + escapeValue(nav.allFilter));
       return page.dimPrefix + op + NavigationFragment(nav) + (top ? QStringLiteral(";Other=1") : QString());
     }
     if (page.group && d == page.group->members)
@@ -277,7 +282,9 @@ ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redI
                        const QString& end, qint64 rowId) {
   ParamList p = base;
   p.setValue(QStringLiteral("QueryType"), ledger.queryType);
-  if (!ledger.keepsFilter) {
+  if (ledger.redAfterFilter) {
+    p.setValue(QStringLiteral("filter"), base.value(QStringLiteral("filter")) + QStringLiteral(";isred=%1").arg(redIndex));
+  } else if (!ledger.keepsFilter) {
     const QString row = ledger.rowToken.isEmpty() ? QString() : ledger.rowToken + QString::number(rowId);
     p.setValue(QStringLiteral("filter"), row + QStringLiteral(";isred=%1").arg(redIndex));
   }

@@ -75,6 +75,7 @@ struct KeyToken {
   Dim dim;                    // whose key it joins
   QString token;              // ";rukuck="
   bool positiveOnly = false;  // only when the key is a positive number (an area: ";dqid=")
+  bool inFilter = false;      // the token travels in filter (after the page's own tokens) instead
 };
 
 // A state box of the dialog ("订单状态") that the page mirrors in its strip.
@@ -91,6 +92,8 @@ struct TextDecl {
   QString token;         // ";ph="
   QString label;         // the title-strip label showing the text ("lbph"; empty: none)
   QString labelCaption;  // "批号："
+  QString start;         // the editor's text when the dialog is made ("0.5")
+  bool number = false;   // the text must read as a number ("请输入" + the caption otherwise)
 };
 
 struct FilterDecl {
@@ -121,6 +124,9 @@ struct FilterDecl {
   // A token sent in filter with the day after the end date ("yyyy-MM-dd"),
   // the bound the stock at that date is read before (";Date="); none: not sent.
   QString dayAfterEndToken;
+  // Only the end date is asked ("截至时间"); the begin date is kEarliestDate
+  // and never becomes the shared default.
+  bool endDateOnly = false;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -129,6 +135,7 @@ struct FilterDecl {
 struct FilterResult {
   QString fragments[kDimCount];  // by Dim; the page's own dimension stays empty
   QString docList;               // djStr
+  QString filterTokens;          // the key tokens that travel in filter
   QString begin, end;            // "yyyy-MM-dd"
   QString begin_, end_;          // the comparison period
   int year = 0;                  // the year of a year-only dialog
@@ -140,6 +147,8 @@ struct FilterResult {
   QString& fragment(Dim d) { return fragments[int(d)]; }
   const QString& fragment(Dim d) const { return fragments[int(d)]; }
 };
+
+inline const QString kEarliestDate = QStringLiteral("1800-01-01");
 
 // Before the first OK: only the department fragment, ";Other=1".
 FilterResult InitialFilter();
@@ -181,7 +190,8 @@ struct ColumnDecl {
   QString shownByRight;   // a sub right "module:sub" that must be held for the column to show (empty: none)
 };
 // The caption the framework gives the grid: a cost figure always carries
-// "Cost", a price column never a footer sum.
+// "Cost", a price column (tagged P, or a field named ...price) never a
+// footer sum and never the money format.
 QString FrameworkCaption(const QString& taggedCaption, const QString& field);
 bool IsCostField(const QString& field);
 
@@ -277,6 +287,14 @@ struct LedgerDecl {
   // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
   std::vector<std::pair<QString, QString>> labels;
   bool redCombo = true;      // "过滤红冲" shown (hidden: its index stays 0)
+  // The red combo's own caption and items (the claim status "领用状态"), its
+  // first index, and whether a change is stored under the page title.
+  QString redCaption;
+  QStringList redItems;
+  int redStart = 0;
+  bool redStored = true;
+  // The opener's filter stays and ";isred=" + the combo's index follows it.
+  bool redAfterFilter = false;
   // The opener's row travels in filter as rowToken + its id before ";isred="
   // (the one document of a row: ";bill_id="), the opener's list kept whole;
   // none: the row's id replaces its dimension key (LedgerBase).
@@ -364,6 +382,8 @@ struct StatsDecl {
     // A tool that also gets the page's last dialog result (instead of run).
     std::function<void(qint64 id, const QString& name, const FilterResult& filter)> runFiltered;
     bool leafOnly = false;
+    QString subRight;  // a sub right of the page that shows it (empty: none asked)
+    const LedgerDecl* ledger = nullptr;  // opens this ledger of the row as 明细账本 opens the page's own
   };
   std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
@@ -391,6 +411,16 @@ struct StatsDecl {
   bool noTree = false;           // the class tree stays hidden
   QString ownBand;               // the band of the page's own columns when bands show (empty: "商品信息")
   ServerColumns accountColumns;  // columns from the server after `columns`
+  // The member bands' last band (empty caption: "合计" with SumQty and SumTotal).
+  BandDecl memberTotals;
+  QString ledgerCaption;         // the caption of 明细账本 (empty: as the tool has it)
+  // A page class of its own on this declaration (empty: TfrmQReport).
+  std::function<QWidget*(const StatsDecl&)> make;
+  // The ledger of a member-band page asks which member first (else the row alone).
+  bool ledgerAsksMember = true;
+  // Every member the operator may see: the dimension key carries no level or
+  // list fragment (only a quick find's text).
+  bool allRows = false;
   // A member row's drill-down that also gets the page's conditions (instead of openMember).
   std::function<void(qint64 id, const QString& name, const FilterResult& filter)> openMemberFiltered;
   // A picker of the strip ("单位全名") that scopes the page: its key (the

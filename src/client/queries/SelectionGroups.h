@@ -42,6 +42,10 @@ struct GroupDecl {
   // The members are picked one by one ("添加", "删除") and every listed
   // member is saved, instead of ticks on the list of all candidates (goods).
   bool picked = false;
+  // The candidates from a statement of their own (the goods with a reward
+  // setting) with their id and name fields, instead of the base list.
+  QString candidatesSql;
+  QString candidateId, candidateName;
 };
 inline constexpr int kMaxGroupMembers = 30;
 

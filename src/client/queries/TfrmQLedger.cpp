@@ -44,11 +44,13 @@ void TfrmQLedger::FormCreate() {
     AddStripLabel(QStringLiteral("lbye"), decl_.balance.amountCaption)->setVisible(Sys().CostRight());
   strip()->addStretch();
   if (!decl_.keepsFilter) {
-    cbred_ = AddStripCombo(QStringLiteral("cbred"), QStringLiteral("过滤红冲"),
-                           {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")});
+    cbred_ = AddStripCombo(QStringLiteral("cbred"), decl_.redCaption.isEmpty() ? QStringLiteral("过滤红冲") : decl_.redCaption,
+                           decl_.redItems.isEmpty() ? QStringList{QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")}
+                                                    : decl_.redItems);
+    cbred_->SetItemIndex(decl_.redStart);
     connect(cbred_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
       if (Activated()) RunQuery();
-      StoreComboIndex(kRedKey, index);
+      if (decl_.redStored) StoreComboIndex(kRedKey, index);
     });
     cbred_->setVisible(decl_.redCombo);
   }

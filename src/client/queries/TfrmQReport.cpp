@@ -50,7 +50,9 @@ void TfrmQReport::FormCreate() {
     AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
   } else if (!decl_.pageConditions) {
     dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
-    AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("查询年度：") : QStringLiteral("查询时间："));
+    AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly      ? QStringLiteral("查询年度：")
+                                            : decl_.filter.endDateOnly ? QStringLiteral("截至时间：")
+                                                                       : QStringLiteral("查询时间："));
   }
   AddPickerLabels(decl_.filter);
   if (decl_.stripPicker.on()) {
@@ -102,10 +104,12 @@ void TfrmQReport::FormCreate() {
   connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
   for (const StatsDecl::RowTool& t : decl_.rowTools)
     if (QAction* tool = Tool(t.tool))
-      connect(tool, &QAction::triggered, this, [this, &t] {
+      connect(tool, &QAction::triggered, this, [this, &t, tool] {
+        if (!tool->isVisible() || !tool->isEnabled()) return;
         if (RowCount() == 0 || (t.leafOnly && FocusedText(QStringLiteral("sonnum")).toInt() > 0)) return;
         const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
-        if (t.runFiltered) t.runFiltered(id, FocusedText(Info(decl_.dim).nameField), CurrentFilter());
+        if (t.ledger) OpenLedger(*t.ledger, false);
+        else if (t.runFiltered) t.runFiltered(id, FocusedText(Info(decl_.dim).nameField), CurrentFilter());
         else t.run(id, FocusedText(Info(decl_.dim).nameField));
       });
 
@@ -203,7 +207,12 @@ void TfrmQReport::BuildBands() {
         const auto [qty, total] = MemberBandFields(*decl_.group, m.id);
         memberBand(m.name.trimmed(), qty, total);
       }
-    memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
+    if (decl_.memberTotals.caption.isEmpty()) {
+      memberBand(QStringLiteral("合计"), QStringLiteral("SumQty"), QStringLiteral("SumTotal"));
+    } else {
+      const int band = AddBand(decl_.memberTotals.caption, 140);
+      for (const ColumnDecl& c : decl_.memberTotals.columns) AddDeclaredColumn(c, band);
+    }
   }
   // once the page is active the filter row follows the smart-filter box
   const QCheckBox* smart = cbqiyongzhinengguolv();
@@ -223,8 +232,10 @@ void TfrmQReport::showEvent(QShowEvent* e) {
       tool->setText(t.caption);
       const QStringList modules = t.module.split(u',');
       tool->setVisible(std::all_of(modules.begin(), modules.end(),
-                                   [](const QString& m) { return CheckModuleRight(m.trimmed(), false); }));
+                                   [](const QString& m) { return m.trimmed().isEmpty() || CheckModuleRight(m.trimmed(), false); }) &&
+                       (t.subRight.isEmpty() || HasPageRight(t.subRight, t.caption)));
     }
+  if (!decl_.ledgerCaption.isEmpty()) Tool(QStringLiteral("btnQList"))->setText(decl_.ledgerCaption);
   if (!decl_.ledgerRight.isEmpty())
     Tool(QStringLiteral("btnQList"))->setVisible(Tool(QStringLiteral("btnQList"))->isVisible() &&
                                                  HasPageRight(decl_.ledgerRight, QStringLiteral("明细账本")));
@@ -234,8 +245,9 @@ void TfrmQReport::setLabels() {
   if (decl_.dateRange.on()) SetLabelText(QStringLiteral("lbDate"), dates_.begin + QStringLiteral(" 至 ") + dates_.end);
   if (!dialog_) return;
   const FilterResult& f = dialog_->Result();
-  SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly ? QStringLiteral("%1 年").arg(f.year)
-                                                                : f.begin + QStringLiteral(" 至 ") + f.end);
+  SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly      ? QStringLiteral("%1 年").arg(f.year)
+                                         : decl_.filter.endDateOnly ? f.end
+                                                                    : f.begin + QStringLiteral(" 至 ") + f.end);
   SetPickerLabels(decl_.filter, f);
 }
 
@@ -305,18 +317,23 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
     return nullptr;
   }
   if (!decl_.ledger || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
+  return OpenLedger(*decl_.ledger, decl_.group && decl_.ledgerAsksMember);
+}
+
+TfrmQLedger* TfrmQReport::OpenLedger(const LedgerDecl& decl, bool asksMember) {
+  if (RowCount() == 0) return nullptr;
   // a member-band page asks which member's ledger first
   TSelectInfo member;
-  if (decl_.group) {
+  if (asksMember) {
     SelectBaseFlags flags;
     flags.cls = flags.all = true;
     if (!SelectBase(Info(decl_.group->members).pickerKind, member, QString(), flags, this)) return nullptr;
   }
-  auto* ledger = new TfrmQLedger(*decl_.ledger);
+  auto* ledger = new TfrmQLedger(decl);
   ledger->SetOpenedFrom(RightModule());
   ledger->SetTitleLabel(decl_.ledgerTitle);
   ParamList base = LedgerBase(lastQueryText_, decl_.dim, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId());
-  if (decl_.group)
+  if (asksMember)
     base.setValue(Info(decl_.group->members).key, LedgerBase({}, decl_.group->members, member.id.toLongLong(),
                                                               GetOperatorId()).value(Info(decl_.group->members).key));
   ledger->SetBase(base);
@@ -324,7 +341,7 @@ TfrmQLedger* TfrmQReport::btnQListClick() {
     if (Label(name)) ledger->SetLabelText(name, LabelText(name));
   ledger->SetLabelText(Info(decl_.dim).label, FocusedText(Info(decl_.dim).nameField));
   if (stripPicker_) ledger->SetLabelText(Info(decl_.stripPicker.dim).label, stripPicker_->DisplayText());
-  if (decl_.group) ledger->SetLabelText(Info(decl_.group->members).label, member.name);
+  if (asksMember) ledger->SetLabelText(Info(decl_.group->members).label, member.name);
   return TfrmQLedger::ShowAndQuery(ledger);
 }
 

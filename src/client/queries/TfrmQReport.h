@@ -37,9 +37,11 @@ class TfrmQReport : public TfrmQClassPage {
 
   // ---- navigation (the handlers of the grid and the tools; exit, list and
   // tree are the class page's)
-  void btnDownLevelClick();
+  virtual void btnDownLevelClick();
   // Opens the ledger of the focused row; the ledger opened (null when none).
   TfrmQLedger* btnQListClick();
+  // Opens a ledger of the focused row (after asking the member of a member-band page).
+  TfrmQLedger* OpenLedger(const LedgerDecl& decl, bool asksMember);
   void LoadTreeData() override;
   // A page whose dialog picks its own dimension takes a tree node into the
   // dialog's picker and its label (the next 查询条件 opens with that class).

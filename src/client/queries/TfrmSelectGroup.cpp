@@ -105,11 +105,15 @@ void TfrmSelectGroup::LoadMembers() {
     return;
   }
   for (int r = 0; r < saved.recordCount(); ++r) ticked.push_back(qint64(saved.cell(r, fCk).toInt()));
-  ParamList p = MemberListParams(decl_, Op());
   DataSet all;
-  dmMain().ExecProcQuery(QStringLiteral("P_JXC_Get_Base"), p, all);
-  const int fId = all.fieldIndex(MemberIdField(decl_));
-  const int fName = all.fieldIndex(MemberNameField(decl_));
+  if (!decl_.candidatesSql.isEmpty()) {
+    dmMain().ExecQuery(decl_.candidatesSql, all);
+  } else {
+    ParamList p = MemberListParams(decl_, Op());
+    dmMain().ExecProcQuery(QStringLiteral("P_JXC_Get_Base"), p, all);
+  }
+  const int fId = all.fieldIndex(decl_.candidatesSql.isEmpty() ? MemberIdField(decl_) : decl_.candidateId);
+  const int fName = all.fieldIndex(decl_.candidatesSql.isEmpty() ? MemberNameField(decl_) : decl_.candidateName);
   auto add = [&](qint64 id, const QString& name) {
     auto* item = new QListWidgetItem(name, members_);
     item->setData(Qt::UserRole, id);
@@ -146,7 +150,8 @@ bool TfrmSelectGroup::AddGroup(const QString& name) {
 
 void TfrmSelectGroup::cxButton5Click() {
   QString name;
-  if (InputValue(name, 0, QStringLiteral("请输入"), QStringLiteral("新增组名"), this)) AddGroup(name);
+  // a name that may not be empty
+  if (InputValue(name, 1, QStringLiteral("请输入"), QStringLiteral("新增组名"), this)) AddGroup(name);
 }
 
 void TfrmSelectGroup::cxButton6Click() {

@@ -50,6 +50,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
       auto* e = new ThjLabeledTextEdit(group);
       e->setObjectName(t.name);
       e->SetCaption(t.caption);
+      e->SetText(t.start);
       lay->addWidget(e, i / 2, i % 2);
       texts_.push_back(e);
       ++i;
@@ -70,6 +71,10 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   dl->addWidget(edEnd_, 0, 1);
   dl->addWidget(cbSaveDate_, 1, 0);
   cbSaveDate_->setVisible(!decl_.saveDateHidden);
+  if (decl_.endDateOnly) {
+    edEnd_->SetCaption(QStringLiteral("截至时间"));
+    edBegin_->setVisible(false);
+  }
   clientLayout()->addWidget(dates);
   if (decl_.noDates) dates->hide();
   if (decl_.comparison) {
@@ -156,7 +161,7 @@ void TfrmSelectItems::FormShow() {
   TfrmBaseDialog::FormShow();
   const QueryDateStore& s = CurrentQueryDateStore();
   const QDate login = s.loginDate();
-  edBegin_->SetDate(DefaultOr(s.defaultBegin(), login));
+  edBegin_->SetDate(decl_.endDateOnly ? ParseDateText(kEarliestDate) : DefaultOr(s.defaultBegin(), login));
   edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
   cbSaveDate_->setChecked(s.keepDates());
   if (edBegin2_) {
@@ -181,6 +186,11 @@ bool TfrmSelectItems::confirm() {
   }
   QString refusal = FilterRefusal(decl_, b, e, boxes);
   if (refusal.isEmpty()) refusal = ConditionRefusal(decl_, keys, texts);
+  for (size_t i = 0; refusal.isEmpty() && i < decl_.texts.size(); ++i) {
+    bool number = false;
+    texts[int(i)].toDouble(&number);
+    if (decl_.texts[i].number && !number) refusal = QStringLiteral("请输入") + decl_.texts[i].caption.simplified().remove(u' ');
+  }
   if (!refusal.isEmpty()) {
     ShowInfo(kTip, refusal, this);
     return false;
@@ -189,7 +199,8 @@ bool TfrmSelectItems::confirm() {
   const QueryDateStore& s = CurrentQueryDateStore();
   const bool keep = cbSaveDate_->isChecked();
   if (decl_.sendsDates()) {
-    if (keep) s.storeDates(b.toString(kFmt), e.toString(kFmt));
+    // a dialog of the end date alone keeps the shared begin date
+    if (keep) s.storeDates(decl_.endDateOnly ? s.defaultBegin() : b.toString(kFmt), e.toString(kFmt));
     s.storeKeep(keep);
   }
   result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));

@@ -94,10 +94,14 @@ PullSpec SameWarehousesPull(int sourceType, bool takeReceiving, bool replace) {
   return p;
 }
 
-QString RequestEditRefusal(qint64 requestId) {
+bool RequestExecuted(qint64 requestId) {
   DataSet ds;
   dmMain().ExecQuery(QStringLiteral("select * from djlist as a where a.toBaseQty <> 0 and id = ") + SqlNum(requestId), ds);
-  if (!ds.isEmpty()) return QStringLiteral("配送申请单已经已经执行,不能再修改");
+  return !ds.isEmpty();
+}
+
+QString RequestEditRefusal(qint64 requestId) {
+  if (RequestExecuted(requestId)) return QStringLiteral("配送申请单已经已经执行,不能再修改");
   if (!HasRight(QString::number(BillTypes().moduleNo(kDistributionRequest)), right::Draft, QStringLiteral("存为草稿")))
     return QStringLiteral("您没有执行该操作的权限!");
   return QString();

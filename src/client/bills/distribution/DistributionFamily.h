@@ -55,5 +55,7 @@ QString SameWarehousesFilter(qint64 receiving, qint64 shipping);
 // the request is then opened through the document factory, so a posted
 // one stays read-only.
 QString RequestEditRefusal(qint64 requestId);
+// Whether a line of the request was distributed (toBaseQty not 0).
+bool RequestExecuted(qint64 requestId);
 
 }  // namespace tovrin::bills
