@@ -19,6 +19,7 @@
 #include "appserver/demo/DemoStock.h"
 #include "appserver/demo/DemoLoans.h"
 #include "appserver/demo/DemoConsign.h"
+#include "appserver/demo/DemoDistribution.h"
 #include "appserver/demo/DemoWarehouse.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
@@ -584,6 +585,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddWarehouseDocuments(db);
     AddLoanDocuments(db);
     AddConsignDocuments(db);
+    AddDistributionDocuments(db);
     AddFinanceAccounts(db);
     AddFinanceReportAccounts(db);
     return true;

@@ -39,8 +39,9 @@ std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n) {
 
 qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
   const int type = d.type;
+  const qint64 into = d.intoStock > 0 ? d.intoStock : kWarehouse;
   double total = 0;
-  auto lineSet = [&total](DataSet& ds, const std::vector<Line>& lines) {
+  auto lineSet = [&total, into](DataSet& ds, const std::vector<Line>& lines) {
     for (const char* f : {"goodsid", "unitid", "rate", "qty", "Price", "Total", "discount", "discountprice", "discounttotal",
                           "taxprice", "taxTotalSum", "IntoStock_id", "RowTypeName", "s_orderid"})
       ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
@@ -50,7 +51,7 @@ qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
       const QString a = QString::number(l.qty * price), p = QString::number(price);
       total += l.qty * price;
       ds.appendRecord({QString::number(l.goods), QString::number(l.unit), QStringLiteral("1"), QString::number(l.qty), p, a,
-                       QStringLiteral("1"), p, a, p, a, QString::number(kWarehouse), l.gift ? kGift : QString(),
+                       QStringLiteral("1"), p, a, p, a, QString::number(into), l.gift ? kGift : QString(),
                        QString::number(l.sourceLine)});
     }
   };
@@ -64,7 +65,8 @@ qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
   rq.header.setValue(QStringLiteral("jsr_id"), qint64(3));
   rq.header.setValue(QStringLiteral("dep_id"), qint64(2));
   // goods leave from OutStock_id (the returns and the sales)
-  rq.header.setValue(type == kReturn || type == 1 ? QStringLiteral("OutStock_id") : QStringLiteral("IntoStock_id"), kWarehouse);
+  rq.header.setValue(type == kReturn || type == 1 ? QStringLiteral("OutStock_id") : QStringLiteral("IntoStock_id"),
+                     type == kReturn || type == 1 ? kWarehouse : into);
   if (d.issuedFrom > 0) rq.header.setValue(QStringLiteral("OutStock_id"), d.issuedFrom);
   rq.header.setValue(QStringLiteral("total"), total);
   rq.header.setEscaped(QStringLiteral("summery"), d.summary);

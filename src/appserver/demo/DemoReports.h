@@ -29,6 +29,7 @@ struct DemoDocument {
   double received = 0;  // money received with it through `account`
   qint64 account = 0;
   qint64 issuedFrom = 0;  // a transfer's issuing warehouse (into the main one)
+  qint64 intoStock = 0;   // the receiving warehouse instead of the main one (header and lines)
 };
 // The first n goods kept without batches, with their base units (goods id, unit id).
 std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n);

@@ -58,6 +58,12 @@ namespace {
 // supplier and 29 customers of the demonstration, so purchase and sales
 // pages alike have rows.
 QStringList MemberTicks(const GroupDecl& group) {
+  if (!group.candidatesSql.isEmpty()) {
+    // the first candidate of the group's own list (the goods with a reward setting)
+    DataSet ds;
+    dmMain().ExecQuery(group.candidatesSql, ds);
+    return {ds.isEmpty() ? QString("0") : ds.field(0).asString()};
+  }
   if (group.members != Dim::Partner) return {"1"};
   QStringList ids{"101"};
   for (int id = 121; id < 150; ++id) ids << QString::number(id);
@@ -195,7 +201,8 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
 TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
-    if (decl->pageConditions || decl->dateRange.on()) continue;  // the balances, the date-only pages: their own tests
+    // the balances, the date-only pages, the pages of every member without levels: their own tests
+    if (decl->pageConditions || decl->dateRange.on() || decl->allRows) continue;
     auto page = opened(*decl);
     const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
     EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);

@@ -17,7 +17,6 @@ const QString kRewardQueryType = QStringLiteral("CKXSFB");
 
 FilterDecl RewardFilter(bool endDateOnly) {
   FilterDecl f;
-  f.pageCaption = QStringLiteral("查询条件");
   f.pickers = {{QStringLiteral("edzy"), QStringLiteral("职员全名"), Dim::Employee},
                {QStringLiteral("edck"), QStringLiteral("仓库全名"), Dim::Warehouse},
                {QStringLiteral("edbm"), QStringLiteral("部门全名"), Dim::Department}};
@@ -36,6 +35,7 @@ StatsDecl RewardPage(bool payout) {
                           payout ? QStringLiteral("PX_DINGZHI_Morveth_XJJLFF") : QStringLiteral("PX_DINGZHI_Morveth_XJJLTJ"),
                           kRewardQueryType, Dim::Partner);
   s.filter = RewardFilter(payout);
+  s.filter.pageCaption = s.title;  // the hidden tab; the dialog's caption is "查询条件"
   s.noCombo = true;
   s.group = &RewardGoodsGroup();
   s.ledgerAsksMember = false;
