@@ -100,13 +100,19 @@ void GoodsMeasures(StatsSpec& s, const ParamList& input) {
   }
 }
 
-void Statistics(ProcContext& c) {
-  const ParamList input = WithClaimStatus(c.input());
+// A statistics request per partner over the lines that earn (and the condition).
+StatsSpec PartnerRewards(const char* proc, const QString& condition) {
   StatsSpec s;
-  s.proc = QStringLiteral("PX_DINGZHI_Morveth_XJJLTJ");
+  s.proc = QLatin1String(proc);
   s.dimension = Dimension::Partner;
   s.types = kSalesTypes;
-  s.lineCondition = Earning(input);
+  s.lineCondition = condition;
+  return s;
+}
+
+void Statistics(ProcContext& c) {
+  const ParamList input = WithClaimStatus(c.input());
+  StatsSpec s = PartnerRewards("PX_DINGZHI_Morveth_XJJLTJ", Earning(input));
   s.filterMeasure = QStringLiteral("SumQty");
   s.measures = {{QStringLiteral("SumQty"), Reward()},
                 {QStringLiteral("SumTotal"), QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(kUnclaimed, Reward())}};
@@ -128,12 +134,8 @@ ParamList UpToEnd(const ParamList& input) {
 
 void Due(ProcContext& c) {
   const ParamList input = UpToEnd(c.input());
-  StatsSpec s;
-  s.proc = QStringLiteral("PX_DINGZHI_Morveth_XJJLFF");
-  s.dimension = Dimension::Partner;
-  s.types = kSalesTypes;
+  StatsSpec s = PartnerRewards("PX_DINGZHI_Morveth_XJJLFF", Earning(input) + QStringLiteral(" AND ") + kUnclaimed);
   s.leavesOnly = true;
-  s.lineCondition = Earning(input) + QStringLiteral(" AND ") + kUnclaimed;
   s.filterMeasure = QStringLiteral("ljTotal");
   const QString before = QStringLiteral("%1 <= %2").arg(kEndSub, LastPayout(QStringLiteral("a.wldw_id")));
   s.measures = {{QStringLiteral("sqTotal"), QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(before, Reward())},

@@ -13,6 +13,7 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/TfrmQDocLines.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/rewards/RewardPages.h"
 #include "common/Error.h"
 #include "platform/grid/BandedGrid.h"
@@ -34,6 +35,8 @@ struct DistributionPagesTest : ::testing::Test {
     core = test::NewAccountSet("distrib", "配送测试", false);
     // operator 7 may open the request list and add requests, nothing more
     test::AddOperator(core, "distrib", 7, {"4504", "4501"});
+    // operator 8 may open the reward pages, without their details and the payout
+    test::AddOperator(core, "distrib", 8, {"4090", "4091"});
   }
   static void TearDownTestSuite() { core.reset(); }
   void logIn(const QString& user) {
@@ -163,13 +166,19 @@ TEST_F(DistributionPagesTest, NoteListDerivesTheDifferenceOfEachLine) {
 }
 
 TEST_F(DistributionPagesTest, PayoutOfOneOperatorClaimsItsPartnersAndLeavesTheOthersPendingRows) {
-  dialogs.answer(1);                       // the filter dialog (the end date alone)
-  dialogs.push(DialogAnswer{"", 1, {"100"}});  // the goods group: 矿泉水
+  // the filter dialog (the end date alone) with 保存时间条件 ticked, then the goods group: 矿泉水
+  const QString begin = Sys().DefaultBeginDate;
+  dialogs.answerTexts({"1800-01-01", kToday, "1"});
+  dialogs.push(DialogAnswer{"", 1, {"100"}});
   auto* page = open<TfrmQXJJLFF>(4091);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->LabelText("lbDate"), kToday);
+  EXPECT_EQ(page->Tool("btnBillSave")->text(), "保存");
+  EXPECT_TRUE(page->Tool("btnBillSave")->isVisible());
+  EXPECT_FALSE(page->Tool("btnSavePrint")->isVisible());
   EXPECT_TRUE(page->SentText().contains("BeginDate=1800-01-01"));
-  EXPECT_NE(Sys().DefaultBeginDate, "1800-01-01");
+  EXPECT_EQ(Sys().DefaultBeginDate, begin);  // the hidden 1800-01-01 never becomes the shared default
+  EXPECT_EQ(Sys().DefaultEndDate, kToday);
   EXPECT_EQ(test::PageRows(*page, {"id", "Qty100", "Total100", "ljTotal", "sjTotal"}), "11 5 12.5 12.5 0 | 12 4 4 4 0");
   // the paid amount: offered with its decimals
   page->SetFocusedRow(rowOf(*page, 11));
@@ -199,4 +208,33 @@ TEST_F(DistributionPagesTest, PayoutOfOneOperatorClaimsItsPartnersAndLeavesTheOt
   ASSERT_NE(details, nullptr);
   EXPECT_EQ(details->PageTitle(), "现金奖励发放明细");
   EXPECT_EQ(test::PageRows(*details, {"dw_id", "sjtotal"}), "11 10");
+}
+
+TEST_F(DistributionPagesTest, RewardDetailsAndThePayoutNeedTheirRights) {
+  logIn("8");
+  for (int module : {4090, 4091}) {
+    SCOPED_TRACE(module);
+    dialogs.answer(1);
+    dialogs.push(DialogAnswer{"", 1, {"100"}});
+    auto* page = open<TfrmQReport>(module);
+    ASSERT_NE(page, nullptr);
+    ASSERT_GT(page->RowCount(), 0);
+    EXPECT_FALSE(page->Tool("btnQList")->isVisible());
+    EXPECT_FALSE(page->Tool("btnUpdate")->isVisible());
+    if (module == 4091) EXPECT_FALSE(page->Tool("btnBillSave")->isVisible());
+    // reached anyway, the drill-down opens nothing
+    EXPECT_EQ(page->btnQListClick(), nullptr);
+    page->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(DistributionPagesTest, ANewGoodsGroupTakesItsName) {
+  TfrmSelectGroup groups(RewardGoodsGroup());
+  groups.LoadGroups(0);  // the operator's first use makes 默认组
+  dialogs.answerText("套盒组");
+  groups.cxButton5Click();
+  ASSERT_NE(dialogs.last("input"), nullptr);
+  EXPECT_EQ(dialogs.last("input")->values.value(1), "1");  // a text that may not be empty
+  EXPECT_EQ(test::FirstValue("SELECT count(*) FROM baseKuCunChaXun WHERE mokuaileixing = 90 AND itype = 0 AND name = '套盒组'"), "1");
 }

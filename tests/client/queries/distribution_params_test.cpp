@@ -3,6 +3,7 @@
 // group refusals naming goods, the price captions without footer sums.
 #include <gtest/gtest.h>
 
+#include "ReportParamsFixture.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/distribution/DistributionPages.h"
 #include "client/queries/rewards/RewardPages.h"
@@ -41,7 +42,7 @@ TEST(DistributionParams, StatisticsRequestByDialogState) {
                         Case{"both warehouses", {"0", "1", "2"}, level, ";qty=0;psck=1;rkck=2", ";sptype=0;czy_id=1;par_id=3"},
                         Case{"receiving only, goods", {"31", "0", "2"}, one, ";qty=0;rkck=2", ";sptype=0;czy_id=1;id=31"}}) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Text(StatsParams(page, Confirmed(page.filter, page.dim, c.keys), c.nav, 0, QStringLiteral("1"))),
+    EXPECT_EQ(Text(StatsParams(page, fixture::Dialog(page, c.keys, {}), c.nav, 0, QStringLiteral("1"))),
               std::string("QueryType=PSSPTJ\r\nfilter=") + c.filter +
                   "\r\nwldwStr=;czy_id=1\r\nzyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\n"
                   "GoodsStr=" + c.goods + "\r\ndjStr= (61,62,63,0) \r\nBeginDate=2026-11-27\r\nEndDate=2026-12-27");

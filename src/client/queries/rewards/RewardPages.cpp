@@ -153,6 +153,8 @@ void TfrmQXJJLFF::showEvent(QShowEvent* e) {
   QAction* save = Tool(QStringLiteral("btnBillSave"));
   save->setText(QStringLiteral("保存"));
   save->setVisible(HasPageRight(RewardRight::Save, QStringLiteral("保存")));
+  // the page saves, it posts nothing: no 过账打印 beside 保存
+  Tool(QStringLiteral("btnSavePrint"))->setVisible(false);
 }
 
 void TfrmQXJJLFF::EditPaidAmount() {
