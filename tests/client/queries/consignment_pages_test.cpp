@@ -14,6 +14,7 @@
 #include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/consign/ConsignPages.h"
+#include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
 #include "PageRows.h"
 #include "support/StandIn.h"
@@ -155,6 +156,13 @@ TEST_F(ConsignmentPagesTest, StockHeldOnConsignmentAndItsGoodsLedger) {
   EXPECT_EQ(test::PageRows(*ledger, {"code", "dj_Caption", "Qty", "stockQty", "total", "stocktotal"}),
             "D3 受托退货单 -2 8 -6 24 | D4 受托结算单 -5 3 -16 8");
   EXPECT_TRUE(ledger->Tool("btnPrint")->isVisible());
+  // 打印 prints the lines the grid shows, with the running balances
+  DataSet detail;
+  ledger->BuildPrintDetail(detail);
+  ASSERT_EQ(detail.recordCount(), 2);
+  detail.setRecNo(2);
+  EXPECT_EQ(detail.fieldByName("编号").asString(), "D4");
+  EXPECT_DOUBLE_EQ(detail.fieldByName("结存数量").asFloat(), 3);
 }
 
 // 委托客户查询: what each customer has open; 乙's ledger over December from
