@@ -16,12 +16,7 @@ constexpr qint64 kCustomer = 101, kSupplier = 102, kWarehouse = 1;
 
 qint64 Post(sqlite3* db, int type, int daysBack, qint64 partner, std::vector<DemoDocument::Line> lines, const char* summary,
             bool leaves = false) {
-  DemoDocument d;
-  d.type = type;
-  d.day = QDate::currentDate().addDays(-daysBack);
-  d.partner = partner;
-  d.lines = std::move(lines);
-  d.summary = QString::fromUtf8(summary);
+  DemoDocument d = DemoDoc(type, daysBack, partner, std::move(lines), summary);
   if (leaves) d.issuedFrom = kWarehouse;
   return PostDemoDocument(db, d);
 }

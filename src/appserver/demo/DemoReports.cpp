@@ -37,6 +37,16 @@ std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n) {
   return out;
 }
 
+DemoDocument DemoDoc(int type, int daysBack, qint64 partner, std::vector<DemoDocument::Line> lines, const char* summary) {
+  DemoDocument d;
+  d.type = type;
+  d.day = QDate::currentDate().addDays(-daysBack);
+  d.partner = partner;
+  d.lines = std::move(lines);
+  d.summary = QString::fromUtf8(summary);
+  return d;
+}
+
 qint64 PostDemoDocument(sqlite3* db, const DemoDocument& d) {
   const int type = d.type;
   const qint64 into = d.intoStock > 0 ? d.intoStock : kWarehouse;

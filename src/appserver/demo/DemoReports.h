@@ -35,6 +35,8 @@ struct DemoDocument {
 std::vector<std::pair<qint64, qint64>> DemoGoods(sqlite3* db, int n);
 // The document's id; raises tovrin::Error when the service refuses it.
 qint64 PostDemoDocument(sqlite3* db, const DemoDocument& document);
+// A document of a type with a partner, dated daysBack days before today.
+DemoDocument DemoDoc(int type, int daysBack, qint64 partner, std::vector<DemoDocument::Line> lines, const char* summary);
 
 // Raises tovrin::Error when the document service refuses a document.
 void AddReportDocuments(sqlite3* db);

@@ -13,13 +13,7 @@ constexpr int kAssembly = 9, kOtherIssue = 10, kOtherReceipt = 11, kCostAdjustme
 constexpr qint64 kCustomer = 101;
 
 DemoDocument Doc(int type, int daysBack, std::vector<DemoDocument::Line> lines, const char* summary, qint64 partner = 0) {
-  DemoDocument d;
-  d.type = type;
-  d.day = QDate::currentDate().addDays(-daysBack);
-  d.lines = std::move(lines);
-  d.summary = QString::fromUtf8(summary);
-  d.partner = partner;
-  return d;
+  return DemoDoc(type, daysBack, partner, std::move(lines), summary);
 }
 }  // namespace
 
