@@ -338,7 +338,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void ChoosePrice(int row);
   // The multi-account panel of the payment (type 1) or the second payment
   // (type 2): after OK the account and amount editors take its result.
-  // The remaining-amount label: "优惠后金额：" and the amount (money-rounded).
+  // The remaining-amount label: its caption ("优惠后金额：") and the amount (money-rounded).
   void ShowRemaining(double amount);
   void MultiAccountClick(int type);
   // The account and amount editors of `type` from its panel's rows: one

@@ -128,6 +128,7 @@ BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, in
   s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
   s.expensesDeducted = true;
   s.secondAccountQueryKey = QStringLiteral("费用类型明细");  // the expense split lists expense accounts
+  s.remainingCaption = payable ? QStringLiteral("应付金额：") : QStringLiteral("应收金额：");
   s.lineSets[0].pickerWarehouse = custody;
   s.afterCalc = [](TfrmBillAbstract& f) {
     if (f.Roles().freightPayment) f.Roles().freightPayment->SetValue(ExpenseTotal(f.Lines()));

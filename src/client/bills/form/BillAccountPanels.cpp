@@ -40,7 +40,7 @@ void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
 }
 
 void TfrmBillAbstract::ShowRemaining(double amount) {
-  if (roles_.remainingLabel) roles_.remainingLabel->setText(QStringLiteral("优惠后金额：") + FloatToStr(RoundMoney(amount)));
+  if (roles_.remainingLabel) roles_.remainingLabel->setText(Spec().remainingCaption + FloatToStr(RoundMoney(amount)));
 }
 
 void TfrmBillAbstract::MultiAccountClick(int type) {

@@ -247,6 +247,7 @@ struct BillFormSpec {
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total" ("" none is sent)
   QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
   QString secondAccountQueryKey;  // those of the second panel (expenses, freight); "" as the first
+  QString remainingCaption = QStringLiteral("优惠后金额：");  // the remaining-amount label before its amount
 
   bills::HeaderTable header;
   std::vector<bills::LineSetSpec> lineSets;

@@ -132,6 +132,7 @@ TEST_F(ConsignIn, ReceivedSettledInPartThenSentBack) {
   s->CalcRow("discount", 0);
   EXPECT_DOUBLE_EQ(s->Lines().Number("discounttotal", 0), 21.6);
   EXPECT_DOUBLE_EQ(s->Roles().freightPayment->Value(), 2.4);
+  EXPECT_EQ(s->Roles().remainingLabel->text(), "应付金额：21.6");
   s->Roles().freightAccount->SetRecord(QString::number(cash), "", "费用");
   s->Roles().payAccount->SetRecord(QString::number(cash), "", "现金");
   s->Roles().payAmount->SetValue(10);

@@ -149,6 +149,7 @@ TEST_F(ConsignOut, SettlementPrintsItsAccountRows) {
   j->Lines().SetCell("discount", 0, 0.9);
   j->CalcRow("discount", 0);
   EXPECT_DOUBLE_EQ(j->Roles().freightPayment->Value(), 3);
+  EXPECT_EQ(j->Roles().remainingLabel->text(), "应收金额：27");  // 30 less the expenses
   j->Roles().payAccount->SetRecord(QString::number(cash), "", cashName);
   j->Roles().payAmount->SetValue(20);
   j->Roles().freightAccount->SetRecord(QString::number(fees), "", feesName);
