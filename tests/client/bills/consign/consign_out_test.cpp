@@ -133,13 +133,8 @@ TEST_F(ConsignOut, SettlementPrintsItsAccountRows) {
     return ids;
   };
   auto accountsOf = [&](int kmtype) {
-    DataSet k;
-    dmMain().ExecQuery(QString("SELECT id FROM baseKM WHERE kmtype = %1 AND sonnum = 0 AND del = 0 ORDER BY ordercode, code, id")
-                           .arg(kmtype),
-                       k);
-    QStringList ids;
-    for (k.first(); !k.eof(); k.next()) ids << k.field(0).asString();
-    return ids;
+    return rows(QString("SELECT id FROM baseKM WHERE kmtype = %1 AND sonnum = 0 AND del = 0 ORDER BY ordercode, code, id")
+                    .arg(kmtype));
   };
   EXPECT_EQ(listed(j->AccountPanel(2)), accountsOf(3));
   EXPECT_EQ(listed(j->AccountPanel(1)), accountsOf(1));

@@ -116,6 +116,18 @@ struct PurchaseFixture : ::testing::Test {
     dmMain().ExecQuery(sql, ds);
     return ds.field(0).asString();
   }
+  // Each row of a query as its values joined by "/".
+  QStringList rows(const QString& sql) {
+    DataSet ds;
+    dmMain().ExecQuery(sql, ds);
+    QStringList out;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < int(ds.fieldDefs().size()); ++c) cells << ds.cell(r, c).toString();
+      out << cells.join('/');
+    }
+    return out;
+  }
   QString code(qint64 id) { return text(QString("SELECT code FROM djindex WHERE id = %1").arg(id)); }
   // Answers the document picker: the filter dialog over a wide range, then the document numbered `number`.
   static void pick(ScriptedDialogs& d, const QString& number) {

@@ -170,19 +170,7 @@ TEST_F(QuotesTest, TheDepositIsReceivedOnceWithItsContract) {
     return std::vector<double>{b.field(0).asFloat(), b.field(1).asFloat(), b.field(2).asFloat()};
   };
   auto receipts = [&](qint64 contract) {
-    DataSet r;
-    dmMain().ExecQuery(QString("SELECT code, dj_state, total, hhlx, summery FROM djindex WHERE djType = 21 AND s_id = %1")
-                           .arg(contract),
-                       r);
-    QStringList out;
-    for (r.first(); !r.eof(); r.next())
-      out << QString("%1/%2/%3/%4/%5")
-                 .arg(r.field(0).asString())
-                 .arg(r.field(1).asInteger())
-                 .arg(r.field(2).asFloat())
-                 .arg(r.field(3).asInteger())
-                 .arg(r.field(4).asString());
-    return out;
+    return rows(QString("SELECT code, dj_state, total, hhlx, summery FROM djindex WHERE djType = 21 AND s_id = %1").arg(contract));
   };
   const std::vector<double> before = balances();
   auto c = open<TfrmBillZPHTD>(0, "4401");
