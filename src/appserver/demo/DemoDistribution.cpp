@@ -1,7 +1,5 @@
 #include "appserver/demo/DemoDistribution.h"
 
-#include <QDate>
-
 #include "appserver/SqlUtil.h"
 #include "appserver/demo/DemoReports.h"
 #include "common/Error.h"
@@ -21,11 +19,7 @@ qint64 FirstLine(sqlite3* db, qint64 bill) {
 
 qint64 Distribute(sqlite3* db, int type, int daysBack, qint64 goods, qint64 unit, double qty, double price, qint64 source,
                   const char* summary) {
-  DemoDocument d;
-  d.type = type;
-  d.day = QDate::currentDate().addDays(-daysBack);
-  d.lines = {{goods, unit, qty, price, false, source}};
-  d.summary = QString::fromUtf8(summary);
+  DemoDocument d = DemoDoc(type, daysBack, 0, {{goods, unit, qty, price, false, source}}, summary);
   d.intoStock = kShop;
   d.issuedFrom = kMain;
   return PostDemoDocument(db, d);
