@@ -15,6 +15,7 @@
 
 #include "appserver/report/CommissionProcs.h"
 #include "appserver/report/DistributionDocReports.h"
+#include "appserver/report/ContractProcs.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SnapshotPeers.h"
@@ -864,6 +865,7 @@ void GetOther(ProcContext& c) {
   if (report::AnswerCommissionQuery(c, q)) return;
   if (AnswerExchangeQuery(c, q)) return;
   if (report::AnswerDistributionQuery(c, q)) return;
+  if (report::AnswerContractQuery(c, q)) return;
   UnknownQuery(QStringLiteral("P_JXC_Get_Other"), QueryType(c));
 }
 

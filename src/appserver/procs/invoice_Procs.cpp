@@ -4,6 +4,7 @@
 // invoiced before and what is open; figures carry the source's sign.
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/ContractProcs.h"
 #include "appserver/report/ReportEngine.h"
 #include "appserver/service/Invoicing.h"
 #include "common/Error.h"
@@ -133,6 +134,7 @@ void GetKP(ProcContext& c) {
   if (q == QLatin1String("XUANDAN_SP")) return OpenLines(c);
   if (q == QLatin1String("DKADKPDJ")) return InvoiceByDocument(c);
   if (q == QLatin1String("DKASPKPDJ")) return InvoiceByGoods(c);
+  if (report::AnswerInvoicingReport(c, q)) return;
   throw Error(QStringLiteral("P_JXC_Get_KP不支持查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
 }
 

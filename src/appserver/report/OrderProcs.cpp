@@ -17,6 +17,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/ContractProcs.h"
 #include "appserver/report/ReportEngine.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -30,8 +31,8 @@ using procs::V;
 using procs::Where;
 
 // The order queries: the orders, the documents that execute them, the
-// page's module (its sub rights: 01 force-complete, 03 delete) and the
-// text of an open order.
+// page's module (its sub rights: 01 force-complete, `deleteSub` delete),
+// the text of an open order and what the messages call the document.
 struct OrderKind {
   int orderType;
   int executingType;
@@ -41,13 +42,17 @@ struct OrderKind {
   const char* deleteSub = "03";
   const char* deliveredText = "订单已经发货，不能删除";
   bool completedDeletable = false;  // a completed order without deliveries may go
+  const char* noun = "订单";
 };
 // The distribution requests (配送申请查询, 4504): executed once a note drew from them.
 constexpr OrderKind kKinds[] = {{8, 5, "300314", "进货订单", "未完成"},
                                 {4, 1, "300419", "销售订单", "否"},
-                                {61, 62, "4504", "配送申请单", "未完成", "02", "配送申请单已经执行，不能删除", true}};
+                                {61, 62, "4504", "配送申请单", "未完成", "02", "配送申请单已经执行，不能删除", true},
+                                {71, 1, "4402", "赠品合同单", "未完成", "02", "单据已经发货，不能删除", false, "单据"}};
 const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
 const QString kForceCompleteSub = QStringLiteral("01");
+// The gift-contract line query, whose 01 force-completes one line.
+const QString kContractLinesModule = QStringLiteral("4404");
 
 const OrderKind& KindOf(int orderType) {
   for (const OrderKind& k : kKinds)
@@ -152,7 +157,7 @@ void ForceComplete(ProcContext& c) {
   const OrderKind* k = nullptr;
   const OrderState s = ReadOrder(c.db(), id, k);
   if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(k->module) + kForceCompleteSub)) throw Error(kNoRight);
-  if (s.isOver > 0) throw Error(QStringLiteral("该订单已完成！"));
+  if (s.isOver > 0) throw Error(QStringLiteral("该%1已完成！").arg(QString::fromUtf8(k->noun)));
   Statement head(c.db(), QStringLiteral("UPDATE djindex SET isOver = 2 WHERE id = ?1"));
   head.bind(1, V(id));
   head.step();
@@ -161,9 +166,30 @@ void ForceComplete(ProcContext& c) {
   lines.step();
 }
 
+// One line of a posted gift contract force-completed by its orderid; the
+// contract is complete once no line is open.
+void ForceCompleteLine(ProcContext& c) {
+  const qint64 line = ToInt(c.required(QStringLiteral("orderid")));
+  if (!bills::HasRight(c.db(), c.operatorId(), kContractLinesModule + kForceCompleteSub)) throw Error(kNoRight);
+  Statement st(c.db(), QStringLiteral("SELECT l.id, ifnull(l.isOver, 0) FROM djList AS l JOIN djindex AS a ON a.id = l.id "
+                                      "WHERE l.orderid = ?1 AND a.dj_state = 2 AND a.djType = 71"));
+  st.bind(1, V(line));
+  if (!st.step()) throw Error(QStringLiteral("要处理的单据明细不存在，可能已被删除！"));
+  const qint64 id = st.integer(0);
+  if (st.integer(1) > 0) throw Error(QStringLiteral("该行单据明细已完成！"));
+  Statement up(c.db(), QStringLiteral("UPDATE djList SET isOver = 2 WHERE orderid = ?1"));
+  up.bind(1, V(line));
+  up.step();
+  Statement head(c.db(), QStringLiteral("UPDATE djindex SET isOver = CASE WHEN EXISTS(SELECT 1 FROM djList WHERE id = ?1 AND "
+                                        "goodsid > 0 AND ifnull(isOver, 0) = 0) THEN isOver ELSE 2 END WHERE id = ?1"));
+  head.bind(1, V(id));
+  head.step();
+}
+
 void Other(ProcContext& c) {
   const QString q = c.param(QStringLiteral("QueryType")).trimmed().toUpper();
   if (q == QLatin1String("QZWC")) return ForceComplete(c);
+  if (q == QLatin1String("QZWCMX")) return ForceCompleteLine(c);
   throw Error(QStringLiteral("P_JXC_DJ_Other不支持查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
 }
 
@@ -172,8 +198,9 @@ void DeleteOrder(ProcContext& c) {
   const OrderKind* k = nullptr;
   const OrderState s = ReadOrder(c.db(), id, k);
   if (!bills::HasRight(c.db(), c.operatorId(), QLatin1String(k->module) + QLatin1String(k->deleteSub))) throw Error(kNoRight);
-  if (s.isOver != 0 && !k->completedDeletable) throw Error(QStringLiteral("订单已经完成，不能删除"));
-  if (s.deposit != 0) throw Error(QStringLiteral("订单已经收了订金，不能删除,只能红冲"));
+  const QString noun = QString::fromUtf8(k->noun);
+  if (s.isOver != 0 && !k->completedDeletable) throw Error(noun + QStringLiteral("已经完成，不能删除"));
+  if (s.deposit != 0) throw Error(noun + QStringLiteral("已经收了订金，不能删除,只能红冲"));
   if (s.delivered) throw Error(QString::fromUtf8(k->deliveredText));
   if (!s.receipt.isEmpty())
     throw Error(QStringLiteral("你要删除的这张订单已经自动生成了收款单\r\n必须红冲收款后才能删除\r\n收款单编号：") + s.receipt);
@@ -209,14 +236,15 @@ void Execution(ProcContext& c, const OrderKind& k) {
 }
 
 
-// PX_Get_XSDDMXCX: the lines of the posted sales orders of a period, one row
-// each, with the ordered, shipped, force-completed and open quantities and
-// amounts (the amounts in the line's share of its amount with tax), by
-// ";dingdianzhuangtai=": 1 nothing shipped yet, 2 shipped in part, 3
-// completed, 4 force-completed, 0 all.
-void OrderLines(ProcContext& c) {
+}  // namespace
+
+// PX_Get_XSDDMXCX (and the gift contracts' lines): one row per line of the
+// posted orders of a period, with the ordered, shipped, force-completed and
+// open quantities and amounts (the amounts in the line's share of its
+// amount with tax).
+void AnswerOrderLines(ProcContext& c, int orderType) {
   Where w;
-  w.add(QStringLiteral("a.djType = ?"), {V(4)});
+  w.add(QStringLiteral("a.djType = ?"), {V(orderType)});
   w.add(QStringLiteral("a.dj_state = 2 AND l.goodsid > 0"));
   const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
   const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
@@ -253,6 +281,8 @@ void OrderLines(ProcContext& c) {
                 w.binds());
 }
 
+namespace {
+
 // PX_Get_XSDDGZ: the lines of the posted documents made from the sales
 // order of a number (";yuandingdanhao=": pulled from its lines, or carrying
 // its number); ";isred=1" leaves out reversed documents and their red copies.
@@ -280,7 +310,7 @@ TOVRIN_REGISTER_PROC("PX_Get_JHDDCX", [](ProcContext& c) { OrderList(c, KindOf(8
 TOVRIN_REGISTER_PROC("PX_Get_JHDDZXQK", [](ProcContext& c) { Execution(c, KindOf(8)); });
 TOVRIN_REGISTER_PROC("PX_Get_XSDDCX", [](ProcContext& c) { OrderList(c, KindOf(4)); });
 TOVRIN_REGISTER_PROC("PX_Get_XSDDZXQK", [](ProcContext& c) { Execution(c, KindOf(4)); });
-TOVRIN_REGISTER_PROC("PX_Get_XSDDMXCX", OrderLines);
+TOVRIN_REGISTER_PROC("PX_Get_XSDDMXCX", [](ProcContext& c) { AnswerOrderLines(c, 4); });
 TOVRIN_REGISTER_PROC("PX_Get_XSDDGZ", OrderTracking);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_Other", Other);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_DelOrder", DeleteOrder);

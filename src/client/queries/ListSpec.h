@@ -54,6 +54,7 @@ struct ListDecl {
     std::vector<LedgerItem> grid;
     Dim ledgerDim = Dim::Partner;  // whose key the row's id narrows in the ledger (its label the row's name)
     QString ledgerTitle;           // the ledger's title label (its layout key)
+    QString layoutKey;             // the key of its grid layout (empty: the title)
   };
   std::vector<View> views;
   std::vector<DerivedPrice> prices;
@@ -106,13 +107,29 @@ struct ListDecl {
     Dim dim = Dim::Partner;
     QString token, field, label, labelField;
   } rowLedger;
+  int docState = 0;                 // dj_state sent first (0: none)
+  bool employeeCandel = false;      // zyStr carries ";candel=0" before the dialog's fragment
+  // After saves elsewhere the page asks again when it comes back.
+  bool requeryAfterSaves = false;
+  // Row actions: a tool shown by a sub right of the page's module, run with
+  // the focused row while it is shown and enabled and the list has rows;
+  // `firstViewOnly` tools are enabled only while the first view shows.
+  struct Action {
+    QString tool;                   // "btnDel"
+    QString caption;                // "" keeps the tool's own
+    QString right;                  // "03"
+    QString rightCaption;           // the right's name
+    std::function<void(TfrmQList& page)> run;
+    bool firstViewOnly = false;
+  };
+  std::vector<Action> actions;
 };
 
 // The list a row's ledger keeps (RowLedger).
 ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const FilterResult& filter, const QString& rowValue,
                         const QString& operatorId);
 
-// What the page sends: QueryType, filter (the group's ";agroupid=", the
+// What the page sends: dj_state where declared, QueryType, filter (the group's ";agroupid=", the
 // combo's token + index, the second combo's and the dialog's text tokens,
 // then ";year=" + the year of a year-only dialog; none without either), the
 // five selection keys (";czy_id=" + operator + the dialog's fragment),

@@ -98,18 +98,18 @@ QString OrderStateSql(qint64 orderId, int executingType, bool countReversed) {
       .arg(id);
 }
 
-QString OrderActionRefusal(bool modify, int isOver, double deposit, bool delivered) {
+QString OrderActionRefusal(bool modify, int isOver, double deposit, bool delivered, const QString& noun) {
   const QString what = modify ? QStringLiteral("修改") : QStringLiteral("删除");
-  if (isOver != 0) return QStringLiteral("订单已经完成，不能") + what;
-  if (deposit != 0) return QStringLiteral("订单已经收了订金，不能%1,只能红冲").arg(what);
-  if (delivered) return QStringLiteral("订单已经发货，不能") + what;
+  if (isOver != 0) return noun + QStringLiteral("已经完成，不能") + what;
+  if (deposit != 0) return noun + QStringLiteral("已经收了订金，不能%1,只能红冲").arg(what);
+  if (delivered) return noun + QStringLiteral("已经发货，不能") + what;
   return {};
 }
 
-QString OrderReceiptRefusal(bool modify, const QString& receiptCode) {
+QString OrderReceiptRefusal(bool modify, const QString& receiptCode, const QString& noun) {
   if (receiptCode.isEmpty()) return {};
   const QString what = modify ? QStringLiteral("修改") : QStringLiteral("删除");
-  return QStringLiteral("你要%1的这张订单已经自动生成了收款单\r\n必须红冲收款后才能%1\r\n").arg(what) + kReceiptStamp + receiptCode;
+  return QStringLiteral("你要%1的这张%2已经自动生成了收款单\r\n必须红冲收款后才能%1\r\n").arg(what, noun) + kReceiptStamp + receiptCode;
 }
 
 OrderPayments DeriveOrderPayments(double deposit, double receivedInAll, double amountWithTax, int isOver) {

@@ -69,6 +69,17 @@ struct OrderQueryDecl {
   // The standard column sets after `columns`, then `columnsAfterSets`.
   std::vector<StandardColumnSet> columnSets;
   std::function<std::vector<ColumnDecl>()> columnsAfterSets;
+  // What the messages and tools call the document ("订单": "删除订单",
+  // "该订单已完成！"; "单据" on the gift contracts).
+  QString noun = QStringLiteral("订单");
+  // The sub rights of the other actions (empty: the action is not offered).
+  QString copyRight = OrderRight::Copy;
+  QString deleteRight = OrderRight::Delete;
+  QString modifyRight = OrderRight::Modify;
+  // A list of order lines whose 强制完成 (right 01) completes the focused line.
+  bool lineForceComplete = false;
+  // After saves elsewhere the page asks again when it comes back (and sets the shared count to 0).
+  bool watchesSaves = true;
 };
 
 // The filter dialog of an order query: goods, partner, employee, warehouse,
@@ -99,9 +110,10 @@ ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, co
 // receipt made from the order. The id goes in as a number.
 QString OrderStateSql(qint64 orderId, int executingType, bool countReversed);
 // The refusal of a delete (modify = false) or a modification, empty when it may go on.
-QString OrderActionRefusal(bool modify, int isOver, double deposit, bool delivered);
+QString OrderActionRefusal(bool modify, int isOver, double deposit, bool delivered,
+                           const QString& noun = QStringLiteral("订单"));
 // The refusal of an order with a receipt made from it ("" none).
-QString OrderReceiptRefusal(bool modify, const QString& receiptCode);
+QString OrderReceiptRefusal(bool modify, const QString& receiptCode, const QString& noun = QStringLiteral("订单"));
 
 // The payment figures a page derives per order in ten-thousandths: 收款 =
 // 回款合计 − 收订金额, 应收款 = 含税金额 − 回款合计; each only when not 0, the

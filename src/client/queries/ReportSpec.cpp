@@ -76,6 +76,7 @@ QString TextTokens(const FilterDecl& decl, const FilterResult& r) {
   QString s;
   for (size_t i = 0; i < decl.texts.size(); ++i)
     s += decl.texts[i].token + escapeValue(int(i) < r.texts.size() ? r.texts[int(i)] : QString());
+  // (asTyped texts come in untrimmed: the dialog keeps their blanks)
   return s;
 }
 

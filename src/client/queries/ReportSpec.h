@@ -85,7 +85,7 @@ struct StateBox {
   int start = 0;
 };
 
-// A text editor of the dialog whose trimmed text travels in filter after its token (";ph=").
+// A text editor of the dialog whose trimmed text travels in filter after its token (";ph="), escaped.
 struct TextDecl {
   QString name;          // "edph3"
   QString caption;       // "批    号"
@@ -94,7 +94,10 @@ struct TextDecl {
   QString labelCaption;  // "批号："
   QString start;         // the editor's text when the dialog is made ("0.5")
   bool number = false;   // the text must read as a number ("请输入" + the caption otherwise)
+  bool asTyped = false;  // the text travels with its blanks
 };
+
+struct FilterResult;
 
 struct FilterDecl {
   QString pageCaption;           // the hidden tab's caption (the page title)
@@ -127,6 +130,17 @@ struct FilterDecl {
   // Only the end date is asked ("截至时间"); the begin date is kEarliestDate
   // and never becomes the shared default.
   bool endDateOnly = false;
+  // A button left of OK that opens an empty entry of the page's kind
+  // (shown while the operator holds `right`, a module or module + sub
+  // code); the dialog then closes as cancelled.
+  struct NewButton {
+    QString caption;
+    QString right;
+    std::function<void()> open;
+  } newButton;
+  // A refusal of the page's own over what OK would give (empty: it passes),
+  // after the dates and boxes.
+  std::function<QString(const FilterResult&)> refusal;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -306,6 +320,11 @@ struct LedgerDecl {
   // page derives `figures` instead of the prices.
   bool keepsFilter = false;
   RowFigures rowFigures;
+  // More labels the opener's row fills (name, the row's field).
+  std::vector<std::pair<QString, QString>> rowLabels;
+  QString rowIdField = QStringLiteral("id");  // the opener's field whose value is the row's id
+  // After saves elsewhere the ledger asks again when it comes back.
+  bool requeryAfterSaves = false;
   // A row's own drill-down (明细账本 and a double click instead of the
   // document): the ledger keeps the list this page sent with the key of
   // `drillDim` replaced by the row's `drillId` (LedgerBase) and shows the

@@ -23,7 +23,10 @@ namespace {
 const QString kRedKey = QStringLiteral("cbredItemIndex");
 }
 
-TfrmQLedger::TfrmQLedger(const LedgerDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
+TfrmQLedger::TfrmQLedger(const LedgerDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) {
+  Create();
+  if (decl_.requeryAfterSaves) RequeryAfterSaves([this] { RunQuery(); });
+}
 
 void TfrmQLedger::FormCreate() {
   TfrmQPage::FormCreate();
@@ -107,6 +110,7 @@ void TfrmQLedger::showEvent(QShowEvent* e) {
 }
 
 bool TfrmQLedger::RunQuery(bool showDialog) {
+  if (decl_.requeryAfterSaves) SavesSeen();
   if (decl_.asksDates) {
     QString begin = begin_.isEmpty() ? base_.value(QStringLiteral("BeginDate")) : begin_;
     QString end = end_.isEmpty() ? base_.value(QStringLiteral("EndDate")) : end_;

@@ -23,6 +23,7 @@
 #include "client/queries/TfrmSelectItems.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
 
 namespace tovrin::queries {
 
@@ -54,6 +55,12 @@ void TfrmQList::FormCreate() {
   if (!decl_.chart.tool.isEmpty())
     if (QAction* chart = Tool(decl_.chart.tool)) connect(chart, &QAction::triggered, this, [this] { ShowChart(); });
 
+  for (const ListDecl::Action& a : decl_.actions) {
+    QAction* tool = Tool(a.tool);
+    if (!a.caption.isEmpty()) tool->setText(a.caption);
+    connect(tool, &QAction::triggered, this, [this, name = a.tool] { ActionClick(name); });
+  }
+  if (decl_.requeryAfterSaves) RequeryAfterSaves([this] { RunQuery(false); });
   if (!decl_.rowTool.tool.isEmpty()) {
     QAction* tool = Tool(decl_.rowTool.tool);
     tool->setText(decl_.rowTool.caption);
@@ -133,12 +140,37 @@ void TfrmQList::showEvent(QShowEvent* e) {
   if (shownOnce_) return;
   shownOnce_ = true;
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
+  for (const ListDecl::Action& a : decl_.actions) Tool(a.tool)->setVisible(HasPageRight(a.right, a.rightCaption));
   if (!decl_.rowTool.tool.isEmpty()) Tool(decl_.rowTool.tool)->setVisible(CheckModuleRight(decl_.rowTool.module));
   if (!decl_.chart.tool.isEmpty())
     if (QAction* chart = Tool(decl_.chart.tool)) chart->setText(decl_.chart.caption);
 }
 
+void TfrmQList::ActionClick(const QString& tool) {
+  QAction* t = Tool(tool);
+  if (!t || !t->isVisible() || !t->isEnabled() || RowCount() == 0 || GetFocusedRow() < 0) return;
+  for (const ListDecl::Action& a : decl_.actions)
+    if (a.tool == tool && a.run && ActionAllowed(a.right)) a.run(*this);
+}
+
+bool TfrmQList::ActionAllowed(const QString& sub) {
+  if (HasPageRight(sub)) return true;
+  ShowInfo(QStringLiteral("提示"), QStringLiteral("您没有执行该操作的权限!"), this);
+  return false;
+}
+
+void TfrmQList::SaveGridLayout() {
+  if (layoutKey_.isEmpty()) return TfrmQPage::SaveGridLayout();
+  if (CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), layoutKey_);
+}
+
+bool TfrmQList::LoadGridLayout() {
+  if (layoutKey_.isEmpty()) return TfrmQPage::LoadGridLayout();
+  return LoadAutoColWidth(CurrentGrid(), layoutKey_);
+}
+
 bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
+  if (decl_.requeryAfterSaves) SavesSeen();
   if (showDialog && !dialog_->Execute(this, combo_)) return false;
   if (groupDialog_) {
     if (chooseItems && !groupDialog_->Execute(this)) return false;
@@ -157,7 +189,10 @@ bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
     // each choice keeps its own layout under its title
     if (CurrentGrid()->columnCount() > 0) SaveGridLayout();
     lbltitle()->setText(view->title);
+    layoutKey_ = view->layoutKey;
     BuildGrid(view->grid);
+    for (const ListDecl::Action& a : decl_.actions)
+      if (a.firstViewOnly) Tool(a.tool)->setEnabled(view == &decl_.views.front());
   }
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
   SetLabelText(QStringLiteral("lbyear"), QString::number(f.year));
@@ -198,7 +233,7 @@ TfrmQLedger* TfrmQList::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
   if (!decl_.ledger || !qlist || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
   const LedgerDecl& l = *decl_.ledger;
-  const qint64 id = qint64(GetCellValue(QStringLiteral("id"), GetFocusedRow()).toInt());
+  const qint64 id = qint64(GetCellValue(l.rowIdField, GetFocusedRow()).toInt());
   auto* ledger = new TfrmQLedger(l);
   ledger->SetOpenedFrom(RightModule());
   for (const QString& name : ledger->LabelNames())
@@ -221,6 +256,7 @@ TfrmQLedger* TfrmQList::btnQListClick() {
   }
   if (!l.rowLabel.first.isEmpty())
     ledger->SetLabelText(l.rowLabel.first, GetCellValue(l.rowLabel.second, GetFocusedRow()).toString());
+  for (const auto& [label, field] : l.rowLabels) ledger->SetLabelText(label, GetCellValue(field, GetFocusedRow()).toString());
   return TfrmQLedger::ShowAndQuery(ledger);
 }
 
@@ -252,9 +288,10 @@ void TfrmQList::btnPrintClick(QAction* sender) {
 ParamList ListParams(const ListDecl& page, const FilterResult& filter, int comboIndex, const QString& operatorId,
                      int secondIndex, qint64 groupId) {
   ParamList p;
+  if (page.docState > 0) p.setValue(QStringLiteral("dj_state"), qint64(page.docState));
   p.setValue(QStringLiteral("QueryType"), page.queryType);
   QString filterText = page.combo.token.isEmpty()
-                           ? QString()
+                           ? TextTokens(page.filter, filter) + page.filterSuffix
                            : (page.group ? QStringLiteral(";agroupid=%1").arg(groupId) : QString()) + page.combo.token +
                                  QString::number(comboIndex) +
                                  (page.second.name.isEmpty() ? QString() : page.second.token + QString::number(secondIndex)) +
@@ -264,7 +301,8 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
   if (!filterText.isEmpty()) p.setValue(QStringLiteral("filter"), filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
-    p.setValue(Info(d).key, op + filter.fragment(d));
+    p.setValue(Info(d).key, op + (d == Dim::Employee && page.employeeCandel ? QStringLiteral(";candel=0") : QString()) +
+                                filter.fragment(d));
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, op + filter.fragment(Dim::Goods));
   p.setValue(QStringLiteral("djStr"), filter.docList);

@@ -49,6 +49,13 @@ class TfrmQList : public TfrmQPage {
   void RowToolClick();
 
   TfrmSelectItems* FilterDialog() const { return dialog_; }
+  // The declared action of a tool for the focused row (only while it is shown and enabled).
+  void ActionClick(const QString& tool);
+  // The page's own rights of a sub code (shown refusal otherwise).
+  bool ActionAllowed(const QString& sub);
+  // The layout of the shown view under its own key where it has one.
+  void SaveGridLayout() override;
+  bool LoadGridLayout() override;
   TfrmSelectGroup* GroupDialog() const { return groupDialog_; }
   ThjLabeledComboBox* Combo() const { return combo_; }
   // The tools' popup, then the declared popup items the focused row allows.
@@ -69,6 +76,7 @@ class TfrmQList : public TfrmQPage {
   TfrmSelectGroup* groupDialog_ = nullptr;
   bool shownOnce_ = false;
   QString lastQueryText_;
+  QString layoutKey_;
 };
 
 }  // namespace tovrin::queries

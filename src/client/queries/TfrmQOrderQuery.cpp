@@ -55,10 +55,10 @@ bool SelectCopyTarget(int& type, QWidget* parent) {
 }
 
 TfrmQOrderQuery::TfrmQOrderQuery(const OrderQueryDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) {
-  timer1_.setSingleShot(true);
-  timer1_.setInterval(1000);
-  connect(&timer1_, &QTimer::timeout, this, [this] { RunQuery(false); });
   Create();
+  // documents saved elsewhere meanwhile (an order modified, a document
+  // made from an order): the list again, a second after it comes back
+  if (decl_.watchesSaves) RequeryAfterSaves([this] { RunQuery(false); });
 }
 
 void TfrmQOrderQuery::FormCreate() {
@@ -102,34 +102,34 @@ void TfrmQOrderQuery::showEvent(QShowEvent* e) {
   if (shownOnce_) return;
   shownOnce_ = true;
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
+  if (decl_.lineForceComplete) {
+    Tool(QStringLiteral("btnqzwc"))->setText(QStringLiteral("强制完成"));
+    Tool(QStringLiteral("btnqzwc"))->setVisible(HasPageRight(OrderRight::ForceComplete));
+  }
   if (!decl_.actions) return;
   struct Button {
     const char* tool;
-    const QString& sub;
-    const char* caption;
+    QString sub;
+    QString caption;
   };
-  for (const Button& b : {Button{"btnqzwc", OrderRight::ForceComplete, "强制完成"},
-                          Button{"btncopyBill", OrderRight::Copy, "复制单据"},
-                          Button{"btnDel", OrderRight::Delete, "删除订单"},
-                          Button{"btnUpdate", OrderRight::Modify, "修改订单"}}) {
+  for (const Button& b : {Button{"btnqzwc", OrderRight::ForceComplete, QStringLiteral("强制完成")},
+                          Button{"btncopyBill", decl_.copyRight, QStringLiteral("复制单据")},
+                          Button{"btnDel", decl_.deleteRight, QStringLiteral("删除") + decl_.noun},
+                          Button{"btnUpdate", decl_.modifyRight, QStringLiteral("修改") + decl_.noun}}) {
     QAction* a = Tool(QLatin1String(b.tool));
-    a->setText(QString::fromUtf8(b.caption));
-    a->setVisible(HasPageRight(b.sub));
+    a->setText(b.caption);
+    a->setVisible(!b.sub.isEmpty() && HasPageRight(b.sub));
   }
+  if (decl_.executionTitle.isEmpty()) return;
   Tool(QStringLiteral("btnQList"))->setText(QStringLiteral("执行情况"));
   Tool(QStringLiteral("btnQList"))->setVisible(true);
 }
 
-void TfrmQOrderQuery::FormActivate() {
-  const bool again = Activated();
-  TfrmQPage::FormActivate();
-  // documents saved elsewhere meanwhile (an order modified, a document
-  // made from an order): the list again, a second later
-  if (again && Sys().SavedBillCount > 0) timer1_.start();
-}
-
 bool TfrmQOrderQuery::RunQuery(bool showDialog) {
-  Sys().SavedBillCount = 0;
+  if (decl_.watchesSaves) {
+    SavesSeen();
+    Sys().SavedBillCount = 0;
+  }
   if (showDialog && !dialog_->Execute(this, cbddzt_)) return false;
   const FilterResult& f = dialog_->Result();
   SetLabelText(QStringLiteral("lbDate"), f.begin + QStringLiteral(" 至 ") + f.end);
@@ -173,14 +173,20 @@ void TfrmQOrderQuery::btnBillClick() {
 void TfrmQOrderQuery::btnqzwcClick() {
   const qint64 id = focusedOrder();
   if (id <= 0 || !allowed(OrderRight::ForceComplete)) return;
+  // a line list completes the focused line, an order list the order
+  const bool line = decl_.lineForceComplete;
+  const QString what = line ? QStringLiteral("该行单据明细") : QStringLiteral("该") + decl_.noun;
   if (GetCellValue(QStringLiteral("isOver"), GetFocusedRow()).toInt() > 0) {
-    ShowInfo(kTip, QStringLiteral("该订单已完成！"), this);
+    ShowInfo(kTip, what + QStringLiteral("已完成！"), this);
     return;
   }
-  if (AskChoice(kTip, QStringLiteral("订单完成后不能恢复，确定要强制完成吗？"), kOkCancel, 1, this) != 1) return;
+  if (AskChoice(kTip, (line ? QStringLiteral("该行单据明细") : decl_.noun) + QStringLiteral("完成后不能恢复，确定要强制完成吗？"),
+                kOkCancel, 1, this) != 1)
+    return;
   ParamList p;
-  p.setValue(QStringLiteral("QueryType"), QStringLiteral("QZWC"));
-  p.setValue(QStringLiteral("billid"), id);
+  p.setValue(QStringLiteral("QueryType"), line ? QStringLiteral("QZWCMX") : QStringLiteral("QZWC"));
+  if (line) p.setValue(QStringLiteral("orderid"), qint64(GetCellValue(QStringLiteral("orderid"), GetFocusedRow()).toInt()));
+  else p.setValue(QStringLiteral("billid"), id);
   p.setValue(QStringLiteral("czy_id"), GetOperatorId());
   try {
     dmMain().ExecProc(kOtherProc, p);
@@ -194,28 +200,32 @@ void TfrmQOrderQuery::btnqzwcClick() {
 void TfrmQOrderQuery::btnCopyBillClick() {
   QAction* copy = Tool(QStringLiteral("btncopyBill"));
   const qint64 id = focusedOrder();
-  if (id <= 0 || !copy->isVisible() || !copy->isEnabled() || !allowed(OrderRight::Copy)) return;
-  int target = int(GetCellValue(QStringLiteral("djType"), GetFocusedRow()).toInt());
-  if (!SelectCopyTarget(target, this)) return;
+  if (id <= 0 || decl_.copyRight.isEmpty() || !copy->isVisible() || !copy->isEnabled() || !allowed(decl_.copyRight)) return;
+  if (CopyIntoDraft(*this, id, int(GetCellValue(QStringLiteral("djType"), GetFocusedRow()).toInt()))) RunQuery(false);
+}
+
+bool CopyIntoDraft(TfrmXAbstract& page, qint64 id, int type) {
+  int target = type;
+  if (!SelectCopyTarget(target, &page)) return false;
   // the target type's own right: its module opens the copy
   if (!HasRight(QString::number(BillTypes().moduleNo(target)), QString())) {
-    ShowInfo(kTip, kNoRight, this);
-    return;
+    ShowInfo(kTip, kNoRight, &page);
+    return false;
   }
   try {
-    const QString code = GetNextBillCode(target, Sys().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-    ParamList p = CopyParams(id, target, code, GetOperatorId());
+    const QString code = page.GetNextBillCode(target, Sys().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    ParamList p = CopyParams(id, target, code, page.GetOperatorId());
     // the procedure answers the new document's id; 0 is no copy
     if (dmMain().ExecProc(kCopyProc, p) <= 0) {
-      ShowInfo(kTip, QStringLiteral("复制失败！"), this);
-      return;
+      ShowInfo(kTip, QStringLiteral("复制失败！"), &page);
+      return false;
     }
   } catch (const Error& e) {
-    ShowInfo(kTip, e.message(), this);
-    return;
+    ShowInfo(kTip, e.message(), &page);
+    return false;
   }
-  ShowNotice(kTip, QStringLiteral("复制成功！"), this);
-  RunQuery(false);
+  ShowNotice(kTip, QStringLiteral("复制成功！"), &page);
+  return true;
 }
 
 bool TfrmQOrderQuery::mayChange(qint64 id, bool modify, QString* receipt) {
@@ -224,7 +234,8 @@ bool TfrmQOrderQuery::mayChange(qint64 id, bool modify, QString* receipt) {
   if (ds.isEmpty()) return false;
   const QString refusal =
       OrderActionRefusal(modify, int(ds.fieldByName(QStringLiteral("isover")).asInteger()),
-                         ds.fieldByName(QStringLiteral("sfktotal")).asFloat(), ds.fieldByName(QStringLiteral("delivered")).asInteger() != 0);
+                         ds.fieldByName(QStringLiteral("sfktotal")).asFloat(), ds.fieldByName(QStringLiteral("delivered")).asInteger() != 0,
+                         decl_.noun);
   *receipt = ds.fieldByName(QStringLiteral("receipt")).asString();
   if (refusal.isEmpty()) return true;
   ShowInfo(kTip, refusal, this);
@@ -233,13 +244,13 @@ bool TfrmQOrderQuery::mayChange(qint64 id, bool modify, QString* receipt) {
 
 void TfrmQOrderQuery::btnDelClick() {
   const qint64 id = focusedOrder();
-  if (id <= 0 || !allowed(OrderRight::Delete)) return;
+  if (id <= 0 || decl_.deleteRight.isEmpty() || !allowed(decl_.deleteRight)) return;
   try {
     QString receipt;
     if (!mayChange(id, false, &receipt)) return;
     if (AskChoice(QStringLiteral("确定"), QStringLiteral("您确定要删除选中的数据吗？"), kOkCancel, 1, this) != 1) return;
     if (!receipt.isEmpty()) {
-      ShowInfo(kTip, OrderReceiptRefusal(false, receipt), this);
+      ShowInfo(kTip, OrderReceiptRefusal(false, receipt, decl_.noun), this);
       return;
     }
     // one request: the order leaves the posted state (and with it the
@@ -249,7 +260,7 @@ void TfrmQOrderQuery::btnDelClick() {
     p.setValue(QStringLiteral("czy_id"), GetOperatorId());
     dmMain().ExecProc(kDeleteOrderProc, p);
   } catch (const Error& e) {
-    ShowError(QStringLiteral("错误"), QStringLiteral("删除订单失败：") + e.message(), this);
+    ShowError(QStringLiteral("错误"), QStringLiteral("删除") + decl_.noun + QStringLiteral("失败：") + e.message(), this);
     return;
   }
   RunQuery(false);
@@ -257,12 +268,12 @@ void TfrmQOrderQuery::btnDelClick() {
 
 void TfrmQOrderQuery::btnUpdateClick() {
   const qint64 id = focusedOrder();
-  if (id <= 0 || !allowed(OrderRight::Modify)) return;
+  if (id <= 0 || decl_.modifyRight.isEmpty() || !allowed(decl_.modifyRight)) return;
   try {
     QString receipt;
     if (!mayChange(id, true, &receipt)) return;
     if (!receipt.isEmpty()) {
-      ShowInfo(kTip, OrderReceiptRefusal(true, receipt), this);
+      ShowInfo(kTip, OrderReceiptRefusal(true, receipt, decl_.noun), this);
       return;
     }
   } catch (const Error& e) {
@@ -276,7 +287,7 @@ void TfrmQOrderQuery::btnUpdateClick() {
 
 QWidget* TfrmQOrderQuery::btnQListClick() {
   const qint64 id = focusedOrder();
-  if (id <= 0) return nullptr;
+  if (id <= 0 || decl_.executionTitle.isEmpty()) return nullptr;
   auto* view = new TfrmQOrderExecution(decl_);
   view->SetOpenedFrom(RightModule());
   view->SetOrder(id, GetCellValue(QStringLiteral("code"), GetFocusedRow()).toString());

@@ -4,8 +4,6 @@
 // nothing) and sends one request, which the server checks again. After
 // documents were saved elsewhere, coming back to the page asks again once,
 // a second later.
-#include <QTimer>
-
 #include "client/queries/OrderQuery.h"
 #include "client/queries/TfrmQPage.h"
 
@@ -26,7 +24,7 @@ class TfrmQOrderQuery : public TfrmQPage {
   bool RunQuery(bool showDialog);
   TfrmSelectItems* FilterDialog() const { return dialog_; }
   ThjLabeledComboBox* cbddzt() const { return cbddzt_; }
-  QTimer* Timer1() { return &timer1_; }
+  QTimer* Timer1() { return SavesTimer(); }
 
   void btnBillClick();
   void btnqzwcClick();
@@ -38,7 +36,6 @@ class TfrmQOrderQuery : public TfrmQPage {
 
  protected:
   void FormCreate() override;
-  void FormActivate() override;
   void showEvent(QShowEvent* e) override;
   // The focused order's id, 0 on an empty grid.
   qint64 focusedOrder() const;
@@ -54,13 +51,17 @@ class TfrmQOrderQuery : public TfrmQPage {
   OrderQueryDecl decl_;
   TfrmSelectItems* dialog_ = nullptr;
   ThjLabeledComboBox* cbddzt_ = nullptr;
-  QTimer timer1_;
   bool shownOnce_ = false;
 };
 
 // The chooser of the copy's target type (preselected: `type`); false when cancelled.
 // Through the dialog answerer: kind "billtype", button n the n-th type, 0 cancels.
 bool SelectCopyTarget(int& type, QWidget* parent = nullptr);
+
+// 复制单据: the document of `id` (type `type`) copied into a new draft of
+// the type the chooser gives, under a number drawn for the login date, in
+// one request; true when the copy was made ("复制成功！").
+bool CopyIntoDraft(TfrmXAbstract& page, qint64 id, int type);
 
 // Registers the page of a declaration under its module (the menu entry).
 void RegisterOrderQuery(const OrderQueryDecl& (*decl)(), std::function<TfrmQOrderQuery*()> create);

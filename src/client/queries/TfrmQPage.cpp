@@ -66,6 +66,26 @@ ThjLabeledComboBox* TfrmQPage::AddStripCombo(const QString& name, const QString&
   return c;
 }
 
+void TfrmQPage::RequeryAfterSaves(std::function<void()> requery) {
+  savesRequery_ = std::move(requery);
+  savesTimer_.setSingleShot(true);
+  savesTimer_.setInterval(1000);
+  connect(&savesTimer_, &QTimer::timeout, this, [this] {
+    if (savesRequery_) savesRequery_();
+  }, Qt::UniqueConnection);
+  SavesSeen();
+}
+
+void TfrmQPage::SavesSeen() { savesSeen_ = Sys().SavedBillCount.serial; }
+
+bool TfrmQPage::SavesPending() const { return savesRequery_ && Sys().SavedBillCount.serial != savesSeen_; }
+
+void TfrmQPage::FormActivate() {
+  const bool again = Activated();
+  TfrmXAbstract::FormActivate();
+  if (again && SavesPending()) savesTimer_.start();
+}
+
 QString TfrmQPage::LabelText(const QString& name) const {
   ThjLabeledLabel* l = Label(name);
   return l ? l->Text() : QString();

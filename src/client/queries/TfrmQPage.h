@@ -5,6 +5,7 @@
 // the row styles by the first column, print errors shown, and opening a
 // page as a page of the main window.
 #include <QHash>
+#include <QTimer>
 #include <functional>
 
 #include "client/common/pages/fuXAbstract.h"
@@ -58,6 +59,11 @@ class TfrmQPage : public TfrmXAbstract {
   // Closes the page without the exit debounce (the caller took it).
   void ClosePage();
 
+  // The timer of the query after saves elsewhere (RequeryAfterSaves).
+  QTimer* SavesTimer() { return &savesTimer_; }
+  // Documents were saved since this page's last query (a page that watches saves).
+  bool SavesPending() const;
+
  protected:
   ThjLabeledLabel* AddStripLabel(const QString& name, const QString& caption);
   ThjLabeledComboBox* AddStripCombo(const QString& name, const QString& caption, const QStringList& items);
@@ -97,6 +103,13 @@ class TfrmQPage : public TfrmXAbstract {
   // tool stays as the feature set left it).
   void SetPrintRight(const QString& sub) { printRight_ = sub; }
   void showEvent(QShowEvent* e) override;
+  // Documents saved elsewhere since this page's last query: coming back to
+  // the page asks again once, a second later. Each page counts for itself,
+  // so another page that asked again meanwhile changes nothing.
+  void RequeryAfterSaves(std::function<void()> requery);
+  // Every save so far is seen (each query of such a page calls it first).
+  void SavesSeen();
+  void FormActivate() override;
 
  private:
   bool load(const std::function<void()>& request);
@@ -107,6 +120,9 @@ class TfrmQPage : public TfrmXAbstract {
   QString printRight_;
   bool printRightApplied_ = false;
   bool printOk_ = false;
+  QTimer savesTimer_;
+  std::function<void()> savesRequery_;
+  qint64 savesSeen_ = 0;
 };
 
 }  // namespace tovrin::queries

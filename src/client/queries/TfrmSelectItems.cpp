@@ -10,6 +10,7 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
+#include "client/common/core/Rights.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
@@ -124,6 +125,16 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   }
   if (decl_.size.isValid()) resize(decl_.size);
   btnOK()->setDefault(true);
+  if (!decl_.newButton.caption.isEmpty()) {
+    btnNew_ = new QPushButton(decl_.newButton.caption, btnOK()->parentWidget());
+    btnNew_->setObjectName(QStringLiteral("btnNew"));
+    btnNew_->setAutoDefault(false);
+    if (auto* bl = qobject_cast<QBoxLayout*>(btnOK()->parentWidget()->layout())) bl->insertWidget(bl->indexOf(btnOK()), btnNew_);
+    connect(btnNew_, &QPushButton::clicked, this, [this] {
+      if (decl_.newButton.open) decl_.newButton.open();
+      btnExitClick();  // closes as cancelled: the page's query gives false
+    });
+  }
 }
 
 ThjLabeledButtonEdit* TfrmSelectItems::Picker(Dim d) const {
@@ -164,6 +175,7 @@ void TfrmSelectItems::FormShow() {
   edBegin_->SetDate(decl_.endDateOnly ? ParseDateText(kEarliestDate) : DefaultOr(s.defaultBegin(), login));
   edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
   cbSaveDate_->setChecked(s.keepDates());
+  if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
   if (edBegin2_) {
     edBegin2_->SetDate(DefaultOr(s.defaultBegin(), login));
     edEnd2_->SetDate(DefaultOr(s.defaultEnd(), login));
@@ -178,7 +190,8 @@ bool TfrmSelectItems::confirm() {
     keys << p->KeyText();
     names << p->DisplayText();
   }
-  for (ThjLabeledTextEdit* t : texts_) texts << t->Text().trimmed();
+  for (size_t i = 0; i < texts_.size(); ++i)
+    texts << (decl_.texts[i].asTyped ? texts_[i]->Text() : texts_[i]->Text().trimmed());
   if (const QString required = RequiredPickerRefusal(decl_, keys); !required.isEmpty()) {
     ShowInfo(kTip, required, this);
     if (ThjLabeledButtonEdit* p = PickerNamed(decl_.requiredPicker); p && p->isEnabled()) p->setFocus();
@@ -203,8 +216,16 @@ bool TfrmSelectItems::confirm() {
     if (keep) s.storeDates(decl_.endDateOnly ? s.defaultBegin() : b.toString(kFmt), e.toString(kFmt));
     s.storeKeep(keep);
   }
-  result_ = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
-  result_.texts = texts;
+  FilterResult r = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
+  r.texts = texts;
+  if (cbState_) r.state = cbState_->ItemIndex();
+  if (decl_.refusal) {
+    if (const QString own = decl_.refusal(r); !own.isEmpty()) {
+      ShowInfo(kTip, own, this);
+      return false;
+    }
+  }
+  result_ = r;
   if (edYear_) result_.year = edYear_->Value();
   if (edBegin2_) {
     // the comparison period goes out as it was typed

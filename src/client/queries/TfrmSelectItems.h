@@ -19,6 +19,7 @@
 #include "client/queries/ReportSpec.h"
 
 class QCheckBox;
+class QPushButton;
 
 namespace tovrin {
 class ThjLabeledButtonEdit;
@@ -62,6 +63,8 @@ class TfrmSelectItems : public TfrmBaseDialog {
   ThjLabeledTextEdit* TextNamed(const QString& name) const;
 
   void btnOKClick() override;
+  // The declared New button (null without one).
+  QPushButton* btnNew() const { return btnNew_; }
 
  protected:
   void FormShow() override;
@@ -84,6 +87,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   QCheckBox* cbSaveDate_ = nullptr;
   ThjLabeledSpinEdit* edYear_ = nullptr;
   ThjLabeledComboBox* cbState_ = nullptr;
+  QPushButton* btnNew_ = nullptr;
 };
 
 }  // namespace tovrin::queries

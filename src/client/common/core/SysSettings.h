@@ -73,7 +73,24 @@ struct TSysSettings {
   bool CostRight() const { return RightFlag(QStringLiteral("6003")); }
 
   // ---- counters of the document forms
-  int SavedBillCount = 0;    // +1 per post or save; list pages re-query when not 0
+  // +1 per post or save. `count` is what some list pages reset when they
+  // query and test when they come back; `serial` never goes back, so a page
+  // that keeps the serial of its own last query sees every save since, which
+  // ever page asked again meanwhile.
+  struct SavedBills {
+    int count = 0;
+    qint64 serial = 0;
+    SavedBills& operator++() {
+      ++count;
+      ++serial;
+      return *this;
+    }
+    SavedBills& operator=(int value) {
+      count = value;
+      return *this;
+    }
+    operator int() const { return count; }
+  } SavedBillCount;
   int DraftChangeState = 0;  // 0 drafts queried, 1 a draft opened, 2 a draft saved or posted
 
   // ---- captions of base-data fields by code (kind + field code, "100122")
