@@ -267,8 +267,8 @@ void AnswerOrderLines(ProcContext& c, int orderType) {
   const QString open = QStringLiteral("CASE WHEN ifnull(l.isOver, 0) = 0 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END");
   procs::Answer(c,
                 QStringLiteral(
-                    "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, l.goodsid "
-                    "AS sp_id, a.wldw_id AS dw_id, a.jsr_id AS zy_id, a.dep_id AS bm_id, CASE WHEN l.IntoStock_id > 0 THEN "
+                    "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, l.orderid, "
+                    "ifnull(l.isOver, 0) AS isOver, l.goodsid AS sp_id, a.wldw_id AS dw_id, a.jsr_id AS zy_id, a.dep_id AS bm_id, CASE WHEN l.IntoStock_id > 0 THEN "
                     "l.IntoStock_id ELSE a.IntoStock_id END AS ck_id, a.code, substr(a.date, 1, 10) AS date, ifnull(t.name, "
                     "'销售订单') AS dj_Caption, a.sfkDate AS sfkdate, l.Price, l.qty AS dinghuoqty, 0 AS budingqty, %2 AS "
                     "wanchengqty, %3 AS qiangzhiwanchengqty, %4 AS weiwanchengqty, round(l.taxTotalSum, 4) AS dinghuoTotal, 0 "

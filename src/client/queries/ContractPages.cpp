@@ -189,6 +189,7 @@ const StatsDecl& EmployeeGiftContractStats() {
 FilterDecl SharedListFilter(int page) {
   FilterDecl f;
   f.pickers = {Named(kPartner, QByteArray::number(page).constData())};
+  f.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
   f.size = page >= 2 ? QSize(365, page == 2 ? 346 : 320) : QSize(406, 265);
   if (page >= 2) {
     const bool inquiry = page == 2;
@@ -486,6 +487,7 @@ const ListDecl& InvoiceQuery() {
     l.filter.texts = {number};
     for (const TextDecl& t : NumberAndSummary("0")) l.filter.texts.push_back(t);
     l.filter.docTypes = {67, 68, 69, 70};
+    l.filter.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
     l.printRight = QStringLiteral("03");
     l.requeryAfterSaves = true;
     l.grid = DocumentHead("日期");

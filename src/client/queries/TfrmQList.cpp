@@ -48,8 +48,8 @@ void TfrmQList::FormCreate() {
       *box = AddStripCombo(c->name, c->caption, c->items, c->start, c->storeKey, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
-  if (decl_.opensBill)
-    connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
+  // 查看单据 opens the row's document wherever the row names one (the double click may drill instead)
+  connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
   if (decl_.ledger)
     if (QAction* qlist = Tool(QStringLiteral("btnQList"))) connect(qlist, &QAction::triggered, this, [this] { btnQListClick(); });
   if (!decl_.chart.tool.isEmpty())

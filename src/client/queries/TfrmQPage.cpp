@@ -67,12 +67,11 @@ ThjLabeledComboBox* TfrmQPage::AddStripCombo(const QString& name, const QString&
 }
 
 void TfrmQPage::RequeryAfterSaves(std::function<void()> requery) {
+  const bool first = !savesRequery_;
   savesRequery_ = std::move(requery);
   savesTimer_.setSingleShot(true);
   savesTimer_.setInterval(1000);
-  connect(&savesTimer_, &QTimer::timeout, this, [this] {
-    if (savesRequery_) savesRequery_();
-  }, Qt::UniqueConnection);
+  if (first) connect(&savesTimer_, &QTimer::timeout, this, [this] { savesRequery_(); });
   SavesSeen();
 }
 

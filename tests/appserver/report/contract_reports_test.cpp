@@ -110,10 +110,10 @@ TEST_F(ContractReportsTest, GiftContractLinesAndStatistics) {
     int state;
     std::string expected;
   };
-  for (const Case& c : {Case{1, ""}, Case{2, "6 4 0 2 20 0 10"}, Case{3, ""}, Case{4, "4 0 4 0 0 20 0"}}) {
+  for (const Case& c : {Case{1, ""}, Case{2, "0 6 4 0 2 20 0 10"}, Case{3, ""}, Case{4, "2 4 0 4 0 0 20 0"}}) {
     SCOPED_TRACE(c.state);
     EXPECT_EQ(ProcRows("P_JXC_Get_Other", lines.arg(c.state),
-                       {"dinghuoqty", "wanchengqty", "qiangzhiwanchengqty", "weiwanchengqty", "wanchengTotal",
+                       {"isOver", "dinghuoqty", "wanchengqty", "qiangzhiwanchengqty", "weiwanchengqty", "wanchengTotal",
                         "qiangzhiwanchengTotal", "weiwanchengTotal"}),
               c.expected);
   }

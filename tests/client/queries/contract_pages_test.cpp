@@ -102,7 +102,7 @@ TEST_F(ContractPagesTest, EveryPageOpensFromTheMenuAndQueries) {
       {4018, "询价管理", "id total isOverName", "501 21 否"},
       {4019, "报价管理", "id total", "502 21"},
       {4402, "赠品合同查询", "id TotalSum isOverName", "503 50 未完成"},
-      {4404, "赠品合同明细查询", "orderid dinghuoqty wanchengqty weiwanchengqty", "5031 6 4 2"},  // 未完成 by default
+      {4404, "赠品合同明细查询", "orderid", ""},  // 未完成 by default: no line without a delivery
       {4405, "赠品合同统计[商品]", "id dhQty wcQty qzwcQty wwcQty", "100 10 4 4 2"},
       {4406, "赠品合同统计[单位]", "id dhQty wwctotal", "11 10 10"},
       {4305, "开票查询", "id comment kptotal", "506 FP;7 32"},
@@ -212,14 +212,17 @@ TEST_F(ContractPagesTest, GiftContractRefusalsAndForceCompletion) {
   // the line query completes the open line; the contract is then complete
   auto* lines = open<TfrmQOrderQuery>(4404);
   ASSERT_NE(lines, nullptr);
-  ASSERT_EQ(lines->RowCount(), 1);
+  lines->cbddzt()->SetItemIndex(2);  // 已发货
+  ASSERT_TRUE(lines->RunQuery(false));
+  EXPECT_EQ(test::PageRows(*lines, {"orderid", "dinghuoqty", "wanchengqty", "weiwanchengqty", "weiwanchengTotal"}),
+            "5031 6 4 2 10");
   lines->SetFocusedRow(0);
   dialogs.answer(1);
   lines->btnqzwcClick();
   EXPECT_EQ(dialogs.last("choice")->text, "该行单据明细完成后不能恢复，确定要强制完成吗？");
   EXPECT_EQ(test::FirstValue("SELECT isOver FROM djList WHERE orderid = 5031"), "2");
   EXPECT_EQ(test::FirstValue("SELECT isOver FROM djindex WHERE id = 503"), "2");
-  EXPECT_EQ(lines->RowCount(), 0);  // 未完成 lists nothing now
+  EXPECT_EQ(lines->RowCount(), 0);  // 已发货 lists nothing now
   page->RunQuery(false);
   page->SetFocusedRow(0);
   page->btnqzwcClick();

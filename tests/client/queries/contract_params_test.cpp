@@ -1,8 +1,10 @@
 // The exact parameter text of the gift-contract, inquiry, quotation and
-// invoicing pages: one row per page for a dialog state, and the rules of
-// their shared list filter.
+// invoicing pages: one row per page for a dialog state (the statistics
+// pages in the shared table of every state), and the rules of their shared
+// list filter.
 #include <gtest/gtest.h>
 
+#include "ReportParamsFixture.h"
 #include "client/queries/ContractPages.h"
 #include "common/ParamList.h"
 
@@ -24,6 +26,15 @@ FilterResult Chosen(const FilterDecl& f, std::optional<Dim> dim, const QStringLi
 }
 
 std::string Text(const ParamList& p) { return p.text().toStdString(); }
+
+// The statistics pages in every state of the shared table.
+const fixture::StatsRows kStatsRows{
+    {&GoodsGiftContractStats(), "XSPHB", "GoodsStr", "", ";ListType=0;djIsOver=0", " (71,0) ", " (71,0) "},
+    {&PartnerGiftContractStats(), "XSPHB", "wldwStr", ";type=1", ";ListType=1;djIsOver=0", " (71,0) ", " (71,0) "},
+    {&EmployeeGiftContractStats(), "XSPHB", "zyStr", "", ";ListType=2;djIsOver=0", " (71,0) ", " (71,0) "},
+};
+const fixture::CoverListPages kListPages{&InquiryList(), &QuotationList(), &InvoiceQuery(), &DocumentInvoicingQuery(),
+                                         &LineInvoicingQuery()};
 
 }  // namespace
 
@@ -60,23 +71,6 @@ TEST(ContractParams, OnePagePerRow) {
                         "1"),
        std::string("QueryType=ZPHTMXCX\r\nfilter=;dingdianzhuangtai=1\r\nwldwStr=;czy_id=1") + kAll +
            "\r\nzyStr=;czy_id=1;id=2;issub=1;Other=1\r\nckStr=;czy_id=1" + kAll + "\r\nbmStr=;czy_id=1" + kAll +
-           "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1" + kAll + "\r\ndjStr= (71,0) \r\n" + kDates},
-      {"赠品合同统计[商品] 全部单据",
-       StatsParams(GoodsGiftContractStats(), Chosen(GoodsGiftContractStats().filter, Dim::Goods, {"0", "0", "0", "0"}), {}, 0, "1"),
-       std::string("QueryType=XSPHB\r\nfilter=;qty=0;ListType=0;djIsOver=0\r\nwldwStr=;czy_id=1") + kAll +
-           "\r\nzyStr=;czy_id=1" + kAll + "\r\nckStr=;czy_id=1" + kAll + "\r\nbmStr=;czy_id=1" + kAll +
-           "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;par_id=0\r\ndjStr= (71,0) \r\n" + kDates},
-      {"赠品合同统计[单位] 未完成订单",
-       StatsParams(PartnerGiftContractStats(), Chosen(PartnerGiftContractStats().filter, Dim::Partner, {"0", "0", "0", "0"}), {}, 1,
-                   "1", 2),
-       std::string("QueryType=XSPHB\r\nfilter=;qty=1;ListType=1;djIsOver=2\r\nwldwStr=;type=1;czy_id=1;par_id=0\r\nzyStr=;czy_id=1") +
-           kAll + "\r\nckStr=;czy_id=1" + kAll + "\r\nbmStr=;czy_id=1" + kAll + "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1" +
-           kAll + "\r\ndjStr= (71,0) \r\n" + kDates},
-      {"赠品合同统计[职员]",
-       StatsParams(EmployeeGiftContractStats(), Chosen(EmployeeGiftContractStats().filter, Dim::Employee, {"0", "0", "0", "0"}), {},
-                   0, "1"),
-       std::string("QueryType=XSPHB\r\nfilter=;qty=0;ListType=2;djIsOver=0\r\nwldwStr=;czy_id=1") + kAll +
-           "\r\nzyStr=;czy_id=1;par_id=0\r\nckStr=;czy_id=1" + kAll + "\r\nbmStr=;czy_id=1" + kAll +
            "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1" + kAll + "\r\ndjStr= (71,0) \r\n" + kDates},
       {"开票查询: the invoice number trimmed, the number and the summary as typed, all escaped",
        ListParams(InvoiceQuery(), Chosen(InvoiceQuery().filter, std::nullopt, {"2", "10"}, 0, {"FP;7", typed, "x=y "}, {67, 70}), 0,

@@ -11,6 +11,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/pages/PageRules.h"
+#include "client/queries/ContractPages.h"
 #include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/records/TfrmQRecordList.h"
 #include "common/Error.h"
@@ -132,7 +133,8 @@ const RecordListDecl& ContractPricePage() {
     s.features = FeaturesFromHalves(0x0402089F, 0);
     s.proc = QStringLiteral("PX_Get_HeTong");
     s.queryType = QStringLiteral("HeTong");
-    s.filter = Filter(s.title, {406, 265}, {PartnerPicker(), GoodsPicker()});
+    s.filter = SharedListFilter(0);
+    s.filter.pageCaption = s.title;
     s.grid = {Column(QStringLiteral("id"), "id", 0, 0),       Set(ColumnSet::Partner, 0), Set(ColumnSet::Goods, 0),
               Column(QStringLiteral("单位"), "unitname", 150, 0), Column(QStringLiteral("合同名称"), "name", 150, 0),
               Column(QStringLiteral("[%M%Cost%]合同进价"), "buyPrice", 100, 1),
@@ -187,7 +189,8 @@ const RecordListDecl& PromotionPage() {
     s.features = FeaturesFromHalves(0x040208FF, 0x00000002);
     s.proc = QStringLiteral("PX_Get_CuXiao");
     s.queryType = QStringLiteral("CuXiao");
-    s.filter = Filter(s.title, {406, 265}, {PartnerPicker(), GoodsPicker()});
+    s.filter = SharedListFilter(1);
+    s.filter.pageCaption = s.title;
     s.check = {QStringLiteral("cbstop"), QStringLiteral("包括已停用促销协议"), QStringLiteral(";isstop=1")};
     s.grid = {Column(QStringLiteral("id"), "id", 0, 0),          Set(ColumnSet::Partner, 0),
               Set(ColumnSet::Goods, 0),                           Column(QStringLiteral("促销协议名称"), "name", 150, 0),
