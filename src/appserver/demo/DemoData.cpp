@@ -14,6 +14,7 @@
 #include "appserver/demo/DemoReports.h"
 #include "appserver/demo/DemoFinance.h"
 #include "appserver/demo/DemoFinanceReports.h"
+#include "appserver/demo/DemoContracts.h"
 #include "appserver/demo/DemoSales.h"
 #include "appserver/demo/DemoSalesReports.h"
 #include "appserver/demo/DemoStock.h"
@@ -580,6 +581,7 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     Business(db);
     AddReportDocuments(db);
     AddSalesDocuments(db);
+    AddContractDocuments(db);
     AddSalesReportData(db);
     AddStockDocuments(db);
     AddWarehouseDocuments(db);

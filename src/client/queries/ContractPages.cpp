@@ -133,9 +133,7 @@ const OrderQueryDecl& GiftContractLineQuery() {
       }
       for (const ColumnDecl& x : {Col("[%F%]单据摘要", "summery"), Col("[%F%]附加说明", "comment"), Col("[%F%]行摘要", "rowComment")})
         c.push_back(x);
-      const char* numbers[] = {"一", "二", "三", "四", "五"};
-      for (int i = 0; i < 5; ++i)
-        c.push_back({QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[i]), QStringLiteral("rowbeizhu%1").arg(i + 1), 100});
+      for (const ColumnDecl& n : LineNoteColumns()) c.push_back(n);
       return c;
     };
     return q;
@@ -287,11 +285,7 @@ ListDecl QuoteList(bool inquiry) {
                         Col("[%SUM%Q%]数量", "qty", 60), Col("[%P%Cost%]单价", "Price", 120),
                         Col("[%SUM%M%Cost%]金额", "Total", 120), Col("[]行摘要", "rowcomment", 150)},
                        1));
-  const char* numbers[] = {"一", "二", "三", "四", "五"};
-  for (int i = 0; i < 5; ++i)
-    byLine.push_back({ColumnSet::None,
-                      {QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[i]), QStringLiteral("rowbeizhu%1").arg(i + 1), 100},
-                      1});
+  Append(byLine, Items(LineNoteColumns(), 1));
   l.views = {{l.title, QStringLiteral("P_JXC_DJ_GetDJIndex"), byDocument, Dim::Partner, {}, l.title + u'0'},
              {l.title, inquiry ? QStringLiteral("PX_Get_XJGL") : QStringLiteral("PX_Get_BJGL"), byLine, Dim::Partner, {},
               l.title + u'1'}};

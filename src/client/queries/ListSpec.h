@@ -152,6 +152,8 @@ QStringList NameValueLines(const QStringList& labels, const std::vector<double>&
 LedgerItem HiddenItem(const char* field);
 LedgerItem ColumnItem(const char* caption, const char* field, int width, int band = 1);
 LedgerItem SetItem(ColumnSet set);
+// The five line notes "[%F%]附加信息一" .. "五" (rowbeizhu1 .. 5), 100 wide.
+std::vector<ColumnDecl> LineNoteColumns();
 // The document of a ledger row in band 0: hidden isred, id and djType, then
 // "日期" date 100, "编号" code 140 and "摘要" summery 100.
 std::vector<LedgerItem> DocumentLedgerHead();

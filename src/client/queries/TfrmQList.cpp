@@ -353,12 +353,16 @@ std::vector<LedgerItem> DocumentLineGrid(const std::vector<LedgerItem>& document
   for (ColumnSet s : {ColumnSet::Goods, ColumnSet::Partner, ColumnSet::Department, ColumnSet::Employee, ColumnSet::Warehouse})
     g.push_back(SetItem(s));
   for (const ColumnDecl& c : figures) g.push_back({ColumnSet::None, c, 1});
+  for (const ColumnDecl& c : LineNoteColumns()) g.push_back({ColumnSet::None, c, 1});
+  return g;
+}
+
+std::vector<ColumnDecl> LineNoteColumns() {
+  std::vector<ColumnDecl> c;
   const char* numbers[] = {"一", "二", "三", "四", "五"};
   for (int n = 1; n <= 5; ++n)
-    g.push_back({ColumnSet::None,
-                 {QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[n - 1]), QStringLiteral("rowbeizhu%1").arg(n), 100},
-                 1});
-  return g;
+    c.push_back({QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[n - 1]), QStringLiteral("rowbeizhu%1").arg(n), 100});
+  return c;
 }
 
 namespace {

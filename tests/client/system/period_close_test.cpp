@@ -89,8 +89,8 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   d.btnOKClick();
   EXPECT_EQ(dialogs.last()->text, "年结存成功，请重新启动！");
   EXPECT_TRUE(d.Confirmed());
-  // what stays are the open orders
-  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2 AND NOT (djname LIKE '%订单' AND isOver = 0)"), 0);
+  // what stays are the open orders (inquiries, quotations and gift contracts among them)
+  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2 AND NOT (djType IN (4, 8, 64, 65, 71) AND isOver = 0)"), 0);
   EXPECT_EQ(number("SELECT round(sum(Total)) FROM baseGoodsStock"), stock);
   server::Reply list = dmMain().Call(server::Request{"GetProfileBackups", CurrentUser().ProfileDbName, {}, {}, {}});
   ASSERT_TRUE(list.ok()) << list.error.toStdString();

@@ -8,6 +8,7 @@
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/ListSpec.h"
 #include "client/queries/TfrmQOrderQuery.h"
 #include "platform/grid/BandedGrid.h"
 
@@ -78,9 +79,7 @@ const OrderQueryDecl& SalesOrderLineQuery() {
                                    {"[%F%]单据摘要", "summery", 100},
                                    {"[%F%]附加说明", "comment", 100},
                                    {"[%F%]行摘要", "rowComment", 100}};
-      const char* numbers[] = {"一", "二", "三", "四", "五"};
-      for (int i = 0; i < 5; ++i)
-        c.push_back({QStringLiteral("[%F%]附加信息") + QString::fromUtf8(numbers[i]), QStringLiteral("rowbeizhu%1").arg(i + 1), 100});
+      for (const ColumnDecl& n : LineNoteColumns()) c.push_back(n);
       return c;
     };
     return q;
