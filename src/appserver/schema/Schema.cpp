@@ -123,7 +123,9 @@ const TableDef kTablesV2[] = {
     // Ledgers written by posting and read by the server functions:
     // - baseGoodsFlow: one row per stock movement of a posted line (qty and
     //   total signed: + in, - out; kind '' real stock, 'swck' warehouse
-    //   documents, 'st' consigned in, 'wt' consigned out, 'ww' outsourced;
+    //   documents, 'st' consigned in, 'wt' consigned out (opening rows),
+    //   'ww' outsourced, 'jj' borrowed, 'jc' lent, 'stkc'/'wtkc' the
+    //   consignments' custody values the documents moved (for reversals);
     //   wldw_id the partner for the partner kinds); opening stock is a row
     //   dated before the books open. baseGoodsStock holds the current totals.
     // - djArapFlow: one row per change of a partner's (wldw_id) or

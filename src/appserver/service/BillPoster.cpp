@@ -545,8 +545,8 @@ class Poster {
     static const Custody kCustody[] = {
         {35, "借进", 1, false, "jj"}, {36, "借进", -1, true, "jj"}, {37, "借进", -1, true, "jj"},
         {38, "借出", 1, false, "jc"}, {39, "借出", -1, true, "jc"}, {40, "借出", -1, true, "jc"},
-        {43, "委托", 1},        {47, "委托", -1, true},
-        {44, "委托", -1, true}, {45, "受托", 1},        {48, "受托", -1, true}, {46, "受托", -1, true},
+        {43, "委托", 1, false, "wtkc"}, {47, "委托", -1, true, "wtkc"}, {44, "委托", -1, true, "wtkc"},
+        {45, "受托", 1, false, "stkc"}, {48, "受托", -1, true, "stkc"}, {46, "受托", -1, true, "stkc"},
         {53, "委外", 1, false, "ww"}, {54, "委外", -1, true, "ww"}, {55, "委外", -1, true, "ww"}, {49, "委托", 0, true},
         {50, "受托", 0, true},
     };
@@ -603,8 +603,10 @@ class Poster {
 
   // A change of what a partner holds as a move of the stock ledger under
   // the kind's flow kind ("ww": what fnGetInitStockGoods 'wwqty' and
-  // 'wwtotal' sum before a date; "jj", "jc": borrowed, lent), of no
-  // warehouse, with the partner.
+  // 'wwtotal' sum before a date; "jj", "jc": borrowed, lent; "wtkc",
+  // "stkc": consigned out and in, read back only by reversals, as the
+  // balance function and the consignment reports count the consignment
+  // documents themselves), of no warehouse, with the partner.
   void custodyFlow(const StoredHeader& h, const StoredLine& l, qint64 ledgerId, const QString& kind, double qty, double value) {
     Statement st(db_, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
                                      "wldw_id, qty, total, costtotal, fdwqty) VALUES(?1, ?2, ?3, ?4, ?5, ?6, 0, 0, ?7, ?8, "

@@ -168,4 +168,60 @@ TEST_F(ConsignmentReportsTest, DeliveryLinesWithTheirReturnsAndSettlements) {
   EXPECT_FALSE(r.ok());
 }
 
+// A reversal of a consignment return or settlement puts back what it took
+// from the partner (the average of what the partner holds), not the line's
+// own cost or amount. Each case its own goods: held 10 @6 and 10 @9 (20 =
+// 150, average 7.5); 4 taken at 11 take 30 (16 = 120); the reversal puts
+// back 30 (20 = 150). The consignments received share the warehouse with 10
+// bought @4, so a return leaves the warehouse at 190 / 30 a unit, not 7.5.
+TEST_F(ProcsTest, ReversedConsignmentTakingsPutBackWhatTheyTook) {
+  struct Case {
+    const char* kind;
+    int in, take;
+    qint64 goods;
+  } const cases[] = {{"受托", 45, 48, 102}, {"受托", 45, 46, 103}, {"委托", 43, 47, 104}, {"委托", 43, 44, 105}};
+  for (const Case& c : cases) {
+    ExecSql(QStringLiteral("INSERT INTO basegoods(id, code, fullname, name, unit) VALUES(%1, 'SP%1', '寄售%1', '寄售%1', '个');"
+                           "INSERT INTO baseGoodsUnit(id, Goodsid, unit, rate, fzdwid) VALUES(%1, %1, '个', 1, 0)")
+                .arg(c.goods));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.take);
+    const bool received = c.in == 45;
+    const qint64 partner = received ? 10 : 11, g = c.goods;
+    auto post = [&](int type, double qty, double price) {
+      const Reply r = Save(*admin_, true, Header(type, type == 5 ? 10 : partner, 1), Lines({{g, g, qty, price}}));
+      EXPECT_TRUE(r.ok()) << type << " " << r.error.toStdString();
+      return r.result;
+    };
+    if (received) {
+      post(5, 10, 4);
+      post(c.in, 10, 6);
+      post(c.in, 10, 9);
+    } else {
+      // placed at the warehouse cost: 10 @6, then 10 @9
+      post(5, 10, 6);
+      post(c.in, 10, 8);
+      post(5, 10, 9);
+      post(c.in, 10, 8);
+    }
+    auto held = [&](const char* column) {
+      return Number(QStringLiteral("SELECT %1 FROM baseOtherStock WHERE itype = '%2' AND wldw_id = %3 AND goodsid = %4")
+                        .arg(QLatin1String(column), QString::fromUtf8(c.kind))
+                        .arg(partner)
+                        .arg(g));
+    };
+    EXPECT_DOUBLE_EQ(held("qty"), 20);
+    EXPECT_DOUBLE_EQ(held("total"), 150);
+    const int taken = post(c.take, 4, 11);
+    EXPECT_DOUBLE_EQ(held("qty"), 16);
+    EXPECT_DOUBLE_EQ(held("total"), 120);
+    const Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                                     QStringLiteral("billid=%1\r\nisRed=-1").arg(taken));
+    ASSERT_TRUE(red.ok()) << red.error.toStdString();
+    EXPECT_DOUBLE_EQ(held("qty"), 20);
+    EXPECT_DOUBLE_EQ(held("total"), 150);
+  }
+}
+
 }  // namespace tovrin::server::test
