@@ -38,6 +38,13 @@ T* OpenedPage() {
   return found;
 }
 
+// The row of a page whose "id" cell holds id (-1 when none).
+inline int RowOfId(queries::TfrmQPage& page, qint64 id) {
+  for (int r = 0; r < page.RowCount(); ++r)
+    if (page.GetCellValue("id", r).toInt() == id) return r;
+  return -1;
+}
+
 inline void CloseReportPages() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<queries::TfrmQPage*>(w)) w->close();

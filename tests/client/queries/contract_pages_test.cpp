@@ -67,8 +67,7 @@ struct ContractPagesTest : ::testing::Test {
     Sys().DefaultEndDate = QDate::currentDate().toString("yyyy-MM-dd");
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<TfrmQPage*>(w)) w->close();
+    test::CloseReportPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     test::LogOut();
   }
@@ -81,11 +80,6 @@ struct ContractPagesTest : ::testing::Test {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* p = qobject_cast<T*>(w); p && p->isVisible() && p->RightModule() == QString::number(module)) found = p;
     return found;
-  }
-  static int rowOf(TfrmQPage& page, qint64 id) {
-    for (int r = 0; r < page.RowCount(); ++r)
-      if (page.GetCellValue("id", r).toInt() == id) return r;
-    return -1;
   }
 };
 
@@ -122,7 +116,7 @@ TEST_F(ContractPagesTest, EveryPageOpensFromTheMenuAndQueries) {
 TEST_F(ContractPagesTest, InvoicingStatusDrillsIntoTheInvoices) {
   auto* page = open<TfrmQList>(4306);
   ASSERT_NE(page, nullptr);
-  page->SetFocusedRow(rowOf(*page, 505));
+  page->SetFocusedRow(test::RowOfId(*page, 505));
   TfrmQLedger* ledger = page->btnQListClick();
   ASSERT_NE(ledger, nullptr);
   EXPECT_EQ(test::PageRows(*ledger, {"id", "comment", "kptotal"}), "506 FP;7 32");

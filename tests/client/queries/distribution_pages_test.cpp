@@ -78,8 +78,7 @@ struct DistributionPagesTest : ::testing::Test {
                          .arg(kToday));
   }
   void TearDown() override {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<TfrmQPage*>(w)) w->close();
+    test::CloseReportPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     test::LogOut();
   }
@@ -87,11 +86,6 @@ struct DistributionPagesTest : ::testing::Test {
   T* open(int module) {
     if (!OpenModule(module)) return nullptr;
     return test::OpenedPage<T>();
-  }
-  static int rowOf(TfrmQPage& page, qint64 id) {
-    for (int r = 0; r < page.RowCount(); ++r)
-      if (page.GetCellValue("id", r).toInt() == id) return r;
-    return -1;
   }
 };
 
@@ -117,7 +111,7 @@ TEST_F(DistributionPagesTest, RequestListLinesEditDeleteAndForceComplete) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->RowCount(), 2);
   EXPECT_EQ(page->GetCellValue("IntoStock_Name", 0).toString(), "门店");
-  const int executed = rowOf(*page, 1);
+  const int executed = test::RowOfId(*page, 1);
   page->SetFocusedRow(executed);
   EXPECT_EQ(page->FocusedDocumentId(), 1);
   // the lines of the focused request, the extra line texts for reading only
@@ -143,11 +137,11 @@ TEST_F(DistributionPagesTest, RequestListLinesEditDeleteAndForceComplete) {
   dialogs.answer(1);
   page->Tool("btnqzwc")->trigger();
   EXPECT_EQ(test::FirstValue("SELECT isOver FROM djindex WHERE id = 1"), "2");
-  page->SetFocusedRow(rowOf(*page, 1));
+  page->SetFocusedRow(test::RowOfId(*page, 1));
   page->Tool("btnqzwc")->trigger();
   EXPECT_EQ(dialogs.last("info")->text, "该订单已完成！");
   // the other one is deleted and leaves the list
-  page->SetFocusedRow(rowOf(*page, 2));
+  page->SetFocusedRow(test::RowOfId(*page, 2));
   dialogs.answer(1);
   page->Tool("btnDel")->trigger();
   EXPECT_EQ(dialogs.last("choice")->text, "删除后不能恢复，确定要删除吗？");
@@ -181,11 +175,11 @@ TEST_F(DistributionPagesTest, PayoutOfOneOperatorClaimsItsPartnersAndLeavesTheOt
   EXPECT_EQ(Sys().DefaultEndDate, kToday);
   EXPECT_EQ(test::PageRows(*page, {"id", "Qty100", "Total100", "ljTotal", "sjTotal"}), "11 5 12.5 12.5 0 | 12 4 4 4 0");
   // the paid amount: offered with its decimals
-  page->SetFocusedRow(rowOf(*page, 11));
+  page->SetFocusedRow(test::RowOfId(*page, 11));
   dialogs.answerText("10");
   page->btnDownLevelClick();
   EXPECT_EQ(dialogs.last("input")->values.value(0), "12.5");
-  EXPECT_EQ(page->GetCellValue("sjTotal", rowOf(*page, 11)).toDouble(), 10);
+  EXPECT_EQ(page->GetCellValue("sjTotal", test::RowOfId(*page, 11)).toDouble(), 10);
   dialogs.answer(1);  // 您确定要保存数据吗？
   page->btnBillSaveClick();
   EXPECT_EQ(dialogs.last("notice")->text, "保存成功！");
@@ -202,7 +196,7 @@ TEST_F(DistributionPagesTest, PayoutOfOneOperatorClaimsItsPartnersAndLeavesTheOt
   ASSERT_NE(stats, nullptr);
   EXPECT_EQ(test::PageRows(*stats, {"id", "SumQty", "SumTotal"}), "11 12.5 12.5 | 12 4 4");
   EXPECT_EQ(stats->Tool("btnQList")->text(), "应发明细");
-  stats->SetFocusedRow(rowOf(*stats, 11));
+  stats->SetFocusedRow(test::RowOfId(*stats, 11));
   stats->Tool("btnUpdate")->trigger();
   auto* details = test::OpenedPage<TfrmQLedger>();
   ASSERT_NE(details, nullptr);
