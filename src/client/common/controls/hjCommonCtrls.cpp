@@ -184,6 +184,11 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
         focusNextChild();
         return true;
       }
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !edit_->isReadOnly() &&
+          !edit_->text().trimmed().isEmpty() && edit_->text() != display_) {
+        // typed text is looked up before leaving, as with Enter, not thrown away
+        ClickButton(0);
+      }
     } else if (event->type() == QEvent::FocusOut) {
       // leaving for another control; a popup or another window is no exit
       const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();

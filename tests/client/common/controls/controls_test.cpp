@@ -294,6 +294,22 @@ TEST(ButtonEdit, PickerFilterPickAndEmptying) {
   next->lineEdit()->setFocus();
   EXPECT_EQ(ed->Text(), "");
 
+  // Tab on typed text searches as Enter does before moving on; leaving on
+  // the shown text asks nothing
+  answer = true;
+  ed->Clear();
+  ed->lineEdit()->setFocus();
+  QTest::keyClicks(ed->lineEdit(), "DF");
+  QTest::keyClick(ed->lineEdit(), Qt::Key_Tab);
+  EXPECT_EQ(asked.last(), "wldw|DF|add");
+  EXPECT_EQ(ed->KeyText(), "31");
+  EXPECT_TRUE(next->lineEdit()->hasFocus());
+  const int asks = int(asked.size());
+  ed->lineEdit()->setFocus();
+  QTest::keyClick(ed->lineEdit(), Qt::Key_Tab);
+  EXPECT_EQ(int(asked.size()), asks);
+  EXPECT_EQ(ed->Text(), "东方商贸");
+
   // a form's own handler replaces the picker
   int own = 0;
   ed->SetButtonHandler([&](int) { ++own; });
