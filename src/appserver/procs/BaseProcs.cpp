@@ -788,7 +788,7 @@ void GetWLDW(ProcContext& c) {
   Restrict(w, c, QStringLiteral("baseWLDWPurview"), QStringLiteral("a.id"));
   if (dw.contains(QStringLiteral("type"))) w.add(QStringLiteral("(a.type = ? OR a.type = 0)"), {V(ToInt(dw.value("type")))});
   Answer(c,
-         QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.par_id, a.sonnum, a.type, a.contact, a.tel, a.sjhm, a.fax, "
+         QStringLiteral("SELECT a.id, a.code, a.fullname, a.fullname AS dw_dwqm, a.name, a.par_id, a.sonnum, a.type, a.contact, a.tel, a.sjhm, a.fax, "
                         "a.address, a.bank, a.taxno, a.email, a.zk, a.ystotal, a.yftotal, a.yushoutotal, a.yufutotal, "
                         "a.ys_xyd, a.yf_xyd, a.jsr_id, ifnull(z.fullname, '') AS jsr_Name, ") +
              PartnerTermColumns(QString()) + QStringLiteral(" FROM baseWLDW AS a") + PartnerTermJoins() +

@@ -436,6 +436,14 @@ void fnGetCostTotalOther(sqlite3_context* c, int, sqlite3_value** a) {
   sqlite3_result_double(c, round4(total / qty * want));
 }
 
+// The ids of a record and of everything below it (its class path holds its
+// id), the record given by the statement's parameter ?n.
+QString Subtree(const QString& table, int n) {
+  return QStringLiteral("(SELECT s.id FROM %1 AS s WHERE s.id = ?%2 OR (',' || s.par_jl) LIKE ('%,' || ?%2 || ',%'))")
+      .arg(table)
+      .arg(n);
+}
+
 void fnGetInitStockGoods(sqlite3_context* c, int, sqlite3_value** a) {
   const QString kind = argText(a[0]).toLower();
   struct K {
@@ -453,19 +461,24 @@ void fnGetInitStockGoods(sqlite3_context* c, int, sqlite3_value** a) {
   for (const K& k : kinds) {
     if (kind != QLatin1String(k.kind)) continue;
     const QString date = dateArgText(a[1]);
+    // a class (of goods, warehouses or partners) takes its whole subtree, as the ledgers' lines do
+    const QString scope = k.partner ? QStringLiteral("wldw_id") : QStringLiteral("stockid");
+    const QString scopeTable = k.partner ? QStringLiteral("baseWLDW") : QStringLiteral("baseCK");
     const QByteArray sql = QStringLiteral(
                                "SELECT ifnull(sum(%1),0) FROM baseGoodsFlow WHERE kind = ?1 AND date < ?2"
-                               " AND (?3 = 0 OR goodsid = ?3) AND (?4 = 0 OR %2 = ?4)")
-                               .arg(QLatin1String(k.column), k.partner ? QStringLiteral("wldw_id") : QStringLiteral("stockid"))
+                               " AND (?3 = 0 OR goodsid IN %2) AND (?4 = 0 OR %3 IN %4)")
+                               .arg(QLatin1String(k.column), Subtree(QStringLiteral("basegoods"), 3), scope,
+                                    Subtree(scopeTable, 4))
                                .toUtf8();
     double v = value(queries(c), sql.constData(), {T(QLatin1String(k.flow)), T(date), I(argInt(a[2])), I(argInt(a[3]))});
     // the consignments: the opening rows above and the posted documents' moves (report/ConsignmentReports.h)
     const QString moves = report::ConsignmentMovesSql(QLatin1String(k.flow));
     if (!moves.isEmpty())
       v += value(queries(c),
-                 QStringLiteral("SELECT ifnull(sum(%1),0) FROM (%2) WHERE date < ?1 AND (?2 = 0 OR goodsid = ?2) AND (?3 = 0 OR "
-                                "wldw_id = ?3)")
-                     .arg(QLatin1String(k.column), moves)
+                 QStringLiteral("SELECT ifnull(sum(%1),0) FROM (%2) WHERE date < ?1 AND (?2 = 0 OR goodsid IN %3) AND (?3 = 0 OR "
+                                "wldw_id IN %4)")
+                     .arg(QLatin1String(k.column), moves, Subtree(QStringLiteral("basegoods"), 2),
+                          Subtree(QStringLiteral("baseWLDW"), 3))
                      .toUtf8()
                      .constData(),
                  {T(date), I(argInt(a[2])), I(argInt(a[3]))});

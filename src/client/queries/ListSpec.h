@@ -83,7 +83,8 @@ struct ListDecl {
     QString titlePrefix;  // "图形分析--"
     QStringList fields, labels;
   } chart;
-  bool redRows = false;             // rows with the first column above 0 in red (else the class style)
+  bool redRows = false;             // rows with the first column above 0 in red
+  bool markedRows = false;          // rows with the first column above 0 (isred) in the class style
   bool opensBill = true;            // 查看单据 and a double click open the row's document
   QString printRight = QStringLiteral("01");  // the sub right of 打印
   // A tool that opens another page for the focused row (also the double

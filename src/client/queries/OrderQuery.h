@@ -64,6 +64,9 @@ struct OrderQueryDecl {
   std::function<QString(int index)> stateFilter = OrderStateFilter;
   bool employeeCandel = true;  // zyStr carries ";candel=0"
   bool redRows = false;        // red-word documents in the red style
+  bool markedRows = false;     // red-word documents (a first column isred) in the class style
+  // The dispatcher asks first and shows the page on OK (or shows it first).
+  ReportOrder order = ReportOrder::QueryFirst;
   // The sub right of 打印 (the order queries: 05, as 01 to 04 are the actions').
   QString printRight = OrderRight::Print;
   // The standard column sets after `columns`, then `columnsAfterSets`.

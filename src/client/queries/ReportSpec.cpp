@@ -138,7 +138,7 @@ FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, c
 std::pair<QString, QString> PickerLabel(const PickerDecl& p, const FilterDecl& decl) {
   if (!p.label.isEmpty()) return {p.label, p.labelCaption};
   if (decl.tokenOf(p.name)) return {};
-  return {Info(p.dim).label, Info(p.dim).labelCaption};
+  return {Info(p.dim).label, p.labelCaption.isEmpty() ? Info(p.dim).labelCaption : p.labelCaption};
 }
 
 QString PickerLabelText(const FilterDecl& decl, const FilterResult& r, size_t picker) {
@@ -238,10 +238,10 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId) {
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), Info(page.dim).treeKind);
   const QString op = Operator(operatorId);
-  for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
-    p.setValue(Info(d).key, d == page.dim ? page.treePrefix + op + QStringLiteral(";TreeView=1") : op);
+  const QString tree = page.treePrefix + op + (page.treeSuffix.isEmpty() ? QStringLiteral(";TreeView=1") : page.treeSuffix);
+  for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, d == page.dim ? tree : op);
   p.setValue(QStringLiteral("kmStr"), op);
-  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? page.treePrefix + op + QStringLiteral(";TreeView=1") : op);
+  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? tree : op);
   return p;
 }
 

@@ -65,7 +65,7 @@ struct PickerDecl {
   Dim dim;
   QString kind;          // the base-data kind when not the dimension's ("area")
   QString label;         // the title-strip label when not the dimension's ("lbckrk"; a token picker: none unless given)
-  QString labelCaption;  // its caption ("入库仓库：")
+  QString labelCaption;  // its caption ("入库仓库："), also of the dimension's own label when not its standard one
 };
 
 // A picker whose key travels as a token of its own after its dimension's
@@ -260,7 +260,8 @@ struct LedgerBalance {
   // absolute value into `decrease` (0 too); none: not split. With
   // stockTotal the amount field itself, the cell then shows the balance.
   QString increase, decrease;
-  QString openingCaption = QStringLiteral("此前余量：");  // the strip label lbQty
+  QString openingLabel = QStringLiteral("lbQty");       // the strip label of the opening figure
+  QString openingCaption = QStringLiteral("此前余量：");  // its caption
   bool openingShowsAmount = false;  // lbQty shows the opening amount (a partner's "此前余额：")
   QString amountCaption;     // the opening amount's strip label lbye, shown with the cost right (none: not shown)
   bool on() const { return !openingKeys.isEmpty(); }
@@ -294,6 +295,9 @@ struct LedgerDecl {
   // Asks for its dates ("请选择制单日期") when opened and on 查询, and sends
   // them as BeginDate and EndDate; otherwise it keeps the opener's dates.
   bool asksDates = false;
+  // The date-range dialog's caption and title when it asks for its dates.
+  QString datesCaption = QStringLiteral("请选择制单日期");
+  QString datesTitle = QStringLiteral("制单日期");
   LedgerBalance balance;
   QString docList;           // djStr of its own instead of the opener's (the stock ledger's types)
   bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
@@ -350,6 +354,7 @@ struct StatsDecl {
   Dim dim = Dim::Goods;         // the rows and the tree
   QString dimPrefix;            // before ";czy_id=" in the dimension key (";type=0" on partner pages)
   QString treePrefix;           // the same in the tree request
+  QString treeSuffix;           // the tree key after the operator (empty: ";TreeView=1"; ";sptype=0;TreeView=1")
   bool amountCombo = false;     // "过滤金额" with 金额 texts instead of "过滤数量"
   QStringList comboItems;       // the combo's own items ("数量大于0"); empty: the standard ones
   QString comboCaption;         // the combo's own caption ("过滤"); empty: the standard one
@@ -376,6 +381,10 @@ struct StatsDecl {
   // members travel in their dimension's key as ";selectid=(..,0);isSub=1"
   // and the group in filter as ";agroupid=" + id.
   const GroupDecl* group = nullptr;
+  // The member bands and "agroupid" follow the group dialog as it stands at
+  // every query, the ticks and group of a cancelled "我的查询" included;
+  // otherwise the group and members the dialog's last OK saved.
+  bool groupAsTicked = false;
   // Conditions on the page only (the balances): no filter dialog, no dates,
   // no document types; the other keys carry the operator alone.
   bool pageConditions = false;

@@ -77,6 +77,16 @@ QString SaveErrorPrefix(const GroupDecl& g) { return QStringLiteral("保存选�
 
 ParamList MemberListParams(const GroupDecl& g, const QString& op) {
   const QString o = QStringLiteral(";czy_id=") + op;
+  if (g.ownList.on()) {
+    ParamList p;
+    p.setValue(QStringLiteral("QueryType"), g.ownList.queryType);
+    for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) {
+      p.setValue(Info(d).key, d == g.members ? o + g.ownList.keyTail : o);
+      if (d == Dim::Department) p.setValue(QStringLiteral("kmStr"), o);
+    }
+    p.setValue(QStringLiteral("GoodsStr"), g.members == Dim::Goods ? o + g.ownList.keyTail : o);
+    return p;
+  }
   const bool partners = g.members == Dim::Partner && !g.regions;
   const auto listed = [&](Dim d) { return !g.regions && g.members == d ? o + QStringLiteral(";isList=1") : o; };
   ParamList p;
@@ -90,16 +100,18 @@ ParamList MemberListParams(const GroupDecl& g, const QString& op) {
   return p;
 }
 
-QString MemberIdField(const GroupDecl& g) { return QLatin1String(ListOf(g).id); }
-QString MemberNameField(const GroupDecl& g) { return QLatin1String(ListOf(g).name); }
+QString MemberIdField(const GroupDecl& g) { return g.ownList.on() ? g.ownList.idField : QLatin1String(ListOf(g).id); }
+QString MemberNameField(const GroupDecl& g) { return g.ownList.on() ? g.ownList.nameField : QLatin1String(ListOf(g).name); }
 
-QString RememberedGroupKey(const GroupDecl& g, const QString& op) { return g.iniKey + op; }
+int GroupIndex(int count, int position) {
+  if (count <= 0) return -1;
+  return position >= 1 && position <= count ? position - 1 : 0;
+}
 
-int GroupIndex(const std::vector<qint64>& ids, qint64 rememberedId) {
-  if (ids.empty()) return -1;
-  for (size_t i = 0; i < ids.size(); ++i)
-    if (ids[i] == rememberedId) return int(i);
-  return 0;
+int RememberedPosition(const QString& text) {
+  bool ok = false;
+  const int position = text.trimmed().toInt(&ok);
+  return ok ? position : 0;
 }
 
 std::pair<QString, QString> MemberBandFields(const GroupDecl& g, qint64 id) {

@@ -5,9 +5,12 @@
 // per member of the chosen group. The statements and rules here are
 // screen-free; TfrmSelectGroup is the dialog over them.
 //
+// The group chosen at the last OK is remembered as its 1-based position in
+// the group list as the server returns it, under the kind's key of section
+// "_CLIENT_" (one key for every operator of the computer); a position of 0,
+// not a number or beyond the list selects the first group.
+//
 // Decisions (docs/ARCHITECTURE.md):
-// - the remembered group is the group's id, kept per operator (the INI key
-//   followed by the operator id), not a list position shared by everybody;
 // - the messages name what the members are (仓库, 单位, 商品);
 // - the members of a group are saved by one ExecUpdate (the DELETE and the
 //   INSERTs together), which the server runs in one transaction.
@@ -46,6 +49,13 @@ struct GroupDecl {
   // setting) with their id and name fields, instead of the base list.
   QString candidatesSql;
   QString candidateId, candidateName;
+  // The candidates from a list procedure of their own (the customers of
+  // PX_Get_WLDW "WLDWBase"): its QueryType, the members' key after the
+  // operator (";isList=1;type=1") and the id and name fields; none: the base list.
+  struct OwnList {
+    QString proc, queryType, keyTail, idField, nameField;
+    bool on() const { return !proc.isEmpty(); }
+  } ownList;
 };
 inline constexpr int kMaxGroupMembers = 30;
 
@@ -66,14 +76,15 @@ QString SaveMembersSql(const GroupDecl& g, const QString& operatorId, qint64 gro
 QString SaveRefusal(const GroupDecl& g, int tickedCount);
 // "保存选择单位出错：" / "保存选择仓库出错："
 QString SaveErrorPrefix(const GroupDecl& g);
-// The base list of the dialog (P_JXC_Get_Base) and its id and name fields.
+// The base list of the dialog (P_JXC_Get_Base, or the group's own list) and its id and name fields.
 ParamList MemberListParams(const GroupDecl& g, const QString& operatorId);
 QString MemberIdField(const GroupDecl& g);
 QString MemberNameField(const GroupDecl& g);
-// The remembered group's key of one operator.
-QString RememberedGroupKey(const GroupDecl& g, const QString& operatorId);
-// The group to select: the remembered id when it is listed, else the first (-1: no groups).
-int GroupIndex(const std::vector<qint64>& groupIds, qint64 rememberedId);
+// The index of the group to select among `count` groups for a remembered
+// 1-based position: that group, else the first (-1: no groups).
+int GroupIndex(int count, int position);
+// The remembered position as the configuration file holds it ("0", text that is no number: 0).
+int RememberedPosition(const QString& text);
 // The quantity and amount fields of a member's band: "Qty" + id and "Total"
 // + id, an extra member its own.
 std::pair<QString, QString> MemberBandFields(const GroupDecl& g, qint64 id);

@@ -42,7 +42,7 @@ void TfrmQLedger::FormCreate() {
     AddStripLabel(QStringLiteral("lbdq"), QStringLiteral("地区："))->setVisible(false);
   }
   for (const auto& [name, caption] : decl_.labels) AddStripLabel(name, caption);
-  if (decl_.balance.on()) AddStripLabel(QStringLiteral("lbQty"), decl_.balance.openingCaption);
+  if (decl_.balance.on()) AddStripLabel(decl_.balance.openingLabel, decl_.balance.openingCaption);
   if (decl_.balance.on() && !decl_.balance.amountCaption.isEmpty())
     AddStripLabel(QStringLiteral("lbye"), decl_.balance.amountCaption)->setVisible(Sys().CostRight());
   strip()->addStretch();
@@ -114,7 +114,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
   if (decl_.asksDates) {
     QString begin = begin_.isEmpty() ? base_.value(QStringLiteral("BeginDate")) : begin_;
     QString end = end_.isEmpty() ? base_.value(QStringLiteral("EndDate")) : end_;
-    if (showDialog && !SelectDateRange(begin, end, QStringLiteral("请选择制单日期"), QStringLiteral("制单日期"), this))
+    if (showDialog && !SelectDateRange(begin, end, decl_.datesCaption, decl_.datesTitle, this))
       return false;
     begin_ = begin;
     end_ = end;
@@ -131,7 +131,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     } catch (const Error& e) {
       // nothing of an earlier query stays: no lines, no opening balance
       SetRowCount(0);
-      SetLabelText(QStringLiteral("lbQty"), QString());
+      SetLabelText(decl_.balance.openingLabel, QString());
       if (Label(QStringLiteral("lbye"))) SetLabelText(QStringLiteral("lbye"), QString());
       ShowInfo(QStringLiteral("提示"), e.message(), this);
       return false;
@@ -141,7 +141,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     if (!opening.isEmpty() && fq >= 0) openingQty = Money::fromDouble(opening.cell(0, fq).toDouble());
     if (!opening.isEmpty() && ft >= 0) openingAmount = Money::fromDouble(opening.cell(0, ft).toDouble());
     if (!opening.isEmpty() && fc >= 0) openingCost = Money::fromDouble(opening.cell(0, fc).toDouble());
-    SetLabelText(QStringLiteral("lbQty"), (decl_.balance.openingShowsAmount ? openingAmount : openingQty)
+    SetLabelText(decl_.balance.openingLabel, (decl_.balance.openingShowsAmount ? openingAmount : openingQty)
                                               .toString(4)
                                               .remove(QRegularExpression("\\.?0+$")));
     if (Label(QStringLiteral("lbye")))
@@ -185,8 +185,9 @@ void TfrmQLedger::WriteBalances(const RunningBalance& opening) {
     if (HasColumn(b.stockQty)) SetCellValue(b.stockQty, row, Value(r.qty.toDouble()));
     if (HasColumn(b.stockTotal)) SetCellValue(b.stockTotal, row, Value(r.amount.toDouble()));
     if (!b.costField.isEmpty() && HasColumn(b.stockCost)) SetCellValue(b.stockCost, row, Value(r.cost.toDouble()));
+    // the average in the price decimals, where the quantity is not 0
     if (r.price && !b.stockPrice.isEmpty() && HasColumn(b.stockPrice))
-      SetCellValue(b.stockPrice, row, Value(r.price->toDouble()));
+      SetCellValue(b.stockPrice, row, Value(RoundPrice(r.amount.toDouble() / r.qty.toDouble())));
   }
   g->endUpdate();
 }

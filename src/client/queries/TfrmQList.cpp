@@ -124,7 +124,7 @@ ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const Fil
 }
 
 void TfrmQList::BuildGrid(const std::vector<LedgerItem>& items) {
-  PrepareGrid(decl_.redRows);
+  PrepareGrid(decl_.redRows, decl_.markedRows);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddGridItems(items);

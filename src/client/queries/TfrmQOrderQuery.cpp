@@ -80,7 +80,7 @@ void TfrmQOrderQuery::FormCreate() {
   connect(Tool(QStringLiteral("btnDel")), &QAction::triggered, this, [this] { btnDelClick(); });
   connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
   connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
-  PrepareGrid(decl_.redRows);
+  PrepareGrid(decl_.redRows, decl_.markedRows);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   const bool payments = decl_.paymentOption > 0 && Sys().SysOption(decl_.paymentOption);
@@ -297,7 +297,7 @@ QWidget* TfrmQOrderQuery::btnQListClick() {
 }
 
 void RegisterOrderQuery(const OrderQueryDecl& (*decl)(), std::function<TfrmQOrderQuery*()> create) {
-  RegisterReport(decl().module, decl().title, ReportOrder::QueryFirst, [create] { return create(); },
+  RegisterReport(decl().module, decl().title, decl().order, [create] { return create(); },
                  [](QWidget* p) { return static_cast<TfrmQOrderQuery*>(p)->RunQuery(true); });
 }
 

@@ -99,7 +99,7 @@ void TfrmQPage::SetLabelText(const QString& name, const QString& text) {
   if (ThjLabeledLabel* l = Label(name)) l->SetText(text);
 }
 
-void TfrmQPage::PrepareGrid(bool redRows) {
+void TfrmQPage::PrepareGrid(bool redRows, bool markedRows) {
   SetGridMode(1);
   BandedGrid* g = CurrentGrid();
   AddBand(QString(), 1, true);
@@ -109,11 +109,11 @@ void TfrmQPage::PrepareGrid(bool redRows) {
   GridModel* m = g->model();
   // the class style marks class rows only, which a first column sonnum
   // counts; a page whose first column is anything else has plain rows
-  g->setRowStyle([m, redRows](int record) {
+  g->setRowStyle([m, redRows, markedRows](int record) {
     const Value first = m->columnCount() > 0 ? m->value(record, 0) : Value();
     if (first.toInt() <= 0) return GridRowStyle{};
     if (redRows) return RedRowStyle();
-    return m->columnIndex(QStringLiteral("sonnum")) == 0 ? ClassRowStyle() : GridRowStyle{};
+    return markedRows || m->columnIndex(QStringLiteral("sonnum")) == 0 ? ClassRowStyle() : GridRowStyle{};
   });
 }
 

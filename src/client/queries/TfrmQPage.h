@@ -76,8 +76,10 @@ class TfrmQPage : public TfrmXAbstract {
   // The unbound view with a fixed first band and "band2", the filter row,
   // the cost mask of the operator and the row style of the first column
   // above 0: red documents the red style (redRows), else class rows the
-  // class style where that column is sonnum; other rows plain.
-  void PrepareGrid(bool redRows);
+  // class style where that column is sonnum, or whatever it is with
+  // markedRows (the reversed documents of a list drawn in the class style);
+  // other rows plain.
+  void PrepareGrid(bool redRows, bool markedRows = false);
   void AddDeclaredColumn(const ColumnDecl& c, int band);
   // Plain columns and the standard column sets in order.
   void AddGridItems(const std::vector<LedgerItem>& items);

@@ -170,7 +170,12 @@ std::vector<ColumnDecl> TfrmQReport::ReadServerColumns(const ServerColumns& decl
 
 MemberChoice TfrmQReport::Members() const {
   if (!groupDialog_) return {};
+  if (decl_.groupAsTicked) return {groupDialog_->GroupId(), MemberListText(groupDialog_->Ticked())};
   return {groupDialog_->SavedGroupId(), MemberListText(groupDialog_->Saved())};
+}
+
+std::vector<GroupMember> TfrmQReport::BandMembers() const {
+  return decl_.groupAsTicked ? groupDialog_->Ticked() : groupDialog_->Saved();
 }
 
 QString TfrmQReport::layoutKey() const { return PageTitle() + (groupDialog_ ? Members().listText : QString()); }
@@ -199,10 +204,10 @@ void TfrmQReport::BuildBands() {
   if (decl_.group->quantityOnly) {
     AddDeclaredColumn({QStringLiteral("[%SUM%Q%]合计数量"), QStringLiteral("SumQty"), 70}, 0);
     const int band = AddBand(QString(), 1);
-    for (const GroupMember& m : groupDialog_->Saved())
+    for (const GroupMember& m : BandMembers())
       if (m.id != 0) AddDeclaredColumn({QStringLiteral("[%SUM%Q%]") + m.name, MemberBandFields(*decl_.group, m.id).first, 70}, band);
   } else {
-    for (const GroupMember& m : groupDialog_->Saved())
+    for (const GroupMember& m : BandMembers())
       if (m.id != 0 && !m.name.trimmed().isEmpty()) {
         const auto [qty, total] = MemberBandFields(*decl_.group, m.id);
         memberBand(m.name.trimmed(), qty, total);

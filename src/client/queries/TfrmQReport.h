@@ -3,6 +3,9 @@
 // the class tree, quick find, the quantity combo and the drill-down into its
 // ledger, all by its StatsDecl. Registered per module with
 // TOVRIN_REGISTER_REPORT and opened by the dispatcher through RunQuery(true).
+#include <vector>
+
+#include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQClassPage.h"
 
 class QCheckBox;
@@ -53,6 +56,8 @@ class TfrmQReport : public TfrmQClassPage {
   FilterResult CurrentFilter() const;
   TfrmSelectGroup* GroupDialog() const { return groupDialog_; }  // null without member bands
   MemberChoice Members() const;
+  // The members the bands show (StatsDecl::groupAsTicked: as ticked now, else as saved).
+  std::vector<GroupMember> BandMembers() const;
   void SaveGridLayout() override;
   bool LoadGridLayout() override;
   ThjLabeledComboBox* cbqty() const { return cbqty_; }  // null on a page without it

@@ -62,11 +62,11 @@ TfrmSelectGroup::TfrmSelectGroup(const GroupDecl& decl, QWidget* parent) : TfrmB
 void TfrmSelectGroup::FormShow() {
   TfrmBaseDialog::FormShow();
   if (groups_->count() == 0)
-    LoadGroups(ConfigIni().readInteger(kClientSection, RememberedGroupKey(decl_, Op()), 0));
+    LoadGroups(RememberedPosition(ConfigIni().readString(kClientSection, decl_.iniKey, QStringLiteral("0"))));
   groups_->setFocus();
 }
 
-void TfrmSelectGroup::LoadGroups(qint64 groupId) {
+void TfrmSelectGroup::LoadGroups(int position) {
   groups_->clear();
   groupId_ = 0;
   DataSet ds;
@@ -83,7 +83,7 @@ void TfrmSelectGroup::LoadGroups(qint64 groupId) {
     item->setData(Qt::UserRole, qint64(ds.cell(r, fId).toInt()));
     ids.push_back(qint64(ds.cell(r, fId).toInt()));
   }
-  const int at = GroupIndex(ids, groupId);
+  const int at = GroupIndex(int(ids.size()), position);
   if (at >= 0) {
     groups_->setCurrentRow(at);
     groupId_ = ids[size_t(at)];
@@ -110,7 +110,7 @@ void TfrmSelectGroup::LoadMembers() {
     dmMain().ExecQuery(decl_.candidatesSql, all);
   } else {
     ParamList p = MemberListParams(decl_, Op());
-    dmMain().ExecProcQuery(QStringLiteral("P_JXC_Get_Base"), p, all);
+    dmMain().ExecProcQuery(decl_.ownList.on() ? decl_.ownList.proc : QStringLiteral("P_JXC_Get_Base"), p, all);
   }
   const int fId = all.fieldIndex(decl_.candidatesSql.isEmpty() ? MemberIdField(decl_) : decl_.candidateId);
   const int fName = all.fieldIndex(decl_.candidatesSql.isEmpty() ? MemberNameField(decl_) : decl_.candidateName);
@@ -131,19 +131,15 @@ void TfrmSelectGroup::tvGroupClick() {
 }
 
 bool TfrmSelectGroup::AddGroup(const QString& name) {
+  const int before = groups_->count();
   try {
     dmMain().ExecUpdate(NewGroupSql(decl_, Op(), name));
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return false;
   }
-  // the new group is the operator's newest: the highest id of the kind
-  DataSet ds;
-  dmMain().ExecQuery(GroupsSql(decl_, Op()), ds);
-  qint64 newest = 0;
-  const int fId = ds.fieldIndex(QStringLiteral("id"));
-  for (int r = 0; r < ds.recordCount(); ++r) newest = std::max(newest, qint64(ds.cell(r, fId).toInt()));
-  LoadGroups(newest);
+  // the new group comes last in the list
+  LoadGroups(before + 1);
   groups_->setFocus();
   return true;
 }
@@ -166,7 +162,7 @@ void TfrmSelectGroup::cxButton6Click() {
     ShowInfo(kTip, e.message(), this);
     return;
   }
-  LoadGroups(0);
+  LoadGroups(1);
   groups_->setFocus();
 }
 
@@ -226,7 +222,8 @@ bool TfrmSelectGroup::confirm() {
     ShowInfo(kTip, SaveErrorPrefix(decl_) + e.message(), this);
     return false;
   }
-  ConfigIni().writeInteger(kClientSection, RememberedGroupKey(decl_, Op()), groupId_);
+  // the position of the group in the list, as the next opening reads it
+  ConfigIni().writeString(kClientSection, decl_.iniKey, QString::number(groups_->currentRow() + 1));
   savedGroupId_ = groupId_;
   saved_ = ticked;
   return true;

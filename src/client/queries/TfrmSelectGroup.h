@@ -28,8 +28,8 @@ class TfrmSelectGroup : public TfrmBaseDialog {
 
   bool Execute(QWidget* parent = nullptr);
 
-  // Reloads the groups and selects the group of that id (the first when it is not listed).
-  void LoadGroups(qint64 groupId);
+  // Reloads the groups and selects the group at that 1-based position (the first when there is none).
+  void LoadGroups(int position);
   void LoadMembers();
   void tvGroupClick();
   bool AddGroup(const QString& name);  // "新增组" after the name was asked

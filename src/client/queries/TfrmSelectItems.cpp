@@ -31,7 +31,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
     : TfrmBaseDialog(parent), decl_(decl), pageDim_(pageDim), result_(InitialFilter()) {
   setObjectName(QStringLiteral("frmSelectItems"));
   SetTitle(QStringLiteral("查询条件"));
-  if (!decl_.pickers.empty()) {
+  if (!decl_.pickers.empty() || !decl_.texts.empty()) {
     auto* group = new QGroupBox(QStringLiteral("选择基本信息"), clientArea());
     auto* lay = new QGridLayout(group);
     int i = 0;
@@ -176,6 +176,8 @@ void TfrmSelectItems::FormShow() {
   edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
   cbSaveDate_->setChecked(s.keepDates());
   if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
+  // a dialog of texts alone starts in its first text
+  if (pickers_.empty() && !texts_.empty() && texts_.front()->isEnabled()) texts_.front()->setFocus();
   if (edBegin2_) {
     edBegin2_->SetDate(DefaultOr(s.defaultBegin(), login));
     edEnd2_->SetDate(DefaultOr(s.defaultEnd(), login));

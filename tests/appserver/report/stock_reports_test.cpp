@@ -213,6 +213,28 @@ TEST_F(StockReportsTest, GoodsLedgerListsTheMovesWithTheirSignedValues) {
   EXPECT_EQ(rows(*admin_, "PX_Get_SPMXZB", p, {"code", "rkqty", "costtotal"}), "D3 4 14");
 }
 
+// A class's opening takes the class's goods, as its ledger's lines do:
+// 饮料 before 01-06 is 矿泉水 20 = 70 and 可乐 5 = 25; at 门店 only 可乐 5 = 25;
+// 食品 before 01-26 is 饼干 5 - 2 = 3 = 12.
+TEST_F(StockReportsTest, ClassOpeningTakesTheWholeClass) {
+  struct Case {
+    const char* date;
+    int goods, warehouse;
+    double qty, total;
+  };
+  for (const Case& k : {Case{"2020-01-06", 1, 0, 25, 95}, Case{"2020-01-06", 1, 2, 5, 25}, Case{"2020-01-26", 2, 0, 3, 12},
+                        Case{"2020-01-06", 11, 1, 20, 70}, Case{"2020-01-06", 0, 0, 30, 115}}) {
+    Rows opening = Query(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty','%1',%2,%3) as qty, "
+                                        "dbo.fnGetInitStockGoods('total','%1',%2,%3) as total")
+                             .arg(QLatin1String(k.date))
+                             .arg(k.goods)
+                             .arg(k.warehouse));
+    ASSERT_EQ(opening->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(opening->fieldByName("qty").asFloat(), k.qty) << k.date << " " << k.goods << " " << k.warehouse;
+    EXPECT_DOUBLE_EQ(opening->fieldByName("total").asFloat(), k.total) << k.date << " " << k.goods << " " << k.warehouse;
+  }
+}
+
 // The stock distribution: a band per chosen warehouse and the total.
 TEST_F(StockReportsTest, StockDistributionOverChosenWarehouses) {
   ParamList p;

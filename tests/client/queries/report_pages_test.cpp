@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QListWidget>
+#include <QSet>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
@@ -475,7 +476,8 @@ TEST_F(ReportPagesTest, LedgerWithOpeningAndRunningBalance) {
   struct Want {
     double qty, amount, price;
   };
-  const Want want[] = {{19, 104, 5.4737}, {25, 143, 5.72}, {22, 125, 5.6818}};
+  // the average in the price decimals
+  const Want want[] = {{19, 104, RoundPrice(104.0 / 19)}, {25, 143, 5.72}, {22, 125, RoundPrice(125.0 / 22)}};
   ASSERT_EQ(ledger.RowCount(), 3);
   for (int r = 0; r < 3; ++r) {
     SCOPED_TRACE(r);
@@ -521,7 +523,7 @@ std::vector<qint64> SavedMembers(qint64 groupId) {
 }
 }  // namespace
 
-TEST_F(ReportPagesTest, SelectionGroupsAreSavedAndRememberedByIdPerOperator) {
+TEST_F(ReportPagesTest, SelectionGroupsAreSavedAndRememberedByPosition) {
   const GroupDecl& kind = *PartnerPurchaseDistribution().group;
   dmMain().ExecUpdate(" delete baseKuCunChaXun where mokuaileixing = 1 and czy_id = 1");
   qint64 first = 0, second = 0;
@@ -545,15 +547,24 @@ TEST_F(ReportPagesTest, SelectionGroupsAreSavedAndRememberedByIdPerOperator) {
     dialogs.answerTexts({"101"});
     ASSERT_TRUE(dlg.Execute());
   }
-  // remembered by the group's id under a key of this operator
-  EXPECT_EQ(ConfigIni().readInteger(kClientSection, RememberedGroupKey(kind, "1")), second);
-  // deleting the first group moves the second to position 1: still the same group reopens
+  // remembered by its position in the list, under the kind's one key
+  EXPECT_EQ(ConfigIni().readString(kClientSection, kind.iniKey), "2");
+  {
+    TfrmSelectGroup again(kind);
+    dialogs.cancel();
+    EXPECT_FALSE(again.Execute());
+    EXPECT_EQ(again.GroupId(), second);
+    EXPECT_EQ(again.Ticked().size(), 1u);
+  }
+  // deleting the first group moves the second to position 1: a position beyond the list opens the first
   dmMain().ExecUpdate(DeleteGroupSql(kind, first));
-  TfrmSelectGroup again(kind);
-  dialogs.cancel();
-  EXPECT_FALSE(again.Execute());
-  EXPECT_EQ(again.GroupId(), second);
-  EXPECT_EQ(again.Ticked().size(), 1u);
+  for (const char* remembered : {"2", "0", "x"}) {
+    ConfigIni().writeString(kClientSection, kind.iniKey, QString::fromLatin1(remembered));
+    TfrmSelectGroup again(kind);
+    dialogs.cancel();
+    EXPECT_FALSE(again.Execute());
+    EXPECT_EQ(again.GroupId(), second) << remembered;
+  }
 }
 
 TEST_F(ReportPagesTest, GroupMembersAreReplacedInOneTransaction) {
@@ -954,19 +965,40 @@ TEST_F(ReportPagesTest, SingleGoodsAnalysisFromAGoodsRow) {
 
 // A distribution page queries the group its dialog last saved: ticks and a
 // group left by a cancelled "我的查询" are not sent, nor made bands.
-TEST_F(ReportPagesTest, DistributionQueriesTheSavedGroup) {
+// The sales distributions: the customers to tick come from the customer
+// list; a cancelled 我的查询 keeps the grid, and its ticks make the bands of
+// the next query and travel as its members.
+TEST_F(ReportPagesTest, DistributionQueriesTheTicksOfItsGroupDialog) {
   auto page = opened(PartnerSalesDistribution());
   const MemberChoice saved = page->Members();
   EXPECT_TRUE(page->SentText().contains(";totalType=1;agroupid=" + QString::number(saved.groupId)));
   EXPECT_EQ(page->cbqty()->ItemIndex(), 1);
+  EXPECT_EQ(MemberListParams(*PartnerSalesDistribution().group, "1").text(),
+            "QueryType=WLDWBase\r\nwldwStr=;czy_id=1;isList=1;type=1\r\nzyStr=;czy_id=1\r\nckStr=;czy_id=1\r\n"
+            "bmStr=;czy_id=1\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1");
+  // every customer is offered (type 1, and type 0 客户/供应商), each partner once
+  QListWidget* list = page->GroupDialog()->CheckListBox1();
+  DataSet customers;
+  dmMain().ExecQuery("SELECT id FROM baseWLDW WHERE type IN (0, 1) AND sonnum = 0 AND del = 0", customers);
+  ASSERT_GT(customers.recordCount(), 0);
+  QSet<qint64> offered;
+  for (int i = 0; i < list->count(); ++i) offered.insert(list->item(i)->data(Qt::UserRole).toLongLong());
+  EXPECT_EQ(offered.size(), customers.recordCount());
+  for (int r = 0; r < customers.recordCount(); ++r) EXPECT_TRUE(offered.contains(customers.cell(r, 0).toInt()));
   const int columns = page->CurrentGrid()->columnCount();
-  page->GroupDialog()->SetTicked({121});
+  const qint64 customer = list->item(list->count() - 1)->data(Qt::UserRole).toLongLong();
+  page->GroupDialog()->SetTicked({customer});
+  const int rows = page->RowCount();
   dialogs.cancel();
-  page->Tool("btnAdd")->trigger();  // 我的查询, cancelled
-  page->Tool("btnRefurbish")->trigger();
-  EXPECT_EQ(page->Members().listText, saved.listText);
+  EXPECT_FALSE(page->RunQuery(false, true, QString()));  // 我的查询, cancelled: the grid stays
+  EXPECT_EQ(page->RowCount(), rows);
   EXPECT_EQ(page->CurrentGrid()->columnCount(), columns);
-  EXPECT_TRUE(page->SentText().contains(";selectid=" + saved.listText + ";isSub=1"));
+  page->Tool("btnRefurbish")->trigger();
+  const QString ticked = QStringLiteral("(%1,0)").arg(customer);
+  EXPECT_EQ(page->Members().listText, ticked);
+  EXPECT_NE(ticked, saved.listText);
+  EXPECT_TRUE(page->CurrentGrid()->hasColumn(QStringLiteral("Qty%1").arg(customer)));
+  EXPECT_TRUE(page->SentText().contains(";selectid=" + ticked + ";isSub=1"));
   // 税前金额 asks again at once
   page->cbqty()->SetItemIndex(0);
   EXPECT_TRUE(page->SentText().contains("filter=;totalType=0;agroupid="));

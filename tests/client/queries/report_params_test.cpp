@@ -396,14 +396,14 @@ TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {
   EXPECT_EQ(SaveMembersSql(g, "1", 7, {{12, "甲'乙"}}).toStdString(),
             " DELETE FROM baseKuCunChaXun WHERE mokuaileixing = 1 AND GROUPid = 7"
             " Insert into baseKuCunChaXun(mokuaileixing,czy_id,itype,groupid, ckid, ckName)  values(1,1,1,7,12,'甲''乙')");
-  // the remembered group: its id when listed, else the first group
+  // the remembered group: its 1-based position, else (0, no number, beyond the list) the first group
   struct Pick {
-    std::vector<qint64> ids;
-    qint64 remembered;
+    int count;
+    const char* remembered;
     int index;
   };
-  for (const Pick& p : {Pick{{4, 9}, 9, 1}, Pick{{4, 9}, 0, 0}, Pick{{4, 9}, 2, 0}, Pick{{}, 4, -1}})
-    EXPECT_EQ(GroupIndex(p.ids, p.remembered), p.index);
+  for (const Pick& p : {Pick{2, "2", 1}, Pick{2, "1", 0}, Pick{2, "0", 0}, Pick{2, "3", 0}, Pick{2, "x", 0}, Pick{0, "1", -1}})
+    EXPECT_EQ(GroupIndex(p.count, RememberedPosition(QString::fromLatin1(p.remembered))), p.index) << p.remembered;
 }
 
 // The exchange statistics: the two warehouses travel in ckStr as their own

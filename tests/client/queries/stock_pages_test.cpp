@@ -21,6 +21,7 @@
 #include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/stock/TfrmQStockPage.h"
+#include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 #include "PageRows.h"
 #include "support/StandIn.h"
@@ -113,6 +114,7 @@ struct StockPagesTest : ::testing::Test {
   static void SetUpTestSuite() { core = test::NewAccountSet("stockpages", "库存报表", false); }
   void SetUp() override {
     ASSERT_TRUE(test::LogInTo(core, "stockpages"));
+    Decimals().PriceDot = 6;  // the averages below in six price decimals
     static bool once = false;
     if (once) return;
     once = true;
@@ -215,11 +217,12 @@ TEST_F(StockPagesTest, StockStatusLevelsAndTheGoodsLedger) {
   ASSERT_NE(ledger, nullptr);
   EXPECT_EQ(ledger->LabelText("lbsp"), "矿泉水");
   EXPECT_EQ(ledger->LabelText("lbck"), "全部仓库");
-  EXPECT_EQ(ledger->LabelText("lbQty"), "20");
+  EXPECT_EQ(ledger->LabelText("lbyl"), "20");
   EXPECT_EQ(ledger->LabelText("lbye"), "70");
   EXPECT_TRUE(ledger->SentText().contains("QueryType=SPMX"));
+  EXPECT_TRUE(ledger->SentText().contains("filter=;isred=1"));  // 不显示红冲单据 at first
   EXPECT_EQ(Rows(*ledger, {"code", "rkqty", "ckqty", "qty", "costtotal", "price"}),
-            "D2 0 6 14 49 3.5 | D3 0 4 10 35 3.5 | D3 4 0 14 49 3.5 | D5 0 0 14 52 3.7143");
+            "D2 0 6 14 49 3.5 | D3 0 4 10 35 3.5 | D3 4 0 14 49 3.5 | D5 0 0 14 52 3.714286");
 
   // a failed opening-balance request is shown and leaves nothing of the last query
   dmMain().Disconnect();
@@ -227,7 +230,40 @@ TEST_F(StockPagesTest, StockStatusLevelsAndTheGoodsLedger) {
   EXPECT_FALSE(ledger->RunQuery());
   EXPECT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(ledger->RowCount(), 0);
-  EXPECT_EQ(ledger->LabelText("lbQty"), "");
+  EXPECT_EQ(ledger->LabelText("lbyl"), "");
+}
+
+// A class row's ledger takes the whole class, its opening included: 饮料
+// from 01-06 at every warehouse opens at 矿泉水 20 = 70 plus 可乐 5 = 25, that
+// is 25 = 95; then the sale 19 = 74, the transfer out 15 = 60 and in 19 =
+// 74, the loss of 可乐 18 = 69, the cost adjustment 18 = 72 and the assembly's
+// 可乐 20 = 80 (the 饼干 it used is of class 食品). The closing figures are the
+// class row's: 20 = 80.
+TEST_F(StockPagesTest, ClassRowLedgerOpensAndRunsOverTheWholeClass) {
+  dialogs.answer(1);
+  ASSERT_TRUE(OpenModule(kStockStatusModule));
+  TfrmQStockPage* page = StatusPage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(Rows(*page, {"id", "sonnum", "stockqty", "stockTotal"}).substr(0, 11), "1 2 20 80 |");
+  page->SetFocusedRow(0);
+  dialogs.answerTexts({"2020-01-06", "2020-01-31"});
+  TfrmQLedger* ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->LabelText("lbsp"), "饮料");
+  EXPECT_EQ(ledger->LabelText("lbyl"), "25");
+  EXPECT_EQ(ledger->LabelText("lbye"), "95");
+  EXPECT_EQ(Rows(*ledger, {"code", "rkqty", "ckqty", "qty", "costtotal", "price"}),
+            "D2 0 6 19 74 3.894737 | D3 0 4 15 60 4 | D3 4 0 19 74 3.894737 | D4 0 1 18 69 3.833333 | "
+            "D5 0 0 18 72 4 | D6 2 0 20 80 4");
+  // one warehouse of the class: 门店 opens at 可乐 5 = 25, takes the transfer in and the loss
+  ledger->ClosePage();
+  page->edStock()->SetKeyText("2");
+  page->edStock()->SetDisplayText("门店");
+  dialogs.answerTexts({"2020-01-06", "2020-01-31"});
+  ledger = page->btnQListClick();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->LabelText("lbyl"), "5");
+  EXPECT_EQ(Rows(*ledger, {"code", "qty", "costtotal"}), "D3 9 39 | D4 8 34");
 }
 
 // The virtual stock opens from the menu as the stock status's sister page.

@@ -60,6 +60,7 @@ ListDecl Details(const char* title, int module, bool partnerPage) {
               {"discountprice", "discounttotal", {"qty"}},
               {"TaxPrice", "taxTotalSum", {"qty"}},
               {"costPrice", "costTotal", {"qty"}}};
+  l.markedRows = true;  // a red-word document's lines in the class style
   l.rowFigures.rowQty = QStringLiteral("qty");
   l.rowFigures.figures = {Difference("mlTotal", {"discounttotal"}, {"costTotal"}, FigureRound::Money)};
   return l;

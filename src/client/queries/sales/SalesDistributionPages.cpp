@@ -29,13 +29,20 @@ StatsDecl Distribution(const char* title, int module, const char* proc, const ch
   s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD, DocCode::XSHHD, DocCode::JZXSD, DocCode::WTJSD};
   s.ledger = &SalesLedger();
   s.order = ReportOrder::QueryFirst;
+  s.groupAsTicked = true;  // a cancelled 我的查询 leaves its ticks for the next query
   return s;
 }
 
 }  // namespace
 
 const StatsDecl& PartnerSalesDistribution() {
-  static const GroupDecl group{3, QStringLiteral("单位销售分布选择组"), Dim::Partner};
+  static const GroupDecl group = [] {
+    GroupDecl g{3, QStringLiteral("单位销售分布选择组"), Dim::Partner};
+    // the customers, every leaf partner of kind 1 (or both kinds)
+    g.ownList = {QStringLiteral("PX_Get_WLDW"), QStringLiteral("WLDWBase"), QStringLiteral(";isList=1;type=1"),
+                 QStringLiteral("id"), QStringLiteral("dw_dwqm")};
+    return g;
+  }();
   static const StatsDecl d = Distribution("单位销售分布", 30040701, "PX_Get_DWXSFB", "DWXSFB", group, QSize(419, 299),
                                           {{"edzy1", "职员全名", Dim::Employee},
                                            {"edck1", "仓库全名", Dim::Warehouse},
@@ -50,7 +57,8 @@ const StatsDecl& WarehouseSalesDistribution() {
                                {{"eddw2", "单位全名", Dim::Partner},
                                 {"edzy2", "职员全名", Dim::Employee},
                                 {"edbm2", "部门全名", Dim::Department}});
-    s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
+    s.dimPrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";TreeView=1;sptype=0");
     return s;
   }();
   return d;

@@ -38,15 +38,6 @@ std::vector<ColumnDecl> DocFigures(const char* qty, const char* price, const cha
 
 }  // namespace
 
-const LedgerDecl& SaleReturnLedger() {
-  static const LedgerDecl d = [] {
-    LedgerDecl l = SalesLedger();
-    l.title = QStringLiteral("销售退货明细账本");
-    return l;
-  }();
-  return d;
-}
-
 const LedgerDecl& SaleExchangeLedger() {
   static const LedgerDecl d = ExchangeLedgerPage(TradeSide::Sales);
   return d;
@@ -77,7 +68,9 @@ const StatsDecl& SaleDocStats() {
 
 const StatsDecl& SaleReturnDocStats() {
   static const StatsDecl d = [] {
-    StatsDecl s = DocPage("销售退货单统计", 30041802, "PX_Get_XSTHDTJ", "XSTHDTJ", DocCode::XSTHD, "1", &SaleReturnLedger());
+    StatsDecl s = DocPage("销售退货单统计", 30041802, "PX_Get_XSTHDTJ", "XSTHDTJ", DocCode::XSTHD, "1", &SalesLedger());
+    // the sales ledger, its window still 销售明细账本: the title label (and its layout) the return's
+    s.ledgerTitle = QStringLiteral("销售退货明细账本");
     s.columns = DocFigures("销售退货数量", "退货均价", "退货金额", "[]辅助退货数量");
     return s;
   }();

@@ -11,6 +11,5 @@ const StatsDecl& SaleExchangeDocStats();  // 销售换货单统计 30041803
 const StatsDecl& GiftIssueDocStats();     // 赠送单统计 30041804
 const LedgerDecl& SaleExchangeLedger();   // 销售换货明细账本
 const LedgerDecl& GiftIssueLedger();      // 赠送单明细账本
-const LedgerDecl& SaleReturnLedger();     // the sales ledger titled 销售退货明细账本
 
 }  // namespace tovrin::queries

@@ -10,6 +10,7 @@
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/ListSpec.h"
 #include "client/queries/TfrmQOrderQuery.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
 
 namespace tovrin::queries {
@@ -50,7 +51,8 @@ const OrderQueryDecl& SalesOrderLineQuery() {
     q.filter.states = {QStringLiteral("订单状态"), q.states, q.stateStart};
     q.stateFilter = [](int index) { return QStringLiteral(";dingdianzhuangtai=%1").arg(index); };
     q.employeeCandel = false;
-    q.redRows = true;
+    q.markedRows = true;  // a red-word document's lines in the class style
+    q.order = ReportOrder::ShowFirst;
     q.printRight = QStringLiteral("01");
     q.columns = [] {
       std::vector<ColumnDecl> c = {{"isred", "isred", 0},          {"djType", "djType", 0},
@@ -102,10 +104,33 @@ ParamList TrackingParams(const QString& orderCode, int redIndex, const QString& 
   return p;
 }
 
+const FilterDecl& TrackingFilter() {
+  static const FilterDecl d = [] {
+    FilterDecl f;
+    f.pageCaption = QStringLiteral("销售订单跟踪");
+    f.size = QSize(335, 190);
+    f.noDates = true;
+    f.saveDateHidden = true;
+    TextDecl number;
+    number.name = QStringLiteral("eddingdanbianhao0");
+    number.caption = QStringLiteral("订单编号");
+    number.asTyped = true;
+    f.texts = {number};
+    f.refusal = [](const FilterResult& r) {
+      return r.texts.value(0).trimmed().isEmpty() ? QStringLiteral("请录入订单编号") : QString();
+    };
+    return f;
+  }();
+  return d;
+}
+
 TfrmQXSDDGZ::TfrmQXSDDGZ(QWidget* parent) : TfrmQPage(parent) { Create(); }
+
+TfrmQXSDDGZ::~TfrmQXSDDGZ() { delete dialog_; }
 
 void TfrmQXSDDGZ::FormCreate() {
   TfrmQPage::FormCreate();
+  dialog_ = new TfrmSelectItems(TrackingFilter(), std::nullopt);
   AddStripLabel(QStringLiteral("lbcode"), QStringLiteral("订单编号："));
   strip()->addStretch();
   cbred_ = AddStripCombo(QStringLiteral("cbred"), QStringLiteral("过滤红冲"),
@@ -119,7 +144,7 @@ void TfrmQXSDDGZ::FormCreate() {
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(); });
-  PrepareGrid(true);  // red-word documents in the red style
+  PrepareGrid(false, true);  // red-word documents in the class style
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   for (const ColumnDecl& c : std::vector<ColumnDecl>{{"isred", "isred", 0}, {"djType", "djType", 0}, {"id", "id", 0},
@@ -154,9 +179,8 @@ void TfrmQXSDDGZ::showEvent(QShowEvent* e) {
 
 bool TfrmQXSDDGZ::RunQuery(bool showDialog) {
   if (showDialog) {
-    QString code = code_;
-    if (!InputValue(code, 1, QStringLiteral("查询条件"), QStringLiteral("订单编号"), this)) return false;
-    code_ = code;
+    if (!dialog_->Execute(this)) return false;
+    code_ = dialog_->Result().texts.value(0);
   }
   SetLabelText(QStringLiteral("lbcode"), code_);
   Params() = TrackingParams(code_, cbred_->ItemIndex(), GetOperatorId());
@@ -176,7 +200,7 @@ namespace {
 const bool kRegistered = [] {
   for (const StatsDecl* s : {&GoodsSalesOrderStats(), &PartnerSalesOrderStats(), &EmployeeSalesOrderStats()}) AddStatsPage(*s);
   RegisterOrderQuery(&SalesOrderLineQuery, [] { return new TfrmQXSDDMXCX; });
-  RegisterReport(kSalesOrderTrackingModule, QStringLiteral("销售订单跟踪"), ReportOrder::QueryFirst, [] { return new TfrmQXSDDGZ; },
+  RegisterReport(kSalesOrderTrackingModule, QStringLiteral("销售订单跟踪"), ReportOrder::ShowFirst, [] { return new TfrmQXSDDGZ; },
                  [](QWidget* p) { return static_cast<TfrmQXSDDGZ*>(p)->RunQuery(true); });
   return true;
 }();

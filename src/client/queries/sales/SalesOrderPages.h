@@ -26,17 +26,24 @@ class TfrmQXSDDMXCX : public TfrmQOrderQuery {
 // The tracking request: ";isred=" + the red filter's index and the order
 // number as typed (escaped), the four selection keys of every member.
 ParamList TrackingParams(const QString& orderCode, int redIndex, const QString& operatorId);
+// The tracking's dialog (查询条件): the order number alone, sent as typed; a
+// number of blanks only is refused ("请录入订单编号").
+const FilterDecl& TrackingFilter();
+
+class TfrmSelectItems;
 
 class TfrmQXSDDGZ : public TfrmQPage {
   Q_OBJECT
  public:
   explicit TfrmQXSDDGZ(QWidget* parent = nullptr);
+  ~TfrmQXSDDGZ() override;
   QString GetPageTitle() const override { return QStringLiteral("销售订单跟踪"); }
   PageFeatureSet GetPageFeatures() const override { return FeaturesFromHalves(0x0602000f, 0); }
   // With showDialog the number is asked first (false when cancelled).
   bool RunQuery(bool showDialog);
   void btnBillClick();
   QString OrderCode() const { return code_; }
+  TfrmSelectItems* FilterDialog() const { return dialog_; }
 
  protected:
   void FormCreate() override;
@@ -45,6 +52,7 @@ class TfrmQXSDDGZ : public TfrmQPage {
  private:
   QString code_;
   ThjLabeledComboBox* cbred_ = nullptr;
+  TfrmSelectItems* dialog_ = nullptr;
 };
 
 }  // namespace tovrin::queries

@@ -11,12 +11,24 @@ namespace tovrin::queries {
 
 namespace {
 
-// The employee, warehouse and department pickers of the loss, overflow and transfer dialogs.
-std::vector<PickerDecl> ThreePickers(const QString& suffix, bool departmentLast) {
-  const PickerDecl employee{"edzy" + suffix, "职员全名", Dim::Employee}, warehouse{"edck" + suffix, "仓库全名", Dim::Warehouse},
-      department{"edbm" + suffix, "部门全名", Dim::Department};
+// The employee, warehouse and department pickers of the loss, overflow and
+// transfer dialogs, with the captions of the page's labels (empty: the
+// dimension's "内部职员：", "仓库：", "部门：").
+std::vector<PickerDecl> ThreePickers(const QString& suffix, bool departmentLast, const QString& employeeLabel = {},
+                                     const QString& warehouseLabel = {}, const QString& departmentLabel = {}) {
+  const PickerDecl employee{"edzy" + suffix, "职员全名", Dim::Employee, {}, {}, employeeLabel},
+      warehouse{"edck" + suffix, "仓库全名", Dim::Warehouse, {}, {}, warehouseLabel},
+      department{"edbm" + suffix, "部门全名", Dim::Department, {}, {}, departmentLabel};
   if (departmentLast) return {employee, warehouse, department};
   return {employee, department, warehouse};
+}
+
+// The partner, employee, warehouse and department pickers of the other
+// receipt and issue dialogs; the partner's label reads "单位：".
+std::vector<PickerDecl> OtherDocPickers(const QString& suffix) {
+  std::vector<PickerDecl> p = FourPickers(suffix);
+  p.front().labelCaption = QStringLiteral("单位：");
+  return p;
 }
 
 const QStringList kGreaterCombo = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
@@ -34,21 +46,26 @@ LedgerDecl DocLedger(const QString& title, const char* proc, std::vector<ColumnD
             {ColumnSet::Warehouse, {}, 1}};
   for (ColumnDecl& c : figures) l.grid.push_back({ColumnSet::None, std::move(c), 1});
   l.grid.push_back({ColumnSet::None, {"摘要", "summery", 100}, 1});
-  l.warehouseCaption = QStringLiteral("仓库全名：");
+  // no partner label: the partner condition still travels in wldwStr
+  l.labels = {{QStringLiteral("lbDate"), QStringLiteral("查询时间：")},
+              {QStringLiteral("lbsp"), QStringLiteral("商品全名：")},
+              {QStringLiteral("lbzy"), QStringLiteral("职员全名：")},
+              {QStringLiteral("lbck"), QStringLiteral("仓库全名：")},
+              {QStringLiteral("lbbm"), QStringLiteral("部门：")}};
   return l;
 }
 
 LedgerDecl StockDocLedger(const char* title) {
   return DocLedger(QString::fromUtf8(title), "PX_Get_KCMXZB",
-                   {{"[%SUM%Q%]数量", "Qty"}, {"[%F%]辅助数量", "fzqty", 0}, {"[%P%Cost%]单价", "price"},
+                   {{"[%SUM%Q%]数量", "Qty"}, {"[%F%]辅助数量", "fzqty"}, {"[%P%Cost%]单价", "price"},
                     {"[%SUM%M%Cost%]金额", "total"}});
 }
 
 LedgerDecl TransferLedger(const char* title, const char* proc) {
   LedgerDecl l = DocLedger(QString::fromUtf8(title), proc,
-                   {{"[%SUM%Q%]入库数量", "Qty"}, {"[%F%]入库辅助数量", "fzqty", 0}, {"[%P%Cost%]入库单价", "price"},
+                   {{"[%SUM%Q%]入库数量", "Qty"}, {"[%F%]入库辅助数量", "fzqty"}, {"[%P%Cost%]入库单价", "price"},
                     {"[%SUM%M%Cost%]入库金额", "total"}, {"[%SUM%Q%]出库数量", "Qty_"},
-                    {"[%F%]出库辅助数量", "fzqty_", 0}, {"[%P%Cost%]出库单价", "price_"},
+                    {"[%F%]出库辅助数量", "fzqty_"}, {"[%P%Cost%]出库单价", "price_"},
                     {"[%SUM%M%Cost%]出库金额", "total_"}});
   // the receiving and the issuing warehouse of each line, each in columns of its own
   for (LedgerItem& item : l.grid)
@@ -71,6 +88,7 @@ StatsDecl DocPage(const char* title, int module, const char* proc, const char* q
   s.queryType = QString::fromLatin1(queryType);
   s.dim = Dim::Goods;
   s.dimPrefix = QStringLiteral(";sptype=0");
+  s.treeSuffix = QStringLiteral(";sptype=0;TreeView=1");  // the stock goods' tree
   s.filter.pageCaption = s.title;
   s.filter.size = QSize(355, 352);
   s.filter.pickers = std::move(pickers);
@@ -89,9 +107,10 @@ std::vector<ColumnDecl> DocFigures(const char* noun, int width) {
 }
 
 std::vector<ColumnDecl> TransferFigures(bool difference) {
-  std::vector<ColumnDecl> c = {{"[%SUM%Q%]入库数量", "Qty"},         {"[%F%]入库辅助数量", "fzqty", 0},
+  // the auxiliary quantities start hidden ("F") and show through the column configuration
+  std::vector<ColumnDecl> c = {{"[%SUM%Q%]入库数量", "Qty"},         {"[%F%]入库辅助数量", "fzqty"},
                                {"[%P%Cost%]入库单价", "price"},       {"[%SUM%M%Cost%]入库金额", "total"},
-                               {"[%SUM%Q%]出库数量", "Qty_"},        {"[%F%]出库辅助数量", "fzqty_", 0},
+                               {"[%SUM%Q%]出库数量", "Qty_"},        {"[%F%]出库辅助数量", "fzqty_"},
                                {"[%P%Cost%]出库单价", "price_"},      {"[%SUM%M%Cost%]出库金额", "total_"}};
   if (difference) c.push_back({"[%SUM%M%Cost%]调拨差额", "ce"});
   return c;
@@ -112,18 +131,19 @@ const std::vector<const StatsDecl*>& StockDocumentPages() {
     s = DocPage("报溢单统计", 30051402, "PX_Get_BYDTJ", "", 13, ThreePickers("2", true), &overflow);
     s.columns = DocFigures("报溢", 70);
     p.push_back(s);
-    s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, FourPickers(), &otherIn);
+    s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, OtherDocPickers(QStringLiteral("0")), &otherIn);
     s.columns = DocFigures("其它入库", 100);
     p.push_back(s);
-    s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, FourPickers(QStringLiteral("1")), &otherOut);
+    s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, OtherDocPickers(QStringLiteral("1")), &otherOut);
     s.columns = DocFigures("其它出库", 70);
     p.push_back(s);
-    s = DocPage("同价调拨单统计", 30051405, "PX_Get_TJDBDTJ", "", 15, ThreePickers("", false), &samePrice);
+    s = DocPage("同价调拨单统计", 30051405, "PX_Get_TJDBDTJ", "", 15, ThreePickers("", false, {}, "仓库全名："), &samePrice);
     s.filter.size = QSize(355, 343);
     s.comboItems.clear();
     s.columns = TransferFigures(false);
     p.push_back(s);
-    s = DocPage("变价调拨单统计", 30051406, "PX_Get_BJDBDTJ", "", 16, ThreePickers("", false), &newPrice);
+    s = DocPage("变价调拨单统计", 30051406, "PX_Get_BJDBDTJ", "", 16,
+                ThreePickers("", false, "职员全名：", "仓库全名：", "部门全名："), &newPrice);
     s.filter.size = QSize(355, 343);
     s.columns = TransferFigures(true);
     p.push_back(s);
@@ -149,7 +169,7 @@ const StatsDecl& StockDistributionPage() {
     s.proc = QStringLiteral("PX_Get_KCZKFB");
     s.dim = Dim::Goods;
     s.dimPrefix = QStringLiteral(";sptype=0");
-    s.treePrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";sptype=0;TreeView=1");
     s.filter.pageCaption = s.title;
     s.filter.size = QSize(477, 414);
     s.filter.pickers = {{QStringLiteral("edsp3"), QStringLiteral("商品全名"), Dim::Goods}};

@@ -220,8 +220,13 @@ LedgerDecl StockLedgerDecl(const char* title, const char* proc, bool values) {
   l.features = kStockLedgerFeatures;
   l.proc = QString::fromLatin1(proc);
   l.grid = StockLedgerGrid(values);
-  l.warehouseCaption = QStringLiteral("仓    库：");
+  l.labels = {{QStringLiteral("lbDate"), QStringLiteral("查询时间：")},
+              {QStringLiteral("lbsp"), QStringLiteral("商    品：")},
+              {QStringLiteral("lbck"), QStringLiteral("仓    库：")}};
   l.asksDates = true;
+  l.datesCaption = l.datesTitle = QStringLiteral("查询条件");
+  l.redStart = 1;  // 不显示红冲单据
+  l.balance.openingLabel = QStringLiteral("lbyl");
   // a line takes its quantity in and out (both where it carries both) and
   // changes the value by its signed amount, a cost adjustment included
   l.balance.scope = Dim::Warehouse;

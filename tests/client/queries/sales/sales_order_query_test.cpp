@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "SalesOrderFixture.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "client/queries/sales/SalesOrderPages.h"
 #include "common/Numbers.h"
 
@@ -176,4 +177,26 @@ TEST_F(SalesOrderFixture, TheSilentPullHasNoEndDate) {
   sale.eddw()->SetRecord(QString::number(kCustomer), "", "客户");
   ASSERT_TRUE(sale.RunPull(bills::tool::Pull));
   EXPECT_EQ(sale.Lines().Id("s_id", 0), o.BillId);
+}
+
+// The tracking asks for the number in its own dialog: blanks alone are
+// refused under 提示, any other text travels exactly as typed; a reversed
+// document's row is drawn in the class style.
+TEST_F(SalesOrderFixture, TrackingRefusesABlankNumberAndSendsItAsTyped) {
+  logIn("1");
+  TfrmQXSDDGZ page;
+  page.SetModuleCode("300425");
+  page.show();
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+  dialogs.answerTexts({today, today, "0", "0", "   "}).cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->title, "提示");
+  EXPECT_EQ(dialogs.last("info")->text, "请录入订单编号");
+  EXPECT_EQ(page.FilterDialog()->size(), QSize(335, 190));
+  dialogs.answerTexts({today, today, "0", "0", " XD-1 "});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_EQ(page.LabelText("lbcode"), " XD-1 ");
+  EXPECT_EQ(page.Params().value("filter"), ";isred=0;yuandingdanhao= XD-1 ");
+  EXPECT_EQ(page.Params().value("wldwStr"), ";czy_id=1;id=0;issub=1;Other=1");
 }
