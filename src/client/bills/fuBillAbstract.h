@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "client/bills/BillChecks.h"
@@ -482,6 +483,14 @@ class TfrmBillAbstract : public TfrmXAbstract {
   bool handlerLocked_ = false;
   bool twoGrids_ = false;
   int lastFocusedRow_ = -1;
+  // The cell a user edit changes while its row is computed, with the value
+  // the edit replaced (a refused entry is put back).
+  struct UserEdit {
+    int row = -1;
+    QString field;
+    Value before;
+  };
+  std::optional<UserEdit> userEdit_;
   bool cleaning_ = false;
   bool autoRunning_ = false;
   bool barcodeKey_ = false;

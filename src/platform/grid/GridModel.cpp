@@ -758,11 +758,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
   } else {
     return false;
   }
+  const Value before = GridModel::value(record, col);
   try {
     setValue(record, col, v);
   } catch (const Error&) {
     return false;
   }
+  beforeEdit_ = before;
   emit cellEdited(record, col);
   return true;
 }

@@ -120,6 +120,9 @@ class GridModel : public QAbstractTableModel {
   void moveRecord(int from, int to);        // the record at `from` ends up at index `to`
   Value value(int record, int col) const;
   void setValue(int record, int col, const Value& v);
+  // The value the last user edit (cellEdited) replaced, so a refused entry
+  // can be put back.
+  const Value& valueBeforeEdit() const { return beforeEdit_; }
   bool isBlank(int record, int col) const;
   QString displayText(int record, int col) const;  // as the cell shows it ("***" when masked)
   QString exportText(int record, int col) const;   // text of a text column / a masked cell
@@ -229,6 +232,7 @@ class GridModel : public QAbstractTableModel {
   std::function<GridRowStyle(int)> rowStyle_;
   GridRowIndicatorFn rowIndicator_;
   std::function<bool(int, const QString&)> canEdit_;
+  Value beforeEdit_;
 };
 
 }  // namespace tovrin

@@ -87,9 +87,11 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
     if (inUse != grid) SelectGrid(inUse);
     return allowed;
   });
-  connect(g, &BandedGrid::cellEdited, this, [this, grid](int row, const QString& f) {
+  connect(g, &BandedGrid::cellEdited, this, [this, grid, g](int row, const QString& f) {
     if (SelectedGrid() != grid) SelectGrid(grid);
+    userEdit_ = UserEdit{row, f, g->model()->valueBeforeEdit()};
     GridEditValueChanged(row, f);
+    userEdit_.reset();
   });
   connect(g, &BandedGrid::focusedRowChanged, this, [this, grid](int row) {
     if (SelectedGrid() != grid) SelectGrid(grid);
@@ -157,8 +159,11 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
     out = bills::CalcRow(CalcLines(), field, row, CalcContextNow());
   } catch (const Error& e) {
     CurrentGrid()->endUpdate();
-    // the refused tax rate does not stay in the line
-    lines_.SetCell(line::Tax, row, Value(0.0));
+    // the refused tax rate does not stay in the line: a rate typed into it
+    // gives way to the one it replaced, any other to 0
+    const bool typed = userEdit_ && userEdit_->row == row && userEdit_->field.compare(line::Tax, Qt::CaseInsensitive) == 0;
+    const double kept = typed ? StrToFloatDef(userEdit_->before.toString(), 0) : 0;
+    lines_.SetCell(line::Tax, row, Value(kept > -100 ? kept : 0.0));
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     bills::CalcRow(CalcLines(), line::Tax, row, CalcContextNow());
     return;

@@ -9,6 +9,7 @@
 #include "client/bills/purchase/fuBillTHSQD.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/NumberFormat.h"
 
 using namespace tovrin;
@@ -124,6 +125,31 @@ TEST_F(ReceiptPrint, TotalAfterDiscountAndTheNumberOfThisPrint) {
   const QStringList vars = posted->PrintVariableLines(posted->panBillTitle());
   EXPECT_TRUE(vars.contains("优惠后金额=17")) << vars.join("|").toStdString();
   EXPECT_TRUE(vars.contains("打印次数=1")) << vars.join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+struct ReceiptTaxEntry : PurchaseFixture {};
+
+// A tax rate of -100 typed into a line at 13 % is refused and the line keeps
+// its 13 % and its amounts.
+TEST_F(ReceiptTaxEntry, ARefusedRateGivesWayToTheOneItReplaced) {
+  ScriptedDialogs dialogs;
+  auto r = open<TfrmBillJHD>(0, "2004");
+  header(*r);
+  line(*r, 0, 2, 10);
+  BandedGrid* g = r->CurrentGrid();
+  GridModel* m = g->model();
+  const int tax = g->columnIndex("tax");
+  ASSERT_TRUE(m->setData(m->index(0, tax), "13", Qt::EditRole));
+  EXPECT_DOUBLE_EQ(r->Lines().Number("taxTotalSum", 0), 22.6);
+  ASSERT_TRUE(m->setData(m->index(0, tax), "-100", Qt::EditRole));
+  EXPECT_EQ(dialogs.last("info")->text, "第 1 行输入错误:税率必须大于 -100%！");
+  EXPECT_DOUBLE_EQ(r->Lines().Number("tax", 0), 13);
+  EXPECT_DOUBLE_EQ(r->Lines().Number("taxTotalSum", 0), 22.6);
+  EXPECT_DOUBLE_EQ(r->Lines().Number("Taxtotal", 0), 2.6);
 }
 
 }  // namespace
