@@ -57,6 +57,7 @@ void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask)
   if (in.option2027 && in.handler.present && in.handler.key <= 0) Fail(Required(in.handler), in.handler);
   if (in.option2028 && in.department.present && in.department.key <= 0) Fail(Required(in.department), in.department);
   if (in.warehouse.present && in.warehouse.key <= 0) Fail(Required(in.warehouse), in.warehouse);
+  if (in.secondWarehouse.present && in.secondWarehouse.key <= 0) Fail(Required(in.secondWarehouse), in.secondWarehouse);
   if (in.payAmount.present && in.payAmount.amount < 0 && !in.paymentEitherSign) Fail(Negative(in.payAmount), in.payAmount);
   if (in.freightPayment.present && in.freightPayment.amount < 0) Fail(Negative(in.freightPayment), in.freightPayment);
   if (in.freightTotal.present) {

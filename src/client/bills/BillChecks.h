@@ -56,6 +56,7 @@ struct BillCheckInput {
   QString code;
   HeaderField codeEditor;  // only its name is used
   HeaderField partner, handler, department, warehouse;
+  HeaderField secondWarehouse;  // required right after `warehouse` (the exchanges' outgoing one)
   HeaderField payAccount, payAmount;
   HeaderField freightPartner, freightAccount, freightPayment, freightTotal;
   HeaderField discountAmount;

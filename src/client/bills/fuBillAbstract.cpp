@@ -404,7 +404,7 @@ void TfrmBillAbstract::NewBill() {
                                                     roles_.freightPayment})
     if (w) w->setEnabled(true);
   for (const char* t : {"btnBillSave", "btnBillSaveToDraft", "btnSavePrint"}) Tool(QLatin1String(t))->setEnabled(true);
-  if (roles_.dueDate) roles_.dueDate->SetDate(Sys().LoginDate);
+  if (roles_.dueDate && !Spec().dueDateKeptOnNew) roles_.dueDate->SetDate(Sys().LoginDate);
   for (int g = int(Spec().lineSets.size()) - 1; g >= 0; --g) {
     SelectGrid(g);
     SetRowCount(0);

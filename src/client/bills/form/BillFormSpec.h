@@ -243,6 +243,8 @@ struct BillFormSpec {
                                         QStringLiteral("累计应付"), QStringLiteral("上次预付"),
                                         QStringLiteral("本次预付"), QStringLiteral("累计预付")};
   bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
+  bool dueDateKeptOnNew = false;         // a new document keeps the due date shown before (the orders)
+  bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bills::LineCheckRules lineRules;
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total" ("" none is sent)
   QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list

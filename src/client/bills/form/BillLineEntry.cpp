@@ -362,11 +362,13 @@ void TfrmBillAbstract::ToggleGiftRow() {
 void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
   if (IsReadOnly() || row != GetFocusedRow()) return;
   const QString f = field.toLower();
-  const bool plain = lines_.HasGoods(row) && !lines_.IsGift(row);
+  // the unit and quantity choosers: on ordinary lines (the orders' on gift lines too)
+  const bool plain = lines_.HasGoods(row) && (!lines_.IsGift(row) || Spec().giftLinesTakeUnits);
   if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
   else if (f == QLatin1String("qty") && plain) EnterAuxQty(row);
   else if (f == QLatin1String("price")) ChoosePrice(row);
   else if (f == QLatin1String("rowtypename") && IsColumnVisible(line::RowTypeName)) ToggleGiftRow();
+  else if (f == QLatin1String("ph")) BatchButtonClick(row);  // goods that leave the stock by batch
 }
 
 void TfrmBillAbstract::ChangeUnit(int row) {
@@ -389,9 +391,11 @@ void TfrmBillAbstract::ChangeUnit(int row) {
   lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(line::Qty, row) * ls)));
   // the unit's own price, on forms whose lines have one (the gift receipt's have none)
   if (Spec().unitReprices && HasColumn(line::Price)) try {
-      lines_.SetCell(QStringLiteral("price"), row,
-                     Value(GetGoodsPrice(0, BillType, lines_.Id(line::GoodsId, row), KeyOf(roles_.partner),
-                                         StrToIntDef(text("id"), 0), edBillDate_->DateText())));
+      const double price = GetGoodsPrice(0, BillType, lines_.Id(line::GoodsId, row), KeyOf(roles_.partner),
+                                         StrToIntDef(text("id"), 0), edBillDate_->DateText());
+      // a gift line stays free: the unit's price is the one it returns to
+      if (lines_.IsGift(row)) lines_.SetCell(line::RowType, row, Value(price == 0 ? -1.0 : price));
+      else lines_.SetCell(QStringLiteral("price"), row, Value(price));
       if (LineSet().unitChosen) LineSet().unitChosen(*this, row);
     } catch (const Error& e) {
       ShowInfo(QStringLiteral("提示"), e.message(), this);

@@ -28,6 +28,8 @@ BillFormSpec OrderSpec(int billType, const QString& title, const HeaderTable& pa
   s.fallbackTitle = title;
   s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
   s.checkBeforeDraft = false;
+  s.dueDateKeptOnNew = true;  // the next order is delivered as the last one
+  s.giftLinesTakeUnits = true;
   s.lineRules.refreshCost = false;
   s.lineRules.expiredBatches = false;
   s.accountQueryKey = QStringLiteral("现金银行明细");

@@ -139,8 +139,8 @@ Cols AccountKeyColumns() {
           Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)};
 }
 
-Cols ReturnLineColumns(int giftWidth) {
-  return Join({GoodsColumns(), LineWarehouseColumns(), BatchColumns(BatchEntry::Picked, true, true), UnitQtyColumns(true),
+Cols ReturnLineColumns(int giftWidth, BatchEntry batch) {
+  return Join({GoodsColumns(), LineWarehouseColumns(), BatchColumns(batch, true, true), UnitQtyColumns(true),
                PriceTaxColumns(QStringLiteral("税金")), RetailColumns(), GiftColumns(giftWidth), LineTextColumns(),
                SourceKeyColumns()});
 }

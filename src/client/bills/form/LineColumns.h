@@ -54,7 +54,8 @@ Cols AccountColumns(const QString& copyWord, const QString& word, bool codeHidde
 // km_id, s_id, s_orderid of account lines
 Cols AccountKeyColumns();
 // The lines of goods that go back to a supplier (purchase return and
-// manufacturer return request), up to the source keys; their batch is picked.
-Cols ReturnLineColumns(int giftWidth);
+// manufacturer return request), up to the source keys; their batch is
+// picked (or typed).
+Cols ReturnLineColumns(int giftWidth, BatchEntry batch = BatchEntry::Picked);
 
 }  // namespace tovrin::bills

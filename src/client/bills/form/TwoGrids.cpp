@@ -75,13 +75,14 @@ void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& capt
 
 void CheckTwoGrids(TfrmBillAbstract& f, bool posting, const LineCheckRules& outRules, const LineCheckRules& inRules) {
   const auto ask = [&f](const QString& t, const QString& m, const QStringList& b, int d) { return AskChoice(t, m, b, d, &f); };
-  // the header once with the outgoing grid, the incoming warehouse with it, then each grid's lines
+  // the header once with the outgoing grid (the incoming warehouse, then the
+  // outgoing one, after the partner, handler and department), then each grid's lines
   f.SelectGrid(1);
   const HeaderField incoming = f.CheckInput(posting).warehouse;
   f.SelectGrid(0);
   BillCheckInput in = f.CheckInput(posting);
-  if (incoming.key <= 0)
-    throw CheckFailure(QStringLiteral("[") + incoming.label + QStringLiteral("]不能为空，请重新输入"), incoming.name);
+  in.secondWarehouse = in.warehouse;
+  in.warehouse = incoming;
   bills::CheckBill(in, f.Lines(), outRules, ask);
   f.SelectGrid(1);
   in = f.CheckInput(posting);

@@ -40,9 +40,10 @@ void ShowTwoGridTotals(TfrmBillAbstract& form, const TwoGridTotals& t, const std
 void BuildTwoGridDetail(TfrmBillAbstract& form, DataSet& detail, const QStringList& captions,
                         const std::vector<const char*>& fields, const QString& inSide);
 
-// CheckBill of both grids: the incoming grid's warehouse is required, then
-// the header and the outgoing lines by `outRules`, then the incoming lines
-// by `inRules`; the outgoing grid stays selected.
+// CheckBill of both grids: the header (the incoming grid's warehouse, then
+// the outgoing grid's, after the partner, handler and department) and the
+// outgoing lines by `outRules`, then the incoming lines by `inRules`; the
+// outgoing grid stays selected.
 void CheckTwoGrids(TfrmBillAbstract& form, bool posting, const LineCheckRules& outRules, const LineCheckRules& inRules);
 
 }  // namespace tovrin::bills

@@ -17,6 +17,9 @@ const BillFormSpec& TfrmBillJHDD::Spec() const {
     BillFormSpec s = OrderSpec(kPurchaseOrder, QStringLiteral("进货订单"), SupplierHeader(QStringLiteral("收货仓库"), true),
                                QStringLiteral("付款账户"), QStringLiteral("到货数量"));
     s.features.insert(s.features.end(), {Jhdd, Pcxq});
+    // the discount amount and the total after it show for every operator
+    for (HeaderEditor& h : s.header)
+      if (h.role == Role::DiscountAmount || h.role == Role::RemainingLabel) h.shown.costVisible = false;
     // an inquiry's lines; a sales order's goods ordered without its price, marked with its number
     PullSpec inquiry;
     inquiry.tool = tool::Pull;

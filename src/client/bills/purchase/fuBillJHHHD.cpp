@@ -25,8 +25,8 @@ Cols ExchangeColumns(bool out) {
                BatchColumns(out ? BatchEntry::Picked : BatchEntry::Typed, !out, out), UnitQtyColumns(true),
                PriceTaxColumns(QStringLiteral("税金")),
                out ? Cols{}
-                   : Cols{Col(QStringLiteral("[%NUM%P%Cost%]入库单价"), "costPrice", 1, false, 0),
-                          Col(QStringLiteral("[%NUM%SUM%M%Cost%]入库金额"), "costTotal", 1, false, 0)},
+                   : Cols{Col(QStringLiteral("[%NUM%P%]入库单价"), "costPrice", 1, false, 0),
+                          Col(QStringLiteral("[%NUM%SUM%M%]入库金额"), "costTotal", 1, false, 0)},
                RetailColumns(), GiftColumns(60), LineTextColumns(), SourceKeyColumns(), {PartnerCodeColumn()}});
 }
 }  // namespace
@@ -43,6 +43,7 @@ const BillFormSpec& TfrmBillJHHHD::Spec() const {
     s.fallbackTitle = QStringLiteral("进货换货单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
     s.lineRules.refreshCost = false;
+    s.lineRules.everyGoodsTypePriced = true;  // every goods type of either side is priced
     ShownWhen cost;
     cost.costVisible = true;
     cost.hideOnly = true;

@@ -21,11 +21,13 @@ const BillFormSpec& TfrmBillTHSQD::Spec() const {
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
     s.moneySide = MoneySide::Receives;
     s.checkBeforeDraft = false;
+    s.lineRules.pricesOnDraft = true;  // a request's prices are checked for drafts too
     s.lineRules.refreshCost = false;
     s.lineRules.expiredBatches = false;
     s.header = SupplierHeader(QStringLiteral("发货仓库"), true);
     LineSetSpec lines;
-    lines.columns = [] { return ReturnLineColumns(0); };
+    // the batch is typed; the batch picker opens by a double click (goods kept by batch)
+    lines.columns = [] { return ReturnLineColumns(0, BatchEntry::Typed); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.batchOnAdd = true;
     lines.pickBatch = true;

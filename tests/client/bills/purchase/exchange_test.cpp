@@ -237,3 +237,39 @@ TEST_F(Exchange, MoneyBackCostsBalancesAndTheNewDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ExchangeChecks : Exchange {};
+
+// The header in its order: the partner, then 换入仓库 and 换出仓库; the
+// prices of every goods type count on either side.
+TEST_F(ExchangeChecks, HeaderInItsOrderAndEveryGoodsTypePriced) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->Roles().partner->Clear();
+  f->Roles().warehouse->Clear();
+  auto failure = [&f](bool posting) {
+    try {
+      f->CheckBill(posting);
+    } catch (const Error& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(failure(true), "[往来单位]不能为空，请重新输入");
+  f->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+  f->edhcck()->Clear();
+  EXPECT_EQ(failure(true), "[换入仓库]不能为空，请重新输入");
+  f->Roles().warehouse->SetRecord(QString::number(warehouse2), "", "换入");
+  EXPECT_EQ(failure(true), "[换出仓库]不能为空，请重新输入");
+  f->edhcck()->SetRecord(QString::number(warehouse), "", "换出");
+  f->SelectGrid(1);
+  f->Lines().SetCell("sp_sptype", 0, 1);
+  f->Lines().SetCell("Price", 0, 0.0);
+  f->CalcRow("price", 0);
+  EXPECT_EQ(failure(false), "");
+  EXPECT_EQ(failure(true), "第 1 行输入错误:单价必须大于零！");
+}
+
+}  // namespace

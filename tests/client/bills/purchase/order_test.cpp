@@ -5,6 +5,7 @@
 
 #include "client/bills/purchase/fuBillJHDD.h"
 #include "PurchaseFixture.h"
+#include "client/common/core/CoreHelpers.h"
 #include "client/common/core/Rights.h"
 
 using namespace tovrin;
@@ -181,6 +182,52 @@ TEST_F(Order, OffersSavingAsADraft) {
   ASSERT_NE(draft, nullptr);
   EXPECT_TRUE(draft->isVisible());
   EXPECT_TRUE(f->UsableTool("btnBillSaveToDraft"));
+}
+
+}  // namespace
+
+namespace {
+
+struct OrderEntry : PurchaseFixture {
+  std::unique_ptr<TfrmBillJHDD> order() { return open<TfrmBillJHDD>(0, "2003"); }
+};
+
+// The next order keeps the delivery date of the one before; its discount and
+// the total after it show without the cost right.
+TEST_F(OrderEntry, NextOrderKeepsItsDeliveryDateAndEveryoneSeesTheDiscount) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2025] = true;
+  const bool cost = Sys().RightFlag("6003");
+  Sys().RightFlags.insert("6003", false);
+  auto f = order();
+  EXPECT_FALSE(f->Roles().discountAmount->isHidden());
+  EXPECT_FALSE(f->Roles().remainingLabel->isHidden());
+  const QDate delivery = QDate::currentDate().addDays(12);
+  f->edjhrq()->SetDate(delivery);
+  f->NewBill();
+  EXPECT_EQ(f->edjhrq()->Date(), delivery);
+  Sys().RightFlags.insert("6003", cost);
+  Sys().SysOptions.remove(2025);
+}
+
+// A gift line of an order takes another unit and stays free: the unit's
+// price is what it returns to.
+TEST_F(OrderEntry, AGiftLineTakesAnotherUnitAndStaysFree) {
+  ScriptedDialogs dialogs;
+  auto f = order();
+  header(*f);
+  line(*f, 0, 2, 10);
+  f->SetFocusedRow(0);
+  f->ToggleGiftRow();
+  ASSERT_TRUE(f->Lines().IsGift(0));
+  dialogs.answer(1);  // the first unit
+  f->CellButtonClick(0, "unitName");
+  ASSERT_NE(dialogs.last("fzxx"), nullptr);
+  EXPECT_EQ(f->Lines().Number("Price", 0), 0);
+  EXPECT_EQ(f->Lines().Number("taxTotalSum", 0), 0);
+  const double unitPrice = GetGoodsPrice(0, 8, goods, supplier, f->Lines().Id("unitid", 0), f->edBillDate()->DateText());
+  f->ToggleGiftRow();
+  EXPECT_DOUBLE_EQ(f->Lines().Number("Price", 0), unitPrice);
 }
 
 }  // namespace

@@ -265,16 +265,43 @@ TEST_F(Return, GoodsGoingBackPickTheirBatch) {
     const int batch = g->columnIndex("ph");
     ASSERT_GE(batch, 0);
     EXPECT_TRUE(g->column(batch).editable);
-    EXPECT_TRUE(g->column(batch).tags.button);
+    // the request's batch is typed, the others' searched through their button
+    EXPECT_EQ(g->column(batch).tags.button, f->BillType != 72);
     EXPECT_TRUE(f->GridEditing(0, "ph"));
+    f->Lines().SetCell("costmode", 0, "1");  // goods kept by batch
     dialogs.answer(1);
-    f->BatchButtonClick(0);
+    f->SetFocusedRow(0);
+    f->CellButtonClick(0, "ph");  // the double click
     ASSERT_NE(dialogs.last("selectbatch"), nullptr);
     EXPECT_GT(f->Lines().Id("goodspc", 0), 0);
     EXPECT_EQ(f->Lines().Id("IntoStock_id", 0), warehouse);  // the batch is one of the grid's warehouse
     EXPECT_EQ(f->Lines().Number("qty", 0), 1);
     dialogs.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A return request checks its prices for a draft as for posting; a return
+// only when posting.
+TEST_F(Return, RequestChecksItsPricesForDraftsToo) {
+  ScriptedDialogs dialogs;
+  auto request = open<TfrmBillTHSQD>(0, "2035");
+  auto back = ret();
+  for (TfrmBillAbstract* f : std::initializer_list<TfrmBillAbstract*>{request.get(), back.get()}) {
+    header(*f);
+    line(*f, 0, 1, 0);
+  }
+  try {
+    request->CheckBill(false);
+    ADD_FAILURE() << "a request's draft without a price passed";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "第 1 行输入错误:单价必须大于零！");
+  }
+  EXPECT_NO_THROW(back->CheckBill(false));
+  EXPECT_THROW(back->CheckBill(true), Error);
 }
 
 }  // namespace
