@@ -8,10 +8,12 @@
 #include <QFileInfo>
 
 #include "appserver/Auth.h"
+#include "appserver/PrivateFiles.h"
 #include "appserver/ServerCore.h"
 #include "appserver/ServerNames.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
+#include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
@@ -19,6 +21,8 @@
 namespace tovrin::server::backup {
 
 namespace {
+
+const char* const kBackupRight = "5006";  // 账套备份
 
 Reply Fail(const QString& message) {
   Reply r;
@@ -55,9 +59,11 @@ bool OnlineCopy(const QString& from, const QString& to, bool intoLive, QString* 
     QString e;
     dst = OpenDatabase(to, false, &e);
     if (!dst) return done(false, e);
-  } else if (sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr) != SQLITE_OK) {
-    return done(false, LastError(dst));
+  } else {
+    MakePrivateFile(to);
+    if (sqlite3_open_v2(QFile::encodeName(to).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK)
+      return done(false, LastError(dst));
   }
   sqlite3_busy_timeout(dst, 10000);
   sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
@@ -138,12 +144,38 @@ bool Administrator(Session& s, const ParamList& params, Reply* failure) {
   return true;
 }
 
+// Makes room for one more backup of the set: the oldest beyond the
+// server's number are removed (with their rows in the set's list).
+void DropOldestBackups(Session& s, const QString& dir, int keep) {
+  if (keep <= 0) return;
+  QFileInfoList files;
+  for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Time | QDir::Reversed))
+    if (names::IsValidBackupName(f.fileName()) && !f.fileName().startsWith(QLatin1String("restore-safety.")) &&
+        !f.fileName().startsWith(QLatin1String("upload.")))
+      files << f;
+  const bool listed = TableExists(s.db(), QStringLiteral("qelbDbLog"));
+  // oldest first; the new one makes `keep`
+  for (qsizetype i = 0; files.size() - i >= keep; ++i) {
+    RemoveDbFiles(files[i].absoluteFilePath());
+    if (!listed) continue;
+    try {
+      Statement st(s.db(), QStringLiteral("DELETE FROM qelbDbLog WHERE profile = ?1 AND backFileName = ?2"));
+      st.bind(1, s.profile().name).bind(2, files[i].fileName());
+      st.step();
+    } catch (const Error&) {
+    }
+  }
+}
+
 }  // namespace
 
 Reply BackupProfile(Session& s, const Request& r) {
   ProfileInfo p;
   Reply failure;
   if (!SessionProfile(s, r, &p, &failure)) return failure;
+  // a full copy of the set on the server's disk takes the backup right
+  if (!bills::HasRight(s.db(), s.operatorId(), QString::fromLatin1(kBackupRight)))
+    return Fail(QStringLiteral("您没有执行该操作的权限!"));
   ParamList params(r.params);
   const bool download = params.value(QStringLiteral("kind")).trimmed() == QLatin1String("1");
   if (download && !Administrator(s, params, &failure)) return failure;
@@ -154,11 +186,13 @@ Reply BackupProfile(Session& s, const Request& r) {
   if (!names::IsValidBackupName(file))
     return Fail(QStringLiteral("备份文件名[%1]不合法：不能含有路径和特殊字符，并以 .db 结尾").arg(file));
   const QString dir = s.core().backupDir(p);
-  if (!QDir().mkpath(dir)) return Fail(QStringLiteral("无法创建备份文件夹"));
+  if (!MakePrivateDir(s.core().dataDir() + QStringLiteral("backups")) || !MakePrivateDir(dir))
+    return Fail(QStringLiteral("无法创建备份文件夹"));
   if (generated && QFileInfo::exists(dir + file))
     file = names::MakeBackupName(p.name + QLatin1Char('.') + Stamp("yyyyMMdd.hhmmss.zzz"));
   const QString path = dir + file;
   if (QFileInfo::exists(path)) return Fail(QStringLiteral("服务器上已经有备份文件[%1]，请重新命名").arg(file));
+  DropOldestBackups(s, dir, s.core().settings().maxBackupsPerSet);
 
   QString e;
   if (!OnlineCopy(s.core().profilePath(p), path, false, &e)) {
@@ -235,12 +269,14 @@ Reply RestoreProfile(Session& s, const Request& r) {
   if (!Administrator(s, params, &failure)) return failure;
   const bool fromClient = params.value(QStringLiteral("kind")).trimmed() == QLatin1String("1");
   const QString dir = s.core().backupDir(p);
-  if (!QDir().mkpath(dir)) return Fail(QStringLiteral("无法创建备份文件夹"));
+  if (!MakePrivateDir(s.core().dataDir() + QStringLiteral("backups")) || !MakePrivateDir(dir))
+    return Fail(QStringLiteral("无法创建备份文件夹"));
   QString source;
   QString uploaded;
   if (fromClient) {
     if (r.data.empty() || r.data.front().toBytes().isEmpty()) return Fail(QStringLiteral("没有收到要恢复的账套文件"));
     uploaded = dir + QStringLiteral("upload.") + Stamp("yyyyMMdd.hhmmss.zzz") + QStringLiteral(".db");
+    MakePrivateFile(uploaded);
     QFile f(uploaded);
     if (!f.open(QIODevice::WriteOnly) || f.write(r.data.front().toBytes()) < 0) {
       f.close();

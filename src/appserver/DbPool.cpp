@@ -61,6 +61,7 @@ AccountDb::~AccountDb() {
     checkpointer_.join();
   }
   sqlite3_close(checkpointDb_);
+  sqlite3_close(authDb_);
   for (auto& c : readers_) {
     c->statements.reset();
     sqlite3_close(c->db);
@@ -137,22 +138,56 @@ void AccountDb::releaseWriter() {
   checkpointWake_.notify_one();
 }
 
-DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error) {
+DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error,
+                                       const QString& holder, int perHolder) {
   std::unique_lock<std::mutex> lock(readMutex_);
+  auto lend = [&](DbConnection* c) {
+    if (c && !holder.isEmpty()) {
+      ++heldBy_[holder];
+      holderOf_[c] = holder;
+    }
+    return c;
+  };
   for (;;) {
-    if (!idle_.empty()) {
+    const bool mayHold = holder.isEmpty() || perHolder <= 0 || heldBy_[holder] < perHolder;
+    if (mayHold && !idle_.empty()) {
       DbConnection* c = idle_.back();
       idle_.pop_back();
+      return lend(c);
+    }
+    if (mayHold && int(readers_.size()) + opening_ < maxReaders_) {
+      ++opening_;
+      if (!holder.isEmpty()) ++heldBy_[holder];  // counted while it opens
+      lock.unlock();
+      DbConnection* c = openReader(error);
+      lock.lock();
+      if (!holder.isEmpty()) {
+        --heldBy_[holder];
+        lend(c);
+      }
       return c;
     }
-    if (int(readers_.size()) + opening_ < maxReaders_) {
-      ++opening_;
-      lock.unlock();
-      return openReader(error);
-    }
     readFree_.wait_until(lock, Sooner(until, Clock::now() + kWaitSlice));
-    if (idle_.empty() && (Clock::now() >= until || (giveUp && giveUp()))) return nullptr;
+    if (Clock::now() >= until || (giveUp && giveUp())) return nullptr;
   }
+}
+
+bool AccountDb::withAuthConnection(const std::function<void(sqlite3*)>& fn, QString* error) {
+  std::lock_guard<std::mutex> lock(authMutex_);
+  if (!authDb_) {
+    QString e;
+    authDb_ = OpenDatabase(path_, false, &e);
+    if (authDb_ && !Exec(authDb_, QStringLiteral("PRAGMA query_only=1"), &e)) {
+      sqlite3_close(authDb_);
+      authDb_ = nullptr;
+    }
+    if (!authDb_) {
+      if (error) *error = e;
+      return false;
+    }
+  }
+  fn(authDb_);
+  return true;
 }
 
 // Opens one more reading connection; called without readMutex_ after
@@ -201,8 +236,12 @@ DbConnection* AccountDb::tryAcquireReader(int keepFree) {
 
 void AccountDb::releaseReader(DbConnection* c) {
   std::lock_guard<std::mutex> lock(readMutex_);
+  if (auto it = holderOf_.find(c); it != holderOf_.end()) {
+    if (--heldBy_[it->second] <= 0) heldBy_.erase(it->second);
+    holderOf_.erase(it);
+  }
   idle_.push_back(c);
-  readFree_.notify_one();
+  readFree_.notify_all();  // the waiters differ in whose share is left
 }
 
 }  // namespace tovrin::server

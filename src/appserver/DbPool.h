@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -97,8 +98,15 @@ class AccountDb {
   void releaseWriter();
   // A reading connection (opened when all are busy and the limit allows);
   // null on time-out, give-up or when no connection can be opened (*error).
-  DbConnection* acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error);
+  // `holder` (an operator) holds at most `perHolder` of them at once (0:
+  // no bound); more of his wait for one of his own to come back.
+  DbConnection* acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error,
+                              const QString& holder = QString(), int perHolder = 0);
   void releaseReader(DbConnection* c);
+  // Runs fn on a reading connection kept for logins and password checks
+  // (a few short reads), so that readers busy with long queries never keep
+  // an operator from logging in; false with *error when it cannot be opened.
+  bool withAuthConnection(const std::function<void(sqlite3*)>& fn, QString* error);
   // An idle reading connection, or a new one while the limit allows, as
   // long as `keepFree` others stay to be had; null at once otherwise (never
   // waits).
@@ -135,6 +143,11 @@ class AccountDb {
   std::vector<std::unique_ptr<DbConnection>> readers_;
   std::vector<DbConnection*> idle_;
   int opening_ = 0;
+  std::map<QString, int> heldBy_;              // reading connections per holder
+  std::map<DbConnection*, QString> holderOf_;  // whose each lent one is
+
+  std::mutex authMutex_;
+  sqlite3* authDb_ = nullptr;
 
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;

@@ -200,7 +200,9 @@ Reply ExecUpdate(Session& s, const Request& r) {
 Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind, Kind access) {
   ProcHandler h = ProcRegistry::instance().find(key);
   if (!h) return Fail(QStringLiteral("应用服务器上不存在%1[%2]").arg(kind, key));
-  return InTransaction(s, access, [&] {
+  std::vector<ProcContext::AfterTransaction> after;
+  Reply rep = InTransaction(s, access, [&] {
+    after.clear();  // a read run again as a write starts over
     rights::RequireProcRight(s.db(), s.operatorId(), key);
     ProcContext c(s.db(), s, r);
     h(c);
@@ -210,8 +212,20 @@ Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QSt
     rep.text = c.returnedText();
     rep.packet = c.packet();
     if (rep.result < 0 && rep.error.isEmpty()) rep.error = QStringLiteral("%1[%2]执行失败").arg(kind, key);
+    after = c.takeAfterTransaction();
     return rep;
   }, &r);
+  if (!rep.ok()) return rep;
+  for (auto& work : after) {
+    try {
+      work(rep);
+    } catch (const Error& e) {
+      rep.result = -1;
+      rep.error = e.message();
+    }
+    if (!rep.ok()) break;
+  }
+  return rep;
 }
 
 Reply GetProfileList(Session& s) {
@@ -374,51 +388,67 @@ Reply InitDataBase(Session& s, const Request& r) {
   return rep;
 }
 
+// What a login needs of the account set, read on the set's connection for
+// logins (the password is checked after it is given back).
+struct LoginRow {
+  bool found = false;
+  QString hash, expiry, name;
+  int validDays = 0;
+};
+
 Reply Login(Session& s, const Request& r) {
   s.setOperator({}, {});
   if (!s.hasProfile()) return Fail(QStringLiteral("请先选择要登录的账套"));
   ParamList p(r.params);
   QString id = FirstOf(p, {"UserId", "czy_id", "userid", "id"});
   const QString password = p.value(QStringLiteral("Password"));
-  if (id.isEmpty()) id = OperatorIdByName(s.db(), p.escaped(QStringLiteral("UserName")).trimmed());
+  const QString byName = p.escaped(QStringLiteral("UserName")).trimmed();
+  LoginRow row;
   bool numeric = false;
-  const qint64 n = id.toLongLong(&numeric);
-  QString hash, expiry;
-  bool found = false;
-  if (numeric && n > 0) {
-    Statement st(s.db(), QStringLiteral("SELECT password, yxqdate FROM sysuser WHERE id = ?1"));
-    st.bind(1, Value(int64_t(n)));
-    if (st.step()) {
-      found = true;
-      hash = st.text(0);
-      expiry = st.text(1).trimmed();
-    }
-  }
+  qint64 n = 0;
+  QString e;
+  const bool read = s.withAuthConnection(
+      [&](sqlite3* db) {
+        Transaction tr(db, Transaction::Begin::Deferred);
+        if (id.isEmpty()) id = OperatorIdByName(db, byName);
+        n = id.toLongLong(&numeric);
+        if (!numeric || n <= 0) return;
+        Statement st(db, QStringLiteral("SELECT password, yxqdate FROM sysuser WHERE id = ?1"));
+        st.bind(1, Value(int64_t(n)));
+        if (!st.step()) return;
+        row.found = true;
+        row.hash = st.text(0);
+        row.expiry = st.text(1).trimmed();
+        row.name = OperatorName(db, QString::number(n));
+        row.validDays = auth::PasswordValidDays(db);
+      },
+      &e);
+  if (!read) return Fail(e);
   LoginThrottle& throttle = s.core().loginThrottle();
   const QString operatorKey = s.profile().name.toLower() + QLatin1Char('/') + (numeric ? QString::number(n) : id);
   const QString addressKey = s.peerAddress.isEmpty() ? QString() : QStringLiteral("@") + s.peerAddress;
   if (const auto wait = throttle.closedFor(operatorKey, addressKey); wait.count() > 0)
     return Fail(QStringLiteral("密码错误的次数太多，请在 %1 秒后再登录").arg((wait.count() + 999) / 1000));
-  if (!found) {
+  if (!row.found) {
     throttle.failed(operatorKey, addressKey);
     return Fail(QStringLiteral("操作员[%1]不存在，请检查操作员编号").arg(id));
   }
-  if (!auth::VerifyPassword(hash, password)) {
+  if (!auth::VerifyPassword(row.hash, password)) {
     throttle.failed(operatorKey, addressKey);
-    return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(OperatorName(s.db(), QString::number(n))));
+    return Fail(QStringLiteral("操作员[%1]的密码不正确，请重新输入").arg(row.name));
   }
   throttle.succeeded(operatorKey, addressKey);
   // with password expiry in force an expired password lets the operator in
   // only to set a new one
-  const bool mustChange = auth::PasswordValidDays(s.db()) > 0 && auth::PasswordExpired(expiry, QDate::currentDate());
-  if (!mustChange && !expiry.isEmpty()) {
-    const QDate until = QDate::fromString(expiry.left(10), QStringLiteral("yyyy-MM-dd"));
+  const bool mustChange = row.validDays > 0 && auth::PasswordExpired(row.expiry, QDate::currentDate());
+  if (!mustChange && !row.expiry.isEmpty()) {
+    const QDate until = QDate::fromString(row.expiry.left(10), QStringLiteral("yyyy-MM-dd"));
     if (until.isValid() && until < QDate::currentDate())
       return Fail(QStringLiteral("操作员[%1]的有效期已于%2截止，不能登录")
-                      .arg(OperatorName(s.db(), QString::number(n)), until.toString(QStringLiteral("yyyy-MM-dd"))));
+                      .arg(row.name, until.toString(QStringLiteral("yyyy-MM-dd"))));
   }
   const QString userId = QString::number(n);
-  const QString name = OperatorName(s.db(), userId);
+  const QString name = row.name;
   s.setOperator(userId, name);
   s.passwordExpired = mustChange;
   ParamList out;
@@ -466,10 +496,7 @@ Reply Dispatch(Session& s, const Request& r) {
   if (is("DeleteProfile")) return DeleteProfile(s, r);
   if (is("GetProfileUserInfo")) return GetProfileUserInfo(s, r);
   if (is("InitDataBase")) return InitDataBase(s, r);
-  if (is("Login")) {
-    if (!s.hasProfile()) return Fail(QStringLiteral("请先选择要登录的账套"));
-    return InTransaction(s, Kind::Read, [&] { return Login(s, r); });
-  }
+  if (is("Login")) return Login(s, r);
 
   static const char* const kSession[] = {"ExecQuery",     "ExecUpdate",    "ExecProc",          "ExecProcQuery",
                                          "ExecService",   "ExecCommand",   "BackupProfile",     "RestoreProfile",
@@ -510,6 +537,7 @@ Reply Dispatch(Session& s, const Request& r) {
 }  // namespace
 
 Reply Handle(Session& session, const Request& request) {
+  BudgetHold hold(&session.core().budget());  // what the request builds, given back at its end
   try {
     return Dispatch(session, request);
   } catch (const Error& e) {

@@ -31,6 +31,7 @@ namespace tovrin::server {
 
 class Session;
 struct Request;
+struct Reply;
 
 class ProcContext {
  public:
@@ -75,6 +76,15 @@ class ProcContext {
   QString returnedText() const;
   void setEchoInput(bool on) { echoInput_ = on; }
 
+  // Work that must not hold the account set's connection nor its
+  // transaction (a call to another host): the dispatcher runs it after the
+  // transaction has ended (committed when the request wrote) and the
+  // connection is back, in the order given. It may set the reply's result
+  // and error (a failure then undoes nothing); it must not touch db().
+  using AfterTransaction = std::function<void(Reply&)>;
+  void runAfterTransaction(AfterTransaction work) { after_.push_back(std::move(work)); }
+  std::vector<AfterTransaction> takeAfterTransaction() { return std::move(after_); }
+
  private:
   sqlite3* db_;
   Session& session_;
@@ -85,6 +95,7 @@ class ProcContext {
   QByteArray packet_;
   QString error_;
   bool echoInput_ = true;
+  std::vector<AfterTransaction> after_;
 };
 
 using ProcHandler = std::function<void(ProcContext&)>;

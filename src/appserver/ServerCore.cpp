@@ -15,6 +15,7 @@
 #include <QSaveFile>
 
 #include "appserver/Auth.h"
+#include "appserver/PrivateFiles.h"
 #include "appserver/ServerNames.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
@@ -55,6 +56,8 @@ static DemoDataBuilder CurrentDemoBuilder() {
 }
 
 sqlite3* OpenDatabase(const QString& path, bool create, QString* error) {
+  // made (or kept) 0600 before SQLite opens it: its logs take its mode
+  if (create || QFileInfo::exists(path)) MakePrivateFile(path);
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
@@ -64,6 +67,9 @@ sqlite3* OpenDatabase(const QString& path, bool create, QString* error) {
   }
   sqlite3_busy_timeout(db, 10000);
   sqlite3_extended_result_codes(db, 1);
+  // no value (a text a statement builds, a blob) grows past this: a
+  // statement asking for more fails at once instead of taking the memory
+  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
   QString e;
   // synchronous=FULL: a commit the client was told of survives a power cut
   // too (NORMAL in WAL mode may lose the last ones)
@@ -78,11 +84,13 @@ sqlite3* OpenDatabase(const QString& path, bool create, QString* error) {
 
 // ---------------------------------------------------------------- ServerCore
 
-ServerCore::ServerCore(const QString& dataDir, ServerSettings settings) : settings_(std::move(settings)) {
+ServerCore::ServerCore(const QString& dataDir, ServerSettings settings)
+    : settings_(std::move(settings)), budget_(settings_.memoryBudgetBytes) {
   ProcRegistry::instance().checkUnique();  // a procedure registered twice stops the start
   QDir d(dataDir);
-  d.mkpath(QStringLiteral("."));
+  MakePrivateDir(d.absolutePath());
   dataDir_ = QDir::cleanPath(d.absolutePath()) + QLatin1Char('/');
+  if (QFileInfo::exists(dataDir_ + QStringLiteral("backups"))) MakePrivateDir(dataDir_ + QStringLiteral("backups"));
   loadCatalog();
 }
 
@@ -120,6 +128,7 @@ bool ServerCore::saveCatalog(QString* error) const {
     if (error) *error = QStringLiteral("无法保存账套列表: %1").arg(f.errorString());
     return false;
   }
+  RestrictFile(dataDir_ + QStringLiteral("profiles.json"));
   return true;
 }
 
@@ -243,7 +252,7 @@ bool ServerCore::deleteProfile(const QString& name, const Session* except, QStri
     Exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE;"));
     sqlite3_close(db);
   }
-  QDir(dataDir_).mkpath(QStringLiteral("deleted"));
+  MakePrivateDir(dataDir_ + QStringLiteral("deleted"));
   const QString target = dataDir_ + QStringLiteral("deleted/") + p.name + QLatin1Char('.') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd.hhmmss.zzz")) +
                          QStringLiteral(".db");
@@ -318,6 +327,14 @@ bool Session::open(const ProfileInfo& p, QString* error) {
   return true;
 }
 
+bool Session::withAuthConnection(const std::function<void(sqlite3*)>& fn, QString* error) {
+  if (!account_) {
+    if (error) *error = QStringLiteral("请先选择要登录的账套");
+    return false;
+  }
+  return account_->withAuthConnection(fn, error);
+}
+
 void Session::close() {
   operatorId_.clear();
   operatorName_.clear();
@@ -338,7 +355,11 @@ Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), 
   const Clock::time_point until = deadline();
   auto giveUp = [&s] { return s.stopRequested(); };
   QString e;
-  conn_ = access == Access::Write ? account_->acquireWriter(until, giveUp) : account_->acquireReader(until, giveUp, &e);
+  const ServerSettings& set = s.core_.settings();
+  const int perOperator =
+      set.readConnectionsPerOperator > 0 ? set.readConnectionsPerOperator : std::max(1, set.readConnections / 2);
+  conn_ = access == Access::Write ? account_->acquireWriter(until, giveUp)
+                                  : account_->acquireReader(until, giveUp, &e, s.operatorId(), perOperator);
   if (!conn_) {
     if (s.serverStopping && s.serverStopping->load()) throw Error(QStringLiteral("应用服务器正在停止，请稍后重新连接"));
     if (!e.isEmpty()) throw Error(e);

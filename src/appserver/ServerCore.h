@@ -24,6 +24,7 @@
 #include "appserver/AppServer.h"
 #include "appserver/LoginThrottle.h"
 #include "appserver/DbPool.h"
+#include "appserver/MemoryBudget.h"
 
 struct sqlite3;
 
@@ -50,6 +51,18 @@ struct ServerSettings {
   // server sets it; without one configured there these methods are refused.
   // The embedded server leaves it off (the program's user owns its folder).
   bool profilesNeedServerPassword = false;
+  // The longest a text message may take at the gateway (the request then
+  // answers that it did not go out).
+  int smsTimeLimitMs = 20000;
+  // Backups an account set keeps on the server: a new one removes the
+  // oldest beyond this number (0 = no bound).
+  int maxBackupsPerSet = 20;
+  // Bytes in flight in all requests together (frames received, results
+  // being built); 0 = no bound.
+  int64_t memoryBudgetBytes = int64_t(768) << 20;
+  // Reading connections one operator's requests hold at once (the others
+  // wait); 0 = half of readConnections.
+  int readConnectionsPerOperator = 0;
   QString serverPassword;
 };
 
@@ -96,6 +109,9 @@ class ServerCore {
   // The counts of failed logins (per operator and per client address).
   LoginThrottle& loginThrottle() const { return loginThrottle_; }
 
+  // The server-wide budget of bytes in flight.
+  MemoryBudget& budget() const { return budget_; }
+
   // The whole-server lock that account-set changes take.
   std::recursive_mutex& catalogMutex() const { return mutex_; }
 
@@ -111,6 +127,7 @@ class ServerCore {
   ServerSettings settings_;
   mutable std::recursive_mutex mutex_;
   mutable LoginThrottle loginThrottle_;
+  mutable MemoryBudget budget_;
   std::vector<ProfileInfo> catalog_;
   std::vector<std::pair<QString, int>> open_;
   std::map<QString, std::weak_ptr<AccountDb>> accounts_;
@@ -175,6 +192,10 @@ class Session {
     DbConnection* conn_;
     DbConnection* previous_;
   };
+  // Runs fn on the account set's connection for logins and password checks
+  // (see AccountDb::withAuthConnection).
+  bool withAuthConnection(const std::function<void(sqlite3*)>& fn, QString* error);
+
   bool stopRequested() const {
     return (serverStopping && serverStopping->load()) || (abandoned && abandoned());
   }
@@ -194,6 +215,9 @@ class Session {
 
 // Runs one request of a session and gives its reply; never throws.
 Reply Handle(Session& session, const Request& request);
+
+// The longest text or blob any statement may make or store.
+inline constexpr int kMaxValueBytes = 16 << 20;
 
 // Opens an account-set database file with the settings every connection of
 // the server uses (WAL, busy time-out, foreign keys, server functions).

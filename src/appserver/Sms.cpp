@@ -1,13 +1,10 @@
 #include "appserver/Sms.h"
 
 #include <QCryptographicHash>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "appserver/net/HttpPost.h"
 #include "common/Helpers.h"
 
 namespace tovrin::server::sms {
@@ -19,15 +16,18 @@ QString OwnReply(const QString& description) {
 }
 }  // namespace
 
-QByteArray RequestBody(const QString& userName, const QString& password, const QString& mobile, const QString& message) {
-  const QByteArray digest = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex();
+QString PasswordDigest(const QString& password) {
+  return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QByteArray RequestBody(const QString& userName, const QString& passwordDigest, const QString& mobile, const QString& message) {
   QUrlQuery q;
   auto add = [&q](const char* key, const QString& value) {
     q.addQueryItem(QString::fromLatin1(key), QString::fromLatin1(QUrl::toPercentEncoding(value)));
   };
   add("func", QStringLiteral("sendsms"));
   add("username", userName);
-  add("password", QString::fromLatin1(digest));
+  add("password", passwordDigest);
   add("smstype", QStringLiteral("0"));
   add("timerflag", QStringLiteral("0"));
   add("timertype", QStringLiteral("1"));
@@ -36,32 +36,24 @@ QByteArray RequestBody(const QString& userName, const QString& password, const Q
   return q.query(QUrl::FullyEncoded).toLatin1();
 }
 
-bool Send(const QString& gatewayUrl, const QString& userName, const QString& password, const QString& mobile,
-          const QString& message, QString& reply) {
-  const QUrl url(gatewayUrl.trimmed());
-  if (!url.isValid() || url.scheme().isEmpty()) {
+bool Send(const Account& account, const QString& mobile, const QString& message, QString& reply,
+          std::chrono::steady_clock::time_point deadline, const std::function<bool()>& giveUp) {
+  if (account.gateway.trimmed().isEmpty()) {
     reply = OwnReply(QStringLiteral("短信网关地址没有设置"));
     return false;
   }
-  QNetworkAccessManager net;
-  QNetworkRequest req(url);
-  req.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-  req.setTransferTimeout(20000);
-  QNetworkReply* r = net.post(req, RequestBody(userName, password, mobile, message));
-  QEventLoop loop;
-  QObject::connect(r, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  const QByteArray body = r->readAll();
-  const bool transportOk = r->error() == QNetworkReply::NoError;
-  const QString transportError = r->errorString();
-  r->deleteLater();
-  if (!transportOk) {
-    reply = OwnReply(transportError);  // the address and the error, never the request body
+  const net::HttpReply r =
+      net::PostForm(account.gateway, RequestBody(account.userName, account.passwordDigest, mobile, message), deadline, giveUp);
+  if (!r.ok) {
+    reply = OwnReply(r.error);  // the address and the error, never the request body
     return false;
   }
-  reply = QString::fromUtf8(body);
+  if (r.status < 200 || r.status > 299) {
+    reply = OwnReply(QStringLiteral("短信网关返回了错误 HTTP %1").arg(r.status));
+    return false;
+  }
+  reply = QString::fromUtf8(r.body);
   return XmlChildText(reply, QStringLiteral("errorcode")).trimmed() == QLatin1String("0");
 }
-
 
 }  // namespace tovrin::server::sms

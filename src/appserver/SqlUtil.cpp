@@ -1,5 +1,7 @@
 #include "appserver/SqlUtil.h"
 
+#include "appserver/MemoryBudget.h"
+
 #include <charconv>
 
 #include <sqlite3.h>
@@ -15,7 +17,11 @@
 
 namespace tovrin::server {
 
-QString LastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString LastError(sqlite3* db) {
+  if ((sqlite3_errcode(db) & 0xff) == SQLITE_TOOBIG)
+    return QStringLiteral("值的长度超过了服务器允许的 %1 MB").arg(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) >> 20);
+  return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 QString SqlErrorText(sqlite3* db) {
   if ((sqlite3_errcode(db) & 0xff) == SQLITE_AUTH) return QStringLiteral("服务器不允许该操作 (%1)").arg(LastError(db));
@@ -258,10 +264,23 @@ void ResultPieces::read(size_t i, Statement& st) {
     p.names << QString::fromUtf8(sqlite3_column_name(s, c));
     p.declared.push_back(DeclaredType(s, c));
   }
+  // what the rows take is charged to the request's share of the server's
+  // memory, a megabyte at a time
+  int64_t pending = 0;
   while (st.step()) {
-    for (int c = 0; c < n; ++c) p.cols[size_t(c)].take(sqlite3_column_value(s, c));
+    for (int c = 0; c < n; ++c) {
+      sqlite3_value* v = sqlite3_column_value(s, c);
+      const int type = sqlite3_value_type(v);
+      pending += 16 + (type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(v) : 0);
+      p.cols[size_t(c)].take(v);
+    }
     if (++p.rows == 0) throw Error(QStringLiteral("查询结果的行数超出上限"));
+    if (pending >= (1 << 20)) {
+      ChargeRequest(pending);
+      pending = 0;
+    }
   }
+  ChargeRequest(pending);
 }
 
 data::Table ResultPieces::table() {

@@ -32,6 +32,8 @@ void Usage(FILE* out) {
       "  --key FILE      服务器的密钥文件 (默认 数据文件夹/server.key; 没有时自动生成)\n"
       "  --write-time-limit N  一次写入操作的时间上限, 秒 (默认 60; 0 为不限)\n"
       "  --read-time-limit N   一次查询的时间上限, 秒 (默认 600; 0 为不限)\n"
+      "  --sms-time-limit N    发送一条短信等待短信网关的时间上限, 秒 (默认 20)\n"
+      "  --max-backups N  每个账套在服务器上保留的备份数, 新的备份会删除最旧的 (默认 20)\n"
       "  --initial-password-file FILE  新建账套时系统管理员(操作员 1)的初始密码, 取文件的第一行\n"
       "  --server-password-file FILE   服务器密码: 客户端新建或删除账套时要给出, 取文件的第一行\n"
       "                  (没有时用初始密码; 两者都没有时不能通过网络新建或删除账套)\n"
@@ -91,6 +93,23 @@ int main(int argc, char** argv) {
         return 2;
       }
       (a == QLatin1String("--write-time-limit") ? settings.writeTimeLimitMs : settings.readTimeLimitMs) = seconds * 1000;
+    } else if (a == QLatin1String("--max-backups")) {
+      next(&v);
+      bool ok = false;
+      settings.maxBackupsPerSet = v.toInt(&ok);
+      if (!ok || settings.maxBackupsPerSet < 1 || settings.maxBackupsPerSet > 10000) {
+        std::fprintf(stderr, "备份数无效: %s\n", qPrintable(v));
+        return 2;
+      }
+    } else if (a == QLatin1String("--sms-time-limit")) {
+      next(&v);
+      bool ok = false;
+      const int seconds = v.toInt(&ok);
+      if (!ok || seconds < 1 || seconds > 600) {
+        std::fprintf(stderr, "时间上限无效: %s\n", qPrintable(v));
+        return 2;
+      }
+      settings.smsTimeLimitMs = seconds * 1000;
     } else if (a == QLatin1String("--max-connections")) {
       next(&v);
       bool ok = false;

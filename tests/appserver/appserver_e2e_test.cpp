@@ -5,20 +5,33 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
+#include <future>
+
 #include "ServerProgram.h"
 #include "appserver/AppServer.h"
 #include "appserver/net/RemoteServer.h"
 #include "common/ParamList.h"
+#include "support/SmsGateway.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::server::test {
 
 namespace {
+
+// The permission bits of a file or folder (-1 when missing).
+int Mode(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
 
 int RunToEnd(const QStringList& args) {
   QProcess p;
@@ -69,6 +82,78 @@ TEST(AppServerProgram, OptionsServeAndStopOnSigterm) {
   EXPECT_EQ(server.exitCode(), 0);
   EXPECT_FALSE(api.connectionVar().ok());
   EXPECT_FALSE(client.connected());
+}
+
+TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  const QString dir = tovrin::test::freshDir("appserver_sms");
+  const QString data = dir + "/data";
+  QFile pw(dir + "/server.pw");
+  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+  pw.write("服务器密码-1\n");
+  pw.close();
+  const uint16_t port = FreePort();
+  QProcess server;
+  server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data,
+                                 "--server-password-file", pw.fileName(), "--sms-time-limit", "2", "--max-backups", "3"});
+  ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+  net::RemoteServer client;
+  ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
+  AppServerApi api(client);
+  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1").ok());
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
+
+  tovrin::test::SmsGateway answering;
+  tovrin::test::SmsGateway silent(tovrin::test::SmsGateway::Behaviour::Silent);
+  auto account = [&](const QString& gateway) {
+    Reply r = api.execProc("p_sys_Up_SmsAccount", "UserName=acct\r\nGateway=" + gateway + "\r\nPassword=gateway-secret");
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_FALSE(r.text.contains("gateway-secret"));  // never echoed
+  };
+  auto send = [&] { return api.execProc("p_sys_SendSms", "mobile=13900000001\r\nmessage=hi"); };
+  account(answering.url());
+  QElapsedTimer t;
+  t.start();
+  Reply sent = send();
+  EXPECT_TRUE(sent.ok()) << sent.error.toStdString();
+  EXPECT_EQ(answering.posts(), 1);
+  // a gateway that never answers: refused when the deadline passes, and
+  // the server goes on
+  account(silent.url());
+  t.restart();
+  Reply hung = send();
+  EXPECT_FALSE(hung.ok());
+  EXPECT_TRUE(hung.error.contains("没有应答")) << hung.error.toStdString();
+  EXPECT_GE(t.elapsed(), 1500);
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_EQ(silent.posts(), 1);
+  EXPECT_TRUE(api.connectionVar().ok());
+
+  // bounded backups: the oldest go
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(api.backupProfile("acc", QStringLiteral("backFileName=b%1.db").arg(i)).ok());
+  EXPECT_EQ(QDir(data + "/backups/acc").entryList({"*.db"}, QDir::Files).size(), 3);
+  EXPECT_FALSE(QFileInfo::exists(data + "/backups/acc/b0.db"));
+  EXPECT_TRUE(QFileInfo::exists(data + "/backups/acc/b4.db"));
+
+  // the data folder, the sets, their logs and backups are the server's alone
+  EXPECT_EQ(Mode(data), 0700);
+  EXPECT_EQ(Mode(data + "/backups"), 0700);
+  EXPECT_EQ(Mode(data + "/backups/acc"), 0700);
+  for (const QString& f : {QString("acc.db"), QString("acc.db-wal"), QString("acc.db-shm"), QString("profiles.json"),
+                           QString("server.key"), QString("backups/acc/b4.db")})
+    EXPECT_EQ(Mode(data + "/" + f), 0600) << f.toStdString();
+
+  // SIGTERM while a send waits for the silent gateway: the server ends at once
+  auto waiting = std::async(std::launch::async, send);
+  ASSERT_EQ(waiting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  t.restart();
+  server.terminate();
+  ASSERT_TRUE(server.waitForFinished(5000));
+  EXPECT_LT(t.elapsed(), 5000);
+  EXPECT_EQ(server.exitCode(), 0);
+  EXPECT_FALSE(waiting.get().ok());
 }
 
 }  // namespace tovrin::server::test

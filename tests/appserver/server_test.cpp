@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -393,6 +394,63 @@ TEST(ServerSettingsTest, InitialAdministratorPasswordFromTheSetting) {
   // removing the set takes that password
   EXPECT_FALSE(api.deleteProfile("acc").ok());
   EXPECT_TRUE(api.deleteProfile("acc", "Password=起始密码").ok());
+}
+
+// Eight long reads of one operator take at most half the reading
+// connections: another operator logs in and reads at once; a value of 900
+// MB is refused by the length cap before it takes the memory.
+TEST(ServerLimitsTest, LongReadsOfOneOperatorLeaveRoomForOthers) {
+  ServerSettings settings = CheapSettings();
+  settings.readTimeLimitMs = 4000;
+  auto core = std::make_shared<ServerCore>(tovrin::test::freshDir("appserver_reads"), settings);
+  InProcessServer admin(core);
+  AppServerApi a(admin);
+  ASSERT_TRUE(a.createProfile("profileName=acc").ok());
+  ASSERT_TRUE(a.initDataBase("acc").ok());
+  ASSERT_TRUE(a.login("UserId=1\r\nPassword=").ok());
+  ASSERT_TRUE(a.execProc("test.adduser", "id=2\r\npw=clerk").ok());
+  ASSERT_TRUE(a.execProc("test.adduser", "id=3\r\npw=other").ok());
+  std::vector<std::unique_ptr<InProcessServer>> clerks;
+  for (int i = 0; i < 8; ++i) {
+    clerks.push_back(std::make_unique<InProcessServer>(core));
+    AppServerApi c(*clerks.back());
+    ASSERT_TRUE(c.initDataBase("acc").ok());
+    ASSERT_TRUE(c.login("UserId=2\r\nPassword=clerk").ok());
+  }
+  std::vector<std::thread> reads;
+  std::atomic<int> stopped{0};
+  for (auto& c : clerks)
+    reads.emplace_back([&stopped, s = c.get()] {
+      Reply r = AppServerApi(*s).execQuery("SELECT count(*) AS c FROM sysMenu a, sysMenu b, sysMenu c, sysMenu d");
+      if (!r.ok() && (r.error.contains("时间限制") || r.error.contains("服务器忙"))) ++stopped;
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  InProcessServer other(core);
+  AppServerApi o(other);
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(o.initDataBase("acc").ok());
+  Reply r = o.login("UserId=3\r\nPassword=other");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_LT(t.elapsed(), 1000);
+  r = o.execQuery("SELECT 1 AS x");
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_LT(t.elapsed(), 1000);
+  t.restart();
+  for (const char* sql : {"SELECT \"printf\"('%.*c', 900000000, 'x') AS v", "SELECT \"printf\"('%900000000d', 1) AS v",
+                          "SELECT length(replace(\"printf\"('%.*c', 10000000, 'x'), 'x', 'yy')) AS n"}) {
+    r = o.execQuery(sql);
+    EXPECT_FALSE(r.ok()) << sql;
+    EXPECT_TRUE(r.error.contains("16 MB")) << sql << ": " << r.error.toStdString();
+  }
+  EXPECT_LT(t.elapsed(), 1000);
+  for (auto& th : reads) th.join();
+  EXPECT_EQ(stopped.load(), 8);  // stopped at the limit, or waited for one of his own that long
+  r = o.execQuery("SELECT \"printf\"('%05d-%s', 42, 'x') AS v");  // within the cap: SQLite's own printf
+  ASSERT_TRUE(r.ok()) << "in cap: " << r.error.toStdString();
+  DataSet ds;
+  ds.loadFromPacket(r.packet);
+  EXPECT_EQ(ds.field(0).asString(), "00042-x");
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, ServerTest, ::testing::Values(Mode::InProcess, Mode::Tcp),

@@ -208,8 +208,8 @@ TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
 }
 
 // The whole set leaves the server and is replaced only by the administrator
-// with his password; a server-side backup (the automatic one on exit) is
-// anyone's.
+// with his password; a server-side backup (the automatic one on exit) takes
+// the backup right.
 TEST_P(SqlGuardTest, BackupDownloadAndRestoreTakeTheAdministrator) {
   auto backup = [](IAppServer& s, const QString& params) {
     return s.call({"BackupProfile", "acc", {}, params, {}});
@@ -219,6 +219,10 @@ TEST_P(SqlGuardTest, BackupDownloadAndRestoreTakeTheAdministrator) {
   };
   const QString right = QStringLiteral("Password=%1").arg(kAdminPassword);
   Reply r = backup(*clerk_, QStringLiteral("backFileName=exit.db\r\nkind=0"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.error, QStringLiteral("您没有执行该操作的权限!"));
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 3, '5006', 1)"));
+  r = backup(*clerk_, QStringLiteral("backFileName=exit.db\r\nkind=0"));
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
   struct Case {
     IAppServer* who;

@@ -406,15 +406,16 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
     waiting.push_back(std::make_unique<RawClient>(tcp.port(), from));
     waiting.back()->hello();
   }
-  // a fourth one from the same address is turned away at once
+  // a fourth one from the same address pushes that address's oldest out
+  // (another user behind the same NAT is not shut out)
   RawClient fourth(tcp.port(), "127.0.0.2");
-  fourth.sendHello();
-  EXPECT_TRUE(fourth.refused().contains("过多"));
+  fourth.hello();
+  net::Frame f;
+  EXPECT_EQ(waiting[0]->read(&f), net::IoStatus::Closed);
   // a sixth in all pushes the one that waited longest out
   RawClient sixth(tcp.port(), "127.0.0.5");
   sixth.hello();
-  net::Frame f;
-  EXPECT_EQ(waiting.front()->read(&f), net::IoStatus::Closed);
+  EXPECT_EQ(waiting[1]->read(&f), net::IoStatus::Closed);
   // a client that logs in is served meanwhile, and no longer counts as waiting
   net::RemoteServer good;
   ASSERT_TRUE(good.connect("127.0.0.1", tcp.port())) << good.lastError().toStdString();

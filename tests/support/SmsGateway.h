@@ -1,50 +1,128 @@
 #pragma once
-// A small SMS gateway on 127.0.0.1 for the tests: it keeps the body of every
-// form post it is sent.
+// A small SMS gateway on 127.0.0.1 for the tests, on a thread of its own (the
+// server sends with blocking calls, also from the thread that runs the
+// test): it keeps the body of every form post it is sent and answers with
+// errorcode 0, or 1 "号码无效" for 13900000002; a silent one reads the posts
+// and never answers.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QByteArray>
 #include <QList>
-#include <QObject>
 #include <QString>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrlQuery>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tovrin::test {
 
-// Answers every form post with errorcode 0, or 1 "号码无效" for 13900000002.
 class SmsGateway {
  public:
-  SmsGateway() {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      QTcpSocket* s = server_.nextPendingConnection();
-      QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-        buffer_ += s->readAll();
-        const int head = buffer_.indexOf("\r\n\r\n");
-        if (head < 0) return;
-        int length = 0;
-        for (const QByteArray& line : buffer_.left(head).toLower().split('\n'))
-          if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
-        if (buffer_.size() < head + 4 + length) return;
-        const QByteArray body = buffer_.mid(head + 4, length);
-        buffer_.clear();
-        bodies << body;
-        const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
-        const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
-                                             "</errordescription></result>").toUtf8()
-                                   : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                 QByteArray::number(xml.size()) + "\r\n\r\n" + xml);
-        s->disconnectFromHost();
-      });
-    });
+  enum class Behaviour { Answer, Silent };
+
+  explicit SmsGateway(Behaviour b = Behaviour::Answer) : behaviour_(b) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 16);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
   }
-  QString url() const { return QString("http://127.0.0.1:%1/sms").arg(server_.serverPort()); }
-  QList<QByteArray> bodies;
+  ~SmsGateway() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  SmsGateway(const SmsGateway&) = delete;
+  SmsGateway& operator=(const SmsGateway&) = delete;
+
+  QString url() const { return QString("http://127.0.0.1:%1/sms").arg(port_); }
+  QList<QByteArray> bodies() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return bodies_;
+  }
+  void clearBodies() {
+    std::lock_guard<std::mutex> lock(m_);
+    bodies_.clear();
+  }
+  // Posts seen (also by a silent gateway once their body is complete).
+  int posts() const { return int(bodies().size()); }
 
  private:
-  QTcpServer server_;
-  QByteArray buffer_;
+  struct Peer {
+    int fd;
+    QByteArray buffer;
+    bool answered = false;
+  };
+
+  void run() {
+    std::vector<Peer> peers;
+    while (!stop_) {
+      std::vector<pollfd> fds{{fd_, POLLIN, 0}};
+      for (const Peer& p : peers) fds.push_back({p.fd, POLLIN, 0});
+      if (::poll(fds.data(), fds.size(), 50) <= 0) continue;
+      if (fds[0].revents & POLLIN) {
+        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) peers.push_back({c, {}});
+      }
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+        Peer& p = peers[i - 1];
+        char buf[4096];
+        const ssize_t n = ::recv(p.fd, buf, sizeof buf, 0);
+        if (n <= 0) {
+          ::close(p.fd);
+          p.fd = -1;
+          continue;
+        }
+        p.buffer.append(buf, int(n));
+        take(p);
+      }
+      std::erase_if(peers, [](const Peer& p) { return p.fd < 0; });
+    }
+    for (const Peer& p : peers) ::close(p.fd);
+  }
+
+  void take(Peer& p) {
+    const qsizetype head = p.buffer.indexOf("\r\n\r\n");
+    if (head < 0 || p.answered) return;
+    int length = 0;
+    for (const QByteArray& line : p.buffer.left(head).toLower().split('\n'))
+      if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
+    if (p.buffer.size() < head + 4 + length) return;
+    const QByteArray body = p.buffer.mid(head + 4, length);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      bodies_ << body;
+    }
+    p.answered = true;
+    if (behaviour_ == Behaviour::Silent) return;
+    const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
+    const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
+                                         "</errordescription></result>").toUtf8()
+                               : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
+    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+                             QByteArray::number(xml.size()) + "\r\n\r\n" + xml;
+    ::send(p.fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+    ::shutdown(p.fd, SHUT_WR);
+  }
+
+  Behaviour behaviour_;
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex m_;
+  QList<QByteArray> bodies_;
+  std::thread thread_;
 };
 
 // The message text of a kept form post.

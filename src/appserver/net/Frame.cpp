@@ -250,7 +250,8 @@ IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
   return IoStatus::Ok;
 }
 
-IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame) {
+IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
+                   const std::function<bool(uint32_t)>& reserve) {
   char header[kHeaderSize];
   // the first byte may take as long as the peer idles
   for (;;) {
@@ -273,6 +274,7 @@ IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint3
   if (s != IoStatus::Ok) return s;
   const uint8_t type = uint8_t(header[4]);
   if (type < uint8_t(FrameType::Hello) || type > uint8_t(FrameType::Error)) return IoStatus::Garbled;
+  if (reserve && !reserve(length)) return IoStatus::NoMemory;
   frame->type = FrameType(type);
   std::memcpy(&frame->id, header + 5, 4);
   // grown as the bytes arrive, so a length alone allocates little
@@ -297,6 +299,7 @@ QString IoStatusText(IoStatus s) {
     case IoStatus::Error: return QStringLiteral("网络通讯出错");
     case IoStatus::TooLarge: return QStringLiteral("报文长度超过上限");
     case IoStatus::Garbled: return QStringLiteral("报文格式错误");
+    case IoStatus::NoMemory: return QStringLiteral("应用服务器正在接收的数据量已达上限");
   }
   return {};
 }

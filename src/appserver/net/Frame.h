@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 #include "appserver/AppServer.h"
 
@@ -60,13 +61,16 @@ QByteArray EncodeReply(const Reply& r);
 bool DecodeReply(const QByteArray& payload, Reply* r, QString* error);
 
 // ---- blocking socket I/O with time-outs (POSIX file descriptors)
-enum class IoStatus { Ok, Closed, Timeout, Error, TooLarge, Garbled };
+enum class IoStatus { Ok, Closed, Timeout, Error, TooLarge, Garbled, NoMemory };
 
 // Writes all bytes within timeoutMs.
 IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs);
 // Reads one frame: waits up to idleTimeoutMs for its first byte (-1: no
 // limit), then up to timeoutMs for the rest.
-IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame);
+// `reserve`, when given, is asked for the frame's length before its bytes
+// are read; false ends the read with NoMemory.
+IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
+                   const std::function<bool(uint32_t)>& reserve = {});
 // The Chinese text of a failed status.
 QString IoStatusText(IoStatus s);
 

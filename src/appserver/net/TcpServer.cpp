@@ -61,6 +61,13 @@ QString PeerAddress(const sockaddr_storage& ss) {
   return QString::fromLatin1(text);
 }
 
+// The requests that upload: a set restored from the client's file, the
+// upgrade script's batches.
+bool IsUpload(const Request& q) {
+  return q.method.compare(QLatin1String("RestoreProfile"), Qt::CaseInsensitive) == 0 ||
+         q.method.compare(QLatin1String("ExecUpdate"), Qt::CaseInsensitive) == 0;
+}
+
 int MsLeft(steady_clock::time_point t) {
   const auto ms = std::chrono::duration_cast<milliseconds>(t - steady_clock::now()).count();
   return ms < 0 ? 0 : int(ms);
@@ -189,27 +196,35 @@ void TcpServer::admit(int fd, const QString& address) {
   std::unique_lock<std::mutex> lock(mutex_);
   int live = 0, pending = 0, pendingHere = 0;
   Connection* oldest = nullptr;
+  Connection* oldestHere = nullptr;
   for (auto& c : connections_) {
     if (c->done || c->pushedOut) continue;
     ++live;
     if (c->loggedIn) continue;
     ++pending;
-    if (c->address == address) ++pendingHere;
     if (c->fd >= 0 && (!oldest || c->since < oldest->since)) oldest = c.get();
+    if (c->address != address) continue;
+    ++pendingHere;
+    if (c->fd >= 0 && (!oldestHere || c->since < oldestHere->since)) oldestHere = c.get();
   }
-  if (pendingHere >= options_.maxPendingPerAddress) {
-    lock.unlock();
-    return RefuseNow(fd, QStringLiteral("来自地址 %1 的未登录连接过多，请稍后再试").arg(address));
+  auto pushOut = [](Connection* c) {
+    ::shutdown(c->fd, SHUT_RDWR);
+    c->pushedOut = true;
+  };
+  // one address at its cap (a shared host, a NAT): its own oldest waiting
+  // connection makes room, so one user idling cannot shut the others out
+  if (pendingHere >= options_.maxPendingPerAddress && oldestHere) {
+    pushOut(oldestHere);
+    --pending;
+    --live;
+    if (oldest == oldestHere) oldest = nullptr;
   }
   if (live >= options_.maxConnections + options_.maxPending) {
     lock.unlock();
     return RefuseNow(fd, QStringLiteral("应用服务器的连接数已满，请稍后再试"));
   }
   // the waiting list is full: the one that waited longest makes room
-  if (pending >= options_.maxPending && oldest) {
-    ::shutdown(oldest->fd, SHUT_RDWR);
-    oldest->pushedOut = true;
-  }
+  if (pending >= options_.maxPending && oldest) pushOut(oldest);
   auto c = std::make_unique<Connection>();
   c->fd = fd;
   c->address = address;
@@ -296,7 +311,16 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
       readMs = std::min(readMs, left);
       maxFrame = options_.maxFrameBeforeLogin;
     }
-    s = ReadFrame(fd, &f, idleMs, readMs, maxFrame);
+    // the frame's bytes are held within the server's budget until its
+    // reply is out; the uploads of the administrator may be large
+    BudgetHold frameHold(&core_->budget());
+    const bool uploader = in && session.operatorId() == QLatin1String("1");
+    if (in && !uploader) maxFrame = std::min(maxFrame, options_.maxFrameAfterLogin);
+    uint32_t length = 0;
+    s = ReadFrame(fd, &f, idleMs, readMs, maxFrame, [&](uint32_t n) {
+      length = n;
+      return frameHold.take(int64_t(n) * 2);  // the sealed bytes and the opened ones
+    });
     if (s == IoStatus::Closed || s == IoStatus::Error || stopping_) break;
     if (s == IoStatus::Timeout) {
       Refuse(fd, channel,
@@ -308,9 +332,13 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     }
     if (s != IoStatus::Ok) {
       Refuse(fd, channel,
-             QStringLiteral("收到无效的报文（%1%2），连接已关闭")
-                 .arg(IoStatusText(s))
-                 .arg(s == IoStatus::TooLarge && !in ? QStringLiteral("，登录前只接受小报文") : QString()),
+             s == IoStatus::NoMemory
+                 ? QStringLiteral("%1，请稍后再试，连接已关闭").arg(IoStatusText(s))
+                 : QStringLiteral("收到无效的报文（%1%2），连接已关闭")
+                       .arg(IoStatusText(s))
+                       .arg(s == IoStatus::TooLarge && !in  ? QStringLiteral("，登录前只接受小报文")
+                            : s == IoStatus::TooLarge ? QStringLiteral("，只有恢复账套和数据库升级可以发送大报文")
+                                                      : QString()),
              1000);
       break;
     }
@@ -326,6 +354,12 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     QString e;
     if (!DecodeRequest(f.payload, &q, &e) || !CheckRequestPackets(q, kMaxRequestPacket, &e)) {
       Refuse(fd, channel, e + QStringLiteral("，连接已关闭"), 1000);
+      break;
+    }
+    if (length > options_.maxFrameAfterLogin && !IsUpload(q)) {
+      Refuse(fd, channel, QStringLiteral("收到无效的报文（%1，只有恢复账套和数据库升级可以发送大报文），连接已关闭")
+                              .arg(IoStatusText(IoStatus::TooLarge)),
+             1000);
       break;
     }
     f.payload.clear();

@@ -7,7 +7,11 @@
 // Before its login a connection is held short: small frames only, a
 // deadline for the login, a cap of such connections per address and in all
 // (a new one pushes the oldest waiting one out), so idle or hostile
-// connections cannot lock the clients out nor take much memory.
+// connections cannot lock the clients out nor take much memory; at the cap
+// of one address the oldest waiting connection of that address makes room.
+// After the login frames stay a few MiB, except the uploads of the
+// administrator (restores, upgrades); every frame is held within the
+// server's budget of bytes in flight.
 #include <QString>
 #include <atomic>
 #include <chrono>
@@ -29,7 +33,8 @@ struct TcpServerOptions {
   int maxConnections = 256;               // logged-in clients
   int maxPending = 128;                   // connections not logged in yet
   int maxPendingPerAddress = 16;
-  uint32_t maxFrame = kDefaultMaxFrame;   // after the login
+  uint32_t maxFrame = kDefaultMaxFrame;   // after the login, for the uploads (restores, upgrades)
+  uint32_t maxFrameAfterLogin = 8u * 1024u * 1024u;  // after the login, every other request
   uint32_t maxFrameBeforeLogin = 64u * 1024u;
   int loginTimeoutMs = 60000;             // from the connect (or a failed re-login) to a login
   int handshakeTimeoutMs = 10000;

@@ -3,7 +3,9 @@
 // right 401103, or the sales document's 2009 for its messages) and
 // p_sys_SendBillSms (a posted document's own message by its type's rule in
 // sysdjb, for a holder of the type's right or of 401103).
+#include "appserver/AppServer.h"
 #include "appserver/ProcRegistry.h"
+#include "appserver/ServerCore.h"
 #include "appserver/Sms.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -18,35 +20,48 @@ namespace {
 
 
 
-// UserName, Gateway and (only when it changes) Password, all escaped.
+// UserName, Gateway and (only when it changes) Password, all escaped. The
+// password is kept as the gateway takes it (its digest) and never echoed.
 void UpSmsAccount(ProcContext& c) {
+  c.setEchoInput(false);
   if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("401101"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
   SetSysDataValue(c.db(), sms::kUserRow, c.input().escaped(QStringLiteral("UserName")).trimmed());
   SetSysDataValue(c.db(), sms::kGatewayRow, c.input().escaped(QStringLiteral("Gateway")).trimmed());
   if (c.input().contains(QStringLiteral("Password"))) {
     Statement st(c.db(), QStringLiteral("INSERT INTO sysSecret(name, value) VALUES(?1, ?2) "
                                         "ON CONFLICT(name) DO UPDATE SET value = excluded.value"));
-    st.bind(1, sms::kPasswordSecret).bind(2, c.input().escaped(QStringLiteral("Password")));
+    st.bind(1, sms::kPasswordSecret).bind(2, sms::PasswordDigest(c.input().escaped(QStringLiteral("Password"))));
     st.step();
   }
 }
 
 const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
 
-// Sends one message through the account set's gateway; a refusal is raised
-// with the gateway's errordescription.
-void Deliver(sqlite3* db, const QString& mobile, const QString& message) {
-  QString password;
+// Sends one message through the account set's gateway once the request's
+// transaction is over (no connection is held while the gateway takes its
+// time); a refusal or a time-out becomes the reply's error.
+void Deliver(ProcContext& c, const QString& mobile, const QString& message, int resultWhenSent) {
+  sms::Account account;
+  account.gateway = SysDataValue(c.db(), sms::kGatewayRow);
+  account.userName = SysDataValue(c.db(), sms::kUserRow);
   {
-    Statement st(db, QStringLiteral("SELECT value FROM sysSecret WHERE name = ?1"));
+    Statement st(c.db(), QStringLiteral("SELECT value FROM sysSecret WHERE name = ?1"));
     st.bind(1, sms::kPasswordSecret);
-    if (st.step()) password = st.text(0);
+    if (st.step()) account.passwordDigest = st.text(0);
   }
-  QString reply;
-  if (!sms::Send(SysDataValue(db, sms::kGatewayRow), SysDataValue(db, sms::kUserRow), password, mobile, message, reply)) {
-    const QString why = XmlChildText(reply, QStringLiteral("errordescription")).trimmed();
-    throw Error(why.isEmpty() ? QStringLiteral("短信网关拒绝了这条短信") : why);
-  }
+  const int limitMs = c.session().core().settings().smsTimeLimitMs;
+  Session* session = &c.session();
+  c.runAfterTransaction([account, mobile, message, limitMs, session, resultWhenSent](Reply& rep) {
+    QString reply;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    if (!sms::Send(account, mobile, message, reply, deadline, [session] { return session->stopRequested(); })) {
+      const QString why = XmlChildText(reply, QStringLiteral("errordescription")).trimmed();
+      rep.result = -1;
+      rep.error = why.isEmpty() ? QStringLiteral("短信网关拒绝了这条短信") : why;
+      return;
+    }
+    rep.result = resultWhenSent;
+  });
 }
 
 // mobile, message (escaped).
@@ -56,7 +71,7 @@ void SendSms(ProcContext& c) {
     throw Error(kNoRight);
   const QString mobile = c.input().escaped(QStringLiteral("mobile")).trimmed();
   if (mobile.isEmpty()) throw Error(QStringLiteral("请添加短信接收手机号"));
-  Deliver(db, mobile, c.input().escaped(QStringLiteral("message")));
+  Deliver(c, mobile, c.input().escaped(QStringLiteral("message")), 0);
 }
 
 // The placeholders of a document's message and the stored figures they
@@ -124,8 +139,7 @@ void SendBillSms(ProcContext& c) {
   };
   QString text = rule;
   for (const auto& [placeholder, value] : values) text.replace(placeholder, value);
-  Deliver(db, mobile, text);
-  c.setResult(1);
+  Deliver(c, mobile, text, 1);
 }
 
 }  // namespace

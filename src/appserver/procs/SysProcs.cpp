@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "appserver/ProcRegistry.h"
+#include "appserver/Sms.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
@@ -116,6 +117,9 @@ void UpDataRow(ProcContext& c) {
   const QString right = name == QStringLiteral("密码有效期天数") ? QStringLiteral("500402") : QStringLiteral("500401");
   if (name != QStringLiteral("自动备份日期") && !bills::HasRight(c.db(), c.operatorId(), right))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  // the gateway account is the SMS account procedure's alone
+  if (name == sms::kUserRow || name == sms::kGatewayRow || name == sms::kPasswordSecret)
+    throw Error(QStringLiteral("短信账号只能在“短信账号设置”中修改"));
   Statement up(c.db(), QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
   up.bind(1, name).bind(2, value);
   up.step();

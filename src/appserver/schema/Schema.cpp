@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <functional>
 #include <vector>
@@ -438,6 +439,22 @@ const std::vector<Step>& steps() {
                     addColumnsSql({"djindex", "ywdc_Caption:T"}) + createTableSql({"sysImportBill", "id:K czy_id:T header:T"}) +
                         createTableSql({"sysImportBillLine", "rid:K billid:I line:T"}),
                     e);
+      },
+      // 20 -> 21: the SMS gateway's password kept only as the gateway takes
+      // it (its MD5 digest), no longer in clear
+      [](sqlite3* db, QString* e) {
+        sqlite3_stmt* st = nullptr;
+        QString clear;
+        bool found = false;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM sysSecret WHERE name = '短信用户密码'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
+          found = true;
+          clear = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        if (!found) return true;
+        const QByteArray digest = QCryptographicHash::hash(clear.toUtf8(), QCryptographicHash::Md5).toHex();
+        return exec(db, QStringLiteral("UPDATE sysSecret SET value = '%1' WHERE name = '短信用户密码';").arg(QString::fromLatin1(digest)), e);
       },
   };
   return s;

@@ -20,6 +20,9 @@ bool Migrate(sqlite3* db, QString* error);
 bool MigrateTo(sqlite3* db, int version, QString* error);
 // Registers the server functions and collations on a connection.
 void RegisterServerFunctions(sqlite3* db);
+// printf() and format() with their widths held within the length cap
+// (part of RegisterServerFunctions).
+void RegisterBoundedPrintf(sqlite3* db);
 
 // The class paths of a tree table worked out again from par_id: par_jl is
 // "0," followed by the ids from the top class down to the row itself, each

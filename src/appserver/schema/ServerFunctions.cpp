@@ -756,6 +756,7 @@ const FnDef kFunctions[] = {
 
 void RegisterServerFunctions(sqlite3* db) {
   RegisterExactSums(db);
+  RegisterBoundedPrintf(db);
   for (const FnDef& f : kFunctions) {
     auto* state = new Queries(db);
     sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.pure ? SQLITE_DETERMINISTIC : 0), state, f.fn,

@@ -81,11 +81,11 @@ TEST_F(Sms, TheServerKeepsThePasswordAndSendsUntilARefusal) {
   EXPECT_EQ(send.SendAll(), 1);
   EXPECT_EQ(send.edsjhm()->toPlainText(), "13900000001,张三,发送成功\n13900000002,李四,发送失败：号码无效\n13900000003");
   EXPECT_TRUE(dialogs.asked().empty());  // a refusal stops without a summary
-  ASSERT_EQ(gateway.bodies.size(), 2);
+  ASSERT_EQ(gateway.bodies().size(), 2);
   const QByteArray digest = QCryptographicHash::hash("p@ss word", QCryptographicHash::Md5).toHex();
-  EXPECT_TRUE(gateway.bodies[0].contains("username=acct"));
-  EXPECT_TRUE(gateway.bodies[0].contains("password=" + digest));
-  EXPECT_FALSE(gateway.bodies[0].contains("p%40ss"));
+  EXPECT_TRUE(gateway.bodies()[0].contains("username=acct"));
+  EXPECT_TRUE(gateway.bodies()[0].contains("password=" + digest));
+  EXPECT_FALSE(gateway.bodies()[0].contains("p%40ss"));
   // all accepted: the count
   send.edsjhm()->setPlainText("13900000001\n13900000003,王五");
   EXPECT_EQ(send.SendAll(), 2);

@@ -65,17 +65,17 @@ TEST_F(SalesSms, APostedSaleSendsItsRuleFilledIn) {
   const double before = number(QString("SELECT ystotal FROM baseWLDW WHERE id = %1").arg(customer));
   const qint64 id = sale();
   ASSERT_GT(id, 0);
-  ASSERT_EQ(gateway.bodies.size(), 1);
+  ASSERT_EQ(gateway.bodies().size(), 1);
   const QString expected = text(QString("SELECT fullname FROM baseWLDW WHERE id = %1").arg(customer)) + "您好：" +
                            QDate::currentDate().toString("yyyy-MM-dd") + "的单据" + code(id) + "金额40元，上次应收" +
                            FloatToStr(before) + "，本次应收40，累计应收" + FloatToStr(before + 40) + "。";
-  EXPECT_EQ(SmsMessageOf(gateway.bodies.front()), expected);
-  EXPECT_EQ(QUrlQuery(QString::fromLatin1(gateway.bodies.front())).queryItemValue("mobiles"), "13900000001");
+  EXPECT_EQ(SmsMessageOf(gateway.bodies().front()), expected);
+  EXPECT_EQ(QUrlQuery(QString::fromLatin1(gateway.bodies().front())).queryItemValue("mobiles"), "13900000001");
   EXPECT_EQ(dialogs.last()->text, "短信发送成功");
   // again from the popup of the posted sale: the same text
   ASSERT_TRUE(sendFromPopup(id));
-  ASSERT_EQ(gateway.bodies.size(), 2);
-  EXPECT_EQ(SmsMessageOf(gateway.bodies.back()), expected);
+  ASSERT_EQ(gateway.bodies().size(), 2);
+  EXPECT_EQ(SmsMessageOf(gateway.bodies().back()), expected);
 }
 
 TEST_F(SalesSms, TheRuleDecidesWhenAMessageGoes) {
@@ -95,16 +95,16 @@ TEST_F(SalesSms, TheRuleDecidesWhenAMessageGoes) {
     SCOPED_TRACE(c.kind);
     SCOPED_TRACE(c.mobile);
     rule(c.kind, c.mobile);
-    gateway.bodies.clear();
+    gateway.clearBodies();
     dialogs.clear();
     const qint64 id = sale();
     ASSERT_GT(id, 0);
     EXPECT_EQ(number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(id)), 2);
-    EXPECT_EQ(gateway.bodies.size(), c.afterPost);
-    gateway.bodies.clear();
+    EXPECT_EQ(gateway.bodies().size(), c.afterPost);
+    gateway.clearBodies();
     dialogs.clear();
     EXPECT_EQ(sendFromPopup(id), c.fromPopup >= 0);
-    EXPECT_EQ(gateway.bodies.size(), std::max(c.fromPopup, 0));
+    EXPECT_EQ(gateway.bodies().size(), std::max(c.fromPopup, 0));
     if (*c.told) {
       ASSERT_NE(dialogs.last(), nullptr);
       EXPECT_EQ(dialogs.last()->text, QString::fromUtf8(c.told));

@@ -1,0 +1,50 @@
+#pragma once
+// The server-wide budget of bytes in flight: the frames being received and
+// the results being built by every request together stay below one figure,
+// so a few greedy clients cannot take the memory the others need. A
+// request that finds the budget spent is refused with a clear text and
+// keeps nothing.
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+namespace tovrin::server {
+
+class MemoryBudget {
+ public:
+  explicit MemoryBudget(int64_t limit) : limit_(limit) {}
+  // False (nothing taken) when the bytes would pass the limit.
+  bool take(int64_t bytes);
+  void give(int64_t bytes) { used_.fetch_sub(bytes); }
+  int64_t used() const { return used_.load(); }
+  int64_t limit() const { return limit_; }
+
+ private:
+  std::atomic<int64_t> used_{0};
+  int64_t limit_;
+};
+
+// The bytes one request holds of the budget, given back when it ends. While
+// it lives it is the thread's current hold (ChargeRequest).
+class BudgetHold {
+ public:
+  explicit BudgetHold(MemoryBudget* budget);
+  ~BudgetHold();
+  BudgetHold(const BudgetHold&) = delete;
+  BudgetHold& operator=(const BudgetHold&) = delete;
+  bool take(int64_t bytes);
+  int64_t held() const { return held_; }
+  static BudgetHold* current();
+
+ private:
+  MemoryBudget* budget_;
+  int64_t held_ = 0;
+  BudgetHold* previous_;
+};
+
+// Charges the thread's current request (nothing when there is none);
+// raises Error when the server's budget is spent.
+void ChargeRequest(int64_t bytes);
+extern const QString kBudgetSpentText;
+
+}  // namespace tovrin::server
