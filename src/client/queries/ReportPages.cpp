@@ -88,6 +88,7 @@ const LedgerDecl& SalesLedger() {
                          {"[%SUM%M%Cost%]成本金额", "costtotal"},
                          {"[%SUM%M%Cost%]毛利", "ml"}});
     l.warehouseCaption = QStringLiteral("仓库：");
+    l.goodsCaption = QStringLiteral("商品：");
     l.margin = true;
     return l;
   }();

@@ -236,9 +236,13 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
 
 ParamList TreeParams(const StatsDecl& page, const QString& operatorId) {
   ParamList p;
-  p.setValue(QStringLiteral("QueryType"), Info(page.dim).treeKind);
+  p.setValue(QStringLiteral("QueryType"), page.treeKind.isEmpty() ? Info(page.dim).treeKind : page.treeKind);
   const QString op = Operator(operatorId);
   const QString tree = page.treePrefix + op + (page.treeSuffix.isEmpty() ? QStringLiteral(";TreeView=1") : page.treeSuffix);
+  if (page.treeKeyOnly) {
+    p.setValue(Info(page.dim).key, tree);
+    return p;
+  }
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, d == page.dim ? tree : op);
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? tree : op);

@@ -116,6 +116,9 @@ struct FilterDecl {
   bool chosenOnly = false;
   // "保存时间条件" hidden; still ticked from the shared setting, so the dates are kept as it says.
   bool saveDateHidden = false;
+  // The dates and "保存时间条件" take the shared values once, for the first
+  // showing; later showings keep what the dialog last held.
+  bool datesOnce = false;
   std::vector<TextDecl> texts;   // text editors after the pickers
   // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
   bool needsCondition = false;
@@ -286,6 +289,7 @@ struct LedgerDecl {
   QString queryType;         // "JHMXZB"
   std::vector<LedgerItem> grid;
   QString warehouseCaption;  // the warehouse label's caption ("仓    库：" or "仓库：")
+  QString goodsCaption = QStringLiteral("商    品：");  // the goods label's caption
   bool margin = false;       // ml := total - costtotal where not 0
   // price and costPrice from total and costtotal over Qty + Qty_ (also for a zero amount)
   std::vector<DerivedPrice> prices = {{"price", "total", {"Qty", "Qty_"}, false},
@@ -305,6 +309,7 @@ struct LedgerDecl {
   // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
   std::vector<std::pair<QString, QString>> labels;
   bool redCombo = true;      // "过滤红冲" shown (hidden: its index stays 0)
+  bool filterRow = true;     // the grid's filter row shown
   // The red combo's own caption and items (the claim status "领用状态"), its
   // first index, and whether a change is stored under the page title.
   QString redCaption;
@@ -355,6 +360,9 @@ struct StatsDecl {
   QString dimPrefix;            // before ";czy_id=" in the dimension key (";type=0" on partner pages)
   QString treePrefix;           // the same in the tree request
   QString treeSuffix;           // the tree key after the operator (empty: ";TreeView=1"; ";sptype=0;TreeView=1")
+  bool treeKeyOnly = false;     // the tree request carries QueryType and the tree's key alone
+  QString treeKind;             // the tree's QueryType (empty: the dimension's, "SP", "WLDW", ...; "zy")
+  QString listRefusal;          // the list display's refusal on a member row (empty: the dimension's noun in it)
   bool amountCombo = false;     // "过滤金额" with 金额 texts instead of "过滤数量"
   QStringList comboItems;       // the combo's own items ("数量大于0"); empty: the standard ones
   QString comboCaption;         // the combo's own caption ("过滤"); empty: the standard one
@@ -564,8 +572,8 @@ StatsDecl StatsHead(const QString& title, int module, PageFeatureSet features, c
 LedgerDecl LedgerHead(const QString& title, PageFeatureSet features, const QString& proc, const QString& queryType);
 // Document type codes of the filter boxes and fixed lists (the document type table).
 namespace DocCode {
-constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, XSDD = 4, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, JZJHD = 37, JZXSD = 40, WTJSD = 44,
-              STJSD = 46, HZD = 59, ZSD = 60;
+constexpr int XSD = 1, XSTHD = 2, XSHHD = 3, XSDD = 4, JHD = 5, JHTHD = 6, JHHHD = 7, JHDD = 8, SKD = 21, JZJHD = 37, JZXSD = 40,
+              WTJSD = 44, STJSD = 46, HZD = 59, ZSD = 60;
 }
 // System options that show a column.
 inline constexpr int kOptionFreight = 2032;

@@ -113,7 +113,7 @@ void TfrmQClassPage::btnListClick() {
     const int tag = SelectListType(int(id), FocusedText(Info(dim_).nameField), this);
     if (tag < 0) return;
     if (tag > 0 && FocusedText(QStringLiteral("sonnum")).toLongLong() <= 0) {
-      ShowInfo(QStringLiteral("提示"), QStringLiteral("只能对一类%1进行列表！").arg(Info(dim_).noun), this);
+      ShowInfo(QStringLiteral("提示"), ListRefusal(), this);
       return;
     }
     nav_.listTag = tag;
@@ -123,6 +123,8 @@ void TfrmQClassPage::btnListClick() {
   ShowTree(!nav_.listMode);
   Requery();
 }
+
+QString TfrmQClassPage::ListRefusal() const { return QStringLiteral("只能对一类%1进行列表！").arg(Info(dim_).noun); }
 
 void TfrmQClassPage::TreeNodeChange(QTreeWidgetItem* node) {
   if (!node || !IsTreeVisible() || tvMenu()->topLevelItemCount() == 0 || !cdsTV().active() || cdsTV().isEmpty()) return;

@@ -29,6 +29,8 @@ class TfrmQClassPage : public TfrmQPage {
  protected:
   // Asks the server again for the current level; a quick find gives its text once.
   virtual void Requery(const QString& allFilter = QString()) = 0;
+  // The list display's refusal on a member row: "只能对一类" + the noun + "进行列表！".
+  virtual QString ListRefusal() const;
 
   void FormActivate() override;
   void FormKeyUp(QKeyEvent* e) override;

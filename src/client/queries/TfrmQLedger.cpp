@@ -36,7 +36,7 @@ void TfrmQLedger::FormCreate() {
     AddStripLabel(QStringLiteral("lbzy"), Info(Dim::Employee).labelCaption);
     if (decl_.warehouseLabels.empty()) AddStripLabel(QStringLiteral("lbck"), decl_.warehouseCaption);
     for (const auto& [name, caption] : decl_.warehouseLabels) AddStripLabel(name, caption);
-    AddStripLabel(QStringLiteral("lbsp"), QStringLiteral("商    品："));
+    AddStripLabel(QStringLiteral("lbsp"), decl_.goodsCaption);
     AddStripLabel(QStringLiteral("lbbm"), Info(Dim::Department).labelCaption);
     // the region of a region row's drill-down, shown by it
     AddStripLabel(QStringLiteral("lbdq"), QStringLiteral("地区："))->setVisible(false);
@@ -69,6 +69,7 @@ void TfrmQLedger::FormCreate() {
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddGridItems(decl_.grid);
+  if (!decl_.filterRow) g->setFilterRowVisible(false);
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) {
     if (decl_.drill) btnQListClick();

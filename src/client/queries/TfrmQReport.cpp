@@ -350,6 +350,10 @@ TfrmQLedger* TfrmQReport::OpenLedger(const LedgerDecl& decl, bool asksMember) {
   return TfrmQLedger::ShowAndQuery(ledger);
 }
 
+QString TfrmQReport::ListRefusal() const {
+  return decl_.listRefusal.isEmpty() ? TfrmQClassPage::ListRefusal() : decl_.listRefusal;
+}
+
 void TfrmQReport::LoadTreeData() { FetchTree(TreeParams(decl_, GetOperatorId())); }
 
 }  // namespace tovrin::queries

@@ -172,9 +172,12 @@ void TfrmSelectItems::FormShow() {
   TfrmBaseDialog::FormShow();
   const QueryDateStore& s = CurrentQueryDateStore();
   const QDate login = s.loginDate();
-  edBegin_->SetDate(decl_.endDateOnly ? ParseDateText(kEarliestDate) : DefaultOr(s.defaultBegin(), login));
-  edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
-  cbSaveDate_->setChecked(s.keepDates());
+  if (!decl_.datesOnce || !datesSet_) {
+    edBegin_->SetDate(decl_.endDateOnly ? ParseDateText(kEarliestDate) : DefaultOr(s.defaultBegin(), login));
+    edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
+    cbSaveDate_->setChecked(s.keepDates());
+    datesSet_ = true;
+  }
   if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
   // a dialog of texts alone starts in its first text
   if (pickers_.empty() && !texts_.empty() && texts_.front()->isEnabled()) texts_.front()->setFocus();

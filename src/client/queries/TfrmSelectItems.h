@@ -75,6 +75,7 @@ class TfrmSelectItems : public TfrmBaseDialog {
   std::vector<int> ticked() const;
 
   FilterDecl decl_;
+  bool datesSet_ = false;  // the dates and 保存时间条件 were set (FilterDecl::datesOnce)
   std::optional<Dim> pageDim_;
   FilterResult result_;
   std::vector<ThjLabeledButtonEdit*> pickers_;

@@ -661,12 +661,14 @@ TEST(ReportParams, SalesRankingsComparisonsAndCommissions) {
     Navigation list;
     list.listMode = true;
     list.listTag = 4;
-    const ParamList p = StatsParams(*page, dialog(*page, {"10", "0"}), list, 0, "1", 0, {}, on);
+    const ParamList p = StatsParams(*page, dialog(*page, {"0", "10"}), list, 0, "1", 0, {}, on);
     EXPECT_EQ(p.text().toStdString(),
               Lines({"QueryType=TCTJ", QString("filter=") + filter, "wldwStr=;czy_id=1;id=10;issub=1;Other=1",
-                     "zyStr=;czy_id=1;isList=1;par_id=4", "ckStr=;czy_id=1", "bmStr=;czy_id=1", "kmStr=;czy_id=1",
-                     "GoodsStr=;czy_id=1;id=0;issub=1;Other=1", "djStr= (1,2,3,40,44,0) ", "BeginDate=2026-11-01",
-                     "EndDate=2026-11-30"}));
+                     "zyStr=;czy_id=1;isList=1;par_id=4", "ckStr=;czy_id=1;id=0;issub=1;Other=1", "bmStr=;czy_id=1;Other=1",
+                     "kmStr=;czy_id=1", "GoodsStr=;czy_id=1;id=0;issub=1;Other=1", "djStr= (1,2,3,40,44,21,0) ",
+                     "BeginDate=2026-11-01", "EndDate=2026-11-30"}));
+    // its tree: the employees' kind and key alone
+    EXPECT_EQ(TreeParams(*page, "1").text().toStdString(), Lines({"QueryType=zy", "zyStr=;czy_id=1;TreeView=1"}));
   }
   // the goods commission query drills with the goods' key replacing GoodsStr of what it sent
   const ParamList sent(Lines({"QueryType=SPXSTCCX", "filter=;ListType=0;fudongticheng=1", "zyStr=;czy_id=1;isSub=1;id=2",
@@ -682,4 +684,50 @@ TEST(ReportParams, SalesRankingsComparisonsAndCommissions) {
   EXPECT_EQ(r.value("djStr").toStdString(), " (44,0) ");
   EXPECT_EQ(RowLedgerBase(RegionRanking(), r.text(), region, "7", "1").value("wldwStr").toStdString(),
             ";czy_id=1;id=10;issub=1;dqid=7");
+}
+
+// The sales and stock report pages open in their own order: asked first and
+// shown on OK, or shown first and closed when the dialog is cancelled.
+TEST(ReportParams, SalesAndStockPagesOpenInTheirOrder) {
+  constexpr ReportOrder Q = ReportOrder::QueryFirst, S = ReportOrder::ShowFirst;
+  const std::pair<int, ReportOrder> modules[] = {
+      {300401, S},   {300402, Q},   {300403, Q},   {300404, Q},   {300405, Q},   {30040701, Q}, {30040702, Q},
+      {300410, S},   {300411, S},   {300412, Q},   {300417, Q},   {300424, S},   {30041801, S}, {30041802, S},
+      {30041803, S}, {30041804, S}, {300422, Q},   {300423, Q},   {300419, Q},   {30040601, Q}, {30040602, Q},
+      {30040603, Q}, {30040604, Q}, {30040605, Q}, {30040606, Q}, {30042001, Q}, {30042002, Q}, {30042003, Q},
+      {400702, Q},   {400703, Q},   {3026, Q},     {300421, S},   {300425, S},   {300501, S},   {300502, S},
+      {300507, S},   {300508, Q},   {300509, Q},   {300510, Q},   {30051401, Q}, {30051402, Q}, {30051403, Q},
+      {30051404, Q}, {30051405, Q}, {30051406, Q}, {300504, Q}};
+  for (const auto& [module, order] : modules) {
+    const std::optional<ModuleInfo> m = RegisteredModule(module);
+    ASSERT_TRUE(m.has_value()) << module;
+    EXPECT_EQ(int(m->order), int(order)) << module;
+  }
+}
+
+// The rankings, the order statistics, the commission statistics and the
+// statistical analysis ask for their tree with its kind and key alone; the
+// customer pages' key carries ";type=1".
+TEST(ReportParams, SalesTreesAskWithTheirKeyAlone) {
+  const std::vector<const StatsDecl*>& ranks = SalesRankingPages();
+  const std::pair<const StatsDecl*, std::vector<QString>> cases[] = {
+      {ranks[0], {"QueryType=SP", "GoodsStr=;czy_id=1;TreeView=1"}},
+      {ranks[1], {"QueryType=WLDW", "wldwStr=;type=1;czy_id=1;TreeView=1"}},
+      {ranks[2], {"QueryType=zy", "zyStr=;czy_id=1;TreeView=1"}},
+      {ranks[3], {"QueryType=bm", "bmStr=;czy_id=1;TreeView=1"}},
+      {ranks[4], {"QueryType=ck", "ckStr=;czy_id=1;TreeView=1"}},
+      {&GoodsSalesOrderStats(), {"QueryType=SP", "GoodsStr=;czy_id=1;TreeView=1"}},
+      {&PartnerSalesOrderStats(), {"QueryType=WLDW", "wldwStr=;type=1;czy_id=1;TreeView=1"}},
+      {&EmployeeSalesOrderStats(), {"QueryType=zy", "zyStr=;czy_id=1;TreeView=1"}},
+      {&SalesAnalysis(), {"QueryType=SP", "GoodsStr=;czy_id=1;TreeView=1"}},
+  };
+  for (const auto& [page, lines] : cases) {
+    SCOPED_TRACE(page->title.toStdString());
+    EXPECT_EQ(TreeParams(*page, "1").text().toStdString(), Lines(QStringList(lines.begin(), lines.end())));
+    EXPECT_EQ(page->listRefusal.toStdString(), "只能对一类进行列表！");
+  }
+  // the stock-document pages' and the warehouse sales distribution's goods tree of the stock goods
+  EXPECT_EQ(TreeParams(*StockDocumentPages()[4], "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
+  EXPECT_EQ(TreeParams(WarehouseSalesDistribution(), "1").value("GoodsStr").toStdString(), ";czy_id=1;TreeView=1;sptype=0");
+  EXPECT_EQ(TreeParams(StockDistributionPage(), "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
 }

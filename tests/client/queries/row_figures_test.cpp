@@ -120,7 +120,10 @@ TEST(RowFigures, ComparisonRatiosKeepTheirSign) {
   EXPECT_EQ(rows.show(2, fields), "- - - - - -");
 }
 
-TEST(RowFigures, AnalysisMarginTakesEachKindAgainstItsCost) {
+// 销售统计分析: the cost spreads over the three kinds' quantities; the
+// margin is the ordinary sales amount less the whole cost (50 - 39 = 11),
+// written on every row.
+TEST(RowFigures, AnalysisMarginIsTheOrdinarySalesLessTheWholeCost) {
   const DefaultDecimals decimals;
   const QStringList fields{"xsprice", "psprice", "zsprice", "costPrice", "ml"};
   Rows rows({// sold 10 for 50, 2 distributed for 8, 1 gift for 0; cost of all 13 is 39
@@ -129,7 +132,7 @@ TEST(RowFigures, AnalysisMarginTakesEachKindAgainstItsCost) {
              {{"xsQty", 0}, {"zsQty", 0}, {"costtotal", 0}},
              {{"zsQty", 2}, {"costtotal", 6}}});
   DeriveFigures(SalesAnalysis().rowFigures, rows);
-  EXPECT_EQ(rows.show(0, fields), "5 4 - 3 19");
+  EXPECT_EQ(rows.show(0, fields), "5 4 - 3 11");
   EXPECT_EQ(rows.show(1, fields), "- - - - 0");
   EXPECT_EQ(rows.show(2, fields), "- - - 3 -6");
 }

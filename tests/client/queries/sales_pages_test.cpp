@@ -77,6 +77,29 @@ TEST_F(SalesPagesTest, ComparisonKeepsTheSharedDateSetting) {
   Sys().KeepQueryDates = true;
 }
 
+// The ranking's dialog takes the shared dates once: showing it again keeps
+// the dates of its last OK, whatever the shared dates became; a partial list
+// asked on a member row is refused without a noun.
+TEST_F(SalesPagesTest, RankingDialogKeepsItsDatesAndRefusesAMemberList) {
+  const QString b = QDate::currentDate().addDays(-40).toString("yyyy-MM-dd"), e = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");
+  auto page = opened(*SalesRankingPages()[2], {b, e, "0"});
+  EXPECT_EQ(page->Params().value("BeginDate"), b);
+  Sys().DefaultBeginDate = QDate::currentDate().addDays(-5).toString("yyyy-MM-dd");
+  dialogs.cancel();
+  EXPECT_FALSE(page->RunQuery(true, false, QString()));
+  EXPECT_EQ(page->FilterDialog()->edBeginDate()->DateText(), b);
+  EXPECT_EQ(page->FilterDialog()->edEndDate()->DateText(), e);
+  int member = -1;
+  for (int r = 0; r < page->RowCount() && member < 0; ++r)
+    if (page->GetCellValue("sonnum", r).toInt() == 0) member = r;
+  ASSERT_GE(member, 0);
+  page->SetFocusedRow(member);
+  dialogs.answer(2);  // 部分列表(...)
+  page->btnListClick();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "只能对一类进行列表！");
+}
+
 // The region ranking's exit closes the page (it ran the query again); a row
 // opens the sales lines of its region with the region shown.
 TEST_F(SalesPagesTest, RegionRankingClosesOnExitAndDrillsIntoItsRegion) {

@@ -266,6 +266,24 @@ TEST_F(StockPagesTest, ClassRowLedgerOpensAndRunsOverTheWholeClass) {
   EXPECT_EQ(Rows(*ledger, {"code", "qty", "costtotal"}), "D3 9 39 | D4 8 34");
 }
 
+// 参考单价 offers its prices only while the layout shows one of the three
+// reference columns; they start hidden, so does the combo.
+TEST_F(StockPagesTest, ReferencePriceFollowsItsColumns) {
+  {
+    TfrmQStockPage page(StockStatusPage());
+    ASSERT_GT(page.cbckj()->comboBox()->count(), 0);
+    EXPECT_FALSE(page.cbckj()->isVisibleTo(&page));
+    BandedGrid* g = page.CurrentGrid();
+    g->setColumnVisible(g->columnIndex("lstotal"), true);
+    page.SaveGridLayout();
+  }
+  TfrmQStockPage shown(StockStatusPage());
+  EXPECT_TRUE(shown.cbckj()->isVisibleTo(&shown));
+  BandedGrid* g = shown.CurrentGrid();
+  g->setColumnVisible(g->columnIndex("lstotal"), false);
+  shown.SaveGridLayout();
+}
+
 // The virtual stock opens from the menu as the stock status's sister page.
 TEST_F(StockPagesTest, VirtualStockFromTheMenu) {
   dialogs.answer(1);

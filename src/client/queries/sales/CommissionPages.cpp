@@ -41,9 +41,14 @@ StatsDecl CommissionStats(bool byEmployee) {
   s.filterSuffix = QStringLiteral(";ListType=%1").arg(byEmployee ? 1 : 0);
   s.flag = {QStringLiteral("cbfudongticheng"), QStringLiteral("浮动提成"), QStringLiteral("销售提成统计"),
             QStringLiteral("cbfudongticheng"), QStringLiteral(";fudongticheng=")};
-  s.filter.size = QSize(396, 318);
-  s.filter.pickers = {{"eddw4", "单位全名", Dim::Partner}, {"edsp4", "商品全名", Dim::Goods}};
-  s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD, DocCode::XSHHD, DocCode::JZXSD, DocCode::WTJSD};
+  s.filter.size = QSize(409, 290);
+  s.filter.pickers = {{"edsp4", "商品全名", Dim::Goods}, {"eddw4", "单位全名", Dim::Partner}};
+  // the receipts count too (the collected amount)
+  s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD, DocCode::XSHHD, DocCode::JZXSD, DocCode::WTJSD, DocCode::SKD};
+  s.filter.fixedFragments = {{Dim::Warehouse, QStringLiteral(";id=0;issub=1;Other=1")}, {Dim::Department, QStringLiteral(";Other=1")}};
+  s.treeKeyOnly = true;
+  s.treeKind = QStringLiteral("zy");
+  s.order = ReportOrder::QueryFirst;
   s.columns = CommissionFigures(true, byEmployee);
   // the margin stays unrounded
   s.rowFigures = RankingFigures(false);
@@ -59,6 +64,10 @@ LedgerDecl CommissionPage(const char* title, const char* queryType, PageFeatureS
   l.queryType = QString::fromLatin1(queryType);
   l.keepsFilter = true;
   l.derivePrices = false;
+  l.labels = {{QStringLiteral("lbDate"), QStringLiteral("查询时间：")},
+              {QStringLiteral("lbwldw"), QStringLiteral("往来单位：")},
+              {QStringLiteral("lbzy"), QStringLiteral("内部职员：")},
+              {QStringLiteral("lbsp"), QStringLiteral("商    品：")}};
   return l;
 }
 
@@ -115,7 +124,7 @@ void TfrmBaseTCFAGL::FormCreate() {
   connect(Tool(QStringLiteral("btnUpdate")), &QAction::triggered, this, [this] { btnUpdateClick(); });
   connect(Tool(QStringLiteral("btnDel")), &QAction::triggered, this, [this] { btnDelClick(); });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
-  PrepareGrid(false);
+  PrepareGrid(false, true);  // every scheme row (a first column id above 0) in the class style
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddGridItems({{ColumnSet::None, {"id", "id", 0}, 0},

@@ -43,7 +43,7 @@ const ListDecl& SingleGoodsAnalysis() {
     l.filter.pageCaption = l.title;
     l.filter.size = QSize(421, 332);
     l.filter.pickers = {{"edsp", "商品全名", Dim::Goods},       {"edwldw", "单位全名", Dim::Partner},
-                        {"edck", "仓库全名", Dim::Warehouse},    {"edzy", "职员全名", Dim::Employee},
+                        {"edck", "仓库全名", Dim::Warehouse},    {"edzy", "职员全名", Dim::Employee, {}, {}, "职员："},
                         {"edbm", "部门全名", Dim::Department}};
     l.filter.yearOnly = true;
     l.filter.docTypes = kSalesKinds;

@@ -81,6 +81,7 @@ const ListDecl& SalesDiscountStats() {
     l.filter.states = {QStringLiteral("列表选择"), choices, 0};
     l.opensBill = false;
     l.ledger = &SalesDiscountLedger();  // 明细账本 and a double click
+    l.order = ReportOrder::QueryFirst;
     return l;
   }();
   return d;

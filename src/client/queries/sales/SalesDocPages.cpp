@@ -51,6 +51,7 @@ const LedgerDecl& GiftIssueLedger() {
     l.proc = QStringLiteral("PX_Get_ZSDMXZB");  // no QueryType line
     l.grid = LedgerGrid({{"[%SUM%Q%]数量", "Qty"}, {"[%P%Cost%]成本单价", "costPrice"}, {"[%SUM%M%Cost%]成本金额", "costtotal"}});
     l.warehouseCaption = QStringLiteral("仓库：");
+    l.goodsCaption = QStringLiteral("商品：");  // the sales ledger's labels
     l.prices = {{"costPrice", "costtotal", {"Qty"}, false}};
     return l;
   }();

@@ -15,21 +15,41 @@
 
 namespace tovrin::queries {
 
+namespace {
+
+// A sales order statistics page: "数量大于0" in its combo, its dialog set
+// once (a later showing keeps the last choice), its tree asked with its key
+// alone, the list display's refusal without a noun.
+StatsDecl SalesOrderStats(const char* title, int module, const char* proc, Dim dim, int listType) {
+  StatsDecl s = OrderStatsPage(title, module, proc, "XSPHB", dim, listType, DocCode::XSDD);
+  s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
+  s.filter.datesOnce = true;
+  s.order = ReportOrder::QueryFirst;
+  s.treeKeyOnly = true;
+  if (dim == Dim::Employee) s.treeKind = QStringLiteral("zy");
+  s.listRefusal = QStringLiteral("只能对一类进行列表！");
+  if (dim == Dim::Employee) s.quickFindCaption = QStringLiteral("快速查找职员(Tab)");
+  return s;
+}
+
+}  // namespace
+
 const StatsDecl& GoodsSalesOrderStats() {
-  static const StatsDecl d =
-      OrderStatsPage("商品销售订单统计", 30042001, "PX_Get_SPXSDDTJ", "XSPHB", Dim::Goods, 0, DocCode::XSDD);
+  static const StatsDecl d = SalesOrderStats("商品销售订单统计", 30042001, "PX_Get_SPXSDDTJ", Dim::Goods, 0);
   return d;
 }
 
 const StatsDecl& PartnerSalesOrderStats() {
-  static const StatsDecl d =
-      OrderStatsPage("单位销售订单统计", 30042002, "PX_Get_DWXSDDTJ", "XSPHB", Dim::Partner, 1, DocCode::XSDD);
+  static const StatsDecl d = [] {
+    StatsDecl s = SalesOrderStats("单位销售订单统计", 30042002, "PX_Get_DWXSDDTJ", Dim::Partner, 1);
+    s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
+    return s;
+  }();
   return d;
 }
 
 const StatsDecl& EmployeeSalesOrderStats() {
-  static const StatsDecl d =
-      OrderStatsPage("职员销售订单统计", 30042003, "PX_Get_ZYXSDDTJ", "XSPHB", Dim::Employee, 2, DocCode::XSDD);
+  static const StatsDecl d = SalesOrderStats("职员销售订单统计", 30042003, "PX_Get_ZYXSDDTJ", Dim::Employee, 2);
   return d;
 }
 

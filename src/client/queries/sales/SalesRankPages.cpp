@@ -42,6 +42,15 @@ StatsDecl Ranking(const char* title, int module, const char* proc, Dim dim, int 
   }
   s.filterSuffix = QStringLiteral(";ListType=%1").arg(listType);
   s.filter = RankFilter(title, std::move(pickers));
+  s.filter.datesOnce = true;  // set when the dialog is made: a later showing keeps the last dates
+  s.order = ReportOrder::QueryFirst;
+  s.treeKeyOnly = true;
+  s.listRefusal = QStringLiteral("只能对一类进行列表！");
+  if (dim == Dim::Employee) s.treeKind = QStringLiteral("zy");
+  if (dim == Dim::Department) s.treeKind = QStringLiteral("bm");
+  if (dim == Dim::Warehouse) s.treeKind = QStringLiteral("ck");
+  if (dim == Dim::Department) s.quickFindCaption = QStringLiteral("快速查找部门Tab)");
+  if (dim == Dim::Warehouse) s.quickFindCaption = QStringLiteral("快速查找仓库Tab)");
   s.columns = RankColumns();
   if (dim == Dim::Goods) s.columns.insert(s.columns.begin(), {"[]辅助销售数量", "fzqty", 70});
   // the employee ranking keeps the margin unrounded
@@ -82,10 +91,10 @@ const std::vector<const StatsDecl*>& SalesRankingPages() {
                {"edck", "仓库全名", Dim::Warehouse}, {"edbm", "部门全名", Dim::Department}}),
       Ranking("部门销售排行榜", 30040604, "PX_Get_BMXSPHB", Dim::Department, 3,
               {{"edsp", "商品全名", Dim::Goods}, {"edwldw", "单位全名", Dim::Partner},
-               {"edck", "仓库全名", Dim::Warehouse}, {"edzy", "职员全名", Dim::Employee}}),
+               {"edck", "仓库全名", Dim::Warehouse}, {"edzy", "职员全名", Dim::Employee, {}, {}, "职员："}}),
       Ranking("仓库销售排行榜", 30040605, "PX_Get_CKXSPHB", Dim::Warehouse, 4,
               {{"edsp", "商品全名", Dim::Goods}, {"edwldw", "单位全名", Dim::Partner},
-               {"edzy", "职员全名", Dim::Employee}, {"edbm", "部门全名", Dim::Department}}),
+               {"edzy", "职员全名", Dim::Employee, {}, {}, "职员："}, {"edbm", "部门全名", Dim::Department}}),
   };
   static const std::vector<const StatsDecl*> all = [] {
     std::vector<const StatsDecl*> v;
@@ -103,11 +112,13 @@ const ListDecl& RegionRanking() {
     l.features = FeaturesFromHalves(0x0502300F, 0);
     l.proc = QStringLiteral("PX_Get_DQXSPHB");
     l.queryType = QStringLiteral("XSPHB");
-    l.filter = RankFilter("地区销售排行榜", {{"edsp", "商品全名", Dim::Goods},
-                                             {"eddw", "单位全名", Dim::Partner},
-                                             {"edzy", "职员全名", Dim::Employee},
-                                             {"edck", "仓库全名", Dim::Warehouse},
-                                             {"edbm", "部门全名", Dim::Department}});
+    l.filter = RankFilter("地区销售排行榜", {{"edsp0", "商品全名", Dim::Goods},
+                                             {"eddw0", "单位全名", Dim::Partner},
+                                             {"edzy0", "职员全名", Dim::Employee},
+                                             {"edck0", "仓库全名", Dim::Warehouse},
+                                             {"edbm0", "部门全名", Dim::Department}});
+    l.filter.size = QSize(419, 323);
+    l.order = ReportOrder::QueryFirst;
     l.combo = {QStringLiteral("cbqty"), QStringLiteral("过滤数量"), kQtyCombo, QStringLiteral(";qty="), 0,
                QStringLiteral("cbqtyItemIndex")};
     l.filterSuffix = QStringLiteral(";ListType=5");
@@ -136,6 +147,7 @@ StatsDecl Comparison(const char* title, int module, const char* proc, const char
   s.filter.fixedDocList = DocTypeList(kRankDocs);
   s.filter.comparison = true;
   s.filter.saveDateHidden = true;
+  s.order = ReportOrder::QueryFirst;
   const bool goods = dim == Dim::Goods;
   s.filter.pickers = {goods ? PickerDecl{"eddw", "单位全名", Dim::Partner} : PickerDecl{"edsp", "商品全名", Dim::Goods},
                       {"edzy", "职员全名", Dim::Employee},
@@ -200,7 +212,7 @@ const LedgerDecl& SalesAnalysisLedger() {
     l.proc = QStringLiteral("PX_Get_SPXSTJFXMX");
     l.queryType = QStringLiteral("XSMXZB");
     l.grid = LedgerGrid(AnalysisFigures());
-    l.grid.insert(l.grid.begin() + 5, {ColumnSet::None, {"单据类型", "dj_caption", 100}, 0});
+    l.grid.insert(l.grid.begin() + 6, {ColumnSet::None, {"单据类型", "dj_caption", 100}, 0});  // after 摘要
     l.warehouseCaption = QStringLiteral("仓库：");
     l.derivePrices = false;  // the ledger shows the lines as sent
     return l;
@@ -217,14 +229,19 @@ const StatsDecl& SalesAnalysis() {
     s.filter.size = QSize(355, 396);
     s.filter.pickers = FourPickers(QString());
     s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD};
+    s.filter.datesOnce = true;  // set when the dialog is made: a later showing keeps the last choice
+    s.order = ReportOrder::QueryFirst;
+    s.treeKeyOnly = true;
+    s.listRefusal = QStringLiteral("只能对一类进行列表！");
     s.columns = AnalysisFigures();
     s.columns.insert(s.columns.end(), {{"[%P%Cost%]成本单价", "costPrice"}, {"[%SUM%M%Cost%]成本金额", "costtotal"},
                                        {"[%SUM%M%Cost%]毛利", "ml"}});
-    // each kind's amount against its own cost: the three amounts less the cost of all three
+    // the cost spreads over the three kinds' quantities; the margin is the
+    // ordinary sales amount less the whole cost, on every row
     s.rowFigures.figures = {UnitPrice("xsprice", "xstotal", {"xsQty"}), UnitPrice("zsprice", "zstotal", {"zsQty"}),
                          UnitPrice("psprice", "pstotal", {"psQty"}),
                          UnitPrice("costPrice", "costtotal", {"psQty", "xsQty", "zsQty"}),
-                         Margin("ml", {"xstotal", "pstotal", "zstotal"}, "costtotal", FigureRound::Money, When::Always)};
+                         Margin("ml", {"xstotal"}, "costtotal", FigureRound::Money, When::Always)};
     s.ledger = &SalesAnalysisLedger();
     return s;
   }();

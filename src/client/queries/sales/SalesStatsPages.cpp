@@ -6,18 +6,26 @@
 
 namespace tovrin::queries {
 
+namespace {
+// The dispatcher asks these pages first and shows them on OK.
+StatsDecl AskedFirst(StatsDecl s) {
+  s.order = ReportOrder::QueryFirst;
+  return s;
+}
+}  // namespace
+
 const StatsDecl& PartnerSalesStats() {
-  static const StatsDecl d = PartnerStatsPage(TradeSide::Sales);
+  static const StatsDecl d = AskedFirst(PartnerStatsPage(TradeSide::Sales));
   return d;
 }
 
 const StatsDecl& GoodsSalesReturnStats() {
-  static const StatsDecl d = GoodsReturnStatsPage(TradeSide::Sales);
+  static const StatsDecl d = AskedFirst(GoodsReturnStatsPage(TradeSide::Sales));
   return d;
 }
 
 const StatsDecl& CustomerSalesReturnStats() {
-  static const StatsDecl d = PartnerReturnStatsPage(TradeSide::Sales);
+  static const StatsDecl d = AskedFirst(PartnerReturnStatsPage(TradeSide::Sales));
   return d;
 }
 

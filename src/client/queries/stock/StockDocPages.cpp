@@ -95,6 +95,7 @@ StatsDecl DocPage(const char* title, int module, const char* proc, const char* q
   s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(type);
   s.ledger = ledger;
   s.comboItems = kGreaterCombo;
+  s.order = ReportOrder::QueryFirst;
   return s;
 }
 
@@ -132,6 +133,7 @@ const std::vector<const StatsDecl*>& StockDocumentPages() {
     s.columns = DocFigures("报溢", 70);
     p.push_back(s);
     s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, OtherDocPickers(QStringLiteral("0")), &otherIn);
+    s.filter.datesOnce = true;  // its dialog keeps the dates last entered
     s.columns = DocFigures("其它入库", 100);
     p.push_back(s);
     s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, OtherDocPickers(QStringLiteral("1")), &otherOut);
@@ -175,6 +177,7 @@ const StatsDecl& StockDistributionPage() {
     s.filter.pickers = {{QStringLiteral("edsp3"), QStringLiteral("商品全名"), Dim::Goods}};
     s.filter.noDates = true;  // the stock at present
     s.group = &group;
+    s.order = ReportOrder::QueryFirst;
     s.ledger = &GoodsLedger();  // of the warehouse asked for
     return s;
   }();

@@ -191,19 +191,28 @@ ParamList StockLedgerBase(const std::vector<int>& types, qint64 goodsId, qint64 
 
 namespace {
 
-// The ledger grid of the stock moves: document, goods and partner, batch,
-// the quantities in and out and the running figures.
+// The ledger grid of the stock moves: document, goods and partner, the
+// batch (with values), the quantities in and out and the running figures.
+// 制单人 and 附加说明 start hidden and show through the column configuration.
 std::vector<LedgerItem> StockLedgerGrid(bool values) {
   std::vector<LedgerItem> g = {
       {ColumnSet::None, {"isred", "isred", 0}, 0},          {ColumnSet::None, {"djType", "djType", 0}, 0},
-      {ColumnSet::None, {"id", "id", 0}, 0},                {ColumnSet::None, {"sp_id", "sp_id", 0}, 0},
-      {ColumnSet::None, {"单据编号", "code", 140}, 0},     {ColumnSet::None, {"制单日期", "date", 80}, 1},
-      {ColumnSet::None, {"单据类型", "dj_Caption", 80}, 1}, {ColumnSet::None, {"制单人", "rec_name", 0}, 1},
-      {ColumnSet::Goods, {}, 1},                            {ColumnSet::Partner, {}, 1},
-      {ColumnSet::None, {"[%F%]批号", "ph", 100}, 1},       {ColumnSet::None, {"[%F%]生产日期", "outdate", 100}, 1},
-      {ColumnSet::None, {"[%F%]有效期至", "yxqdate", 100}, 1}, {ColumnSet::None, {"[%Q%]入库数量", "rkqty", 100}, 1},
-      {ColumnSet::None, {"[%Q%]出库数量", "ckqty", 100}, 1}, {ColumnSet::None, {"[%Q%]库存余量", "qty", 100}, 1},
+      {ColumnSet::None, {"id", "id", 0}, 0},
   };
+  if (values) g.push_back({ColumnSet::None, {"sp_id", "sp_id", 0}, 0});
+  g.insert(g.end(), {{ColumnSet::None, {"单据编号", "code", 140}, 0},
+                     {ColumnSet::None, {"制单日期", "date", values ? 80 : 100}, 1},
+                     {ColumnSet::None, {"单据类型", "dj_Caption", values ? 80 : 100}, 1},
+                     {ColumnSet::None, {"[%F%]制单人", "rec_name", 100}, 1},
+                     {ColumnSet::Goods, {}, 1},
+                     {ColumnSet::Partner, {}, 1}});
+  if (values)
+    g.insert(g.end(), {{ColumnSet::None, {"[%F%]批号", "ph", 100}, 1},
+                       {ColumnSet::None, {"[%F%]生产日期", "outdate", 100}, 1},
+                       {ColumnSet::None, {"[%F%]有效期至", "yxqdate", 100}, 1}});
+  g.insert(g.end(), {{ColumnSet::None, {"[%Q%]入库数量", "rkqty", 100}, 1},
+                     {ColumnSet::None, {"[%Q%]出库数量", "ckqty", 100}, 1},
+                     {ColumnSet::None, {"[%Q%]库存余量", "qty", 100}, 1}});
   if (values)
     for (const ColumnDecl& c : std::vector<ColumnDecl>{{"[%P%Cost%]出入库成本单价", "costprice", 100},
                                                        {"[%P%Cost%]库存均价", "price", 100},
@@ -258,6 +267,7 @@ const LedgerDecl& SecondUnitLedger() {
     LedgerDecl l = StockLedgerDecl("副单位库存数量明细表", "PX_Get_FDWKCSLMX", false);
     l.balance.openingKeys = {QStringLiteral("fdwQty")};
     l.balance.stockTotal.clear();
+    l.filterRow = false;
     return l;
   }();
   return d;

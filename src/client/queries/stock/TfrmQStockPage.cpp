@@ -101,6 +101,16 @@ void TfrmQStockPage::FormCreate() {
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
 }
 
+bool TfrmQStockPage::LoadGridLayout() {
+  const bool loaded = TfrmQClassPage::LoadGridLayout();
+  if (cbckj_ && !prices_.empty()) {
+    BandedGrid* g = CurrentGrid();
+    cbckj_->setVisible(g->isColumnVisible(QStringLiteral("lsPrice")) || g->isColumnVisible(QStringLiteral("lstotal")) ||
+                       g->isColumnVisible(QStringLiteral("total_")));
+  }
+  return loaded;
+}
+
 void TfrmQStockPage::showEvent(QShowEvent* e) {
   TfrmQClassPage::showEvent(e);
   if (shownOnce_) return;

@@ -59,6 +59,8 @@ class TfrmQStockPage : public TfrmQClassPage {
 
  protected:
   void FormCreate() override;
+  // The saved layout; a layout that hides the reference price's three columns hides 参考单价 too.
+  bool LoadGridLayout() override;
   void showEvent(QShowEvent* e) override;
   void Requery(const QString& allFilter) override { RunQuery(false, allFilter); }
 
