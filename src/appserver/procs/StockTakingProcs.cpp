@@ -12,6 +12,7 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
+#include "common/Money.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::server::procs {
@@ -61,9 +62,25 @@ qint64 BaseUnit(sqlite3* db, qint64 goods) {
 }
 
 void LineSet(DataSet& ds) {
-  for (const char* f : {"goodsid", "unitid", "rate", "qty", "goodspc", "ph", "outdate", "yxqdate"})
+  for (const char* f : {"goodsid", "unitid", "rate", "qty", "goodspc", "ph", "outdate", "yxqdate", "Price", "Total"})
     ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
   ds.createDataSet();
+}
+
+// A difference line's unit price and amount at the warehouse's cost, as
+// the loss and overflow report forms value their lines: what leaves is the
+// cost of that quantity (its batch's, else the average), what comes in is
+// the quantity at the current cost price; so the reports show and sum the
+// value the posting moves.
+std::pair<Money, Money> Valued(sqlite3* db, bool leaves, qint64 goods, qint64 warehouse, qint64 batch, Money qty,
+                               qint64 unit) {
+  Statement st(db, leaves ? QStringLiteral("SELECT fnGetCostTotal(?1, ?2, ?3, ?4, ?5)")
+                          : QStringLiteral("SELECT fnGetCostPrice(?1, ?2, ?3, ?5)"));
+  st.bind(1, Value(int64_t(goods))).bind(2, Value(int64_t(warehouse))).bind(3, Value(int64_t(batch)));
+  st.bind(4, Value(qty.toDouble())).bind(5, Value(int64_t(unit)));
+  const Money figure = Money::fromDouble(st.step() ? st.real(0) : 0);
+  if (leaves) return {figure / qty, figure};
+  return {figure, figure * qty};
 }
 
 qint64 SaveReport(ProcContext& c, int type, const QString& code, qint64 warehouse, const QString& sheetName,
@@ -94,11 +111,14 @@ void Post(ProcContext& c) {
   LineSet(over);
   LineSet(under);
   for (const Counted& k : CountedOf(c.db(), sheet)) {
-    const double diff = std::round((k.qty - StockOf(c.db(), k.goods, warehouse, k.batch)) * 10000) / 10000;
-    if (std::fabs(diff) < 1e-9) continue;
-    (diff > 0 ? over : under)
-        .appendRecord({QString::number(k.goods), QString::number(BaseUnit(c.db(), k.goods)), QStringLiteral("1"),
-                       QString::number(std::fabs(diff), 'f', 4), QString::number(k.batch), k.ph, k.made, k.expiry});
+    const Money diff = Money::fromDouble(k.qty - StockOf(c.db(), k.goods, warehouse, k.batch));
+    if (diff == Money()) continue;
+    const Money qty = diff < Money() ? -diff : diff;
+    const qint64 unit = BaseUnit(c.db(), k.goods);
+    const auto [price, total] = Valued(c.db(), diff < Money(), k.goods, warehouse, k.batch, qty, unit);
+    (diff > Money() ? over : under)
+        .appendRecord({QString::number(k.goods), QString::number(unit), QStringLiteral("1"), qty.toString(),
+                       QString::number(k.batch), k.ph, k.made, k.expiry, price.toString(), total.toString()});
   }
   const bool post = c.param(QStringLiteral("dj_state")).trimmed() == QLatin1String("2");
   int result = 0;

@@ -126,7 +126,7 @@ void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& ru
       t.SetCell(QStringLiteral("costprice"), r, Value(RoundPrice(ct / qty)));
     }
   }
-  if (!any) throw CheckFailure(QStringLiteral("必须录入明细数据！"));
+  if (!any) throw CheckFailure(rules.noLinesText);
 }
 
 // ------------------------------------------------------------ pre-post checks

@@ -86,6 +86,7 @@ struct LineCheckRules {
   bool newCostPositive = false;   // the new unit cost (discountprice) above 0
   bool pricesNotZero = false;     // price and amount of either sign, only 0 refused (price adjustments)
   bool everyGoodsTypePriced = false;  // pricesOnPost for goods of every type, not only type 0
+  QString noLinesText = QStringLiteral("必须录入明细数据！");  // the refusal of a document without goods lines
 };
 
 // Asks (title, text, buttons, default) -> the 1-based button, 0 on Esc.

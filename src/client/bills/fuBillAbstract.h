@@ -321,8 +321,10 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void AccountEditValueChanged(int row, const QString& field);
   void CheckAccountBill(bool posting);
   void LineStockButtonClick(int row, int buttonIndex, const QString& editorText);
-  // The batch picker of the line's goods in the line set's warehouse (line
-  // sets whose goods leave the stock), then the row is computed.
+  // The batch picker of the line's goods, when they are kept in batches
+  // chosen by hand, in the line's own warehouse or else the line set's
+  // (line sets whose goods leave the stock; the cell is the line set's
+  // batchCell), then the row is computed.
   void BatchButtonClick(int row);
   void ToggleGiftRow();
   // The freight total spread over the lines by quantity (FreightShares).

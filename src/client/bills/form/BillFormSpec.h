@@ -214,6 +214,11 @@ struct LineSetSpec {
   // The goods picker is given the partner (off: partner 0, goods handed
   // out from the stock whoever the partner).
   bool pickerPartner = true;
+  // The cell whose button opens the batch picker (the batch adjustment's
+  // old batch "ph_") and the cells a pick leaves as they were (its new
+  // batch values, typed before the old batch was corrected).
+  QString batchCell = QStringLiteral("ph");
+  std::vector<QString> keptOnBatchPick;
 };
 
 // What the checks before posting look at.
@@ -246,6 +251,9 @@ struct BillFormSpec {
   bool dueDateKeptOnNew = false;         // a new document keeps the due date shown before (the orders)
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bills::LineCheckRules lineRules;
+  // Without right 6009 only quantities, goods, warehouses, batches and texts
+  // of a line can be edited (forms whose prices need no such right: off).
+  bool editingNeedsPriceRight = true;
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total" ("" none is sent)
   QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
   QString secondAccountQueryKey;  // those of the second panel (expenses, freight); "" as the first

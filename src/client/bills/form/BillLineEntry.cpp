@@ -106,7 +106,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
               return;
             }
             if (l == QLatin1String("goodscode") || l == QLatin1String("goodsname")) GoodsButtonClick(row, text);
-            else if (l == QLatin1String("ph")) BatchButtonClick(row);
+            else if (l == LineSet().batchCell.toLower()) BatchButtonClick(row);
             else if (l == QLatin1String("intostockcode") || l == QLatin1String("intostockname"))
               LineStockButtonClick(row, index < 0 ? 0 : index, text);
           });
@@ -245,7 +245,7 @@ bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
   c.readOnly = IsReadOnly();
   c.pageMode = PageMode();
   c.right6006 = Sys().RightFlag(right::EditDraftLineNote);
-  c.right6009 = Sys().RightFlag(right::EditPrices);
+  c.right6009 = !Spec().editingNeedsPriceRight || Sys().RightFlag(right::EditPrices);
   return EditAllowed(c);
 }
 
@@ -313,15 +313,27 @@ void TfrmBillAbstract::LineStockButtonClick(int row, int buttonIndex, const QStr
 void TfrmBillAbstract::BatchButtonClick(int row) {
   if (IsReadOnly() || !LineSet().pickBatch) return;
   if (!twoGrids_) SelectGrid(0);
-  if (!lines_.HasGoods(row)) return;
+  // only goods kept in batches chosen by hand have batches to pick
+  if (!lines_.HasGoods(row) || lines_.Id(QStringLiteral("costmode"), row) != 1) return;
   SetFocusedRow(row);
+  // the line's own warehouse, else the grid's header warehouse
+  const qint64 lineStock = HasColumn(line::StockId) ? lines_.Id(line::StockId, row) : 0;
+  const qint64 stock = lineStock > 0 ? lineStock : KeyOf(GridWarehouse());
+  std::vector<std::pair<QString, Value>> kept;
+  for (const QString& f : LineSet().keptOnBatchPick) kept.emplace_back(f, lines_.Cell(f, row));
+  auto restore = [&] {
+    for (const auto& [f, v] : kept) lines_.SetCell(f, row, v);
+  };
   GridPickerLines picked(*CurrentGrid(), FieldList());
   try {
-    if (!SelectGoodsBatch(lines_.Id(line::GoodsId, row), KeyOf(GridWarehouse()), &picked, KeyOf(roles_.partner))) return;
+    if (!SelectGoodsBatch(lines_.Id(line::GoodsId, row), stock, &picked, KeyOf(roles_.partner))) return restore();
   } catch (const Error& e) {
+    restore();
     showFailure(e);
     return;
   }
+  if (LineSet().picked) LineSet().picked(lines_, row);
+  restore();
   Modified = true;
   CalcRow(line::Qty, row);
 }

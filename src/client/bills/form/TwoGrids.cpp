@@ -37,7 +37,7 @@ void ShowTwoGridTotals(TfrmBillAbstract& f, const TwoGridTotals& t, const std::a
 }
 
 void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& captions, const std::vector<const char*>& fields,
-                        const QString& inSide) {
+                        const QString& inSide, bool withIncoming) {
   if (f.RowCount() == 0) throw Error(QStringLiteral("无数据"));
   const QString code = GoodsCodeCaption();
   const QString name = GoodsNameCaption();
@@ -49,6 +49,7 @@ void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& capt
   cells.insert(cells.end(), fields.begin(), fields.end());
   const int previous = f.SelectedGrid();
   for (int g : {0, 1}) {
+    if (g == 1 && !withIncoming) break;
     f.SelectGrid(g);
     if (g == 1) {
       d.appendRecord(std::vector<Value>(size_t(all.size()), Value(QString())));
@@ -70,7 +71,7 @@ void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& capt
       d.appendRecord(rec);
     }
   }
-  f.SelectGrid(previous);
+  if (withIncoming) f.SelectGrid(previous);
 }
 
 void CheckTwoGrids(TfrmBillAbstract& f, bool posting, const LineCheckRules& outRules, const LineCheckRules& inRules) {

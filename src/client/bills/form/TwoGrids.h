@@ -36,9 +36,10 @@ void ShowTwoGridTotals(TfrmBillAbstract& form, const TwoGridTotals& t, const std
 // captions are added after 行号), one record per line with goods or a line
 // id, each grid numbered from 1; between them an empty record and a heading
 // of `inSide` + the goods captions. Masked columns print "*". Raises "无数据"
-// when the selected grid has no rows.
+// when the selected grid has no rows. Without `withIncoming` only the
+// outgoing section (and the outgoing grid stays selected).
 void BuildTwoGridDetail(TfrmBillAbstract& form, DataSet& detail, const QStringList& captions,
-                        const std::vector<const char*>& fields, const QString& inSide);
+                        const std::vector<const char*>& fields, const QString& inSide, bool withIncoming = true);
 
 // CheckBill of both grids: the header (the incoming grid's warehouse, then
 // the outgoing grid's, after the partner, handler and department) and the

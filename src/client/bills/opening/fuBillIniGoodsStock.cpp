@@ -98,9 +98,10 @@ void TfrmBillIniGoodsStock::SaveBill(bool) {
     try {
       dmMain().ExecProc(opening::kSaveProc, p);
     } catch (const Error& e) {
-      // the openings sent before stay set; saving again sets them to the same values
+      // the openings sent before stay set; saving again sets them to the
+      // same values. The server's text is shown as it is, on its line.
       SetFocusedRow(openings[i].row);
-      throw Error(QStringLiteral("第 %1 行：").arg(openings[i].row + 1) + e.message());
+      throw;
     }
   }
 }

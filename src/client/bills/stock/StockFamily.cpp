@@ -70,6 +70,7 @@ BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& 
   s.hiddenStatusPanels = {0, 1, 2, 3};
   s.prePost = PrePostCheck::CostsOnly;
   s.discountCeiling = false;
+  s.editingNeedsPriceRight = false;  // only the price-change transfer and the assembly ask it
   LineSetSpec set;
   set.columns = [lines] { return StockLineColumns(lines); };
   set.queryType = queryType;

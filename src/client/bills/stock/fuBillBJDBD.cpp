@@ -22,6 +22,7 @@ const BillFormSpec& TfrmBillBJDBD::Spec() const {
     BillFormSpec s = TransferSpec(kPriceChangeTransfer, QStringLiteral("变价调拨单"), lines, CalcFamily::Priced,
                                   QStringLiteral("BJDBD"), QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
     s.lineRules.pricesOnPost = true;
+    s.editingNeedsPriceRight = true;
     s.lineSets[0].recalcOnWarehouse = false;  // the prices are typed
     return s;
   }();

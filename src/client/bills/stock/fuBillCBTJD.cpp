@@ -37,6 +37,7 @@ const BillFormSpec& TfrmBillCBTJD::Spec() const {
     s.totalColumn = QStringLiteral("discounttotal");
     s.lineRules.expiredBatches = false;
     s.lineRules.newCostPositive = true;
+    s.lineRules.noLinesText = QStringLiteral("必须录入商品明细数据！");
     s.prePost = PrePostCheck::None;
     return s;
   }();

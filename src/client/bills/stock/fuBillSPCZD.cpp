@@ -8,7 +8,9 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "common/AppDir.h"
 #include "common/Error.h"
+#include "common/IniFile.h"
 
 namespace tovrin {
 
@@ -66,9 +68,24 @@ const BillFormSpec& TfrmBillSPCZD::Spec() const {
     in.pricesOnPost = true;  // what comes in needs its price (gift lines aside)
     s.lineSets = {out, in};
     s.prePost = PrePostCheck::StockAndCosts;
+    s.editingNeedsPriceRight = true;
     return s;
   }();
   return spec;
+}
+
+bool TfrmBillSPCZD::CustomerLayout() {
+  return ConfigIni().readString(QStringLiteral("DINGZHI"), QStringLiteral("KEHUMING")) == kCustomerLayout;
+}
+
+void TfrmBillSPCZD::AddPrintVariables(QStringList& lines) {
+  TfrmBillAbstract::AddPrintVariables(lines);
+  if (!CustomerLayout()) return;
+  // the product: the first incoming line
+  SelectGrid(1);
+  auto first = [this](const char* field) { return RowCount() > 0 ? Lines().Text(QLatin1String(field), 0) : QString(); };
+  lines << QStringLiteral("产品编号=") + first("code") << QStringLiteral("产品名称=") + first("fullname")
+        << QStringLiteral("产品批号=") + first("ph") << QStringLiteral("数量=") + first("qty");
 }
 
 void TfrmBillSPCZD::BuildPrintDetail(DataSet& detail) {
@@ -77,7 +94,7 @@ void TfrmBillSPCZD::BuildPrintDetail(DataSet& detail) {
                       QStringLiteral("辅助数量1"), QStringLiteral("辅助数量2"), QStringLiteral("数量"), QStringLiteral("单价"),
                       QStringLiteral("金额")},
                      {"ph", "outdate", "unitName", "fzqty", "fzqty1", "fzqty2", "qty", "Price", "Total"},
-                     QStringLiteral("入库"));
+                     QStringLiteral("入库"), !CustomerLayout());
 }
 
 void TfrmBillSPCZD::ShowPartnerBalance() { ShowTwoGridTotals(*this, SumTwoGrids(*this, line::Total), kLabels); }

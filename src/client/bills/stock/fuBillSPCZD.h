@@ -15,7 +15,14 @@ class TfrmBillSPCZD : public TfrmBillAbstract {
   explicit TfrmBillSPCZD(QWidget* parent = nullptr);
   const BillFormSpec& Spec() const override;
 
-  // Both sections, the incoming after a heading; costs masked without the cost right.
+  // Both sections, the incoming after a heading; costs masked without the
+  // cost right. The customer layout ([DINGZHI] KEHUMING of the client
+  // configuration = kCustomerLayout) prints the outgoing section only, the
+  // product (the first incoming line) going into the print variables
+  // 产品编号, 产品名称, 产品批号 and 数量.
+  static inline const QString kCustomerLayout = QStringLiteral("Varnelle");
+  static bool CustomerLayout();
+  void AddPrintVariables(QStringList& lines) override;
   void BuildPrintDetail(DataSet& detail) override;
   // The totals of both grids in the header labels.
   void ShowPartnerBalance() override;

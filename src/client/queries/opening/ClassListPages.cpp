@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include "client/base/TfrmBaseKCPCB.h"
 #include "client/base/TfrmBaseSet.h"
 #include "client/bills/opening/fuBillIniGoodsStock.h"
 #include "client/bills/extras/InfoDialogs.h"
@@ -90,34 +91,20 @@ bool Send(TfrmClassList& page, const QString& proc, ParamList& p) {
 double Cell(TfrmClassList& page, const QString& field, int row) { return page.RowText(field, row).toDouble(); }
 
 // Opening stock of one goods in the chosen warehouse: the value editor's
-// page 1 for weighted-average goods, its batch page for goods costed by
-// batch (one batch per save; a batch sent again replaces its opening).
+// page 1 for weighted-average goods; goods costed by batch open their batch
+// list, where batches are added, changed and deleted (the page reads itself
+// again when the list closes).
 bool EditStock(TfrmClassList& page, int row) {
-  if (page.PickedId() <= 0) {
-    ShowInfo(kTip, kAllWarehousesText, &page);
-    if (page.Picker()->isEnabled()) page.Picker()->lineEdit()->setFocus();
-    return false;
+  const qint64 goods = page.RowText(QStringLiteral("id"), row).toLongLong();
+  if (page.RowText(QStringLiteral("costMode"), row).toInt() != 0) {
+    ShowStockBatchList(0, goods, page.PickedId(), true, true, true, &page);
+    return true;
   }
   TfrmBaseSet& d = page.Editor();
-  const qint64 goods = page.RowText(QStringLiteral("id"), row).toLongLong();
   ParamList p;
   p.setValue(QStringLiteral("id"), QStringLiteral("0"));
   p.setValue(QStringLiteral("goodsid"), goods);
   p.setValue(QStringLiteral("stockid"), page.Picker()->KeyText());
-  if (page.RowText(QStringLiteral("costMode"), row).toInt() != 0) {
-    d.SetPage(8);
-    d.edQty8->SetValue(0);
-    d.edPrice8->SetValue(0);
-    d.edTotal8->SetValue(0);
-    d.edPh8->SetText(QString());
-    if (!TfrmClassList::DialogRunner()(d)) return false;
-    p.setValue(QStringLiteral("Qty"), RoundQty(d.edQty8->Value()));
-    p.setValue(QStringLiteral("Total"), RoundMoney(d.edTotal8->Value()));
-    p.setEscaped(QStringLiteral("ph"), d.edPh8->Text());
-    p.setValue(QStringLiteral("outDate"), d.edOutDate8->Date().toString(QStringLiteral("yyyy-MM-dd")));
-    p.setValue(QStringLiteral("yxqDate"), d.edYxqDate8->Date().toString(QStringLiteral("yyyy-MM-dd")));
-    return Send(page, QStringLiteral("P_JXC_INI_GoodsStock"), p);
-  }
   d.SetPage(1);
   d.GoodsId = goods;
   d.GoodsName = page.RowText(QStringLiteral("sp_spqm"), row);
@@ -148,22 +135,7 @@ void ShowOpeningBatches(TfrmClassList& page) {
     ShowInfo(kTip, QStringLiteral("该商品成本算法是“加权平均法”，不能查看批次详情"), &page);
     return;
   }
-  DataSet ds;
-  try {
-    dmMain().ExecQuery(QStringLiteral("SELECT s.ph, s.outdate, s.yxqdate, f.qty, CASE WHEN f.qty <> 0 THEN round(f.total / f.qty, 4) "
-                                      "ELSE 0 END AS price, f.total FROM baseGoodsFlow AS f JOIN baseGoodsStock AS s ON s.id = "
-                                      "f.goodspc WHERE f.billid = 0 AND f.djType = 0 AND f.kind = '' AND f.goodsid = %1 AND "
-                                      "f.stockid = %2 ORDER BY s.id")
-                           .arg(SqlNum(page.RowText(QStringLiteral("id")).toLongLong()), SqlNum(page.PickedId())),
-                       ds);
-  } catch (const Error& e) {
-    ShowInfo(kTip, e.message(), &page);
-    return;
-  }
-  ShowRowsDialog(QStringLiteral("batchlist"), QStringLiteral("库存批次表"), page.RowText(QStringLiteral("sp_spqm")),
-                 {{"[]批号", "ph", 90}, {"[%DATA%]生产日期", "outdate", 90}, {"[%DATA%]有效期至", "yxqdate", 90},
-                  {"[%SUM%Q%]期初数量", "qty", 90}, {"[%P%Cost%]成本均价", "price", 90}, {"[%SUM%M%Cost%]期初金额", "total", 90}},
-                 ds, {QStringLiteral("ph"), QStringLiteral("qty"), QStringLiteral("total")}, &page);
+  ShowStockBatchList(0, page.RowText(QStringLiteral("id")).toLongLong(), page.PickedId(), false, false, false, &page);
 }
 
 // 单据方式: the entry form of many goods of one warehouse, with the page's
@@ -205,8 +177,7 @@ RowEditor ArapEditor(QString title, QString proc) {
   };
 }
 
-// The partner's own code of one goods (TfrmBaseSet7); the code travels
-// trimmed and escaped.
+// The copy needs a chosen partner, as 修改 does.
 bool NoPartner(TfrmClassList& page) {
   if (page.PickedId() > 0) return false;
   ShowInfo(kTip, kNoPartnerText, &page);
@@ -214,8 +185,9 @@ bool NoPartner(TfrmClassList& page) {
   return true;
 }
 
+// The partner's own code of one goods (TfrmBaseSet7); the code travels
+// trimmed and escaped.
 bool EditPartnerCode(TfrmClassList& page, int row) {
-  if (NoPartner(page)) return false;
   TfrmBaseSet7 d(&page);
   d.eddw->SetText(page.Picker()->DisplayText());
   d.edspbh->SetText(page.RowText(QStringLiteral("sp_spbh"), row));
@@ -257,11 +229,6 @@ struct Custody {
 };
 
 bool EditCustody(TfrmClassList& page, int row, const Custody& k) {
-  if (page.PickedId() <= 0) {
-    ShowInfo(kTip, kAllPartnersText, &page);
-    if (page.Picker()->isEnabled()) page.Picker()->lineEdit()->setFocus();
-    return false;
-  }
   TfrmBaseSet& d = page.Editor();
   d.SetPage(k.editorPage);
   d.SetTitle(k.title);
@@ -339,6 +306,7 @@ const ClassListDecl& OpeningStockPage() {
                  {QStringLiteral("[%SUM%M%Cost%]库存金额"), QStringLiteral("stockTotal"), 100},
                  {QStringLiteral("costMode"), QStringLiteral("costMode"), 0}};
     s.edit = EditStock;
+    s.pickRequired = kAllWarehousesText;
     // 商品分布: the focused goods' stock in every warehouse
     s.tools = {{QStringLiteral("btnAdd"), QStringLiteral("商品分布"), QString(), [](TfrmClassList& page) {
                   ShowGoodsDistribution(page.RowText(QStringLiteral("id")).toLongLong(), 0, &page);
@@ -381,6 +349,7 @@ const ClassListDecl& PartnerGoodsCodesPage() {
                 QStringLiteral("wldwStr"), false};
     s.columns = {{QStringLiteral("[]自定义编号"), QStringLiteral("dwspcode"), 80}};
     s.edit = EditPartnerCode;
+    s.pickRequired = kNoPartnerText;
     s.printRight = QStringLiteral("04");
     s.tools = {{QStringLiteral("btncopyBill"), QStringLiteral("复制"), QStringLiteral("02"), CopyPartnerCodes}};
     s.openingBalance = false;
@@ -414,7 +383,7 @@ const std::vector<const ClassListDecl*>& CustodyPages() {
                    QStringLiteral("wldwStr")};
       const bool lent = k.typeId == 2;  // lent out: prices and amounts are cost figures
       const bool withCost = k.typeId == 3 || k.typeId == 4;
-      s->columns = {{QStringLiteral("单位全名"), QStringLiteral("dw_dwqm"), 100},
+      s->columns = {{QString(), QStringLiteral("dw_dwqm"), 100},  // captioned by the field-caption setting
                     {QStringLiteral("[]辅助数量"), QStringLiteral("fzqty"), 80},
                     {QStringLiteral("[%SUM%Q%]数量"), QStringLiteral("qty"), 80},
                     {lent ? QStringLiteral("[%P%Cost%]单价") : QStringLiteral("[%P%]单价"), QStringLiteral("Price"), lent ? 100 : 80},
@@ -426,6 +395,7 @@ const std::vector<const ClassListDecl*>& CustodyPages() {
       else
         s->columns.push_back({QStringLiteral("costTotal"), QStringLiteral("costTotal"), 0});
       s->edit = [&k](TfrmClassList& page, int row) { return EditCustody(page, row, k); };
+      s->pickRequired = kAllPartnersText;
       s->editTakesRowClass = false;
       out.push_back(s);
     }

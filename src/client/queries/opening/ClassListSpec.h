@@ -61,6 +61,10 @@ struct ClassListDecl {
   ScopePicker picker;              // the picker of the strip; with it the list carries the scope key and its key only
   std::vector<ColumnDecl> columns; // after the dimension's column set
   RowEditor edit;
+  // With a strip picker: the refusal of 修改 while nothing (or 全部) is
+  // picked, checked after the class row and the books, before the edited
+  // row's class becomes current ("" no such check).
+  QString pickRequired;
   QString printRight = QStringLiteral("02");  // the sub right of 打印 (修改 is "01")
   std::vector<ToolDecl> tools;     // tools of the page's own (shown by their right)
   bool openingBalance = true;      // edits refused once the books are opened

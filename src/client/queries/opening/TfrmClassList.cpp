@@ -77,7 +77,12 @@ void TfrmClassList::FormCreate() {
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddDimensionColumns(0);
-  for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, 1);
+  for (ColumnDecl c : decl_.columns) {
+    // the partner's name under the caption the field-caption settings give it
+    if (c.caption.isEmpty() && c.field == QLatin1String("dw_dwqm"))
+      c.caption = Sys().BaseFieldCaption(FieldKind::Partner + QStringLiteral("22"));
+    AddDeclaredColumn(c, 1);
+  }
   g->endUpdate();
   // a class row opens its class, a member row its editor
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) {
@@ -138,6 +143,11 @@ void TfrmClassList::btnUpdateClick() {
     return;
   }
   if (!decl_.edit) return;
+  if (!decl_.pickRequired.isEmpty() && PickedId() <= 0) {
+    ShowInfo(kTip, decl_.pickRequired, this);
+    if (picker_ && picker_->isEnabled()) picker_->lineEdit()->setFocus();
+    return;
+  }
   const int row = GetFocusedRow();
   // the edited row's class becomes the current class, path and id together
   if (!nav_.listMode && decl_.editTakesRowClass) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "StockFixture.h"
+#include "common/AppDir.h"
+#include "common/IniFile.h"
 #include "common/Numbers.h"
 #include "client/bills/stock/fuBillBJDBD.h"
 #include "client/bills/stock/fuBillCBTJD.h"
@@ -178,6 +180,53 @@ TEST_F(StockMoves, BatchAdjustmentMovesTheQuantityIntoTheNewBatch) {
   EXPECT_DOUBLE_EQ(fresh.first - sum("ph = 'NEW-01' AND yxqdate = '2025-01-01'").first, 2);
 }
 
+// The old batch of a line is corrected by picking it from the stock (the
+// button of 原批号); what was typed as the new batch stays.
+TEST_F(StockMoves, BatchAdjustmentPicksTheOldBatchAndKeepsTheNewValues) {
+  ScriptedDialogs dialogs;
+  DataSet two;
+  dmMain().ExecQuery("SELECT s.goodsid FROM baseGoodsStock AS s JOIN basegoods AS g ON g.id = s.goodsid WHERE s.stockid = 1 "
+                     "AND g.costmode = 1 AND s.goodspc > 0 AND s.Qty > 0 GROUP BY s.goodsid HAVING count(*) >= 2 ORDER BY s.goodsid",
+                     two);
+  ASSERT_GE(two.recordCount(), 1);
+  const qint64 g = two.fieldByName("goodsid").asInteger();
+  auto f = open<TfrmBillPHTZD>(0, "201710");
+  warehouse(f->Roles().warehouse, 1);
+  GridLineTable& l = f->Lines();
+  l.SetCell("goodsid", 0, g);
+  l.SetCell("code", 0, "B1");
+  l.SetCell("fullname", 0, "批次商品");
+  l.SetCell("goodsCode", 0, "B1");
+  l.SetCell("goodsname", 0, "批次商品");
+  l.SetCell("rate", 0, 1);
+  l.SetCell("qty", 0, 1);
+  for (const auto& [field, value] : std::vector<std::pair<QString, QString>>{
+           {"ph", "NEW-02"}, {"outdate", "2024-02-01"}, {"yxqdate", "2025-02-01"}, {"comment", "改批号"}})
+    l.SetCell(field, 0, value);
+  // goods not kept in batches chosen by hand: no picker
+  l.SetCell("costmode", 0, 0);
+  f->BatchButtonClick(0);
+  EXPECT_EQ(dialogs.last("selectbatch"), nullptr);
+  l.SetCell("costmode", 0, 1);
+  dialogs.answer(2);  // the second batch of the list
+  f->BatchButtonClick(0);
+  const AskedDialog* picker = dialogs.last("selectbatch");
+  ASSERT_NE(picker, nullptr);
+  ASSERT_GE(picker->buttons.size(), 2);
+  EXPECT_EQ(l.Text("ph_", 0), picker->buttons[1]);
+  EXPECT_GT(l.Id("goodspc", 0), 0);
+  EXPECT_GT(l.Number("costTotal", 0), 0);  // computed for the batch picked
+  for (const auto& [field, value] : std::vector<std::pair<QString, QString>>{
+           {"ph", "NEW-02"}, {"outdate", "2024-02-01"}, {"yxqdate", "2025-02-01"}, {"comment", "改批号"}})
+    EXPECT_EQ(l.Text(field, 0), value) << field.toStdString();
+  // cancelled: nothing changes
+  const QString old = l.Text("ph_", 0);
+  dialogs.cancel();
+  f->BatchButtonClick(0);
+  EXPECT_EQ(l.Text("ph_", 0), old);
+  EXPECT_EQ(l.Text("ph", 0), "NEW-02");
+}
+
 namespace {
 struct Assembly : StockMoves {};
 }  // namespace
@@ -221,6 +270,20 @@ TEST_F(Assembly, PartsLeaveAtCostTheProductComesInAtItsPrice) {
   EXPECT_EQ(back->Lines().Number("Total", 1), 6);
   back->SelectGrid(1);
   EXPECT_EQ(back->Lines().Number("Price", 0), 30);
+  const QString product = back->Lines().Text("code", 0);
+
+  // printed: the parts, an empty line, the heading, the product; the
+  // customer layout prints the parts only and names the product in the variables
+  for (const QString layout : {QString(), TfrmBillSPCZD::kCustomerLayout}) {
+    ConfigIni().writeString("DINGZHI", "KEHUMING", layout);
+    const QStringList vars = back->PrintVariableLines(back->panBillTitle());
+    DataSet detail;
+    back->BuildPrintDetail(detail);
+    EXPECT_EQ(detail.recordCount(), layout.isEmpty() ? 5 : 2) << layout.toStdString();
+    EXPECT_EQ(vars.contains("产品编号=" + product), !layout.isEmpty());
+    EXPECT_EQ(vars.contains("数量=1"), !layout.isEmpty());
+  }
+  ConfigIni().writeString("DINGZHI", "KEHUMING", "");
 
   redReverse(id);
   EXPECT_EQ(held(w3), Held(10, 60));

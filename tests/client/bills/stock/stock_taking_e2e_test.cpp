@@ -44,18 +44,32 @@ struct StockTaking : StockFixture {
 
 TEST_F(StockTaking, SheetPostedIntoOverflowAndLossAndTheStockIsTheCount) {
   ScriptedDialogs dialogs;
-  receiveInto(w3, 10, 6, false);  // 10 at 6
-  receiveInto(w3, 4, 5, true);    // 4 at 5 of the second goods
-  // counted: 7 of the first (3 short), 6 of the second (2 over)
+  receiveInto(w3, 10, 6, false);   // 10 at 6
+  receiveInto(w3, 5, 7.1, false);  // 5 at 7.1: 15 worth 95.5, 6.36666... each
+  receiveInto(w3, 4, 5, true);     // 4 at 5 of the second goods
+  // counted: 12 of the first (3 short), 6 of the second (2 over)
   const qint64 s = sheet("年末盘点", w3);
-  line(s, plain, plainUnit, 10, 7);
+  line(s, plain, plainUnit, 15, 12);
   line(s, plain2, plain2Unit, 4, 6);
   EXPECT_EQ(post(s), 3);
-  // 3 left at their cost 18, 2 came in at the cost price 5
-  EXPECT_EQ(held(w3), Held(7, 42));
+  // 3 left at their cost 95.5 / 15 x 3 = 19.1, 2 came in at the cost price 5
+  EXPECT_EQ(text("SELECT round(sum(Qty), 4) || '|' || round(sum(Total), 4) FROM baseGoodsStock WHERE goodsid = " +
+                 SqlNum(plain) + " AND stockid = " + SqlNum(w3)),
+            "12.0|76.4");
   EXPECT_EQ(held(w3, true), Held(6, 30));
   EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = 'PD-BS-" + QString::number(s) + "'"), "12:2");
   EXPECT_EQ(text("SELECT djType || ':' || dj_state FROM djindex WHERE code = 'PD-BY-" + QString::number(s) + "'"), "13:2");
+  // each report carries its lines at the cost the posting moved and their sum as its total
+  const struct {
+    const char* code;
+    const char* figures;  // price | amount | posted cost | document total
+  } reports[] = {{"PD-BS-", "6.3667|19.1|19.1|19.1"}, {"PD-BY-", "5.0|10.0|10.0|10.0"}};
+  for (const auto& r : reports)
+    EXPECT_EQ(text("SELECT round(l.Price, 4) || '|' || round(l.Total, 4) || '|' || round(abs(l.costtotal), 4) || '|' || "
+                   "round(d.Total, 4) FROM djList AS l JOIN djindex AS d ON d.id = l.id WHERE d.code = '" + QString(r.code) +
+                   QString::number(s) + "'"),
+              r.figures)
+        << r.code;
   EXPECT_EQ(number("SELECT caogaocishu FROM basePanDianIndex WHERE id = " + SqlNum(s)), 1);
   // counted again as it now stands: nothing to post
   EXPECT_THROW(post(s), Error);

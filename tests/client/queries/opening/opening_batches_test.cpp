@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <utility>
 
+#include "client/base/TfrmBaseKCPCB.h"
+#include "client/base/TfrmBaseSet.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/duMain.h"
@@ -24,6 +27,9 @@ struct OpeningBatches : ::testing::Test {
   static void TearDownTestSuite() { core.reset(); }
   void SetUp() override {
     ASSERT_TRUE(test::LogInTo(core, "openingbatches"));
+    ASSERT_TRUE(LoadSysConfig());
+    static bool seeded = false;  // once for the suite's account set
+    if (std::exchange(seeded, true)) return;
     test::FixtureSql(
         "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum, unit, costmode, ordercode) VALUES"
         " (901, 'QCA', '期初甲', '期初甲', 0, '0,901,', 1, 0, '个', 0, 'QCA'),"
@@ -36,7 +42,6 @@ struct OpeningBatches : ::testing::Test {
       p.setText(QString::fromUtf8(batch));
       dmMain().ExecProc("P_JXC_INI_GoodsStock", p);
     }
-    ASSERT_TRUE(LoadSysConfig());
   }
   void TearDown() override { test::LogOut(); }
 };
@@ -63,6 +68,64 @@ TEST_F(OpeningBatches, BatchesOfOneGoodsInOneWarehouse) {
   details->trigger();
   ASSERT_NE(dialogs.last("batchlist"), nullptr);
   EXPECT_EQ(dialogs.last("batchlist")->buttons, (QStringList{"B1 3 12", "B2 1 5"}));
+}
+
+// 修改 of a goods kept by batch opens its batch list: batches added, one
+// changed, one deleted, each sent at once; the page shows their sum. 修改
+// with every warehouse is refused before the row's class becomes current.
+TEST_F(OpeningBatches, BatchListAddsChangesAndDeletesBatches) {
+  TfrmClassList page(OpeningStockPage());
+  page.SetModuleCode("101301");
+  page.show();
+  page.RunQuery();
+  auto focus = [&](qint64 id) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if (page.GetCellValue("id", r).toInt() == id) page.SetFocusedRow(r);
+  };
+  focus(902);
+  const qint64 classBefore = page.Nav().classId;
+  page.btnUpdateClick();
+  EXPECT_EQ(dialogs.last("info")->text, kAllWarehousesText);
+  EXPECT_EQ(page.Nav().classId, classBefore);
+
+  TfrmBaseKCPCB list(0, 902, 52, true, true, true);
+  ASSERT_EQ(list.Rows().recordCount(), 0);
+  struct Entry {
+    const char* ph;
+    double qty, total;
+  };
+  std::vector<Entry> entries = {{"B3", 2, 9}, {"B4", 1, 5}, {"B3", 4, 18}};
+  size_t next = 0;
+  TfrmBaseKCPCB::EditorRunner() = [&](TfrmBaseSet& d) {
+    EXPECT_EQ(d.Page(), 8);
+    const Entry& e = entries.at(next++);
+    if (next == 3) EXPECT_EQ(d.edPh8->Text(), "B3");  // the batch changed comes with its values
+    d.edPh8->SetText(e.ph);
+    d.edQty8->SetValue(e.qty);
+    d.edTotal8->SetValue(e.total);
+    return d.CheckPage().isEmpty();
+  };
+  EXPECT_TRUE(list.btnAddClick());
+  EXPECT_TRUE(list.btnAddClick());
+  ASSERT_EQ(list.Rows().recordCount(), 2);
+  list.SetFocusedRecord(0);
+  EXPECT_TRUE(list.btnUpdateClick());
+  list.SetFocusedRecord(1);
+  dialogs.answer(1);  // 确定
+  EXPECT_TRUE(list.btnDelClick());
+  TfrmBaseKCPCB::EditorRunner() = [](TfrmBaseSet& d) { return d.exec(), d.Confirmed(); };
+  list.Execute();
+  EXPECT_EQ(dialogs.last("batchlist")->buttons, (QStringList{"B3 4 18"}));
+
+  page.Picker()->SetKeyText("52");
+  page.RunQuery();
+  focus(902);
+  EXPECT_DOUBLE_EQ(page.RowText("stockqty").toDouble(), 4);
+  EXPECT_DOUBLE_EQ(page.RowText("stockTotal").toDouble(), 18);
+  // a list to look at offers no change
+  TfrmBaseKCPCB view(0, 902, 52, false, false, false);
+  EXPECT_FALSE(view.btnAddClick());
+  EXPECT_FALSE(view.btnDelClick());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "client/common/core/ServerFactory.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -338,7 +339,13 @@ TEST_F(OpeningPagesTest, PartnerCodeOfAGoodsTravelsTrimmedAndEscaped) {
 TEST_F(OpeningPagesTest, GoodsConsignedOutToAPartnerWithTheirCost) {
   const ClassListDecl& decl = *CustodyPages()[1];
   ASSERT_EQ(decl.module, 101308);
+  // the partner column under the caption the field-caption settings give
+  const QString code = FieldKind::Partner + "22";
+  const QString kept = Sys().BaseFieldCaptions.value(code);
+  Sys().BaseFieldCaptions[code] = "受托单位";
   auto page = opened(decl);
+  EXPECT_EQ(page->CurrentGrid()->columnCaption("dw_dwqm"), "受托单位");
+  Sys().BaseFieldCaptions[code] = kept;
   const int leaf = member(*page);
   ASSERT_GE(leaf, 0);
   const QString goods = page->GetCellValue("id", leaf).toString();
