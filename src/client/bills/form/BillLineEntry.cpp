@@ -380,7 +380,7 @@ void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
   else if (f == QLatin1String("qty") && plain) EnterAuxQty(row);
   else if (f == QLatin1String("price")) ChoosePrice(row);
   else if (f == QLatin1String("rowtypename") && IsColumnVisible(line::RowTypeName)) ToggleGiftRow();
-  else if (f == QLatin1String("ph")) BatchButtonClick(row);  // goods that leave the stock by batch
+  else if (f == LineSet().batchCell.toLower()) BatchButtonClick(row);  // goods that leave the stock by batch
 }
 
 void TfrmBillAbstract::ChangeUnit(int row) {
