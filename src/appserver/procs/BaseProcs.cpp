@@ -13,6 +13,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "appserver/report/AccountMoves.h"
+#include "appserver/report/ReportEngine.h"
 #include "appserver/report/CommissionProcs.h"
 #include "appserver/report/DistributionDocReports.h"
 #include "appserver/report/ContractProcs.h"
@@ -768,13 +770,21 @@ void GetKM(ProcContext& c) {
   const QString all = km.value(QStringLiteral("allfilter")).trimmed();
   if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
   if (!chart) w.add(QStringLiteral("a.sonnum = 0"));
-  // an account's balance takes in its sub-accounts
+  // an account's balance takes in its sub-accounts, each in its own
+  // direction (report/AccountMoves.h: interface accounts from their ledgers)
+  const report::AccountMoves book(c.db());
+  std::optional<QSet<qint64>> kindAccounts;  // the pickers of one kind need the balances of that kind only
+  if (kind > 0) {
+    kindAccounts.emplace();
+    Statement ids(c.db(), QStringLiteral("SELECT id FROM baseKM WHERE kmtype = ?1"));
+    ids.bind(1, V(kind));
+    while (ids.step()) kindAccounts->insert(ids.integer(0));
+  }
   Answer(c,
-         QStringLiteral("SELECT a.id, a.code, a.fullname, a.name, a.pym, a.kmtype, a.par_id, a.par_jl, a.leveal, a.sonnum, "
-                        "ifnull((SELECT sum(m.qctotal) FROM baseKM AS m WHERE m.id = a.id OR (a.par_jl <> '' AND m.par_jl LIKE "
-                        "a.par_jl || '%')), 0) + ifnull((SELECT sum(d.dbTotal - d.LendTotal) FROM djKmDetail AS d WHERE d.dj_state = 2 "
-                        "AND d.km_id IN (SELECT m.id FROM baseKM AS m WHERE m.id = a.id OR (a.par_jl <> '' AND m.par_jl LIKE "
-                        "a.par_jl || '%'))), 0) AS Total, 0 AS qty FROM baseKM AS a") +
+         QStringLiteral("WITH b AS (%1) SELECT a.id, a.code, a.fullname, a.name, a.pym, a.kmtype, a.par_id, a.par_jl, a.leveal, "
+                        "a.sonnum, round(ifnull((SELECT sum(b.total) FROM b JOIN baseKM AS m ON m.id = b.km_id WHERE %2), 0), 4) "
+                        "AS Total, 0 AS qty FROM baseKM AS a")
+                 .arg(book.BalancesSql({}, kindAccounts), report::InSubtree(QStringLiteral("m"), QStringLiteral("a"))) +
              w.sql() + QStringLiteral(" ORDER BY a.ordercode, a.code, a.id"),
          w.binds());
 }

@@ -16,9 +16,11 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/AccountMoves.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "common/Money.h"
+#include "common/SqlText.h"
 
 namespace tovrin::server::procs {
 
@@ -134,6 +136,13 @@ QString OrderTypeList() {
   return types.isEmpty() ? QStringLiteral("-1") : types.join(QLatin1Char(','));
 }
 
+// The accounts fed by the ledgers (their account rows are not theirs to keep).
+QString FedIds(const report::AccountMoves& book) {
+  QStringList ids;
+  for (qint64 id : book.FedAccounts()) ids << QString::number(id);
+  return ids.isEmpty() ? QStringLiteral("0") : ids.join(u',');
+}
+
 // Removes the documents of temp.gone with their lines and account rows.
 void RemoveDocuments(sqlite3* db) {
   for (const char* t : {"djKmDetail", "djList", "djindex"})
@@ -161,6 +170,16 @@ void FoldIntoOpening(sqlite3* db, const QString& until, bool drafts) {
     more.bind(1, until + QStringLiteral("~"));
     more.step();
   }
+  // what the folded documents (and the years' profit transfers) left in the
+  // profit account becomes its opening, as the ledgers' rows become theirs
+  const report::AccountMoves book(db);
+  if (book.ProfitAccount() > 0) {
+    const Money profit = book.ProfitOf(QStringLiteral("(billid IN (SELECT id FROM temp.folded) OR (billid = 0 AND date <= %1))")
+                                           .arg(QuotedStr(until)));
+    Statement up(db, QStringLiteral("UPDATE baseKM SET qctotal = round(ifnull(qctotal, 0) + ?1, 4) WHERE id = ?2"));
+    up.bind(1, Value(profit.toDouble())).bind(2, V(book.ProfitAccount()));
+    up.step();
+  }
   // the ledgers: one opening row per key with the sums of the old ones
   const QString keep = QStringLiteral("billid = 0 OR billid IN (SELECT id FROM temp.folded)");
   ExecOrThrow(db, QStringLiteral(
@@ -180,10 +199,12 @@ void FoldIntoOpening(sqlite3* db, const QString& until, bool drafts) {
       "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) "
       "SELECT 0, 0, '%2', wldw_id, zy_id, ys, yf, yus, yuf FROM temp.sums WHERE ys <> 0 OR yf <> 0 OR yus <> 0 OR yuf <> 0;"
       "DROP TABLE temp.sums;"
-      "UPDATE baseKM SET qctotal = round(ifnull(qctotal, 0) + (SELECT ifnull(sum(d.dbTotal - d.LendTotal), 0) FROM djKmDetail AS d "
-      "WHERE d.km_id = baseKM.id AND d.dj_state = 2 AND (d.id IN (SELECT id FROM temp.folded) OR (d.id = 0 AND d.date <= '%3'))), 4);"
+      "UPDATE baseKM SET qctotal = round(ifnull(qctotal, 0) + %4 * (SELECT ifnull(sum(d.dbTotal - d.LendTotal), 0) FROM "
+      "djKmDetail AS d WHERE d.km_id = baseKM.id AND d.dj_state = 2 AND (d.id IN (SELECT id FROM temp.folded) OR (d.id = 0 AND "
+      "d.date <= '%3'))), 4) WHERE id NOT IN (%5);"
       "DELETE FROM djKmDetail WHERE id = 0 AND date <= '%3'")
-                          .arg(keep, QLatin1String(kOpeningDate), until + QStringLiteral("~")));
+                          .arg(keep, QLatin1String(kOpeningDate), until + QStringLiteral("~"),
+                               report::AccountSideSql(QStringLiteral("baseKM")), FedIds(book)));
   RemoveDocuments(db);
   ExecOrThrow(db, QStringLiteral("DROP TABLE temp.gone; DROP TABLE temp.folded"));
 }
@@ -219,8 +240,9 @@ qint64 InterfaceAccount(sqlite3* db, const QString& name, const QString& code) {
 }
 
 // The profit of the year begin..end as the operating result counts it (the
-// margin of sales and sales returns, the income accounts less the expense
-// accounts) goes through 本年利润 into 实收资本 (isbnlr 0) or 未分配利润 (1):
+// profit account's movements of the year's documents; without a profit
+// account the margin of sales and sales returns, the income accounts less
+// the expense accounts) goes through 本年利润 into 实收资本 (isbnlr 0) or 未分配利润 (1):
 // rows without a document (id 0, kYearTransferRow) dated the last day bring
 // every income and expense account's movement of the year back to nothing.
 void TransferProfit(sqlite3* db, const QString& begin, const QString& end, bool undistributed, const QString& operatorId) {
@@ -243,6 +265,10 @@ void TransferProfit(sqlite3* db, const QString& begin, const QString& end, bool 
     moves.emplace_back(st.integer(0), v);
     profit -= v;
   }
+  // with a profit account the year's profit is what it gathered from the year's documents
+  const report::AccountMoves accounts(db);
+  if (accounts.ProfitAccount() > 0)
+    profit = accounts.ProfitOf(QStringLiteral("billid <> 0 AND date >= %1 AND date <= %2").arg(QuotedStr(begin), QuotedStr(end)));
   if (moves.empty() && profit == Money()) return;
   const QString targetName = undistributed ? QStringLiteral("未分配利润") : QStringLiteral("实收资本");
   const qint64 year = InterfaceAccount(db, QStringLiteral("本年利润"), QStringLiteral("302"));

@@ -21,6 +21,7 @@
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/OpeningProcs.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/AccountMoves.h"
 #include "appserver/report/ArapProcs.h"
 #include "appserver/report/ReportEngine.h"
 #include "appserver/report/StockReports.h"
@@ -497,43 +498,47 @@ bool AnswerKmPage(ProcContext& c) {
   // the pickers of the same query types search by code, names and pinyin initials
   const QString all = Sub(c, QStringLiteral("kmStr")).value(QStringLiteral("allfilter")).trimmed();
   if (!all.isEmpty()) w.like({"a.code", "a.fullname", "a.name", "a.pym"}, all);
-  // the posted amounts per account: in all, in this month and in each month
-  // of this year; the balance sheet of a past month period sends its year
-  // (";year="): then the months are that year's and Total00 is the balance
-  // before it
+  // the posted amounts per account in its own direction (report/AccountMoves.h:
+  // the interface accounts from their ledgers): in all, in this month and
+  // in each month of this year; the balance sheet of a past month period
+  // sends its year (";year="): then the months are that year's and Total00
+  // is the balance before it
   const int year = int(ToInt(Sub(c, QStringLiteral("filter")).value(QStringLiteral("year"))));
   const QString yearText = year > 0 ? QStringLiteral("'%1-'").arg(year) : QStringLiteral("strftime('%Y-', 'now')");
-  // the balance sheet counts the movements of liability and equity
-  // accounts (class paths from 2 and 5) as credit less debit, as their
-  // openings are entered
-  const QString move = q == QStringLiteral("资产负债表")
-                           ? QStringLiteral("(CASE WHEN CAST(k.par_jl AS INTEGER) IN (2, 5) THEN d.LendTotal - d.dbTotal ELSE d.dbTotal - d.LendTotal END)")
-                           : QStringLiteral("(d.dbTotal - d.LendTotal)");
+  const QString move = QStringLiteral("(m.db - m.lend) * %1").arg(report::AccountSideSql(QStringLiteral("k")));
   QString months;
   for (int m = 1; m <= 12; ++m)
-    months += QStringLiteral(", sum(CASE WHEN substr(d.date, 1, 7) = %2 || '%1' THEN %3 ELSE 0 END) AS t%1")
+    months += QStringLiteral(", sum(CASE WHEN substr(m.date, 1, 7) = %2 || '%1' THEN %3 ELSE 0 END) AS t%1")
                   .arg(m, 2, 10, QLatin1Char('0'))
                   .arg(yearText, move);
   if (year > 0)
-    months += QStringLiteral(", sum(CASE WHEN d.date < '%1-01-01' THEN %2 ELSE 0 END) AS bf").arg(year).arg(move);
+    months += QStringLiteral(", sum(CASE WHEN m.date < '%1-01-01' THEN %2 ELSE 0 END) AS bf").arg(year).arg(move);
   else
     months += QStringLiteral(", 0 AS bf");
   QString sums;
   for (int m = 1; m <= 12; ++m)
     sums += QStringLiteral(", round(ifnull(sum(s.t%1), 0), 4) AS Total%1").arg(m, 2, 10, QLatin1Char('0'));
+  const report::AccountMoves book(c.db());
   const QString sql =
-      QStringLiteral("WITH d AS (SELECT d.km_id, sum(%1) AS total, sum(CASE WHEN substr(d.date, 1, 7) = "
+      QStringLiteral("WITH d AS (SELECT m.km_id, sum(%1) AS total, sum(CASE WHEN substr(m.date, 1, 7) = "
                      "strftime('%Y-%m', 'now') THEN %1 ELSE 0 END) AS fs").arg(move) +
       months +
-      QStringLiteral(" FROM djKmDetail AS d LEFT JOIN baseKM AS k ON k.id = d.km_id WHERE d.dj_state = 2 GROUP BY d.km_id), "
-                     "s AS (SELECT m.id, m.par_jl, m.qctotal, ifnull(d.bf, 0) AS bf, d.total, d.fs") ;
+      QStringLiteral(" FROM (%1) AS m JOIN baseKM AS k ON k.id = m.km_id GROUP BY m.km_id), o AS (SELECT km_id, sum(total) AS "
+                     "total FROM (%2) GROUP BY km_id), s AS (SELECT m.id, m.par_jl, ifnull(o.total, 0) AS qctotal, "
+                     "ifnull(d.bf, 0) AS bf, d.total, d.fs")
+          .arg(book.Sql({}), book.OpeningsSql());
   QString tcols;
   for (int m = 1; m <= 12; ++m) tcols += QStringLiteral(", d.t%1").arg(m, 2, 10, QLatin1Char('0'));
+  // the balance sheet reads each account's class from the first id of Par_jl
+  const QString path = q == QStringLiteral("资产负债表")
+                           ? QStringLiteral("CASE WHEN a.par_jl LIKE '0,%' THEN substr(a.par_jl, 3) ELSE a.par_jl END AS par_jl")
+                           : QStringLiteral("a.par_jl");
   const QString full =
       sql + tcols +
-      QStringLiteral(" FROM baseKM AS m LEFT JOIN d ON d.km_id = m.id WHERE m.del = 0) "
+      QStringLiteral(" FROM baseKM AS m LEFT JOIN d ON d.km_id = m.id LEFT JOIN o ON o.km_id = m.id WHERE m.del = 0) "
                      "SELECT a.id, a.code, a.fullname, a.fullname AS kmname, a.name, a.pym, a.comment, a.kmtype, a.par_id, "
-                     "a.par_jl, a.leveal, a.sonnum, round(ifnull(sum(s.qctotal), 0) + ifnull(sum(s.bf), 0), 4) AS Total00") +
+                     "%1, a.leveal, a.sonnum, round(ifnull(sum(s.qctotal), 0) + ifnull(sum(s.bf), 0), 4) AS Total00")
+          .arg(path) +
       sums +
       QStringLiteral(", round(ifnull(sum(s.fs), 0), 4) AS fsTotal, round(ifnull(sum(s.fs), 0), 4) AS tempTotal, "
                      "round(ifnull(sum(s.qctotal), 0) + ifnull(sum(s.total), 0), 4) AS Total, 0 AS qty, "
@@ -557,6 +562,10 @@ void IniBaseKM(ProcContext& c) {
   const Leaf k = ReadLeaf(c.db(), QStringLiteral("baseKM"), id);
   if (!k.found) throw Error(QStringLiteral("该科目不存在或已经被删除！"));
   if (k.sonnum > 0) throw Error(QStringLiteral("本行为合计值，不能直接修改！"));
+  // an account a ledger feeds opens with that ledger's openings (stock, partners, goods held)
+  const report::AccountMoves book(c.db());
+  if (book.FedAccounts().contains(id) && id != book.ProfitAccount())
+    throw Error(QStringLiteral("该科目的期初值来自期初库存商品、期初应收应付或期初往来商品，不能在此修改！"));
   Statement up(c.db(), QStringLiteral("UPDATE baseKM SET qctotal = ?1 WHERE id = ?2"));
   up.bind(1, D(Amount(c, QStringLiteral("Total")))).bind(2, V(id));
   up.step();

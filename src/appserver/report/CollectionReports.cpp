@@ -100,13 +100,16 @@ QString CollectionFlows(const std::vector<qint64>& sales) {
 }
 
 // The request the engine reads: the flows carry the types, so no djStr;
-// an employee key with ";Other=1" and no id narrows to the rows without one.
-ParamList EngineRequest(const ParamList& input, bool keepBegin) {
+// an employee key with ";Other=1" and no id narrows to the rows without one
+// (the details of a statistics row without an employee), except where it
+// is a dialog's "every employee and none" (otherIsNone false: the partner
+// statistics of the dealings dialog's sheet 1).
+ParamList EngineRequest(const ParamList& input, bool keepBegin, bool otherIsNone = true) {
   ParamList in = input;
   in.remove(QStringLiteral("djStr"));
   if (!keepBegin) in.remove(QStringLiteral("BeginDate"));
   const FilterString zy(in.value(QStringLiteral("zyStr")));
-  if (ToInt(zy.value(QStringLiteral("id"))) <= 0 && zy.value(QStringLiteral("Other")) == QLatin1String("1") &&
+  if (otherIsNone && ToInt(zy.value(QStringLiteral("id"))) <= 0 && zy.value(QStringLiteral("Other")) == QLatin1String("1") &&
       !zy.contains(QStringLiteral("par_id")) && !zy.contains(QStringLiteral("isList")))
     in.setValue(QStringLiteral("zyStr"), in.value(QStringLiteral("zyStr")) + QStringLiteral(";id=-1"));
   return in;
@@ -277,7 +280,7 @@ void Profit(ProcContext& c, const char* proc, Dimension d, const char* otherName
 
 void CollectionsByPartner(ProcContext& c) {
   c.setPacket(RunStats(c.db(), CollectionSpec(QStringLiteral("PX_Get_WLDWHKTJ"), Dimension::Partner, c.input()),
-                       EngineRequest(c.input(), false), c.operatorId()));
+                       EngineRequest(c.input(), false, false), c.operatorId()));
 }
 
 TOVRIN_REGISTER_PROC("PX_Get_JSRHKTJ", ByHandler);

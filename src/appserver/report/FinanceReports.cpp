@@ -12,11 +12,16 @@
 //   partner ledger (djArapFlow);
 // - expenses: dbTotal - LendTotal of the expense accounts (kmtype 3);
 //   other income: LendTotal - dbTotal of the income accounts (kmtype 2).
+// - profit: what each document leaves on the balance sheet, the profit
+//   account's movement (AccountMoves.h).
 // Derived per row: sales income xssrTotal = sales - returns, sales cost
-// xsCostTotal, margin xsmlTotal = income - cost, total income zsr = sales
-// income + other income, total expenditure zzc = sales cost + expenses,
-// net profit jlr = zsr - zzc. The rates and the running cash and bank
-// balances are the client's.
+// xsCostTotal, margin xsmlTotal = income - cost, net profit jlr = the
+// documents' profit (an account set without a profit account: the margin
+// plus other income less expenses), total expenditure zzc = sales cost +
+// expenses, total
+// income zsr = jlr + zzc (sales income, other income and what else the
+// documents gained: discounts given or taken, stock found or lost, ...).
+// The rates and the running cash and bank balances are the client's.
 //
 // Scopes: wldwStr, zyStr, bmStr ";id=N" (N and its subtree; 0 none) narrow
 // documents and account rows by partner, employee and department; GoodsStr
@@ -29,6 +34,7 @@
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/report/AccountMoves.h"
 #include "appserver/report/ReportEngine.h"
 #include "common/Error.h"
 #include "common/Money.h"
@@ -94,6 +100,11 @@ void AddScopes(const ProcContext& c, procs::Where& w, const QString& alias, bool
   if (goods > 0) w.add(SubtreeOf(QStringLiteral("basegoods"), QStringLiteral("l.goodsid")), {V(goods)});
 }
 
+// Whether the account set keeps a profit account: the net profit is then
+// the documents' profit (AccountMoves.h); without one the margin plus the
+// income less the expenses.
+bool ProfitBooked(const ProcContext& c) { return AccountMoves(c.db()).ProfitAccount() > 0; }
+
 // The movements of a date range as (date, billid, kind, qty, amount, cost)
 // in one union; `binds` collects the bound values in order.
 QString Movements(const ProcContext& c, const QString& from, const QString& to, std::vector<Value>& binds) {
@@ -131,11 +142,18 @@ QString Movements(const ProcContext& c, const QString& from, const QString& to, 
       QStringLiteral(" UNION ALL SELECT substr(l.date, 1, 10), l.billid, 'ar', l.ystotal, l.yftotal, 0 FROM djArapFlow AS l "
                      "JOIN djindex AS a ON a.id = l.billid") +
       Bound(arap, binds);
-  return sql;
+  // each document's profit: what it leaves on the balance sheet (AccountMoves.h)
+  if (!ProfitBooked(c)) return sql;
+  procs::Where profit;
+  profit.add(QStringLiteral("p.billid <> 0"));
+  AddScopes(c, profit, QStringLiteral("p"), false);
+  return sql + QStringLiteral(" UNION ALL SELECT p.date, p.billid, 'pl', p.lend - p.db, 0, 0 FROM (%1) AS p")
+                   .arg(AccountMoves(c.db()).ProfitSql({from, to, {}})) +
+         Bound(profit, binds);
 }
 
 // The figures of a bucket over the movements m (grouped by the caller).
-QString Figures() {
+QString Figures(bool profitBooked) {
   auto sum = [](const QString& cond, const QString& what) {
     return QStringLiteral("round(ifnull(sum(CASE WHEN %1 THEN %2 END), 0), 4)").arg(cond, what);
   };
@@ -147,14 +165,15 @@ QString Figures() {
              "%1 AS xsqty, %2 AS xstotal, %3 AS xsthQty, %4 AS xsthTotal, %5 AS jhQty, %6 AS jhTotal, %7 AS jhthQty, "
              "%8 AS jhthTotal, %9 AS xjsk, %10 AS xjfk, 0 AS xjTotal, %11 AS yhsk, %12 AS yhfk, 0 AS yhTotal, %13 AS yszk, "
              "%14 AS yfzk, %15 AS fyTotal, %16 AS xssrTotal, %17 AS xsCostTotal, round(%16 - %17, 4) AS xsmlTotal, "
-             "round(%16 + %18, 4) AS zsr, round(%17 + %15, 4) AS zzc, round(%16 + %18 - %17 - %15, 4) AS jlr, "
+             "round(%19 + %17 + %15, 4) AS zsr, round(%17 + %15, 4) AS zzc, round(%19, 4) AS jlr, "
              "0 AS mll, 0 AS jll, %18 AS qtsr")
       .arg(sum(xs, "m.q"), sum(xs, "m.t"), sum(xsth, "m.q"), sum(xsth, "m.t"),
            sum(QStringLiteral("m.k = '%1'").arg(kPurchase), "m.q"), sum(QStringLiteral("m.k = '%1'").arg(kPurchase), "m.t"),
            sum(QStringLiteral("m.k = '%1'").arg(kPurchaseReturn), "m.q"),
            sum(QStringLiteral("m.k = '%1'").arg(kPurchaseReturn), "m.t"), sum("m.k = 'xj'", "m.q"))
       .arg(sum("m.k = 'xj'", "m.t"), sum("m.k = 'yh'", "m.q"), sum("m.k = 'yh'", "m.t"), sum("m.k = 'ar'", "m.q"),
-           sum("m.k = 'ar'", "m.t"), expense, income, cost, other);
+           sum("m.k = 'ar'", "m.t"), expense, income, cost, other)
+      .arg(profitBooked ? sum("m.k = 'pl'", "m.q") : QStringLiteral("(%1 + %2 - %3 - %4)").arg(income, other, cost, expense));
 }
 
 // Whether a row has any movement (";isnull=1" hides the others).
@@ -194,7 +213,7 @@ void StatusByYear(ProcContext& c) {
   const QString sql = QStringLiteral("WITH RECURSIVE n(Month) AS (SELECT 1 UNION ALL SELECT Month + 1 FROM n WHERE Month < 12), "
                                      "mv AS (") +
                       moves +
-                      QStringLiteral("), r AS (SELECT n.Month, ") + Figures() +
+                      QStringLiteral("), r AS (SELECT n.Month, ") + Figures(ProfitBooked(c)) +
                       QStringLiteral(" FROM n LEFT JOIN mv AS m ON CAST(substr(m.date, 6, 2) AS INTEGER) = n.Month GROUP BY "
                                      "n.Month) SELECT * FROM r") +
                       (ToInt(f.value(QStringLiteral("isnull"))) == 1 ? QStringLiteral(" WHERE") + QLatin1String(kMoved) : QString()) +
@@ -215,7 +234,7 @@ void StatusByMonth(ProcContext& c) {
                                   first.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")), binds);
   const QString sql = QStringLiteral("WITH RECURSIVE n(date, k) AS (SELECT %1, 1 UNION ALL SELECT date(date, '+1 day'), k + 1 "
                                      "FROM n WHERE k < %2), mv AS (").arg(from, days) +
-                      moves + QStringLiteral("), r AS (SELECT n.date, ") + Figures() +
+                      moves + QStringLiteral("), r AS (SELECT n.date, ") + Figures(ProfitBooked(c)) +
                       QStringLiteral(" FROM n LEFT JOIN mv AS m ON m.date = n.date GROUP BY n.date) SELECT * FROM r") +
                       (ToInt(f.value(QStringLiteral("isnull"))) == 1 ? QStringLiteral(" WHERE") + QLatin1String(kMoved) : QString()) +
                       QStringLiteral(" ORDER BY date");
@@ -234,7 +253,7 @@ void StatusByDay(ProcContext& c) {
       QStringLiteral("), r AS (SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.id, a.djType AS "
                      "djtype, a.wldw_id AS dw_id, a.code, ") +
       MemberFields(Dimension::Partner, QStringLiteral("w")) +
-      QStringLiteral(", a.summery, ") + Figures() +
+      QStringLiteral(", a.summery, ") + Figures(ProfitBooked(c)) +
       QStringLiteral(" FROM mv AS m JOIN djindex AS a ON a.id = m.billid LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id") +
       (noRed ? QStringLiteral(" WHERE a.isred = 0 AND a.isredword = 0") : QString()) +
       QStringLiteral(" GROUP BY a.id) SELECT * FROM r ORDER BY code, id");
@@ -271,7 +290,7 @@ void OwnerReport(ProcContext& c) {
                   .arg(i + 1)
                   .arg(QString::fromUtf8(items[i].name), QString::fromUtf8(items[i].value));
     }
-    const QString sql = QStringLiteral("WITH mv AS (") + moves + QStringLiteral("), r AS (SELECT ") + Figures() +
+    const QString sql = QStringLiteral("WITH mv AS (") + moves + QStringLiteral("), r AS (SELECT ") + Figures(ProfitBooked(c)) +
                         QStringLiteral(" FROM mv AS m) SELECT id, xmName, value FROM (") + rows +
                         QStringLiteral(") ORDER BY id");
     procs::Answer(c, sql, binds);
@@ -296,7 +315,7 @@ void OwnerReport(ProcContext& c) {
     return;
   }
   const QString sql = QStringLiteral("WITH mv AS (") + moves +
-                      QStringLiteral("), r AS (SELECT substr(m.date, 1, 7) AS fullname, ") + Figures() +
+                      QStringLiteral("), r AS (SELECT substr(m.date, 1, 7) AS fullname, ") + Figures(ProfitBooked(c)) +
                       QStringLiteral(" FROM mv AS m GROUP BY substr(m.date, 1, 7)) SELECT fullname, round(%1, 4) AS total "
                                      "FROM r ORDER BY fullname")
                           .arg(QLatin1String(field));
@@ -378,8 +397,12 @@ struct ResultLine {
 
 // PX_Get_LRB: the operating result: sales income, sales cost and gross
 // profit (computed), the income accounts (kmtype 2), the expense accounts
-// (kmtype 3) and the net profit (gross profit + income - expenses of the
-// leaf accounts, computed); computed lines carry the interface name "利润".
+// (kmtype 3), the other gains and losses and the net profit (computed: the
+// documents' profit, AccountMoves.h; the other gains and losses are what
+// the gross profit, the income and the expenses of the leaf accounts leave
+// of it; without a profit account no such line, and the net profit is the
+// gross profit + income - expenses); computed lines carry the interface
+// name "利润".
 // fsTotal is the current month, Total the year up to it, Total01..Total12
 // each month.
 void OperatingResult(ProcContext& c) {
@@ -447,7 +470,40 @@ void OperatingResult(ProcContext& c) {
       lines.push_back(l);
     }
   }
-  lines.push_back(profit);
+  // the net profit is what the documents left on the balance sheet (the
+  // profit account's movement); what the lines above do not explain is the
+  // other gains and losses (discounts, stock found or lost, ...)
+  ResultLine net;
+  net.name = QStringLiteral("净利润");
+  const bool booked = ProfitBooked(c);
+  if (!booked) {
+    for (int m = 0; m < 12; ++m) net.months[m] = profit.months[m];
+  } else {
+    std::vector<Value> binds;
+    const QString months = MonthTable(calendar, year, binds);
+    procs::Where w;
+    w.add(QStringLiteral("r.billid <> 0"));
+    AddScopes(c, w, QStringLiteral("r"), false);
+    const QString where = Bound(w, binds);
+    DataSet ds;
+    Read(c.db(),
+         QStringLiteral("WITH ") + months +
+             QStringLiteral(" SELECT p.m, round(sum(r.lend - r.db), 4) AS v FROM (%1) AS r JOIN p ON r.date >= p.b AND r.date <= p.e")
+                 .arg(AccountMoves(c.db()).ProfitSql({})) +
+             where + QStringLiteral(" GROUP BY p.m"),
+         binds, ds);
+    for (ds.first(); !ds.eof(); ds.next()) {
+      const int m = int(ds.fieldByName(QStringLiteral("m")).asInteger());
+      if (m >= 1 && m <= 12) net.months[m - 1] = ds.fieldByName(QStringLiteral("v")).asMoney();
+    }
+  }
+  if (booked) {
+    profit.name = QStringLiteral("其它损益");
+    profit.interfaceName = QStringLiteral("利润");
+    for (int m = 0; m < 12; ++m) profit.months[m] = net.months[m] - profit.months[m];
+    lines.push_back(profit);
+  }
+  lines.push_back(net);
   for (int i : {0, 1, 2}) lines[size_t(i)].interfaceName = QStringLiteral("利润");
   lines.back().interfaceName = QStringLiteral("利润");
 
@@ -471,25 +527,32 @@ void OperatingResult(ProcContext& c) {
   c.setDataSet(out);
 }
 
-// PX_Get_KMMXZ: the account rows of one account and its sub-accounts
-// (kmStr ";id=N") in the range, one row per document and account, total the
-// signed movement (debit - credit); ";isred=1" leaves out reversed
+// PX_Get_KMMXZ: the movements of one account and its sub-accounts (kmStr
+// ";id=N") in the range (report/AccountMoves.h: an interface account's
+// from its ledger), one row per document and account: dbtotal what raised
+// the account, Lendtotal what lowered it, each in the account's own
+// direction, total the signed movement; ";isred=1" leaves out reversed
 // documents and their copies; ";orderby=1" by document date, else by
 // posting time.
 void AccountLedgerRows(ProcContext& c) {
   const FilterString f = procs::Sub(c, QStringLiteral("filter"));
   const qint64 account = ToInt(procs::Sub(c, QStringLiteral("kmStr")).value(QStringLiteral("id")));
+  QSet<qint64> ids;
+  {
+    Statement st(c.db(), QStringLiteral("SELECT k.id FROM baseKM AS k, baseKM AS r WHERE r.id = ?1 AND %1")
+                             .arg(InSubtree(QStringLiteral("k"), QStringLiteral("r"))));
+    st.bind(1, V(account));
+    while (st.step()) ids.insert(st.integer(0));
+  }
+  AccountMoves::Range range{c.param(QStringLiteral("BeginDate")).trimmed().left(10),
+                            c.param(QStringLiteral("EndDate")).trimmed().left(10), {}};
+  const AccountMoves book(c.db());
   procs::Where w;
-  w.add(QStringLiteral("d.dj_state = 2"));
-  w.add(SubtreeOf(QStringLiteral("baseKM"), QStringLiteral("d.km_id")), {V(account)});
-  const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
-  const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
-  if (!begin.isEmpty()) w.add(QStringLiteral("d.date >= ?"), {Value(begin)});
-  if (!end.isEmpty()) w.add(QStringLiteral("d.date < ?"), {Value(end + u'~')});
-  AddScopes(c, w, QStringLiteral("d"), false);
+  AddScopes(c, w, QStringLiteral("m"), false);
   if (ToInt(f.value(QStringLiteral("isred"))) == 1) w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
   const QString order = ToInt(f.value(QStringLiteral("orderby"))) == 1 ? QStringLiteral("a.date, a.id")
                                                                         : QStringLiteral("ifnull(a.postDateTime, a.date), a.id");
+  const QString side = AccountSideSql(QStringLiteral("k"));
   std::vector<Value> binds;
   const QString where = Bound(w, binds);
   procs::Answer(c,
@@ -497,11 +560,12 @@ void AccountLedgerRows(ProcContext& c) {
                                "substr(a.date, 1, 10) AS date, ") +
                     TypeCaptions(QStringLiteral("a.djType")) +
                     QStringLiteral(" AS dj_Caption, a.summery, a.comment, ifnull(z.code, '') AS zyCode, ifnull(z.fullname, '') AS "
-                                   "zyName, k.code AS kmcode, k.fullname AS kmName, round(sum(d.dbTotal), 4) AS dbtotal, "
-                                   "round(sum(d.LendTotal), 4) AS Lendtotal, round(sum(d.dbTotal - d.LendTotal), 4) AS total FROM "
-                                   "djKmDetail AS d JOIN djindex AS a ON a.id = d.id JOIN baseKM AS k ON k.id = d.km_id LEFT JOIN "
-                                   "baseZY AS z ON z.id = a.jsr_id") +
-                    where + QStringLiteral(" GROUP BY a.id, d.km_id ORDER BY ") + order,
+                                   "zyName, k.code AS kmcode, k.fullname AS kmName, round(sum(CASE WHEN %1 > 0 THEN m.db ELSE "
+                                   "m.lend END), 4) AS dbtotal, round(sum(CASE WHEN %1 > 0 THEN m.lend ELSE m.db END), 4) AS "
+                                   "Lendtotal, round(sum((m.db - m.lend) * %1), 4) AS total FROM (%2) AS m JOIN djindex AS a ON "
+                                   "a.id = m.billid JOIN baseKM AS k ON k.id = m.km_id LEFT JOIN baseZY AS z ON z.id = a.jsr_id")
+                        .arg(side, book.Sql(range, ids)) +
+                    where + QStringLiteral(" GROUP BY a.id, m.km_id ORDER BY ") + order,
                 binds);
 }
 

@@ -1,7 +1,11 @@
 // The partner reconciliation over the partner ledger and the documents.
 //
+// Both follow the partner's one balance, receivable less payable with the
+// advances (owed to us +, owed by us -), so that a supplier reconciles as a
+// customer does: his purchases lower it, the payments raise it.
+//
 // PX_Get_WLDZ: the documents of one partner (wldwStr ";id=N", N and its
-// subtree; zyStr an employee) in the range that changed its receivable,
+// subtree; zyStr an employee) in the range that changed its balance,
 // ";duizhangfangshi=1" one row per document with its increase and decrease,
 // 0 one row per goods line (its amount in the document's direction) and
 // one account row (orderid 0) for what the lines leave of the document's
@@ -11,10 +15,11 @@
 // rows, 3 invoiced documents, 4 documents not invoiced in full.
 // ";groupid=1" orders by the group number.
 //
-// PX_Get_WLDWHKTJ (one partner, ";id=N"): the summary of the period: the receivable
+// PX_Get_WLDWHKTJ (one partner, ";id=N"): the summary of the period: the balance
 // before it (sqys), the sales and their discounts (xsjshj, youhui; the
 // types of djStr), the money collected (hkze), expenses and other income
-// (feiyongtotal, qtsr) and the receivable at its end (ysye).
+// (feiyongtotal, qtsr: what they owe the partner, what he owes) and the
+// balance at its end (ysye).
 #include <QRegularExpression>
 
 #include "appserver/ProcRegistry.h"
@@ -39,6 +44,23 @@ namespace {
 
 using procs::ToInt;
 using procs::V;
+
+// The partner's one balance a ledger row moves: receivable less payable,
+// advances paid counting as owed to us and advances received as owed by us.
+const char* const kNet = "(l.ystotal - l.yftotal + l.yufutotal - l.yushoutotal)";
+
+// +1 / -1 by how a type moves that balance: the sales side as it moves the
+// receivable, the purchase side against the way it moves the payable.
+QString NetDirection(const QString& type) {
+  QString s = QStringLiteral("(CASE %1").arg(type);
+  for (int t : bills::AllTypes()) {
+    int sign = 0;
+    const char side = bills::PartnerSide(t, &sign);
+    if (side == 's') s += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(sign);
+    else if (side == 'f') s += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(-sign);
+  }
+  return s + QStringLiteral(" ELSE 1 END)");
+}
 
 QString Caption(const QString& type) {
   return QStringLiteral("ifnull((SELECT CASE WHEN t.fullname <> '' THEN t.fullname ELSE t.name END FROM sysdjb AS t WHERE "
@@ -73,9 +95,9 @@ void Reconciliation(ProcContext& c) {
   const qint64 red = ToInt(f.value(QStringLiteral("isred")));
   const bool groups = ToInt(f.value(QStringLiteral("groupid"))) == 1;
   procs::Where w = FlowConditions(c, true);
-  const QString flows = QStringLiteral("WITH f AS (SELECT l.billid, sum(l.ystotal) AS ys FROM djArapFlow AS l JOIN djindex AS a "
-                                       "ON a.id = l.billid%1 GROUP BY l.billid) ")
-                            .arg(w.sql());
+  const QString flows = QStringLiteral("WITH f AS (SELECT l.billid, sum(%1) AS ys FROM djArapFlow AS l JOIN djindex AS a "
+                                       "ON a.id = l.billid%2 GROUP BY l.billid) ")
+                            .arg(QLatin1String(kNet), w.sql());
   const QString head = QStringLiteral(
       "CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, a.code, substr(a.date, 1, 10) "
       "AS date, %1 AS dj_Caption, a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm, "
@@ -95,7 +117,7 @@ void Reconciliation(ProcContext& c) {
                       .arg(head, split.arg(QStringLiteral("f.ys")), joins,
                            red == 1 ? QStringLiteral(" WHERE isred = 0") : QString());
   } else {
-    const QString dir = ReceivableDirection(QStringLiteral("a.djType"));
+    const QString dir = NetDirection(QStringLiteral("a.djType"));
     const QString lineAmount = QStringLiteral("(%1 * l.discounttotal)").arg(dir);
     const QString rest = QStringLiteral("(f.ys - ifnull((SELECT sum(%1 * g.discounttotal) FROM djList AS g WHERE g.id = a.id "
                                         "AND g.goodsid > 0), 0))")
@@ -154,16 +176,18 @@ void PartnerSummary(ProcContext& c) {
   procs::Answer(
       c,
       QStringLiteral(
-          "SELECT round(ifnull((SELECT sum(o.ystotal) FROM djArapFlow AS o WHERE o.wldw_id IN (SELECT sr.id FROM baseWLDW AS "
-          "sr, baseWLDW AS sc WHERE sc.id = ?1 AND %1) AND o.date < ?2), 0), 4) AS sqys, "
+          "SELECT round(ifnull((SELECT sum(o.ystotal - o.yftotal + o.yufutotal - o.yushoutotal) FROM djArapFlow AS o WHERE "
+          "o.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ?1 AND %1) AND o.date < ?2), 0), 4) "
+          "AS sqys, "
           "round(ifnull(sum(CASE WHEN a.djType IN (%2) THEN %3 * a.total ELSE 0 END), 0), 4) AS xsjshj, "
           "round(ifnull(sum(CASE WHEN a.djType IN (%2) THEN %3 * ifnull(a.youhuiTotal, 0) ELSE 0 END), 0), 4) AS youhui, "
-          "round(ifnull(sum(CASE WHEN a.djType = 18 THEN l.ystotal ELSE 0 END), 0), 4) AS feiyongtotal, "
+          "round(ifnull(sum(CASE WHEN a.djType = 18 THEN l.yftotal ELSE 0 END), 0), 4) AS feiyongtotal, "
           "round(ifnull(sum(CASE WHEN a.djType = 19 THEN l.ystotal ELSE 0 END), 0), 4) AS qtsr, "
           "round(ifnull(sum(CASE WHEN a.djType IN (21, 28) THEN -l.ystotal WHEN a.djType IN (%2) THEN %3 * "
           "ifnull(a.sfkTotal, 0) ELSE 0 END), 0), 4) AS hkze, "
-          "round(ifnull((SELECT sum(o.ystotal) FROM djArapFlow AS o WHERE o.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, "
-          "baseWLDW AS sc WHERE sc.id = ?1 AND %1) AND o.date < ?2), 0) + ifnull(sum(l.ystotal), 0), 4) AS ysye "
+          "round(ifnull((SELECT sum(o.ystotal - o.yftotal + o.yufutotal - o.yushoutotal) FROM djArapFlow AS o WHERE "
+          "o.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ?1 AND %1) AND o.date < ?2), 0) + "
+          "ifnull(sum(l.ystotal - l.yftotal + l.yufutotal - l.yushoutotal), 0), 4) AS ysye "
           "FROM djArapFlow AS l JOIN djindex AS a ON a.id = l.billid%4")
           .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc")), list.join(u','), dir, numbered),
       binds);

@@ -45,11 +45,12 @@
 // - fnGetInterfaceKMID(name): the account bound to an interface name
 //   (baseKMInterface), 0 when none.
 // - fnGetKMTotal00(account, date, partner, employee, department, operator):
-//   balance before date of the account and its sub-accounts: their opening
-//   qctotal (only when no partner/employee/department filter is given) plus
-//   dbTotal - LendTotal of the posted rows of djKmDetail; filters > 0 narrow
-//   the rows; an operator > 0 skips accounts barred for him (baseYHZHPurview
-//   isbj = 0).
+//   balance before date of the account and its sub-accounts in the
+//   account's own direction (report/AccountMoves.h, the interface accounts
+//   from their ledgers): their openings (only when no partner/employee/
+//   department filter is given) and the posted movements before the date;
+//   filters > 0 narrow the movements; an operator > 0 skips accounts barred
+//   for him (baseYHZHPurview isbj = 0).
 // - fnGetWldwTotal00(kind, date, partner) / fnGetzyTotal00(kind, date,
 //   employee): the partner's / employee's ystotal, yftotal, yushoutotal or
 //   yufutotal before date (ledger djArapFlow).
@@ -70,7 +71,10 @@
 #include <vector>
 
 #include "appserver/ExactSum.h"
+#include "appserver/SqlUtil.h"
+#include "appserver/report/AccountMoves.h"
 #include "appserver/report/ConsignmentReports.h"
+#include "appserver/report/ReportEngine.h"
 #include "appserver/schema/Schema.h"
 
 namespace tovrin::server::schema {
@@ -641,21 +645,40 @@ void fnGetInterfaceKMID(sqlite3_context* c, int, sqlite3_value** a) {
 void fnGetKMTotal00(sqlite3_context* c, int, sqlite3_value** a) {
   Queries& q = queries(c);
   const qint64 km = argInt(a[0]), p = argInt(a[2]), e = argInt(a[3]), b = argInt(a[4]), op = argInt(a[5]);
-  const QString date = dateArgText(a[1]);
-  const char* tree =
-      "WITH sub(id) AS (SELECT k.id FROM baseKM AS k, baseKM AS r WHERE r.id = ?1 AND"
-      " (k.id = r.id OR (r.par_jl <> '' AND k.par_jl LIKE r.par_jl || '%')) AND (?6 = 0 OR NOT EXISTS"
-      " (SELECT 1 FROM baseYHZHPurview AS y WHERE y.id = k.id AND y.czy_id = ?6 AND y.isbj = 0))) ";
-  const QByteArray opening = QByteArray(tree) +
-                             "SELECT CASE WHEN ?3 = 0 AND ?4 = 0 AND ?5 = 0 THEN (SELECT ifnull(sum(qctotal),0) FROM baseKM"
-                             " WHERE id IN sub) ELSE 0 END + (SELECT ifnull(sum(d.dbTotal - d.LendTotal),0) FROM djKmDetail AS d"
-                             " WHERE d.km_id IN sub AND d.dj_state = 2 AND d.date < ?2 AND (?3 = 0 OR d.wldw_id = ?3)"
-                             " AND (?4 = 0 OR d.jsr_id = ?4) AND (?5 = 0 OR d.dep_id = ?5))";
-  std::vector<double> r;
-  QString err;
-  if (!row(q, opening.constData(), {I(km), T(date), I(p), I(e), I(b), I(op)}, &r, &err) && !err.isEmpty())
-    return resultError(c, err);
-  sqlite3_result_double(c, round4(r.empty() ? 0 : r[0]));
+  const QString date = dateArgText(a[1]).left(10);
+  try {
+    // the account and its sub-accounts, less those barred for the operator
+    QSet<qint64> ids;
+    {
+      Statement st(q.db(), QStringLiteral("SELECT k.id FROM baseKM AS k, baseKM AS r WHERE r.id = ?1 AND %1 AND (?2 = 0 OR NOT "
+                                          "EXISTS (SELECT 1 FROM baseYHZHPurview AS y WHERE y.id = k.id AND y.czy_id = ?2 AND "
+                                          "y.isbj = 0))")
+                               .arg(report::InSubtree(QStringLiteral("k"), QStringLiteral("r"))));
+      st.bind(1, Value(int64_t(km))).bind(2, Value(int64_t(op)));
+      while (st.step()) ids.insert(st.integer(0));
+    }
+    if (ids.isEmpty()) return sqlite3_result_double(c, 0);
+    const report::AccountMoves book(q.db());
+    report::AccountMoves::Range before;
+    before.before = date.isEmpty() ? QStringLiteral("9999-12-31") : date;
+    QString sql;
+    if (p == 0 && e == 0 && b == 0) {
+      // the opening and what moved before the date
+      QStringList list;
+      for (qint64 id : ids) list << QString::number(id);
+      sql = QStringLiteral("SELECT ifnull(sum(total), 0) FROM (%1) WHERE km_id IN (%2)").arg(book.BalancesSql(before, ids), list.join(u','));
+    } else {
+      // the movements of the partner, employee and department before the date
+      sql = QStringLiteral("SELECT ifnull(sum((m.db - m.lend) * %1), 0) FROM (%2) AS m JOIN baseKM AS k ON k.id = m.km_id WHERE "
+                           "(?1 = 0 OR m.wldw_id = ?1) AND (?2 = 0 OR m.jsr_id = ?2) AND (?3 = 0 OR m.dep_id = ?3)")
+                .arg(report::AccountSideSql(QStringLiteral("k")), book.Sql(before, ids));
+    }
+    Statement st(q.db(), sql);
+    if (p != 0 || e != 0 || b != 0) st.bind(1, Value(int64_t(p))).bind(2, Value(int64_t(e))).bind(3, Value(int64_t(b)));
+    sqlite3_result_double(c, round4(st.step() ? st.real(0) : 0));
+  } catch (const std::exception& x) {
+    resultError(c, QString::fromUtf8(x.what()));
+  }
 }
 
 void arapTotal(sqlite3_context* c, sqlite3_value** a, bool employee) {

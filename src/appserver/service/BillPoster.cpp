@@ -556,7 +556,7 @@ class Poster {
     if (!c || h.wldw <= 0) return;
     if (h.type == kProcessingCompletion && l.itype != 0) return;  // the finished goods were never out
     const QString kind = QString::fromUtf8(c->kind);
-    if (c->dir == 0) return revalueCustody(h, l, kind, sign);
+    if (c->dir == 0) return revalueCustody(h, l, kind, sign, ledgerId);
     const double delta = c->dir * sign * l.baseQty;
     if (std::fabs(delta) < kEps) return;
     Statement row(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
@@ -619,7 +619,7 @@ class Poster {
   // A price adjustment: the value of what the partner holds of the goods
   // changes by the line's amount (of either sign); the quantity stays.
   // Goods the partner does not hold cannot be re-priced.
-  void revalueCustody(const StoredHeader& h, const StoredLine& l, const QString& kind, int sign) {
+  void revalueCustody(const StoredHeader& h, const StoredLine& l, const QString& kind, int sign, qint64 ledgerId) {
     Statement row(db_, QStringLiteral("SELECT id, qty FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND goodsid = ?3 "
                                       "ORDER BY id LIMIT 1"));
     row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
@@ -630,6 +630,8 @@ class Poster {
                                      "WHERE id = ?2"));
     up.bind(1, D(l.total * sign)).bind(2, V(row.integer(0)));
     up.step();
+    // the custody's value changed: the ledger keeps the change as the other changes of the kind
+    custodyFlow(h, l, ledgerId, kind == QStringLiteral("委托") ? QStringLiteral("wtkc") : QStringLiteral("stkc"), 0, l.total * sign);
   }
 
   // The documents that draw on what a source line handed over: together
@@ -763,6 +765,13 @@ class Poster {
                                      "yushoutotal = yushoutotal + ?3, yufutotal = yufutotal + ?4 WHERE id = ?5"));
     up.bind(1, D(R4(ys))).bind(2, D(R4(yf))).bind(3, D(R4(yushou))).bind(4, D(R4(yufu))).bind(5, V(partner));
     up.step();
+    // the row names the document's employee too: his balances are the sums of his rows
+    if (h.jsr > 0) {
+      Statement zy(db_, QStringLiteral("UPDATE baseZY SET ystotal = ifnull(ystotal, 0) + ?1, yftotal = ifnull(yftotal, 0) + ?2, "
+                                       "yushoutotal = ifnull(yushoutotal, 0) + ?3, yufutotal = ifnull(yufutotal, 0) + ?4 WHERE id = ?5"));
+      zy.bind(1, D(R4(ys))).bind(2, D(R4(yf))).bind(3, D(R4(yushou))).bind(4, D(R4(yufu))).bind(5, V(h.jsr));
+      zy.step();
+    }
     Statement ins(db_, QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, "
                                       "yushoutotal, yufutotal) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
     ins.bind(1, V(ledgerId)).bind(2, V(h.type)).bind(3, h.date).bind(4, V(partner)).bind(5, V(h.jsr));

@@ -222,10 +222,11 @@ TEST_F(ArapReportsTest, SettlementByDocument) {
 }
 
 
-// Reconciliation of partner 11 over 2020: by goods D1's line (80), the
-// receipt D2 (-50) and D7 (+10) as account rows (no lines); by document one
-// row each, D8 moving only the advance; the summary: 100 before, 80 sold, 50
-// collected, 140 at the end.
+// Reconciliation of partner 11 over 2020 on its one balance (receivable less
+// payable and advance received): by goods D1's line (80), the receipt D2
+// (-50) and the advance of D8 (-15) as account rows (no lines), D7's +10
+// receivable and +10 payable moving nothing; by document one row each; the
+// summary: 100 before, 80 sold, 50 collected, 115 at the end.
 TEST_F(ArapReportsTest, ReconciliationRowsAndSummary) {
   ExecDirect("UPDATE djindex SET total = 80 WHERE id = 1;"
              "INSERT INTO djList(id, rowno, goodsid, qty, discounttotal, dj_state) VALUES (1, 1, 100, 8, 80, 2);");
@@ -236,9 +237,9 @@ TEST_F(ArapReportsTest, ReconciliationRowsAndSummary) {
   };
   const QStringList fields{"id", "orderid", "yszj", "ysjs"};
   EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=0;groupid=0;duizhangfangshi=0"), {"id", "sp_id", "yszj", "ysjs"}),
-            "1 100 80 0 | 2 0 0 50 | 7 0 10 0");
+            "1 100 80 0 | 2 0 0 50 | 8 0 0 15");
   EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=0;groupid=0;duizhangfangshi=1"), {"id", "yszj", "ysjs", "DuiZhang"}),
-            "1 80 0  | 2 0 50  | 7 10 0  | 8 0 0 ");
+            "1 80 0  | 2 0 50  | 7 0 0  | 8 0 15 ");
   // marked rows only: the marked line
   ExecDirect("UPDATE djList SET isduizhang = 1 WHERE id = 1;");
   EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=2;groupid=0;duizhangfangshi=0"), {"id", "duizhangbiaoji"}), "1 √");
@@ -246,7 +247,7 @@ TEST_F(ArapReportsTest, ReconciliationRowsAndSummary) {
                      Request("wldwStr=;czy_id=1;id=11;issub=1;Other=1\ndjStr=(1,2,3,40,44,0)\nBeginDate=2020-01-01\n"
                              "EndDate=2020-12-31"),
                      {"sqys", "xsjshj", "youhui", "hkze", "ysye"}),
-            "100 80 0 50 140");
+            "100 80 0 50 115");
 }
 
 }  // namespace tovrin::server::test

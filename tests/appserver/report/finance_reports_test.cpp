@@ -88,11 +88,17 @@ TEST_F(FinanceReportsTest, AccountLedgerRows) {
   const QString base = Request("filter=;isred=0;orderby=1\nkmStr=;czy_id=1;id=8;issub=1\nBeginDate=2026-12-01\nEndDate=2026-12-31");
   EXPECT_EQ(ProcRows("PX_Get_KMMXZ", base, {"code", "kmName", "dbtotal", "Lendtotal", "total"}),
             "D5 现金 0 60 -60 | D6 现金 0 300 -300 | D8 现金 100 0 100");
-  // the asset class takes its accounts: D2's receivable row nets out in November
+  // the asset class takes its accounts, the receivable from the partner
+  // ledger (D1 raises it, D2 lowers it; D2's own row on it is that change)
   EXPECT_EQ(ProcRows("PX_Get_KMMXZ",
                      Request("filter=;isred=0;orderby=1\nkmStr=;czy_id=1;id=1;issub=1\nBeginDate=2026-11-01\nEndDate=2026-11-30"),
                      {"code", "kmName", "total"}),
-            "D2 现金 200 | D2 应收账款 -200 | D9 银行存款 -150");
+            "D1 应收账款 500 | D2 现金 200 | D2 应收账款 -200 | D9 银行存款 -150");
+  // a liability in its own direction: the purchase raises the payable, the payment lowers it
+  EXPECT_EQ(ProcRows("PX_Get_KMMXZ",
+                     Request("filter=;isred=0;orderby=1\nkmStr=;czy_id=1;id=19;issub=1\nBeginDate=2026-11-01\nEndDate=2026-12-31"),
+                     {"code", "dbtotal", "Lendtotal", "total"}),
+            "D9 0 150 -150 | D3 400 0 400");
 }
 
 // The annual expenses and the operating result by calendar month: classes
@@ -140,10 +146,12 @@ TEST_F(FinanceReportsTest, OwnerFiguresAndAnalyses) {
 // period by its own year (the months of that year up to the period's).
 TEST_F(FinanceReportsTest, BalanceSheetAmountsOfAPastYear) {
   const QStringList f{"id", "Total", "Total00", "Total11", "Total12"};
-  // liabilities and equity count credit less debit: the payment lowers the payable
+  // each account in its own direction (liabilities, equity and income credit
+  // less debit); the receivable and the payable from the partner ledger:
+  // D1 +500 and D2 -200, the opening 800, D9 -150 and D3 +400
   EXPECT_EQ(ProcRows("PX_Get_KM", "QueryType=资产负债表\nkmStr=;czy_id=1\nfilter=;year=2026", f),
-            "1 5780 6000 -150 -70 | 8 940 1000 200 -260 | 9 5040 5000 -150 190 | 18 -200 0 -200 0 | 2 650 800 -150 0 | "
-            "19 650 800 -150 0 | 3 -50 0 0 -50 | 30 -50 0 0 -50 | 4 300 0 0 300 | 40 300 0 0 300 | 41 0 0 0 0 | "
+            "1 6280 6000 350 -70 | 8 940 1000 200 -260 | 9 5040 5000 -150 190 | 18 300 0 300 0 | 2 1050 800 -150 400 | "
+            "19 1050 800 -150 400 | 3 50 0 0 50 | 30 50 0 0 50 | 4 300 0 0 300 | 40 300 0 0 300 | 41 0 0 0 0 | "
             "5 5200 5200 0 0 | 50 5200 5200 0 0");
   // the year before: all of 2026 is after it
   EXPECT_EQ(ProcRows("PX_Get_KM", "QueryType=资产负债表\nkmStr=;czy_id=1\nfilter=;year=2025", {"id", "Total00", "Total12"}).substr(0, 18),

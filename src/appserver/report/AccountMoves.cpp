@@ -1,0 +1,189 @@
+#include "appserver/report/AccountMoves.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include "appserver/SqlUtil.h"
+#include "common/SqlText.h"
+
+namespace tovrin::server::report {
+
+namespace {
+
+// The ledgers that feed interface accounts: the ledger, its value in debit
+// terms, the kinds of the stock ledger it reads (documents, openings).
+struct FeedDef {
+  const char* name;
+  int ledger;  // 0 baseGoodsFlow f, 1 djArapFlow l
+  const char* value;
+  const char* kinds;
+};
+const FeedDef kFeeds[] = {
+    {"库存商品", 0, "f.total", "''"},
+    {"借出商品", 0, "f.costtotal", "'jc'"},
+    {"委托代销商品", 0, "f.costtotal", "'wtkc', 'wt'"},
+    {"委外加工商品", 0, "f.costtotal", "'ww'"},
+    {"借入商品", 0, "-f.costtotal", "'jj'"},
+    {"受托代销商品", 0, "-f.costtotal", "'stkc', 'st'"},
+    {"应收款合计", 1, "l.ystotal", ""},
+    {"预付账款", 1, "l.yufutotal", ""},
+    {"应付款合计", 1, "-l.yftotal", ""},
+    {"预收账款", 1, "-l.yushoutotal", ""},
+};
+const char* kProfit = "利润";
+
+QString Ids(const QSet<qint64>& ids) {
+  QStringList out;
+  for (qint64 id : ids) out << QString::number(id);
+  out.sort();
+  return out.isEmpty() ? QStringLiteral("0") : out.join(u',');
+}
+
+// The range's conditions on a date column.
+QString InRange(const QString& column, const AccountMoves::Range& r) {
+  QString sql;
+  auto day = [](const QString& t) {
+    const QDate d = QDate::fromString(t.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+  };
+  const QString from = day(r.from), to = day(r.to), before = day(r.before);
+  if (!from.isEmpty()) sql += QStringLiteral(" AND %1 >= %2").arg(column, QuotedStr(from));
+  if (!to.isEmpty()) sql += QStringLiteral(" AND %1 < %2").arg(column, QuotedStr(to + u'~'));
+  if (!before.isEmpty()) sql += QStringLiteral(" AND %1 < %2").arg(column, QuotedStr(before));
+  return sql;
+}
+
+// A signed sum s of a group split into its debit and credit.
+QString Split(const QString& s) {
+  return QStringLiteral("CASE WHEN %1 > 0 THEN %1 ELSE 0 END AS db, CASE WHEN %1 < 0 THEN -(%1) ELSE 0 END AS lend").arg(s);
+}
+
+bool OnSheet(int accountClass) { return accountClass == 1 || accountClass == 2 || accountClass == 5; }
+
+}  // namespace
+
+QString AccountClassSql(const QString& k) {
+  return QStringLiteral("(CASE WHEN ifnull(%1.par_jl, '') IN ('', '0,') THEN %1.id WHEN %1.par_jl LIKE '0,%' THEN "
+                        "CAST(substr(%1.par_jl, 3) AS INTEGER) ELSE CAST(%1.par_jl AS INTEGER) END)")
+      .arg(k);
+}
+
+QString AccountSideSql(const QString& k) {
+  return QStringLiteral("(CASE WHEN %1 IN (2, 3, 5) THEN -1 ELSE 1 END)").arg(AccountClassSql(k));
+}
+
+AccountMoves::AccountMoves(sqlite3* db) : db_(db) {
+  Statement st(db, QStringLiteral("SELECT i.name, k.id, %1 FROM baseKMInterface AS i JOIN baseKM AS k ON k.id = i.km_id AND "
+                                  "ifnull(k.del, 0) = 0")
+                       .arg(AccountClassSql(QStringLiteral("k"))));
+  while (st.step()) {
+    const QString name = st.text(0);
+    const qint64 id = st.integer(1);
+    const bool sheet = OnSheet(int(st.integer(2)));
+    if (name == QString::fromUtf8(kProfit)) {
+      profit_ = id;
+      profitOnSheet_ = sheet;
+      continue;
+    }
+    for (const FeedDef& d : kFeeds)
+      if (name == QString::fromUtf8(d.name))
+        feeds_.push_back({id, sheet, d.ledger, QString::fromLatin1(d.value), QString::fromLatin1(d.kinds)});
+  }
+}
+
+QSet<qint64> AccountMoves::FedAccounts() const {
+  QSet<qint64> out;
+  for (const Feed& f : feeds_) out.insert(f.account);
+  if (profit_ > 0) out.insert(profit_);
+  return out;
+}
+
+QString AccountMoves::accountRows(const Range& r, const std::optional<QSet<qint64>>& accounts, bool balanceSheetOnly) const {
+  QString sql = QStringLiteral("SELECT d.km_id AS km_id, d.id AS billid, substr(d.date, 1, 10) AS date, d.dbTotal AS db, "
+                               "d.LendTotal AS lend, ifnull(d.wldw_id, 0) AS wldw_id, ifnull(d.jsr_id, 0) AS jsr_id, "
+                               "ifnull(d.dep_id, 0) AS dep_id FROM djKmDetail AS d");
+  if (balanceSheetOnly) sql += QStringLiteral(" JOIN baseKM AS k ON k.id = d.km_id");
+  sql += QStringLiteral(" WHERE d.dj_state = 2 AND d.km_id NOT IN (%1)").arg(Ids(FedAccounts()));
+  if (accounts) sql += QStringLiteral(" AND d.km_id IN (%1)").arg(Ids(*accounts));
+  if (balanceSheetOnly) sql += QStringLiteral(" AND %1 IN (1, 2, 5)").arg(AccountClassSql(QStringLiteral("k")));
+  return sql + InRange(QStringLiteral("d.date"), r);
+}
+
+QString AccountMoves::ledgerRows(const Feed& f, const Range& r, bool openings) const {
+  const QString rows = openings ? QStringLiteral(" = 0") : QStringLiteral(" <> 0");
+  if (f.ledger == 0) {
+    const QString where = QStringLiteral(" WHERE f.kind IN (%1) AND f.billid%2").arg(f.kinds, rows) +
+                          (openings ? QString() : InRange(QStringLiteral("f.date"), r));
+    if (openings) return QStringLiteral("SELECT %1 AS km_id, sum(%2) AS total FROM baseGoodsFlow AS f").arg(f.account).arg(f.value) + where;
+    return QStringLiteral("SELECT %1 AS km_id, g.billid, g.date, %2, ifnull(a.wldw_id, g.wldw_id) AS wldw_id, ifnull(a.jsr_id, 0) "
+                          "AS jsr_id, ifnull(a.dep_id, 0) AS dep_id FROM (SELECT f.billid, substr(f.date, 1, 10) AS date, "
+                          "round(sum(%3), 4) AS s, max(f.wldw_id) AS wldw_id FROM baseGoodsFlow AS f%4 GROUP BY f.billid, "
+                          "substr(f.date, 1, 10)) AS g LEFT JOIN djindex AS a ON a.id = g.billid WHERE g.s <> 0")
+        .arg(f.account)
+        .arg(Split(QStringLiteral("g.s")), f.value, where);
+  }
+  const QString where = QStringLiteral(" WHERE l.billid%1").arg(rows) + (openings ? QString() : InRange(QStringLiteral("l.date"), r));
+  if (openings) return QStringLiteral("SELECT %1 AS km_id, sum(%2) AS total FROM djArapFlow AS l").arg(f.account).arg(f.value) + where;
+  return QStringLiteral("SELECT %1 AS km_id, g.billid, g.date, %2, g.wldw_id, g.jsr_id, ifnull(a.dep_id, 0) AS dep_id FROM "
+                        "(SELECT l.billid, substr(l.date, 1, 10) AS date, ifnull(l.wldw_id, 0) AS wldw_id, "
+                        "max(ifnull(l.zy_id, 0)) AS jsr_id, round(sum(%3), 4) AS s FROM djArapFlow AS l%4 GROUP BY l.billid, "
+                        "substr(l.date, 1, 10), ifnull(l.wldw_id, 0)) AS g LEFT JOIN djindex AS a ON a.id = g.billid WHERE g.s <> 0")
+      .arg(f.account)
+      .arg(Split(QStringLiteral("g.s")), f.value, where);
+}
+
+QString AccountMoves::profitRows(const Range& r) const {
+  QStringList parts{accountRows(r, std::nullopt, true)};
+  for (const Feed& f : feeds_)
+    if (f.balanceSheet) parts << ledgerRows(f, r, false);
+  return QStringLiteral("SELECT %1 AS km_id, p.billid, p.date, CASE WHEN p.s < 0 THEN -p.s ELSE 0 END AS db, CASE WHEN p.s > 0 "
+                        "THEN p.s ELSE 0 END AS lend, ifnull(a.wldw_id, 0) AS wldw_id, ifnull(a.jsr_id, 0) AS jsr_id, "
+                        "ifnull(a.dep_id, 0) AS dep_id FROM (SELECT billid, date, round(sum(db - lend), 4) AS s FROM (%2) GROUP "
+                        "BY billid, date) AS p LEFT JOIN djindex AS a ON a.id = p.billid WHERE p.s <> 0")
+      .arg(profit_)
+      .arg(parts.join(QStringLiteral(" UNION ALL ")));
+}
+
+QString AccountMoves::Sql(const Range& range, const std::optional<QSet<qint64>>& accounts) const {
+  const QSet<qint64> fed = FedAccounts();
+  QStringList parts;
+  bool unfed = !accounts;
+  if (accounts)
+    for (qint64 id : *accounts)
+      if (!fed.contains(id)) unfed = true;
+  if (unfed) parts << accountRows(range, accounts, false);
+  for (const Feed& f : feeds_)
+    if (!accounts || accounts->contains(f.account)) parts << ledgerRows(f, range, false);
+  if (profit_ > 0 && (!accounts || accounts->contains(profit_))) parts << profitRows(range);
+  if (parts.isEmpty())
+    return QStringLiteral("SELECT 0 AS km_id, 0 AS billid, '' AS date, 0 AS db, 0 AS lend, 0 AS wldw_id, 0 AS jsr_id, 0 AS "
+                          "dep_id WHERE 0");
+  return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+QString AccountMoves::OpeningsSql() const {
+  QSet<qint64> ledgerFed;
+  for (const Feed& f : feeds_) ledgerFed.insert(f.account);
+  QStringList parts{QStringLiteral("SELECT k.id AS km_id, ifnull(k.qctotal, 0) AS total FROM baseKM AS k WHERE ifnull(k.del, 0) = 0 "
+                                   "AND k.id NOT IN (%1)")
+                        .arg(Ids(ledgerFed))};
+  // a fed account's opening in its own direction: debit terms turned for a credit account
+  for (const Feed& f : feeds_)
+    parts << QStringLiteral("SELECT o.km_id, o.total * (SELECT %1 FROM baseKM AS k WHERE k.id = o.km_id) FROM (%2) AS o")
+                 .arg(AccountSideSql(QStringLiteral("k")), ledgerRows(f, Range{}, true));
+  return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+QString AccountMoves::BalancesSql(const Range& range, const std::optional<QSet<qint64>>& accounts) const {
+  return QStringLiteral("SELECT km_id, round(sum(total), 4) AS total FROM (%1 UNION ALL SELECT m.km_id, (m.db - m.lend) * %2 FROM "
+                        "(%3) AS m JOIN baseKM AS k ON k.id = m.km_id) GROUP BY km_id")
+      .arg(OpeningsSql(), AccountSideSql(QStringLiteral("k")), Sql(range, accounts));
+}
+
+Money AccountMoves::ProfitOf(const QString& billCondition) const {
+  if (profit_ <= 0) return Money();
+  Statement st(db_, QStringLiteral("SELECT round(ifnull(sum(lend - db), 0), 4) FROM (%1) WHERE %2").arg(profitRows(Range{}), billCondition));
+  return st.step() ? Money::fromDouble(st.real(0)) : Money();
+}
+
+}  // namespace tovrin::server::report
