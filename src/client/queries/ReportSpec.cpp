@@ -57,7 +57,7 @@ QString DocTypeList(const std::vector<int>& ticked) {
 }
 
 QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked) {
-  const QString dates = decl.sendsDates() ? DateRangeRefusal(begin, end) : QString();
+  const QString dates = decl.sendsDates() && !decl.datesUnchecked ? DateRangeRefusal(begin, end) : QString();
   if (!dates.isEmpty()) return dates;
   if (!decl.docTypes.empty() && ticked.empty()) return QStringLiteral("至少选择一种单据！");
   return {};
@@ -215,6 +215,13 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
       const bool top = page.otherAtTop && nav.member <= 0 && nav.allFilter.isEmpty() && nav.classId == 0;
       if (page.allRows)
         return page.dimPrefix + op + (nav.allFilter.isEmpty() ? QString() : QStringLiteral(";allfilter=") + escapeValue(nav.allFilter));
+      if (page.listTagAppended && nav.member <= 0 && nav.allFilter.isEmpty()) {
+        QString level = nav.listMode ? (page.listOther ? QStringLiteral(";isList=1;Other=1") : QStringLiteral(";isList=1"))
+                                     : QStringLiteral(";par_id=%1").arg(nav.classId);
+        if (top) level += QStringLiteral(";Other=1");
+        if (nav.listMode && nav.listTag > 0) level += QStringLiteral(";isList=1;par_id=%1").arg(nav.listTag);
+        return page.dimPrefix + op + level;
+      }
       return page.dimPrefix + op + NavigationFragment(nav) + (top ? QStringLiteral(";Other=1") : QString());
     }
     if (page.group && d == page.group->members)
@@ -256,30 +263,12 @@ ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QSt
   return p;
 }
 
-bool PathBefore(const QString& a, const QString& b) {
-  const QStringList x = a.split(u',', Qt::SkipEmptyParts), y = b.split(u',', Qt::SkipEmptyParts);
-  for (qsizetype i = 0; i < x.size() && i < y.size(); ++i) {
-    const qint64 u = x[i].trimmed().toLongLong(), v = y[i].trimmed().toLongLong();
-    if (u != v) return u < v;
-  }
-  return x.size() < y.size();
-}
-
 std::vector<ColumnDecl> ServerColumnDecls(const ServerColumns& decl, const DataSet& rows) {
-  struct Row {
-    qint64 id;
-    QString name, path;
-  };
-  std::vector<Row> list;
-  const int id = rows.fieldIndex(QStringLiteral("id")), name = rows.fieldIndex(QStringLiteral("fullname")),
-            path = rows.fieldIndex(QStringLiteral("par_jl"));
+  const int id = rows.fieldIndex(QStringLiteral("id")), name = rows.fieldIndex(QStringLiteral("fullname"));
   if (id < 0 || name < 0) return {};
-  for (int r = 0; r < rows.recordCount(); ++r)
-    list.push_back({qint64(rows.cell(r, id).toInt()), rows.cell(r, name).toString(), path >= 0 ? rows.cell(r, path).toString() : QString()});
-  if (decl.pathOrder)
-    std::stable_sort(list.begin(), list.end(), [](const Row& a, const Row& b) { return PathBefore(a.path, b.path); });
   std::vector<ColumnDecl> out;
-  for (const Row& r : list) out.push_back({decl.tag + r.name, QStringLiteral("Total%1").arg(r.id), 70});
+  for (int r = 0; r < rows.recordCount(); ++r)
+    out.push_back({decl.tag + rows.cell(r, name).toString(), QStringLiteral("Total%1").arg(rows.cell(r, id).toInt()), 70});
   return out;
 }
 

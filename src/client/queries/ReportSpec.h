@@ -133,6 +133,9 @@ struct FilterDecl {
   // Only the end date is asked ("截至时间"); the begin date is kEarliestDate
   // and never becomes the shared default.
   bool endDateOnly = false;
+  // The dates are taken as they are: no range check, and 保存时间条件's
+  // state is not written back (the sheets of the dealings dialog).
+  bool datesUnchecked = false;
   // A button left of OK that opens an empty entry of the page's kind
   // (shown while the operator holds `right`, a module or module + sub
   // code); the dialog then closes as cancelled.
@@ -213,18 +216,15 @@ QString FrameworkCaption(const QString& taggedCaption, const QString& field);
 bool IsCostField(const QString& field);
 
 // Columns read from the server once, when the page is made: one per
-// record of the answer (id, fullname and, for the path order, par_jl),
+// record of the answer (id, fullname) in its order,
 // captioned the tag + its fullname, on "Total" + its id, 70 wide. From a
 // statement (sql) or a procedure with QueryType and kmStr the operator.
 struct ServerColumns {
   QString sql;
   QString proc, queryType;
-  bool pathOrder = false;  // by the class path's numbers (else as the server sends them)
   QString tag = QStringLiteral("[%SUM%M%]");
   bool on() const { return !sql.isEmpty() || !proc.isEmpty(); }
 };
-// Whether class path a ("3,9,") comes before b ("3,10,") read as lists of numbers.
-bool PathBefore(const QString& a, const QString& b);
 // The columns of the records of a server answer.
 std::vector<ColumnDecl> ServerColumnDecls(const ServerColumns& decl, const DataSet& rows);
 
@@ -444,6 +444,15 @@ struct StatsDecl {
   // The top level (class 0, neither a quick find nor one member) sends
   // ";Other=1" after the level: the row of the lines without a member.
   bool otherAtTop = false;
+  // The level fragment as the collection and profit pages build it: a
+  // list's class (";isList=1;par_id=" + tag) follows the level's fragment
+  // and the top level's ";Other=1" instead of replacing them; with
+  // listOther the list itself sends ";isList=1;Other=1".
+  bool listTagAppended = false;
+  bool listOther = false;
+  // The grid is not emptied before the request, no progress window shows,
+  // and a failed request leaves the rows shown.
+  bool keepsRowsOnFailure = false;
   bool noTree = false;           // the class tree stays hidden
   QString ownBand;               // the band of the page's own columns when bands show (empty: "商品信息")
   ServerColumns accountColumns;  // columns from the server after `columns`

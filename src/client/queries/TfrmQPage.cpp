@@ -211,6 +211,19 @@ bool TfrmQPage::Fetch(const QString& proc, const ParamList& params) {
   });
 }
 
+bool TfrmQPage::FetchKeepingRows(const QString& proc, const ParamList& params) {
+  ParamList send = params;
+  sent_ = send.text();
+  try {
+    if (dmMain().ExecProcQuery(proc, send, cdsx()) < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), this);
+    return false;
+  }
+  LoadDatasetToGrid(cdsx(), true);
+  return true;
+}
+
 bool TfrmQPage::FetchSql(const QString& sql) {
   sent_ = sql;
   return load([&] { dmMain().ExecQuery(sql, cdsx()); });

@@ -95,6 +95,9 @@ class TfrmQPage : public TfrmXAbstract {
   // and the grid; the progress window closes in every case. A failure is
   // shown and gives false (the grid stays empty).
   bool Fetch(const QString& proc, const ParamList& params);
+  // The same without emptying the grid first or a progress window: a
+  // failure is shown and the rows shown stay.
+  bool FetchKeepingRows(const QString& proc, const ParamList& params);
   // The same for a client statement (ExecQuery).
   bool FetchSql(const QString& sql);
   // The same for the tree dataset.

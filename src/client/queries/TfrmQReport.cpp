@@ -286,7 +286,7 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
                          choice_ ? choice_->ItemIndex() : 0, Members(), flag_ && flag_->isChecked());
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
-  if (!Fetch(decl_.proc, Params())) return true;
+  if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(decl_.proc, Params()) : Fetch(decl_.proc, Params()))) return true;
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.levelRows && RowCount() > 0) SetFocusedRow(std::min(LevelRow(), RowCount() - 1));
   else if (focused >= 0) SetFocusedRow(focused);

@@ -219,7 +219,7 @@ bool TfrmSelectItems::confirm() {
   if (decl_.sendsDates()) {
     // a dialog of the end date alone keeps the shared begin date
     if (keep) s.storeDates(decl_.endDateOnly ? s.defaultBegin() : b.toString(kFmt), e.toString(kFmt));
-    s.storeKeep(keep);
+    if (!decl_.datesUnchecked) s.storeKeep(keep);
   }
   FilterResult r = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
   r.texts = texts;

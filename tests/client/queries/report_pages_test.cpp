@@ -202,8 +202,9 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
 TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
-    // the balances, the date-only pages, the pages of every member without levels: their own tests
-    if (decl->pageConditions || decl->dateRange.on() || decl->allRows) continue;
+    // the balances, the date-only pages (a date dialog or one of the dates
+    // alone), the pages of every member without levels: their own tests
+    if (decl->pageConditions || decl->dateRange.on() || decl->allRows || decl->filter.pickers.empty()) continue;
     auto page = opened(*decl);
     const DimInfo& firstPicker = Info(decl->filter.pickers.front().dim);
     EXPECT_EQ(page->LabelText(firstPicker.label), firstPicker.allText);

@@ -116,9 +116,10 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
   };
   // the pages whose pickers travel as tokens have a test of their own
   size_t plain = 0;
-  // (and the pages without a quantity combo, asking only the dates or scoped by a strip picker)
+  // (and the pages without a quantity combo, asking only the dates, scoped
+  // by a strip picker or building their levels as the collection pages do)
   for (const StatsDecl* s : AllStatsPages())
-    plain += s->filter.tokens.empty() && !s->noCombo && !s->dateRange.on() && !s->stripPicker.on();
+    plain += s->filter.tokens.empty() && !s->noCombo && !s->dateRange.on() && !s->stripPicker.on() && !s->listTagAppended;
   ASSERT_EQ(plain, RegisteredStatsRows().size());
   for (const StatsRow& p : RegisteredStatsRows()) {
     for (size_t i = 0; i < std::size(kStates); ++i) {

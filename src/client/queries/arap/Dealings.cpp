@@ -42,6 +42,7 @@ StatsDecl DealingsPage(bool supplier) {
   const QString sheet = supplier ? QStringLiteral("3") : QStringLiteral("2");
   d.filter.pageCaption = d.title;
   d.filter.size = {355, 313};
+  d.filter.datesUnchecked = true;
   d.filter.pickers = {{QStringLiteral("eddw") + sheet, QStringLiteral("单位全名"), Dim::Partner,
                        supplier ? QStringLiteral("gys") : QStringLiteral("client")}};
   d.pickedMemberNarrows = true;

@@ -20,6 +20,7 @@
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
 
 namespace tovrin::queries {
 
@@ -80,9 +81,9 @@ ParamList ReconcileParams(int mode, int redIndex, bool groupOrder, const QString
   return p;
 }
 
-std::vector<ReconcileBalance> ReconcileBalances(Money opening, const std::vector<ReconcileMove>& moves, bool groupOrder) {
+std::vector<ReconcileBalance> ReconcileBalances(const std::vector<ReconcileMove>& moves, bool groupOrder) {
   std::vector<ReconcileBalance> out;
-  Money balance = opening, groupTotal;
+  Money balance, groupTotal;
   qint64 previous = 0;
   for (const ReconcileMove& m : moves) {
     const Money change = m.salesType ? Money() : m.increase - m.decrease;
@@ -100,6 +101,8 @@ std::vector<ReconcileBalance> ReconcileBalances(Money opening, const std::vector
   }
   return out;
 }
+
+QString ReconcileLayoutKey(const QString& title, int mode) { return title + QString::number(mode); }
 
 QString LineMarkSql(qint64 orderId, qint64 billId, qint64 kmId, bool mark) {
   const QString v = mark ? QStringLiteral("1") : QStringLiteral("0");
@@ -278,7 +281,15 @@ void TfrmQWLDZ::showEvent(QShowEvent* e) {
 
 bool TfrmQWLDZ::byGoods() const { return cbType_->ItemIndex() == 0; }
 
+void TfrmQWLDZ::SaveGridLayout() {
+  if (layoutMode_ >= 0 && CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), ReconcileLayoutKey(GetPageTitle(), layoutMode_));
+}
+
+bool TfrmQWLDZ::LoadGridLayout() { return LoadAutoColWidth(CurrentGrid(), ReconcileLayoutKey(GetPageTitle(), layoutMode_)); }
+
 void TfrmQWLDZ::BuildColumns() {
+  SaveGridLayout();  // the mode shown so far keeps its layout
+  layoutMode_ = cbType_->ItemIndex();
   const bool goods = byGoods();
   const bool wasReady = ready_;
   ready_ = false;
@@ -328,6 +339,7 @@ void TfrmQWLDZ::BuildColumns() {
   }
   for (const ColumnDecl& c : figures) AddDeclaredColumn(c, 1);
   g->endUpdate();
+  LoadGridLayout();
 }
 
 bool TfrmQWLDZ::RunQuery(bool showDialog) {
@@ -335,8 +347,7 @@ bool TfrmQWLDZ::RunQuery(bool showDialog) {
   const QString partner = dialog_->Partner()->KeyText(), employee = dialog_->Employee()->KeyText();
   const int type = int(dialog_->DocType()->KeyText().toLongLong());
   const QString begin = dialog_->BeginDate(), end = dialog_->EndDate();
-  // the summary first: the balance before the period starts the running balance
-  Money opening;
+  // the summary first: the partner's figures of the period for the strip
   DataSet summary;
   try {
     ParamList s = ReconcileSummaryParams(partner, employee, type, begin, end, GetOperatorId());
@@ -351,9 +362,6 @@ bool TfrmQWLDZ::RunQuery(bool showDialog) {
                                {"lbysye", "ysye"}};
     for (const auto& f : fields)
       SetLabelText(QLatin1String(f[0]), FloatToStr(RoundMoney(summary.fieldByName(QLatin1String(f[1])).asFloat())));
-    opening = Money::fromDouble(summary.fieldByName(QStringLiteral("sqys")).asFloat());
-  } else {
-    opening = Money::fromDouble(LabelText(QStringLiteral("lbTotal")).toDouble());
   }
   SetLabelText(QStringLiteral("lbDate"), begin + QStringLiteral(" 至 ") + end);
   SetLabelText(QStringLiteral("lbwldw"),
@@ -370,7 +378,7 @@ bool TfrmQWLDZ::RunQuery(bool showDialog) {
     moves.push_back({money("yszj", r), money("ysjs", r), sales, goods ? GetCellValue(QStringLiteral("groupid"), r).toInt() : 0});
   }
   const bool groups = goods && cborder_->isChecked() && cborder_->isVisible();
-  const std::vector<ReconcileBalance> rows = ReconcileBalances(opening, moves, groups);
+  const std::vector<ReconcileBalance> rows = ReconcileBalances(moves, groups);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   for (int r = 0; r < RowCount(); ++r) {

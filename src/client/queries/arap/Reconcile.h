@@ -1,7 +1,8 @@
 #pragma once
 // 往来对账: the dealings of one partner over a period, by goods line or by
-// document, with the receivable increase, decrease and the running
-// receivable balance from the balance before the period; the user records
+// document, with the increase and decrease of the partner's balance
+// (receivable less payable, advances included: a supplier's purchases
+// lower it) and its running balance over the period; the user records
 // the reconciliation on the server: the mark of a line or account row, the
 // group number of lines, the mark and note of a document.
 #include <optional>
@@ -38,9 +39,12 @@ struct ReconcileBalance {
   Money balance;
   std::optional<Money> groupTotal;
 };
-// The running receivable balance from the balance before the period (it
-// used to start at 0); with group order the total inside each group.
-std::vector<ReconcileBalance> ReconcileBalances(Money opening, const std::vector<ReconcileMove>& moves, bool groupOrder);
+// The running receivable balance of the period's rows, from 0 (the balance
+// before the period shows in 此前余额 alone); with group order the total
+// inside each group.
+std::vector<ReconcileBalance> ReconcileBalances(const std::vector<ReconcileMove>& moves, bool groupOrder);
+// The grid layout key of a mode: the title followed by the mode's index.
+QString ReconcileLayoutKey(const QString& title, int mode);
 
 // The statements of a mark and of a group number (numbers only; the note quoted).
 QString LineMarkSql(qint64 orderId, qint64 billId, qint64 kmId, bool mark);
@@ -112,6 +116,9 @@ class TfrmQWLDZ : public TfrmQPage {
  protected:
   void FormCreate() override;
   void showEvent(QShowEvent* e) override;
+  // each mode keeps its own layout
+  void SaveGridLayout() override;
+  bool LoadGridLayout() override;
 
  private:
   void BuildColumns();
@@ -126,6 +133,7 @@ class TfrmQWLDZ : public TfrmQPage {
   QCheckBox* cborder_ = nullptr;
   bool ready_ = true;
   bool shownOnce_ = false;
+  int layoutMode_ = -1;  // the mode whose columns the grid shows (-1: none yet)
 };
 
 // The reconciliation of one partner (from the partner balances): its dialog

@@ -44,6 +44,7 @@ const StatsDecl& HandlerCollections() {
     StatsDecl s = CollectionHead("经手人回款统计", kHandlerCollectionsModule, "PX_Get_JSRHKTJ", Dim::Employee, "查询条件",
                                  "查询条件");
     s.otherAtTop = true;
+    s.listTagAppended = true;
     s.noQuickFind = true;
     s.columns = {{QStringLiteral("部门"), QStringLiteral("bmname"), 70}};
     for (const ColumnDecl& c : CollectionFigures()) s.columns.push_back(c);
@@ -70,6 +71,8 @@ const StatsDecl& MakerCollections() {
     s.features = FeaturesFromHalves(0x0402300F, 0);
     s.filter.fixedDocList = QStringLiteral("(1,2,3,40,44,21,0)");
     s.dimPrefix = QStringLiteral(";candel=0");
+    s.listTagAppended = true;
+    s.keepsRowsOnFailure = true;
     s.noCombo = true;
     s.noTree = true;
     s.noQuickFind = true;
@@ -87,6 +90,14 @@ const StatsDecl& PartnerCollections() {
                                  "往来单位回款统计", "往来单位回款统计");
     s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
     s.order = ReportOrder::ShowFirst;  // shown first, closed again on a cancel
+    s.listTagAppended = true;
+    // sheet 1 of the dealings dialog: the dates alone, the employees and
+    // departments with the lines of none (";Other=1")
+    s.dateRange = {};
+    s.filter.pageCaption = QStringLiteral("往来单位回款统计");
+    s.filter.size = {359, 219};
+    s.filter.fixedFragments = {{Dim::Employee, QStringLiteral(";Other=1")}, {Dim::Department, QStringLiteral(";Other=1")}};
+    s.filter.datesUnchecked = true;
     s.columns = CollectionFigures();
     s.columns.push_back(Money70("应收余额", "ysye"));
     s.columns.push_back(Money70("预收余额", "yushou"));
@@ -139,7 +150,8 @@ QString ProfitAccountsSql(int root, int typeNode) {
   const QString under = QStringLiteral("(a.par_jl LIKE '%1,%' OR a.par_jl LIKE '0,%1,%')").arg(root);
   const QString inType = QStringLiteral("(a.par_jl LIKE '%1,%2,%' OR a.par_jl LIKE '0,%1,%2,%')").arg(root).arg(typeNode);
   return QStringLiteral("SELECT a.id, a.fullname, a.par_jl FROM baseKM AS a WHERE a.del = 0 AND a.sonnum = 0 AND %1 AND NOT "
-                        "%2 UNION ALL SELECT a.id, a.fullname, a.par_jl FROM baseKM AS a WHERE a.del = 0 AND a.par_id = %3")
+                        "%2 UNION ALL SELECT a.id, a.fullname, a.par_jl FROM baseKM AS a WHERE a.del = 0 AND a.par_id = %3 "
+                        "ORDER BY a.par_jl")
       .arg(under, inType)
       .arg(typeNode);
 }
@@ -162,14 +174,14 @@ const std::vector<StatsDecl>& ProfitPages() {
       s.comboCaption = QStringLiteral("过滤");
       s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("无发生额不显示")};
       s.otherAtTop = true;
+      s.listTagAppended = true;
+      s.listOther = true;
       if (m.dim == Dim::Partner) s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
       s.ownBand = QString::fromUtf8(m.band);
       BandDecl income{QStringLiteral("收入"), {Money70("小计", "srTotalSum")}};
       income.accounts.sql = ProfitAccountsSql(3, 25);
-      income.accounts.pathOrder = true;
       BandDecl expense{QStringLiteral("支出"), {Money70("小计", "zcTotalSum")}};
       expense.accounts.sql = ProfitAccountsSql(4, 38);
-      expense.accounts.pathOrder = true;
       s.bands = {income, expense,
                  {QStringLiteral("  "),
                   {Money70("利润", "TotalSum"),

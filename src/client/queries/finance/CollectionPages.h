@@ -25,7 +25,8 @@ const std::vector<StatsDecl>& ProfitPages();
 // The statements of the account columns of the profit pages: the leaves
 // of the income (root 3) or expense (root 4) accounts outside the type
 // node (25 or 38) and the direct children of the type node, whether the
-// class path starts at the root or at "0,".
+// class path starts at the root or at "0,", in the order of the class path
+// as text (3,10, before 3,9,).
 QString ProfitAccountsSql(int root, int typeNode);
 
 }  // namespace tovrin::queries

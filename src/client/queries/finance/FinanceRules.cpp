@@ -31,6 +31,16 @@ qint64 KeyId(const QString& key) {
   return ok && v > 0 ? v : 0;
 }
 
+FinanceFragments BuildFinanceFragments(const FinanceKeys& keys, bool chosenOnly, bool goods) {
+  auto fragment = [chosenOnly](const QString& key) { return chosenOnly ? ChosenFragment(key) : FinanceFragment(key); };
+  FinanceFragments f;
+  f.partner = fragment(keys.partner);
+  f.employee = fragment(keys.employee);
+  f.department = fragment(keys.department);
+  if (goods) f.goods = fragment(keys.goods);
+  return f;
+}
+
 // ---------------------------------------------------------------- business status
 
 const StatusDecl& StatusPage(StatusKind kind) {
@@ -76,12 +86,12 @@ ParamList StatusParams(StatusKind kind, const StatusConditions& c, const QString
       break;
     case StatusKind::Year: p.setValue(QStringLiteral("filter"), isnull + QStringLiteral(";year=%1").arg(c.year)); break;
   }
-  p.setValue(QStringLiteral("wldwStr"), op + FinanceFragment(c.keys.partner));
-  p.setValue(QStringLiteral("zyStr"), op + FinanceFragment(c.keys.employee));
-  p.setValue(QStringLiteral("ckStr"), op);
-  p.setValue(QStringLiteral("bmStr"), op + FinanceFragment(c.keys.department));
+  p.setValue(QStringLiteral("wldwStr"), op + c.fragments.partner);
+  p.setValue(QStringLiteral("zyStr"), op + c.fragments.employee);
+  p.setValue(QStringLiteral("ckStr"), op + c.fragments.warehouse);
+  p.setValue(QStringLiteral("bmStr"), op + c.fragments.department);
   p.setValue(QStringLiteral("kmStr"), op);
-  p.setValue(QStringLiteral("GoodsStr"), op + FinanceFragment(c.keys.goods));
+  p.setValue(QStringLiteral("GoodsStr"), op + c.fragments.goods);
   if (kind == StatusKind::Day) {
     p.setValue(QStringLiteral("BeginDate"), StatusPeriodDate(kind, c));
     p.setValue(QStringLiteral("EndDate"), StatusPeriodDate(kind, c));
@@ -140,14 +150,16 @@ ParamList AnnualExpenseParams(bool calendar, int year, const QString& operatorId
   return p;
 }
 
-ParamList OperatingResultParams(bool calendar, int year, const FinanceKeys& keys, const QString& operatorId) {
+ParamList OperatingResultParams(bool calendar, int year, const FinanceKeys& keys, const FinanceFragments& fragments,
+                                const QString& operatorId) {
   ParamList p = YearParams(calendar, year, operatorId);
   p.remove(QStringLiteral("GoodsStr"));
   if (!calendar && (KeyId(keys.partner) > 0 || KeyId(keys.employee) > 0 || KeyId(keys.department) > 0))
     p.setValue(QStringLiteral("filter"), p.value(QStringLiteral("filter")) + QStringLiteral(";gaojichaxun=1"));
-  p.setValue(QStringLiteral("wldwStr"), kOp + operatorId + ChosenFragment(keys.partner));
-  p.setValue(QStringLiteral("zyStr"), kOp + operatorId + ChosenFragment(keys.employee));
-  p.setValue(QStringLiteral("bmStr"), kOp + operatorId + ChosenFragment(keys.department));
+  p.setValue(QStringLiteral("wldwStr"), kOp + operatorId + fragments.partner);
+  p.setValue(QStringLiteral("zyStr"), kOp + operatorId + fragments.employee);
+  p.setValue(QStringLiteral("ckStr"), kOp + operatorId + fragments.warehouse);
+  p.setValue(QStringLiteral("bmStr"), kOp + operatorId + fragments.department);
   p.setValue(QStringLiteral("kmStr"), kOp + operatorId + QStringLiteral(";QueryType=利润表"));
   return p;
 }

@@ -35,6 +35,15 @@ QString FinanceFragment(const QString& key);
 QString ChosenFragment(const QString& key);
 // The key as an id: its number when it is a positive whole number, else 0.
 qint64 KeyId(const QString& key);
+// The selection fragments a finance dialog keeps between its OKs: empty at
+// creation but the department's ";Other=1"; each OK builds them from the
+// pickers: FinanceFragment of the key (ChosenFragment where the dialog
+// drops ";Other=1" of a chosen record), the warehouse's empty, the goods'
+// only where the dialog has a goods picker.
+struct FinanceFragments {
+  QString partner, employee, warehouse, department = QStringLiteral(";Other=1"), goods;
+};
+FinanceFragments BuildFinanceFragments(const FinanceKeys& keys, bool chosenOnly, bool goods);
 
 // ---------------------------------------------------------------- business status
 enum class StatusKind { Year, Month, Day };
@@ -58,7 +67,8 @@ struct StatusConditions {
   QDate day;
   bool noEmpty = false; // 无发生额不显示
   int redIndex = 1;     // 过滤红冲 (daily)
-  FinanceKeys keys;
+  FinanceKeys keys;     // the pickers (the opening balances' scope)
+  FinanceFragments fragments;  // what the selection keys carry
 };
 // The first day of the period: the day, the month's first or the year's first.
 QString StatusPeriodDate(StatusKind kind, const StatusConditions& c);
@@ -92,9 +102,11 @@ std::vector<StatusCells> StatusRunning(Money cash, Money bank, const std::vector
 // ";QueryType=费用类型合计"; no QueryType line.
 ParamList AnnualExpenseParams(bool calendar, int year, const QString& operatorId);
 // The operating result: the same filter plus ";gaojichaxun=1" for
-// accounting months with a partner, employee or department chosen; the
-// dialog's fragments (ChosenFragment) in their keys; kmStr ";QueryType=利润表".
-ParamList OperatingResultParams(bool calendar, int year, const FinanceKeys& keys, const QString& operatorId);
+// accounting months with a partner, employee or department chosen (the
+// pickers); the dialog's fragments in their keys (no GoodsStr); kmStr
+// ";QueryType=利润表".
+ParamList OperatingResultParams(bool calendar, int year, const FinanceKeys& keys, const FinanceFragments& fragments,
+                                const QString& operatorId);
 // The grid layout key of the operating result: title + "1" with the months shown, else "0".
 QString OperatingLayoutKey(const QString& title, bool monthly);
 // The chart lines of a row's twelve month amounts: "1月=" ... "12月=" with

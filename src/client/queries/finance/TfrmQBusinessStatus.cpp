@@ -109,14 +109,17 @@ StatusConditions TfrmQBusinessStatus::Conditions() const {
   c.day = dialog_->Day();
   c.noEmpty = dialog_->NoEmpty();
   c.redIndex = cbred_ ? cbred_->ItemIndex() : 1;
-  c.keys = kind_ == StatusKind::Year ? confirmed_ : dialog_->Keys();
+  c.keys = dialog_->Keys();
+  c.fragments = dialog_->Fragments();
   return c;
 }
 
 bool TfrmQBusinessStatus::RunQuery(bool showDialog) {
   if (showDialog) {
     if (!dialog_->Execute(this)) return false;
-    confirmed_ = dialog_->Keys();
+  } else if (kind_ != StatusKind::Year) {
+    // the daily and monthly pages follow the pickers; the annual page sends the last OK's fragments
+    dialog_->BuildFragments();
   }
   const StatusDecl& d = StatusPage(kind_);
   const StatusConditions c = Conditions();

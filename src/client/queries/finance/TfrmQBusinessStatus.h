@@ -39,7 +39,6 @@ class TfrmQBusinessStatus : public TfrmQPage {
   StatusKind kind_;
   TfrmSelectFinance* dialog_ = nullptr;
   ThjLabeledComboBox* cbred_ = nullptr;
-  FinanceKeys confirmed_;  // the annual page sends the keys of the last confirmed dialog
 };
 
 }  // namespace tovrin::queries

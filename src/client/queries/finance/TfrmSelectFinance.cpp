@@ -43,7 +43,7 @@ const FinanceDialogDecl& OperatingResultDialog() {
                                    {{QStringLiteral("eddw0"), QStringLiteral("单位全名"), Dim::Partner},
                                     {QStringLiteral("edzy0"), QStringLiteral("职员全名"), Dim::Employee},
                                     {QStringLiteral("edbm0"), QStringLiteral("部门全名"), Dim::Department}},
-                                   true, false, false, true, false, false, true, "0"};
+                                   true, false, false, true, false, false, true, "0", true};
   return d;
 }
 
@@ -138,7 +138,14 @@ bool TfrmSelectFinance::Execute(QWidget* parent) {
         if (month_ && i < a.texts.size()) SetMonth(a.texts[i++].toInt());
         if (day_ && i < a.texts.size()) SetDay(QDate::fromString(a.texts[i++], QStringLiteral("yyyy-MM-dd")));
       },
-      [] { return true; });
+      [this] {
+        BuildFragments();
+        return true;
+      });
+}
+
+void TfrmSelectFinance::BuildFragments() {
+  fragments_ = BuildFinanceFragments(Keys(), decl_.chosenFragments, Picker(Dim::Goods) != nullptr);
 }
 
 ThjLabeledButtonEdit* TfrmSelectFinance::Picker(Dim d) const {

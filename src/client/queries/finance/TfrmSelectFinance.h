@@ -36,6 +36,7 @@ struct FinanceDialogDecl {
   bool noEmptyBox = false;       // 无发生额不显示 (sheet suffix of the name)
   bool monthlyBox = false;       // 每月比较
   QString suffix;                // of the control names: "0", "1", "2"
+  bool chosenFragments = false;  // a chosen record's fragment drops ";Other=1"
 };
 // The declared sheets.
 const FinanceDialogDecl& StatusDialog(StatusKind kind);
@@ -52,6 +53,10 @@ class TfrmSelectFinance : public TfrmBaseDialog {
 
   ThjLabeledButtonEdit* Picker(Dim d) const;  // null when the sheet has none
   FinanceKeys Keys() const;
+  // The selection fragments of the last OK (the creation's before any);
+  // BuildFragments makes them from the pickers as an OK does.
+  const FinanceFragments& Fragments() const { return fragments_; }
+  void BuildFragments();
   // The display text of a picker with a positive key, else `all`.
   QString Shown(Dim d, const QString& all) const;
   int Year() const;
@@ -79,6 +84,7 @@ class TfrmSelectFinance : public TfrmBaseDialog {
   QRadioButton* accounting_ = nullptr;
   QCheckBox* noEmpty_ = nullptr;
   QCheckBox* monthly_ = nullptr;
+  FinanceFragments fragments_;
 };
 
 }  // namespace tovrin::queries

@@ -144,16 +144,16 @@ bool TfrmQLRB::RunQuery(bool showDialog) {
   SetLabelText(QStringLiteral("lbwldw"), dialog_->Shown(Dim::Partner, QStringLiteral("全部单位")));
   SetLabelText(QStringLiteral("lbjsr"), dialog_->Shown(Dim::Employee, QStringLiteral("全部经手人")));
   SetLabelText(QStringLiteral("lbbm"), dialog_->Shown(Dim::Department, QStringLiteral("全部部门")));
-  Params() = OperatingResultParams(calendar, dialog_->Year(), dialog_->Keys(), GetOperatorId());
+  Params() = OperatingResultParams(calendar, dialog_->Year(), dialog_->Keys(), dialog_->Fragments(), GetOperatorId());
   const int focused = GetFocusedRow();
   ParamList send = Params();
   ShowProgress(kQueryingText, 0, 100);
   try {
     dmMain().ExecProcQuery(QStringLiteral("PX_Get_LRB"), send, cdsx());
-  } catch (const Error& e) {
+  } catch (...) {
+    // the caller reports it (the opening of the page, a button of it)
     HideProgress();
-    ShowInfo(kFinanceTip, e.message(), this);
-    return true;
+    throw;
   }
   HideProgress();
   CurrentGrid()->setDataAware(&cdsx());

@@ -381,17 +381,17 @@ TEST_F(ArapPagesTest, OverdueAndSettlementPages) {
   EXPECT_EQ(dialogs.asked().size(), asked);
 }
 
-TEST(ReconcileRules, RunningBalanceStartsFromTheOpening) {
-  // 100 before the period; a sales-type row moves nothing; groups 0, 3, 3, 5
+TEST(ReconcileRules, RunningBalanceStartsFromZero) {
+  // the period's rows alone; a sales-type row moves nothing; groups 0, 3, 3, 5
   const std::vector<ReconcileMove> moves = {
       {M(80), M(0), false, 0}, {M(0), M(50), false, 3}, {M(30), M(0), true, 3}, {M(10), M(0), false, 3}, {M(5), M(0), false, 5}};
-  const std::vector<ReconcileBalance> b = ReconcileBalances(M(100), moves, true);
+  const std::vector<ReconcileBalance> b = ReconcileBalances(moves, true);
   std::vector<std::string> balance, group;
   for (const ReconcileBalance& r : b) {
     balance.push_back(r.balance.toString(0).toStdString());
     group.push_back(r.groupTotal ? r.groupTotal->toString(0).toStdString() : "-");
   }
-  EXPECT_EQ(balance, (std::vector<std::string>{"180", "130", "130", "140", "145"}));
+  EXPECT_EQ(balance, (std::vector<std::string>{"80", "30", "30", "40", "45"}));
   EXPECT_EQ(group, (std::vector<std::string>{"-", "-50", "-50", "-40", "5"}));
   EXPECT_EQ(LineMarkSql(7, 1, 0, true).toStdString(), "Update djlist set isduizhang = 1 where orderid = 7");
   EXPECT_EQ(LineMarkSql(0, 2, 3, false).toStdString(), "Update djKmDetail set isduizhang = 0 where id = 2  and km_id = 3");
@@ -406,8 +406,8 @@ TEST(ReconcileRules, RunningBalanceStartsFromTheOpening) {
   EXPECT_TRUE(ReconcileSummaryParams("11", "0", 5, "2020-01-01", "2020-12-31", "1").text().contains("djStr=(0,5,0)\r\n"));
 }
 
-// The reconciliation of 客户乙: the running balance from the 100 before the
-// period; a line marked on the server; a partner is required; a text of two
+// The reconciliation of 客户乙: the running balance of the period from 0,
+// the 100 before it in 此前余额; a line marked on the server; a partner is required; a text of two
 // statements is one request: a refused second statement keeps the first
 // from being written.
 TEST_F(ArapPagesTest, ReconciliationMarksAndRunningBalance) {
@@ -425,9 +425,10 @@ TEST_F(ArapPagesTest, ReconciliationMarksAndRunningBalance) {
   dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
   ASSERT_TRUE(page.RunQuery(true));
   EXPECT_EQ(page.LabelText("lbTotal"), "100");
-  EXPECT_EQ(page.LabelText("lbysye"), "140");
-  EXPECT_EQ(Column(page, "id"), "1 2 7");
-  EXPECT_EQ(Column(page, "ysye"), "180 130 140");
+  // the partner's one balance: D7's receivable and payable of 10 move nothing, D8's advance 15 lowers it
+  EXPECT_EQ(page.LabelText("lbysye"), "115");
+  EXPECT_EQ(Column(page, "id"), "1 2 8");
+  EXPECT_EQ(Column(page, "ysye"), "80 30 15");
   page.SetFocusedRow(0);
   page.btnUpdateClick();
   EXPECT_EQ(Column(page, "duizhangbiaoji").substr(0, 3), "√");

@@ -8,6 +8,7 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
+#include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
@@ -54,13 +55,16 @@ const StatsDecl& Profit(int module) {
 
 }  // namespace
 
-// What each page sends: the dates of its date dialog, the fixed document
-// types, ";Other=1" after the top level (the row of the documents without
-// an employee or partner), never inside a class, a list of one class or a quick find.
+// What each page sends: the dates, the fixed document types, ";Other=1"
+// after the top level (the row of the documents without an employee or
+// partner), never inside a class or a quick find; a list's class follows
+// the level's fragment; the partner page's dialog (sheet 1 of the dealings
+// dialog) sends the employees and departments with ";Other=1".
 TEST(CollectionRules, RequestsOfTheCollectionAndProfitPages) {
   FilterResult dates;
   dates.begin = "2026-12-01";
   dates.end = "2026-12-31";
+  const FilterResult sheet1 = ConfirmFilter(PartnerCollections().filter, Dim::Partner, {}, {}, {}, "2026-12-01", "2026-12-31");
   auto nav = [](qint64 cls, bool list, qint64 tag, const char* find) {
     Navigation n;
     n.classId = cls;
@@ -72,60 +76,45 @@ TEST(CollectionRules, RequestsOfTheCollectionAndProfitPages) {
   struct Case {
     const char* name;
     const StatsDecl& page;
+    const FilterResult& dialog;
     Navigation nav;
-    std::string key, filter, djStr;
+    std::string key, filter, djStr, other;  // other: zyStr / bmStr of the partner page
   } const cases[] = {
-      {"handler, top", HandlerCollections(), nav(0, false, 0, ""), ";czy_id=1;par_id=0;Other=1", ";qty=0", "(1,2,3,40,44,0)"},
-      {"handler, in a class", HandlerCollections(), nav(7, false, 0, ""), ";czy_id=1;par_id=7", ";qty=0", "(1,2,3,40,44,0)"},
-      {"maker", MakerCollections(), nav(0, false, 0, ""), ";candel=0;czy_id=1;par_id=0", "", "(1,2,3,40,44,21,0)"},
-      {"partner", PartnerCollections(), nav(0, false, 0, ""), ";czy_id=1;par_id=0", ";qty=0", "(1,2,3,40,44,0)"},
-      {"profit, whole list", Profit(300618), nav(0, true, 0, ""), ";czy_id=1;isList=1;Other=1", ";qty=0", ""},
-      {"profit, list of a class", Profit(300619), nav(4, true, 4, ""), ";czy_id=1;isList=1;par_id=4", ";qty=0", ""},
-      {"profit, quick find", Profit(300620), nav(0, false, 0, "销售"), ";czy_id=1;allfilter=销售", ";qty=0", ""},
+      {"handler, top", HandlerCollections(), dates, nav(0, false, 0, ""), ";czy_id=1;par_id=0;Other=1", ";qty=0", "(1,2,3,40,44,0)"},
+      {"handler, in a class", HandlerCollections(), dates, nav(7, false, 0, ""), ";czy_id=1;par_id=7", ";qty=0", "(1,2,3,40,44,0)"},
+      {"handler, list of a class", HandlerCollections(), dates, nav(0, true, 4, ""), ";czy_id=1;isList=1;Other=1;isList=1;par_id=4",
+       ";qty=0", "(1,2,3,40,44,0)"},
+      {"maker", MakerCollections(), dates, nav(0, false, 0, ""), ";candel=0;czy_id=1;par_id=0", "", "(1,2,3,40,44,21,0)"},
+      {"maker, list of a class", MakerCollections(), dates, nav(0, true, 4, ""), ";candel=0;czy_id=1;isList=1;isList=1;par_id=4", "",
+       "(1,2,3,40,44,21,0)"},
+      {"partner", PartnerCollections(), sheet1, nav(0, false, 0, ""), ";czy_id=1;par_id=0", ";qty=0", "(1,2,3,40,44,0)", ";Other=1"},
+      {"partner, list of a class", PartnerCollections(), sheet1, nav(0, true, 4, ""), ";czy_id=1;isList=1;isList=1;par_id=4",
+       ";qty=0", "(1,2,3,40,44,0)", ";Other=1"},
+      {"partner, quick find", PartnerCollections(), sheet1, nav(0, false, 0, "甲"), ";czy_id=1;allfilter=甲", ";qty=0",
+       "(1,2,3,40,44,0)", ";Other=1"},
+      {"profit, whole list", Profit(300618), dates, nav(0, true, 0, ""), ";czy_id=1;isList=1;Other=1;Other=1", ";qty=0", ""},
+      {"profit, list of a class", Profit(300619), dates, nav(4, true, 4, ""), ";czy_id=1;isList=1;Other=1;isList=1;par_id=4",
+       ";qty=0", ""},
+      {"profit, quick find", Profit(300620), dates, nav(0, false, 0, "销售"), ";czy_id=1;allfilter=销售", ";qty=0", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ParamList p = StatsParams(c.page, dates, c.nav, 0, "1");
+    const ParamList p = StatsParams(c.page, c.dialog, c.nav, 0, "1");
     EXPECT_FALSE(p.contains("QueryType"));
     EXPECT_EQ(p.value(Info(c.page.dim).key).toStdString(), c.key);
     EXPECT_EQ(p.value("filter").toStdString(), c.filter);
     EXPECT_EQ(p.value("djStr").toStdString(), c.djStr);
     EXPECT_EQ(p.value("BeginDate"), "2026-12-01");
     EXPECT_EQ(p.value("EndDate"), "2026-12-31");
-    for (Dim d : AllDims())
-      if (d != c.page.dim) EXPECT_EQ(p.value(Info(d).key), ";czy_id=1");
+    for (Dim d : AllDims()) {
+      if (d == c.page.dim) continue;
+      const bool other = d == Dim::Employee || d == Dim::Department;
+      EXPECT_EQ(p.value(Info(d).key).toStdString(), ";czy_id=1" + (other ? c.other : std::string())) << Info(d).key.toStdString();
+    }
   }
   // a statistics row without an employee opens its detail on ";Other=1"
   EXPECT_EQ(LedgerBase("zyStr=;czy_id=1;par_id=0;Other=1", Dim::Employee, 0, "1").value("zyStr"), ";czy_id=1;Other=1");
   EXPECT_EQ(LedgerBase("zyStr=;czy_id=1;par_id=0;Other=1", Dim::Employee, 5, "1").value("zyStr"), ";czy_id=1;isSub=1;id=5");
-}
-
-// The account columns follow the class path's numbers, not its text: 9
-// before 10, a type node's children among the leaves of their root.
-TEST(CollectionRules, AccountColumnsByThePathsNumbers) {
-  struct Case {
-    const char* a;
-    const char* b;
-    bool before;
-  } const cases[] = {{"3,9,", "3,10,", true},       {"3,10,", "3,9,", false},    {"3,25,26,", "3,30,", true},
-                     {"0,3,9,", "0,3,10,", true},   {"3,251,", "3,25,26,", false}, {"3,9,", "3,9,", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.a) + " " + c.b);
-    EXPECT_EQ(PathBefore(c.a, c.b), c.before);
-  }
-  DataSet accounts;
-  accounts.addFieldDef("id", FieldType::Integer);
-  accounts.addFieldDef("fullname", FieldType::String, 40);
-  accounts.addFieldDef("par_jl", FieldType::String, 40);
-  accounts.createDataSet();
-  for (auto [id, name, path] : {std::tuple{10, "十号", "3,10,"}, std::tuple{9, "九号", "3,9,"}, std::tuple{251, "251号", "3,251,"},
-                                std::tuple{26, "销售收入", "3,25,26,"}})
-    accounts.appendRecord({Value(int64_t(id)), Value(QString::fromUtf8(name)), Value(QString::fromUtf8(path))});
-  ServerColumns decl;
-  decl.pathOrder = true;
-  QStringList got;
-  for (const ColumnDecl& c : ServerColumnDecls(decl, accounts)) got << c.caption + u'@' + c.field;
-  EXPECT_EQ(got.join(u' ').toStdString(), "[%SUM%M%]九号@Total9 [%SUM%M%]十号@Total10 [%SUM%M%]销售收入@Total26 [%SUM%M%]251号@Total251");
 }
 
 // The derived columns: a risen receivable is 本期应收, a fallen one 本期应付
@@ -308,4 +297,25 @@ TEST_F(CollectionPagesTest, PagesOpenFromTheMenu) {
     page->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// The account columns follow the statement's order: the class path as
+// text (3,10, before 3,9,; 3,25,26, before 3,251,), a type node's children
+// among the leaves of their root, an account 251 not taken for part of
+// node 25, classes,
+// deleted accounts and a type's sub-types without a column.
+TEST_F(CollectionPagesTest, AccountColumnsByThePathAsText) {
+  test::FixtureSql(QString::fromUtf8(
+      "DELETE FROM baseKM;"
+      "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, del) VALUES (3, '3', '收入类', '收入类', 0, '0,3,', 5, 0),"
+      " (9, '9', '九号', '九号', 3, '0,3,9,', 0, 0), (10, '10', '十号', '十号', 3, '0,3,10,', 0, 0),"
+      " (251, '251', '251号', '251号', 3, '0,3,251,', 0, 0), (25, '25', '收入类型', '收入类型', 3, '0,3,25,', 1, 0),"
+      " (26, '26', '销售收入', '销售收入', 25, '0,3,25,26,', 1, 0), (27, '27', '零售', '零售', 26, '0,3,25,26,27,', 0, 0),"
+      " (12, '12', '已删', '已删', 3, '0,3,12,', 0, 1), (13, '13', '一类', '一类', 3, '0,3,13,', 1, 0),"
+      " (14, '14', '一类之下', '一类之下', 13, '0,3,13,14,', 0, 0);"));
+  DataSet rows;
+  dmMain().ExecQuery(ProfitAccountsSql(3, 25), rows);
+  QStringList got;
+  for (const ColumnDecl& c : ServerColumnDecls(ServerColumns{}, rows)) got << c.field;
+  EXPECT_EQ(got.join(u' ').toStdString(), "Total10 Total14 Total26 Total251 Total9");
 }

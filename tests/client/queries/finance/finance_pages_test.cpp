@@ -42,6 +42,7 @@ TEST(FinanceRules, StatusRequestsAndOpeningBalances) {
   c.day = QDate(2013, 3, 9);
   c.noEmpty = true;
   c.keys.partner = "11";
+  c.fragments = BuildFinanceFragments(c.keys, false, true);
   EXPECT_EQ(StatusParams(StatusKind::Month, c, "1").text().toStdString(),
             Lines({"QueryType=JYZKYB", "filter=;isnull=1;year=2013;month=3", "wldwStr=;czy_id=1;id=11;issub=1;Other=1",
                    "zyStr=;czy_id=1;id=0;issub=1;Other=1", "ckStr=;czy_id=1", "bmStr=;czy_id=1;id=0;issub=1;Other=1",
@@ -99,12 +100,15 @@ TEST(FinanceRules, YearReportRequestsAndChartLines) {
   EXPECT_EQ(AnnualExpenseParams(false, 2026, "1").text().toStdString(),
             Lines({"filter=;year=2026;itype=0", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1", "bmStr=;czy_id=1",
                    "kmStr=;czy_id=1;QueryType=费用类型合计", "GoodsStr=;czy_id=1"}));
-  EXPECT_EQ(OperatingResultParams(false, 2026, none, "1").text().toStdString(),
-            Lines({"filter=;year=2026;itype=0", "wldwStr=;czy_id=1;id=0;issub=1;Other=1", "zyStr=;czy_id=1;id=0;issub=1;Other=1",
-                   "ckStr=;czy_id=1", "bmStr=;czy_id=1;id=0;issub=1;Other=1", "kmStr=;czy_id=1;QueryType=利润表"}));
-  EXPECT_EQ(OperatingResultParams(false, 2026, dept, "1").value("filter"), ";year=2026;itype=0;gaojichaxun=1");
-  EXPECT_EQ(OperatingResultParams(true, 2026, dept, "1").value("filter"), ";year=2026;itype=1");
-  EXPECT_EQ(OperatingResultParams(true, 2026, dept, "1").value("bmStr"), ";czy_id=1;id=3;issub=1");
+  // before any OK the dialog's creation fragments; after it the chosen record without ";Other=1"
+  EXPECT_EQ(OperatingResultParams(false, 2026, none, FinanceFragments{}, "1").text().toStdString(),
+            Lines({"filter=;year=2026;itype=0", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1",
+                   "bmStr=;czy_id=1;Other=1", "kmStr=;czy_id=1;QueryType=利润表"}));
+  const FinanceFragments chosen = BuildFinanceFragments(dept, true, false);
+  EXPECT_EQ(OperatingResultParams(false, 2026, dept, chosen, "1").value("filter"), ";year=2026;itype=0;gaojichaxun=1");
+  EXPECT_EQ(OperatingResultParams(true, 2026, dept, chosen, "1").value("filter"), ";year=2026;itype=1");
+  EXPECT_EQ(OperatingResultParams(true, 2026, dept, chosen, "1").value("bmStr"), ";czy_id=1;id=3;issub=1");
+  EXPECT_EQ(OperatingResultParams(true, 2026, dept, chosen, "1").value("wldwStr"), ";czy_id=1;id=0;issub=1;Other=1");
   EXPECT_EQ(OperatingLayoutKey("经营状况表(利润表)", true), "经营状况表(利润表)1");
   EXPECT_EQ(MonthChartLines({12.345, 0, -2.675}).join(',').toStdString(),
             "1月=12.35,2月=0,3月=-2.68,4月=0,5月=0,6月=0,7月=0,8月=0,9月=0,10月=0,11月=0,12月=0");
@@ -264,9 +268,10 @@ TEST_F(FinancePagesTest, OperatingResultChartAndLedger) {
   ASSERT_EQ(page.RowCount(), 9);
   EXPECT_EQ(Column(page, "kmname"), "销售收入 销售成本 销售毛利 收入类 利息收入 费用类 房租 水电费 净利润");
   EXPECT_EQ(Column(page, "Total"), "680 390 290 50 50 300 300 0 40");
+  // opened without the dialog: its creation fragments
   EXPECT_EQ(page.Params().text().toStdString(),
-            Lines({"filter=;year=2026;itype=1", "wldwStr=;czy_id=1;id=0;issub=1;Other=1", "zyStr=;czy_id=1;id=0;issub=1;Other=1",
-                   "ckStr=;czy_id=1", "bmStr=;czy_id=1;id=0;issub=1;Other=1", "kmStr=;czy_id=1;QueryType=利润表"}));
+            Lines({"filter=;year=2026;itype=1", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1",
+                   "bmStr=;czy_id=1;Other=1", "kmStr=;czy_id=1;QueryType=利润表"}));
   page.SetFocusedRow(8);
   page.btnAddClick();
   ASSERT_NE(dialogs.last("chart"), nullptr);
@@ -304,20 +309,22 @@ TEST_F(FinancePagesTest, AnnualExpensesAndBalanceSheet) {
   TfrmQCWZCFZB sheet(1);
   sheet.show();
   QApplication::processEvents();
-  // current: assets 940 + 5040 - 200 = 5780 (the year's sales and expenses
-  // are in no balance-sheet account), liabilities 650 and equity 5200; the
-  // right side (nine accounts) is longer than the left (four)
+  // current: assets 940 + 5040 + 300 (the receivable from the partner
+  // ledger) = 6280, liabilities 800 - 150 + 400 = 1050 (the payable from the
+  // partner ledger) and equity 5200, each in its own direction (these books
+  // keep no stock and no profit account, so the sheet does not balance);
+  // the right side (nine accounts) is longer than the left (four)
   ASSERT_EQ(sheet.RowCount(), 10);
   EXPECT_EQ(Column(sheet, "zcl"), "资产类 现金 银行存款 应收账款      资产合计：");
   EXPECT_EQ(Column(sheet, "fzl"), "负债类 应付账款 收入类 利息收入 费用类 房租 水电费 所有者权益 实收资本 负债及权益合计：");
-  EXPECT_EQ(Column(sheet, "zcllj"), "5780 940 5040 -200 0 0 0 0 0 5780");
-  EXPECT_EQ(Column(sheet, "fzllj"), "650 650 -50 -50 300 300 0 5200 5200 5850");
-  // period 13 (November 2026) of fourteen: its own month and year; it balances
+  EXPECT_EQ(Column(sheet, "zcllj"), "6280 940 5040 300 0 0 0 0 0 6280");
+  EXPECT_EQ(Column(sheet, "fzllj"), "1050 1050 50 50 300 300 0 5200 5200 6250");
+  // period 13 (November 2026) of fourteen: its own month and year
   dialogs.push({"period", 1, {"13"}});
   ASSERT_TRUE(sheet.QueryBalances(true));
   EXPECT_EQ(sheet.PeriodDialog()->PeriodId(), 13);
   EXPECT_EQ(sheet.Params().value("filter"), ";year=2026");
-  EXPECT_EQ(Column(sheet, "zcllj"), "5850 1200 4850 -200 0 0 0 0 0 5850");
+  EXPECT_EQ(Column(sheet, "zcllj"), "6350 1200 4850 300 0 0 0 0 0 6350");
   EXPECT_EQ(Column(sheet, "fzllj"), "650 650 0 0 0 0 0 5200 5200 5850");
 
   TfrmQCWZCFZB opening(0);
