@@ -10,8 +10,9 @@ namespace tovrin::server::report {
 
 namespace {
 
-// The ledgers that feed interface accounts: the ledger, its value in debit
-// terms, the kinds of the stock ledger it reads (documents, openings).
+// The ledgers that feed interface accounts: the ledger, its row's value in
+// debit terms (the row aliased x), the kinds of the stock ledger it reads
+// (documents, openings).
 struct FeedDef {
   const char* name;
   int ledger;  // 0 baseGoodsFlow f, 1 djArapFlow l
@@ -19,16 +20,16 @@ struct FeedDef {
   const char* kinds;
 };
 const FeedDef kFeeds[] = {
-    {"库存商品", 0, "f.total", "''"},
-    {"借出商品", 0, "f.costtotal", "'jc'"},
-    {"委托代销商品", 0, "f.costtotal", "'wtkc', 'wt'"},
-    {"委外加工商品", 0, "f.costtotal", "'ww'"},
-    {"借入商品", 0, "-f.costtotal", "'jj'"},
-    {"受托代销商品", 0, "-f.costtotal", "'stkc', 'st'"},
-    {"应收款合计", 1, "l.ystotal", ""},
-    {"预付账款", 1, "l.yufutotal", ""},
-    {"应付款合计", 1, "-l.yftotal", ""},
-    {"预收账款", 1, "-l.yushoutotal", ""},
+    {"库存商品", 0, "x.total", "''"},
+    {"借出商品", 0, "x.costtotal", "'jc'"},
+    {"委托代销商品", 0, "x.costtotal", "'wtkc', 'wt'"},
+    {"委外加工商品", 0, "x.costtotal", "'ww'"},
+    {"借入商品", 0, "-x.costtotal", "'jj'"},
+    {"受托代销商品", 0, "-x.costtotal", "'stkc', 'st'"},
+    {"应收款合计", 1, "x.ystotal", ""},
+    {"预付账款", 1, "x.yufutotal", ""},
+    {"应付款合计", 1, "-x.yftotal", ""},
+    {"预收账款", 1, "-x.yushoutotal", ""},
 };
 const char* kProfit = "利润";
 
@@ -110,26 +111,25 @@ QString AccountMoves::accountRows(const Range& r, const std::optional<QSet<qint6
 }
 
 QString AccountMoves::ledgerRows(const Feed& f, const Range& r, bool openings) const {
-  const QString rows = openings ? QStringLiteral(" = 0") : QStringLiteral(" <> 0");
-  if (f.ledger == 0) {
-    const QString where = QStringLiteral(" WHERE f.kind IN (%1) AND f.billid%2").arg(f.kinds, rows) +
-                          (openings ? QString() : InRange(QStringLiteral("f.date"), r));
-    if (openings) return QStringLiteral("SELECT %1 AS km_id, sum(%2) AS total FROM baseGoodsFlow AS f").arg(f.account).arg(f.value) + where;
-    return QStringLiteral("SELECT %1 AS km_id, g.billid, g.date, %2, ifnull(a.wldw_id, g.wldw_id) AS wldw_id, ifnull(a.jsr_id, 0) "
-                          "AS jsr_id, ifnull(a.dep_id, 0) AS dep_id FROM (SELECT f.billid, substr(f.date, 1, 10) AS date, "
-                          "round(sum(%3), 4) AS s, max(f.wldw_id) AS wldw_id FROM baseGoodsFlow AS f%4 GROUP BY f.billid, "
-                          "substr(f.date, 1, 10)) AS g LEFT JOIN djindex AS a ON a.id = g.billid WHERE g.s <> 0")
-        .arg(f.account)
-        .arg(Split(QStringLiteral("g.s")), f.value, where);
-  }
-  const QString where = QStringLiteral(" WHERE l.billid%1").arg(rows) + (openings ? QString() : InRange(QStringLiteral("l.date"), r));
-  if (openings) return QStringLiteral("SELECT %1 AS km_id, sum(%2) AS total FROM djArapFlow AS l").arg(f.account).arg(f.value) + where;
-  return QStringLiteral("SELECT %1 AS km_id, g.billid, g.date, %2, g.wldw_id, g.jsr_id, ifnull(a.dep_id, 0) AS dep_id FROM "
-                        "(SELECT l.billid, substr(l.date, 1, 10) AS date, ifnull(l.wldw_id, 0) AS wldw_id, "
-                        "max(ifnull(l.zy_id, 0)) AS jsr_id, round(sum(%3), 4) AS s FROM djArapFlow AS l%4 GROUP BY l.billid, "
-                        "substr(l.date, 1, 10), ifnull(l.wldw_id, 0)) AS g LEFT JOIN djindex AS a ON a.id = g.billid WHERE g.s <> 0")
+  // the ledger's table (aliased x) and its rows of the feed; per document
+  // and day (and partner, on the partner ledger) the signed sum
+  const bool stock = f.ledger == 0;
+  const QString from = stock ? QStringLiteral(" FROM baseGoodsFlow AS x WHERE x.kind IN (%1) AND").arg(f.kinds)
+                             : QStringLiteral(" FROM djArapFlow AS x WHERE");
+  const QString& value = f.value;
+  const QString rows = from + (openings ? QStringLiteral(" x.billid = 0") : QStringLiteral(" x.billid <> 0") + InRange(QStringLiteral("x.date"), r));
+  if (openings) return QStringLiteral("SELECT %1 AS km_id, sum(%2) AS total").arg(f.account).arg(value) + rows;
+  // the stock ledger's partner is the document's; the partner ledger's row names its own, and the employee
+  const QString partner = stock ? QStringLiteral("max(x.wldw_id)") : QStringLiteral("ifnull(x.wldw_id, 0)");
+  const QString employee = stock ? QStringLiteral("0") : QStringLiteral("max(ifnull(x.zy_id, 0))");
+  return QStringLiteral("SELECT %1 AS km_id, g.billid, g.date, %2, %3 AS wldw_id, %4 AS jsr_id, ifnull(a.dep_id, 0) AS dep_id "
+                        "FROM (SELECT x.billid, substr(x.date, 1, 10) AS date, %5 AS wldw_id, %6 AS jsr_id, round(sum(%7), 4) "
+                        "AS s%8 GROUP BY x.billid, substr(x.date, 1, 10)%9) AS g LEFT JOIN djindex AS a ON a.id = g.billid "
+                        "WHERE g.s <> 0")
       .arg(f.account)
-      .arg(Split(QStringLiteral("g.s")), f.value, where);
+      .arg(Split(QStringLiteral("g.s")), stock ? QStringLiteral("ifnull(a.wldw_id, g.wldw_id)") : QStringLiteral("g.wldw_id"),
+           stock ? QStringLiteral("ifnull(a.jsr_id, 0)") : QStringLiteral("g.jsr_id"), partner, employee, value, rows,
+           stock ? QString() : QStringLiteral(", ifnull(x.wldw_id, 0)"));
 }
 
 QString AccountMoves::profitRows(const Range& r) const {

@@ -88,7 +88,7 @@ class AccountMoves {
     qint64 account = 0;
     bool balanceSheet = false;
     int ledger = 0;      // 0 stock and custody (baseGoodsFlow), 1 partner ledger (djArapFlow)
-    QString value;       // the ledger row's value in debit terms
+    QString value;       // the ledger row's (x) value in debit terms
     QString kinds;       // custody: the kinds of the documents' rows and of the openings
   };
   QString ledgerRows(const Feed& f, const Range& r, bool openings) const;
