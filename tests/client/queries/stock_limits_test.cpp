@@ -34,7 +34,7 @@ TEST(StockLimitParams, ListsAsSent) {
   nav.classId = 4;
   EXPECT_EQ(LimitListParams(AlarmMode::PerWarehouse, "2", nav, "3").text().toStdString(),
             "filter=;bjfs=1\r\nwldwStr=;czy_id=3\r\nzyStr=;czy_id=3;candel=0\r\nckStr=;czy_id=3;id=2;issub=1\r\n"
-            "bmStr=;czy_id=3;Other=1\r\nkmStr=;czy_id=3\r\ngoodsStr=;isstop=0;sptype=0;czy_id=3;par_id=4");
+            "bmStr=;czy_id=3\r\nkmStr=;czy_id=3\r\ngoodsStr=;isstop=0;sptype=0;czy_id=3;par_id=4");
   // the example: goods 15, warehouse 2, upper 100, lower 10
   EXPECT_EQ(LimitSaveParams(15, 2, 100, 10).text().toStdString(),
             "id=2\r\nQueryType=KCBJSZ\r\nfilter=;goodsid=15;stockid=2;warnUP=100;warnDown=10");

@@ -75,6 +75,8 @@ TEST(StockPageParams, ListsAsSent) {
   EXPECT_EQ(StockPageParams(VirtualStockPage(), example, "3").text().toStdString(),
             "QueryType=XNKCCX\r\ngoodsStr=;sptype=0;czy_id=3;par_id=0\r\nckStr=;czy_id=3;id=2;issub=1\r\nfilter=;qty=1;ckid=2\r\n"
             "wldwStr=;czy_id=3\r\nzyStr=;czy_id=3\r\nbmStr=;czy_id=3\r\nkmStr=;czy_id=3");
+  // after its dialog the warehouse takes the standard fragment
+  EXPECT_EQ(StockPageParams(VirtualStockPage(), dialogGoods, "3").value("ckStr").toStdString(), ";czy_id=3;id=2;issub=1;Other=1");
   // the warehouse stock balance: no QueryType, the rights token, the reference price
   EXPECT_EQ(StockPageParams(WarehouseBalancePage(), example, "3").text().toStdString(),
             "goodsStr=;sptype=0;czy_id=3;par_id=0\r\nckStr=;czy_id=3;id=2;issub=1;kongzhiquanxian=\r\n"

@@ -29,7 +29,6 @@ ParamList AlarmParams(AlarmMode mode, const QString& warehouseKey, const QString
 
 ParamList LimitListParams(AlarmMode mode, const QString& warehouseKey, const Navigation& nav, const QString& operatorId) {
   ParamList p = AlarmParams(mode, warehouseKey, operatorId);
-  p.setValue(QStringLiteral("bmStr"), Op(operatorId) + QStringLiteral(";Other=1"));
   p.remove(QStringLiteral("GoodsStr"));
   p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";isstop=0;sptype=0") + Op(operatorId) + NavigationFragment(nav));
   return p;

@@ -18,12 +18,16 @@ ParamList StockPageParams(const StockPageDecl& page, const StockStatusQuery& q, 
   const QString stopped = page.stoppedBox && !q.includeStopped ? QStringLiteral(";isstop=0") : QString();
   const QString ck = Op(operatorId) + QStringLiteral(";id=") + escapeValue(q.warehouseKey) + QStringLiteral(";issub=1") + rights;
   if (q.fromDialog) {
+    // the virtual stock's dialog gives its warehouse the standard fragment, ";Other=1" after it
+    const QString dialogCk = page.warehouseInFilter ? Op(operatorId) + QStringLiteral(";id=") + escapeValue(q.warehouseKey) +
+                                                          QStringLiteral(";issub=1;Other=1") + rights
+                                                    : ck;
     bool ok = false;
     const qint64 goods = q.goodsKey.toLongLong(&ok);
     Navigation nav = q.nav;
     nav.allFilter.clear();
     const QString part = ok && goods >= 1 ? QStringLiteral(";id=%1;issub=1").arg(goods) : NavigationFragment(nav);
-    p.setValue(QStringLiteral("ckStr"), ck);
+    p.setValue(QStringLiteral("ckStr"), dialogCk);
     p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";sptype=0") + Op(operatorId) + part + stopped);
   } else {
     p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";sptype=0") + Op(operatorId) + NavigationFragment(q.nav) + stopped);
@@ -137,8 +141,9 @@ const StockPageDecl& VirtualStockPage() {
                  {"[%SUM%Q%]订单库存", "ddkcQty", 70},   {"[%SUM%Q%]草稿数量", "cgQty", 70},
                  {"[%SUM%Q%]虚拟库存", "xnkcQty", 70},   {"[]虚拟库存辅助数量", "xnkcfzQty", 70},
                  {"[%SUM%Q%]待出库数量", "wfhQty", 70},  {"[%SUM%Q%]可用库存", "kykcQty", 70}};
-    s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("0"), QSize(355, 218));
+    s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("0"), QSize(352, 213));
     s.warehouseInFilter = true;
+    s.ledgerRight.clear();  // 明细账本 always offered
     s.batchTools = true;
     s.printRight = QStringLiteral("01");
     return s;

@@ -54,6 +54,7 @@ struct StockPageDecl {
   QString detailCaption;
   int detailModule = 0;
   QString printRight = QStringLiteral("02");  // the sub right of 打印
+  QString ledgerRight = QStringLiteral("01");  // the sub right of 明细账本 (empty: always shown)
 };
 
 // What a stock page asks for.

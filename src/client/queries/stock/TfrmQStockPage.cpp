@@ -123,7 +123,7 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
   } else if (WarehouseId() == 0) {
     edStock_->SetDisplayText(kAllWarehouses);
   }
-  const bool ledger = HasPageRight(QStringLiteral("01"), QStringLiteral("明细账本"));
+  const bool ledger = decl_.ledgerRight.isEmpty() || HasPageRight(decl_.ledgerRight, QStringLiteral("明细账本"));
   QAction* ledgerTool = Tool(decl_.ledgerTool);
   ledgerTool->setVisible(ledger);
   if (!decl_.ledgerCaption.isEmpty()) ledgerTool->setText(decl_.ledgerCaption);
