@@ -73,6 +73,12 @@ void TfrmBillJHHHD::FormShow() {
   ShowPartnerBalance();
 }
 
+void TfrmBillJHHHD::NewBill() {
+  TfrmBillAbstract::NewBill();
+  for (const char* name : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal", "lbhhce"})
+    if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->clear();
+}
+
 void TfrmBillJHHHD::btnfkjeClick() {
   if (Roles().payAmount->Value() < 0) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("收(付)款金额为负时,不能使用多账户"), this);

@@ -17,6 +17,8 @@ class TfrmBillJHHHD : public TfrmBillAbstract {
   const BillFormSpec& Spec() const override;
 
   void FormShow() override;
+  // The template's reset, and the exchange totals emptied.
+  void NewBill() override;
   // Several accounts only for a payment (not for money paid back).
   void btnfkjeClick() override;
   // Both line sets, the outgoing lines as entered, then a heading and the

@@ -273,3 +273,18 @@ TEST_F(ExchangeChecks, HeaderInItsOrderAndEveryGoodsTypePriced) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new exchange after a saved one starts without the totals of the last.
+TEST_F(ExchangeChecks, ANewExchangeStartsWithoutTheLastTotals) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->ShowPartnerBalance();
+  ASSERT_EQ(f->findChild<QLabel*>("lbhcQty")->text(), "换出数量：2");
+  f->NewBill();
+  for (const char* name : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal", "lbhhce"})
+    EXPECT_TRUE(f->findChild<QLabel*>(name)->text().isEmpty()) << name;
+}
+
+}  // namespace

@@ -153,3 +153,28 @@ TEST_F(ReceiptTaxEntry, ARefusedRateGivesWayToTheOneItReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ReceiptTabs : PurchaseFixture {};
+
+// Tab leads through the freight editors as they stand: the freight payment,
+// its 多账户, the freight total, then 自动分配.
+TEST_F(ReceiptTabs, FreightEditorsInTheirOrder) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2032] = true;
+  auto r = open<TfrmBillJHD>(0, "2004");
+  QWidget* from = r->Roles().freightPayment->editor();
+  QStringList order;
+  for (QWidget* w = from->nextInFocusChain(); w != from && order.size() < 3; w = w->nextInFocusChain())
+    if (w->focusPolicy() & Qt::TabFocus) {
+      QWidget* named = w;  // the control of the lower panel the widget belongs to
+      while (named && named->parentWidget() != r->lowerPanel()) named = named->parentWidget();
+      if (named && named->objectName() != "edyffkje" && (order.isEmpty() || order.last() != named->objectName()))
+        order << named->objectName();
+    }
+  EXPECT_EQ(order, QStringList({"btnyffkje", "edyfhj", "btnzdfp"}));
+  Sys().SysOptions.remove(2032);
+}
+
+}  // namespace
