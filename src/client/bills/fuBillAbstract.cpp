@@ -88,7 +88,7 @@ void TfrmBillAbstract::FormCreate() {
   if (roles_.freightAccount)
     freightDlg_ = accounts(Spec().secondAccountQueryKey.isEmpty() ? Spec().accountQueryKey : Spec().secondAccountQueryKey);
   Modified = false;
-  if (On(Option::BarcodeBox)) ShowBarcodeEntry(false);
+  if (On(Option::BarcodeBox) && Spec().barcodeEntry) ShowBarcodeEntry(false);
   // Tab leads from the header's editors into the lines and then to the
   // panels below (the grids were made before the header)
   std::vector<QWidget*> head, rest;
@@ -182,7 +182,8 @@ void TfrmBillAbstract::FormShow() {
   applyPanelRules();
 
   // one usable warehouse: it is the header warehouse
-  if (ThjLabeledButtonEdit* w = roles_.warehouse; w && KeyOf(w) <= 0) {
+  for (ThjLabeledButtonEdit* w : {roles_.warehouse, Spec().singleWarehouseBothSides ? roles_.outWarehouse : nullptr}) {
+    if (!w || KeyOf(w) > 0) continue;
     try {
       DataSet& ws = GetWarehouseList();
       if (ws.active() && ws.recordCount() == 1) {

@@ -250,6 +250,10 @@ struct BillFormSpec {
   bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
   bool dueDateKeptOnNew = false;         // a new document keeps the due date shown before (the orders)
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
+  bool barcodeEntry = true;              // the barcode box (F7, option 2067)
+  // The only warehouse the operator may use goes into the outgoing
+  // warehouse too (the exchange), not only into the incoming one.
+  bool singleWarehouseBothSides = false;
   bills::LineCheckRules lineRules;
   // Without right 6009 only quantities, goods, warehouses, batches and texts
   // of a line can be edited (forms whose prices need no such right: off).

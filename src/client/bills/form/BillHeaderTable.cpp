@@ -359,6 +359,11 @@ void TfrmBillAbstract::connectRoles() {
     connect(r.discountRate, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { DiscountRateChanged(); });
   for (ThjLabeledCurrencyEdit* e : {r.payAmount, r.discountAmount})
     if (e) connect(e, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
+  // a new document's freight total is never negative
+  if (r.freightTotal)
+    connect(r.freightTotal, &ThjLabeledCurrencyEdit::valueChanged, this, [this] {
+      if (BillId == 0 && roles_.freightTotal->Value() < 0) roles_.freightTotal->SetValue(0);
+    });
   if (ThjLabeledButtonEdit* w = GridWarehouse(); w && LineSet().recalcOnWarehouse)
     connect(w, &ThjLabeledButtonEdit::picked, this, [this] {
       for (int row : lines_.GoodsRows()) CalcRow(line::Qty, row);

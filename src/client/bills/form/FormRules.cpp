@@ -51,7 +51,8 @@ std::vector<std::pair<int, QString>> BalancePanels(const BalanceInput& in) {
     set(5, in.previous + now);
   }
   if (in.advanceShown) {
-    set(9, nowAdvance);
+    // a document that moves no money leaves 本次预付 as the partner pick left it
+    if (in.mode != BalanceMode::None) set(9, nowAdvance);
     if (in.posted) {
       out.emplace_back(7, QString());
       set(11, in.postedAdvance);

@@ -63,6 +63,7 @@ const BillFormSpec& TfrmBillJHHHD::Spec() const {
                    QStringLiteral("Down"), CalcFamily::FreightAndCost, false, false, false, LineKind::Goods, {}, {}};
     s.lineSets = {out, in};
     s.paymentEitherSign = true;
+    s.singleWarehouseBothSides = true;
     return s;
   }();
   return spec;

@@ -21,6 +21,7 @@ const BillFormSpec& TfrmBillTHSQD::Spec() const {
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
     s.moneySide = MoneySide::Receives;
     s.checkBeforeDraft = false;
+    s.barcodeEntry = false;  // a request is typed, not scanned
     s.lineRules.pricesOnDraft = true;  // a request's prices are checked for drafts too
     s.lineRules.refreshCost = false;
     s.lineRules.expiredBatches = false;

@@ -178,3 +178,17 @@ TEST_F(ReceiptTabs, FreightEditorsInTheirOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new receipt's freight total is never negative.
+TEST_F(ReceiptFreight, ANegativeFreightTotalOfANewReceiptBecomesZero) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2032] = true;
+  auto r = open<TfrmBillJHD>(0, "2004");
+  r->Roles().freightTotal->SetValue(-5);
+  EXPECT_EQ(r->Roles().freightTotal->Value(), 0);
+  Sys().SysOptions.remove(2032);
+}
+
+}  // namespace

@@ -1,6 +1,9 @@
 // The purchase return against the stand-in: a receipt raises the stock, a
 // return pulled from it lowers it; the goods-leaving checks sum the lines of
 // the same goods, warehouse and batch; refunds, balances, print variables.
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "PurchaseFixture.h"
 #include "common/AppDir.h"
 #include "common/IniFile.h"
@@ -302,6 +305,25 @@ TEST_F(Return, RequestChecksItsPricesForDraftsToo) {
   }
   EXPECT_NO_THROW(back->CheckBill(false));
   EXPECT_THROW(back->CheckBill(true), Error);
+}
+
+}  // namespace
+
+namespace {
+
+// F7 opens the barcode box of a return, never of a return request.
+TEST_F(Return, RequestHasNoBarcodeBox) {
+  ScriptedDialogs dialogs;
+  auto request = open<TfrmBillTHSQD>(0, "2035");
+  auto back = ret();
+  for (TfrmBillAbstract* f : std::initializer_list<TfrmBillAbstract*>{request.get(), back.get()}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(f, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(f, &release);
+  }
+  EXPECT_TRUE(request->findChild<QWidget*>("panBarcode")->isHidden());
+  EXPECT_FALSE(back->findChild<QWidget*>("panBarcode")->isHidden());
 }
 
 }  // namespace
