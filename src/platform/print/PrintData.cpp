@@ -18,6 +18,12 @@ bool PrintData::hasVariable(const QString& name) const {
   return false;
 }
 
+const DetailFormat* PrintData::format(const QString& field) const {
+  for (const DetailFormat& f : formats)
+    if (f.field.compare(field, Qt::CaseInsensitive) == 0) return &f;
+  return nullptr;
+}
+
 int PrintData::fieldIndex(const QString& name) const {
   for (int i = 0; i < fields.size(); ++i)
     if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return i;

@@ -22,6 +22,18 @@ struct PrintTable {
   QList<QStringList> rows;
 };
 
+// How the page shows a detail field: a figure (with its number mask) or
+// text, and whether the page's footer sums it. The default layout and the
+// workbook export take a field's kind from here before guessing it from
+// the field's name.
+struct DetailFormat {
+  QString field;
+  bool number = false;
+  QString mask;  // "0.00"; empty with number: general
+  bool sum = false;
+  bool operator==(const DetailFormat&) const = default;
+};
+
 struct PrintData {
   QList<QPair<QString, QString>> variables;  // header: name, value
   QStringList fields;                        // detail field names
@@ -33,11 +45,14 @@ struct PrintData {
   QStringList defaultFields;
   // The variables the default layout leaves out of its header.
   QStringList hiddenVariables;
+  // The page's formats of the detail fields (none: guessed from the names).
+  QList<DetailFormat> formats;
 
   // The value of a print variable ("" when absent); names compare without case.
   QString variable(const QString& name) const;
   bool hasVariable(const QString& name) const;
   int fieldIndex(const QString& name) const;  // -1 when absent
+  const DetailFormat* format(const QString& field) const;  // null when the page gave none
   // Replaces every "{name}" in the text by that variable's value; unknown
   // names stay as they are.
   QString expand(const QString& text) const;

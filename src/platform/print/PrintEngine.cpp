@@ -63,9 +63,10 @@ PrintResult Run_ExportXLS(const PrintJob& job, const QString& file) {
   QString target = file;
   if (target.isEmpty()) {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    target = QFileDialog::getSaveFileName(job.parent, QStringLiteral("导出到Excel"),
-                                          QDir(docs).filePath(s.templateName() + QStringLiteral(".xlsx")),
-                                          QStringLiteral("Excel 文件 (*.xlsx)"));
+    const QString suggested = QDir(docs).filePath(s.templateName() + QStringLiteral(".xlsx"));
+    const QString filter = QStringLiteral("Excel 文件 (*.xlsx)");
+    target = job.askSaveFile ? job.askSaveFile(QStringLiteral("导出到Excel"), suggested, filter)
+                             : QFileDialog::getSaveFileName(job.parent, QStringLiteral("导出到Excel"), suggested, filter);
     if (target.isEmpty()) {
       PrintResult r;
       r.cancelled = true;

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/print/PrintData.h"
+
 class QWidget;
 
 namespace tovrin {
@@ -47,6 +49,9 @@ struct PrintJob {
   // The print variables such a layout leaves out of its header (those of
   // the page's hidden editors); they stay variables for the templates.
   QStringList hiddenVariables;
+  // How the page shows the detail fields (figures with their masks, the
+  // fields its footer sums); empty: guessed from the field names.
+  QList<DetailFormat> formats;
   // The further tables, in this order; those without rows are left out.
   QList<PrintSection> sections;
   QString programDir;               // the program folder (print/ and print.ini); empty: GetAppDir()
@@ -57,6 +62,9 @@ struct PrintJob {
   IniFile* printIni = nullptr;
   QWidget* parent = nullptr;        // owner of the dialogs
   std::function<void(const QString& error)> showError;  // the page's message box
+  // The page's "save as" question (caption, suggested name, filter; empty
+  // when cancelled); none: the plain file dialog.
+  std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> askSaveFile;
 };
 
 struct PrintResult {

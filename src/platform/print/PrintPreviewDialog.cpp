@@ -50,6 +50,15 @@ PrintPreviewDialog::PrintPreviewDialog(PrintSession& session, QWidget* parent)
   bar->addAction(QStringLiteral("整页"), view_, [this] { view_->fitInView(); });
   bar->addSeparator();
   bar->addAction(QStringLiteral("关闭(&C)"), this, &QDialog::reject);
+  // a tool bar button shows no underlined letter and takes no Alt key: the
+  // actions with one get it as their shortcut (打印 Alt+P, 关闭 Alt+C)
+  for (QAction* a : bar->actions()) {
+    const QKeySequence letter = QKeySequence::mnemonic(a->text());
+    if (!letter.isEmpty() && a->shortcut().isEmpty()) {
+      a->setShortcut(letter);
+      a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
+    }
+  }
 
   status_ = new QLabel(this);
   status_->setText(s_.notice());

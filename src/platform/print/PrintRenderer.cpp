@@ -5,8 +5,10 @@
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "common/Numbers.h"
 
@@ -69,12 +71,71 @@ QString CellText(const TemplateColumn& c, const QString& value) {
   return FormatFloat(c.mask, v);
 }
 
+namespace {
+
+bool isDateText(const QString& s) {
+  static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}([ T]\\d{1,2}:\\d{2}(:\\d{2})?)?$"));
+  return date.match(s.trimmed()).hasMatch();
+}
+
+// How a text is laid into a width: one line when it fits, else wrapped at
+// words, or anywhere when a word alone is wider.
+int wrapFlags(const QFontMetricsF& fm, const QString& text, double width) {
+  if (!text.contains(u'\n') && fm.horizontalAdvance(text) <= width) return Qt::TextSingleLine;
+  const QRectF r = fm.boundingRect(QRectF(0, 0, width, 1e7), Qt::TextWordWrap, text);
+  return r.width() <= width + 0.5 ? int(Qt::TextWordWrap) : int(Qt::TextWrapAnywhere);
+}
+
+double wrappedHeight(const QFontMetricsF& fm, const QString& text, double width) {
+  const int flags = wrapFlags(fm, text, width);
+  if (flags == Qt::TextSingleLine) return fm.height();
+  return fm.boundingRect(QRectF(0, 0, width, 1e7), flags, text).height();
+}
+
+// The widest run of characters a line may not break inside (Latin words,
+// numbers); Chinese text breaks between any two characters.
+double widestWord(const QFontMetricsF& fm, const QString& text) {
+  double widest = 0;
+  QString word;
+  auto flush = [&] {
+    if (!word.isEmpty()) widest = std::max(widest, fm.horizontalAdvance(word));
+    word.clear();
+  };
+  for (QChar c : text) {
+    if (c.isSpace() || c.unicode() >= 0x2E80) flush();
+    else word += c;
+  }
+  flush();
+  return widest;
+}
+
+}  // namespace
+
 PrintRenderer::PrintRenderer(const PrintTemplate& t, const PrintData& d) : t_(t), d_(d) {
   family_ = ChineseFontFamily(t_.fontFamily);
   for (int i = 0; i < t_.columns.size(); ++i) {
     if (!t_.columns[i].visible) continue;
+    const TemplateColumn& c = t_.columns[i];
+    const int fi = d_.fieldIndex(c.field);
     cols_.append(i);
-    dataIndex_.append(d_.fieldIndex(t_.columns[i].field));
+    dataIndex_.append(fi);
+    // figures, dates and line numbers print whole on one line
+    bool whole = !c.mask.isEmpty() || c.field == QStringLiteral("行号");
+    if (!whole && fi >= 0) {
+      bool any = false, all = true;
+      for (const auto& row : d_.rows) {
+        const QString v = fi < row.size() ? row[fi].trimmed() : QString();
+        if (v.isEmpty()) continue;
+        any = true;
+        double x = 0;
+        if (!parseNumber(v, &x) && !isDateText(v)) {
+          all = false;
+          break;
+        }
+      }
+      whole = any && all;
+    }
+    whole_.append(whole);
   }
   for (int i = 0; i < t_.columns.size(); ++i) {
     const auto& c = t_.columns[i];
@@ -107,6 +168,17 @@ QFont PrintRenderer::font(double pt, bool bold) const {
   return f;
 }
 
+QString PrintRenderer::cellText(int k, int row) const {
+  const int fi = dataIndex_[k];
+  const QStringList& r = d_.rows[row];
+  return fi >= 0 && fi < r.size() ? CellText(t_.columns[cols_[k]], r[fi]) : QString();
+}
+
+double PrintRenderer::textHeight(const QString& text, double w, const QFont& f) const {
+  const QFontMetricsF fm(f, device_);
+  return wrappedHeight(fm, text, std::max(1.0, w - 2 * mm(1))) + fm.height() * 0.6;
+}
+
 double PrintRenderer::titleHeight() const {
   double h = 0;
   if (!d_.expand(t_.title).isEmpty()) h += QFontMetricsF(font(t_.titleFontPt, true), device_).height() * 1.5;
@@ -118,77 +190,286 @@ static int visibleCount(const QList<TemplateField>& fs) {
   return int(std::count_if(fs.begin(), fs.end(), [](const TemplateField& f) { return f.visible; }));
 }
 
+QList<double> PrintRenderer::fieldLineHeights(const QList<TemplateField>& fields, int perLine, double pt) const {
+  const QFontMetricsF fm(font(pt), device_);
+  const double cellW = std::max(1.0, area_.width() / perLine - mm(2));
+  QList<double> lines;
+  int k = 0;
+  for (const auto& fld : fields) {
+    if (!fld.visible) continue;
+    const QString text = fieldCaption(fld) + QStringLiteral("：") + d_.variable(fld.name);
+    const double h = std::max(fm.height() * 1.5, wrappedHeight(fm, text, cellW) + fm.height() * 0.5);
+    if (k % perLine == 0) lines.append(h);
+    else lines.back() = std::max(lines.back(), h);
+    ++k;
+  }
+  return lines;
+}
+
 double PrintRenderer::headerHeight() const {
-  const int n = visibleCount(t_.headerFields);
-  if (n == 0) return 0;
-  const int lines = (n + t_.headerColumns - 1) / t_.headerColumns;
-  return lines * QFontMetricsF(font(t_.headerFontPt), device_).height() * 1.5 + mm(1);
+  if (visibleCount(t_.headerFields) == 0) return 0;
+  const QList<double> lines = fieldLineHeights(t_.headerFields, t_.headerColumns, t_.headerFontPt);
+  return std::accumulate(lines.begin(), lines.end(), 0.0) + mm(1);
 }
 
-double PrintRenderer::sectionCaptionHeight() const {
-  return mm(2) + QFontMetricsF(font(t_.headerFontPt, true), device_).height() * 1.5;
+double PrintRenderer::footerFieldsHeight() const {
+  if (visibleCount(t_.footerFields) == 0) return 0;
+  const QList<double> lines = fieldLineHeights(t_.footerFields, t_.headerColumns, t_.headerFontPt);
+  return mm(2) + std::accumulate(lines.begin(), lines.end(), 0.0);
 }
 
-double PrintRenderer::footerHeight() const {
-  double h = 0;
-  if (t_.footerSums && anySum_ && !cols_.isEmpty()) h += rowH_;
-  for (const PrintTable& s : d_.sections) h += sectionCaptionHeight() + (1 + s.rows.size()) * rowH_;
-  const int n = visibleCount(t_.footerFields);
-  if (n > 0) {
-    const int lines = (n + t_.headerColumns - 1) / t_.headerColumns;
-    h += mm(2) + lines * QFontMetricsF(font(t_.headerFontPt), device_).height() * 1.5;
+double PrintRenderer::sumRowHeight() const { return t_.footerSums && anySum_ && !cols_.isEmpty() ? rowH_ : 0; }
+
+bool PrintRenderer::fitColumns(double pt, double width, QList<double>* widths) const {
+  QList<int> all;
+  for (int k = 0; k < cols_.size(); ++k) all.append(k);
+  return fitColumns(pt, width, all, widths);
+}
+
+bool PrintRenderer::fitColumns(double pt, double width, const QList<int>& ks, QList<double>* widths) const {
+  const QFont body = font(pt), bold = font(pt, true);
+  const QFontMetricsF fm(body, device_), fmb(bold, device_);
+  const double pad = 2 * mm(1) + 1;
+  const double ratio = pt / std::max(1.0, t_.bodyFontPt);
+  const int n = int(ks.size());
+  // per column: the least width (figures whole, text wrapped, captions on
+  // two characters a line), the natural one (everything on one line) and
+  // the template's (scaled with the font)
+  QList<double> minW(n), natW(n), prefW(n);
+  QList<bool> whole(n);
+  for (int i = 0; i < n; ++i) {
+    const int k = ks[i];
+    whole[i] = whole_[k];
+    const TemplateColumn& c = t_.columns[cols_[k]];
+    const QString caption = c.caption.isEmpty() ? c.field : c.caption;
+    double values = 0, words = 0;
+    for (int r = 0; r < d_.rows.size(); ++r) {
+      const QString v = cellText(k, r);
+      values = std::max(values, fm.horizontalAdvance(v));
+      if (!whole_[k]) words = std::max(words, widestWord(fm, v));
+    }
+    if (t_.footerSums && c.sum) values = std::max(values, fmb.horizontalAdvance(sums_[cols_[k]]));
+    if (i == 0 && t_.footerSums && anySum_ && !c.sum) values = std::max(values, fmb.horizontalAdvance(t_.sumCaption));
+    const double captionMin = fmb.horizontalAdvance(QStringLiteral("汉字"));
+    natW[i] = std::max(values, fmb.horizontalAdvance(caption)) + pad;
+    if (whole_[k]) {
+      minW[i] = std::max(values, captionMin) + pad;
+    } else {
+      const double four = fm.horizontalAdvance(QStringLiteral("汉字汉字"));
+      minW[i] = std::min(natW[i], std::max({four, captionMin, std::min(words, width / 4)}) + pad);
+    }
+    prefW[i] = std::max(natW[i], mm(c.widthMm) * ratio);
+  }
+  *widths = prefW;
+  const double total = std::accumulate(prefW.begin(), prefW.end(), 0.0);
+  if (total <= width) {
+    if (t_.fitWidth && total > 0)
+      for (double& w : *widths) w *= width / total;
+    return true;
+  }
+  // give up width in this order: what the template gave beyond the natural
+  // width, then the text (it wraps), then the captions of the figures
+  double excess = total - width;
+  enum { Beyond, Text, Captions };
+  for (int pool : {Beyond, Text, Captions}) {
+    auto from = [&](int k) { return pool == Beyond ? prefW[k] : natW[k]; };
+    auto to = [&](int k) { return pool == Beyond ? natW[k] : minW[k]; };
+    auto inPool = [&](int k) { return pool == Beyond || (pool == Text) == !whole[k]; };
+    double slack = 0;
+    for (int k = 0; k < n; ++k)
+      if (inPool(k)) slack += std::max(0.0, from(k) - to(k));
+    if (slack <= 0) continue;
+    const double take = std::min(1.0, excess / slack);
+    for (int k = 0; k < n; ++k)
+      if (inPool(k)) (*widths)[k] = from(k) - std::max(0.0, from(k) - to(k)) * take;
+    excess -= std::min(excess, slack);
+    if (excess <= 0.01) return true;
+  }
+  return false;
+}
+
+bool PrintRenderer::fitsWidth(const QPaintDevice* device, double width) {
+  device_ = device;
+  dpi_ = device ? device->logicalDpiY() : 96;
+  if (cols_.isEmpty()) return true;
+  QList<double> w;
+  return fitColumns(std::min(kFloorPt, t_.bodyFontPt), width, &w);
+}
+
+void PrintRenderer::layBands(double width) {
+  bands_.clear();
+  QList<double> w;
+  const bool fits = fitColumns(pt_, width, &w);
+  const int n = int(cols_.size());
+  if (fits || n <= 1) {
+    Band b;
+    for (int k = 0; k < n; ++k) b.cols.append(k), b.w.append(w[k]);
+    bands_.append(b);
+  } else {
+    // every band repeats the line number and the column after it (the name)
+    QList<int> lead;
+    if (t_.columns[cols_[0]].field == QStringLiteral("行号") && n > 2) lead = {0, 1};
+    else lead = {0};
+    auto widthOf = [&](const QList<int>& ks) {
+      double s = 0;
+      for (int k : ks) s += w[k];
+      return s;
+    };
+    while (!lead.isEmpty() && widthOf(lead) > width * 0.4) lead.removeLast();
+    Band b;
+    b.cols = lead;
+    for (int k = 0; k < n; ++k) {
+      if (lead.contains(k)) continue;
+      if (b.cols.size() > lead.size() && widthOf(b.cols) + w[k] > width) {
+        bands_.append(b);
+        b = Band();
+        b.cols = lead;
+      }
+      b.cols.append(k);
+    }
+    bands_.append(b);
+    // each band lays out its own columns again: the text of a band gets
+    // what its figures leave
+    for (Band& band : bands_) {
+      band.w.clear();
+      if (!fitColumns(pt_, width, band.cols, &band.w)) {
+        band.w.clear();
+        for (int k : band.cols) band.w.append(w[k]);
+      }
+    }
+  }
+  for (Band& band : bands_) {
+    double x = 0;
+    band.x.clear();
+    for (double bw : band.w) {
+      band.x.append(x);
+      x += bw;
+    }
+  }
+}
+
+double PrintRenderer::rowHeight(const Band& b, int row) const {
+  double h = rowH_;
+  for (int i = 0; i < b.cols.size(); ++i)
+    if (!whole_[b.cols[i]]) h = std::max(h, textHeight(cellText(b.cols[i], row), b.w[i], body_));
+  return h;
+}
+
+double PrintRenderer::captionHeight(const Band& b) const {
+  double h = rowH_;
+  for (int i = 0; i < b.cols.size(); ++i) {
+    const TemplateColumn& c = t_.columns[cols_[b.cols[i]]];
+    h = std::max(h, textHeight(c.caption.isEmpty() ? c.field : c.caption, b.w[i], bold_));
   }
   return h;
+}
+
+QList<double> PrintRenderer::sectionWidths(const PrintTable& s) const {
+  const QFontMetricsF fm(body_, device_), fmb(bold_, device_);
+  const double pad = 2 * mm(1) + 1;
+  const int n = int(s.fields.size());
+  QList<double> nat(n);
+  QList<bool> numeric(n, true);
+  for (int k = 0; k < n; ++k) {
+    double w = fmb.horizontalAdvance(s.fields[k]);
+    for (const QStringList& row : s.rows) {
+      const QString v = k < row.size() ? row[k] : QString();
+      double x = 0;
+      if (!v.trimmed().isEmpty() && !parseNumber(v, &x) && !isDateText(v)) numeric[k] = false;
+      w = std::max(w, fm.horizontalAdvance(v));
+    }
+    nat[k] = w + pad;
+  }
+  const double total = std::accumulate(nat.begin(), nat.end(), 0.0);
+  if (total <= area_.width()) return nat;
+  // the figures keep their width, the text shares the rest and wraps
+  double fixed = 0;
+  int texts = 0;
+  for (int k = 0; k < n; ++k) numeric[k] ? fixed += nat[k] : ++texts;
+  const double share = texts > 0 ? std::max(fm.horizontalAdvance(QStringLiteral("汉字汉字")) + pad, (area_.width() - fixed) / texts) : 0;
+  for (int k = 0; k < n; ++k)
+    if (!numeric[k]) nat[k] = std::min(nat[k], share);
+  return nat;
+}
+
+double PrintRenderer::sectionHeight(const PrintTable& s) const {
+  const double capH = mm(2) + QFontMetricsF(font(t_.headerFontPt, true), device_).height() * 1.5;
+  if (s.fields.isEmpty()) return capH;
+  const QList<double> w = sectionWidths(s);
+  double h = rowH_;
+  for (int k = 0; k < s.fields.size(); ++k) h = std::max(h, textHeight(s.fields[k], w[k], bold_));
+  double rows = 0;
+  for (const QStringList& row : s.rows) {
+    double rh = rowH_;
+    for (int k = 0; k < s.fields.size(); ++k) rh = std::max(rh, textHeight(k < row.size() ? row[k] : QString(), w[k], body_));
+    rows += rh;
+  }
+  return capH + h + rows;
 }
 
 int PrintRenderer::paginate(const QPaintDevice* device, const QSizeF& size) {
   device_ = device;
   dpi_ = device ? device->logicalDpiY() : 96;
   area_ = size;
-  rowH_ = QFontMetricsF(font(t_.bodyFontPt), device_).height() * 1.6;
-  pageNoH_ = t_.pageNumbers ? QFontMetricsF(font(t_.bodyFontPt), device_).height() * 1.8 : 0;
-
-  // column positions
-  colX_.clear();
-  colW_.clear();
-  double total = 0;
-  for (int c : cols_) total += mm(t_.columns[c].widthMm);
-  const double scale = total > 0 && (t_.fitWidth || total > area_.width()) ? area_.width() / total : 1.0;
-  double x = 0;
-  for (int c : cols_) {
-    const double w = mm(t_.columns[c].widthMm) * scale;
-    colX_.append(x);
-    colW_.append(w);
-    x += w;
+  // the body font: the template's, lowered step by step while the columns do not fit
+  pt_ = t_.bodyFontPt;
+  const double floorPt = std::min(kFloorPt, t_.bodyFontPt);
+  if (!cols_.isEmpty()) {
+    QList<double> w;
+    while (!fitColumns(pt_, area_.width(), &w) && pt_ - 0.5 >= floorPt - 1e-9) pt_ -= 0.5;
   }
+  body_ = font(pt_);
+  bold_ = font(pt_, true);
+  rowH_ = QFontMetricsF(body_, device_).height() * 1.6;
+  pageNoH_ = t_.pageNumbers ? QFontMetricsF(font(t_.bodyFontPt), device_).height() * 1.8 : 0;
+  if (!cols_.isEmpty()) layBands(area_.width());
+  else bands_ = {Band()};
+
+  const int rows = cols_.isEmpty() ? 0 : int(d_.rows.size());
+  heights_.clear();
+  for (const Band& b : bands_) {
+    QList<double> h;
+    h.reserve(rows);
+    for (int r = 0; r < rows; ++r) h.append(rowHeight(b, r));
+    heights_.append(h);
+  }
+  double sections = 0;
+  for (const PrintTable& s : d_.sections) sections += sectionHeight(s);
 
   pages_.clear();
-  const bool table = !cols_.isEmpty();
-  const int rows = table ? int(d_.rows.size()) : 0;
-  const double capH = table ? rowH_ : 0;
-  int next = 0;
-  do {
-    Page pg;
-    pg.firstRow = next;
-    pg.header = pages_.isEmpty() || t_.headerOnEveryPage;
-    const double avail = area_.height() - titleHeight() - (pg.header ? headerHeight() : 0) - capH - pageNoH_;
-    int fit = int(std::floor(avail / rowH_));
-    if (fit < 1) fit = 1;  // a page always takes a row, so the layout ends
-    pg.rowCount = std::min(fit, rows - next);
-    next += pg.rowCount;
-    pages_.append(pg);
-  } while (next < rows);
-
-  // the footer on the last page, or on a page of its own when it does not fit
-  const Page& last = pages_.back();
-  const double used = titleHeight() + (last.header ? headerHeight() : 0) + capH + last.rowCount * rowH_;
-  if (used + footerHeight() > area_.height() - pageNoH_ && last.rowCount > 0 && footerHeight() > 0) {
-    Page pg;
-    pg.firstRow = rows;
-    pg.header = t_.headerOnEveryPage;
-    pages_.append(pg);
+  for (int band = 0; band < bands_.size(); ++band) {
+    const bool lastBand = band == bands_.size() - 1;
+    const double capH = cols_.isEmpty() ? 0 : captionHeight(bands_[band]);
+    const QList<double>& h = heights_[band];
+    int next = 0;
+    double used = 0;
+    do {
+      Page pg;
+      pg.band = band;
+      pg.firstRow = next;
+      pg.header = pages_.isEmpty() || t_.headerOnEveryPage;
+      used = titleHeight() + (pg.header ? headerHeight() : 0) + capH;
+      const double avail = area_.height() - pageNoH_;
+      // a page always takes a row, so the layout ends
+      while (next < rows && (pg.rowCount == 0 || used + h[next] <= avail)) {
+        used += h[next++];
+        ++pg.rowCount;
+      }
+      pages_.append(pg);
+    } while (next < rows);
+    // the sums under the band's last rows, the further tables and the footer
+    // fields after the last band, on a page of their own when they do not fit
+    const double tail = sumRowHeight() + (lastBand ? sections + footerFieldsHeight() : 0);
+    if (used + tail > area_.height() - pageNoH_ && pages_.back().rowCount > 0 && tail > 0) {
+      Page pg;
+      pg.band = band;
+      pg.firstRow = rows;
+      pg.header = t_.headerOnEveryPage;
+      pages_.append(pg);
+    }
+    pages_.back().footer = true;
+    pages_.back().lastPage = lastBand;
   }
-  pages_.back().footer = true;
   return int(pages_.size());
 }
 
@@ -197,48 +478,57 @@ void PrintRenderer::paintFields(QPainter& p, const QList<TemplateField>& fields,
   const QFont f = font(pt);
   p.setFont(f);
   const QFontMetricsF fm(f, device_);
-  const double lineH = fm.height() * 1.5;
+  const QList<double> lines = fieldLineHeights(fields, perLine, pt);
   const double cellW = area_.width() / perLine;
   int k = 0;
+  double y = top;
   for (const auto& fld : fields) {
     if (!fld.visible) continue;
+    if (k > 0 && k % perLine == 0) y += lines[k / perLine - 1];
     const QString text = fieldCaption(fld) + QStringLiteral("：") + d_.variable(fld.name);
-    const QRectF r((k % perLine) * cellW, top + (k / perLine) * lineH, cellW - mm(2), lineH);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fm.elidedText(text, Qt::ElideRight, r.width()));
+    const QRectF r((k % perLine) * cellW, y, cellW - mm(2), lines[k / perLine]);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | wrapFlags(fm, text, r.width()), text);
     ++k;
   }
 }
 
 double PrintRenderer::paintSection(QPainter& p, const PrintTable& s, double y) const {
-  const QFont body = font(t_.bodyFontPt), bold = font(t_.bodyFontPt, true);
-  const QFontMetricsF fm(body, device_), fmb(bold, device_);
-  const double capH = sectionCaptionHeight();
+  const QFontMetricsF fm(body_, device_), fmb(bold_, device_);
+  const double capH = mm(2) + QFontMetricsF(font(t_.headerFontPt, true), device_).height() * 1.5;
   p.setFont(font(t_.headerFontPt, true));
   p.drawText(QRectF(0, y + mm(2), area_.width(), capH - mm(2)), Qt::AlignLeft | Qt::AlignVCenter, s.caption);
   y += capH;
   const int n = int(s.fields.size());
   if (n == 0) return y;
-  // every field a column of the same width, at most 50 mm each
-  const double w = std::min(mm(50), area_.width() / n), pad = mm(1);
-  auto cell = [&](int k) { return QRectF(k * w, y, w, rowH_); };
-  auto text = [&](int k) { return cell(k).adjusted(pad, 0, -pad, 0); };
-  p.setFont(bold);
+  const QList<double> w = sectionWidths(s);
+  QList<double> x(n, 0);
+  for (int k = 1; k < n; ++k) x[k] = x[k - 1] + w[k - 1];
+  const double pad = mm(1);
+  double h = rowH_;
+  for (int k = 0; k < n; ++k) h = std::max(h, textHeight(s.fields[k], w[k], bold_));
+  p.setFont(bold_);
   for (int k = 0; k < n; ++k) {
-    p.fillRect(cell(k), QColor(235, 235, 235));
-    p.drawRect(cell(k));
-    p.drawText(text(k), Qt::AlignCenter, fmb.elidedText(s.fields[k], Qt::ElideRight, text(k).width()));
+    const QRectF cell(x[k], y, w[k], h);
+    p.fillRect(cell, QColor(235, 235, 235));
+    p.drawRect(cell);
+    const QRectF text = cell.adjusted(pad, 0, -pad, 0);
+    p.drawText(text, Qt::AlignCenter | wrapFlags(fmb, s.fields[k], text.width()), s.fields[k]);
   }
-  y += rowH_;
-  p.setFont(body);
+  y += h;
+  p.setFont(body_);
   for (const QStringList& row : s.rows) {
+    double rh = rowH_;
+    for (int k = 0; k < n; ++k) rh = std::max(rh, textHeight(k < row.size() ? row[k] : QString(), w[k], body_));
     for (int k = 0; k < n; ++k) {
       const QString v = k < row.size() ? row[k] : QString();
       double number = 0;
-      p.drawRect(cell(k));
-      p.drawText(text(k), parseNumber(v, &number) ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter,
-                 fm.elidedText(v, Qt::ElideRight, text(k).width()));
+      const QRectF cell(x[k], y, w[k], rh);
+      p.drawRect(cell);
+      const QRectF text = cell.adjusted(pad, 0, -pad, 0);
+      p.drawText(text,
+                 (parseNumber(v, &number) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | wrapFlags(fm, v, text.width()), v);
     }
-    y += rowH_;
+    y += rh;
   }
   return y;
 }
@@ -274,49 +564,56 @@ void PrintRenderer::paintPage(QPainter& p, int page) const {
   }
 
   if (!cols_.isEmpty()) {
-    const QFont body = font(t_.bodyFontPt), bold = font(t_.bodyFontPt, true);
-    const QFontMetricsF fm(body, device_), fmb(bold, device_);
+    const Band& b = bands_[pg.band];
+    const QFontMetricsF fm(body_, device_), fmb(bold_, device_);
     const double pad = mm(1);
-    auto cellRect = [&](int k, double top) { return QRectF(colX_[k], top, colW_[k], rowH_); };
-    auto textRect = [&](int k, double top) { return cellRect(k, top).adjusted(pad, 0, -pad, 0); };
+    auto cellRect = [&](int i, double top, double h) { return QRectF(b.x[i], top, b.w[i], h); };
     // captions
-    p.setFont(bold);
-    for (int k = 0; k < cols_.size(); ++k) {
-      const auto& c = t_.columns[cols_[k]];
+    const double capH = captionHeight(b);
+    p.setFont(bold_);
+    for (int i = 0; i < b.cols.size(); ++i) {
+      const auto& c = t_.columns[cols_[b.cols[i]]];
       const QString cap = c.caption.isEmpty() ? c.field : c.caption;
-      p.fillRect(cellRect(k, y), QColor(235, 235, 235));
-      p.drawRect(cellRect(k, y));
-      p.drawText(textRect(k, y), Qt::AlignCenter, fmb.elidedText(cap, Qt::ElideRight, textRect(k, y).width()));
+      const QRectF cell = cellRect(i, y, capH);
+      p.fillRect(cell, QColor(235, 235, 235));
+      p.drawRect(cell);
+      const QRectF text = cell.adjusted(pad, 0, -pad, 0);
+      p.drawText(text, Qt::AlignCenter | wrapFlags(fmb, cap, text.width()), cap);
     }
-    y += rowH_;
+    y += capH;
     // rows
-    p.setFont(body);
+    p.setFont(body_);
+    const QList<double>& heights = heights_[pg.band];
     for (int r = pg.firstRow; r < pg.firstRow + pg.rowCount; ++r) {
-      const QStringList& row = d_.rows[r];
-      for (int k = 0; k < cols_.size(); ++k) {
+      const double h = heights[r];
+      for (int i = 0; i < b.cols.size(); ++i) {
+        const int k = b.cols[i];
         const auto& c = t_.columns[cols_[k]];
-        const int fi = dataIndex_[k];
-        const QString v = fi >= 0 && fi < row.size() ? CellText(c, row[fi]) : QString();
-        p.drawRect(cellRect(k, y));
-        p.drawText(textRect(k, y), qtAlign(c.align), fm.elidedText(v, Qt::ElideRight, textRect(k, y).width()));
+        const QString v = cellText(k, r);
+        const QRectF cell = cellRect(i, y, h);
+        p.drawRect(cell);
+        const QRectF text = cell.adjusted(pad, 0, -pad, 0);
+        const int wrap = whole_[k] ? int(Qt::TextSingleLine | Qt::TextDontClip) : wrapFlags(fm, v, text.width());
+        p.drawText(text, qtAlign(c.align) | wrap, v);
       }
-      y += rowH_;
+      y += h;
     }
     if (pg.footer && t_.footerSums && anySum_) {
-      p.setFont(bold);
-      for (int k = 0; k < cols_.size(); ++k) {
-        const auto& c = t_.columns[cols_[k]];
-        const QString v = k == 0 && !c.sum ? t_.sumCaption : sums_[cols_[k]];
-        p.drawRect(cellRect(k, y));
-        p.drawText(textRect(k, y), k == 0 && !c.sum ? Qt::AlignCenter : qtAlign(c.align),
-                   fmb.elidedText(v, Qt::ElideRight, textRect(k, y).width()));
+      p.setFont(bold_);
+      for (int i = 0; i < b.cols.size(); ++i) {
+        const auto& c = t_.columns[cols_[b.cols[i]]];
+        const bool caption = i == 0 && !c.sum;
+        const QString v = caption ? t_.sumCaption : sums_[cols_[b.cols[i]]];
+        const QRectF cell = cellRect(i, y, rowH_);
+        p.drawRect(cell);
+        p.drawText(cell.adjusted(pad, 0, -pad, 0), (caption ? Qt::AlignCenter : qtAlign(c.align)) | Qt::TextDontClip, v);
       }
       y += rowH_;
     }
   }
-  if (pg.footer)
+  if (pg.lastPage)
     for (const PrintTable& s : d_.sections) y = paintSection(p, s, y);
-  if (pg.footer && visibleCount(t_.footerFields) > 0) paintFields(p, t_.footerFields, t_.headerColumns, y + mm(2), t_.headerFontPt);
+  if (pg.lastPage && visibleCount(t_.footerFields) > 0) paintFields(p, t_.footerFields, t_.headerColumns, y + mm(2), t_.headerFontPt);
 
   if (t_.pageNumbers) {
     p.setFont(font(t_.bodyFontPt));

@@ -43,6 +43,7 @@ PrintSession::PrintSession(const PrintJob& job) : job_(job) {
     if (sec.rows && sec.rows->active() && sec.rows->recordCount() > 0) data_.sections.append(TableOf(sec.caption, *sec.rows));
   data_.defaultFields = job_.defaultColumns;
   data_.hiddenVariables = job_.hiddenVariables;
+  data_.formats = job_.formats;
   tpl_ = TemplateFor(dir_, job_.templateName, data_, &notice_);
 }
 
@@ -52,13 +53,21 @@ QString PrintSession::templateFile() const { return TemplateFile(dir_, job_.temp
 
 bool PrintSession::paint(QPrinter& printer, int copies, QString* error, const PrintTemplate* other) const {
   const bool pdf = printer.outputFormat() == QPrinter::PdfFormat;
+  PrintRenderer r(other ? *other : tpl_, data_);
+  // columns that do not fit a portrait page even at the floor font turn it
+  // to landscape (before the painter starts: the first page takes the layout)
+  QPageLayout layout = printer.pageLayout();
+  if (layout.orientation() == QPageLayout::Portrait &&
+      !r.fitsWidth(&printer, layout.paintRectPixels(printer.resolution()).width())) {
+    layout.setOrientation(QPageLayout::Landscape);
+    printer.setPageLayout(layout);
+  }
   QPainter p;
   if (!p.begin(&printer)) {
     *error = pdf ? QStringLiteral("无法写入文件 %1").arg(printer.outputFileName())
                  : QStringLiteral("无法连接打印机 %1").arg(printer.printerName());
     return false;
   }
-  PrintRenderer r(other ? *other : tpl_, data_);
   const bool range = printer.printRange() == QPrinter::PageRange;
   r.paintAll(p, printer, copies, range ? printer.fromPage() : 0, range ? printer.toPage() : 0);
   const bool ended = p.end();

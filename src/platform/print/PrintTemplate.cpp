@@ -263,7 +263,14 @@ PrintTemplate DefaultTemplate(const QString& name, const PrintData& data, const 
       if (!isNumber(s)) allNumbers = false;
     }
     const Kind kind = kindOf(f);
-    switch (kind) {
+    if (const DetailFormat* page = data.format(f); page && kind != Kind::LineNo) {
+      // the page knows how it shows the field
+      if (page->number) {
+        c.mask = page->mask.isEmpty() ? QStringLiteral("0.##########") : page->mask;
+        c.sum = page->sum;
+        c.align = Align::Right;
+      }
+    } else switch (kind) {
       case Kind::LineNo: c.align = Align::Center; break;
       case Kind::Price: c.mask = masks.price; break;
       case Kind::Qty: c.mask = masks.qty; c.sum = true; break;

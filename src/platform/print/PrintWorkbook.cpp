@@ -33,24 +33,26 @@ void WriteWorkbook(const PrintTemplate& t, const PrintData& d, const QString& fi
   QList<int> fieldIndex;
   for (const auto& c : t.columns) {
     if (!c.visible) continue;
+    // a figure of the page stays a number cell with its format, and the
+    // sums follow what the page's footer sums, whatever the template knew
+    const DetailFormat* page = d.format(c.field);
     xlsx::Column x;
     x.caption = c.caption.isEmpty() ? c.field : c.caption;
-    x.number = !c.mask.isEmpty();
-    x.numberFormat = c.mask;
+    x.number = !c.mask.isEmpty() || (page && page->number);
+    x.numberFormat = !c.mask.isEmpty() ? c.mask : page ? page->mask : QString();
     x.width = std::max(4.0, c.widthMm / 2.0);
-    x.footer = c.sum ? xlsx::Footer::Sum : xlsx::Footer::None;
-    x.alignRight = c.align == Align::Right;
+    x.footer = c.sum || (page && page->number && page->sum) ? xlsx::Footer::Sum : xlsx::Footer::None;
+    x.alignRight = c.align == Align::Right || x.number;
     cols.push_back(x);
     fieldIndex.append(d.fieldIndex(c.field));
   }
-  // the title row carries the title and every printed variable
-  QStringList title;
-  for (const QString& s : {d.expand(t.title), d.expand(t.subtitle)})
-    if (!s.isEmpty()) title << s;
-  for (const auto& f : t.headerFields + t.footerFields)
-    if (f.visible) title << (f.caption.isEmpty() ? f.name : f.caption) + QStringLiteral("：") + d.variable(f.name);
+  // the heading lines above the table, one row each: the title lines and
+  // every printed variable
   xlsx::Options o;
-  o.title = title.join(QStringLiteral("  "));
+  for (const QString& s : {d.expand(t.title), d.expand(t.subtitle)})
+    if (!s.isEmpty()) o.titleLines << s;
+  for (const auto& f : t.headerFields + t.footerFields)
+    if (f.visible) o.headingLines << (f.caption.isEmpty() ? f.name : f.caption) + QStringLiteral("：") + d.variable(f.name);
   o.footer = t.footerSums;
   o.footerCaption = t.sumCaption;
   xlsx::ExportTable(file, cols, PrintRows(d, fieldIndex), o);

@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "common/Error.h"
+#include "common/Money.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::xlsx {
@@ -167,13 +168,22 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
   }
 
   lxw_row_t row = 0;
-  if (!options.title.isEmpty()) {
+  QStringList titles = options.titleLines;
+  if (!options.title.isEmpty()) titles.prepend(options.title);
+  if (!titles.isEmpty()) {
     lxw_format* t = workbook_add_format(book.wb());
     format_set_bold(t);
     format_set_font_size(t, 14);
-    check(worksheet_write_string(ws, row, 0, options.title.toUtf8().constData(), t), "title");
+    for (const QString& line : titles) {
+      check(worksheet_write_string(ws, row, 0, line.toUtf8().constData(), t), "title");
+      ++row;
+    }
+  }
+  for (const QString& line : options.headingLines) {
+    check(worksheet_write_string(ws, row, 0, line.toUtf8().constData(), nullptr), "heading");
     ++row;
   }
+  if (!options.titleLines.isEmpty() || !options.headingLines.isEmpty()) ++row;
   for (size_t c = 0; c < columns.size(); ++c) {
     const Column& col = columns[c];
     const double w = col.width > 0 ? col.width : std::max(8, gbkWidth(col.caption) + 2);
@@ -186,7 +196,15 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
   const lxw_row_t firstData = row;
 
   const int total = source.rowCount();
-  struct Acc { double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -std::numeric_limits<double>::infinity(); int count = 0, numbers = 0; };
+  // sums of figures of at most four decimals are kept in fixed point, so
+  // the written total is the exact one
+  struct Acc {
+    double sum = 0, mn = std::numeric_limits<double>::infinity(), mx = -std::numeric_limits<double>::infinity();
+    int count = 0, numbers = 0;
+    Money exact;
+    bool fixed = true;
+    double total() const { return fixed ? exact.toDouble() : sum; }
+  };
   std::vector<Acc> acc(columns.size());
   if (options.progress && !options.progress(0, total)) throw Error(QStringLiteral("导出已取消"));
   for (int r = 0; r < total; ++r, ++row) {
@@ -200,6 +218,11 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
         ++a.count;
         ++a.numbers;
         a.sum += d;
+        if (a.fixed) {
+          const Money m = Money::fromDouble(d);
+          if (std::abs(m.toDouble() - d) < 1e-9) a.exact += m;
+          else a.fixed = false;
+        }
         a.mn = std::min(a.mn, d);
         a.mx = std::max(a.mx, d);
         continue;
@@ -231,11 +254,11 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
         QString fn;
         double value = 0;
         switch (col.footer) {
-          case Footer::Sum: fn = QStringLiteral("SUM"); value = a.sum; break;
+          case Footer::Sum: fn = QStringLiteral("SUM"); value = a.total(); break;
           case Footer::Count: fn = QStringLiteral("COUNTA"); value = a.count; break;
           case Footer::Max: fn = QStringLiteral("MAX"); value = a.numbers ? a.mx : 0; break;
           case Footer::Min: fn = QStringLiteral("MIN"); value = a.numbers ? a.mn : 0; break;
-          case Footer::Average: fn = QStringLiteral("AVERAGE"); value = a.numbers ? a.sum / a.numbers : 0; break;
+          case Footer::Average: fn = QStringLiteral("AVERAGE"); value = a.numbers ? a.total() / a.numbers : 0; break;
           case Footer::None: break;
         }
         if (fn.isEmpty()) {

@@ -43,6 +43,11 @@ using Progress = std::function<bool(int done, int total)>;
 struct Options {
   QString sheetName = QStringLiteral("Sheet1");
   QString title;          // optional first row above the captions
+  // Lines above the captions, one row each: the title lines (bold, large)
+  // and then the heading lines (plain); an empty row separates them from
+  // the captions. `title`, when set, goes first.
+  QStringList titleLines;
+  QStringList headingLines;
   bool footer = true;     // footer row with the column summaries
   QString footerCaption = QStringLiteral("合计");  // in the first column when it has no summary
   Progress progress;

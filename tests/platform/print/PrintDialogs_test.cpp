@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
@@ -83,6 +84,24 @@ TEST_F(DialogFixture, PreviewShowsThePagesAndTheRightsOfThePrintIni) {
   PrintPreviewDialog dlg(s);
   EXPECT_TRUE(dlg.excelAction()->isVisible());
   EXPECT_FALSE(dlg.designAction()->isVisible());
+}
+
+// The preview is left with Alt+C (关闭(&C)), as its caption says.
+TEST_F(DialogFixture, PreviewClosesWithItsAltKey) {
+  keys("NO", "NO");
+  PrintSession s(job());
+  PrintPreviewDialog dlg(s);
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : &dlg;
+    QTest::keyClick(w, Qt::Key_C, Qt::AltModifier);
+    QApplication::processEvents();
+    closed = !dlg.isVisible();
+    if (!closed) dlg.reject();
+  });
+  dlg.exec();
+  EXPECT_TRUE(closed);
 }
 
 // The print entry of the documents shows the print before printing, with

@@ -409,3 +409,104 @@ TEST_F(PrintFixture, ExportsAWorkbook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report of `figures` figure columns beside a date, a number, a long name
+// and a long note: amounts in the hundred millions, negative margins.
+struct WideReport {
+  std::unique_ptr<DataSet> header = std::make_unique<DataSet>();
+  std::unique_ptr<DataSet> detail = std::make_unique<DataSet>();
+  QStringList values;  // every text that must print whole
+
+  explicit WideReport(int figures, int rows = 4) {
+    const QList<QPair<QString, QString>> vars = {
+        {"公司全名", "华东示范贸易有限公司"},
+        {"公司地址", "上海市浦东新区张江高科技园区示范路八十八号国际商务中心A座二十八层二八零八室"},
+        {"开户银行", "中国工商银行股份有限公司上海市分行张江高科技园区支行营业部"},
+        {"银行账号", "6222021001098765432100"}};
+    for (const auto& v : vars) header->addFieldDef(v.first, FieldType::String, 200);
+    header->createDataSet();
+    header->append();
+    for (int i = 0; i < vars.size(); ++i) header->field(i).setValue(vars[i].second);
+    header->post();
+    values << vars[1].second << vars[2].second << vars[3].second;
+
+    QStringList fields{"行号", "日期", "单据编号", "商品全名", "备注"};
+    for (int k = 0; k < figures; ++k) fields << QString("金额%1").arg(k + 1);
+    for (const QString& f : fields) detail->addFieldDef(f, FieldType::String, 100);
+    detail->createDataSet();
+    for (int r = 1; r <= rows; ++r) {
+      std::vector<Value> row{QString::number(r), QString("2026-12-%1").arg(10 + r), QString("XS-20261227-%1").arg(r, 4, 10, QChar('0')),
+                             QString("超长名称的不锈钢六角头螺栓螺母垫圈组合套装第%1号").arg(r),
+                             QString("客户要求分三批送货，第%1批须在月底之前送到浦东仓库并由仓管签收").arg(r)};
+      for (int k = 0; k < figures; ++k)
+        row.push_back(QString::number((r % 2 ? 1 : -1) * (123456789.12 + r * 1000 + k), 'f', 2));
+      detail->appendRecord(row);
+      for (const Value& v : row) values << v.toString();
+    }
+  }
+  PrintJob job(const QString& dir) const {
+    PrintJob j;
+    j.header = header.get();
+    j.detail = detail.get();
+    j.templateName = QStringLiteral("销售明细账本");
+    j.programDir = dir;
+    return j;
+  }
+};
+
+}  // namespace
+
+// No printed figure is ever cut: as the figure columns grow the print first
+// narrows the text, then lowers the font, then turns the page, then goes on
+// in further column bands; every value reads back whole, nothing elided.
+TEST_F(PrintFixture, EveryFigureAndNamePrintsWhole) {
+  const struct {
+    int figures;
+    bool smallerFont, landscape, bands;
+  } cases[] = {
+      {3, false, false, false},  // the text columns narrowed: names and notes wrap
+      {4, true, false, false},
+      {6, false, true, false},
+      {9, true, true, false},
+      {16, true, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.figures);
+    const WideReport report(c.figures);
+    PrintJob j = report.job(dir);
+    // a portrait template of the page's own
+    PrintTemplate t = DefaultTemplate(j.templateName, FromDataSets(j.header, j.detail));
+    t.landscape = false;
+    SaveTemplate(t, TemplateFile(dir, j.templateName));
+
+    const QString file = pdf(QString("wide%1.pdf").arg(c.figures));
+    const PrintResult r = PrintToPdf(j, file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    if (const QString keep = qEnvironmentVariable("TOVRIN_SCREENS"); !keep.isEmpty()) {
+      QFile::remove(keep + "/" + QFileInfo(file).fileName());
+      QFile::copy(file, keep + "/" + QFileInfo(file).fileName());
+    }
+    // the cells in the order they were drawn: a wrapped text stays together
+    const QString text = RunTool("pdftotext", {"-raw", file, "-"}).remove(QRegularExpression("\\s"));
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << "an elided value";
+    for (const QString& v : report.values) EXPECT_TRUE(text.contains(QString(v).remove(' '))) << v.toStdString();
+
+    const QString info = RunTool("pdfinfo", {file});
+    const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+)").match(info);
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_EQ(size.captured(1).toDouble() > size.captured(2).toDouble(), c.landscape);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QPageLayout layout = PageLayoutOf(t);
+    layout.setOrientation(c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setPageLayout(layout);
+    const PrintData data = FromDataSets(j.header, j.detail);
+    PrintRenderer renderer(t, data);
+    renderer.paginate(&printer, layout.paintRectPixels(printer.resolution()).size());
+    EXPECT_EQ(renderer.bodyPt() < t.bodyFontPt, c.smallerFont) << renderer.bodyPt();
+    EXPECT_EQ(renderer.bandCount() > 1, c.bands);
+  }
+}

@@ -43,12 +43,14 @@ print::PrintResult TfrmXAbstract::PrintPage(int mode) {
   }
   QList<print::PrintSection> sections;
   for (const PrintSectionRows& s : extra) sections.append({s.caption, s.rows.get()});
-  return PrintPageData(*this, panBillTitle_, detail, PrintDetailShownNames(*CurrentGrid()), PageTitle(), mode, sections);
+  return PrintPageData(*this, panBillTitle_, detail, PrintDetailShownNames(*CurrentGrid()), PageTitle(), mode, sections,
+                       PrintDetailFormats(*CurrentGrid()));
 }
 
 print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const DataSet& detail,
                                  const QStringList& defaultColumns, const QString& title, int mode,
-                                 const QList<print::PrintSection>& sections) {
+                                 const QList<print::PrintSection>& sections,
+                                 const QList<print::DetailFormat>& formats) {
   DataSet header;
   print::PrintResult result;
   try {
@@ -67,9 +69,15 @@ print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const D
   job.defaultColumns = defaultColumns;
   job.hiddenVariables = HiddenPrintVariables(headerControl);
   job.sections = sections;
+  job.formats = formats;
   job.printIni = &PrintIni();
   job.parent = &page;
   job.showError = [&page](const QString& error) { ShowInfo(kTip, error, &page); };
+  job.askSaveFile = [&page](const QString& caption, const QString& suggested, const QString& filter) {
+    QString file = AskSaveFileName(caption, suggested, filter, &page);
+    if (!file.isEmpty() && !file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) file += QStringLiteral(".xlsx");
+    return file;
+  };
   result = print::RunPrintMode(mode, job);
   if (!result.ok && !result.shown && !result.cancelled && !result.error.isEmpty())
     ConfigIni().writeString(QStringLiteral("ErrorLog"), FormatDateTimeText(QDateTime::currentDateTime()),

@@ -168,6 +168,29 @@ void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out) {
   out.first();
 }
 
+QList<print::DetailFormat> PrintDetailFormats(const BandedGrid& grid) {
+  const GridModel* m = grid.model();
+  QList<print::DetailFormat> formats;
+  // the names as BuildGridPrintDetail gives them (equal names made unique)
+  const std::vector<int> cols = printedColumns(grid);
+  DataSet fields;
+  AddFieldDef(fields, QStringLiteral("行号"), FieldType::String, 0);
+  for (int c : cols) AddFieldDef(fields, printName(grid, c), FieldType::String, 0);
+  const QStringList names = fields.fieldNames();
+  for (size_t i = 0; i < cols.size() && int(i) + 1 < names.size(); ++i) {
+    const GridColumn& c = m->column(cols[i]);
+    print::DetailFormat f;
+    f.field = names[int(i) + 1];
+    f.number = c.isNumber() && !m->isMasked(cols[i]);
+    if (f.number) {
+      f.mask = MaskOf(c.tags.number);
+      f.sum = c.tags.footer == FooterKind::Sum;
+    }
+    formats.append(f);
+  }
+  return formats;
+}
+
 // ---------------------------------------------------------------- document numbers
 
 QString FormatBillCode(qint64 sequence, const QString& format, const QDate& date) {

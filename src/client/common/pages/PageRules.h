@@ -10,6 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/print/PrintData.h"
+
 namespace tovrin {
 
 class BandedGrid;
@@ -101,6 +103,11 @@ QStringList PrintDetailFieldNames(const BandedGrid& grid);
 // "行号" and the printed columns the user sees: what a print without a
 // template of its own lays out (the detail carries the hidden ones too).
 QStringList PrintDetailShownNames(const BandedGrid& grid);
+
+// How the grid shows each field of the print detail: a figure with the
+// mask of its number kind, summed where the grid's footer sums it (masked
+// cost columns are text, as they print "*").
+QList<print::DetailFormat> PrintDetailFormats(const BandedGrid& grid);
 
 // ---------------------------------------------------------------- document numbers
 // The document number from the sequence number and the number format, for

@@ -220,6 +220,14 @@ class TfrmXAbstract : public TfrmBase {
   virtual void SaveGridLayout();
   virtual bool LoadGridLayout();
 
+  // ---- keys
+  // The result grid takes the keys on its focused row (row 0 after a
+  // query); false while it is hidden or shows no rows. Report pages call it
+  // after each query, and the first activation does while
+  // FocusesResultsOnOpen().
+  bool FocusResults();
+  virtual bool FocusesResultsOnOpen() const { return true; }
+
   // ---- tree panel of report pages
   virtual void ShowTree(bool show);
   bool IsTreeVisible() const;
@@ -285,6 +293,7 @@ class TfrmXAbstract : public TfrmBase {
   void buildTools();
   void placeSmartFilter();
   void showPopup(const QPoint& globalPos);
+  bool triggerMnemonic(int key);
   bool loadRows(DataSet& ds, bool clear, int startRow, bool nameMissing);
   void fillCached(BandedGrid* grid, DataSet& ds, const std::vector<int>& records, bool nameMissing);
   void addBaseColumn(const QString& kind, const QString& code, const QString& field, const QString& tags,
@@ -322,6 +331,7 @@ class TfrmXAbstract : public TfrmBase {
 // "ErrorLog" and returned, for the page to show.
 print::PrintResult PrintPageData(TfrmBase& page, QWidget* headerControl, const DataSet& detail,
                                  const QStringList& defaultColumns, const QString& title, int mode,
-                                 const QList<print::PrintSection>& sections = {});
+                                 const QList<print::PrintSection>& sections = {},
+                                 const QList<print::DetailFormat>& formats = {});
 
 }  // namespace tovrin

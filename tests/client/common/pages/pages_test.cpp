@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +34,7 @@
 #include "client/common/pages/ColumnConfigs.h"
 #include "client/common/pages/PageRules.h"
 #include "client/common/pages/fuXAbstract.h"
+#include "client/system/XlsxRows.h"
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
@@ -632,6 +634,94 @@ TEST(PageExport, CurrentViewToAWorkbookReadBack) {
   dialogs.cancel();
   page.ExportToExcel();
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// The print's export (print mode 4) of a report page: every figure column a
+// number cell in its display format, the 合计 row summing what the page's
+// footer sums (quantities too), the heading lines each a row of their own,
+// the masked cost column still masked. Read back with the program's reader.
+TEST(PageExport, PrintExportKeepsFiguresAsNumbersWithThePageSums) {
+  PagesSession session("5");  // without the cost right
+  TestPage page(QStringLiteral("销售明细账本"), 0, [](TestPage& p) {
+    p.AddBand(QString(), 500, true);
+    p.AddColumn(QStringLiteral("[]单据编号"), QStringLiteral("code"), false, 110, 0);
+    p.AddColumn(QStringLiteral("[]商品全名"), QStringLiteral("sp_spqm"), false, 150, 0);
+    p.AddColumn(QStringLiteral("[%NUM%SUM%Q%]数量"), QStringLiteral("qty"), false, 80, 0);
+    p.AddColumn(QStringLiteral("[%NUM%P%]单价"), QStringLiteral("price"), false, 80, 0);
+    p.AddColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), false, 90, 0);
+    p.AddColumn(QStringLiteral("[%NUM%SUM%M%]毛利"), QStringLiteral("ml"), false, 90, 0);
+    p.AddColumn(QStringLiteral("[%NUM%SUM%M%Cost%]成本金额"), QStringLiteral("cbje"), false, 90, 0);
+  });
+  page.CurrentGrid()->setCostVisible(false);
+  const struct { const char* code; double qty, price, total, margin, cost; } rows[] = {
+      {"XS-001", 2, 300, 600, 335.99, 264.01}, {"XS-002", 1.5, 125, 187.5, -30.25, 217.75}};
+  page.SetRowCount(2);
+  for (int r = 0; r < 2; ++r) {
+    page.SetCellValue("code", r, QString::fromUtf8(rows[r].code));
+    page.SetCellValue("sp_spqm", r, QStringLiteral("不锈钢螺丝"));
+    page.SetCellValue("qty", r, rows[r].qty);
+    page.SetCellValue("price", r, rows[r].price);
+    page.SetCellValue("total", r, rows[r].total);
+    page.SetCellValue("ml", r, rows[r].margin);
+    page.SetCellValue("cbje", r, rows[r].cost);
+  }
+  const QString path = QDir(GetAppDir()).filePath(QStringLiteral("销售明细账本.xlsx"));
+  QFile::remove(path);
+  QFile::remove(QDir(GetAppDir()).filePath(QStringLiteral("print/销售明细账本.json")));
+  ScriptedDialogs dialogs;
+  dialogs.answerText(path);
+  const print::PrintResult r = page.PrintPage(4);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_TRUE(QFile::exists(path));
+
+  QString error;
+  const auto read = sysadmin::ReadXlsxRows(path, &error, [] {
+    sysadmin::XlsxLimits l;
+    l.columns = 9;
+    return l;
+  }());
+  ASSERT_TRUE(read) << error.toStdString();
+  const std::vector<QStringList>& sheet = *read;
+  // the heading lines one a row, then a blank row, the captions, the rows, the sums
+  int caps = -1;
+  for (int i = 0; i < int(sheet.size()) && caps < 0; ++i)
+    if (sheet[size_t(i)].value(1) == QStringLiteral("单据编号")) caps = i;
+  ASSERT_GE(caps, 3);
+  EXPECT_EQ(sheet[0].value(0), QStringLiteral("销售明细账本"));
+  for (int i = 1; i < caps - 1; ++i) {
+    EXPECT_TRUE(sheet[size_t(i)].value(0).contains(QStringLiteral("："))) << i;
+    EXPECT_TRUE(sheet[size_t(i)].value(1).isEmpty()) << "a heading line is one cell";
+  }
+  const QStringList captions = sheet[size_t(caps)];
+  EXPECT_EQ(captions.mid(0, 8), QStringList({"行号", "单据编号", "商品全名", "数量", "单价", "金额", "毛利", "成本金额"}));
+  ASSERT_GE(int(sheet.size()), caps + 4);
+  const QStringList sums = sheet[size_t(caps + 3)];
+  EXPECT_EQ(sums.value(0), QStringLiteral("合计"));
+  EXPECT_EQ(sums.value(3).toDouble(), 3.5);      // the quantities sum
+  EXPECT_TRUE(sums.value(4).isEmpty());          // a price never sums
+  EXPECT_EQ(sums.value(5).toDouble(), 787.5);
+  EXPECT_DOUBLE_EQ(sums.value(6).toDouble(), 305.74);
+  EXPECT_TRUE(sums.value(7).isEmpty());          // masked: no sum
+  EXPECT_EQ(sheet[size_t(caps + 1)].value(7), QStringLiteral("*"));
+  // the figures are number cells: no string type on their cells
+  const QByteArray zip = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  const std::optional<QByteArray> xml = sysadmin::ZipMember(zip, QStringLiteral("xl/worksheets/sheet1.xml"), 1 << 20);
+  ASSERT_TRUE(xml);
+  const QRegularExpression cell(QStringLiteral("<c r=\"([A-Z]+)(\\d+)\"([^>]*)>"));
+  int figures = 0;
+  for (auto it = cell.globalMatch(QString::fromUtf8(*xml)); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const int row = m.captured(2).toInt() - 1;
+    const int col = m.captured(1).at(0).unicode() - 'A';
+    if (row <= caps || row > caps + 3 || col < 3 || col > 6) continue;
+    EXPECT_FALSE(m.captured(3).contains(QStringLiteral("t=\"inlineStr\"")) || m.captured(3).contains(QStringLiteral("t=\"s\"")))
+        << m.captured(1).toStdString() << row + 1;
+    ++figures;
+  }
+  EXPECT_EQ(figures, 2 * 4 + 3);
 }
 
 // ---------------------------------------------------------------- document numbers
