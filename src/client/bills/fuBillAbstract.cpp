@@ -76,6 +76,8 @@ void TfrmBillAbstract::FormCreate() {
     buildColumns(1, lower);
     SelectGrid(0);
     twoGrids_ = true;
+    // Tab on an untouched line goes on to the other grid
+    for (BandedGrid* g : {dbX(), dbX2()}) g->setTabLeavesBlankRow(true);
   }
   lineDlg_ = new TfrmSelectGoodsFZXX(this);
   auto accounts = [this](const QString& key) {
@@ -168,6 +170,10 @@ void TfrmBillAbstract::FormShow() {
   } catch (const Error& e) {
     showFailure(e);
   }
+  // a saved document names itself by its number (two open documents of one
+  // type stay apart); the title label, which keys the layouts, stays
+  if (BillId > 0 && !edBillCode_->Text().trimmed().isEmpty())
+    setWindowTitle(PageTitle() + QLatin1Char(' ') + edBillCode_->Text().trimmed());
   const QString m = ModuleCode();
   QAction* save = Tool(tool::Post);
   QAction* draft = Tool(tool::Draft);
@@ -220,8 +226,13 @@ void TfrmBillAbstract::lockOwnHandler() {
 
 void TfrmBillAbstract::focusFirstEditor() {
   // a new document starts at its partner; without one at the warehouse its lines take
-  if (roles_.partner && roles_.partner->isVisible()) roles_.partner->lineEdit()->setFocus();
-  else if (ThjLabeledButtonEdit* w = GridWarehouse(); w && w->isVisible()) w->lineEdit()->setFocus();
+  auto usable = [](ThjLabeledButtonEdit* w) {
+    return w && w->isVisible() && w->isEnabled() && !w->ReadOnly() && (w->lineEdit()->focusPolicy() & Qt::TabFocus);
+  };
+  if (usable(roles_.partner)) roles_.partner->lineEdit()->setFocus();
+  else if (ThjLabeledButtonEdit* w = GridWarehouse(); usable(w)) w->lineEdit()->setFocus();
+  // else the first editor that takes typing, or the lines
+  else if (const std::vector<QWidget*> stops = TabStops(); !stops.empty()) stops.front()->setFocus();
 }
 
 void TfrmBillAbstract::FormActivate() {

@@ -420,6 +420,20 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void FormKeyDown(QKeyEvent* e) override;
   void FormKeyUp(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  // Tab and Enter: the header's visible, enabled editors that take typing,
+  // row by row from the left (录单日期 at the end of its row), then the line
+  // grid (both grids of a two-grid form), then the panel below the lines.
+  bool focusNextPrevChild(bool next) override;
+  bool FocusesResultsOnOpen() const override { return false; }
+
+ public:
+  // The widgets Tab and Enter visit, in their order.
+  std::vector<QWidget*> TabStops() const;
+  // Moves the keys to the other line grid of a two-grid form (Ctrl+Down to
+  // the lower, Ctrl+Up to the upper); false on a form with one grid.
+  bool FocusOtherGrid(int grid);
+
+ protected:
 
  private:
   // The parts of the form, each in its own file under form/.

@@ -26,8 +26,20 @@ QString LevelPath(const QString& parJl, qint64 id) {
 TfrmQClassPage::TfrmQClassPage(Dim dim, QWidget* parent) : TfrmQPage(parent), dim_(dim) {}
 
 void TfrmQClassPage::FormActivate() {
+  // the page opens on its result (the quick find when it has no rows);
+  // coming back to it keeps the focus where the user left it
+  const bool first = !Activated();
   TfrmQPage::FormActivate();
-  focusQuickFind();
+  if (first && !FocusResults()) focusQuickFind();
+}
+
+bool TfrmQClassPage::eventFilter(QObject* o, QEvent* e) {
+  // Down leaves the quick find for the rows
+  if (quickFind_ && o == quickFind_->lineEdit() && e->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier &&
+      FocusResults())
+    return true;
+  return TfrmQPage::eventFilter(o, e);
 }
 
 void TfrmQClassPage::FormKeyUp(QKeyEvent* e) {
@@ -66,6 +78,7 @@ void TfrmQClassPage::AddQuickFind(const QString& caption) {
   quickFind_->SetButtonHandler([this](int) {
     if (!quickFind_->ReadOnly()) Requery(quickFind_->Text());
   });
+  quickFind_->lineEdit()->installEventFilter(this);
   strip()->addWidget(quickFind_);
 }
 

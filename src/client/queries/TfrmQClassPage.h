@@ -34,6 +34,7 @@ class TfrmQClassPage : public TfrmQPage {
 
   void FormActivate() override;
   void FormKeyUp(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
   // A picker of the title strip that scopes the page (a partner, a
   // warehouse): its button opens the base-data choice of `kind` with the

@@ -242,6 +242,8 @@ bool TfrmQPage::load(const std::function<void()>& request) {
     return false;
   }
   HideProgress();
+  // the result takes the keys on its first row (a page not yet shown does at its first activation)
+  if (isVisible()) FocusResults();
   return true;
 }
 

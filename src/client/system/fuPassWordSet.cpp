@@ -1,6 +1,7 @@
 #include "client/system/fuPassWordSet.h"
 
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "client/common/core/SysSettings.h"
@@ -36,6 +37,24 @@ TfrmPassWordSet::TfrmPassWordSet(QWidget* parent) : TfrmBaseDialog(parent) {
   form->addRow(QStringLiteral("  新密码"), edNew_);
   form->addRow(QStringLiteral("确认密码"), edNew2_);
   clientLayout()->addLayout(form);
+  edOld_->installEventFilter(this);
+  edNew_->installEventFilter(this);
+}
+
+void TfrmPassWordSet::FormShow() {
+  TfrmBaseDialog::FormShow();
+  (edOld_->text().isEmpty() ? edOld_ : edNew_)->setFocus();
+}
+
+bool TfrmPassWordSet::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && (o == edOld_ || o == edNew_)) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      (o == edOld_ ? edNew_ : edNew2_)->setFocus();
+      return true;
+    }
+  }
+  return TfrmBaseDialog::eventFilter(o, e);
 }
 
 int TfrmPassWordSet::SavePassword() {
@@ -69,7 +88,9 @@ int TfrmPassWordSet::SavePassword() {
 }
 
 void TfrmPassWordSet::btnOKClick() {
-  if (SavePassword() >= 0) TfrmBaseDialog::btnOKClick();
+  if (SavePassword() < 0) return;
+  ShowInfo(kTip, kPasswordChanged, this);
+  TfrmBaseDialog::btnOKClick();
 }
 
 bool TfrmPassWordSet::Execute(QWidget* parent) {

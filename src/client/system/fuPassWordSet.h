@@ -18,6 +18,7 @@ inline const QString kOldPasswordWrong = QStringLiteral("原密码错误！");
 inline const QString kPasswordEmpty = QStringLiteral("密码不能为空");
 inline const QString kPasswordsDiffer = QStringLiteral("新密码和确认密码不符！");
 inline const QString kPasswordSaveFailed = QStringLiteral("密码保存失败：");
+inline const QString kPasswordChanged = QStringLiteral("密码修改成功！");
 inline const QString kPasswordExpired = QStringLiteral("密码已过期，必须修改密码后才能继续登录");
 constexpr int kPassWordSetModule = 5003;
 
@@ -36,6 +37,12 @@ class TfrmPassWordSet : public TfrmBaseDialog {
   QLineEdit* edOld() const { return edOld_; }
   QLineEdit* edNew() const { return edNew_; }
   QLineEdit* edNew2() const { return edNew2_; }
+
+ protected:
+  // The keys start in 原密码 (in 新密码 when the login filled it in); Enter
+  // moves on to the next field and confirms in the last.
+  void FormShow() override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   QLineEdit* edOld_ = nullptr;

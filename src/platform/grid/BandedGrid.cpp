@@ -1,5 +1,7 @@
 #include "platform/grid/BandedGrid.h"
 
+#include <QMetaMethod>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -178,6 +180,31 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
 }
 
 BandedGrid::~BandedGrid() = default;
+
+bool BandedGrid::activateFocusedRow() {
+  auto* v = static_cast<GridTableView*>(view_);
+  if (v->editing() || static_cast<GridTableView*>(frozen_)->editing() || v->enterMovesToNextCell) return false;
+  if (model_->viewRowCount() == 0 || !isSignalConnected(QMetaMethod::fromSignal(&BandedGrid::cellDoubleClicked)))
+    return false;
+  QModelIndex cur = view_->currentIndex();
+  if (!cur.isValid()) {
+    setFocusedRow(focusedRow());
+    cur = view_->currentIndex();
+  }
+  if (!cur.isValid()) return false;
+  emit cellDoubleClicked(model_->recordAt(cur.row()), model_->column(cur.column()).fieldName);
+  return true;
+}
+
+QRect BandedGrid::focusedCellGlobalRect() const {
+  const QModelIndex cur = view_->currentIndex();
+  QTableView* v = view_;
+  if (cur.isValid() && static_cast<GridTableView*>(view_)->frozenShows(cur.column())) v = frozen_;
+  const QRect r = cur.isValid() ? v->visualRect(cur) : QRect();
+  if (r.isValid() && v->viewport()->rect().intersects(r))
+    return QRect(v->viewport()->mapToGlobal(r.topLeft()), r.size());
+  return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
 
 // ---------------------------------------------------------------- mode
 
@@ -540,6 +567,8 @@ void BandedGrid::setEmptyText(const QString& text) {
 QString BandedGrid::emptyText() const { return static_cast<GridTableView*>(view_)->emptyText; }
 
 void BandedGrid::setEnterMovesToNextCell(bool on) { static_cast<GridTableView*>(view_)->enterMovesToNextCell = on; }
+
+void BandedGrid::setTabLeavesBlankRow(bool on) { static_cast<GridTableView*>(view_)->tabLeavesBlankRow = on; }
 
 bool BandedGrid::enterMovesToNextCell() const { return static_cast<GridTableView*>(view_)->enterMovesToNextCell; }
 

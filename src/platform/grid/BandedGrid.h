@@ -102,6 +102,13 @@ class BandedGrid : public QWidget {
   // Writes what an open cell editor holds into its cell and closes it (the
   // page's tools call it, so a value typed without Enter is saved too).
   void commitEdit();
+  // Enter on a row of a grid that is not in line entry: what a double click
+  // on the focused cell does (cellDoubleClicked). False, doing nothing,
+  // while a cell editor is open, the grid is empty or nothing listens.
+  bool activateFocusedRow();
+  // The focused cell's rectangle in global coordinates (the grid's own
+  // when nothing is focused): where a popup opened by keys appears.
+  QRect focusedCellGlobalRect() const;
   // Sum over all records of the cells read as numbers (0 for text that is no number).
   double sumColumn(const QString& fieldName) const;
   QString footerText(const QString& fieldName) const;
@@ -112,6 +119,9 @@ class BandedGrid : public QWidget {
   // Enter (and Enter ending an edit) moves to the next visible, editable cell.
   void setEnterMovesToNextCell(bool on);
   bool enterMovesToNextCell() const;
+  // Tab on a line with nothing typed, past its last editable cell, goes on
+  // to the next control instead of staying (forms with two line grids).
+  void setTabLeavesBlankRow(bool on);
   void setFooterVisible(bool on);
   bool footerVisible() const;
   void sortByColumn(int index, Qt::SortOrder order) { model_->sortBy(index, order); }

@@ -95,6 +95,10 @@ void GridTableView::keyPressEvent(QKeyEvent* e) {
   // Enter and Tab go from editable cell to editable cell (Shift+Tab back)
   if (enterMovesToNextCell && !frozenPart && (enter || tab || backTab) && state() != QAbstractItemView::EditingState) {
     const QModelIndex next = nextEditable(currentIndex(), backTab);
+    if (tab && !next.isValid() && tabLeavesBlankRow && rowBlank(currentIndex().row())) {
+      e->ignore();  // the focus moves on (QAbstractItemView::focusNextPrevChild)
+      return;
+    }
     if (next.isValid() || (!backTab && rowBlank(currentIndex().row()))) {
       moveCursorTo(next.isValid() ? next : currentIndex(), false);
       e->accept();
@@ -567,7 +571,26 @@ void GridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewI
   editor->setGeometry(opt.rect);
 }
 
-void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // the current cell stands out of its selected row, so the user sees where
+  // the next key goes: unselected, in a frame of the selection colour
+  const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+  const bool current = view && view->selectionModel() && view->selectionModel()->currentIndex() == index &&
+                       view->selectionBehavior() == QAbstractItemView::SelectRows;
+  QStyleOptionViewItem opt = option;
+  if (current) opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  paintCell(p, opt, index);
+  if (current) {
+    p->save();
+    const QColor frame = option.palette.color(QPalette::Active, QPalette::Highlight);
+    p->setPen(QPen(frame, 2));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    p->restore();
+  }
+}
+
+void GridDelegate::paintCell(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const {
   const QVariant check = index.data(Qt::CheckStateRole);
   if (!check.isValid()) {
     QStyledItemDelegate::paint(p, opt, index);

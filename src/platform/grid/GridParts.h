@@ -23,6 +23,9 @@ class GridTableView : public QTableView {
  public:
   explicit GridTableView(QWidget* parent) : QTableView(parent) {}
   bool enterMovesToNextCell = false;
+  // In line entry Tab on a row with nothing typed, past its last editable
+  // cell, leaves the grid for the next stop (the other grid of a form with two).
+  bool tabLeavesBlankRow = false;
   // The other table of the same grid; frozenPart marks the frozen one.
   GridTableView* peer = nullptr;
   bool frozenPart = false;
@@ -140,6 +143,8 @@ class GridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+  // the cell as the row shows it (check boxes drawn centred)
+  void paintCell(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const;
   bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
                    const QModelIndex& index) override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;

@@ -2,7 +2,10 @@
 // and the hot keys of line entry.
 #include "client/bills/fuBillAbstract.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -14,11 +17,14 @@
 #include "client/bills/extras/InfoDialogs.h"
 #include "client/bills/form/BillSms.h"
 #include "client/bills/form/FormEditors.h"
+#include "client/bills/form/FormLayout.h"
 #include "client/common/controls/EditorBinding.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
+#include "platform/grid/BandedGrid.h"
 
 namespace tovrin {
 
@@ -142,7 +148,79 @@ void TfrmBillAbstract::pmBillPopup() {
   if (row >= 0 && lines_.HasGoods(row)) m->addAction(QStringLiteral("商品信息(&J)"), this, [this] { ShowLineGoods(); });
 }
 
+std::vector<QWidget*> TfrmBillAbstract::TabStops() const {
+  // what takes typing: shown, enabled, not read-only, no mere proxy
+  auto stop = [](QWidget* w) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisible() || !w->isEnabled()) return false;
+    if (auto* l = qobject_cast<QLineEdit*>(w); l && l->isReadOnly()) return false;
+    if (auto* n = qobject_cast<QAbstractSpinBox*>(w); n && n->isReadOnly()) return false;
+    if (auto* c = qobject_cast<ThjReadOnlyComboBox*>(w); c && c->readOnly()) return false;
+    if (qobject_cast<QToolButton*>(w)) return false;  // the title bar's small buttons
+    return true;
+  };
+  // row by row (the editors' rows of the panel), left to right
+  auto panelStops = [&](QWidget* panel) {
+    std::vector<std::pair<QPoint, QWidget*>> found;
+    for (QWidget* w : panel->findChildren<QWidget*>())
+      if (stop(w)) {
+        const QPoint at = w->mapTo(panel, QPoint(0, 0));
+        found.push_back({QPoint(at.x(), (at.y() + bills::kRowHeight / 2) / bills::kRowHeight), w});
+      }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+      return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
+    });
+    std::vector<QWidget*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+  };
+  std::vector<QWidget*> stops = panelStops(header_);
+  for (BandedGrid* g : {dbX(), twoGrids_ ? dbX2() : nullptr})
+    if (g && g->isVisible() && g->isEnabled()) stops.push_back(g->tableView());
+  for (QWidget* w : panelStops(lower_)) stops.push_back(w);
+  return stops;
+}
+
+bool TfrmBillAbstract::focusNextPrevChild(bool next) {
+  const std::vector<QWidget*> stops = TabStops();
+  if (stops.empty()) return TfrmXAbstract::focusNextPrevChild(next);
+  QWidget* f = QApplication::focusWidget();
+  const int n = int(stops.size());
+  int at = -1;
+  for (int i = 0; i < n && at < 0; ++i)
+    if (stops[size_t(i)] == f || (f && stops[size_t(i)]->isAncestorOf(f))) at = i;
+  const int to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  stops[size_t(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+bool TfrmBillAbstract::FocusOtherGrid(int grid) {
+  if (!twoGrids_) return false;
+  BandedGrid* g = grid == 1 ? dbX2() : dbX();
+  if (!g->isVisible()) return false;
+  g->commitEdit();
+  (grid == 1 ? dbX() : dbX2())->commitEdit();
+  SelectGrid(grid);
+  g->tableView()->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
 void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  // Enter in an editor of the header or the panel below moves on, as Tab does
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    QWidget* f = QApplication::focusWidget();
+    if (f && (header_->isAncestorOf(f) || lower_->isAncestorOf(f))) {
+      e->accept();
+      focusNextPrevChild(true);
+      return;
+    }
+  }
+  // Ctrl+Down and Ctrl+Up: between the upper and the lower grid
+  if (twoGrids_ && mods == Qt::ControlModifier && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) &&
+      FocusOtherGrid(e->key() == Qt::Key_Down ? 1 : 0)) {
+    e->accept();
+    return;
+  }
   if (!IsReadOnly() && e->key() == Qt::Key_F4) {
     e->accept();
     ToggleGiftRow();

@@ -42,7 +42,6 @@ void TfrmBillAbstract::buildHeaderPanel() {
   edBillDate_->SetFieldDisplayName(QStringLiteral("date"));
   edBillDate_->SetDate(Sys().LoginDate);
   edBillDate_->setEnabled(Sys().BillDateEditable);
-  edBillDate_->setFocusPolicy(Qt::NoFocus);
   connect(edBillDate_->dateEdit(), &QDateTimeEdit::dateChanged, this, [this] { edBillDatePropertiesChange(); });
 
   lbRecName_ = new QLabel(header_);

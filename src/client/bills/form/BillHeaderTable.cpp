@@ -282,7 +282,6 @@ void TfrmBillAbstract::BuildHeader() {
       case HeaderEditor::Kind::Date: {
         auto* e = AddEditor<ThjLabeledDateEdit>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
         e->SetDate(Sys().LoginDate);
-        e->setFocusPolicy(Qt::NoFocus);
         w = e;
         break;
       }
@@ -293,7 +292,6 @@ void TfrmBillAbstract::BuildHeader() {
         auto* e = AddEditor<ThjLabeledComboBox>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
         e->SetItems(h.items);
         e->SetItemIndex(0);
-        e->setFocusPolicy(Qt::NoFocus);
         w = e;
         break;
       }

@@ -179,7 +179,12 @@ void TfrmSelectGoods::buildUi() {
   btnOK()->setVisible(HasFeature(args_.options, kGoodsOptChoose));
   btnAdd_->setVisible(HasFeature(args_.options, kGoodsOptAdd) && HasRight(FieldKind::Goods, QStringLiteral("01")));
 
-  connect(edSearch_, &QLineEdit::returnPressed, this, [this] { RunQuery(); });
+  // Enter in the find box: a new text asks the server, the text already
+  // asked takes the focused row (as Enter in the list does)
+  connect(edSearch_, &QLineEdit::returnPressed, this, [this] {
+    if (shownOnce_ && grid_->rowCount() > 0 && edSearch_->text().trimmed() == searched_) EnterRow(grid_->focusedRow());
+    else RunQuery();
+  });
   connect(btnQuery_, &QPushButton::clicked, this, [this] { RunQuery(); });
   connect(btnAdd_, &QPushButton::clicked, this, [this] {
     const BaseEditorHooks ed = FindBaseEditor(QStringLiteral("sp"));
@@ -285,6 +290,7 @@ void TfrmSelectGoods::RunQuery(bool intoClass) {
   grid_->setRowCount(0);
   dmMain().ExecProcQuery(kGoodsProc, params_, result_);
   const QString search = edSearch_->text().trimmed();
+  searched_ = search;
   if (!shownOnce_ && !search.isEmpty() && args_.barcode.isEmpty() && result_.recordCount() > 1) {
     // an exact code hit wins over the other search hits
     result_.setFilter(QStringLiteral("sonnum = 0 and code=") + QuotedStr(search));
@@ -368,9 +374,12 @@ void TfrmSelectGoods::btnExitClick() {
 
 void TfrmSelectGoods::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
-    btnExitClick();
+    // Esc in the find box closes the picker; in the list it goes up a class first
+    if (edSearch_->hasFocus()) TfrmBaseDialog::btnExitClick();
+    else btnExitClick();
     return;
   }
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && edSearch_->hasFocus()) return;  // the find box's own
   if (e->key() == Qt::Key_Down && edSearch_->hasFocus()) {
     grid_->tableView()->setFocus();
     return;
@@ -464,8 +473,10 @@ bool TfrmSelectGoods::Execute() {
     btnOKClick();
     return Confirmed();
   }
-  if (edSearch_->text().isEmpty()) edSearch_->setFocus();
-  else grid_->tableView()->setFocus();
+  // the keys start in the find box, after what the cell handed on
+  edSearch_->setFocus();
+  edSearch_->deselect();
+  edSearch_->end(false);
   exec();
   return Confirmed();
 }

@@ -153,6 +153,7 @@ class TfrmSelectGoods : public TfrmBaseDialog {
   qint64 listClassId_ = 0;
   bool remember_ = false;
   bool shownOnce_ = false;
+  QString searched_;  // the find text of the last query
   bool wrote_ = false;
   int startRow_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "client/common/controls/hjCommonCtrls.h"
 
+#include <QApplication>
+
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QGroupBox>
@@ -137,7 +139,10 @@ bool ThjLabeledButtonEdit::PickFromBase() {
   const QString typed = edit_->text();
   const QString filter = typed == display_ ? QString() : typed;
   TSelectInfo info;
-  if (!fn(kind_, info, filter, flags_, this)) {
+  // a list opened on a filled editor starts on its record
+  SelectBaseFlags flags = flags_;
+  if (filter.isEmpty()) flags.startId = key_.toLongLong();
+  if (!fn(kind_, info, filter, flags, this)) {
     leaveEditor();  // the typed text gives way to the current record
     return false;
   }
@@ -179,9 +184,13 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
       auto* k = static_cast<QKeyEvent*>(event);
       if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        // Enter presses the button, then moves on.
-        ClickButton(0);
-        focusNextChild();
+        // Enter moves on; it looks up first unless the editor holds its
+        // record with the text unchanged
+        const bool holds = key_ != QLatin1String("0") && !key_.isEmpty() && edit_->text() == display_ &&
+                           !display_.isEmpty();
+        if (!holds) ClickButton(0);
+        // a look-up that moved the keys elsewhere (a page that queried) keeps them there
+        if (edit_->hasFocus() || !QApplication::focusWidget()) focusNextChild();
         return true;
       }
       if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !edit_->isReadOnly() &&

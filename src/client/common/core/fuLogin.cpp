@@ -438,27 +438,41 @@ void TfrmLogin::btnOKClick() {
   }
   edPassword_->clear();
   if (adminEmpty && CurrentUser().IsAdmin()) {
-    const int choice = AskChoice(kTitle, QStringLiteral("系统管理员还没有设置密码，是否现在设置？"),
-                                 {QStringLiteral("设置密码(&S)"), QStringLiteral("跳过(&K)")}, 1, this);
-    if (choice == 1) {
-      QString first, second;
-      if (InputValue(first, 2, QStringLiteral("设置管理员密码"), QStringLiteral("新密码"), this) &&
-          InputValue(second, 2, QStringLiteral("设置管理员密码"), QStringLiteral("确认密码"), this)) {
-        if (first != second) {
-          ShowInfo(kTitle, QStringLiteral("新密码和确认密码不符！"), this);
-        } else {
-          try {
-            TSysLogin::SetAdminPassword(first);
-            CurrentUser().Password = first;
-            ShowInfo(kTitle, QStringLiteral("密码设置成功！"), this);
-          } catch (const Error& e) {
-            ShowInfo(kTitle, QStringLiteral("密码保存失败：") + e.message(), this);
-          }
-        }
-      }
+    // a refused password asks again; only 跳过 logs in without one
+    for (int choice = 1; choice == 1;) {
+      choice = AskChoice(kTitle, QStringLiteral("系统管理员还没有设置密码，是否现在设置？"),
+                         {QStringLiteral("设置密码(&S)"), QStringLiteral("跳过(&K)")}, 1, this);
+      if (choice != 1) break;
+      if (SetFirstAdminPassword(this)) break;
     }
   }
   accept();
+}
+
+bool SetFirstAdminPassword(QWidget* parent) {
+  const QString title = QStringLiteral("设置管理员密码");
+  for (;;) {
+    QString first, second;
+    if (!InputValue(first, 2, title, QStringLiteral("新密码"), parent)) return false;
+    // the length is checked before the second entry is asked
+    if (first.size() < kAdminPasswordMinLength) {
+      ShowInfo(kTitle, QStringLiteral("密码至少要有 %1 个字符").arg(kAdminPasswordMinLength), parent);
+      continue;
+    }
+    if (!InputValue(second, 2, title, QStringLiteral("确认密码"), parent)) return false;
+    if (first != second) {
+      ShowInfo(kTitle, QStringLiteral("新密码和确认密码不符！"), parent);
+      continue;
+    }
+    try {
+      TSysLogin::SetAdminPassword(first);
+      CurrentUser().Password = first;
+      ShowInfo(kTitle, QStringLiteral("密码设置成功！"), parent);
+      return true;
+    } catch (const Error& e) {
+      ShowInfo(kTitle, QStringLiteral("密码保存失败：") + e.message(), parent);
+    }
+  }
 }
 
 bool RunLogin(QWidget* parent, bool force) {

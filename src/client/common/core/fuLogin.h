@@ -153,4 +153,12 @@ class TfrmLogin : public QDialog {
 // activation do not ask twice).
 bool RunLogin(QWidget* parent = nullptr, bool force = false);
 
+// The administrator's first password, asked at a login without one: the
+// new password (at least kAdminPasswordMinLength characters, checked
+// before the confirmation is asked) and its confirmation; a refusal (too
+// short, the two differ, the server's) is said and asks again. False when
+// the user cancelled an entry.
+inline constexpr int kAdminPasswordMinLength = 6;
+bool SetFirstAdminPassword(QWidget* parent);
+
 }  // namespace tovrin

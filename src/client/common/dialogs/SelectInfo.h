@@ -46,6 +46,7 @@ struct SelectBaseFlags {
   bool del = false;       // 删除
   bool rightsLimited = true;  // list only what the operator may use
   bool showList = false;      // the list shows even when one member matches the typed text
+  qint64 startId = 0;         // the record the list starts on (the editor's own) when nothing is typed
 };
 
 }  // namespace tovrin

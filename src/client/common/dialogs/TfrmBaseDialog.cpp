@@ -1,5 +1,6 @@
 #include "client/common/dialogs/TfrmBaseDialog.h"
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ TfrmBaseDialog::TfrmBaseDialog(QWidget* parent) : QDialog(parent) {
   btnOK_ = new QPushButton(QStringLiteral("确定(&O)"), panButtons);
   btnOK_->setObjectName("btnOK");
   btnOK_->setAutoDefault(false);
+  btnOK_->setDefault(true);  // Enter confirms, Esc cancels
   btnExit_ = new QPushButton(QStringLiteral("退出(&C)"), panButtons);
   btnExit_->setObjectName("btnExit");
   btnExit_->setAutoDefault(false);
@@ -99,7 +101,30 @@ void TfrmBaseDialog::FormShow() {
 
 void TfrmBaseDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!e->spontaneous()) FormShow();
+  if (e->spontaneous()) return;
+  FormShow();
+  // the keys start in the first editor unless the dialog put them elsewhere
+  QWidget* f = focusWidget();
+  if (!f || !f->isVisible() || !f->isEnabled() || qobject_cast<QAbstractButton*>(f) || !isAncestorOf(f))
+    FocusFirstEditor();
+}
+
+bool TfrmBaseDialog::FocusFirstEditor() {
+  QWidget* firstAny = nullptr;
+  QWidget* w = client_;
+  while ((w = w->nextInFocusChain()) && w != client_) {
+    if (!client_->isAncestorOf(w)) continue;
+    if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisible() || !w->isEnabled()) continue;
+    if (!firstAny) firstAny = w;
+    if (qobject_cast<QAbstractButton*>(w)) continue;
+    w->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  if (firstAny) {
+    firstAny->setFocus(Qt::TabFocusReason);
+    return true;
+  }
+  return false;
 }
 
 bool TfrmBaseDialog::ExecuteChecked(QWidget* parent, bool showFirst, const std::function<AskedDialog()>& asked,

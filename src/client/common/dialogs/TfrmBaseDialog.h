@@ -1,8 +1,9 @@
 #pragma once
 // Base of the modal dialogs: a title panel with the title label `lbltitle`, a
 // client area for the dialog's own controls and a button panel with
-// "确定(&O)" (btnOK) and "退出(&C)" (btnExit). Confirmed() is true only
-// after the dialog was closed through OK; it is cleared at every show.
+// "确定(&O)" (btnOK, the default button: Enter confirms) and "退出(&C)"
+// (btnExit; Esc too). Confirmed() is true only after the dialog was closed
+// through OK; it is cleared at every show. The keys start in the first editor.
 #include <QDialog>
 #include <functional>
 
@@ -36,6 +37,11 @@ class TfrmBaseDialog : public QDialog {
   // calling the base while the input is refused, and call it when it passes.
   virtual void btnOKClick();
   virtual void btnExitClick();
+
+  // The keys go to the first editor of the client area (in Tab order; a
+  // button only when there is no editor); false when nothing takes them.
+  // Showing the dialog does it unless FormShow focused an editor itself.
+  bool FocusFirstEditor();
 
  protected:
   // Runs a dialog that checks its input in `confirm`: modal on the screen;

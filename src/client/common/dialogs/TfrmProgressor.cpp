@@ -56,6 +56,9 @@ void TfrmProgressor::Start(QWidget* parentForm, const QString& message, int /*fl
   parentForm_ = parentForm;
   text_->setText(message);
   bar_->setValue(0);
+  // the keys come back to where they were when the page is enabled again
+  if (QWidget* f = QApplication::focusWidget(); f && parentForm->isAncestorOf(f)) focusBefore_ = f;
+  else focusBefore_ = nullptr;
   parentForm->setEnabled(false);
   setEnabled(true);
   adjustSize();
@@ -82,6 +85,8 @@ void TfrmProgressor::SetMessage(const QString& text) {
 void TfrmProgressor::Finish() {
   bar_->setValue(bar_->maximum());
   if (parentForm_) parentForm_->setEnabled(true);
+  if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) focusBefore_->setFocus(Qt::OtherFocusReason);
+  focusBefore_ = nullptr;
   parentForm_ = nullptr;
   hide();
   running_ = false;

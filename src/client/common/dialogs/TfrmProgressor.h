@@ -37,6 +37,7 @@ class TfrmProgressor : public QWidget {
   QLabel* text_;
   QProgressBar* bar_;
   QPointer<QWidget> parentForm_;
+  QPointer<QWidget> focusBefore_;
   bool running_ = false;
   QElapsedTimer lastPump_;
 };

@@ -170,6 +170,17 @@ void TfrmXAbstract::FormKeyDown(QKeyEvent* e) {
   } else if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
     e->accept();
     Tool("btnHelp")->trigger();
+  } else if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+             (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    // Enter on a row does what a double click does (down a level, the
+    // ledger, the document); a page with an Enter of its own handles it first
+    for (BandedGrid* g : grids_)
+      if (g && g->isAncestorOf(QApplication::focusWidget()) && g->activateFocusedRow()) {
+        e->accept();
+        break;
+      }
+  } else if (e->modifiers() == Qt::AltModifier && triggerMnemonic(e->key())) {
+    e->accept();
   } else if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && (e->modifiers() & Qt::ControlModifier)) {
     QAction* a = Tool(e->key() == Qt::Key_Up ? QStringLiteral("btnUp") : QStringLiteral("btnDown"));
     if (RowCount() > 0 && shownAndEnabled(a)) {
@@ -179,6 +190,20 @@ void TfrmXAbstract::FormKeyDown(QKeyEvent* e) {
       if (row >= 0) SetFocusedRow(std::clamp(row + (e->key() == Qt::Key_Up ? -1 : 1), 0, RowCount() - 1));
     }
   }
+}
+
+bool TfrmXAbstract::triggerMnemonic(int key) {
+  // Alt and the letter a shown tool's caption underlines ("退出(&C)", "返回(&C)")
+  for (const PageToolSpec& s : PageToolSpecs()) {
+    QAction* a = Tool(s.name);
+    if (!shownAndEnabled(a)) continue;
+    const QKeySequence m = QKeySequence::mnemonic(a->text());
+    if (!m.isEmpty() && m[0].key() == key) {
+      a->trigger();
+      return true;
+    }
+  }
+  return false;
 }
 
 void TfrmXAbstract::FormKeyUp(QKeyEvent* e) {

@@ -1,5 +1,7 @@
 #include "client/common/pages/fuBase.h"
 
+#include <QApplication>
+
 #include <QEventLoop>
 
 #include <QCloseEvent>
@@ -144,6 +146,33 @@ void TfrmBase::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   closed_ = false;
   if (!activated_) firstActivation();
+}
+
+bool TfrmBase::focusNextPrevChild(bool next) {
+  if (isWindow()) return QWidget::focusNextPrevChild(next);
+  QWidget* start = QApplication::focusWidget();
+  if (!start || !isAncestorOf(start)) start = this;
+  QWidget* w = start;
+  do {
+    w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (w == start) break;
+    if (w != this && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() &&
+        w->isEnabled()) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  } while (w && w != this);
+  // past the last editor: round to the first (or the last)
+  w = this;
+  do {
+    w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    if (w != this && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() &&
+        w->isEnabled()) {
+      w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  } while (w && w != this && w != start);
+  return false;
 }
 
 void TfrmBase::changeEvent(QEvent* e) {

@@ -113,6 +113,9 @@ class TfrmBase : public QWidget {
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // Tab and Shift+Tab go round the page's own editors: a page of the main
+  // window never hands the keys to the main window's tool bar.
+  bool focusNextPrevChild(bool next) override;
   void firstActivation();
 
   bool readOnly_ = false;

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -155,9 +156,12 @@ QString TfrmXAbstract::PageTitle() const { return lbltitle_->text(); }
 // ================================================================ activation, keys, closing
 
 void TfrmXAbstract::FormActivate() {
-  if (!Activated()) placeSmartFilter();
+  const bool first = !Activated();
+  if (first) placeSmartFilter();
   TfrmBase::FormActivate();
   ArrangeToolButtons();
+  // a page opens with its result under the keys (document forms choose their own start)
+  if (first && FocusesResultsOnOpen()) FocusResults();
 }
 
 void TfrmXAbstract::placeSmartFilter() {
@@ -195,7 +199,29 @@ bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
         if (current_ != k) SelectGrid(k);  // dbXEnter / dbX2Enter
         break;
       }
+  if (e->type() == QEvent::KeyPress)
+    for (int k = 0; k < 2; ++k)
+      if (o == grids_[k]->tableView() || o == grids_[k]->frozenView()) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        // Shift+F10 opens the grid's popup of the page's tools at the focused cell
+        if (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+          SelectGrid(k);
+          showPopup(grids_[k]->focusedCellGlobalRect().center());
+          return true;
+        }
+        break;
+      }
   return TfrmBase::eventFilter(o, e);
+}
+
+bool TfrmXAbstract::FocusResults() {
+  BandedGrid* g = CurrentGrid();
+  if (!g->isVisible() || !g->isEnabled() || g->model()->viewRowCount() == 0) return false;
+  // the focused row stays where the page put it (row 0 after a query)
+  g->setFocusedRow(g->focusedRow());
+  g->tableView()->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 // ================================================================ grids

@@ -145,6 +145,7 @@ bool SelectBase(const QString& kind, TSelectInfo& info, const QString& filter, c
 
   TfrmSelectBase dlg(std::move(list), flags, parent);
   dlg.SetFilterText(typed);  // also when the whole list had to be loaded for it
+  if (typed.isEmpty() && flags.startId > 0) dlg.FocusRecordId(flags.startId);
   dlg.exec();
   if (!dlg.Confirmed()) return false;
   info = dlg.Selected();

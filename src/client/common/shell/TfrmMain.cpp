@@ -5,7 +5,9 @@
 #include "client/common/pages/fuBase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +18,12 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QSet>
+#include <QActionGroup>
 #include <QToolBar>
+#include <cmath>
 #include <memory>
 
 #include "client/common/core/AppFiles.h"
@@ -34,6 +40,7 @@
 #include "common/Error.h"
 #include "common/IniFile.h"
 #include "common/ParamList.h"
+#include "common/Pinyin.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin {
@@ -97,12 +104,20 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   mdi_->setViewMode(QMdiArea::TabbedView);
   mdi_->setTabsClosable(true);
   mdi_->setDocumentMode(true);
+  mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   setCentralWidget(mdi_);
   // a page brought to the front again is activated as when the window is
   // (the order queries and document lists ask again after saves elsewhere)
-  connect(mdi_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     if (auto* page = sub ? qobject_cast<TfrmBase*>(sub->widget()) : nullptr; page && page->Activated()) page->FormActivate();
+    // the keys go back where they were on that page
+    if (sub) QTimer::singleShot(0, sub, [this, s = QPointer<QMdiSubWindow>(sub)] {
+      if (s && s == mdi_->activeSubWindow()) restoreFocus(s);
+    });
   });
+  // the widget of each page the user last typed into or clicked (not where
+  // the window's own activation put the keys)
+  qApp->installEventFilter(this);
 
   toolBar_ = addToolBar(QStringLiteral("常用功能"));
   toolBar_->setObjectName(QStringLiteral("tbMain"));
@@ -121,10 +136,11 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   edquery_->setClearButtonEnabled(true);
   edquery_->setMaximumWidth(220);
   search->addWidget(edquery_);
+  edquery_->installEventFilter(this);
   connect(edquery_, &QLineEdit::returnPressed, this, [this] {
     const QString kind = cbquery_->currentText();
-    if (kind == QLatin1String("查客户")) FindCustomer(edquery_->text());
-    else if (kind == QLatin1String("查库存")) FindStock(edquery_->text());
+    if (kind == QStringLiteral("查客户")) FindCustomer(edquery_->text());
+    else if (kind == QStringLiteral("查库存")) FindStock(edquery_->text());
     else QuickSearch(edquery_->text());
   });
 
@@ -141,6 +157,7 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
   ending_ = true;
+  qApp->removeEventFilter(this);
   // the pages go while the window's own members still exist
   delete mdi_;
   mdi_ = nullptr;
@@ -181,12 +198,73 @@ void TfrmMain::ArrangePages(bool tile) {
   mdi_->setViewMode(QMdiArea::SubWindowView);
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  for (QMdiSubWindow* sub : mdi_->subWindowList())
-    if (!sub->isHidden() && (sub->isMaximized() || sub->isMinimized())) sub->showNormal();
-  if (tile)
-    mdi_->tileSubWindows();
-  else
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (sub->isHidden()) continue;
+    if (sub->isMaximized() || sub->isMinimized()) sub->showNormal();
+    shown << sub;
+  }
+  if (!tile) {
     mdi_->cascadeSubWindows();
+    return;
+  }
+  // every page gets a tile of the area, however much its editors would like;
+  // a tile too small for a page shows its top left part
+  const int n = int(shown.size());
+  if (n == 0) return;
+  const int cols = int(std::ceil(std::sqrt(double(n))));
+  const int rows = (n + cols - 1) / cols;
+  const QRect area = mdi_->viewport()->rect();
+  for (int i = 0; i < n; ++i) {
+    const int r = i / cols, c = i % cols;
+    // the last row shares its width among the pages it holds
+    const int inRow = r == rows - 1 ? n - r * cols : cols;
+    const int w = area.width() / inRow, h = area.height() / rows;
+    QMdiSubWindow* sub = shown[i];
+    sub->setMinimumSize(std::min(w, 160), std::min(h, 100));
+    if (QWidget* page = sub->widget()) page->setMinimumSize(1, 1);
+    sub->setGeometry(QRect(area.left() + c * w, area.top() + r * h, w, h));
+  }
+}
+
+bool TfrmMain::CloseCurrentPage() {
+  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  if (!sub || sub == navigatorSub_ || sub->isHidden()) return false;
+  return sub->close();
+}
+
+void TfrmMain::focusQuickSearch() {
+  edquery_->setFocus(Qt::ShortcutFocusReason);
+  edquery_->selectAll();
+}
+
+void TfrmMain::fillWindowMenu() {
+  // the fixed entries, then the open pages (the one in front checked)
+  for (QAction* a : windowMenu_->actions())
+    if (a->property("pageEntry").toBool()) {
+      windowMenu_->removeAction(a);
+      a->deleteLater();
+    }
+  int n = 0;
+  QAction* sep = nullptr;
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (sub->isHidden()) continue;
+    if (!sep) {
+      sep = windowMenu_->addSeparator();
+      sep->setProperty("pageEntry", true);
+    }
+    ++n;
+    const QString caption = n < 10 ? QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle())
+                                   : QStringLiteral("%1 %2").arg(n).arg(sub->windowTitle());
+    QAction* a = windowMenu_->addAction(caption);
+    a->setProperty("pageEntry", true);
+    a->setCheckable(true);
+    a->setChecked(sub == mdi_->activeSubWindow());
+    QPointer<QMdiSubWindow> target = sub;
+    connect(a, &QAction::triggered, this, [this, target] {
+      if (target) ActivatePage(target);
+    });
+  }
 }
 
 void TfrmMain::showPagesAsTabs() {
@@ -207,12 +285,33 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
       return open;
     }
   const QString caption = title.isEmpty() ? page->windowTitle() : title;
+  QPointer<QMdiSubWindow> opener = mdi_->activeSubWindow();
   QMdiSubWindow* sub = mdi_->addSubWindow(page);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(ProgramIcon());
-  sub->setWindowTitle(caption);
+  // two pages of one kind carry distinguishable titles
+  auto distinct = [this, sub](const QString& wanted) {
+    QSet<QString> taken;
+    for (QMdiSubWindow* other : mdi_->subWindowList())
+      if (other != sub && !other->isHidden()) taken.insert(other->windowTitle());
+    QString t = wanted;
+    for (int n = 2; taken.contains(t); ++n) t = QStringLiteral("%1 (%2)").arg(wanted).arg(n);
+    return t;
+  };
+  sub->setWindowTitle(distinct(caption));
+  // a page that names itself more closely later (a loaded document's number) renames its tab
+  connect(page, &QWidget::windowTitleChanged, sub, [sub, distinct](const QString& t) {
+    if (!t.isEmpty()) sub->setWindowTitle(distinct(t));
+  });
   if (moduleNo > 0) modulePages_[moduleNo] = sub;
-  connect(sub, &QObject::destroyed, this, [this, moduleNo, caption] { pageClosed(moduleNo, caption); });
+  if (opener && opener != sub) openers_.insert(sub, opener);
+  sub->installEventFilter(this);
+  connect(sub, &QObject::destroyed, this, [this, moduleNo, caption, sub] {
+    openers_.remove(sub);
+    lastFocus_.remove(sub);
+    closedInFront_.remove(sub);
+    pageClosed(moduleNo, caption);
+  });
   // a page that frees itself takes its sub-window with it (queued: the page
   // also goes when the sub-window itself is being deleted)
   connect(page, &QObject::destroyed, this, [s = QPointer<QMdiSubWindow>(sub)] {
@@ -240,8 +339,17 @@ void TfrmMain::ActivatePage(QMdiSubWindow* sub) {
   if (!sub) return;
   mdi_->setActiveSubWindow(sub);
   sub->raise();
-  // the page's own focused editor keeps the keys (a new document's first editor)
-  if (QWidget* w = sub->widget()) (w->focusWidget() ? w->focusWidget() : w)->setFocus();
+  restoreFocus(sub);
+}
+
+void TfrmMain::restoreFocus(QMdiSubWindow* sub) {
+  QWidget* w = sub->widget();
+  if (!w) return;
+  // where the keys were when the page was left, else the page's own focused
+  // editor (a new document's first editor)
+  QWidget* last = lastFocus_.value(sub).data();
+  if (last && w->isAncestorOf(last) && last->isVisible() && last->isEnabled()) last->setFocus(Qt::OtherFocusReason);
+  else (w->focusWidget() ? w->focusWidget() : w)->setFocus();
 }
 
 int TfrmMain::PageCount() const {
@@ -268,6 +376,34 @@ bool TfrmMain::CloseAllPages(bool force) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+  auto userFocus = [event] {
+    if (event->type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+    return r == Qt::MouseFocusReason || r == Qt::ShortcutFocusReason;
+  };
+  if (mdi_ && watched->isWidgetType() && (event->type() == QEvent::KeyPress || userFocus())) {
+    QWidget* now = event->type() == QEvent::KeyPress ? QApplication::focusWidget() : static_cast<QWidget*>(watched);
+    for (QWidget* w = now; w; w = w->isWindow() ? nullptr : w->parentWidget())
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+        if (sub->mdiArea() == mdi_) lastFocus_[sub] = now;
+        break;
+      }
+  }
+  if (watched == edquery_ && event->type() == QEvent::FocusIn) {
+    // typing replaces what the box held
+    QTimer::singleShot(0, edquery_, [this] { edquery_->selectAll(); });
+    return QMainWindow::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::Close && watched != navigatorSub_)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && sub == mdi_->activeSubWindow())
+      closedInFront_.insert(sub);
+  // the page in front closed (its sub-window hides): back to the page it was opened from
+  if (event->type() == QEvent::Hide && !ending_)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched); sub && closedInFront_.remove(sub))
+      if (QPointer<QMdiSubWindow> back = openers_.value(sub))
+        QTimer::singleShot(0, this, [this, back] {
+          if (back && !back->isHidden()) ActivatePage(back);
+        });
   if (watched == navigatorSub_ && event->type() == QEvent::Close && !ending_) {
     event->ignore();  // the navigator stays
     return true;
@@ -300,6 +436,20 @@ void TfrmMain::BuildMenus() {
   toolBar_->clear();
   const std::vector<ModuleInfo> all = AllModules();
 
+  // the Alt letters of the menus: 系统 S, 窗口 W, and for each family the
+  // initial of its caption when free, else the next free letter (C, E and
+  // O stay for the pages' 退出(&C), 转成Excel(&E) and 确定(&O))
+  QString usedLetters = QStringLiteral("SWCEOX");
+  auto lettered = [&usedLetters](const QString& caption) {
+    QChar letter;
+    const QString initials = GetPinYinLeader(caption).toUpper();
+    if (!initials.isEmpty() && initials[0].isLetter() && !usedLetters.contains(initials[0])) letter = initials[0];
+    for (char c = 'A'; letter.isNull() && c <= 'Z'; ++c)
+      if (!usedLetters.contains(QLatin1Char(c))) letter = QLatin1Char(c);
+    if (letter.isNull()) return caption;
+    usedLetters += letter;
+    return caption + QStringLiteral("(&") + letter + QLatin1Char(')');
+  };
   systemMenu_ = menuBar()->addMenu(QStringLiteral("系统(&S)"));
   systemMenu_->setObjectName(QStringLiteral("mnuSystem"));
   bool any = false;
@@ -326,7 +476,7 @@ void TfrmMain::BuildMenus() {
     for (const ModuleInfo& m : all) {
       if (FamilyOf(m.number) != f.id || !visibleToOperator(m)) continue;
       if (!menu) {
-        menu = menuBar()->addMenu(f.caption);
+        menu = menuBar()->addMenu(lettered(f.caption));
         menu->setObjectName(QStringLiteral("mnuFamily%1").arg(f.id));
       }
       addModuleAction(menu, m);
@@ -334,9 +484,19 @@ void TfrmMain::BuildMenus() {
   }
   QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   window->setObjectName(QStringLiteral("mnuWindow"));
-  window->addAction(QStringLiteral("层叠"), this, [this] { ArrangePages(false); })->setObjectName("miCascade");
-  window->addAction(QStringLiteral("平铺"), this, [this] { ArrangePages(true); })->setObjectName("miTile");
-  window->addAction(QStringLiteral("关闭所有窗口"), this, [this] { CloseAllPages(false); });
+  windowMenu_ = window;
+  window->addAction(QStringLiteral("功能搜索(&F)"), QKeySequence(Qt::CTRL | Qt::Key_F), this, [this] { focusQuickSearch(); })
+      ->setObjectName("miQuickSearch");
+  window->addSeparator();
+  window->addAction(QStringLiteral("层叠(&D)"), this, [this] { ArrangePages(false); })->setObjectName("miCascade");
+  window->addAction(QStringLiteral("平铺(&T)"), this, [this] { ArrangePages(true); })->setObjectName("miTile");
+  QAction* closePage =
+      window->addAction(QStringLiteral("关闭窗口(&C)"), QKeySequence(Qt::CTRL | Qt::Key_F4), this, [this] { CloseCurrentPage(); });
+  closePage->setObjectName("miClosePage");
+  // the page's own window takes Ctrl+F4 (the same close); the menu only shows the key
+  closePage->setShortcutContext(Qt::WidgetShortcut);
+  window->addAction(QStringLiteral("关闭所有窗口(&A)"), this, [this] { CloseAllPages(false); })->setObjectName("miCloseAllPages");
+  connect(window, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
 
   for (const ModuleInfo& m : all)
     if (m.toolbar && visibleToOperator(m)) {
@@ -348,8 +508,9 @@ void TfrmMain::BuildMenus() {
     }
   if (!toolBar_->actions().isEmpty()) toolBar_->addSeparator();
   QAction* tbClose = toolBar_->addAction(QStringLiteral("关闭窗口"));
-  tbClose->setObjectName(QStringLiteral("tbCloseAll"));
-  connect(tbClose, &QAction::triggered, this, [this] { CloseAllPages(false); });
+  tbClose->setObjectName(QStringLiteral("tbClosePage"));
+  tbClose->setToolTip(QStringLiteral("关闭窗口 (Ctrl+F4)"));
+  connect(tbClose, &QAction::triggered, this, [this] { CloseCurrentPage(); });
   QAction* tbExit = toolBar_->addAction(QStringLiteral("退出"));
   tbExit->setObjectName(QStringLiteral("tbExit"));
   connect(tbExit, &QAction::triggered, this, &QWidget::close);
@@ -363,8 +524,10 @@ void TfrmMain::LoadMenuRights() {
 }
 
 QMenu* TfrmMain::FamilyMenu(const QString& caption) const {
+  // the caption without its Alt letter ("基本信息(&J)")
+  static const QRegularExpression letter(QStringLiteral("\\(&.\\)$"));
   for (QAction* a : menuBar()->actions())
-    if (a->menu() && a->text() == caption) return a->menu();
+    if (a->menu() && QString(a->text()).remove(letter) == caption) return a->menu();
   return nullptr;
 }
 
@@ -380,6 +543,7 @@ int TfrmMain::QuickSearch(const QString& text) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (const ModuleInfo& m : found) addModuleAction(menu, m);
     menu->popup(edquery_->mapToGlobal(QPoint(0, edquery_->height())));
+    if (!menu->actions().isEmpty()) menu->setActiveAction(menu->actions().first());
   }
   return int(found.size());
 }

@@ -8,7 +8,9 @@
 #include <QHash>
 #include <QIcon>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 class QComboBox;
@@ -68,8 +70,14 @@ class TfrmMain : public QMainWindow {
   // fills the area.
   bool CloseAllPages(bool force);
   // 窗口 → 平铺 (tile) and 层叠 (cascade): the pages as free windows side by
-  // side or stacked inside the page area; the main window keeps its size.
+  // side (every open page inside the page area) or stacked; the main window
+  // keeps its size.
   void ArrangePages(bool tile);
+  // 关闭窗口: closes the page in front (its close question asked); the
+  // navigator stays. False when there is none or it stayed open.
+  bool CloseCurrentPage();
+  // The page a page was opened from (null for the navigator's and when it is gone).
+  QMdiSubWindow* OpenerOf(QMdiSubWindow* sub) const { return openers_.value(sub).data(); }
 
   // ---- menus and rights
   // Rebuilds the menus, tool bar and navigator tiles from the registry and
@@ -137,6 +145,9 @@ class TfrmMain : public QMainWindow {
   void pageClosed(int moduleNo, const QString& title);
   void hideNavigatorTabClose();
   void showPagesAsTabs();
+  void fillWindowMenu();
+  void restoreFocus(QMdiSubWindow* sub);
+  void focusQuickSearch();
 
   bool loginOnActivate_;
   bool activated_ = false;
@@ -145,6 +156,11 @@ class TfrmMain : public QMainWindow {
   TfrmNavigator* navigator_ = nullptr;
   QMdiSubWindow* navigatorSub_ = nullptr;
   QHash<int, QPointer<QMdiSubWindow>> modulePages_;
+  // each page's opener: closing the page in front goes back to it
+  QHash<QMdiSubWindow*, QPointer<QMdiSubWindow>> openers_;
+  QSet<QMdiSubWindow*> closedInFront_;  // closed while in front, until deleted
+  QHash<QMdiSubWindow*, QPointer<QWidget>> lastFocus_;
+  QMenu* windowMenu_ = nullptr;
   QMenu* systemMenu_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QLineEdit* edquery_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "client/common/controls/NumberEdit.h"
@@ -146,6 +147,40 @@ TEST(BaseDialog, ConfirmedOnlyAfterOkAndClearedAtEveryShow) {
   QTimer::singleShot(30, &dlg, [&] { dlg.btnExit()->click(); });
   dlg.exec();
   EXPECT_FALSE(dlg.Confirmed());
+}
+
+// A dialog opens with the keys in its first editor (not on a check box or a
+// button before it), Enter confirms it, Esc cancels it; the document's close
+// question starts on the button that keeps the work.
+TEST(BaseDialog, KeysStartInTheFirstEditorEnterConfirmsEscCancels) {
+  TfrmBaseDialog dlg;
+  auto* tick = new QCheckBox("全部", dlg.clientArea());
+  auto* first = new QLineEdit(dlg.clientArea());
+  auto* second = new QLineEdit(dlg.clientArea());
+  for (QWidget* w : {static_cast<QWidget*>(tick), static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
+    dlg.clientLayout()->addWidget(w);
+  for (Qt::Key end : {Qt::Key_Return, Qt::Key_Escape}) {
+    first->clear();
+    QWidget* focused = nullptr;
+    QTimer::singleShot(50, [&, end] {
+      focused = QApplication::focusWidget();
+      if (focused) QTest::keyClicks(focused, "FP001");
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dlg, end);
+    });
+    dlg.exec();
+    EXPECT_EQ(focused, first);
+    EXPECT_EQ(first->text(), "FP001");
+    EXPECT_EQ(dlg.Confirmed(), end == Qt::Key_Return);
+  }
+
+  QString focusedButton;
+  QTimer::singleShot(50, [&] {
+    if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget())) focusedButton = b->text();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeModalWidget(),
+                    Qt::Key_Return);
+  });
+  EXPECT_EQ(AskChoice("单据提示", "请选择对本单据的处理，按《ESC》键放弃本次处理！", {"保存过账", "存为草稿", "废弃退出(&C)"}, 1), 1);
+  EXPECT_EQ(focusedButton, "保存过账");
 }
 
 // ------------------------------------------------------------ value dialog

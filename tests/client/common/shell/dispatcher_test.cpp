@@ -224,10 +224,14 @@ TEST_F(DispatcherTest, TilingStaysInsideThePageAreaAndCloseAllBringsBackTheNavig
   }
   auto* tile = main->findChild<QAction*>("miTile");
   ASSERT_NE(tile, nullptr);
-  EXPECT_EQ(tile->text(), "平铺");
+  EXPECT_EQ(tile->text(), "平铺(&T)");
   tile->trigger();
   QApplication::processEvents();
   EXPECT_EQ(main->size(), before);
+  // every page inside the page area, however wide it would like to be
+  const QRect area = main->mdiArea()->viewport()->rect();
+  for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+    EXPECT_TRUE(area.contains(sub->geometry())) << sub->windowTitle().toStdString();
   EXPECT_LE(main->minimumSizeHint().width(), before.width());
   EXPECT_LE(main->minimumSizeHint().height(), before.height());
   EXPECT_EQ(main->mdiArea()->viewMode(), QMdiArea::SubWindowView);

@@ -2,7 +2,12 @@
 // strip, the error handler and the exit with its automatic backup.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -172,6 +177,81 @@ TEST(QuickSearch, FindCustomerOpensThePartnerPageOnlyWithRows) {
 }
 
 // ---------------------------------------------------------------- navigator
+
+// The main window by keys: Ctrl+F reaches the quick search with its text
+// selected, 查客户 chosen in the box runs the customer search (not the
+// function search), a popup of functions starts on its first entry.
+TEST(QuickSearch, ReachedByKeysAndEachKindRunsItsOwnSearch) {
+  FakeSession session("1");
+  ScriptedDialogs dialogs;
+  QString searched;
+  ShellHooks().createCustomerPage = [] { return new TestPage("单位应收应付"); };
+  ShellHooks().findCustomers = [&](QWidget*, const QString& text, int& n) {
+    searched = text;
+    n = 0;
+    return true;
+  };
+  TfrmMain main(false);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QLineEdit* box = main.QuickSearchBox();
+  box->setText("old");
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_F, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), box);
+  EXPECT_EQ(box->selectedText(), "old");
+  QTest::keyClicks(box, "hzyl");  // typing replaces the old text
+  EXPECT_EQ(box->text(), "hzyl");
+  main.QuickSearchKind()->setCurrentIndex(main.QuickSearchKind()->findText("查客户"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(searched, "hzyl");
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "查询无数据");
+  ShellHooks() = TShellHooks();
+}
+
+// Pages of the main window: closing the page in front goes back to the page
+// it was opened from; 关闭窗口 closes the page in front only; two pages of
+// one title are told apart; the 窗口 menu lists the open pages.
+TEST(Pages, CloseReturnsToTheOpenerAndTheWindowMenuListsThePages) {
+  FakeSession session("1");
+  TestPage::alive = 0;
+  TfrmMain main(false);
+  main.resize(1000, 700);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* first = new TestPage("统计");
+  auto* second = new TestPage("其它");
+  main.AddPage(first, 0, QString());
+  main.AddPage(second, 0, QString());
+  QMdiSubWindow* firstSub = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+  main.ActivatePage(firstSub);
+  auto* ledger = new TestPage("账本");  // opened from 统计
+  main.AddPage(ledger, 0, QString());
+  auto* again = new TestPage("账本");
+  main.AddPage(again, 0, QString());
+  QMdiSubWindow* againSub = qobject_cast<QMdiSubWindow*>(again->parentWidget());
+  EXPECT_EQ(againSub->windowTitle(), "账本 (2)");
+  main.ActivatePage(qobject_cast<QMdiSubWindow*>(ledger->parentWidget()));
+  QApplication::processEvents();
+
+  QMenu* window = main.findChild<QMenu*>("mnuWindow");
+  ASSERT_NE(window, nullptr);
+  emit window->aboutToShow();
+  QStringList listed;
+  for (QAction* a : window->actions())
+    if (a->property("pageEntry").toBool() && !a->isSeparator()) listed << a->text();
+  EXPECT_EQ(listed.size(), main.PageCount());
+  EXPECT_TRUE(listed.contains("&4 账本 (2)")) << listed.join(" | ").toStdString();
+
+  // 关闭窗口 (Ctrl+F4): the ledger in front goes, 统计 that opened it comes back
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &main, Qt::Key_F4, Qt::ControlModifier);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(TestPage::alive, 3);
+  EXPECT_EQ(main.mdiArea()->activeSubWindow(), firstSub);
+  ShellHooks() = TShellHooks();
+}
 
 TEST(Navigator, StartPageComesFromTheSettingsOfTheOperator) {
   const QString key = "CYGNPAGE7";
