@@ -9,10 +9,11 @@
 // THJService.ReplenishDraft (IntoStock_id, date, code, PlanKey; the lines
 // packet: goodsid, qty): the plan's draft purchase receipt in one request,
 // so header and lines in one transaction. Refused without the rights of
-// 进货单 (2004 and its draft right 200402), for no warehouse or a class of
-// warehouses and without a line of a positive quantity; a second request of
-// the same plan (PlanKey) answers with the first draft and writes nothing.
-// The partner, prices and the rest are completed in the receipt form.
+// 进货单 (2004 and its draft right 200402), for a class of warehouses or an
+// unknown one and without a line of a positive quantity; no warehouse (0)
+// leaves it to the receipt form. A request sent again with its key
+// (PlanKey) answers with the draft it made and writes nothing. The partner,
+// prices and the rest are completed in the receipt form.
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -90,14 +91,19 @@ void Draft(ProcContext& c) {
   const qint64 stock = ToInt(c.param(QStringLiteral("IntoStock_id")));
   Statement ck(c.db(), QStringLiteral("SELECT sonnum FROM baseCK WHERE id = ?1 AND del = 0"));
   ck.bind(1, V(stock));
-  if (stock <= 0 || !ck.step() || ck.integer(0) > 0)
+  if (stock < 0 || (stock > 0 && (!ck.step() || ck.integer(0) > 0)))
     throw Error(QStringLiteral("请在重新设置中选择一个补货仓库（不能是仓库类别）！"));
   const QString key = c.param(QStringLiteral("PlanKey")).trimmed();
   if (!key.isEmpty()) {
     Statement prior(c.db(), QStringLiteral("SELECT k.billid FROM sysRequestKey AS k JOIN djindex AS d ON d.id = k.billid "
                                            "WHERE k.reqkey = ?1 AND k.czy_id = ?2 AND d.dj_state <> 0"));
     prior.bind(1, key).bind(2, c.operatorId());
-    if (prior.step()) throw Error(QStringLiteral("这个补货计划已经生成过草稿，请重新查询后再生成！"));
+    if (prior.step()) {
+      const qint64 made = prior.integer(0);
+      c.setOutput(QStringLiteral("billid"), made);
+      c.setResult(int(made));
+      return;
+    }
   }
   DataSet lines;
   if (!c.data().empty() && !c.data()[0].isNull()) lines.loadFromPacket(c.data()[0].toBytes());

@@ -333,7 +333,8 @@ class BillStore {
   }
 
   // A receipt or payment settles only what is open on the partner's
-  // documents, and no more than its own amount.
+  // documents, and no more than its own amount unless what it settles
+  // beyond goes to the advance (hhlx: the advance then falls).
   void checkSettlement() {
     if (!IsSettling(type_)) return;
     std::vector<SettledRow> rows;
@@ -341,8 +342,10 @@ class BillStore {
       for (const Row& r : set->rows)
         if (RowInt(r, ix_.goods) <= 0 && RowInt(r, ix_.km) <= 0 && RowInt(r, ix_.sId) > 0 && RowNum(r, ix_.lineTotal) != 0)
           rows.push_back({RowInt(r, ix_.sId), RowNum(r, ix_.lineTotal)});
-    const int ixTotal = headIx("total");
-    CheckSettlement(db_, type_, old_.id, partner_, head_[ixTotal].isNull() ? 0.0 : head_[ixTotal].toDouble(), rows);
+    const int ixTotal = headIx("total"), ixAdvance = headIx("hhlx");
+    const bool toAdvance = ixAdvance >= 0 && !head_[ixAdvance].isNull() && head_[ixAdvance].toDouble() != 0;
+    CheckSettlement(db_, type_, old_.id, partner_, head_[ixTotal].isNull() ? 0.0 : head_[ixTotal].toDouble(), rows,
+                    toAdvance);
   }
 
   // An invoice takes no more of its sources than is open; its lines are

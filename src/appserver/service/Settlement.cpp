@@ -29,7 +29,7 @@ double OpenAmount(sqlite3* db, qint64 document, qint64 except) {
 }
 
 void CheckSettlement(sqlite3* db, int type, qint64 self, qint64 partner, double documentAmount,
-                     const std::vector<SettledRow>& rows) {
+                     const std::vector<SettledRow>& rows, bool toAdvance) {
   double settled = 0;
   for (const SettledRow& r : rows) {
     Statement st(db, QStringLiteral("SELECT code, djType, dj_state, isred, isredword, wldw_id FROM djindex WHERE id = ?1"));
@@ -45,8 +45,9 @@ void CheckSettlement(sqlite3* db, int type, qint64 self, qint64 partner, double 
       throw Error(QStringLiteral("单据[%1]的结算金额%2超过了未结算金额%3，不能保存！").arg(code).arg(r.total).arg(open));
     settled += r.total;
   }
-  // nothing settled (settlement by amount, or money handed back) cannot settle too much
-  if (!rows.empty() && R4(settled) > R4(documentAmount) + kEps)
+  // nothing settled (settlement by amount, or money handed back) cannot settle too much;
+  // with the advance flag what is settled beyond the amount comes out of the advance
+  if (!toAdvance && !rows.empty() && R4(settled) > R4(documentAmount) + kEps)
     throw Error(QStringLiteral("结算金额%1超过了可分配的总金额%2，不能保存！").arg(R4(settled)).arg(R4(documentAmount)));
 }
 
@@ -57,9 +58,10 @@ namespace tovrin::server::bills {
 using namespace detail;
 
 void Resettle(sqlite3* db, qint64 billId, const DataSet& rowsIn, const QString& operatorId) {
-  Statement st(db, QStringLiteral("SELECT djType, dj_state, isred, isredword, wldw_id, total FROM djindex WHERE id = ?1"));
+  Statement st(db, QStringLiteral("SELECT djType, dj_state, isred, isredword, wldw_id, total, hhlx FROM djindex WHERE id = ?1"));
   st.bind(1, V(billId));
   if (!st.step()) throw Error(QStringLiteral("要重新结算的单据不存在，可能已被删除！"));
+  const bool toAdvance = st.integer(6) != 0;
   const int type = int(st.integer(0));
   if (!IsSettling(type)) throw Error(QStringLiteral("只有收款单和付款单才能重新结算！"));
   if (st.integer(1) != 2 || st.integer(2) != 0 || st.integer(3) != 0)
@@ -88,7 +90,7 @@ void Resettle(sqlite3* db, qint64 billId, const DataSet& rowsIn, const QString& 
   Statement del(db, QStringLiteral("DELETE FROM djList WHERE id = ?1 AND km_id = 0 AND goodsid = 0 AND s_id > 0"));
   del.bind(1, V(billId));
   del.step();
-  CheckSettlement(db, type, billId, partner, amount, settled);
+  CheckSettlement(db, type, billId, partner, amount, settled, toAdvance);
   Statement next(db, QStringLiteral("SELECT ifnull(max(rowno), 0) FROM djList WHERE id = ?1"));
   next.bind(1, V(billId));
   int rowNo = next.step() ? int(next.integer(0)) : 0;

@@ -26,10 +26,11 @@ double OpenAmount(sqlite3* db, qint64 document, qint64 except);
 
 // Refuses a settlement that does not fit: a document that is not the
 // partner's posted, unreversed document of the type's side, an amount
-// beyond what is open on it (or of the other sign), or a settled total
-// above the document amount (accounts and discount).
+// beyond what is open on it (or of the other sign), or, unless the
+// remainder goes to the advance (toAdvance), a settled total above the
+// document amount (accounts and discount).
 void CheckSettlement(sqlite3* db, int type, qint64 self, qint64 partner, double documentAmount,
-                     const std::vector<SettledRow>& rows);
+                     const std::vector<SettledRow>& rows, bool toAdvance);
 
 }  // namespace tovrin::server::bills::detail
 

@@ -56,9 +56,9 @@ void CheckAccountLines(ILineTable& t, const QString& emptyMessage, bool signedAm
   if (!any) throw CheckFailure(emptyMessage);
 }
 
-void CheckLinesMatchPayment(const ILineTable& t, double paid) {
+void CheckLinesMatchPayment(const ILineTable& t, double paid, const QString& amountEditor) {
   if (SentLinesTotal(t) != Money::fromDouble(paid))
-    throw CheckFailure(QStringLiteral("付（收）款金额与应付（收）款总金额不等，请修正！"));
+    throw CheckFailure(QStringLiteral("付（收）款金额与应付（收）款总金额不等，请修正！"), amountEditor);
 }
 
 QByteArray KeyedLinesPacket(const ILineTable& t, const QStringList& fields, const QString& key) {

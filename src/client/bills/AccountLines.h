@@ -46,8 +46,9 @@ Money SentLinesTotal(const ILineTable& lines);
 void CheckAccountLines(ILineTable& lines, const QString& emptyMessage, bool signedAmounts = false);
 
 // The transfer's balance: the sent lines must add up to the amount paid,
-// compared in ten-thousandths; raises CheckFailure otherwise.
-void CheckLinesMatchPayment(const ILineTable& lines, double paid);
+// compared in ten-thousandths; raises CheckFailure otherwise (focusing the
+// amount editor named). Lines without an account are not sent and so do not count.
+void CheckLinesMatchPayment(const ILineTable& lines, double paid, const QString& amountEditor = {});
 
 // The lines as a data packet: one text field per field, only the lines
 // whose `key` (the account, or the settled document) is above 0.

@@ -398,6 +398,9 @@ void TfrmBillAbstract::NewBill() {
   SetDraftMode(0);
   SetRedWord(false);
   if (roles_.partner) roles_.partner->Clear();
+  for (const bills::HeaderEditor& e : Spec().header)
+    if (e.clearedOnNew)
+      if (auto* picker = findChild<ThjLabeledButtonEdit*>(e.name)) picker->Clear();
   const bool ownHandler = Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin();
   if (!ownHandler) {
     if (roles_.handler) roles_.handler->Clear();

@@ -82,7 +82,7 @@ ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, co
   p.setValue(QStringLiteral("czy_id"), operatorId);
   p.setValue(QStringLiteral("dj_type"), qint64(targetType));
   p.setValue(QStringLiteral("billCode"), escapeValue(billCode));
-  p.setValue(QStringLiteral("dj_state"), QStringLiteral("1"));  // the copy is a new draft
+  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));  // the source's state; the server makes a draft
   return p;
 }
 
@@ -138,6 +138,10 @@ StatsDecl OrderStatsPage(const char* title, int module, const char* proc, const 
   s.dim = dim;
   s.order = ReportOrder::ShowFirst;
   s.dimPrefix = s.treePrefix = dim == Dim::Partner ? QStringLiteral(";type=1") : QString();
+  // the tree request carries its kind and the dimension's key alone; the employees' kind is "zy"
+  s.treeKeyOnly = true;
+  s.listRefusal = QStringLiteral("只能对一类进行列表！");
+  if (dim == Dim::Employee) s.treeKind = QStringLiteral("zy");
   s.filterSuffix = QStringLiteral(";ListType=%1").arg(listType);
   s.choice = {QStringLiteral("cbdjzt"), QStringLiteral("订单状态"),
               {QStringLiteral("全部订单"), QStringLiteral("已完成订单"), QStringLiteral("未完成订单")},
@@ -147,6 +151,7 @@ StatsDecl OrderStatsPage(const char* title, int module, const char* proc, const 
       department{"edbm", "部门全名", Dim::Department};
   s.filter.pageCaption = s.title;
   s.filter.size = QSize(417, 333);
+  s.filter.datesOnce = true;
   switch (dim) {
     case Dim::Goods: s.filter.pickers = {partner, employee, warehouse, department}; break;
     case Dim::Partner: s.filter.pickers = {goods, employee, warehouse, department}; break;

@@ -104,7 +104,7 @@ std::vector<ColumnDecl> CustomTextColumns();
 
 // The types an order can be copied into, in the chooser's order.
 const std::vector<int>& CopyTargetTypes();
-// The copy request: a new draft (dj_state 1) of the target type under its number.
+// The copy request (the source's dj_state 2): the server makes a new draft of the target type under its number.
 ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, const QString& operatorId);
 
 // What the client reads before 删除订单 / 修改订单: isOver, the deposit,

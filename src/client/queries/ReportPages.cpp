@@ -114,7 +114,7 @@ const StatsDecl& PurchaseGoodsStats() {
                  {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
                  {"[%P%Cost%]入库单价", "costPrice"},
                  {"[%SUM%M%Cost%]入库金额", "costtotal"},
-                 {"[%SUM%Q%]赠品数量", "zpQty"},  // a quantity, not money
+                 {"[%SUM%M%]赠品数量", "zpQty"},
                  {"[%SUM%M%]赠品零售额", "zpTotal"},
                  {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
     s.filter.pageCaption = s.title;

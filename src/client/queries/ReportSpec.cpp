@@ -165,7 +165,8 @@ QString FrameworkCaption(const QString& taggedCaption, const QString& field) {
   const bool addCost = IsCostField(field) && !tags.cost;
   // a unit price (a field named ...price) is a price whatever its tags say: never summed
   const bool priceField = field.endsWith(QLatin1String("price"), Qt::CaseInsensitive);
-  const bool asPrice = priceField && tags.number == NumberKind::Money;
+  // a summed unit price in the money format is a price; one declared in money without a sum keeps its decimals
+  const bool asPrice = priceField && tags.number == NumberKind::Money && tags.footer != FooterKind::None;
   const bool dropSum = (tags.number == NumberKind::Price || priceField) && tags.footer != FooterKind::None;
   if (!addCost && !dropSum && !asPrice) return taggedCaption;
   QStringList tokens;
@@ -252,7 +253,7 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId) {
   }
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, d == page.dim ? tree : op);
   p.setValue(QStringLiteral("kmStr"), op);
-  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? tree : op);
+  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? own : op);
   return p;
 }
 

@@ -119,6 +119,8 @@ struct FilterDecl {
   // The dates and "保存时间条件" take the shared values once, for the first
   // showing; later showings keep what the dialog last held.
   bool datesOnce = false;
+  // "保存时间条件" hidden until the first confirmed OK (still acting with the shared setting), shown from then on.
+  bool saveDateAfterFirstOk = false;
   std::vector<TextDecl> texts;   // text editors after the pickers
   // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
   bool needsCondition = false;
@@ -482,6 +484,8 @@ struct StatsDecl {
   } stripPicker;
   // The ledger's title label (its layout key and print title) when this page opens it; empty: its own title.
   QString ledgerTitle;
+  // Title-strip labels kept hidden: still filled by every query and handed to the ledger ("lbbm").
+  QStringList hiddenLabels;
 };
 
 // The members of the group a member-band page queries.
@@ -513,7 +517,8 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& filter, const N
                       const QString& operatorId, int choiceIndex = 0, const MemberChoice& members = {},
                       bool flagOn = false);
 // The tree request: QueryType the tree kind; the dimension key with
-// ";TreeView=1"; the other selection keys ";czy_id=" + operator id.
+// ";TreeView=1"; the other selection keys ";czy_id=" + operator id (none
+// with treeKeyOnly).
 ParamList TreeParams(const StatsDecl& page, const QString& operatorId);
 // The ledger's kept list: the opener's last list with the row's key
 // ";czy_id=" + operator id + ";isSub=1;id=" + row id (a row without a

@@ -55,6 +55,8 @@ void TfrmQReport::FormCreate() {
                                                                        : QStringLiteral("查询时间："));
   }
   AddPickerLabels(decl_.filter);
+  for (const QString& name : decl_.hiddenLabels)
+    if (QWidget* l = Label(name)) l->hide();
   if (decl_.stripPicker.on()) {
     SelectBaseFlags flags;
     flags.all = true;

@@ -71,7 +71,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   dl->addWidget(edBegin_, 0, 0);
   dl->addWidget(edEnd_, 0, 1);
   dl->addWidget(cbSaveDate_, 1, 0);
-  cbSaveDate_->setVisible(!decl_.saveDateHidden);
+  cbSaveDate_->setVisible(!decl_.saveDateHidden && !decl_.saveDateAfterFirstOk);
   if (decl_.endDateOnly) {
     edEnd_->SetCaption(QStringLiteral("截至时间"));
     edBegin_->setVisible(false);
@@ -231,6 +231,7 @@ bool TfrmSelectItems::confirm() {
     }
   }
   result_ = r;
+  if (decl_.saveDateAfterFirstOk) cbSaveDate_->setVisible(true);
   if (edYear_) result_.year = edYear_->Value();
   if (edBegin2_) {
     // the comparison period goes out as it was typed

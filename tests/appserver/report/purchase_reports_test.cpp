@@ -390,8 +390,9 @@ TEST_F(PurchaseReportsTest, ReplenishmentProposal) {
   EXPECT_EQ(plan("2", ";xql=0;day=7"), "");  // nothing sold from or stored in warehouse 2
 }
 
-// The plan's draft is one request: refused without the receipt's rights,
-// for a class of warehouses and for a plan that made its draft already.
+// The plan's draft is one request: refused without the receipt's rights
+// and for a class of warehouses; without a warehouse it waits for one in
+// the form; the same request sent again answers the draft it made.
 TEST_F(PurchaseReportsTest, ReplenishmentDraftInOneRequest) {
   exec("INSERT INTO baseCK(id, code, fullname, name, sonnum) VALUES(3, 'CK03', '外仓', '外仓', 1);");
   const QByteArray lines = LinesPacket({"goodsid", "qty"}, {{"11", "3"}, {"12", "0"}, {"21", "2.5"}});
@@ -406,11 +407,16 @@ TEST_F(PurchaseReportsTest, ReplenishmentDraftInOneRequest) {
   auto clerk = login("4");  // may open receipts, but not save drafts
   EXPECT_EQ(draft(*clerk, "1", "p1").error.toStdString(), "您没有执行该操作的权限!");
   EXPECT_EQ(draft(*admin_, "3", "p1").error.toStdString(), "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
-  EXPECT_EQ(draft(*admin_, "0", "p1").error.toStdString(), "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
   const Reply made = draft(*admin_, "1", "p1");
   ASSERT_TRUE(made.ok()) << made.error.toStdString();
-  EXPECT_EQ(draft(*admin_, "1", "p1").error.toStdString(), "这个补货计划已经生成过草稿，请重新查询后再生成！");
+  const Reply again = draft(*admin_, "1", "p1");
+  ASSERT_TRUE(again.ok()) << again.error.toStdString();
+  EXPECT_EQ(again.result, made.result);
   EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE djType = 5 AND dj_state = 1"), 1);
+  const Reply none = draft(*admin_, "0", "p2");
+  ASSERT_TRUE(none.ok()) << none.error.toStdString();
+  EXPECT_EQ(Number(QStringLiteral("SELECT IntoStock_id FROM djindex WHERE id = %1").arg(none.result)), 0);
+  EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE djType = 5 AND dj_state = 1"), 2);
   EXPECT_EQ(QString::fromStdString(rows("P_JXC_DJ_GetDJList", QStringLiteral("id=%1").arg(made.result),
                                         {"goodsid", "qty", "IntoStock_id"})),
             "11 3 1 | 21 2.5 1");

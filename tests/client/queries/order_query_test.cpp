@@ -55,7 +55,7 @@ TEST(OrderQuery, RequestByStateAndGoods) {
 
 TEST(OrderQuery, CopyIsANewDraftAndChecksReadTheOrderByItsNumber) {
   EXPECT_EQ(CopyParams(123, 5, "JH-1;x", "1").text(),
-            "isRed=1\r\nbillid=123\r\nczy_id=1\r\ndj_type=5\r\nbillCode=JH-1%3Bx\r\ndj_state=1");
+            "isRed=1\r\nbillid=123\r\nczy_id=1\r\ndj_type=5\r\nbillCode=JH-1%3Bx\r\ndj_state=2");
   // the order's id is a number in the condition, never glued onto "0"
   const QString del = OrderStateSql(123, DocCode::JHD, false), modify = OrderStateSql(123, DocCode::JHD, true);
   EXPECT_TRUE(del.contains("b.s_id = 123 ")) << del.toStdString();

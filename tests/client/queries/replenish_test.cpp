@@ -35,17 +35,10 @@ TEST(Replenish, RequestFiguresAndRefusals) {
   const std::vector<PlanLine> lines = DraftLines({{11, 3}, {12, 0}, {13, -1}, {14, 0.5}});
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1].goods, 14);
-  struct Case {
-    qint64 warehouse;
-    bool isClass;
-    size_t lines;
-    bool drafted;
-    bool refused;
-  };
-  for (const Case& c : {Case{0, false, 2, false, true}, Case{5, true, 2, false, true}, Case{5, false, 0, false, true},
-                        Case{5, false, 2, true, true}, Case{5, false, 2, false, false}})
-    EXPECT_EQ(!DraftRefusal(c.warehouse, c.isClass, c.lines, c.drafted).isEmpty(), c.refused)
-        << c.warehouse << c.isClass << c.lines << c.drafted;
+  // only a class of warehouses is refused: none chosen leaves the warehouse to the receipt form
+  EXPECT_EQ(DraftRefusal(5, true), "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
+  EXPECT_EQ(DraftRefusal(0, false), "");
+  EXPECT_EQ(DraftRefusal(5, false), "");
 }
 
 namespace {
@@ -103,40 +96,50 @@ struct ReplenishPageTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(ReplenishPageTest, OneDraftPerPlanForOneWarehouse) {
+TEST_F(ReplenishPageTest, DraftsOfThePlanIntoOneWarehouseOrNone) {
   logIn("1");
-  TfrmQSPZNBHJH* page = opened({"0", "0", "30"});  // all warehouses: a plan, but no draft
+  TfrmQSPZNBHJH* page = opened({"50", "0", "30"});  // a class of warehouses: a plan, but no draft
   ASSERT_NE(page, nullptr);
+  const double before = drafts();
+  if (page->RowCount() > 0) {
+    EXPECT_EQ(page->MakeDraft(), 0);
+    EXPECT_EQ(dialogs.last("info")->text, "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
+    EXPECT_EQ(drafts(), before);
+  }
+  // all warehouses: the draft goes without a warehouse
+  dialogs.answerTexts({"0", "0", "30"});
+  ASSERT_TRUE(page->RunQuery(true));
   ASSERT_GT(page->RowCount(), 0);
   EXPECT_EQ(page->LabelText("lbck"), "全部仓库");
   EXPECT_TRUE(page->SentText().contains("filter=;xql=0;day=30"));
-  const double before = drafts();
-  EXPECT_EQ(page->MakeDraft(), 0);
-  EXPECT_EQ(dialogs.last("info")->text, "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
-  dialogs.answerTexts({"50", "0", "30"});
-  ASSERT_TRUE(page->RunQuery(true));
-  EXPECT_EQ(page->MakeDraft(), 0);  // a class of warehouses
-  EXPECT_EQ(dialogs.last("info")->text, "请在重新设置中选择一个补货仓库（不能是仓库类别）！");
-  EXPECT_EQ(drafts(), before);
+  int planned = 0;
+  for (int r = 0; r < page->RowCount(); ++r) planned += page->GetCellValue("qty", r).toDouble() > 0;
+  if (planned > 0) {
+    const qint64 none = page->MakeDraft();
+    ASSERT_GT(none, 0) << (dialogs.last("info") ? dialogs.last("info")->text.toStdString() : "");
+    DataSet head;
+    dmMain().ExecQuery(QStringLiteral("SELECT IntoStock_id FROM djindex WHERE id = %1").arg(none), head);
+    EXPECT_EQ(head.field(0).asInteger(), 0);
+  }
   // days 0 are refused whatever the basis
   dialogs.answerTexts({"2", "1", "0"});
   dialogs.answerTexts({"2", "0", "3000"});
   ASSERT_TRUE(page->RunQuery(true));
   EXPECT_EQ(dialogs.askedTexts().contains("需求量天数录入错误，只能大于零！"), true);
   if (page->RowCount() == 0) GTEST_SKIP() << "no sales from warehouse 2 in the demonstration";
-  int planned = 0;
+  planned = 0;
   for (int r = 0; r < page->RowCount(); ++r) planned += page->GetCellValue("qty", r).toDouble() > 0;
+  const double beforeTwo = drafts();
   const qint64 id = page->MakeDraft();
   ASSERT_GT(id, 0) << (dialogs.last("info") ? dialogs.last("info")->text.toStdString() : "");
   EXPECT_EQ(dialogs.last("info")->text, "生成草稿成功！");
-  EXPECT_EQ(drafts(), before + 1);
+  EXPECT_EQ(drafts(), beforeTwo + 1);
   DataSet ds;
   dmMain().ExecQuery(QStringLiteral("SELECT count(*), min(IntoStock_id) FROM djList WHERE id = %1").arg(id), ds);
   EXPECT_EQ(ds.field(0).asInteger(), planned);
-  // the second click of the same plan makes nothing
-  EXPECT_EQ(page->MakeDraft(), 0);
-  EXPECT_EQ(dialogs.last("info")->text, "这个补货计划已经生成过草稿，请重新查询后再生成！");
-  EXPECT_EQ(drafts(), before + 1);
+  // every press makes a draft of its own
+  EXPECT_GT(page->MakeDraft(), id);
+  EXPECT_EQ(drafts(), beforeTwo + 2);
 }
 
 TEST_F(ReplenishPageTest, NoDraftWithoutTheRightOfTheReceipt) {

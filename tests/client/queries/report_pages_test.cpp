@@ -798,6 +798,44 @@ TEST_F(ReportPagesTest, ExchangeLedgerOfAGoodsRow) {
   KeepPicture(*ledger, "exchange-ledger");
 }
 
+// The exchange ledgers of both sides: the warehouse columns under the
+// account set's captions, the codes hidden at first and offered in the
+// column dialog (the code right held).
+TEST_F(ReportPagesTest, ExchangeLedgersNameTheirWarehousesAsConfigured) {
+  const QString was = Sys().BaseFieldCaptions.value(FieldKind::Warehouse + "22");
+  Sys().BaseFieldCaptions.insert(FieldKind::Warehouse + "22", "库号");
+  for (TradeSide side : {TradeSide::Purchase, TradeSide::Sales}) {
+    const LedgerDecl decl = ExchangeLedgerPage(side);
+    TfrmQLedger ledger(decl);
+    BandedGrid* g = ledger.CurrentGrid();
+    QStringList shown;
+    for (const char* f : {"rk_ckbh", "rk_ckqm", "ck_ckbh", "ck_ckqm"}) {
+      const int i = g->columnIndex(f);
+      ASSERT_GE(i, 0) << f;
+      shown << g->column(i).caption() + (g->column(i).visible ? "" : "(hidden)") + QString::number(g->column(i).tag);
+    }
+    EXPECT_EQ(shown.join(", ").toStdString(), "入库库号(hidden)110, 入库仓库全名111, 出库库号(hidden)110, 出库仓库全名111");
+  }
+  Sys().BaseFieldCaptions.insert(FieldKind::Warehouse + "22", was);
+}
+
+// 进货统计分析 sets its dialog's dates once: a later showing keeps what
+// was entered, whatever the shared range became; the template's dialog
+// takes the shared range on every showing.
+TEST_F(ReportPagesTest, AnalysisDialogKeepsItsDates) {
+  Sys().KeepQueryDates = false;
+  TfrmQReport analysis(PurchaseAnalysis()), goods(PurchaseGoodsStats());
+  dialogs.answerTexts({"2026-01-05", "2026-01-20", "0"});
+  ASSERT_TRUE(analysis.RunQuery(true));
+  Sys().DefaultBeginDate = "2025-03-01";
+  dialogs.answer(1);
+  ASSERT_TRUE(analysis.RunQuery(true));
+  EXPECT_TRUE(analysis.SentText().contains("BeginDate=2026-01-05\r\nEndDate=2026-01-20"));
+  dialogs.answer(1);
+  ASSERT_TRUE(goods.RunQuery(true));
+  EXPECT_TRUE(goods.SentText().contains("BeginDate=2025-03-01")) << goods.SentText().toStdString();
+}
+
 // The documents behind a discount row: the ledger narrows the row's
 // dimension, is titled by the list type and its rows add up to the row.
 TEST_F(ReportPagesTest, DiscountRowOpensItsDocuments) {

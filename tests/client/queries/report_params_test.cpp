@@ -165,6 +165,15 @@ TEST(ReportParams, TreeAndLedgerLists) {
     SCOPED_TRACE(page->title.toStdString());
     EXPECT_EQ(TreeParams(*page, "1").value("wldwStr"), type + QStringLiteral(";czy_id=1;TreeView=1"));
   }
+  // the order statistics and the purchase analysis send the tree's kind and its key alone
+  for (const auto& [page, lines] :
+       {std::pair{&GoodsOrderStats(), QStringList{"QueryType=SP", "GoodsStr=;czy_id=1;TreeView=1"}},
+        {&PartnerOrderStats(), QStringList{"QueryType=WLDW", "wldwStr=;type=1;czy_id=1;TreeView=1"}},
+        {&EmployeeOrderStats(), QStringList{"QueryType=zy", "zyStr=;czy_id=1;TreeView=1"}},
+        {&PurchaseAnalysis(), QStringList{"QueryType=SP", "GoodsStr=;czy_id=1;TreeView=1"}}}) {
+    SCOPED_TRACE(page->title.toStdString());
+    EXPECT_EQ(TreeParams(*page, "1").text().toStdString(), Lines(lines));
+  }
   struct Case {
     const StatsDecl* page;
     const LedgerDecl* ledger;
@@ -731,4 +740,19 @@ TEST(ReportParams, SalesTreesAskWithTheirKeyAlone) {
   EXPECT_EQ(TreeParams(*StockDocumentPages()[4], "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
   EXPECT_EQ(TreeParams(WarehouseSalesDistribution(), "1").value("GoodsStr").toStdString(), ";czy_id=1;TreeView=1;sptype=0");
   EXPECT_EQ(TreeParams(StockDistributionPage(), "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
+}
+
+// The purchase pages: queried first and freed unseen when the dialog is
+// cancelled, or shown first and closed.
+TEST(ReportParams, PurchasePagesOpenInTheirOrder) {
+  constexpr ReportOrder Q = ReportOrder::QueryFirst, S = ReportOrder::ShowFirst;
+  const std::pair<int, ReportOrder> modules[] = {
+      {300301, S}, {300302, S}, {300303, S}, {300304, S}, {300305, Q}, {300306, Q}, {300307, S}, {300308, Q},
+      {300309, Q}, {300310, S}, {300311, S}, {300314, Q}, {300316, S}, {30031301, Q}, {30031302, Q}, {30031303, Q},
+      {30031304, Q}, {30031501, Q}, {30031502, Q}, {30031503, Q}, {3025, Q}};
+  for (const auto& [module, order] : modules) {
+    const std::optional<ModuleInfo> m = RegisteredModule(module);
+    ASSERT_TRUE(m.has_value()) << module;
+    EXPECT_EQ(int(m->order), int(order)) << module;
+  }
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "client/queries/RowFigures.h"
+#include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/sales/SalesDetailPages.h"
 #include "client/queries/sales/CommissionPages.h"
@@ -135,6 +136,17 @@ TEST(RowFigures, AnalysisMarginIsTheOrdinarySalesLessTheWholeCost) {
   EXPECT_EQ(rows.show(0, fields), "5 4 - 3 11");
   EXPECT_EQ(rows.show(1, fields), "- - - - 0");
   EXPECT_EQ(rows.show(2, fields), "- - - 3 -6");
+}
+
+// 进货统计分析: |amount / quantity| in the price decimals where both are not 0.
+TEST(RowFigures, PurchaseAnalysisPricesWithoutSign) {
+  const DefaultDecimals decimals;
+  const QStringList fields{"xsprice", "psprice", "zsprice"};
+  Rows rows({{{"xsQty", 4}, {"xstotal", 10}, {"psQty", 3}, {"pstotal", 10}, {"zsQty", 0}, {"zstotal", 5}},
+             {{"xsQty", 4}, {"xstotal", -10}, {"psQty", -2}, {"pstotal", -7}, {"zsQty", 2}, {"zstotal", 0}}});
+  DeriveFigures(PurchaseAnalysis().rowFigures, rows);
+  EXPECT_EQ(rows.show(0, fields), "2.5 3.333333 -");
+  EXPECT_EQ(rows.show(1, fields), "2.5 3.5 -");
 }
 
 // The figures the list pages derive: the summaries' margin (rounded, none

@@ -55,6 +55,7 @@ BillFormSpec DeferredSpread() {
   BillFormSpec s = FinanceSpec(Member(27, "待摊费用摊销", kExpensePicker, "费用", "摊销费"));
   // a partner may be named; it is not required and fills nothing else
   HeaderEditor partner = PickerEditor(Role::None, "eddw", QStringLiteral("往来单位"), "wldw_id", "wldw_Name", "wldw", 0, 0);
+  partner.clearedOnNew = true;
   s.header.insert(s.header.begin(), partner);
   return s;
 }

@@ -25,8 +25,7 @@ SettlementFigures Figures(double accountsSum, double discount, double settledSum
 }
 
 QString OverSettlementRefusal(const SettlementFigures& f) {
-  const bool refundOfAdvance = f.toAdvance && f.settled == Money();
-  return f.remainder < Money() && !refundOfAdvance ? QStringLiteral("结算金额超过了可分配的总金额") : QString();
+  return f.available < Money() ? QStringLiteral("结算金额超过了可分配的总金额") : QString();
 }
 
 void AutoAllocate(ILineTable& docs, Money amount) {

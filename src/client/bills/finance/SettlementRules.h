@@ -33,9 +33,9 @@ struct SettlementFigures {
 // remainder is still to be distributed, with it on it is the advance.
 SettlementFigures Figures(double accountsSum, double discount, double settledSum, bool advanceFlag, bool byDocument = true);
 
-// The refusal of a save (empty: none): what the documents take may not
-// exceed the amount, whatever the advance flag says. A negative amount that
-// settles nothing is money handed back: refused unless it goes to the advance.
+// The refusal of a save (empty: none): with the advance flag off what the
+// documents take may not exceed the amount (nor may a negative amount
+// settle nothing); with it on the remainder, negative too, is the advance.
 QString OverSettlementRefusal(const SettlementFigures& f);
 
 // 自动分配: documents with a balance of 0 or less are settled in full first

@@ -74,6 +74,7 @@ struct HeaderEditor {
   // type it opens (1 payment, 2 freight payment) in `accountType`.
   std::function<void(TfrmBillAbstract&)> click;
   int accountType = 1;
+  bool clearedOnNew = false;  // a picker without a role that a new document empties
 };
 using HeaderTable = std::vector<HeaderEditor>;
 

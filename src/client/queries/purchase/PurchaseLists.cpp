@@ -67,11 +67,11 @@ const ListDecl& PriceFluctuation() {
     l.combo = {QStringLiteral("cbqty"), QStringLiteral("过滤"), {QStringLiteral("全部显示"), QStringLiteral("无发生不显示")},
                QStringLiteral(";qty="), 1, QStringLiteral("cbqtyItemIndex")};
     l.grid = {SetItem(ColumnSet::Goods), SetItem(ColumnSet::Partner)};
-    // prices in the price decimals (not the money tag), masked without the cost right, no footer
+    // prices in the money decimals, masked without the cost right, no footer
     for (int i = 1; i <= 7; ++i)
-      l.grid.push_back({ColumnSet::None, {QStringLiteral("[%P%Cost%]最近进价%1").arg(i), QStringLiteral("buyPrice%1").arg(i), 80}, 1});
-    l.grid.push_back(ColumnItem("[%P%Cost%]最低进价", "MinPrice", 80));
-    l.grid.push_back(ColumnItem("[%P%Cost%]平均进价", "avgPrice", 80));
+      l.grid.push_back({ColumnSet::None, {QStringLiteral("[%M%Cost%]最近进价%1").arg(i), QStringLiteral("buyPrice%1").arg(i), 80}, 1});
+    l.grid.push_back(ColumnItem("[%M%Cost%]最低进价", "MinPrice", 80));
+    l.grid.push_back(ColumnItem("[%M%Cost%]平均进价", "avgPrice", 80));
     l.opensBill = false;
     return l;
   }();

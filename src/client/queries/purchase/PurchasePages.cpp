@@ -22,7 +22,7 @@ std::vector<ColumnDecl> PurchaseFigures() {
           {"[%SUM%M%]运费", "yunfeiTotal", 100, kOptionFreight},
           {"[%P%Cost%]入库单价", "costPrice"},
           {"[%SUM%M%Cost%]入库金额", "costtotal"},
-          {"[%SUM%Q%]赠品数量", "zpQty"},  // a quantity, not money
+          {"[%SUM%M%]赠品数量", "zpQty"},
           {"[%SUM%M%]赠品零售额", "zpTotal"},
           {"[%SUM%Q%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
 }
@@ -58,6 +58,12 @@ QString ReturnDocList(TradeSide side, bool partner) {
   return QStringLiteral("(%1,%2,%3,%4,%5)").arg(JHD).arg(JHTHD).arg(JZJHD).arg(STJSD).arg(JHHHD);
 }
 
+// A page the dispatcher queries before it shows it: a cancelled dialog frees it unseen.
+StatsDecl QueryFirst(StatsDecl s) {
+  s.order = ReportOrder::QueryFirst;
+  return s;
+}
+
 // A page whose quantity combo reads "数量大于0".
 StatsDecl Positive(StatsDecl s) {
   s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
@@ -74,15 +80,6 @@ const LedgerDecl& GiftReceiptLedger() {
     l.proc = QStringLiteral("PX_Get_HZDMXZB");  // no QueryType line
     l.grid = LedgerGrid({{"[%SUM%Q%]数量", "Qty"}});
     l.warehouseCaption = QStringLiteral("仓    库：");
-    return l;
-  }();
-  return d;
-}
-
-const LedgerDecl& PurchaseReturnLedger() {
-  static const LedgerDecl d = [] {
-    LedgerDecl l = PurchaseLedger();
-    l.title = QStringLiteral("进货退货明细账本");
     return l;
   }();
   return d;
@@ -177,10 +174,11 @@ const StatsDecl& PartnerPurchaseReturnStats() {
 
 const StatsDecl& GiftReceiptStats() {
   static const StatsDecl d = [] {
-    StatsDecl s = Page("获赠单统计", 30031304, "PX_Get_HZDTJ", "SPJHTJ", Dim::Goods);
+    StatsDecl s = QueryFirst(Page("获赠单统计", 30031304, "PX_Get_HZDTJ", "SPJHTJ", Dim::Goods));
     s.filter.size = QSize(355, 331);
     s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::HZD);
     s.columns = {{"[]辅助赠送数量", "fzqty"}, {"[%SUM%Q%]赠送数量", "Qty"}};
+    s.hiddenLabels = {QStringLiteral("lbbm")};  // the ledger still shows the department chosen
     s.ledger = &GiftReceiptLedger();
     return s;
   }();
@@ -189,7 +187,7 @@ const StatsDecl& GiftReceiptStats() {
 
 const StatsDecl& ReceiptStats() {
   static const StatsDecl d = [] {
-    StatsDecl s = Page("进货单统计", 30031301, "PX_Get_JHDTJ", "SPJHTJ", Dim::Goods);
+    StatsDecl s = QueryFirst(Page("进货单统计", 30031301, "PX_Get_JHDTJ", "SPJHTJ", Dim::Goods));
     s.filter.pickers = FourPickers(QStringLiteral("12"));
     s.filter.fixedDocList = QStringLiteral(" (%1)").arg(DocCode::JHD);
     s.columns = {{"[]辅助进货数量", "fzqty"},
@@ -210,7 +208,7 @@ const StatsDecl& ReceiptStats() {
 
 const StatsDecl& ReceiptReturnStats() {
   static const StatsDecl d = [] {
-    StatsDecl s = Page("进货退货单统计", 30031302, "PX_Get_JHTHDTJ", "JHTHDTJ", Dim::Goods);
+    StatsDecl s = QueryFirst(Page("进货退货单统计", 30031302, "PX_Get_JHTHDTJ", "JHTHDTJ", Dim::Goods));
     s.filter.pickers = FourPickers(QStringLiteral("13"));
     s.filter.fixedDocList = QStringLiteral(" (%1)").arg(DocCode::JHTHD);
     s.columns = {{"[]辅助退货数量", "fzqty"},
@@ -220,7 +218,9 @@ const StatsDecl& ReceiptReturnStats() {
                  {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
                  {"[%P%Cost%F%]含税单价", "TaxPrice"},
                  {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"}};
-    s.ledger = &PurchaseReturnLedger();
+    // the purchase ledger retitled: its layout and print apart, its red filter stored as the ledger's
+    s.ledger = &PurchaseLedger();
+    s.ledgerTitle = QStringLiteral("进货退货明细账本");
     return s;
   }();
   return d;
@@ -228,19 +228,19 @@ const StatsDecl& ReceiptReturnStats() {
 
 const StatsDecl& GoodsOrderStats() {
   static const StatsDecl d =
-      Positive(OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD));
+      QueryFirst(Positive(OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD)));
   return d;
 }
 
 const StatsDecl& PartnerOrderStats() {
   static const StatsDecl d =
-      Positive(OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD));
+      QueryFirst(Positive(OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD)));
   return d;
 }
 
 const StatsDecl& EmployeeOrderStats() {
   static const StatsDecl d =
-      Positive(OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD));
+      QueryFirst(Positive(OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD)));
   return d;
 }
 
@@ -261,6 +261,10 @@ const LedgerDecl& PurchaseAnalysisLedger() {
     l.proc = QStringLiteral("PX_Get_SPJHTJFXMX");
     l.queryType = QStringLiteral("XSMXZB");
     l.grid = LedgerGrid(AnalysisFigures());
+    // the document's kind after its summary; every figure, the prices too, as the server sends it
+    l.grid.insert(l.grid.begin() + 6, {ColumnSet::None, {QStringLiteral("单据类型"), QStringLiteral("dj_caption"), 100}, 0});
+    l.derivePrices = false;
+    l.prices.clear();
     l.warehouseCaption = QStringLiteral("仓库：");
     return l;
   }();
@@ -269,15 +273,21 @@ const LedgerDecl& PurchaseAnalysisLedger() {
 
 const StatsDecl& PurchaseAnalysis() {
   static const StatsDecl d = [] {
-    StatsDecl s = Page("进货统计分析", 3025, "PX_Get_SPJHTJFX", "XSPHB", Dim::Goods);
+    StatsDecl s = QueryFirst(Page("进货统计分析", 3025, "PX_Get_SPJHTJFX", "XSPHB", Dim::Goods));
     s.filter.pickers = {{"eddw", "单位全名", Dim::Partner},
                         {"edzy", "职员全名", Dim::Employee},
                         {"edck", "仓库全名", Dim::Warehouse},
                         {"edbm", "部门全名", Dim::Department}};
     s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD};
+    s.filter.datesOnce = true;
+    s.treeKeyOnly = true;
+    s.listRefusal = QStringLiteral("只能对一类进行列表！");
     s.filterSuffix = QStringLiteral(";ListType=0");
     s = Positive(s);
     s.columns = AnalysisFigures();
+    // the three unit prices from the server's amounts and quantities, without sign (class rows too)
+    s.rowFigures.figures = {UnitPrice("xsprice", "xstotal", {"xsQty"}), UnitPrice("zsprice", "zstotal", {"zsQty"}),
+                            UnitPrice("psprice", "pstotal", {"psQty"})};
     s.ledger = &PurchaseAnalysisLedger();
     return s;
   }();
@@ -286,7 +296,7 @@ const StatsDecl& PurchaseAnalysis() {
 
 const StatsDecl& GoodsMonthlyStats() {
   static const StatsDecl d = [] {
-    StatsDecl s = Page("商品进货月分析", 300308, "PX_Get_SPJHYFX", "SPJHYFX", Dim::Goods);
+    StatsDecl s = QueryFirst(Page("商品进货月分析", 300308, "PX_Get_SPJHYFX", "SPJHYFX", Dim::Goods));
     s.features = kStatsNoLedgerFeatures;
     s.filter.yearOnly = true;
     s = Positive(s);
@@ -362,10 +372,9 @@ LedgerDecl ExchangeLedgerPage(TradeSide side) {
             col("编号", "code", 140, 0),
             col("sp_id", "sp_id", 0, 0),
             {ColumnSet::Goods, {}, 1},
-            col("[%F%]入库仓库编号", "rk_ckbh", 100),
-            col("入库仓库全名", "rk_ckqm", 100),
-            col("[%F%]出库仓库编号", "ck_ckbh", 100),
-            col("出库仓库全名", "ck_ckqm", 100),
+            // the configured warehouse captions; the codes start hidden and exist only with the field right
+            {ColumnSet::WarehouseSide, {QStringLiteral("入库"), QStringLiteral("rk_")}, 1},
+            {ColumnSet::WarehouseSide, {QStringLiteral("出库"), QStringLiteral("ck_")}, 1},
             col("dw_id", "dw_id", 0),
             {ColumnSet::Partner, {}, 1},
             col(c[0], "Qty_", 100),
@@ -389,7 +398,7 @@ const LedgerDecl& ExchangeLedger() {
 
 const StatsDecl& ExchangeStats() {
   static const StatsDecl d = [] {
-    StatsDecl s = Page("进货换货单统计", 30031303, "PX_Get_JHHHDTJ", "JHHHDTJ", Dim::Goods);
+    StatsDecl s = QueryFirst(Page("进货换货单统计", 30031303, "PX_Get_JHHHDTJ", "JHHHDTJ", Dim::Goods));
     // the two warehouses travel in ckStr as tokens of their own, not as its fragment
     s.filter.pickers = {{"eddw0", "单位全名", Dim::Partner},
                         {"edzy0", "职员全名", Dim::Employee},
@@ -399,6 +408,7 @@ const StatsDecl& ExchangeStats() {
     s.filter.tokens = {{QStringLiteral("edck0ck"), Dim::Warehouse, QStringLiteral(";cukuck=")},
                        {QStringLiteral("edck0rk"), Dim::Warehouse, QStringLiteral(";rukuck=")}};
     s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHHHD);
+    s.filter.saveDateAfterFirstOk = true;
     s.columns = {{"[%SUM%Q%]退货出库数量", "Qty_"},       {"[]辅助退货出库数量", "fzqty_"},
                  {"[%P%Cost%]退货单价", "price_"},         {"[%SUM%M%Cost%]退货价税合计", "taxTotalSum_"},
                  {"[%SUM%Q%]进货数量", "Qty"},             {"[]辅助进货数量", "fzqty"},

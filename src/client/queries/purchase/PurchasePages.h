@@ -33,6 +33,5 @@ const StatsDecl& ExchangeStats();                // 进货换货单统计 300313
 const LedgerDecl& ExchangeLedger();              // 进货换货明细账本
 const LedgerDecl& PurchaseAnalysisLedger();     // 进货统计分析明细账本
 const LedgerDecl& GiftReceiptLedger();           // 获赠单明细账本
-const LedgerDecl& PurchaseReturnLedger();        // 进货退货明细账本
 
 }  // namespace tovrin::queries

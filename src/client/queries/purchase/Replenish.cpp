@@ -42,10 +42,9 @@ std::vector<PlanLine> DraftLines(const std::vector<PlanLine>& rows) {
   return out;
 }
 
-QString DraftRefusal(qint64 warehouse, bool warehouseIsClass, size_t lines, bool alreadyDrafted) {
-  if (alreadyDrafted) return QStringLiteral("这个补货计划已经生成过草稿，请重新查询后再生成！");
-  if (warehouse <= 0 || warehouseIsClass) return QStringLiteral("请在重新设置中选择一个补货仓库（不能是仓库类别）！");
-  if (lines == 0) return QStringLiteral("没有计划补货量大于零的商品，不能生成草稿！");
+QString DraftRefusal(qint64 warehouse, bool warehouseIsClass) {
+  // a class of warehouses holds no stock: a draft into it would be stored wrong
+  if (warehouse > 0 && warehouseIsClass) return QStringLiteral("请在重新设置中选择一个补货仓库（不能是仓库类别）！");
   return {};
 }
 

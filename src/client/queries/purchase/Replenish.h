@@ -34,8 +34,8 @@ struct PlanLine {
 // The lines of the draft: the rows with a planned quantity above 0.
 std::vector<PlanLine> DraftLines(const std::vector<PlanLine>& rows);
 // The refusal of 生成草稿 before anything is sent, empty when it may go on:
-// the warehouse must be one warehouse (not empty, not a class), the plan must
-// hold a line, and a plan makes one draft only.
-QString DraftRefusal(qint64 warehouse, bool warehouseIsClass, size_t lines, bool alreadyDrafted);
+// a chosen warehouse must be one warehouse, not a class (none chosen: the
+// draft's warehouse is 0, chosen in the receipt form).
+QString DraftRefusal(qint64 warehouse, bool warehouseIsClass);
 
 }  // namespace tovrin::queries

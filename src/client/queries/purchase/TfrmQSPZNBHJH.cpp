@@ -127,8 +127,6 @@ bool TfrmQSPZNBHJH::RunQuery(bool showDialog) {
   SetLabelText(Info(Dim::Warehouse).label,
                key.toLongLong() > 0 ? dialog_->edck0()->DisplayText() : Info(Dim::Warehouse).allText);
   Params() = ReplenishParams(key, dialog_->cbxql0()->ItemIndex(), dialog_->edDay0()->Value(), GetOperatorId());
-  planKey_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
-  drafted_ = false;
   const int focused = GetFocusedRow();
   if (!Fetch(kReplenishProc, Params())) return true;
   BandedGrid* g = CurrentGrid();
@@ -160,7 +158,9 @@ qint64 TfrmQSPZNBHJH::MakeDraft() {
   for (int r = 0; r < RowCount(); ++r)
     rows.push_back({qint64(GetCellValue(QStringLiteral("id"), r).toInt()), GetCellValue(QStringLiteral("qty"), r).toDouble()});
   const std::vector<PlanLine> lines = DraftLines(rows);
-  const qint64 warehouse = dialog_->edck0()->KeyText().toLongLong();
+  // no line of a positive quantity: no draft, and nothing to say
+  if (lines.empty()) return 0;
+  const qint64 warehouse = std::max<qint64>(0, dialog_->edck0()->KeyText().toLongLong());
   try {
     bool isClass = false;
     if (warehouse > 0) {
@@ -168,7 +168,7 @@ qint64 TfrmQSPZNBHJH::MakeDraft() {
       dmMain().ExecQuery(QStringLiteral("SELECT sonnum FROM baseCK WHERE id = ") + SqlNum(warehouse), ds);
       isClass = ds.isEmpty() || ds.field(0).asInteger() > 0;
     }
-    const QString refusal = DraftRefusal(warehouse, isClass, lines.size(), drafted_);
+    const QString refusal = DraftRefusal(warehouse, isClass);
     if (!refusal.isEmpty()) {
       ShowInfo(kTip, refusal, this);
       return 0;
@@ -178,7 +178,8 @@ qint64 TfrmQSPZNBHJH::MakeDraft() {
     header.setValue(QStringLiteral("date"), date);
     header.setEscaped(QStringLiteral("code"), GetNextBillCode(DocCode::JHD, date));
     header.setValue(QStringLiteral("IntoStock_id"), warehouse);
-    header.setValue(QStringLiteral("PlanKey"), planKey_);  // a second request of the plan is refused
+    // one key per press: a request sent again answers the same draft, a second press makes another
+    header.setValue(QStringLiteral("PlanKey"), QUuid::createUuid().toString(QUuid::WithoutBraces));
     DataSet ds;
     ds.addFieldDef(QStringLiteral("goodsid"), FieldType::String, 20);
     ds.addFieldDef(QStringLiteral("qty"), FieldType::String, 30);
@@ -186,7 +187,6 @@ qint64 TfrmQSPZNBHJH::MakeDraft() {
     for (const PlanLine& l : lines) ds.appendRecord({QString::number(l.goods), QString::number(l.qty, 'f', 4)});
     // header and lines in one request: one server transaction, the rights of 进货单 checked there
     const qint64 id = dmMain().ExecService(kDocumentService, kReplenishDraftMethod, header, Value::packet(ds.toPacket()));
-    drafted_ = true;
     ShowInfo(kTip, QStringLiteral("生成草稿成功！"), this);
     return id;
   } catch (const Error& e) {

@@ -57,8 +57,6 @@ class TfrmQSPZNBHJH : public TfrmQPage {
 
  private:
   TfrmSelectItems_ZNBHJH* dialog_ = nullptr;
-  QString planKey_;       // the request key of the plan's draft (new with every query)
-  bool drafted_ = false;  // the plan made its draft
   bool shownOnce_ = false;
 };
 

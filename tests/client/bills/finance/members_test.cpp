@@ -54,13 +54,37 @@ TEST_F(Members, FundIncreaseSendsOneDebitRowAndAgreesInTenThousandths) {
   f->Roles().payAmount->SetValue(0.3);
   EXPECT_EQ(Refusal(*f), "");  // 0.1 + 0.2 against 0.3
   f->Roles().payAmount->SetValue(0.31);
-  EXPECT_EQ(Refusal(*f), "付（收）款金额与应付（收）款总金额不等，请修正！");
+  try {
+    f->CheckBill(true);
+    ADD_FAILURE();
+  } catch (const bills::CheckFailure& e) {
+    EXPECT_EQ(e.message(), "付（收）款金额与应付（收）款总金额不等，请修正！");
+    EXPECT_EQ(e.editor(), "edfkje");  // the amount to correct
+  }
   f->Roles().payAmount->SetValue(0.3);
   DataSet rows;
   f->SaveAccounts(rows);
   ASSERT_EQ(rows.recordCount(), 1);
   EXPECT_EQ(rows.fieldByName("dbtotal").asString(), "0.3");
   EXPECT_EQ(rows.fieldByName("Lendtotal").asString(), "0");
+}
+
+// 待摊费用摊销 may name a partner; a new document after a save starts without one.
+TEST_F(Members, DeferredSpreadEmptiesItsPartnerForANewDocument) {
+  ScriptedDialogs dialogs;
+  const std::unique_ptr<QWidget> owner = test::FormOfModule(20190602, 27, "待摊费用摊销");
+  auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+  ASSERT_TRUE(f);
+  auto* partner = f->findChild<ThjLabeledButtonEdit*>("eddw");
+  ASSERT_TRUE(partner);
+  partner->SetRecord(QString::number(supplier), "", "单位");
+  accountLine(dialogs, *f, 0, "60101", 80);
+  EXPECT_EQ(Refusal(*f), "");
+  const ParamList head = f->SaveHeader();
+  EXPECT_EQ(head.value("wldw_id"), QString::number(supplier));
+  f->NewBill();
+  EXPECT_EQ(partner->KeyText(), "0");
+  EXPECT_EQ(partner->DisplayText(), "");
 }
 
 TEST(Voucher, LineChecksAndTheBalance) {

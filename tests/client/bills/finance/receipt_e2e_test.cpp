@@ -116,7 +116,7 @@ TEST_F(Receipt, AllocatedOverOpenSalesPostedAndSettledAgain) {
   EXPECT_DOUBLE_EQ(partner("ystotal", customer), 10);
 }
 
-TEST_F(Receipt, SettlingMoreThanReceivedIsRefusedAlsoAsAnAdvance) {
+TEST_F(Receipt, SettlingMoreThanReceivedGoesOutOfTheAdvanceOnlyWithTheFlag) {
   ScriptedDialogs dialogs;
   auto f = open<TfrmBillSKD>(0, "2012");
   pickCustomer(*f);
@@ -124,24 +124,37 @@ TEST_F(Receipt, SettlingMoreThanReceivedIsRefusedAlsoAsAnAdvance) {
   f->SelectGrid(1);
   f->Lines().SetCell("Total", 1, 60);
   f->SelectGrid(0);
-  for (int advance : {0, 1}) {
-    if (f->AdvanceFlag() != advance) f->btnyeClick();
-    try {
-      f->CheckBill(true);
-      FAIL() << advance;
-    } catch (const Error& e) {
-      EXPECT_EQ(e.message(), "结算金额超过了可分配的总金额");
-    }
+  try {
+    f->CheckBill(true);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "结算金额超过了可分配的总金额");
   }
-  // what is not settled goes to the advance with the flag on
-  f->SelectGrid(1);
-  f->Lines().SetCell("Total", 1, 20);
-  f->SelectGrid(0);
+  // with the flag the 10 settled beyond the 50 received come out of the advance
+  f->btnyeClick();
+  f->ShowPartnerBalance();
+  EXPECT_EQ(f->findChild<QLabel*>("lbyfzk")->text(), "预收账款：-10");
+  EXPECT_EQ(f->findChild<QLabel*>("lbkfpje")->text(), "可分配金额：0");
   f->CheckBill(true);
   EXPECT_EQ(f->SaveHeader().value("hhlx"), "1");
   f->SaveBill(true);
-  EXPECT_DOUBLE_EQ(partner("ystotal", customer), 80);
-  EXPECT_DOUBLE_EQ(partner("yushoutotal", customer), 30);
+  ASSERT_GT(f->BillId, 0);
+  EXPECT_DOUBLE_EQ(settled(sale2), 60);
+  EXPECT_DOUBLE_EQ(partner("ystotal", customer), 40);
+  EXPECT_DOUBLE_EQ(partner("yushoutotal", customer), -10);
+
+  // what is not settled goes to the advance with the flag on
+  auto g = open<TfrmBillSKD>(0, "2012");
+  pickCustomer(*g);
+  accountLine(dialogs, *g, 0, "10102", 50);
+  g->SelectGrid(1);
+  g->Lines().SetCell("Total", 0, 20);
+  g->SelectGrid(0);
+  g->btnyeClick();
+  g->CheckBill(true);
+  g->SaveBill(true);
+  EXPECT_DOUBLE_EQ(partner("ystotal", customer), 20);
+  EXPECT_DOUBLE_EQ(partner("yushoutotal", customer), 20);
 }
 
 TEST_F(Receipt, PaymentRoundsATypedAmountAtOnce) {

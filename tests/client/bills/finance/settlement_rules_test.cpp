@@ -46,11 +46,13 @@ TEST(Settlement, AutomaticAllocationInGridOrder) {
     AutoAllocate(t, M(100));
     EXPECT_EQ(Settled(t), c.settled) << c.balances.size();
   }
-  // the third example leaves 20 over-settled: refused whatever the advance flag
+  // the third example leaves 20 over-settled: refused, unless it comes out of the advance
   auto t = Docs({60, 50, 30}, {0, 0, 20});
   AutoAllocate(t, M(100));
-  for (bool advance : {false, true})
-    EXPECT_EQ(OverSettlementRefusal(Figures(100, 0, t.Sum("Total"), advance)), "结算金额超过了可分配的总金额") << advance;
+  EXPECT_EQ(OverSettlementRefusal(Figures(100, 0, t.Sum("Total"), false)), "结算金额超过了可分配的总金额");
+  const SettlementFigures advance = Figures(100, 0, t.Sum("Total"), true);
+  EXPECT_EQ(OverSettlementRefusal(advance), "");
+  EXPECT_EQ(QString::number(advance.advance.toDouble()), "-20");
 }
 
 TEST(Settlement, TickingTakesTheBalanceOrWhatIsFree) {
@@ -87,8 +89,14 @@ TEST(Settlement, FiguresOfTheFooterAndTheBalanceBar) {
     EXPECT_EQ(f.thisAdvance, c.thisAdvance);
     EXPECT_TRUE(OverSettlementRefusal(f).isEmpty());
   }
-  // 1200 settled against a receipt of 1000: refused also as an advance
-  EXPECT_FALSE(OverSettlementRefusal(Figures(1000, 0, 1200, true)).isEmpty());
+  // 1200 settled against a receipt of 1000: refused, or with the flag an advance of -200
+  EXPECT_FALSE(OverSettlementRefusal(Figures(1000, 0, 1200, false)).isEmpty());
+  const SettlementFigures over = Figures(1000, 0, 1200, true);
+  EXPECT_TRUE(OverSettlementRefusal(over).isEmpty());
+  EXPECT_EQ(QString::number(over.advance.toDouble()), "-200");
+  EXPECT_EQ(QString::number(over.available.toDouble()), "0");
+  EXPECT_EQ(over.thisTime, "1200");
+  EXPECT_EQ(over.thisAdvance, "-200");
   // accounts of -50 settling nothing: money handed back, only out of the advance
   struct Back {
     bool advance, byDocument;
