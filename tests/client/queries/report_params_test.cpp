@@ -165,6 +165,8 @@ TEST(ReportParams, TreeAndLedgerLists) {
     SCOPED_TRACE(page->title.toStdString());
     EXPECT_EQ(TreeParams(*page, "1").value("wldwStr"), type + QStringLiteral(";czy_id=1;TreeView=1"));
   }
+  // the warehouse distribution asks for the stock goods' tree after the marker
+  EXPECT_EQ(TreeParams(WarehousePurchaseDistribution(), "1").value("GoodsStr"), ";czy_id=1;TreeView=1;sptype=0");
   // the order statistics and the purchase analysis send the tree's kind and its key alone
   for (const auto& [page, lines] :
        {std::pair{&GoodsOrderStats(), QStringList{"QueryType=SP", "GoodsStr=;czy_id=1;TreeView=1"}},

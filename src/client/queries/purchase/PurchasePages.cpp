@@ -314,6 +314,7 @@ StatsDecl Distribution(const char* title, int module, const char* proc, const ch
   s.features = FeaturesFromHalves(0x0502321F, 0);  // with the add button as "我的查询"
   s.order = ReportOrder::QueryFirst;
   s.group = &group;
+  s.groupAsTicked = true;  // the ticks at the query, a cancelled 我的查询's too, make the bands
   s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
   s.ledger = &PurchaseLedger();
   return s;
@@ -336,7 +337,8 @@ const StatsDecl& WarehousePurchaseDistribution() {
   static const GroupDecl group{2, QStringLiteral("仓库进货分布选择组"), Dim::Warehouse};
   static const StatsDecl d = [] {
     StatsDecl s = Distribution("仓库进货分布", 300306, "PX_Get_CKJHFB", "CKJHFB", group);
-    s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
+    s.dimPrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";TreeView=1;sptype=0");
     s.filter.pickers = {{QStringLiteral("eddw0"), QStringLiteral("单位全名"), Dim::Partner},
                         {QStringLiteral("edzy0"), QStringLiteral("职员全名"), Dim::Employee},
                         {QStringLiteral("edbm0"), QStringLiteral("部门全名"), Dim::Department}};
