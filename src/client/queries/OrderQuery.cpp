@@ -136,9 +136,12 @@ StatsDecl OrderStatsPage(const char* title, int module, const char* proc, const 
   s.proc = QString::fromLatin1(proc);
   s.queryType = QString::fromLatin1(queryType);
   s.dim = dim;
-  s.order = ReportOrder::ShowFirst;
+  // queried first; "数量大于0" in the combo; the dialog's dates set once (a
+  // later showing keeps the last choice); the tree asked by its kind and key
+  // alone (the employees' kind "zy"); the list display's refusal without a noun
+  s.order = ReportOrder::QueryFirst;
+  s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
   s.dimPrefix = s.treePrefix = dim == Dim::Partner ? QStringLiteral(";type=1") : QString();
-  // the tree request carries its kind and the dimension's key alone; the employees' kind is "zy"
   s.treeKeyOnly = true;
   s.listRefusal = QStringLiteral("只能对一类进行列表！");
   if (dim == Dim::Employee) s.treeKind = QStringLiteral("zy");

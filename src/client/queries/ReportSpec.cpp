@@ -253,7 +253,7 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId) {
   }
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, d == page.dim ? tree : op);
   p.setValue(QStringLiteral("kmStr"), op);
-  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? own : op);
+  p.setValue(Info(Dim::Goods).key, page.dim == Dim::Goods ? tree : op);
   return p;
 }
 

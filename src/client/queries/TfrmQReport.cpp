@@ -93,8 +93,9 @@ void TfrmQReport::FormCreate() {
       if (Activated()) RunQuery(false);
     });
   }
-  AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(Info(decl_.dim).noun)
-                                                : decl_.quickFindCaption);
+  // the partners are looked for as 往来单位
+  const QString noun = decl_.dim == Dim::Partner ? QStringLiteral("往来单位") : Info(decl_.dim).noun;
+  AddQuickFind(decl_.quickFindCaption.isEmpty() ? QStringLiteral("快速查找%1(Tab)").arg(noun) : decl_.quickFindCaption);
   if (decl_.noQuickFind) QuickFind()->setVisible(false);
 
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });

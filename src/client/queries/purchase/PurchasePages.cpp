@@ -228,19 +228,19 @@ const StatsDecl& ReceiptReturnStats() {
 
 const StatsDecl& GoodsOrderStats() {
   static const StatsDecl d =
-      QueryFirst(Positive(OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD)));
+      OrderStatsPage("商品进货订单统计", 30031501, "PX_Get_SPJHDDTJ", "", Dim::Goods, 0, DocCode::JHDD);
   return d;
 }
 
 const StatsDecl& PartnerOrderStats() {
   static const StatsDecl d =
-      QueryFirst(Positive(OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD)));
+      OrderStatsPage("单位进货订单统计", 30031502, "PX_Get_DWJHDDTJ", "XSPHB", Dim::Partner, 1, DocCode::JHDD);
   return d;
 }
 
 const StatsDecl& EmployeeOrderStats() {
   static const StatsDecl d =
-      QueryFirst(Positive(OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD)));
+      OrderStatsPage("职员进货订单统计", 30031503, "PX_Get_ZYJHDDTJ", "XSPHB", Dim::Employee, 2, DocCode::JHDD);
   return d;
 }
 

@@ -17,19 +17,9 @@ namespace tovrin::queries {
 
 namespace {
 
-// A sales order statistics page: "数量大于0" in its combo, its dialog set
-// once (a later showing keeps the last choice), its tree asked with its key
-// alone, the list display's refusal without a noun.
+// A sales order statistics page (the order statistics of OrderStatsPage over sales orders).
 StatsDecl SalesOrderStats(const char* title, int module, const char* proc, Dim dim, int listType) {
-  StatsDecl s = OrderStatsPage(title, module, proc, "XSPHB", dim, listType, DocCode::XSDD);
-  s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
-  s.filter.datesOnce = true;
-  s.order = ReportOrder::QueryFirst;
-  s.treeKeyOnly = true;
-  if (dim == Dim::Employee) s.treeKind = QStringLiteral("zy");
-  s.listRefusal = QStringLiteral("只能对一类进行列表！");
-  if (dim == Dim::Employee) s.quickFindCaption = QStringLiteral("快速查找职员(Tab)");
-  return s;
+  return OrderStatsPage(title, module, proc, "XSPHB", dim, listType, DocCode::XSDD);
 }
 
 }  // namespace
