@@ -93,6 +93,8 @@ void GetBase(ProcContext& c) {
   }
   if (q.compare(QLatin1String("DW_"), Qt::CaseInsensitive) == 0) {
     w.add(QStringLiteral("a.del = 0"));
+    // a list (";isList=1") holds the partners without their classes
+    if (Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("isList")) == QLatin1String("1")) w.add(QStringLiteral("a.sonnum = 0"));
     Restrict(w, c, QStringLiteral("baseWLDWPurview"), QStringLiteral("a.id"));
     Answer(c,
            QStringLiteral("SELECT a.id AS dw_id, a.code AS dw_dwbh, a.fullname AS dw_dwqm, a.name AS dw_dwjm, a.pym AS dw_pym, "
@@ -140,8 +142,10 @@ void GetBase(ProcContext& c) {
   }
   if (q.compare(QLatin1String("DQ_"), Qt::CaseInsensitive) == 0) {
     // the regions, and "其它地区" (0) for the partners without one
-    Answer(c, QStringLiteral("SELECT a.id AS dq_id, a.code AS dq_dqbh, a.fullname AS dq_dqqm FROM baseDQ AS a WHERE a.del = 0 AND "
-                             "a.sonnum = 0 UNION ALL SELECT 0, '', '其它地区' ORDER BY 1 = 0, 2, 1"));
+    // (a compound select orders by result columns only: the order is taken outside it)
+    Answer(c, QStringLiteral("SELECT * FROM (SELECT a.id AS dq_id, a.code AS dq_dqbh, a.fullname AS dq_dqqm FROM baseDQ AS a "
+                             "WHERE a.del = 0 AND a.sonnum = 0 UNION ALL SELECT 0, '', '其它地区') ORDER BY dq_id = 0, dq_dqbh, "
+                             "dq_id"));
     return;
   }
   if (q.compare(QLatin1String("CZY"), Qt::CaseInsensitive) == 0) {

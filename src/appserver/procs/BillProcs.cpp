@@ -281,7 +281,8 @@ void GetJYLC(ProcContext& c) {
     Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.id DESC LIMIT 1"), w.binds());
   } else if (q.isEmpty() || q == QLatin1String("JYLC")) {
     // the lists: ";isred=2" only reversed documents and their red-word
-    // copies; the partner id for the partner columns, the amount after the
+    // copies; the partner's fields for the partner columns, the order numbers
+    // its lines were drawn from (dd_code), the amount after the
     // discount and the money received and paid on the document's accounts
     if (FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("isred")) == QLatin1String("2"))
       w.add(QStringLiteral("a.isred > 0 OR a.isredword > 0"));
@@ -291,8 +292,15 @@ void GetJYLC(ProcContext& c) {
                           "CASE WHEN h.isDuiZhang = 1 THEN '√' ELSE '' END AS DuiZhang, "
                           "ifnull((SELECT round(sum(k.dbTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND k.type = 1), 0) "
                           "AS sktotal, ifnull((SELECT round(sum(k.LendTotal), 4) FROM djKmDetail AS k WHERE k.id = h.id AND "
-                          "k.type = 1), 0) AS fktotal FROM (") +
-               HeaderSelect(c.db()) + w.sql() + QStringLiteral(") AS h ORDER BY h.date, h.id"),
+                          "k.type = 1), 0) AS fktotal, ifnull(pw.code, '') AS dw_dwbh, ifnull(pw.fullname, '') AS dw_dwqm, "
+                          "ifnull(pw.name, '') AS dw_dwjm, ifnull(pw.pym, '') AS dw_pym, ifnull(pw.contact, '') AS dw_lxr, "
+                          "ifnull(pw.tel, '') AS dw_dhhm, ifnull(pw.sjhm, '') AS dw_sjhm, ifnull(pw.address, '') AS dw_dwdz, "
+                          "ifnull(pq.code, '') AS dw_dqbh, ifnull(pq.fullname, '') AS dw_dqqm, ifnull((SELECT group_concat(DISTINCT "
+                          "rl.YuanDingDanHao) FROM djList AS rl WHERE rl.id = h.id AND rl.YuanDingDanHao <> ''), '') AS dd_code "
+                          "FROM (") +
+               HeaderSelect(c.db()) + w.sql() +
+               QStringLiteral(") AS h LEFT JOIN baseWLDW AS pw ON pw.id = h.wldw_id LEFT JOIN baseDQ AS pq ON pq.id = pw.dq_id "
+                              "ORDER BY h.date, h.id"),
            w.binds());
   } else {
     throw Error(QStringLiteral("PX_Get_JYLC不支持查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));

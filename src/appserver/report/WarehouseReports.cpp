@@ -212,6 +212,7 @@ void WarehouseDistribution(ProcContext& c) {
     s.measures.push_back({QStringLiteral("Qty%1").arg(id), When(QStringLiteral("f.stockid = %1").arg(id), QStringLiteral("f.qty"))});
   s.filterMeasure = QStringLiteral("SumQty");
   s.positiveFilter = true;  // "数量大于0"
+  s.memberById = true;      // a goods of the dialog (";id=") is the one row
   c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
 }
 
@@ -234,10 +235,11 @@ void OtherReceiptAnalysis(ProcContext& c) {
                              ? QStringLiteral("abs(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE "
                                               "ifnull(l.Total, 0) END)")
                              : kQty;
-  QStringList cols;
+  QStringList cols, sums;
   QStringList ids{QStringLiteral("0")};
   for (qint64 id : members) {
     cols << QStringLiteral("round(sum(CASE WHEN l.goodsid = %1 THEN %2 ELSE 0 END), 4) AS total%1").arg(id).arg(figure);
+    sums << QStringLiteral("round(sum(total%1), 4)").arg(id);
     ids << QString::number(id);
   }
   procs::Where w;
@@ -245,14 +247,18 @@ void OtherReceiptAnalysis(ProcContext& c) {
   request.setValue(QStringLiteral("djStr"), QStringLiteral("(%1)").arg(kOtherReceipt));
   RequestLineConditions(w, {{kOtherReceipt, 1}}, request, c.operatorId());
   w.add(QStringLiteral("l.goodsid IN (%1)").arg(ids.join(u',')));
+  // the documents, then their sums in a summary row (isred 99, no document)
+  sums << QStringLiteral("round(sum(SumTotal), 4)");
   const QString sql =
       QStringLiteral(
-          "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType AS djType, a.id AS id, "
-          "substr(a.date, 1, 10) AS date, ifnull(nullif(a.dj_Caption, ''), '%1') AS dj_caption, a.code AS code, "
+          "WITH r AS (SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType AS djType, a.id AS "
+          "id, substr(a.date, 1, 10) AS date, ifnull(nullif(a.dj_Caption, ''), '%1') AS dj_caption, a.code AS code, "
           "ifnull(a.summery, '') AS summery, ifnull(a.comment, '') AS comment, %2round(sum(%3), 4) AS SumTotal FROM djList "
-          "AS l JOIN djindex AS a ON a.id = l.id%4 GROUP BY a.id ORDER BY substr(a.date, 1, 10), a.id")
+          "AS l JOIN djindex AS a ON a.id = l.id%4 GROUP BY a.id) "
+          "SELECT * FROM (SELECT * FROM r UNION ALL SELECT 99, 0, 0, '', '合计', '', '', '', %5 FROM r HAVING count(*) > 0) "
+          "ORDER BY isred = 99, date, id")
           .arg(bills::CaptionOfType(kOtherReceipt), cols.isEmpty() ? QString() : cols.join(QStringLiteral(", ")) + u',',
-               figure, w.sql());
+               figure, w.sql(), sums.join(QStringLiteral(", ")));
   procs::Answer(c, sql, w.binds());
 }
 

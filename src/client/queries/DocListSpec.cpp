@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "client/common/core/SysSettings.h"
+
 namespace tovrin::queries {
 
 namespace {
 const QString kMoneySum = QStringLiteral("%SUM%M%");
 constexpr int kOptionFinancialReconcile = 2021;
+constexpr int kOptionOrderNumbers = 2030;
 }
 
 ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, const QString& begin, const QString& end,
@@ -34,50 +37,61 @@ bool AmountsSummed(bool costRight, int t) {
          (t >= 65 && t <= 71) || t == 73;
 }
 
-std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse) {
+std::vector<LedgerItem> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse) {
   const QString s = AmountsSummed(costRight, billType) ? QStringLiteral("[") + kMoneySum + QStringLiteral("]")
                                                        : QStringLiteral("[]");
-  std::vector<ColumnDecl> c = {{page.drafts ? "sonnum" : "isred", page.drafts ? "sonnum" : "isred", 0},
-                               {"isredword", "isredword", 0},
-                               {"djType", "djType", 0},
-                               {"id", "id", 0},
-                               {"单据编号", "code", 140},
-                               {page.dateColumnCaption, "date", 100},
-                               {"单据类型", "dj_Caption", 100},
-                               {"单位编号", "wldw_Code", 100},
-                               {"单位全名", "wldw_Name", 160},
-                               {"[%F%]经手人编号", "jsr_Code", 100},
-                               {"经手人全名", "jsr_Name", 100},
-                               {"[%F%]部门编号", "bm_Code", 100},
-                               {"[%F%]部门全名", "bm_Name", 100},
-                               {"制单人", "rec_Name", 100},
-                               {page.drafts ? "保存时间" : "过账时间", "postDateTime", 100},
-                               {s + "金额", "total", 80},
-                               {s + "优惠后金额", "yhhtotal", 80},
-                               {s + "收款金额", "sktotal", 80},
-                               {s + "付款金额", "fktotal", 80},
-                               {"摘要", "summery", 100},
-                               {"[%F%]附加说明", "comment", 100},
-                               {"打印次数", "printNum", 80}};
-  if (!page.drafts) {
-    // the reconciliation mark while financial reconciliation is on
-    c.insert(c.end(), {{"是否对账", "isDuiZhang", 0},
-                       {"是否对账", "DuiZhang", 30, kOptionFinancialReconcile},
-                       {"对账说明", "DuiZhangShuoMing", 100, kOptionFinancialReconcile}});
+  auto col = [](const QString& caption, const char* field, int width, int band, int option = 0) {
+    return LedgerItem{ColumnSet::None, {caption, QLatin1String(field), width, option}, band};
+  };
+  auto dept = [](const char* code) {
+    return QStringLiteral("[%F%]") + Sys().BaseFieldCaption(FieldKind::Department + QLatin1String(code));
+  };
+  const std::vector<LedgerItem> amounts = {col(s + "金额", "total", 50, 1), col(s + "优惠后金额", "yhhtotal", 50, 1),
+                                           col(s + "收款金额", "sktotal", 50, 1), col(s + "付款金额", "fktotal", 50, 1)};
+  std::vector<LedgerItem> c;
+  if (page.drafts) {
+    c = {col("sonnum", "sonnum", 0, 0),          col("djType", "djType", 0, 0),
+         col("id", "id", 0, 0),                  col("单据编号", "code", 140, 0),
+         col(page.dateColumnCaption, "date", 100, 1), col("单据类型", "dj_Caption", 100, 1),
+         {ColumnSet::Partner, {}, 1},            col("[%F%]经手人编号", "jsr_code", 100, 1),
+         col("经手人全名", "jsr_name", 100, 1),  col(dept("22"), "bm_Code", 100, 1),
+         col(dept("21"), "bm_Name", 100, 1),     col("制单人", "rec_name", 100, 1),
+         col("保存时间", "postDateTime", 100, 1)};
+    c.insert(c.end(), amounts.begin(), amounts.end());
+    const int w = approvalInUse ? 100 : 0;
+    c.insert(c.end(), {col("摘要", "summery", 100, 1), col("附加说明", "comment", 100, 1),
+                       col("审核状态", "shenhezhuangtai", w, 1), col("二级审核人", "inputid2Name", w, 1),
+                       col("三级审核人", "inputid3Name", w, 1), col("四级审核人", "inputid4Name", w, 1),
+                       col("五级审核人", "inputid5Name", w, 1), col("打印次数", "printNum", 80, 1)});
+  } else {
+    c = {col("isred", "isred", 0, 0),       col("isredword", "isredword", 0, 0),
+         col("isOver", "isOver", 0, 0),     col("djType", "djType", 0, 0),
+         col("id", "id", 0, 0),             col("单据编号", "code", 140, 0),
+         col("订单编号", "dd_code", 140, 0, kOptionOrderNumbers),
+         col(page.dateColumnCaption, "date", 100, 1), col("单据类型", "dj_Caption", 100, 1)};
+    c.insert(c.end(), amounts.begin(), amounts.end());
+    c.insert(c.end(), {{ColumnSet::Partner, {}, 1},
+                       col("jsr_id", "jsr_id", 0, 1),
+                       col("[%F%]经手人编号", "jsr_code", 100, 1),
+                       col("经手人全名", "jsr_name", 100, 1),
+                       col("dep_id", "dep_id", 0, 1),
+                       col(dept("22"), "bm_Code", 100, 1),
+                       col(dept("21"), "bm_Name", 100, 1),
+                       col("制单人", "rec_name", 100, 1),
+                       col("过账人", "post_Name", 100, 1),
+                       col("[%F%]过账时间", "postDateTime", 100, 1),
+                       col("摘要", "summery", 100, 1),
+                       col("[%F%]附加说明", "comment", 100, 1),
+                       col("打印次数", "printNum", 80, 1),
+                       col("是否对账", "isDuiZhang", 0, 1),
+                       col("是否对账", "DuiZhang", 30, 1, kOptionFinancialReconcile),
+                       col("对账说明", "DuiZhangShuoMing", 100, 1, kOptionFinancialReconcile)});
   }
   static const char* const numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
   for (int i = 0; i < 10; ++i)
-    c.push_back({QStringLiteral("[%F%]自定义") + QString::fromUtf8(numbers[i]), QStringLiteral("zidingyi%1").arg(i + 1), 100});
-  if (page.drafts) {
-    c.erase(c.begin() + 1);  // drafts are never red-word documents
-    const int w = approvalInUse ? 100 : 0;
-    const auto printNum = std::find_if(c.begin(), c.end(), [](const ColumnDecl& d) { return d.field == QLatin1String("printNum"); });
-    c.insert(printNum, {{"审核状态", "shenhezhuangtai", w},
-                           {"二级审核人", "inputid2Name", w},
-                           {"三级审核人", "inputid3Name", w},
-                           {"四级审核人", "inputid4Name", w},
-                           {"五级审核人", "inputid5Name", w}});
-  }
+    c.push_back({ColumnSet::None,
+                 {QStringLiteral("[%F%]自定义") + QString::fromUtf8(numbers[i]), QStringLiteral("zidingyi%1").arg(i + 1), 100},
+                 1});
   return c;
 }
 

@@ -45,10 +45,11 @@ ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, c
 // The amount columns sum only with the cost right or for a type whose
 // amounts are no purchase costs; else they are plain columns.
 bool AmountsSummed(bool costRight, int billType);
-// The columns of the list for the state of the page; the drafts page shows
-// the approval state and the approvers of levels 2 to 5 only while some
-// document type has more than one approval level.
-std::vector<ColumnDecl> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse = false);
+// The columns of the list for the state of the page (the partner set and
+// the configured department captions); the drafts page shows the approval
+// state and the approvers of levels 2 to 5 only while some document type
+// has more than one approval level.
+std::vector<LedgerItem> DocListColumns(const DocListDecl& page, bool costRight, int billType, bool approvalInUse = false);
 
 class TfrmQDocList;
 // A row action of a list page: its tool, caption, the sub right that shows

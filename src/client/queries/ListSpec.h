@@ -32,10 +32,15 @@ struct ListDecl {
   std::vector<LedgerItem> grid;
   // Cells the page writes on every row from the row's other cells (as numbers).
   std::function<std::vector<std::pair<QString, double>>(const std::function<double(const QString&)>& cell)> rowCells;
-  // After a print that succeeded the page asks "是否记录打印时间？" and on
-  // 是 stores the dialog's end date as the system data value of this name
+  // After every print action the page asks "是否记录打印时间？" and on 是
+  // stores the dialog's end date as the system data value of this name
   // (P_SYS_Up_DataRow); empty: no question.
   QString printCutoff;
+  // A change of either combo writes the first combo's index under its store key.
+  bool combosStoreFirst = false;
+  // No progress window and the grid is not emptied before a query, so a
+  // failed query leaves the previous rows.
+  bool keepsRowsOnFailure = false;
   // Member columns: with a group the page asks for a saved selection group
   // (TfrmSelectGroup) after its filter dialog on opening, and alone from
   // "我的查询"; before every query it puts one column per member with an id
@@ -85,6 +90,7 @@ struct ListDecl {
   } chart;
   bool redRows = false;             // rows with the first column above 0 in red
   bool markedRows = false;          // rows with the first column above 0 (isred) in the class style
+  int summaryFlag = 0;              // rows whose first column holds it are shaded as a summary (TfrmQPage::SummaryRowStyle)
   bool opensBill = true;            // 查看单据 and a double click open the row's document
   QString printRight = QStringLiteral("01");  // the sub right of 打印
   // A tool that opens another page for the focused row (also the double

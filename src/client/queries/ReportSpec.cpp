@@ -185,6 +185,7 @@ QString FrameworkCaption(const QString& taggedCaption, const QString& field) {
 // ---------------------------------------------------------------- lists
 
 QString NavigationFragment(const Navigation& nav) {
+  if (!nav.fragment.isEmpty()) return nav.fragment;
   if (nav.member > 0) return QStringLiteral(";id=%1").arg(nav.member);
   if (!nav.allFilter.isEmpty()) return QStringLiteral(";allfilter=") + escapeValue(nav.allFilter);
   if (nav.listMode)
@@ -226,7 +227,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
       return page.dimPrefix + op + NavigationFragment(nav) + (top ? QStringLiteral(";Other=1") : QString());
     }
     if (page.group && d == page.group->members)
-      return op + QStringLiteral(";selectid=") + members.listText + QStringLiteral(";isSub=1");
+      return op + QStringLiteral(";selectid=") + members.listText + page.group->memberSuffix;
     if (page.stripPicker.on() && d == page.stripPicker.dim)
       return op + QStringLiteral(";id=") + escapeValue(KeyOrZero(dialog.keys[int(d)])) + QStringLiteral(";issub=1");
     return op + filter.fragment(d);
@@ -284,7 +285,7 @@ ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redI
     p.setValue(QStringLiteral("filter"), row + QStringLiteral(";isred=%1").arg(redIndex));
   }
   if (!ledger.docList.isEmpty()) p.setValue(QStringLiteral("djStr"), ledger.docList);
-  if (ledger.asksDates && !begin.isEmpty() && !end.isEmpty()) {
+  if ((ledger.asksDates || ledger.dialog) && !begin.isEmpty() && !end.isEmpty()) {
     p.setValue(QStringLiteral("BeginDate"), begin);
     p.setValue(QStringLiteral("EndDate"), end);
   }

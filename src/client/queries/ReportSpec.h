@@ -284,6 +284,7 @@ struct DerivedPrice {
 std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty);
 
 
+class TfrmQLedger;
 struct LedgerDecl {
   QString title;             // "进货明细账本"
   PageFeatureSet features = 0;
@@ -307,6 +308,13 @@ struct LedgerDecl {
   LedgerBalance balance;
   QString docList;           // djStr of its own instead of the opener's (the stock ledger's types)
   bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
+  bool keepsRowsOnFailure = false;  // no progress window, the grid not emptied first: a failed query leaves the rows
+  // A conditions dialog of the ledger's own (the warehouse detail's
+  // warehouse, goods and dates): RunQuery(true) and 查询 ask it (an opener
+  // may preset its pickers), and `conditions` turns its result into the
+  // kept list and the labels. None: the opener's list.
+  const FilterDecl* dialog = nullptr;
+  std::function<void(TfrmQLedger& page, const FilterResult& result)> conditions;
   // The title-strip labels (name, caption) instead of the standard ones
   // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
   std::vector<std::pair<QString, QString>> labels;
@@ -502,6 +510,7 @@ struct Navigation {
   qint64 listTag = 0;   // list scope: 0 all, else the class
   QString allFilter;    // quick-find text of this query (not kept)
   qint64 member = 0;    // one member or class of this query only (not kept): ";id=" + it
+  QString fragment;     // a condition of this query only in place of the level (the group dialog's goods)
 };
 
 // The dimension key's navigation fragment: ";id=" + a one-query member;

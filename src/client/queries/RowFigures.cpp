@@ -33,7 +33,8 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows) {
   for (int row = 0; row < rows.count(); ++row) {
     if (!decl.rowQty.isEmpty() && Money::fromDouble(rows.value(row, decl.rowQty)) == Money()) continue;
     for (const RowFigure& f : decl.figures) {
-      const double a = Sum(rows, row, f.plus), b = Sum(rows, row, f.minus);
+      const double a = Sum(rows, row, f.plus) - Sum(rows, row, f.plusLess);
+      const double b = Sum(rows, row, f.minus) - Sum(rows, row, f.minusLess);
       double v = 0;
       bool ok = true;
       if (f.op == RowFigure::Op::Difference) {

@@ -33,6 +33,9 @@ struct RowFigure {
   When when = When::ResultNotZero;
   double scale = 1;       // 100: a percentage
   bool absolute = false;  // without sign, after rounding
+  // A quotient of two differences: taken off the dividend and the divisor
+  // (the closing average: opening + receipts − issues, amount over quantity).
+  QStringList plusLess, minusLess;
 };
 
 struct RowFigures {

@@ -6,7 +6,7 @@ namespace tovrin::queries {
 
 namespace {
 QString Kind(const GroupDecl& g) { return QString::number(g.kind); }
-QString Noun(const GroupDecl& g) { return g.regions ? QStringLiteral("地区") : Info(g.members).noun; }
+QString Noun(const GroupDecl& g) { return g.messageNoun.isEmpty() ? Info(g.members).noun : g.messageNoun; }
 // The member list of P_JXC_Get_Base and its id and name fields by kind.
 struct MemberList {
   const char* queryType;
@@ -14,7 +14,6 @@ struct MemberList {
   const char* name;
 };
 MemberList ListOf(const GroupDecl& g) {
-  if (g.regions) return {"DQ_", "dq_id", "dq_dqqm"};
   switch (g.members) {
     case Dim::Partner: return {"DW_", "dw_id", "dw_dwqm"};
     case Dim::Employee: return {"ZY_", "zy_id", "zy_zyqm"};
@@ -87,8 +86,8 @@ ParamList MemberListParams(const GroupDecl& g, const QString& op) {
     p.setValue(QStringLiteral("GoodsStr"), g.members == Dim::Goods ? o + g.ownList.keyTail : o);
     return p;
   }
-  const bool partners = g.members == Dim::Partner && !g.regions;
-  const auto listed = [&](Dim d) { return !g.regions && g.members == d ? o + QStringLiteral(";isList=1") : o; };
+  const bool partners = g.members == Dim::Partner;
+  const auto listed = [&](Dim d) { return g.members == d ? o + QStringLiteral(";isList=1") : o; };
   ParamList p;
   p.setValue(QStringLiteral("QueryType"), QLatin1String(ListOf(g).queryType));
   p.setValue(QStringLiteral("wldwStr"), partners ? QStringLiteral(";type=0") + o + QStringLiteral(";isList=1") : o);

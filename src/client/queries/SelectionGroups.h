@@ -14,7 +14,9 @@
 // - the messages name what the members are (仓库, 单位, 商品);
 // - the members of a group are saved by one ExecUpdate (the DELETE and the
 //   INSERTs together), which the server runs in one transaction.
+#include <QSize>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "client/queries/ReportSpec.h"
@@ -35,7 +37,6 @@ struct GroupDecl {
     QString totalField;
   };
   std::vector<Extra> extras;
-  bool regions = false;        // the partners' regions instead (with "其它地区", id 0)
   // One quantity column per member in one band ("Qty" + id) after the total
   // "合计数量" (SumQty), instead of a quantity and amount band per member.
   bool quantityOnly = false;
@@ -46,8 +47,10 @@ struct GroupDecl {
   // member is saved, instead of ticks on the list of all candidates (goods).
   bool picked = false;
   // The candidates from a statement of their own (the goods with a reward
-  // setting) with their id and name fields, instead of the base list.
+  // setting) or from a base-list request of their own (P_JXC_Get_Base), with
+  // their id and name fields, instead of the base list.
   QString candidatesSql;
+  std::function<ParamList(const QString& operatorId)> candidateParams;
   QString candidateId, candidateName;
   // The candidates from a list procedure of their own (the customers of
   // PX_Get_WLDW "WLDWBase"): its QueryType, the members' key after the
@@ -56,6 +59,19 @@ struct GroupDecl {
     QString proc, queryType, keyTail, idField, nameField;
     bool on() const { return !proc.isEmpty(); }
   } ownList;
+  // What the messages call the members (empty: what they are), the caption
+  // of the members' box (empty: "选择" + what they are), the captions of the
+  // group buttons and the dialog's client size.
+  QString messageNoun;
+  QString memberBoxCaption;
+  QString addGroupCaption = QStringLiteral("新增组");
+  QString deleteGroupCaption = QStringLiteral("删除组");
+  QSize size = QSize(477, 384);
+  // A goods picker ("商品全名", classes and all) under the members: the
+  // dialog is the page's conditions (仓库分布表).
+  bool goodsPicker = false;
+  // What follows the member list in the members' key (";selectid=(..)").
+  QString memberSuffix = QStringLiteral(";isSub=1");
 };
 inline constexpr int kMaxGroupMembers = 30;
 

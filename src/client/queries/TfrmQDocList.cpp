@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QTableView>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
@@ -73,6 +74,9 @@ void TfrmQDocList::FormCreate() {
       connect(tool, &QAction::triggered, this, [this, tool, &a] {
         if (tool->isVisible() && tool->isEnabled() && RowCount() > 0) a.run(*this);
       });
+  requery_.setSingleShot(true);
+  requery_.setInterval(1000);
+  connect(&requery_, &QTimer::timeout, this, [this] { RunQuery(false); });
   PrepareGrid(true);
   AllowRowSelection();
   SetupColumns();
@@ -107,9 +111,9 @@ void TfrmQDocList::FormActivate() {
   // the approval states filter only where approvals are in use
   if (decl_.drafts) combo_->setVisible(Sys().ApprovalInUse);
   TfrmQPage::FormActivate();
-  // documents saved elsewhere meanwhile: the list again
+  // documents saved elsewhere meanwhile: the list again, a second later
   TSysSettings& s = Sys();
-  if (again && ((decl_.drafts && s.DraftChangeState == 2) || (!decl_.drafts && s.SavedBillCount > 0))) RunQuery(false);
+  if (again && ((decl_.drafts && s.DraftChangeState == 2) || (!decl_.drafts && s.SavedBillCount > 0))) requery_.start();
 }
 
 void TfrmQDocList::fillTypes() {
@@ -138,11 +142,10 @@ void TfrmQDocList::SetupColumns() {
   g->beginUpdate();
   AddBand(QString(), 1, true);
   AddBand(QStringLiteral("band2"), 500);
-  bool first = true;
-  for (const ColumnDecl& c : DocListColumns(decl_, Sys().CostRight(), chosenType(), Sys().ApprovalInUse)) {
-    AddDeclaredColumn(c, first || c.field == QLatin1String("code") || c.width == 0 ? 0 : 1);
-    first = false;
-  }
+  AddGridItems(DocListColumns(decl_, Sys().CostRight(), chosenType(), Sys().ApprovalInUse));
+  // once the page is active the filter row follows the smart-filter box
+  const QCheckBox* smart = cbqiyongzhinengguolv();
+  if (Activated()) g->setFilterRowVisible(smart->isVisible() && smart->isChecked());
   g->endUpdate();
   LoadGridLayout();
 }
@@ -181,6 +184,8 @@ bool TfrmQDocList::RunQuery(bool showDialog) {
   SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
   Params() = DocListParams(decl_, combo_->ItemIndex(), chosenType(), begin_, end_, GetOperatorId(), fragments_);
   if (Fetch(QStringLiteral("PX_Get_JYLC"), Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  // the drafts go on with the keyboard in the list
+  if (decl_.drafts && Activated() && CurrentGrid()->isVisible()) CurrentGrid()->tableView()->setFocus();
   advancedMode_ = true;
   return true;
 }

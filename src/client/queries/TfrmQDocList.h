@@ -48,6 +48,7 @@ class TfrmQDocList : public TfrmQPage {
   bool AdvancedMode() const { return advancedMode_; }
   TfrmSelectItems_Other1* AdvancedDialog() const { return advanced_; }  // null before the first advanced query
   QCheckBox* cbgjcx() const { return cbgjcx_; }
+  QTimer* RequeryTimer() { return &requery_; }
 
   ThjLabeledComboBox* Combo() const { return combo_; }
   ThjLabeledComboBox* cbdjType() const { return cbdjType_; }
@@ -74,6 +75,7 @@ class TfrmQDocList : public TfrmQPage {
   TfrmSelectItems_Other1* advanced_ = nullptr;
   bool filling_ = false;
   bool shownOnce_ = false;
+  QTimer requery_;  // the query a second after coming back to the page
 };
 
 }  // namespace tovrin::queries

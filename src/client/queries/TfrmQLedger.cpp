@@ -12,6 +12,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/Dispatcher.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "common/Error.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
@@ -61,7 +62,7 @@ void TfrmQLedger::FormCreate() {
     connect(Tool(QStringLiteral("btnQList")), &QAction::triggered, this, [this] { btnQListClick(); });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
-  if (decl_.asksDates)
+  if (decl_.asksDates || decl_.dialog)
     if (QAction* query = Tool(QStringLiteral("btnQuery"))) connect(query, &QAction::triggered, this, [this] { RunQuery(true); });
 
   // red rows are the reversed documents a first column isred marks (a grid of other rows has none)
@@ -92,7 +93,8 @@ TfrmQLedger* TfrmQLedger::btnQListClick() {
 
 TfrmQLedger* TfrmQLedger::ShowAndQuery(TfrmQLedger* ledger) {
   ShowAsPage(ledger, ledger->PageTitle());
-  if (!ledger->RunQuery(ledger->decl_.asksDates) && ledger->decl_.asksDates && ledger->BeginDate().isEmpty()) {
+  const bool asks = ledger->decl_.asksDates || ledger->decl_.dialog;
+  if (!ledger->RunQuery(asks) && asks && ledger->BeginDate().isEmpty()) {
     ledger->ClosePage();
     return nullptr;
   }
@@ -110,8 +112,22 @@ void TfrmQLedger::showEvent(QShowEvent* e) {
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(QStringLiteral("01"), QStringLiteral("打印")));
 }
 
+TfrmSelectItems* TfrmQLedger::ConditionsDialog() {
+  if (!dialog_ && decl_.dialog) dialog_ = new TfrmSelectItems(*decl_.dialog, std::nullopt, this);
+  return dialog_;
+}
+
 bool TfrmQLedger::RunQuery(bool showDialog) {
   if (decl_.requeryAfterSaves) SavesSeen();
+  if (decl_.dialog && showDialog) {
+    TfrmSelectItems* dialog = ConditionsDialog();
+    if (!dialog->Execute(this)) return false;
+    const FilterResult& r = dialog->Result();
+    begin_ = r.begin;
+    end_ = r.end;
+    SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
+    if (decl_.conditions) decl_.conditions(*this, r);
+  }
   if (decl_.asksDates) {
     QString begin = begin_.isEmpty() ? base_.value(QStringLiteral("BeginDate")) : begin_;
     QString end = end_.isEmpty() ? base_.value(QStringLiteral("EndDate")) : end_;
@@ -149,7 +165,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
       SetLabelText(QStringLiteral("lbye"), openingAmount.toString(4).remove(QRegularExpression("\\.?0+$")));
   }
   Params() = LedgerParams(decl_, base_, cbred_ ? cbred_->ItemIndex() : 0, begin_, end_, rowId_);
-  if (!Fetch(decl_.proc, Params())) return false;
+  if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(decl_.proc, Params()) : Fetch(decl_.proc, Params()))) return false;
   if (decl_.derivePrices && !decl_.keepsFilter) DeriveRows();
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.balance.on()) WriteBalances({openingQty, openingAmount, std::nullopt, openingCost});

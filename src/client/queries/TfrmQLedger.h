@@ -8,6 +8,8 @@
 
 namespace tovrin::queries {
 
+class TfrmSelectItems;
+
 class TfrmQLedger : public TfrmQPage {
   Q_OBJECT
  public:
@@ -41,6 +43,8 @@ class TfrmQLedger : public TfrmQPage {
   // The focused row's drill-down page (declared drill), null when none opens.
   TfrmQLedger* btnQListClick();
   ThjLabeledComboBox* cbred() const { return cbred_; }
+  // The ledger's own conditions dialog (LedgerDecl::dialog; null without one).
+  TfrmSelectItems* ConditionsDialog();
 
   // Per line the declaration's prices (by default price and costPrice from
   // total and costtotal over Qty + Qty_); with margins, ml :=
@@ -62,6 +66,7 @@ class TfrmQLedger : public TfrmQPage {
   qint64 rowId_ = 0;
   QString begin_, end_;
   ThjLabeledComboBox* cbred_ = nullptr;
+  TfrmSelectItems* dialog_ = nullptr;
 };
 
 }  // namespace tovrin::queries

@@ -45,7 +45,13 @@ void TfrmQList::FormCreate() {
   strip()->addStretch();
   for (const auto& [c, box] : {std::pair{&decl_.combo, &combo_}, std::pair{&decl_.second, &second_}})
     if (!c->name.isEmpty())
-      *box = AddStripCombo(c->name, c->caption, c->items, c->start, c->storeKey, [this] { RunQuery(false); });
+      *box = AddStripCombo(c->name, c->caption, c->items, c->start, decl_.combosStoreFirst ? QString() : c->storeKey,
+                           [this] { RunQuery(false); });
+  if (decl_.combosStoreFirst)
+    for (ThjLabeledComboBox* box : {combo_, second_})
+      if (box)
+        connect(box->comboBox(), &QComboBox::currentIndexChanged, this,
+                [this] { StoreComboIndex(decl_.combo.storeKey, combo_->ItemIndex()); });
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   // 查看单据 opens the row's document wherever the row names one (the double click may drill instead)
@@ -124,7 +130,7 @@ ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const Fil
 }
 
 void TfrmQList::BuildGrid(const std::vector<LedgerItem>& items) {
-  PrepareGrid(decl_.redRows, decl_.markedRows);
+  PrepareGrid(decl_.redRows, decl_.markedRows, decl_.summaryFlag);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddGridItems(items);
@@ -204,7 +210,8 @@ bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
                         groupDialog_ ? groupDialog_->SavedGroupId() : 0);
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
-  if (!Fetch(view ? view->proc : decl_.proc, Params())) return true;
+  const QString proc = view ? view->proc : decl_.proc;
+  if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(proc, Params()) : Fetch(proc, Params()))) return true;
   DerivePrices(decl_.prices);
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.rowCells) {
@@ -270,8 +277,11 @@ void TfrmQList::ShowChart() {
 }
 
 void TfrmQList::btnPrintClick(QAction* sender) {
+  const QAction* print = Tool(QStringLiteral("btnPrint"));
+  const bool printing = !sender || (print->isVisible() && print->isEnabled());
   TfrmQPage::btnPrintClick(sender);
-  if (decl_.printCutoff.isEmpty() || !PrintSucceeded()) return;
+  // the question follows every print action, whatever the print engine did
+  if (decl_.printCutoff.isEmpty() || !printing) return;
   if (AskChoice(QStringLiteral("提示"), QStringLiteral("是否记录打印时间？"), {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1,
                 this) != 1)
     return;

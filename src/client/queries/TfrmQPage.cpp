@@ -22,6 +22,7 @@
 #include "common/Money.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/GridSkin.h"
 
 namespace tovrin::queries {
 
@@ -99,7 +100,9 @@ void TfrmQPage::SetLabelText(const QString& name, const QString& text) {
   if (ThjLabeledLabel* l = Label(name)) l->SetText(text);
 }
 
-void TfrmQPage::PrepareGrid(bool redRows, bool markedRows) {
+GridRowStyle TfrmQPage::SummaryRowStyle() { return GridRowStyle{QColor(), ParseSkinColor(QStringLiteral("12898512")), false}; }
+
+void TfrmQPage::PrepareGrid(bool redRows, bool markedRows, int summaryFlag) {
   SetGridMode(1);
   BandedGrid* g = CurrentGrid();
   AddBand(QString(), 1, true);
@@ -109,9 +112,10 @@ void TfrmQPage::PrepareGrid(bool redRows, bool markedRows) {
   GridModel* m = g->model();
   // the class style marks class rows only, which a first column sonnum
   // counts; a page whose first column is anything else has plain rows
-  g->setRowStyle([m, redRows, markedRows](int record) {
+  g->setRowStyle([m, redRows, markedRows, summaryFlag](int record) {
     const Value first = m->columnCount() > 0 ? m->value(record, 0) : Value();
     if (first.toInt() <= 0) return GridRowStyle{};
+    if (summaryFlag > 0 && first.toInt() == summaryFlag) return SummaryRowStyle();
     if (redRows) return RedRowStyle();
     return markedRows || m->columnIndex(QStringLiteral("sonnum")) == 0 ? ClassRowStyle() : GridRowStyle{};
   });
@@ -214,12 +218,16 @@ bool TfrmQPage::Fetch(const QString& proc, const ParamList& params) {
 bool TfrmQPage::FetchKeepingRows(const QString& proc, const ParamList& params) {
   ParamList send = params;
   sent_ = send.text();
+  DataSet answer;  // cdsx() takes it only when the call succeeded
   try {
-    if (dmMain().ExecProcQuery(proc, send, cdsx()) < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
+    if (dmMain().ExecProcQuery(proc, send, answer) < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
   } catch (const Error& e) {
     ShowInfo(kTip, e.message(), this);
     return false;
   }
+  cdsx().copyFrom(answer);
+  cdsx().first();
+  SetRowCount(0);
   LoadDatasetToGrid(cdsx(), true);
   return true;
 }

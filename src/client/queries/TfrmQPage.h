@@ -78,8 +78,10 @@ class TfrmQPage : public TfrmXAbstract {
   // above 0: red documents the red style (redRows), else class rows the
   // class style where that column is sonnum, or whatever it is with
   // markedRows (the reversed documents of a list drawn in the class style);
-  // other rows plain.
-  void PrepareGrid(bool redRows, bool markedRows = false);
+  // other rows plain. A summary flag (above 0) in the first column gives its
+  // row the light grey summary background instead.
+  void PrepareGrid(bool redRows, bool markedRows = false, int summaryFlag = 0);
+  static GridRowStyle SummaryRowStyle();  // background 12898512 (a Windows colour value)
   void AddDeclaredColumn(const ColumnDecl& c, int band);
   // Plain columns and the standard column sets in order.
   void AddGridItems(const std::vector<LedgerItem>& items);
@@ -95,8 +97,9 @@ class TfrmQPage : public TfrmXAbstract {
   // and the grid; the progress window closes in every case. A failure is
   // shown and gives false (the grid stays empty).
   bool Fetch(const QString& proc, const ParamList& params);
-  // The same without emptying the grid first or a progress window: a
-  // failure is shown and the rows shown stay.
+  // The same without emptying the grid first or a progress window: the
+  // answer is loaded only when the call succeeded, so a failure is shown
+  // and the rows shown (and cdsx()) stay.
   bool FetchKeepingRows(const QString& proc, const ParamList& params);
   // The same for a client statement (ExecQuery).
   bool FetchSql(const QString& sql);

@@ -275,14 +275,19 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   }
   qint64 member = std::exchange(member_, 0);
   if (showDialog && dialog_ && decl_.pickedMemberNarrows) member = dialog_->Result().keys[int(decl_.dim)].toLongLong();
+  // a group dialog with a goods picker is the page's conditions: asked with them
+  const bool conditionsInGroup = groupDialog_ && decl_.group->goodsPicker;
   if (groupDialog_) {
-    if (chooseItems && !groupDialog_->Execute(this)) return false;
+    if ((chooseItems || (showDialog && conditionsInGroup)) && !groupDialog_->Execute(this)) return false;
     BuildBands();
   }
   setLabels();
   Navigation nav = nav_;
   nav.allFilter = allFilter;
   nav.member = member;
+  // its goods narrow this query in place of the level
+  if (showDialog && conditionsInGroup && groupDialog_->SavedGoodsKey().toLongLong() > 0)
+    nav.fragment = PickerFragment(groupDialog_->SavedGoodsKey());
   FilterResult conditions = decl_.dateRange.on() ? dates_ : dialog_ ? dialog_->Result() : FilterResult{};
   if (stripPicker_) conditions.keys[int(decl_.stripPicker.dim)] = stripPicker_->KeyText();
   Params() = StatsParams(decl_, conditions, nav, cbqty_ ? cbqty_->ItemIndex() : 0, GetOperatorId(),

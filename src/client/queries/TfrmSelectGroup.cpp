@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
@@ -32,12 +33,15 @@ TfrmSelectGroup::TfrmSelectGroup(const GroupDecl& decl, QWidget* parent) : TfrmB
   groups_ = new QListWidget(left);
   groups_->setObjectName(QStringLiteral("tvGroup"));
   lv->addWidget(groups_);
-  auto* add = new QPushButton(QStringLiteral("新增组"), left);
-  auto* del = new QPushButton(QStringLiteral("删除组"), left);
+  auto* add = new QPushButton(decl_.addGroupCaption, left);
+  auto* del = new QPushButton(decl_.deleteGroupCaption, left);
   lv->addWidget(add);
   lv->addWidget(del);
   const QString noun = Info(decl_.members).noun;
-  auto* right = new QGroupBox(decl_.picked ? noun + QStringLiteral("列表") : QStringLiteral("选择") + noun, clientArea());
+  const QString box = !decl_.memberBoxCaption.isEmpty() ? decl_.memberBoxCaption
+                      : decl_.picked                    ? noun + QStringLiteral("列表")
+                                                        : QStringLiteral("选择") + noun;
+  auto* right = new QGroupBox(box, clientArea());
   auto* rv = new QVBoxLayout(right);
   members_ = new QListWidget(right);
   members_->setObjectName(QStringLiteral("CheckListBox1"));
@@ -53,7 +57,17 @@ TfrmSelectGroup::TfrmSelectGroup(const GroupDecl& decl, QWidget* parent) : TfrmB
   row->addWidget(left);
   row->addWidget(right, 1);
   clientLayout()->addLayout(row);
-  resize(477, 384);
+  if (decl_.goodsPicker) {
+    goods_ = new ThjLabeledButtonEdit(clientArea());
+    goods_->setObjectName(QStringLiteral("edsp0"));
+    goods_->SetCaption(QStringLiteral("商品全名"));
+    goods_->SetUProperties(QStringLiteral("sp"));
+    goods_->SetUbtnOne(true);
+    goods_->SetUbtnClass(true);
+    goods_->SetUbtnAll(true);
+    clientLayout()->addWidget(goods_);
+  }
+  resize(decl_.size);
   connect(groups_, &QListWidget::itemClicked, this, [this] { tvGroupClick(); });
   connect(add, &QPushButton::clicked, this, [this] { cxButton5Click(); });
   connect(del, &QPushButton::clicked, this, [this] { cxButton6Click(); });
@@ -106,14 +120,16 @@ void TfrmSelectGroup::LoadMembers() {
   }
   for (int r = 0; r < saved.recordCount(); ++r) ticked.push_back(qint64(saved.cell(r, fCk).toInt()));
   DataSet all;
+  const bool own = !decl_.candidatesSql.isEmpty() || decl_.candidateParams;
   if (!decl_.candidatesSql.isEmpty()) {
     dmMain().ExecQuery(decl_.candidatesSql, all);
   } else {
-    ParamList p = MemberListParams(decl_, Op());
-    dmMain().ExecProcQuery(decl_.ownList.on() ? decl_.ownList.proc : QStringLiteral("P_JXC_Get_Base"), p, all);
+    ParamList p = decl_.candidateParams ? decl_.candidateParams(Op()) : MemberListParams(decl_, Op());
+    dmMain().ExecProcQuery(decl_.ownList.on() && !decl_.candidateParams ? decl_.ownList.proc : QStringLiteral("P_JXC_Get_Base"),
+                           p, all);
   }
-  const int fId = all.fieldIndex(decl_.candidatesSql.isEmpty() ? MemberIdField(decl_) : decl_.candidateId);
-  const int fName = all.fieldIndex(decl_.candidatesSql.isEmpty() ? MemberNameField(decl_) : decl_.candidateName);
+  const int fId = all.fieldIndex(own ? decl_.candidateId : MemberIdField(decl_));
+  const int fName = all.fieldIndex(own ? decl_.candidateName : MemberNameField(decl_));
   auto add = [&](qint64 id, const QString& name) {
     auto* item = new QListWidgetItem(name, members_);
     item->setData(Qt::UserRole, id);
@@ -177,6 +193,12 @@ std::vector<GroupMember> TfrmSelectGroup::Ticked() const {
 }
 
 void TfrmSelectGroup::AddMember(qint64 id, const QString& name) {
+  // a member listed twice would give two columns of one field: the one listed is selected
+  for (int i = 0; i < members_->count(); ++i)
+    if (members_->item(i)->data(Qt::UserRole).toLongLong() == id) {
+      members_->setCurrentRow(i);
+      return;
+    }
   auto* item = new QListWidgetItem(name, members_);
   item->setData(Qt::UserRole, id);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -224,6 +246,7 @@ bool TfrmSelectGroup::confirm() {
   }
   // the position of the group in the list, as the next opening reads it
   ConfigIni().writeString(kClientSection, decl_.iniKey, QString::number(groups_->currentRow() + 1));
+  if (goods_) savedGoods_ = goods_->KeyText().isEmpty() ? QStringLiteral("0") : goods_->KeyText();
   savedGroupId_ = groupId_;
   saved_ = ticked;
   return true;

@@ -19,6 +19,10 @@
 
 class QListWidget;
 
+namespace tovrin {
+class ThjLabeledButtonEdit;
+}
+
 namespace tovrin::queries {
 
 class TfrmSelectGroup : public TfrmBaseDialog {
@@ -45,11 +49,15 @@ class TfrmSelectGroup : public TfrmBaseDialog {
   qint64 SavedGroupId() const { return savedGroupId_; }
   const std::vector<GroupMember>& Saved() const { return saved_; }
   void SetTicked(const std::vector<qint64>& ids);
-  // A picked member at the end of the list (ticked).
+  // A picked member at the end of the list (ticked); a member listed
+  // already is selected instead.
   void AddMember(qint64 id, const QString& name);
   void btnAddMemberClick();     // "添加商品": the base-data picker of the members' kind
   void btnDeleteMemberClick();  // "删除商品": the current member, after asking
   QListWidget* tvGroup() const { return groups_; }
+  // The goods picker of GroupDecl::goodsPicker (null without) and its key as the last OK saved it.
+  ThjLabeledButtonEdit* GoodsPicker() const { return goods_; }
+  QString SavedGoodsKey() const { return savedGoods_; }
   QListWidget* CheckListBox1() const { return members_; }
 
  protected:
@@ -64,6 +72,8 @@ class TfrmSelectGroup : public TfrmBaseDialog {
   std::vector<GroupMember> saved_;
   QListWidget* groups_ = nullptr;
   QListWidget* members_ = nullptr;
+  ThjLabeledButtonEdit* goods_ = nullptr;
+  QString savedGoods_ = QStringLiteral("0");
 };
 
 }  // namespace tovrin::queries

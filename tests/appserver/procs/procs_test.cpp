@@ -43,6 +43,18 @@ TEST_F(ProcsTest, BaseListsFollowTheOperatorsRestrictions) {
   EXPECT_EQ(sp->fieldByName(QStringLiteral("sp_spqm")).asString(), Q("测试商品"));
   auto dw = Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=DW_"));
   EXPECT_EQ(dw->recordCount(), 2);
+  // a list of partners holds no classes; the regions end with "其它地区" (0)
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE baseWLDW SET sonnum = 1 WHERE id = (SELECT min(id) FROM baseWLDW)"));
+  EXPECT_EQ(Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=DW_\r\nwldwStr=;czy_id=1;Other=1;isList=1"))
+                ->recordCount(),
+            1);
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO baseDQ(id, code, fullname, par_id, par_jl, sonnum) VALUES(7, "
+                                                   "'02', '华南', 0, '7,', 0), (8, '01', '华北', 0, '8,', 0)"));
+  auto dq = Proc(*admin_, QStringLiteral("P_JXC_Get_Base"), QStringLiteral("QueryType=DQ_"));
+  ASSERT_EQ(dq->recordCount(), 3);
+  QStringList names;
+  for (dq->first(); !dq->eof(); dq->next()) names << dq->fieldByName(QStringLiteral("dq_dqqm")).asString();
+  EXPECT_EQ(names, (QStringList{Q("华北"), Q("华南"), Q("其它地区")}));
 }
 
 TEST_F(ProcsTest, GoodsPickerFindsByTextAndBarcode) {

@@ -215,7 +215,7 @@ TEST_F(WarehouseReportsTest, WarehouseJournalSignsAndDirections) {
 }
 
 // The other-receipt analysis: one row per other receipt with a figure per
-// goods of the saved group (quantity or amount) and their sum.
+// goods of the saved group (quantity or amount) and their sum, then the sums.
 TEST_F(WarehouseReportsTest, OtherReceiptAnalysisOverASavedGoodsGroup) {
   ExecSql("INSERT INTO baseKuCunChaXun(id, mokuaileixing, name, czy_id, itype, groupid, ckid, ckName) VALUES"
           " (100, 11, '组', 1, 0, 0, 0, ''), (101, 11, '', 1, 1, 100, 11, '矿泉水'), (102, 11, '', 1, 1, 100, 21, '饼干')");
@@ -225,8 +225,9 @@ TEST_F(WarehouseReportsTest, OtherReceiptAnalysisOverASavedGoodsGroup) {
                           {"djStr", " (11,0) "}, {"BeginDate", "2020-01-01"}, {"EndDate", "2020-12-31"}}),
                     {"code", "dj_caption", "total11", "total21", "SumTotal"});
   };
-  EXPECT_EQ(analysis(0), "D4 其它入库单 5 3 8");
-  EXPECT_EQ(analysis(1), "D4 其它入库单 15 9 24");
+  // the summary row (isred 99) ends the list
+  EXPECT_EQ(analysis(0), "D4 其它入库单 5 3 8 |  合计 5 3 8");
+  EXPECT_EQ(analysis(1), "D4 其它入库单 15 9 24 |  合计 15 9 24");
 }
 
 // Picking done marks only drafts of the picking types not picked yet, in

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
@@ -126,8 +127,9 @@ TEST(DocListParams, DraftsAndHistorySendTheirLists) {
   EXPECT_TRUE(AmountsSummed(false, 21));
   // the approvers show only with approvals in use
   for (bool approvals : {false, true})
-    for (const ColumnDecl& c : DocListColumns(DraftsPage(), true, 0, approvals))
-      if (c.field == "inputid2Name" || c.field == "shenhezhuangtai") EXPECT_EQ(c.width > 0, approvals) << c.field.toStdString();
+    for (const LedgerItem& c : DocListColumns(DraftsPage(), true, 0, approvals))
+      if (c.column.field == "inputid2Name" || c.column.field == "shenhezhuangtai")
+        EXPECT_EQ(c.column.width > 0, approvals) << c.column.field.toStdString();
 }
 
 // The advanced filter's condition tokens: typed texts escaped (no text adds
@@ -221,6 +223,35 @@ TEST_F(DocListTest, DraftsAreListedOpenedAndDeletedInOneRequest) {
   page->btnDelClick();
   EXPECT_EQ(draftState(id), 0);
   EXPECT_EQ(page->RowCount(), rows - 1);
+}
+
+// The drafts' grid: the partner set, 附加说明 shown, amounts 50 wide; coming
+// back after a save as draft asks again a second later, not at once.
+TEST_F(DocListTest, DraftsColumnsAndTheRequeryOneSecondAfterComingBack) {
+  struct Page : TfrmQDocList {
+    Page() : TfrmQDocList(DraftsPage()) {}
+    using TfrmQDocList::FormActivate;
+  } page;
+  page.SetModuleCode("2001");
+  page.show();
+  page.FormActivate();
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_GE(page.RowCount(), 2);
+  EXPECT_TRUE(page.IsColumnVisible("dw_dwqm"));
+  EXPECT_FALSE(page.GetCellValue("dw_dwqm", 0).toString().isEmpty());
+  EXPECT_TRUE(page.IsColumnVisible("comment"));
+  EXPECT_EQ(page.CurrentGrid()->model()->column(page.CurrentGrid()->columnIndex("total")).width, 50);
+  const QString sent = page.SentText();
+  Sys().DraftChangeState = 2;
+  page.FormActivate();
+  EXPECT_TRUE(page.RequeryTimer()->isActive());
+  EXPECT_EQ(Sys().DraftChangeState, 2);  // not asked yet
+  QElapsedTimer waited;
+  waited.start();
+  while (page.RequeryTimer()->isActive() && waited.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(Sys().DraftChangeState, 0);
+  EXPECT_EQ(page.SentText(), sent);
 }
 
 // 批量过账 opens every selected draft in its form, which posts it when it

@@ -179,7 +179,8 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
     if (decl->dateRange.on()) continue;  // asking only the dates: finance/collection_pages_test
-    if (decl->pageConditions) {  // no dialog: it opens on its first level
+    if (decl->pageConditions) {  // no dialog (or the group's alone): it opens on its first level
+      if (decl->group) dialogs.answerTexts(MemberTicks(*decl->group));
       ASSERT_TRUE(OpenModule(decl->module));
       continue;
     }

@@ -132,7 +132,7 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
       auto key = [&](const char* k) {
         if (QLatin1String(k) == QLatin1String(p.navKey)) return k + (u'=' + QLatin1String(p.navPrefix)) + ";czy_id=1" + e[4];
         QString v = k + QStringLiteral("=;czy_id=1");
-        if (QLatin1String(k) == QLatin1String(p.memberKey)) return v + ";selectid=(0);isSub=1";
+        if (QLatin1String(k) == QLatin1String(p.memberKey)) return v + ";selectid=(0)" + p.page->group->memberSuffix;
         const std::vector<PickerDecl>& pickers = p.page->filter.pickers;
         for (size_t at = 0; at < pickers.size(); ++at)
           if (Info(pickers[at].dim).key == QLatin1String(k)) v += e[at];
@@ -395,11 +395,11 @@ TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {
   for (const Case& c : {Case{0, "请选择要查看的单位"}, Case{1, ""}, Case{30, ""}, Case{31, "最多只能选择30个单位"}})
     EXPECT_EQ(SaveRefusal(g, c.count).toStdString(), c.refusal) << c.count;
   EXPECT_EQ(SaveRefusal(*WarehousePurchaseDistribution().group, 31).toStdString(), "最多只能选择30个仓库");
-  // the goods group of the other-receipt analysis names goods and belongs to every operator
+  // the goods group of the other-receipt analysis says the warehouse group's texts and belongs to every operator
   const GroupDecl& goods = OtherReceiptGoodsGroup();
-  EXPECT_EQ(SaveRefusal(goods, 0).toStdString(), "请选择要查看的商品");
-  EXPECT_EQ(SaveRefusal(goods, 31).toStdString(), "最多只能选择30个商品");
-  EXPECT_EQ(SaveErrorPrefix(goods).toStdString(), "保存选择商品出错：");
+  EXPECT_EQ(SaveRefusal(goods, 0).toStdString(), "请选择要查看的仓库");
+  EXPECT_EQ(SaveRefusal(goods, 31).toStdString(), "最多只能选择30个仓库");
+  EXPECT_EQ(SaveErrorPrefix(goods).toStdString(), "保存选择仓库出错：");
   EXPECT_EQ(GroupsSql(goods, "3").toStdString(), "SELECT * FROM baseKuCunChaXun AS a where mokuaileixing = 11 and itype = 0");
   EXPECT_EQ(MembersSql(goods, "3", 7).toStdString(),
             "SELECT * FROM baseKuCunChaXun AS a WHERE mokuaileixing = 11 and a.itype = 1 and a.groupid = 7");

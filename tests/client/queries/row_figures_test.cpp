@@ -13,6 +13,7 @@
 #include "client/queries/sales/SalesDetailPages.h"
 #include "client/queries/sales/CommissionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
+#include "client/queries/stock/StockPages.h"
 #include "common/Numbers.h"
 
 using namespace tovrin::queries;
@@ -188,5 +189,38 @@ TEST(RowFigures, ListPageMarginsAndReturnRates) {
     Rows rows({c.row});
     DeriveFigures(c.decl, rows);
     EXPECT_EQ(rows.show(0, c.fields), c.expected) << c.fields.join(u' ').toStdString();
+  }
+}
+
+// 全能进销存变动表: the averages of the opening and the two totals, the
+// closing figures recomputed from them, each kind's average; a zero
+// quantity never divides and leaves the server's value.
+TEST(RowFigures, StockMovementClosingFiguresAndAverages) {
+  const DefaultDecimals decimals;
+  const QStringList fields{"qcPrice", "rkPrice", "ckPrice", "qmQty", "qmPrice", "qmTotal", "jhPrice", "tjckPrice", "wtllPrice"};
+  struct Case {
+    const char* name;
+    std::map<QString, double> row;
+    std::string expected;
+  };
+  const Case cases[] = {
+      // 10 at 100, in 5 at 60, out 3 at 33: closing 12 at 127, 127 / 12 = 10.583333
+      {"opening, receipts and issues",
+       {{"qcQty", 10}, {"qcTotal", 100}, {"rkhjQty", 5}, {"rkhjTotal", 60}, {"ckhjQty", 3}, {"ckhjTotal", 33},
+        {"jhQty", 5}, {"jhTotal", 60}, {"wtllQty", 3}, {"wwllTotal", 33}},
+       "10 12 11 12 10.583333 127 12 - 11"},
+      // a price adjustment moves the amount alone: no price where the quantity is 0
+      {"amount without quantity", {{"qcQty", 2}, {"qcTotal", 10}, {"tjckQty", 0}, {"tjckTotal", 5}, {"ckhjTotal", 5}},
+       "5 - - 2 2.5 5 - - -"},
+      // all gone but an amount left: the amount is written, the average kept
+      {"closing quantity 0", {{"qcQty", 3}, {"qcTotal", 30}, {"ckhjQty", 3}, {"ckhjTotal", 29.99}, {"qmPrice", 7}},
+       "10 - 9.996667 - - 0.01 - - -"},
+      // the closing quantity keeps its four places (not the money's two)
+      {"four-place quantity", {{"qcQty", 1.2345}, {"qcTotal", 12.345}}, "10 - - 1.2345 10 12.35 - - -"},
+  };
+  for (const Case& c : cases) {
+    Rows rows({c.row});
+    DeriveFigures(tovrin::queries::StockMovementFigures(), rows);
+    EXPECT_EQ(rows.show(0, fields), c.expected) << c.name;
   }
 }

@@ -315,7 +315,8 @@ TEST_F(StockPagesTest, SecondUnitBalanceTakesBothQuantitiesOfALine) {
 
 // The movement table of 矿泉水 from 01-06 over both warehouses: opening 20 =
 // 70; sold 6 = 21; transferred 4 = 14 out and in; the cost adjustment raises
-// the value by 3 without quantity; closing 14 = 52. Every declared field
+// the value by 3 without quantity; closing 14 = 52, its average 52 / 14 in
+// the price decimals. Every declared field
 // comes in the answer (the last kind's amount is wwllTotal).
 TEST_F(StockPagesTest, MovementTableKindsAndBalances) {
   dialogs.answerTexts({"2020-01-06", "2020-01-31"});
@@ -332,7 +333,7 @@ TEST_F(StockPagesTest, MovementTableKindsAndBalances) {
   const QStringList fields{"id", "qcQty", "qcTotal", "xsQty", "xsTotal", "tjdbckQty", "tjdbrkQty", "tjrkQty", "tjrkTotal",
                            "rkhjQty", "rkhjTotal", "ckhjQty", "ckhjTotal", "qmQty", "qmTotal", "qmPrice"};
   const std::string rows = Rows(*page, fields);
-  EXPECT_EQ(rows.substr(0, rows.find(" | ")), "11 20 70 6 21 4 4 0 3 4 17 10 35 14 52 3.7143");
+  EXPECT_EQ(rows.substr(0, rows.find(" | ")), "11 20 70 6 21 4 4 0 3 4 17 10 35 14 52 3.714286");
 }
 
 // Pictures of the stock status and the goods ledger for a look by eye:

@@ -9,7 +9,11 @@
 #include <QListWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "appserver/ProcRegistry.h"
 #include "client/common/core/duMain.h"
+#include "common/AppDir.h"
+#include "common/Error.h"
+#include "common/IniFile.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/TfrmQLedger.h"
@@ -138,6 +142,26 @@ TEST_F(WarehousePagesTest, DetailFromTheMenuAsksItsConditions) {
   EXPECT_EQ(Rows(*detail, {"code", "rkqty", "ckqty", "qty"}), "D8 6 0 16 | D8 5 0 21 | D9 0 4 17 | D10 0 3 14 | D10 3 0 17");
 }
 
+// 仓库分布表 asks its group of warehouses and a goods in one dialog: the
+// goods narrows that query in place of the level; a refresh asks the level.
+TEST_F(WarehousePagesTest, DistributionAsksTheGroupAndAGoodsInOneDialog) {
+  TfrmQReport page(WarehouseDistributionPage());
+  page.SetModuleCode(QString::number(WarehouseDistributionPage().module));
+  ASSERT_NE(page.GroupDialog(), nullptr);
+  ASSERT_NE(page.GroupDialog()->GoodsPicker(), nullptr);
+  page.GroupDialog()->GoodsPicker()->SetKeyText("11");
+  page.GroupDialog()->GoodsPicker()->SetDisplayText("矿泉水");
+  dialogs.push({"groups", 1, {"1", "2"}});
+  ASSERT_TRUE(page.RunQuery(true, true, QString()));
+  EXPECT_EQ(dialogs.asked().size(), size_t(1));  // no second dialog
+  EXPECT_TRUE(page.SentText().endsWith("GoodsStr=;sptype=0;czy_id=1;id=11;issub=1;Other=1")) << page.SentText().toStdString();
+  EXPECT_TRUE(page.SentText().contains("ckStr=;czy_id=1;selectid=(1,2,0)\r\n"));
+  EXPECT_EQ(Rows(page, {"id"}), "11");
+  EXPECT_TRUE(page.HasColumn("Qty1") && page.HasColumn("Qty2"));
+  page.RunQuery(false, false, QString());
+  EXPECT_TRUE(page.SentText().endsWith("GoodsStr=;sptype=0;czy_id=1;par_id=0"));
+}
+
 // The journal from the menu: the sales return's figures on the page, the
 // direction filter from the strip.
 TEST_F(WarehousePagesTest, JournalFiguresAndDirections) {
@@ -149,6 +173,30 @@ TEST_F(WarehousePagesTest, JournalFiguresAndDirections) {
   page->SecondCombo()->SetItemIndex(2);
   EXPECT_TRUE(page->SentText().contains("filter=;isred=0;istype=2"));
   EXPECT_EQ(page->RowCount(), 0);
+}
+
+// Either strip combo stores cbred's index; a failed query keeps the rows
+// the page showed (no progress window, the grid is not emptied first).
+TEST_F(WarehousePagesTest, JournalCombosStoreTheRedIndexAndAFailureKeepsTheRows) {
+  dialogs.answerTexts({"2020-02-01", "2020-02-28"});
+  ASSERT_TRUE(OpenModule(JournalPage().module));
+  auto* page = Shown<TfrmQList>("仓库流水账");
+  ASSERT_NE(page, nullptr);
+  ConfigIni().writeString("仓库流水账", "cbredItemIndex", "9");
+  page->SecondCombo()->SetItemIndex(1);
+  EXPECT_EQ(ConfigIni().readString("仓库流水账", "cbredItemIndex"), "0");
+  page->Combo()->SetItemIndex(1);
+  EXPECT_EQ(ConfigIni().readString("仓库流水账", "cbredItemIndex"), "1");
+  page->SecondCombo()->SetItemIndex(0);
+  ASSERT_EQ(Rows(*page, {"code"}), "D11");
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler real = procs.find("PX_Get_CKLSZ");
+  procs.replace("PX_Get_CKLSZ", [](server::ProcContext&) { throw Error(QStringLiteral("连接中断")); });
+  page->RunQuery(false);
+  procs.replace("PX_Get_CKLSZ", real);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_TRUE(dialogs.last("info")->text.contains("连接中断"));
+  EXPECT_EQ(Rows(*page, {"code", "lrtotal"}), "D11 -8");
 }
 
 // 备货完成 marks the ticked rows shown, and after a print only those the sheet held.
@@ -243,7 +291,7 @@ TEST_F(WarehousePagesTest, GoodsGroupKeepsItsPickedMembers) {
   dialogs.answer(1).answer(0);
   EXPECT_FALSE(dialog.Execute());
   ASSERT_NE(dialogs.last("info"), nullptr);
-  EXPECT_EQ(dialogs.last("info")->text, "请选择要查看的商品");
+  EXPECT_EQ(dialogs.last("info")->text, "请选择要查看的仓库");  // the group dialog's texts
 }
 
 // Pictures of the warehouse balance and the journal for a look by eye:
@@ -277,9 +325,9 @@ TEST_F(WarehousePagesTest, Screenshots) {
   EXPECT_TRUE(journal->grab().save(dir + "/warehouse_journal.png"));
 }
 
-// The print cut-off date of the journal: asked only after a print that went
-// through; 是 stores the dialog's end date, 否 stores nothing.
-TEST_F(WarehousePagesTest, JournalAsksForThePrintCutoffOnlyAfterAPrint) {
+// The print cut-off date of the journal: asked after every print action,
+// a failed one too; 是 stores the dialog's end date, 否 stores nothing.
+TEST_F(WarehousePagesTest, JournalAsksForThePrintCutoffAfterEveryPrint) {
   struct Journal : TfrmQList {
     Journal() : TfrmQList(JournalPage()) {}
     bool ok = false;
@@ -300,16 +348,14 @@ TEST_F(WarehousePagesTest, JournalAsksForThePrintCutoffOnlyAfterAPrint) {
     return ds.isEmpty() ? std::string("none") : ds.cellText(0, 0).toStdString();
   };
   dialogs.clear();
-  page.btnPrintClick();
-  EXPECT_EQ(dialogs.last("choice"), nullptr);
-  ASSERT_NE(dialogs.last("info"), nullptr);
-  EXPECT_EQ(dialogs.last("info")->text, "打印机未就绪");
-  page.ok = true;
   dialogs.answer(2);
   page.btnPrintClick();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "打印机未就绪");
   ASSERT_NE(dialogs.last("choice"), nullptr);
   EXPECT_EQ(dialogs.last("choice")->text, "是否记录打印时间？");
   EXPECT_EQ(stored(), "none");
+  page.ok = true;
   dialogs.answer(1);
   page.btnPrintClick();
   EXPECT_EQ(stored(), "2020-02-28");

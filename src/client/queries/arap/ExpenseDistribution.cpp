@@ -1,12 +1,14 @@
 #include "client/queries/arap/ExpenseDistribution.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/ModuleRegistry.h"
@@ -16,13 +18,59 @@
 
 namespace tovrin::queries {
 
+namespace {
+// The member group of a mode: kind 5 to 8, the mode's word in the box, the
+// messages and the INI key, and its candidates (the departments, employees
+// or partners of P_JXC_Get_Base, or the regions with "其它地区" as 0).
+GroupDecl ExpenseGroup(int kind, const QString& word, Dim members, bool regions = false) {
+  GroupDecl g{kind, word + QStringLiteral("费用分布选择组"), members};
+  g.messageNoun = g.memberBoxCaption = word;
+  g.addGroupCaption = QStringLiteral("新增");
+  g.deleteGroupCaption = QStringLiteral("删除");
+  g.size = QSize(477, 384);
+  const QString listed = QStringLiteral(";Other=1;isList=1");
+  if (regions) {
+    g.candidatesSql = QStringLiteral(
+        "  SELECT a.id,a.fullname,a.leveal FROM baseDQ AS a WHERE a.del = 0  UNION ALL  SELECT 0 AS id ,'其它地区' AS "
+        "fullname,0 AS leveal  ");
+    g.candidateId = QStringLiteral("id");
+    g.candidateName = QStringLiteral("fullname");
+    return g;
+  }
+  switch (members) {
+    case Dim::Department:
+    case Dim::Employee:
+      g.candidateParams = [members, listed](const QString& op) {
+        ParamList p;
+        p.setValue(QStringLiteral("QueryType"), members == Dim::Department ? QStringLiteral("BM") : QStringLiteral("ZY"));
+        for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department, Dim::Goods})
+          p.setValue(Info(d).key, QStringLiteral(";czy_id=") + op + (d == members ? listed : QString()));
+        p.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=") + op);
+        return p;
+      };
+      g.candidateId = QStringLiteral("id");
+      g.candidateName = QStringLiteral("fullname");
+      break;
+    default:
+      g.candidateParams = [listed](const QString& op) {
+        ParamList p;
+        p.setValue(QStringLiteral("QueryType"), QStringLiteral("DW_"));
+        p.setValue(QStringLiteral("wldwStr"), QStringLiteral(";czy_id=") + op + listed);
+        return p;
+      };
+      g.candidateId = QStringLiteral("dw_id");
+      g.candidateName = QStringLiteral("dw_dwqm");
+  }
+  return g;
+}
+}  // namespace
+
 const std::vector<ExpenseDecl>& ExpensePages() {
   static const std::vector<ExpenseDecl> pages = {
-      {"部门费用分布", 30070601, 0, 0, "zyStr", {5, "部门费用分布选择组", Dim::Department}, "bmStr", ";selectid=", "PX_Get_BMFYFB"},
-      {"职员费用分布", 30070602, 1, 1, "bmStr", {6, "职员费用分布选择组", Dim::Employee}, "zyStr", ";selectid=", "PX_Get_ZYFYFB"},
-      {"地区费用分布", 30070603, 2, -1, "", {7, "地区费用分布选择组", Dim::Partner, {}, true}, "wldwStr", ";DQselectid=",
-       "PX_Get_DQFYFB"},
-      {"单位费用分布", 30070604, 3, -1, "", {8, "单位费用分布选择组", Dim::Partner}, "wldwStr", ";selectid=", "PX_Get_DWFYFB"},
+      {"部门费用分布", 30070601, 0, 0, "zyStr", ExpenseGroup(5, "部门", Dim::Department), "bmStr", ";selectid=", "PX_Get_BMFYFB"},
+      {"职员费用分布", 30070602, 1, 1, "bmStr", ExpenseGroup(6, "职员", Dim::Employee), "zyStr", ";selectid=", "PX_Get_ZYFYFB"},
+      {"地区费用分布", 30070603, 2, -1, "", ExpenseGroup(7, "地区", Dim::Partner, true), "wldwStr", ";DQselectid=", "PX_Get_DQFYFB"},
+      {"单位费用分布", 30070604, 3, -1, "", ExpenseGroup(8, "单位", Dim::Partner), "wldwStr", ";selectid=", "PX_Get_DWFYFB"},
   };
   return pages;
 }
@@ -50,7 +98,7 @@ void SetExpenseParams(ParamList& p, const ExpenseDecl& d, const ExpenseMembers& 
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   p.setValue(d.memberKey, op + d.memberToken + members.ids + QStringLiteral(";isSub=1") + members.other);
   p.setValue(QStringLiteral("QueryType"), QStringLiteral("FYFBB"));
-  p.setValue(QStringLiteral("filter"), QStringLiteral(";listType=%1;agroupid=%2").arg(d.mode).arg(groupId));
+  p.setValue(QStringLiteral("Filter"), QStringLiteral(";listType=%1;agroupid=%2").arg(d.mode).arg(groupId));
   p.setValue(QStringLiteral("kmStr"), op + QStringLiteral(";QueryType=费用类型合计"));
   p.setValue(QStringLiteral("BeginDate"), begin);
   p.setValue(QStringLiteral("EndDate"), end);
@@ -138,12 +186,18 @@ void TfrmQFYFBB::SetupColumns() {
   const int band = AddBand(QStringLiteral("band2"), 500);
   for (const char* key : {"sonnum", "id", "par_id", "par_jl", "fullname"})
     AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
-  const std::vector<ColumnDecl> fixed = {{"科目编号", "code", 100},           {"科目全名", "kmname", 200},
-                                         {"[%F%]科目简名", "name", 100},      {"[%F%]科目拼音码", "pym", 80},
-                                         {"[%F%]科目备注", "comment", 80},    {"[%M%]合计", "sumtotal", 80}};
+  // the account columns under the configured captions
+  auto caption = [](const char* code) { return Sys().BaseFieldCaption(FieldKind::Account + QLatin1String(code)); };
+  const QString hidden = QStringLiteral("[%F%]");
+  const std::vector<ColumnDecl> fixed = {{caption("22"), "code", 100},          {caption("21"), "kmname", 200},
+                                         {hidden + caption("23"), "name", 100}, {hidden + caption("24"), "pym", 80},
+                                         {hidden + caption("25"), "comment", 80}, {"[%M%]合计", "sumtotal", 80}};
   for (const ColumnDecl& c : fixed) AddDeclaredColumn(c, 0);
   for (const GroupMember& m : members_.shown)
     AddDeclaredColumn({QStringLiteral("[%M%]") + m.name, QStringLiteral("Total%1").arg(m.id), 70}, band);
+  // no filter row until the page is active; then as 启用智能过滤 says
+  const QCheckBox* smart = cbqiyongzhinengguolv();
+  g->setFilterRowVisible(Activated() && smart->isVisible() && smart->isChecked());
   g->endUpdate();
   SetLabelText(QStringLiteral("lbltitle"), decl_.title);
   lbltitle()->setText(decl_.title);
@@ -172,7 +226,8 @@ bool TfrmQFYFBB::RunQuery(bool showDialog, bool chooseItems) {
   SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
   SetExpenseParams(Params(), decl_, members_, groups_->GroupId(), begin_, end_, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (Fetch(decl_.proc, Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  // no progress window
+  if (FetchKeepingRows(decl_.proc, Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 

@@ -19,9 +19,9 @@ QString RedReversalRefusal(int type, int isOver, int isred, double sfkTotal, con
   if (type == kDelivery && isOver != 0) return typeName + QStringLiteral(" 已经完成验收不能红冲！");
   if (isred == 1) return QStringLiteral("不能对已红冲单据再次红冲操作！");
   if (type == kSalesOrder && sfkTotal == 0)
-    return typeName + QStringLiteral("不能红冲，请在销售订单查询中直接删除单据！");
+    return typeName + QStringLiteral("不能不能红冲，请在销售订单查询中直接删除单据！");
   if (type == kPurchaseOrder && sfkTotal == 0)
-    return typeName + QStringLiteral("不能红冲，请在进货订单查询中直接删除单据！");
+    return typeName + QStringLiteral("不能不能红冲，请在进货订单查询中直接删除单据！");
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/queries/TfrmQDocList.h"
 #include "client/queries/arap/HistoryActions.h"
+#include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/Gbk.h"
 #include "common/SqlText.h"
@@ -162,9 +163,8 @@ void TaxExport(TfrmQDocList& page) {
   for (lines.first(); !lines.eof(); lines.next())
     rows.push_back({lines.field(0).asString(), lines.field(1).asString(), lines.field(2).asString(),
                     lines.field(3).asFloat(), lines.field(4).asFloat(), lines.field(5).asFloat()});
-  const QString path = AskSaveFileName(QStringLiteral("导出到航天金穗"), QStringLiteral("bill.txt"),
-                                       QStringLiteral("文本文件 (*.txt)"), &page);
-  if (path.isEmpty()) return;
+  // bill.txt in the program folder, appended to when it is there
+  const QString path = AppFile(QStringLiteral("bill.txt"));
   QStringList text;
   QFile old(path);
   if (old.exists() && old.open(QIODevice::ReadOnly)) {
@@ -193,9 +193,7 @@ const bool kRegistered = [] {
   // asks the document's post right as well)
   AddDocListAction(HistoryPage(), {QStringLiteral("btnDel"), QStringLiteral("删除单据"), QStringLiteral("04"),
                                    QStringLiteral("修改单据"), 2031, DeletePosted});
-  // the export hands out tax numbers and bank accounts: a right of its own
-  AddDocListAction(HistoryPage(), {QStringLiteral("btnSelecAll_"), QStringLiteral("航天金穗"), QStringLiteral("09"),
-                                   QStringLiteral("航天金穗"), 0, TaxExport});
+  AddDocListAction(HistoryPage(), {QStringLiteral("btnSelecAll_"), QStringLiteral("航天金穗"), QString(), QString(), 0, TaxExport});
   AddDocListAction(DraftsPage(), {QStringLiteral("btncopyBill"), QString(), QStringLiteral("03"), QStringLiteral("复制单据"), 0,
                                   [](TfrmQDocList& p) { Copy(p, true); }});
   return true;

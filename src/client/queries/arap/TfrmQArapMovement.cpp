@@ -1,5 +1,7 @@
 #include "client/queries/arap/TfrmQArapMovement.h"
 
+#include "client/common/core/SysSettings.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 
@@ -33,8 +35,9 @@ void TfrmQArapMovement::FormCreate() {
   } else {
     for (const char* key : {"sonnum", "id", "par_id", "par_jl", "areaid"})
       AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
-    AddDeclaredColumn({QStringLiteral("地区编号"), QStringLiteral("areacode")}, 0);
-    AddDeclaredColumn({QStringLiteral("地区全名"), QStringLiteral("areaName")}, 0);
+    // the configured area captions
+    AddDeclaredColumn({Sys().BaseFieldCaption(FieldKind::Area + QStringLiteral("22")), QStringLiteral("areacode")}, 0);
+    AddDeclaredColumn({Sys().BaseFieldCaption(FieldKind::Area + QStringLiteral("21")), QStringLiteral("areaName")}, 0);
   }
   for (const ColumnDecl& c : MovementColumns()) AddDeclaredColumn(c, 1);
   g->endUpdate();
@@ -65,7 +68,8 @@ bool TfrmQArapMovement::RunQuery(bool showDialog) {
   Params() = MovementParams(decl_, nav_, begin_, end_, GetOperatorId());
   paramText_ = Params().text();
   const int focused = GetFocusedRow();
-  if (!Fetch(decl_.proc, Params())) return true;
+  // the region page: no progress window, a failed query leaves the rows
+  if (!(decl_.departments ? Fetch(decl_.proc, Params()) : FetchKeepingRows(decl_.proc, Params()))) return true;
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   Tool(QStringLiteral("btnExit"))->setText(ExitCaption(nav_));
   return true;

@@ -3,6 +3,8 @@
 // at its end, declared on the report framework in four captioned bands.
 #include "client/queries/stock/StockPages.h"
 
+#include <span>
+
 namespace tovrin::queries {
 
 namespace {
@@ -65,7 +67,42 @@ std::vector<ColumnDecl> KindColumns(const MovementKind (&kinds)[N]) {
   return c;
 }
 
+// price := RoundPrice(amount / quantity) where the quantity is not 0.
+RowFigure AveragePrice(const QString& price, const QString& amount, const QString& qty) {
+  RowFigure f;
+  f.target = price;
+  f.plus = {amount};
+  f.minus = {qty};
+  f.round = FigureRound::Price;
+  f.when = RowFigure::When::DivisorNotZero;
+  return f;
+}
+
 }  // namespace
+
+RowFigures StockMovementFigures() {
+  using When = RowFigure::When;
+  RowFigures r;
+  r.figures = {AveragePrice("qcPrice", "qcTotal", "qcQty"), AveragePrice("rkPrice", "rkhjTotal", "rkhjQty"),
+               AveragePrice("ckPrice", "ckhjTotal", "ckhjQty")};
+  // the closing figures from the opening and the two totals: Q = opening +
+  // receipts − issues (the quantity stays in four places), A the same of the
+  // amounts; the average A / Q where Q is not 0, the amount where A is not 0
+  r.figures.push_back(Difference("qmQty", {"qcQty", "rkhjQty"}, {"ckhjQty"}, FigureRound::None, When::ResultNotZero));
+  RowFigure closing = AveragePrice("qmPrice", "qcTotal", "qcQty");
+  closing.plus << "rkhjTotal";
+  closing.plusLess = {"ckhjTotal"};
+  closing.minus << "rkhjQty";
+  closing.minusLess = {"ckhjQty"};
+  r.figures.push_back(closing);
+  r.figures.push_back(Difference("qmTotal", {"qcTotal", "rkhjTotal"}, {"ckhjTotal"}, FigureRound::Money, When::ResultNotZero));
+  for (const auto& kinds : {std::span<const MovementKind>(kReceipts), std::span<const MovementKind>(kIssues)})
+    for (const MovementKind& k : kinds) {
+      const QString p = QLatin1String(k.prefix);
+      r.figures.push_back(AveragePrice(p + "Price", k.totalField ? QLatin1String(k.totalField) : p + "Total", p + "Qty"));
+    }
+  return r;
+}
 
 const StatsDecl& StockMovementPage() {
   static const StatsDecl d = [] {
@@ -83,6 +120,7 @@ const StatsDecl& StockMovementPage() {
     s.comboCaption = QStringLiteral("过滤");
     s.comboItems = {QStringLiteral("显示所有"), QStringLiteral("无数据不显示")};
     s.comboToken = QStringLiteral(";totalType=");
+    s.comboStored = false;  // the page keeps no index of it
     std::vector<ColumnDecl> in = KindColumns(kReceipts), out = KindColumns(kIssues);
     in.insert(in.end(), {{"[%SUM%Q%]入库合计数量", "rkhjQty", 70}, {"[%F%P%]入库均价", "rkPrice", 70},
                          {"[%SUM%M%Cost%]入库合计金额", "rkhjTotal", 100}});
@@ -96,6 +134,7 @@ const StatsDecl& StockMovementPage() {
                 {{"[%SUM%Q%]本期数量", "qmQty", 70},
                  {"[%F%P%Cost%]本期均价", "qmPrice", 70},
                  {"[%SUM%M%Cost%]本期金额", "qmTotal", 100}}}};
+    s.rowFigures = StockMovementFigures();
     s.ledger = &GoodsLedger();  // of the dialog's warehouse, with dates of its own
     s.order = ReportOrder::ShowFirst;
     return s;

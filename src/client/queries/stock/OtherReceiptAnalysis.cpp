@@ -17,6 +17,8 @@ const GroupDecl& OtherReceiptGoodsGroup() {
   static const GroupDecl g = [] {
     GroupDecl d{kGoodsGroupKind, QStringLiteral("其它入库分析选择组"), Dim::Goods};
     d.shared = d.picked = true;
+    d.messageNoun = QStringLiteral("仓库");  // the warehouse group's texts ("请选择要查看的仓库")
+    d.size = QSize(477, 414);
     return d;
   }();
   return g;
@@ -50,6 +52,8 @@ const ListDecl& OtherReceiptAnalysisPage() {
     l.memberCaption = QStringLiteral("[%M%]");  // the amount's format in both counting modes
     l.memberField = QStringLiteral("total");
     l.redRows = true;
+    l.summaryFlag = 99;
+    l.order = ReportOrder::QueryFirst;  // the summary row, which opens no document (id 0)
     return l;
   }();
   return d;

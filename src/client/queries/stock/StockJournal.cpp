@@ -68,6 +68,9 @@ const ListDecl& JournalPage() {
                                                      {QStringLiteral("lrtotal"), f.lrtotal.toDouble()}};
     };
     l.printCutoff = QStringLiteral("流水账打印截止日期");
+    l.combosStoreFirst = true;  // either combo writes cbred's index
+    l.keepsRowsOnFailure = true;
+    l.order = ReportOrder::QueryFirst;
     l.redRows = true;
     return l;
   }();

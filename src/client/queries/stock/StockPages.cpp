@@ -99,6 +99,8 @@ const StockPageDecl& BookDifferencePage() {
                  {"[%F%]辅助差异数量", "fzqty", 80}};
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
     s.noDialog = true;
+    s.warehouseBatches = true;
+    s.order = ReportOrder::QueryFirst;
     s.printRight = QStringLiteral("01");
     s.ledgerTool = QStringLiteral("btnQuery");
     s.ledgerCaption = QStringLiteral("账面明细");
@@ -123,6 +125,7 @@ const StockPageDecl& WarehouseBalancePage() {
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
     s.referencePrice = s.rightsToken = true;
     s.detail = &WarehouseDetail();
+    s.order = ReportOrder::QueryFirst;
     return s;
   }();
   return d;

@@ -6,6 +6,7 @@
 // drill into.
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "client/queries/ReportSpec.h"
@@ -44,6 +45,9 @@ struct StockPageDecl {
   // and 批次列表 (the batch list page of the warehouse)
   bool batchTools = false;
   bool batchListChooser = false;    // 批次列表 asks for all goods or the focused row's
+  // 批次详情 (btnpcxq) of the chosen warehouse: refused for all warehouses,
+  // for a class and for goods not costed by hand-picked batches (costMode 1)
+  bool warehouseBatches = false;
   bool noDialog = false;            // its conditions are on the page: the menu queries at once
   QString ledgerTool = QStringLiteral("btnQList");  // the tool that opens the goods ledger
   QString ledgerCaption;            // its caption (empty: the tool's own)
@@ -55,6 +59,7 @@ struct StockPageDecl {
   int detailModule = 0;
   QString printRight = QStringLiteral("02");  // the sub right of 打印
   QString ledgerRight = QStringLiteral("01");  // the sub right of 明细账本 (empty: always shown)
+  ReportOrder order = ReportOrder::ShowFirst;  // how the menu opens it
 };
 
 // What a stock page asks for.
@@ -109,6 +114,9 @@ const StatsDecl& StockDistributionPage();
 // 全能进销存变动表 3020: the stock before the range, the 31 kinds of receipt
 // and issue in it and the stock at its end, per goods class or goods.
 const StatsDecl& StockMovementPage();
+// The figures the page derives after a query: the average prices, the
+// closing quantity, average and amount, and each kind's average price.
+RowFigures StockMovementFigures();
 
 // 成本调价单统计 30051407 and 商品拆装单统计 30051408, each with the ledger of its lines.
 const std::vector<const StatsDecl*>& AdjustmentAndAssemblyPages();
@@ -124,6 +132,11 @@ const StatsDecl& WarehouseDistributionPage();
 // 仓库明细表 301502: the warehouse receipts, issues and transfers of a goods
 // in a warehouse with the quantity before the dates and the running balance.
 const LedgerDecl& WarehouseDetail();
+// Opens the warehouse detail of a goods (or class): its dialog shows with
+// the goods and, where given, the warehouse preset, the shared dates; on OK
+// it becomes a page, a cancel frees it (null).
+TfrmQLedger* OpenWarehouseDetail(qint64 goodsId, const QString& goodsText,
+                                 std::optional<std::pair<qint64, QString>> warehouse, const QString& openedFrom);
 struct ListDecl;
 // 其它入库分析 3040: the other receipts per document over a saved goods group (kind 11, shared).
 const ListDecl& OtherReceiptAnalysisPage();

@@ -182,7 +182,7 @@ void TfrmQKGBHTJ::btnBillClick(QAction* sender) {
 
 namespace {
 const bool kRegistered = [] {
-  RegisterReport(kPickingModule, QStringLiteral("库管备货统计"), ReportOrder::ShowFirst, [] { return new TfrmQKGBHTJ(); },
+  RegisterReport(kPickingModule, QStringLiteral("库管备货统计"), ReportOrder::QueryFirst, [] { return new TfrmQKGBHTJ(); },
                  [](QWidget* p) { return static_cast<TfrmQKGBHTJ*>(p)->RunQuery(true); });
   return true;
 }();

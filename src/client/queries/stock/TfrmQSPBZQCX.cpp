@@ -103,7 +103,9 @@ bool TfrmQSPBZQCX::RunQuery(bool showDialog) {
   SetLabelText(QStringLiteral("lbday"), QStringLiteral(" %1 天").arg(days));
   Params() = ShelfLifeParams(key, days, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (Fetch(QStringLiteral("PX_Get_SPBZQCX"), Params()) && focused >= 0) SetFocusedRow(focused);
+  // no progress window; a failed query leaves the rows shown
+  if (FetchKeepingRows(QStringLiteral("PX_Get_SPBZQCX"), Params()) && focused >= 0 && focused < RowCount())
+    SetFocusedRow(focused);
   return true;
 }
 

@@ -86,6 +86,8 @@ void TfrmQStockPage::FormCreate() {
     connect(Tool(QStringLiteral("btnSelecAll_")), &QAction::triggered, this, [this] { ShowBatchDetails(); });
     connect(Tool(QStringLiteral("btnpcxq")), &QAction::triggered, this, [this] { OpenBatchList(); });
   }
+  if (decl_.warehouseBatches)
+    connect(Tool(QStringLiteral("btnpcxq")), &QAction::triggered, this, [this] { ShowWarehouseBatches(); });
 
   PrepareGrid(false);
   BandedGrid* g = CurrentGrid();
@@ -96,7 +98,7 @@ void TfrmQStockPage::FormCreate() {
     if (decl_.referencePrice && prices_.empty() && (c.field == "lsPrice" || c.field == "lstotal" || c.field == "total_")) shown.width = 0;
     AddDeclaredColumn(shown, 1);
   }
-  if (decl_.batchTools) AddDeclaredColumn({QStringLiteral("costMode"), QStringLiteral("costMode"), 0}, 1);
+  if (decl_.batchTools || decl_.warehouseBatches) AddDeclaredColumn({QStringLiteral("costMode"), QStringLiteral("costMode"), 0}, 1);
   g->endUpdate();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnDownLevelClick(); });
 }
@@ -144,6 +146,7 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
     details->setVisible(Sys().CostMethod != 0);
     Tool(QStringLiteral("btnpcxq"))->setText(QStringLiteral("批次列表"));
   }
+  if (decl_.warehouseBatches) Tool(QStringLiteral("btnpcxq"))->setText(QStringLiteral("批次详情"));
   QAction* add = Tool(QStringLiteral("btnAdd"));
   add->setText(QStringLiteral("商品分布"));
   add->setVisible(true);
@@ -205,7 +208,12 @@ void TfrmQStockPage::btnDownLevelClick() {
 }
 
 TfrmQLedger* TfrmQStockPage::btnQListClick() {
-  return decl_.detail ? OpenLedger(*decl_.detail, QStringLiteral("btnQList")) : OpenLedger(GoodsLedger(), decl_.ledgerTool);
+  if (!decl_.detail) return OpenLedger(GoodsLedger(), decl_.ledgerTool);
+  // the warehouse detail asks its conditions with the row's goods and the page's warehouse
+  QAction* action = Tool(QStringLiteral("btnQList"));
+  if (!action->isVisible() || !action->isEnabled() || RowCount() == 0) return nullptr;
+  return OpenWarehouseDetail(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")),
+                             std::pair{WarehouseId(), edStock_->DisplayText()}, RightModule());
 }
 
 TfrmQLedger* TfrmQStockPage::OpenLedger(const LedgerDecl& ledger, const QString& tool) {
@@ -240,6 +248,25 @@ void TfrmQStockPage::ShowBatchDetails() {
   ShowStockBatches(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")), WarehouseId(), this);
 }
 
+void TfrmQStockPage::ShowWarehouseBatches() {
+  if (RowCount() == 0) return;
+  const QString tip = QStringLiteral("提示");
+  if (WarehouseId() == 0) {
+    ShowInfo(tip, QStringLiteral("现在为所有仓库合计值，请先选择某一仓库！"), this);
+    edStock_->setFocus();
+    return;
+  }
+  if (FocusedText(QStringLiteral("sonnum")).toLongLong() > 0) {
+    ShowInfo(tip, QStringLiteral("不能查看某一类商品的批次详情！"), this);
+    return;
+  }
+  if (FocusedText(QStringLiteral("costMode")).toInt() != 1) {
+    ShowInfo(tip, QStringLiteral("只有“手工指定法”的商品才能查看批次！"), this);
+    return;
+  }
+  ShowStockBatches(FocusedText(QStringLiteral("id")).toLongLong(), FocusedText(QStringLiteral("sp_spqm")), WarehouseId(), this);
+}
+
 TfrmQList* TfrmQStockPage::OpenBatchList() {
   qint64 goods = 0;
   const QString name = FocusedText(QStringLiteral("sp_spqm"));
@@ -258,7 +285,7 @@ void TfrmQStockPage::LoadTreeData() {
 namespace {
 const bool kRegistered = [] {
   for (const StockPageDecl* d : {&StockStatusPage(), &VirtualStockPage(), &BookDifferencePage(), &WarehouseBalancePage()})
-    RegisterReport(d->module, d->title, ReportOrder::ShowFirst, [d] { return new TfrmQStockPage(*d); },
+    RegisterReport(d->module, d->title, d->order, [d] { return new TfrmQStockPage(*d); },
                    [d](QWidget* p) { return static_cast<TfrmQStockPage*>(p)->RunQuery(!d->noDialog); });
   // the quick search's 查库存: the stock status on the text at every warehouse
   ShellHooks().createStockPage = [] { return new TfrmQStockPage(StockStatusPage()); };

@@ -44,6 +44,8 @@ class TfrmQStockPage : public TfrmQClassPage {
   TfrmQLedger* OpenLedger(const LedgerDecl& ledger, const QString& tool);
   TfrmQLedger* btnSelecAllClick();  // 副单位明细
   void btnAddClick();               // 商品分布
+  // 批次详情 of the book difference: the focused goods' batches in the chosen warehouse.
+  void ShowWarehouseBatches();
   void ShowBatchDetails();          // 批次详情
   TfrmQList* OpenBatchList();       // 批次列表 (null when the chooser was cancelled)
   void LoadTreeData() override;

@@ -6,14 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QTreeWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/ShellHooks.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/Dealings.h"
@@ -584,7 +587,7 @@ TEST(ExpenseRules, MembersAndRequest) {
   SetExpenseParams(p, ExpensePages()[2], ExpenseMemberList({{2, "华北"}, {0, "其它地区"}}), 9, "2020-03-01", "2020-03-31", "1");
   EXPECT_EQ(p.text().toStdString(),
             "zyStr=;czy_id=1;Other=1\r\nwldwStr=;czy_id=1;DQselectid=(2,0,-1);isSub=1;Other=1\r\nQueryType=FYFBB\r\n"
-            "filter=;listType=2;agroupid=9\r\nkmStr=;czy_id=1;QueryType=费用类型合计\r\nBeginDate=2020-03-01\r\nEndDate=2020-03-31");
+            "Filter=;listType=2;agroupid=9\r\nkmStr=;czy_id=1;QueryType=费用类型合计\r\nBeginDate=2020-03-01\r\nEndDate=2020-03-31");
 }
 
 // 部门费用分布 from its menu entry: the conditions (no employee: ";Other=1"),
@@ -618,6 +621,33 @@ TEST_F(ArapPagesTest, ExpenseDistributionByDepartment) {
   EXPECT_TRUE(page.SentText().contains("BeginDate=2020-03-01\r\n"));
   EXPECT_FALSE(page.HasColumn("Total1"));
   EXPECT_EQ(Column(page, "Total2"), "50 50 0");
+}
+
+// 地区费用分布: the regions and "其它地区" to choose from, their columns
+// (其它地区 the partners without a region), the configured account captions.
+TEST_F(ArapPagesTest, ExpenseDistributionByRegion) {
+  ExpenseFixture();
+  test::FixtureSql(QString::fromUtf8("INSERT INTO baseDQ(id, code, fullname, par_id, par_jl, sonnum) VALUES (7, 'Q7', '华南', 0, '0,', 0);"
+                                     "UPDATE baseWLDW SET dq_id = 7 WHERE id = 11;"));
+  Sys().BaseFieldCaptions.insert("100722", "科目代码");
+  TfrmQFYFBB page(ExpensePages()[2]);
+  page.SetModuleCode("30070603");
+  page.show();
+  dialogs.push({"daterange", 1, {"2020-03-01", "2020-03-31"}});
+  dialogs.push({"groups", 1, {"7", "0"}});
+  ASSERT_TRUE(page.RunQuery(true, true));
+  Sys().BaseFieldCaptions.remove("100722");
+  QStringList regions;
+  for (int i = 0; i < page.GroupDialog()->CheckListBox1()->count(); ++i)
+    regions << page.GroupDialog()->CheckListBox1()->item(i)->text();
+  EXPECT_EQ(regions, (QStringList{"华南", "其它地区"}));
+  EXPECT_EQ(page.lbltitle()->text(), "地区费用分布");
+  EXPECT_EQ(page.GetColumnCaption("code"), "科目代码");
+  EXPECT_TRUE(page.SentText().contains("wldwStr=;czy_id=1;DQselectid=(7,0,-1);isSub=1;Other=1\r\n"));
+  EXPECT_TRUE(page.SentText().contains("Filter=;listType=2;agroupid="));
+  EXPECT_EQ(Column(page, "sumtotal"), "180 150 30");
+  EXPECT_EQ(Column(page, "Total7"), "130 100 30");
+  EXPECT_EQ(Column(page, "Total0"), "50 50 0");
 }
 
 // Under Xvfb: TOVRIN_SCREEN_DIR=<folder> grabs 查客户's partner balances,

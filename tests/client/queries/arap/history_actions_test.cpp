@@ -15,6 +15,7 @@
 #include "client/queries/TfrmSelectItems_Other1.h"
 #include "client/queries/arap/HistoryActions.h"
 #include "client/queries/arap/HistoryEdits.h"
+#include "common/AppDir.h"
 #include "common/Gbk.h"
 #include "support/StandIn.h"
 
@@ -32,9 +33,9 @@ TEST(HistoryRules, RedReversalRefusals) {
       {62, 1, 0, 0, "配送单", "配送单 已经完成验收不能红冲！"},
       {62, 0, 0, 0, "配送单", ""},
       {1, 0, 1, 0, "销售单", "不能对已红冲单据再次红冲操作！"},
-      {4, 0, 0, 0, "销售订单", "销售订单不能红冲，请在销售订单查询中直接删除单据！"},
+      {4, 0, 0, 0, "销售订单", "销售订单不能不能红冲，请在销售订单查询中直接删除单据！"},
       {4, 0, 0, 50, "销售订单", ""},
-      {8, 0, 0, 0, "进货订单", "进货订单不能红冲，请在进货订单查询中直接删除单据！"},
+      {8, 0, 0, 0, "进货订单", "进货订单不能不能红冲，请在进货订单查询中直接删除单据！"},
       {5, 0, 0, 0, "进货单", ""},
   };
   for (const Case& c : cases)
@@ -207,7 +208,7 @@ TEST_F(HistoryActionsTest, MarkCustomTextsAndHeaderCorrection) {
   Sys().SysOptions.remove(2021);
 }
 
-TEST_F(HistoryActionsTest, TaxExportAppendsToTheChosenFile) {
+TEST_F(HistoryActionsTest, TaxExportAppendsToBillTxtOfTheProgramFolder) {
   QAction* exportTool = page->Tool("btnSelecAll_");
   ASSERT_TRUE(exportTool->isVisible());
   ASSERT_GT(focus(5), 0);
@@ -216,11 +217,9 @@ TEST_F(HistoryActionsTest, TaxExportAppendsToTheChosenFile) {
   EXPECT_EQ(dialogs.last("info")->text, "只能销售单才能导入航天金穗！");
   const qint64 sale = focus(1);
   ASSERT_GT(sale, 0);
-  const QString path = test::freshDir("taxexport") + "/out.txt";
-  for (int i = 0; i < 2; ++i) {
-    dialogs.push({"savefile", 1, {path}});
-    exportTool->trigger();
-  }
+  const QString path = AppFile("bill.txt");
+  QFile::remove(path);
+  for (int i = 0; i < 2; ++i) exportTool->trigger();
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QStringList lines = fromGbk(f.readAll()).split("\r\n");
