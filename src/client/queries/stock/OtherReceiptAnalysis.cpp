@@ -52,8 +52,8 @@ const ListDecl& OtherReceiptAnalysisPage() {
     l.memberCaption = QStringLiteral("[%M%]");  // the amount's format in both counting modes
     l.memberField = QStringLiteral("total");
     l.redRows = true;
-    l.summaryFlag = 99;
-    l.order = ReportOrder::QueryFirst;  // the summary row, which opens no document (id 0)
+    l.summaryFlag = 99;  // the summary row, which opens no document (id 0)
+    l.order = ReportOrder::QueryFirst;
     return l;
   }();
   return d;
