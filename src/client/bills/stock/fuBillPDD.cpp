@@ -87,6 +87,12 @@ void TfrmSelectItems_Other5::SetPage(int page) {
   resize(page_ == 1 ? QSize(348, 221) : QSize(362, 252));
 }
 
+void TfrmSelectItems_Other5::FormShow() {
+  TfrmBaseDialog::FormShow();
+  ThjLabeledControl* first = page_ == 1 ? static_cast<ThjLabeledControl*>(edck0_) : edpandianming1_;
+  if (first->editor()) first->editor()->setFocus();
+}
+
 QString TfrmSelectItems_Other5::Refusal() const {
   if (page_ == 1) return edck0_->KeyText().toLongLong() > 0 ? QString() : QStringLiteral("仓库不能为空");
   return edpandianming1_->Text().trimmed().isEmpty() ? edpandianming1_->Caption() + QStringLiteral("不能为空") : QString();

@@ -49,6 +49,10 @@ class TfrmSelectItems_Other5 : public TfrmBaseDialog {
   ThjLabeledTextEdit* edpandianming1() const { return edpandianming1_; }
   ThjLabeledMemo* edbeizhu1() const { return edbeizhu1_; }
 
+ protected:
+  // The page's first editor takes the keys typed at once.
+  void FormShow() override;
+
  private:
   int page_ = 1;
   QWidget* page1_ = nullptr;
