@@ -220,6 +220,9 @@ struct LineSetSpec {
   // batch values, typed before the old batch was corrected).
   QString batchCell = QStringLiteral("ph");
   std::vector<QString> keptOnBatchPick;
+  // The header warehouse whose stock the stock column shows (None: the
+  // line's cost warehouse).
+  Role stockColumnRole = Role::None;
 };
 
 // What the checks before posting look at.
@@ -232,6 +235,10 @@ enum class PrePostCheck {
   CostsOnly,
   // The same after the real and virtual stock checks (goods that leave).
   StockAndCosts,
+  // The real and virtual stock checks, then, only while the system works
+  // with negative stock, the costs: the server's, else one typed by whoever
+  // posts (the other issue, the assembly).
+  StockThenCostsIfNegative,
   // The discounted prices of goods sold against the latest purchase price,
   // the stock cost and the lowest sale price (SalePriceChecks.h).
   SalePrices,
@@ -259,6 +266,9 @@ struct BillFormSpec {
   // Without right 6009 only quantities, goods, warehouses, batches and texts
   // of a line can be edited (forms whose prices need no such right: off).
   bool editingNeedsPriceRight = true;
+  // A system option that, when on, lets the handler picker list every
+  // employee, whatever the operator's data rights (0: none).
+  int handlerPickerAllOption = 0;
   QString totalColumn = QStringLiteral("taxTotalSum");  // the column summed into "total" ("" none is sent)
   QString accountQueryKey = QStringLiteral("付款账户");  // the accounts the payment panels list
   QString secondAccountQueryKey;  // those of the second panel (expenses, freight); "" as the first

@@ -436,6 +436,7 @@ void TfrmBillAbstract::edjsrPropertiesButtonClick() {
   TSelectInfo info;
   SelectBaseFlags flags;
   flags.add = true;
+  if (Spec().handlerPickerAllOption > 0 && On(Option(Spec().handlerPickerAllOption))) flags.rightsLimited = false;
   if (!SelectBase(QStringLiteral("zhiyuan"), info, search, flags, this)) return;
   e->SetRecord(info.id, info.code, info.name);
   if (roles_.department) roles_.department->SetRecord(info.bmid, info.bmcode, info.bmname);

@@ -179,7 +179,9 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
     // (none without a warehouse)
     qint64 stockAt = -1;
     if (HasColumn(QStringLiteral("stockQty"))) {
-      stockAt = CostWarehouse(lines_, row, CalcContextNow());
+      stockAt = LineSet().stockColumnRole != Role::None
+                    ? KeyOf(qobject_cast<ThjLabeledButtonEdit*>(RoleEditor(LineSet().stockColumnRole)))
+                    : CostWarehouse(lines_, row, CalcContextNow());
       if (stockAt <= 0) lines_.SetCell(QStringLiteral("stockQty"), row, Value(0.0));
     }
     const QString sql = AuxQtySql(lines_, row, stockAt > 0 ? stockAt : -1);

@@ -272,6 +272,8 @@ bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
     in.costsAlways = true;
     in.mayEnterCost = Sys().RightFlag(right::CostVisible);
   }
+  // costs only where the stock may go negative; whoever posts types a missing one
+  if (kind == PrePostCheck::StockThenCostsIfNegative) in.mayEnterCost = true;
   OutgoingCheckServices s;
   s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
   s.confirmNegative = [](int kind, const QString& list) { return ConfirmNegativeStock(kind, list); };
@@ -297,7 +299,7 @@ bool TfrmBillAbstract::CheckBeforePost(bool posting) {
     return CheckSalePrices(in, lines_, s);
   }
   if (Spec().prePost == PrePostCheck::OutgoingStock || Spec().prePost == PrePostCheck::CostsOnly ||
-      Spec().prePost == PrePostCheck::StockAndCosts) {
+      Spec().prePost == PrePostCheck::StockAndCosts || Spec().prePost == PrePostCheck::StockThenCostsIfNegative) {
     SelectGrid(0);
     return CheckLeavingStock(posting);
   }

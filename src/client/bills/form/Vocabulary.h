@@ -33,6 +33,8 @@ enum class Option : int {
   GoodsPictureKey = 2045,      // F6 shows the line goods' picture
   WeightColumn = 2060,         // the weight total column
   PartnerGoodsCode = 2061,     // the supplier's own goods code column
+  TransferAnyWarehouse = 2062, // the same-price transfer's receiving warehouse from every warehouse
+  TransferAnyHandler = 2063,   // the same-price transfer's handler from every employee
   BarcodeBox = 2067,           // the barcode box is shown when a form opens
   OrderWarehouseRequired = 2068,
 };

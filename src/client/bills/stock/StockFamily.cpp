@@ -1,5 +1,7 @@
 #include "client/bills/stock/StockFamily.h"
 
+#include <algorithm>
+
 #include "client/bills/BillChecks.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/fuBillAbstract.h"
@@ -53,6 +55,14 @@ Cols StockLineColumns(const StockLineSpec& l, const QString& side) {
                 Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)},
                l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)}
                              : Cols{}});
+}
+
+Cols WithoutColumns(Cols columns, std::initializer_list<const char*> fields) {
+  for (const char* f : fields)
+    columns.erase(std::remove_if(columns.begin(), columns.end(),
+                                 [f](const LineColumnSpec& c) { return c.field == QLatin1String(f); }),
+                  columns.end());
+  return columns;
 }
 
 BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
@@ -114,6 +124,8 @@ BillFormSpec WarehouseDocumentSpec(int billType, const QString& title, const QSt
   lines.prices = false;
   lines.gifts = true;
   BillFormSpec s = StockSpec(billType, title, lines, CalcFamily::Priced);
+  // quantities, batch number and production date only
+  s.lineSets[0].columns = [lines] { return WithoutColumns(StockLineColumns(lines), {"yxqdate", "fdwqty"}); };
   s.header = StockHeader({caption});
   s.features.push_back(PageFeature::Jhdd);
   s.pulls = {WarehousePull(sourceType)};

@@ -43,6 +43,8 @@ struct StockLineSpec {
 };
 // `side` goes before the goods captions (the assembly's sides).
 Cols StockLineColumns(const StockLineSpec& l, const QString& side = QString());
+// The columns without the given fields.
+Cols WithoutColumns(Cols columns, std::initializer_list<const char*> fields);
 
 // The declaration every stock form starts from: its type and caption, the
 // stock features, no money and no partner balance, costs completed before

@@ -20,6 +20,9 @@ const BillFormSpec& TfrmBillCKDBD::Spec() const {
     lines.stockColumn = true;
     BillFormSpec s = TransferSpec(kWarehouseTransfer, QStringLiteral("仓库调拨单"), lines, CalcFamily::Priced,
                                   QStringLiteral("TJDBD"), QStringLiteral("入库仓库"), QStringLiteral("出库仓库"));
+    s.lineSets[0].columns = [lines] { return WithoutColumns(StockLineColumns(lines), {"fdwqty"}); };
+    // the stock shown is what the receiving warehouse holds
+    s.lineSets[0].stockColumnRole = Role::Warehouse;
     s.lineRules.expiredBatches = false;
     s.totalColumn.clear();
     return s;

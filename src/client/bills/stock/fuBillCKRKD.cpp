@@ -12,8 +12,11 @@ TfrmBillCKRKD::TfrmBillCKRKD(QWidget* parent) : TfrmBillAbstract(parent) {
 }
 
 const BillFormSpec& TfrmBillCKRKD::Spec() const {
-  static const BillFormSpec spec =
-      WarehouseDocumentSpec(kWarehouseReceipt, QStringLiteral("仓库入库单"), QStringLiteral("入库仓库"), 5);
+  static const BillFormSpec spec = [] {
+    BillFormSpec s = WarehouseDocumentSpec(kWarehouseReceipt, QStringLiteral("仓库入库单"), QStringLiteral("入库仓库"), 5);
+    s.lineSets[0].pickBatch = true;  // a double click on the batch of goods kept by batch picks it
+    return s;
+  }();
   return spec;
 }
 

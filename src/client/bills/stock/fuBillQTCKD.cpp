@@ -18,7 +18,8 @@ const BillFormSpec& TfrmBillQTCKD::Spec() const {
     lines.stockColumn = true;
     BillFormSpec s = StockSpec(kOtherIssue, QStringLiteral("其它出库单"), lines, CalcFamily::AtCost);
     s.header = StockHeader({QStringLiteral("发货仓库"), QString(), QStringLiteral("收货单位"), QStringLiteral("商品支出")});
-    s.prePost = PrePostCheck::StockAndCosts;
+    s.prePost = PrePostCheck::StockThenCostsIfNegative;
+    s.lineSets[0].recalcOnLineWarehouse = true;  // the stock shown follows the line's warehouse
     return s;
   }();
   return spec;

@@ -67,7 +67,7 @@ const BillFormSpec& TfrmBillSPCZD::Spec() const {
     in.calcFamily = CalcFamily::Priced;
     in.pricesOnPost = true;  // what comes in needs its price (gift lines aside)
     s.lineSets = {out, in};
-    s.prePost = PrePostCheck::StockAndCosts;
+    s.prePost = PrePostCheck::StockThenCostsIfNegative;
     s.editingNeedsPriceRight = true;
     return s;
   }();

@@ -1,6 +1,7 @@
 #include "client/bills/stock/fuBillTJDBD.h"
 
 #include "client/bills/stock/StockFamily.h"
+#include "client/common/controls/hjCommonCtrls.h"
 
 namespace tovrin {
 
@@ -17,10 +18,18 @@ const BillFormSpec& TfrmBillTJDBD::Spec() const {
     lines.lineWarehouse = false;
     lines.costPrice = false;
     lines.stockColumn = true;
-    return TransferSpec(kSamePriceTransfer, QStringLiteral("同价调拨单"), lines, CalcFamily::AtCost, QStringLiteral("TJDBD"),
-                        QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
+    BillFormSpec s = TransferSpec(kSamePriceTransfer, QStringLiteral("同价调拨单"), lines, CalcFamily::AtCost,
+                                  QStringLiteral("TJDBD"), QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
+    s.handlerPickerAllOption = int(Option::TransferAnyHandler);
+    return s;
   }();
   return spec;
+}
+
+void TfrmBillTJDBD::FormShow() {
+  TfrmBillAbstract::FormShow();
+  // the goods may go to any warehouse, whatever the operator's data rights
+  if (Roles().warehouse) Roles().warehouse->SetURightsLimited(!On(Option::TransferAnyWarehouse));
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(15, TfrmBillTJDBD);

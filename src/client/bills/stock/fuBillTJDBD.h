@@ -10,6 +10,8 @@ class TfrmBillTJDBD : public TfrmBillAbstract {
  public:
   explicit TfrmBillTJDBD(QWidget* parent = nullptr);
   const BillFormSpec& Spec() const override;
+  // The receiving warehouse lists every warehouse with option 2062.
+  void FormShow() override;
 };
 
 }  // namespace tovrin

@@ -128,6 +128,23 @@ TEST_F(StockForms, DraftSkipsTheCostsAndPostingCompletesThem) {
   EXPECT_GT(d->Lines().Number("costPrice", 0), 0);
 }
 
+// The other issue completes missing cost prices only while the stock may
+// go negative (otherwise the goods leave at what the stock holds).
+TEST_F(StockForms, IssueCompletesCostsOnlyWithNegativeStock) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  const bool kept = Sys().AllowNegativeStock;
+  for (const bool negative : {false, true}) {
+    Sys().AllowNegativeStock = negative;
+    auto i = open<TfrmBillQTCKD>(0, "201704");
+    warehouse(i->Roles().warehouse, w3);
+    plainLine(*i, 0, 1);
+    ASSERT_TRUE(i->CheckBeforePost(true));
+    EXPECT_EQ(i->Lines().Number("costPrice", 0), negative ? 6 : 0) << negative;
+  }
+  Sys().AllowNegativeStock = kept;
+}
+
 TEST_F(StockForms, PostAndPrintDoesNothingOnAPostedDocument) {
   ScriptedDialogs dialogs;
   auto o = open<TfrmBillBYD>(0, "201702");

@@ -100,12 +100,12 @@ TEST_F(StockMoves, TransfersAndACostAdjustment) {
   redReverse(adjustment);
   EXPECT_EQ(held(w2), Held(6, 39));
 
-  // warehouse transfer: 1 back from 2 into 3 at 6.5; the stock shown is the sending warehouse's
+  // warehouse transfer: 1 back from 2 into 3 at 6.5; the stock shown is what the receiving warehouse holds
   auto k = open<TfrmBillCKDBD>(0, "202203");
   warehouse(k->Roles().outWarehouse, w2);
   warehouse(k->Roles().warehouse, w3);
   plainLine(*k, 0, 1);
-  EXPECT_EQ(k->Lines().Number("stockQty", 0), 6);
+  EXPECT_EQ(k->Lines().Number("stockQty", 0), 4);
   k->CheckBill(true);
   k->SaveBill(true);
   EXPECT_EQ(held(w2), Held(5, 32.5));
