@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QMultiHash>
 #include <QSet>
 #include <QStringList>
 
@@ -13,100 +14,74 @@ namespace tovrin::server {
 
 namespace {
 
-enum class Who { Nobody, Administrator, Anyone };
-
-// What client SQL may write in one table: adding and removing rows, and the
-// columns it may change ("*": every column; a table not listed is written by
-// the server's procedures only). Built from the statements the client
-// sends; the "administrator" columns belong to the administrator's own
-// windows (operators, rights, approval levels, print checks).
-struct TableRule {
+// What client SQL may write, each entry a client statement of a page or
+// form: the table, what it does (the columns an update sets, "+" adding
+// rows, "-" removing them) and who may ("*" every operator logged in,
+// "admin" the administrator, else the rights of that page, any of which
+// will do; the administrator holds every right). A table or column no
+// entry names is written by the server's procedures only: the settings
+// but the numbering editor's, the prices, the operators and rights, stock,
+// balances, ledgers and the header of posted documents (its corrections
+// are P_JXC_DJ_UpHeader's). Rules a column list cannot express are the
+// triggers below.
+struct WriteRule {
   const char* table;
-  Who insert;
-  Who remove;
-  const char* columns;       // anyone
-  const char* adminColumns;  // the administrator only
+  const char* what;
+  const char* who;
 };
 
-constexpr Who N = Who::Nobody, A = Who::Administrator, Y = Who::Anyone;
-
-const TableRule kRules[] = {
-    // documents: marks, corrections of the header, removal of drafts and
-    // orders, the settlement rows of receipts and payments (the triggers below
-    // keep postings, goods lines and the approvals out of reach)
-    {"djindex", N, N,
-     "printNum dj_state postid postDateTime isbeihe jsr_id dep_id code date summery isDuiZhang DuiZhangShuoMing "
-     "zidingyi1 zidingyi2 zidingyi3 zidingyi4 zidingyi5 zidingyi6 zidingyi7 zidingyi8 zidingyi9 zidingyi10 isOver "
-     "pz_Caption ywdc_Caption",
-     ""},
-    {"djList", N, Y, "comment total dj_state isduizhang groupid XianJinJiangLi_LingYongZhuangTaiName", ""},
-    {"djKmDetail", N, N, "isduizhang groupid", ""},
-    // settings
-    {"sysData", N, N, "sysValue", ""},
-    {"sysConf", N, N, "sysValue", ""},
-    {"sysFnConf", Y, N, "ivalue", ""},  // the price decimals: one row replaced
-    {"sysbillNo", N, N, "YearMaxNo MonthMaxNo DayMaxNo", ""},
-    {"sysdjb", N, N, "comment SNFormat DuanXinType DuanXinFaSongGuiZe",
-     "inputnum InputName1 InputName2 InputName3 InputName4 InputName5 InputID2 InputID3 InputID4 InputID5 inputText2 "
-     "inputText3 inputText4 inputText5 printisCheck"},
-    {"baseFieldNames", N, N, "name", ""},
-    {"sysMenu", N, N, "name", ""},
-    {"syspurview", N, N, "isCYGN openCount", ""},  // the favourites, not the rights
-    {"syslog", N, A, "", ""},
-    {"qelbDbLog", N, A, "", ""},
-    // operators and their rights: the administrator's windows
-    {"sysuser", N, N, "", "yxqdate"},
-    {"baseGoodsPurview", N, N, "", "isbj"},
-    {"baseWLDWPurview", N, N, "", "isbj"},
-    {"baseCKPurview", N, N, "", "isbj"},
-    {"baseBMPurview", N, N, "", "isbj"},
-    {"baseZYPurview", N, N, "", "isbj"},
-    {"baseYHZHPurview", N, N, "", "isbj"},
-    // master data: prices and marks the lists change in place
-    {"basegoods", N, N,
-     "lsprice price1 price2 price3 latestBuyPrice latestBuyCount latestSalePrice latestSaleCount lowestSalePrice", ""},
-    {"baseGoodsUnit", N, N, "price price1 price2 price3 lowestSalePrice latestBuyPrice updatetime", ""},
-    {"baseGoodsPrice", Y, Y, "buyprice unitid", ""},
-    {"baseGoodsWarn", Y, Y, "qty", ""},
-    {"baseShengChanMoBan", N, N, "isselect zuzhuangchaifenshuliang", ""},
-    {"basetcIndex", N, N, "del", ""},
-    {"basehetong", N, N, "buyPrice salePrice name comment sdatetime", ""},
-    {"baseDangAn", N, N, "rowbeizhu rowbeizhu1 rowbeizhu2 rowbeizhu3 rowbeizhu4 rowbeizhu5 updatedate", ""},
-    {"baseCuXiao", N, N, "isStop", ""},
-    {"baseXianJinJiangLi", Y, Y, "Price comment sdatetime", ""},
-    {"baseXianJinJiangLiFF", Y, Y, "del", ""},
-    {"baseCwDZB", Y, Y, "", ""},
+const WriteRule kRules[] = {
+    // marks the pages put on documents
+    {"djindex", "printNum", "*"},  // the print right of the document's type, row by row
+    {"djindex", "isOver", "*"},    // 询价管理/报价管理 停用: 401804/401904, row by row
+    {"djindex", "isDuiZhang DuiZhangShuoMing", "30060502|200206"},  // 往来对账 修改, 经营历程 对账标记
+    {"djindex", "pz_Caption", "202305"},                            // 导出凭证
+    {"djindex", "ywdc_Caption", "4081"},                            // 导出业务单据
+    {"djList", "comment", "6007"},                                  // 修改行备注
+    {"djList", "isduizhang groupid", "30060502"},
+    {"djKmDetail", "isduizhang groupid", "30060502"},
+    // the numbering editor: its rules (sysData 208042000..208042004, row by
+    // row), the formats and the counters
+    {"sysData", "sysValue", "4008"},
+    {"sysdjb", "comment SNFormat", "4008"},
+    {"sysbillNo", "YearMaxNo MonthMaxNo DayMaxNo", "4008"},
+    {"sysdjb", "DuanXinType DuanXinFaSongGuiZe", "401102"},  // 单据短信规则
+    {"syspurview", "isCYGN openCount", "5013"},             // 常用功能设置: the operator's own rows
+    {"syslog", "-", "admin"},
+    {"qelbDbLog", "-", "admin"},
+    {"baseCwDZB", "+ -", "202301|202302|202303|202304"},  // 标准财务接口对应关系设置
+    {"basetcIndex", "del", "40070103"},                   // 提成方案管理 删除
+    {"baseCuXiao", "isStop", "401502"},                   // 促销协议管理 停用
     // the client's own working tables: stock-taking sheets, query groups
-    {"basePanDianIndex", Y, Y, "*", ""},
-    {"basePanDianList", Y, Y, "*", ""},
-    {"baseKuCunChaXun", Y, Y, "*", ""},
+    {"basePanDianIndex", "+ - *", "300512"},
+    {"basePanDianList", "+ - *", "300512"},
+    {"baseKuCunChaXun", "+ - *", "*"},
 };
 
+// One entry taken apart.
 struct Rule {
-  Who insert = Who::Nobody;
-  Who remove = Who::Nobody;
-  bool allColumns = false;
+  bool insert = false, remove = false, allColumns = false;
   QSet<QString> columns;
-  QSet<QString> adminColumns;
+  bool anyone = false, admin = false;
+  QStringList rights;
 };
 
-QSet<QString> LowerWords(const char* text) {
-  QSet<QString> out;
-  for (const QString& w : QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts)) out.insert(w.toLower());
-  return out;
-}
-
-const QHash<QString, Rule>& Rules() {
-  static const QHash<QString, Rule> rules = [] {
-    QHash<QString, Rule> m;
-    for (const TableRule& t : kRules) {
+const QMultiHash<QString, Rule>& Rules() {
+  static const QMultiHash<QString, Rule> rules = [] {
+    QMultiHash<QString, Rule> m;
+    for (const WriteRule& w : kRules) {
       Rule r;
-      r.insert = t.insert;
-      r.remove = t.remove;
-      r.allColumns = QLatin1String(t.columns) == QLatin1String("*");
-      if (!r.allColumns) r.columns = LowerWords(t.columns);
-      r.adminColumns = LowerWords(t.adminColumns);
-      m.insert(QString::fromLatin1(t.table).toLower(), r);
+      for (const QString& part : QString::fromLatin1(w.what).split(u' ', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("+")) r.insert = true;
+        else if (part == QLatin1String("-")) r.remove = true;
+        else if (part == QLatin1String("*")) r.allColumns = true;
+        else r.columns.insert(part.toLower());
+      }
+      const QString who = QString::fromLatin1(w.who);
+      r.anyone = who == QLatin1String("*");
+      r.admin = who == QLatin1String("admin");
+      if (!r.anyone && !r.admin) r.rights = who.split(u'|');
+      m.insert(QString::fromLatin1(w.table).toLower(), r);
     }
     return m;
   }();
@@ -132,24 +107,36 @@ const QSet<QString>& Functions() {
   return names;
 }
 
-bool Allowed(Who who, bool administrator) { return who == Who::Anyone || (who == Who::Administrator && administrator); }
-
 // ts_client_sql(): 1 while a client's statement runs under the guard (the
 // triggers below act only then; the server's procedures write freely).
 thread_local int tGuarded = 0;
 
 void FnClientSql(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int(c, tGuarded > 0 ? 1 : 0); }
 
-// ts_may_print(djType): 1 when the operator of the guarded statement may
-// print documents of the type (the print right of its module, "..03").
+// The operator of the guarded statement and the rights he holds (read
+// before the statement, as the authorizer may run no SQL); the
+// administrator holds every right.
 thread_local QString tOperator;
+thread_local bool tAdministrator = false;
+thread_local const QSet<QString>* tRights = nullptr;
 
+bool Holds(const QString& code) { return tAdministrator || (tRights && tRights->contains(code)); }
+
+// ts_may_print(djType): 1 when the operator may print documents of the type
+// (the print right of its module, "..03").
 void FnMayPrint(sqlite3_context* c, int, sqlite3_value** v) {
   const int module = bills::ModuleOfType(sqlite3_value_int(v[0]));
-  const bool may = tOperator.isEmpty() || module <= 0 ||
-                   bills::HasRight(sqlite3_context_db_handle(c), tOperator, QString::number(module) + QStringLiteral("03"));
+  const bool may = tOperator.isEmpty() || module <= 0 || Holds(QString::number(module) + QStringLiteral("03"));
   sqlite3_result_int(c, may ? 1 : 0);
 }
+
+// ts_has_right(code), ts_operator(): for the row rules.
+void FnHasRight(sqlite3_context* c, int, sqlite3_value** v) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+  sqlite3_result_int(c, text && Holds(QString::fromUtf8(text)) ? 1 : 0);
+}
+
+void FnOperator(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, tOperator.toLongLong()); }
 
 const char* const kTriggerPrefix = "ts_guard_";
 
@@ -176,9 +163,22 @@ const char* const kTriggers =
     "BEGIN SELECT RAISE(ABORT, '单据商品明细的状态不能用 SQL 语句修改'); END;"
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_print BEFORE UPDATE OF printNum ON main.djindex "
     "WHEN ts_client_sql() AND ifnull(new.printNum, 0) > ifnull(old.printNum, 0) AND NOT ts_may_print(old.djType) "
-    "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;";
+    "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;"
+    // the stop mark of the inquiry and quotation lists, only there
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_over BEFORE UPDATE OF isOver ON main.djindex "
+    "WHEN ts_client_sql() AND new.isOver IS NOT old.isOver AND NOT ((old.djType = 64 AND ts_has_right('401804')) "
+    " OR (old.djType = 65 AND ts_has_right('401904'))) "
+    "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;"
+    // the numbering editor's rules are the only settings client SQL writes
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_sysdata BEFORE UPDATE ON main.sysData "
+    "WHEN ts_client_sql() AND (old.id NOT BETWEEN 208042000 AND 208042004 OR new.id IS NOT old.id) "
+    "BEGIN SELECT RAISE(ABORT, '这项系统设置只能在它自己的设置窗口中修改，不能用 SQL 语句修改'); END;"
+    // favourites: the operator's own
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_favourites BEFORE UPDATE ON main.syspurview "
+    "WHEN ts_client_sql() AND old.userid IS NOT ts_operator() "
+    "BEGIN SELECT RAISE(ABORT, '只能设置自己的常用功能'); END;";
 
-constexpr int kTriggerCount = 5;
+constexpr int kTriggerCount = 8;
 
 // The first column of the first row of a reading statement (-1 when none).
 int ReadsOne(sqlite3* db, const char* sql) {
@@ -199,6 +199,8 @@ void Install(sqlite3* db) {
   if (!hasFunction) {
     sqlite3_create_function_v2(db, "ts_client_sql", 0, SQLITE_UTF8, nullptr, FnClientSql, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ts_may_print", 1, SQLITE_UTF8, nullptr, FnMayPrint, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ts_has_right", 1, SQLITE_UTF8, nullptr, FnHasRight, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ts_operator", 0, SQLITE_UTF8, nullptr, FnOperator, nullptr, nullptr, nullptr);
   }
   // A reading connection can write nothing, so it needs no row rules; a
   // writing one makes them once. Both are asked with plain reads, so that
@@ -224,15 +226,46 @@ QString Name(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 ClientSqlGuard::ClientSqlGuard(sqlite3* db, bool administrator, const QString& operatorId)
     : db_(db), administrator_(administrator) {
   Install(db_);
+  if (!administrator_ && !operatorId.trimmed().isEmpty()) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT code FROM syspurview WHERE userid = ?1 AND (isbj = 1 OR ishide = 1)", -1, &st,
+                           nullptr) == SQLITE_OK) {
+      sqlite3_bind_int64(st, 1, operatorId.trimmed().toLongLong());
+      while (sqlite3_step(st) == SQLITE_ROW)
+        rights_.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))).trimmed());
+    }
+    sqlite3_finalize(st);
+  }
   sqlite3_set_authorizer(db_, Authorizer, this);
   ++tGuarded;
-  tOperator = administrator ? QString() : operatorId.trimmed();
+  tOperator = operatorId.trimmed();
+  tAdministrator = administrator_;
+  tRights = &rights_;
 }
 
 ClientSqlGuard::~ClientSqlGuard() {
   tOperator.clear();
+  tAdministrator = false;
+  tRights = nullptr;
   --tGuarded;
   sqlite3_set_authorizer(db_, nullptr, nullptr);
+}
+
+bool ClientSqlGuard::mayWrite(const QString& table, int action, const QString& column, bool* named) const {
+  *named = false;
+  for (auto it = Rules().constFind(table); it != Rules().constEnd() && it.key() == table; ++it) {
+    const Rule& r = it.value();
+    const bool covers = action == SQLITE_INSERT   ? r.insert
+                        : action == SQLITE_DELETE ? r.remove
+                                                  : r.allColumns || r.columns.contains(column);
+    if (!covers) continue;
+    *named = true;
+    if (r.anyone || administrator_) return true;
+    if (r.admin) continue;
+    for (const QString& right : r.rights)
+      if (rights_.contains(right)) return true;
+  }
+  return false;
 }
 
 int ClientSqlGuard::refuse(const QString& why) {
@@ -267,22 +300,13 @@ int ClientSqlGuard::authorize(int action, const char* a, const char* b, const ch
     case SQLITE_INSERT:
     case SQLITE_DELETE:
     case SQLITE_UPDATE: {
-      const auto rule = Rules().constFind(key);
-      const bool known = mainDb && rule != Rules().constEnd();
-      if (action == SQLITE_UPDATE) {
-        const QString column = Name(b);
-        const QString col = column.toLower();
-        if (known && (rule->allColumns || rule->columns.contains(col))) return SQLITE_OK;
-        if (known && rule->adminColumns.contains(col)) {
-          if (administrator_) return SQLITE_OK;
-          return refuse(QStringLiteral("只有系统管理员可以修改[%1]的[%2]").arg(table, column));
-        }
+      const QString column = Name(b);
+      bool named = false;
+      if (mainDb && mayWrite(key, action, action == SQLITE_UPDATE ? column.toLower() : QString(), &named)) return SQLITE_OK;
+      if (named) return refuse(QStringLiteral("您没有执行该操作的权限!"));
+      if (action == SQLITE_UPDATE)
         return refuse(QStringLiteral("不能用 SQL 语句修改[%1]的[%2]：这项数据只能由服务器的业务功能写入").arg(table, column));
-      }
-      const Who who = !known ? Who::Nobody : action == SQLITE_INSERT ? rule->insert : rule->remove;
-      if (Allowed(who, administrator_)) return SQLITE_OK;
       const QString verb = action == SQLITE_INSERT ? QStringLiteral("添加") : QStringLiteral("删除");
-      if (who == Who::Administrator) return refuse(QStringLiteral("只有系统管理员可以%1[%2]的记录").arg(verb, table));
       return refuse(QStringLiteral("不能用 SQL 语句%1[%2]的记录：这项数据只能由服务器的业务功能写入").arg(verb, table));
     }
     case SQLITE_ATTACH:

@@ -62,6 +62,17 @@ int main(int argc, char** argv) {
       *out = QString::fromLocal8Bit(argv[++i]);
     };
     QString v;
+    // the option's number within [low, high]; ends the program otherwise
+    auto number = [&](int low, int high, const char* what) {
+      next(&v);
+      bool ok = false;
+      const int n = v.toInt(&ok);
+      if (!ok || n < low || n > high) {
+        std::fprintf(stderr, "%s: %s\n", what, qPrintable(v));
+        std::exit(2);
+      }
+      return n;
+    };
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
       Usage(stdout);
       return 0;
@@ -85,31 +96,12 @@ int main(int argc, char** argv) {
     } else if (a == QLatin1String("--key")) {
       next(&keyFile);
     } else if (a == QLatin1String("--write-time-limit") || a == QLatin1String("--read-time-limit")) {
-      next(&v);
-      bool ok = false;
-      const int seconds = v.toInt(&ok);
-      if (!ok || seconds < 0 || seconds > 86400) {
-        std::fprintf(stderr, "时间上限无效: %s\n", qPrintable(v));
-        return 2;
-      }
-      (a == QLatin1String("--write-time-limit") ? settings.writeTimeLimitMs : settings.readTimeLimitMs) = seconds * 1000;
+      (a == QLatin1String("--write-time-limit") ? settings.writeTimeLimitMs : settings.readTimeLimitMs) =
+          number(0, 86400, "时间上限无效") * 1000;
     } else if (a == QLatin1String("--max-backups")) {
-      next(&v);
-      bool ok = false;
-      settings.maxBackupsPerSet = v.toInt(&ok);
-      if (!ok || settings.maxBackupsPerSet < 1 || settings.maxBackupsPerSet > 10000) {
-        std::fprintf(stderr, "备份数无效: %s\n", qPrintable(v));
-        return 2;
-      }
+      settings.maxBackupsPerSet = number(1, 10000, "备份数无效");
     } else if (a == QLatin1String("--sms-time-limit")) {
-      next(&v);
-      bool ok = false;
-      const int seconds = v.toInt(&ok);
-      if (!ok || seconds < 1 || seconds > 600) {
-        std::fprintf(stderr, "时间上限无效: %s\n", qPrintable(v));
-        return 2;
-      }
-      settings.smsTimeLimitMs = seconds * 1000;
+      settings.smsTimeLimitMs = number(1, 600, "时间上限无效") * 1000;
     } else if (a == QLatin1String("--max-connections")) {
       next(&v);
       bool ok = false;

@@ -33,6 +33,21 @@ int Mode(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
+// The program on a free port with a data folder of its own and the server
+// password "服务器密码-1"; false when it did not come up.
+bool StartServer(QProcess& server, const char* name, const QStringList& more, QString* data, uint16_t* port) {
+  const QString dir = tovrin::test::freshDir(QString::fromLatin1(name));
+  *data = dir + "/data";
+  QFile pw(dir + "/server.pw");
+  if (!pw.open(QIODevice::WriteOnly)) return false;
+  pw.write("服务器密码-1\n");
+  pw.close();
+  *port = FreePort();
+  server.start(ServerProgram(), QStringList{"--listen", "127.0.0.1", "--port", QString::number(*port), "--data", *data,
+                                            "--server-password-file", pw.fileName()} + more);
+  return server.waitForReadyRead(10000);
+}
+
 int RunToEnd(const QStringList& args) {
   QProcess p;
   p.start(ServerProgram(), args);
@@ -49,17 +64,10 @@ TEST(AppServerProgram, OptionsServeAndStopOnSigterm) {
   EXPECT_EQ(RunToEnd({"--port", "70000"}), 2);
   EXPECT_EQ(RunToEnd({"--bogus"}), 2);
 
-  const QString dir = tovrin::test::freshDir("appserver_exe");
-  const QString data = dir + "/data";
-  QFile pw(dir + "/server.pw");
-  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-  pw.write("服务器密码-1\n");
-  pw.close();
-  const uint16_t port = FreePort();
   QProcess server;
-  server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data,
-                                 "--server-password-file", pw.fileName()});
-  ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+  QString data;
+  uint16_t port = 0;
+  ASSERT_TRUE(StartServer(server, "appserver_exe", {}, &data, &port));
 
   net::RemoteServer client;
   ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
@@ -86,17 +94,10 @@ TEST(AppServerProgram, OptionsServeAndStopOnSigterm) {
 
 TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer) {
   if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
-  const QString dir = tovrin::test::freshDir("appserver_sms");
-  const QString data = dir + "/data";
-  QFile pw(dir + "/server.pw");
-  ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
-  pw.write("服务器密码-1\n");
-  pw.close();
-  const uint16_t port = FreePort();
   QProcess server;
-  server.start(ServerProgram(), {"--listen", "127.0.0.1", "--port", QString::number(port), "--data", data,
-                                 "--server-password-file", pw.fileName(), "--sms-time-limit", "2", "--max-backups", "3"});
-  ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+  QString data;
+  uint16_t port = 0;
+  ASSERT_TRUE(StartServer(server, "appserver_sms", {"--sms-time-limit", "2", "--max-backups", "3"}, &data, &port));
   net::RemoteServer client;
   ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
   AppServerApi api(client);

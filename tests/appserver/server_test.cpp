@@ -223,7 +223,11 @@ TEST_P(ServerTest, QueryAndUpdate) {
   LoginAdmin(*c);
   AppServerApi api(*c);
   ASSERT_TRUE(api.execProc("test.adduser", "id=2\r\npw=a").ok());
-  Reply r = api.execUpdate("update sysuser set yxqdate = '2099-12-31' where id >= 1");
+  tovrin::test::FixtureSql(*c, "update sysuser set yxqdate = '2099-12-31' where id >= 1");
+  Reply r = api.execUpdate("insert into baseKuCunChaXun(mokuaileixing, name, czy_id) values(1, 'a', 1)\r\n"
+                           "insert into baseKuCunChaXun(mokuaileixing, name, czy_id) values(1, 'b', 1)");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  r = api.execUpdate("update baseKuCunChaXun set name = 'c' where czy_id >= 1");
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(r.result, 2);
   r = api.execQuery("select id, yxqdate from sysuser order by id");
@@ -266,7 +270,8 @@ TEST_P(ServerTest, PasswordsSetOnlyThroughTheServerAndNeverRead) {
   // approvals go through their procedure, never through client SQL
   tovrin::test::FixtureSql(*c, "insert into djindex(id, djType, dj_state) values(900, 5, 1)");
   EXPECT_LT(api.execUpdate("update djindex set inputid2 = 1 where id = 900").result, 0);
-  EXPECT_TRUE(api.execUpdate("update djindex set summery = 'x' where id = 900").ok());
+  // nor the header of a document (the forms save it through the document service)
+  EXPECT_LT(api.execUpdate("update djindex set summery = 'x' where id = 900").result, 0);
 
   struct Case {
     const char* who;  // operator logged in ("1" or "2", password of the row before)

@@ -122,17 +122,17 @@ TEST_P(SqlGuardTest, TheClerkCannotTakeOverTheAccountSet) {
       {"DROP TABLE sysuser", false},
       {"CREATE TABLE x(a)", false},
       {"COMMIT", false},
-      // what the client's own texts do
+      // what the client's own texts do: with the right of their page only
       {"Update djindex set printNum = printNum +1 where id = 900", true},
-      {"Update djList set comment = '到货破损' where orderid = 1", true},
-      {"Update djindex set isDuiZhang = 1,DuiZhangShuoMing = '已对账' where id = 900", true},
-      {"Update b set b.total = -b.total FROM djList AS b WHERE km_id = 0 AND b.id = 902", true},
-      {"DELETE b FROM djList AS b WHERE km_id = 0 AND b.id = 902", true},
+      {"Update djList set comment = '到货破损' where orderid = 1", false},
+      {"Update djindex set isDuiZhang = 1,DuiZhangShuoMing = '已对账' where id = 900", false},
+      {"Update b set b.total = -b.total FROM djList AS b WHERE km_id = 0 AND b.id = 902", false},
+      {"DELETE b FROM djList AS b WHERE km_id = 0 AND b.id = 902", false},
       {"Update djindex set dj_state = 0,postid = 2,postDateTime = '2026-12-27 10:11:12' where id = 901\r\n"
        "Update djlist set dj_state = 0  where id = 901",
-       true},
+       false},
       {"insert into baseKuCunChaXun(mokuaileixing,name, czy_id) values(1,'默认组',2)", true},
-      {"UPDATE syspurview SET isCYGN = 0,openCount = 0 WHERE userid = 2", true},
+      {"UPDATE syspurview SET isCYGN = 0,openCount = 0 WHERE userid = 2", false},
       {"select id, password, yxqdate from sysuser order by id", true},
   };
   AppServerApi clerk(*clerk_);
@@ -161,8 +161,8 @@ TEST_P(SqlGuardTest, TheClerkCannotTakeOverTheAccountSet) {
   // what the clerk was allowed did happen
   EXPECT_EQ(One("SELECT printNum FROM djindex WHERE id = 900"), "1");
   EXPECT_EQ(One("SELECT count(*) FROM djList WHERE id = 900"), "1");
-  EXPECT_EQ(One("SELECT count(*) FROM djList WHERE id = 902"), "0");
-  EXPECT_EQ(One("SELECT dj_state FROM djindex WHERE id = 901"), "0");
+  EXPECT_EQ(One("SELECT count(*) FROM djList WHERE id = 902"), "1");
+  EXPECT_EQ(One("SELECT dj_state FROM djindex WHERE id = 901"), "1");
   // the administrator still logs in with his own password, not with one of
   // the clerk's choosing
   auto fresh = newClient();
@@ -172,16 +172,29 @@ TEST_P(SqlGuardTest, TheClerkCannotTakeOverTheAccountSet) {
   EXPECT_TRUE(api.login(QStringLiteral("UserId=1\r\nPassword=%1").arg(kAdminPassword)).ok());
 }
 
-// The client's own texts: every one goes through for the administrator, and
-// for the clerk except the administrator's windows; the few the server
-// does through its procedures instead are refused to both.
+// The client's own texts: every read goes through; the writes the client
+// still sends as SQL go through for the administrator and for a clerk
+// holding the rights of their pages (all of them here), but the
+// administrator's own; what the server does through its procedures
+// instead (settings, prices, rights, approvals, settlements, posted
+// headers, drafts, ...) is refused to both.
 TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
-  const QStringList byProcedures = {"revoke approval", "approve", "password set by administrator", "password change"};
-  const QStringList administratorOnly = {
-      "password expiry of new operator", "password expiry reset", "password expiry for all",
-      "goods rights of a class",         "goods rights toggle",   "partner rights of a class",
-      "warehouse rights of a class",     "print check",           "approval save",
-      "operation log delete",            "backup record delete"};
+  const QStringList clientSql = {
+      "line comment", "print count", "numbering save", "numbering to all types", "counter reset",
+      "stock-taking header", "stock-taking lines", "stock-taking store finish", "stock-taking name",
+      "stock-taking merge marks", "stock-taking delete merged", "stock-taking clear marks", "stock-taking delete",
+      "default group", "new group", "delete group", "group members save", "commission scheme delete",
+      "reconciliation mark", "line reconciliation", "account row reconciliation", "document groups", "line group",
+      "account row group", "promotion stop toggle", "inquiry stop toggle", "SMS rule save", "favourites save",
+      "export mark with label", "export mark with number", "export mark", "finance codes save",
+      "operation log delete", "backup record delete"};
+  const QStringList administratorOnly = {"operation log delete", "backup record delete",
+                                         "favourites save"};  // the administrator's own rows in the fixture
+  for (const char* right : {"6007", "4008", "300512", "40070103", "30060502", "200206", "401502", "401804", "401904",
+                            "401102", "5013", "202305", "4081", "202301"})
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 9, '%1', 1)")
+                                          .arg(QLatin1String(right)));
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(1, 9, '5013', 1)"));
   const auto cases = testing::LoadSqlCases(QStringLiteral(TOVRIN_TEST_SOURCE_DIR "/sql/cases.txt"));
   ASSERT_GT(cases.size(), 200u);
   int writes = 0;
@@ -191,13 +204,14 @@ TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
     writes += write ? 1 : 0;
     for (IAppServer* who : {admin_.get(), clerk_.get()}) {
       const bool admin = who == admin_.get();
-      const bool allowed = !byProcedures.contains(c.name) && (admin || !administratorOnly.contains(c.name));
+      const bool allowed = !write || (clientSql.contains(c.name) && (admin || !administratorOnly.contains(c.name)));
       AppServerApi api(*who);
       Reply r = write ? api.execUpdate(c.text) : api.execQuery(c.text);
       // a text may fail on the data of this small set (they all run on the
       // fixture of the translator's tests); the guard refuses in its own words
       const bool refused = !r.ok() && (r.error.contains(QStringLiteral("不能用 SQL 语句")) ||
-                                       r.error.contains(QStringLiteral("只有系统管理员")) ||
+                                       r.error.contains(QStringLiteral("您没有执行该操作的权限")) ||
+                                       r.error.contains(QStringLiteral("只能")) ||
                                        r.error.contains(QStringLiteral("服务器不允许")));
       EXPECT_EQ(!refused, allowed) << c.name.toStdString() << (admin ? " (administrator)" : " (clerk)") << ": "
                                    << r.error.toStdString();
@@ -205,6 +219,101 @@ TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
     }
   }
   EXPECT_GT(writes, 60);
+}
+
+// What a clerk tried last time: settings, number formats, counters, prices,
+// posted headers, another's draft, the gateway address. Each is refused to
+// the clerk with the database unchanged, and goes through where the clerk
+// holds the right its page requires (for the settings and prices the
+// client no longer writes by SQL: the page's procedure with that right).
+TEST_P(SqlGuardTest, WritesFollowTheRightsOfThePages) {
+  const char* const fixture[] = {
+      "INSERT INTO sysData(id, name, sysValue) VALUES(208042001, '', '0'), (9001, '短信网关地址', 'https://sms.example'), "
+      "(9002, 'JxcPeriodNow', '1')",
+      "INSERT INTO sysbillNo(billType, BillDate, YearMaxNo, MonthMaxNo, DayMaxNo) VALUES(5, '2026-12-01', 7, 7, 7)",
+      "INSERT INTO djindex(id, djType, code, dj_state, total, rec_id) VALUES(903, 5, 'JH-3', 1, 0, 1), "
+      "(904, 64, 'XJ-1', 2, 0, 1)",
+      "INSERT INTO basegoods(id, code, fullname, price1) VALUES(7, 'SP7', '商品', 10)",
+      "INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(3, 1, '5013', 1)",
+  };
+  for (const char* sql : fixture) tovrin::test::FixtureSql(*admin_, QString::fromUtf8(sql));
+  struct Case {
+    const char* sql;
+    const char* right;  // "" when no right lets client SQL do it
+    const char* probe;  // what must not change while refused
+  } cases[] = {
+      {"UPDATE sysData SET sysValue = '1' WHERE id = 208042001", "4008", "SELECT sysValue FROM sysData WHERE id = 208042001"},
+      {"UPDATE sysdjb SET SNFormat = 'x' WHERE id = 5", "4008", "SELECT ifnull(SNFormat, '-') FROM sysdjb WHERE id = 5"},
+      {"UPDATE sysbillNo SET YearMaxNo = 0, MonthMaxNo = 0, DayMaxNo = 0", "4008", "SELECT YearMaxNo FROM sysbillNo"},
+      {"UPDATE sysData SET sysValue = '7' WHERE name = 'JxcPeriodNow'", "", "SELECT sysValue FROM sysData WHERE id = 9002"},
+      {"UPDATE sysConf SET sysValue = 1 WHERE id = 2001", "", "SELECT count(*) FROM sysConf WHERE sysValue = 1"},
+      {"UPDATE sysData SET sysValue = 'http://127.0.0.1:9/steal' WHERE name = '短信网关地址'", "",
+       "SELECT sysValue FROM sysData WHERE id = 9001"},
+      {"UPDATE basegoods SET price1 = 0.01 WHERE id = 7", "", "SELECT price1 FROM basegoods WHERE id = 7"},
+      {"UPDATE baseGoodsUnit SET price = 0.01", "", "SELECT count(*) FROM baseGoodsUnit WHERE price = 0.01"},
+      {"UPDATE djindex SET date = '2020-01-01', code = 'X' WHERE id = 900", "", "SELECT date || code FROM djindex WHERE id = 900"},
+      {"UPDATE djindex SET postid = 2, postDateTime = '2020-01-01' WHERE id = 900", "",
+       "SELECT ifnull(postid, '-') FROM djindex WHERE id = 900"},
+      {"UPDATE djindex SET dj_state = 0 WHERE id = 903", "", "SELECT dj_state FROM djindex WHERE id = 903"},
+      {"UPDATE djindex SET isDuiZhang = 1 WHERE id = 900", "30060502", "SELECT ifnull(isDuiZhang, 0) FROM djindex WHERE id = 900"},
+      {"UPDATE djindex SET isOver = 2 WHERE id = 904", "401804", "SELECT ifnull(isOver, 0) FROM djindex WHERE id = 904"},
+      {"UPDATE djindex SET isOver = 2 WHERE id = 900", "", "SELECT ifnull(isOver, 0) FROM djindex WHERE id = 900"},
+      {"UPDATE djList SET comment = 'x' WHERE id = 900", "6007", "SELECT ifnull(comment, '-') FROM djList WHERE id = 900"},
+      {"UPDATE sysdjb SET DuanXinType = 1 WHERE id = 5", "401102", "SELECT ifnull(DuanXinType, 0) FROM sysdjb WHERE id = 5"},
+      {"UPDATE syspurview SET isCYGN = 1 WHERE userid = 2", "5013", "SELECT sum(ifnull(isCYGN, 0)) FROM syspurview"},
+      {"UPDATE syspurview SET isCYGN = 1 WHERE userid = 3", "", "SELECT sum(ifnull(isCYGN, 0)) FROM syspurview"},
+  };
+  AppServerApi clerk(*clerk_);
+  auto grant = [&](const QString& right) {
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 77, '%1', 1)").arg(right));
+  };
+  auto revoke = [&] { tovrin::test::FixtureSql(*admin_, QStringLiteral("DELETE FROM syspurview WHERE userid = 2 AND menuid = 77")); };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.sql);
+    const QString before = One(QString::fromUtf8(k.probe));
+    Reply r = clerk.execUpdate(QString::fromUtf8(k.sql));
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(SaysSqlite(r.error)) << r.error.toStdString();
+    EXPECT_EQ(One(QString::fromUtf8(k.probe)), before);
+    if (!*k.right) {
+      // no right opens it, and the administrator is refused as well
+      grant(QStringLiteral("4008"));
+      EXPECT_FALSE(clerk.execUpdate(QString::fromUtf8(k.sql)).ok());
+      EXPECT_FALSE(AppServerApi(*admin_).execUpdate(QString::fromUtf8(k.sql)).ok());
+      EXPECT_EQ(One(QString::fromUtf8(k.probe)), before);
+    } else {
+      grant(QString::fromLatin1(k.right));
+      r = clerk.execUpdate(QString::fromUtf8(k.sql));
+      EXPECT_TRUE(r.ok()) << r.error.toStdString();
+      EXPECT_NE(One(QString::fromUtf8(k.probe)), before);
+    }
+    revoke();
+  }
+  // another's draft follows the draft rules: the drafts page's procedure
+  // with 删除草稿 alone is refused, with 修改他人草稿 it goes
+  grant(QStringLiteral("200101"));
+  Reply r = clerk.execProc(QStringLiteral("P_JXC_DJ_DelDraft"), QStringLiteral("billid=903"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("其他操作员"))) << r.error.toStdString();
+  EXPECT_EQ(One("SELECT dj_state FROM djindex WHERE id = 903"), "1");
+  grant(QStringLiteral("6004"));
+  r = clerk.execProc(QStringLiteral("P_JXC_DJ_DelDraft"), QStringLiteral("billid=903"));
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(One("SELECT dj_state FROM djindex WHERE id = 903"), "0");
+  revoke();
+  // the gateway's settings only through the SMS account procedure, with its right
+  r = clerk.execProc(QStringLiteral("P_SYS_Up_DataRow"), QStringLiteral("Name=短信网关地址\r\nDefValue=http://x"));
+  EXPECT_FALSE(r.ok());
+  r = AppServerApi(*admin_).execProc(QStringLiteral("P_SYS_Up_DataRow"), QStringLiteral("Name=短信网关地址\r\nDefValue=http://x"));
+  EXPECT_FALSE(r.ok());
+  r = clerk.execProc(QStringLiteral("p_sys_Up_SmsAccount"), QStringLiteral("UserName=a\r\nGateway=http://x"));
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(One("SELECT sysValue FROM sysData WHERE id = 9001"), "https://sms.example");
+  grant(QStringLiteral("401101"));
+  r = clerk.execProc(QStringLiteral("p_sys_Up_SmsAccount"), QStringLiteral("UserName=a\r\nGateway=https://sms2.example"));
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(One("SELECT sysValue FROM sysData WHERE name = '短信网关地址'"), "https://sms2.example");
+  revoke();
 }
 
 // The whole set leaves the server and is replaced only by the administrator

@@ -171,8 +171,8 @@ bool DeleteById(ProcContext& c, const char* module, const QString& table) {
   return true;
 }
 
-qint64 EditedId(ProcContext& c, const char* module) {
-  Need(c, module, "02");
+qint64 EditedId(ProcContext& c, const char* module, const char* sub = "02") {
+  Need(c, module, sub);
   const qint64 id = Int(c, "id");
   if (id <= 0) throw Error(QStringLiteral("请选择要修改的数据"));
   return id;
@@ -200,12 +200,12 @@ void UpDangAn(ProcContext& c) {
 
 void UpXianJinJiangLi(ProcContext& c) {
   if (Text(c, "del") == QLatin1String("1")) {
-    Need(c, "4089", "03");
+    Need(c, "4089", "");  // the page's buttons have no sub rights of their own
     const qint64 id = Int(c, "id");
     if (id <= 0) throw Error(QStringLiteral("请选择要删除的数据"));
     Exec(c, QStringLiteral("DELETE FROM baseXianJinJiangLi WHERE id = ?1"), {V(id)});
   } else {
-    const qint64 id = EditedId(c, "4089");
+    const qint64 id = EditedId(c, "4089", "");
     if (Num(c, "Price") <= 0) throw Error(QStringLiteral("现金奖励不能小于或等于零"));
     Exec(c, QStringLiteral("UPDATE baseXianJinJiangLi SET Price = ?1, comment = ?2, sdatetime = ?3 WHERE id = ?4"),
          {Value(Num(c, "Price")), Value(Text(c, "comment")), Value(Now()), V(id)});

@@ -16,6 +16,7 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
+#include "appserver/service/BillSupport.h"
 #include "common/Error.h"
 
 namespace tovrin::server::report {
@@ -25,6 +26,8 @@ namespace {
 using procs::V;
 
 const QString kModifyRight = QStringLiteral("200204");
+const QString kNotesRight = QStringLiteral("200205");
+constexpr int kNumberLockOption = 2014;
 constexpr int kReopenOption = 2031;
 constexpr int kDelivery = 62;
 
@@ -75,8 +78,54 @@ void DeletePosted(ProcContext& c) {
   }
 }
 
+// The corrections of the business history that leave a posted document's
+// effects alone (its date, lines and figures stay): P_JXC_DJ_UpHeader with
+// billid and either part=header (jsr_id, dep_id, code, summery; the
+// history's right to modify documents, 200204) or part=texts (the custom
+// texts zidingyi1..10, absent ones emptied; its right to change them,
+// 200205). Client SQL never
+// writes a posted document's header.
+void UpdateHeader(ProcContext& c) {
+  sqlite3* db = c.db();
+  const qint64 id = procs::ToInt(c.required(QStringLiteral("billid")));
+  const bool texts = c.param(QStringLiteral("part")) == QLatin1String("texts");
+  if (!bills::HasRight(db, c.operatorId(), texts ? kNotesRight : kModifyRight))
+    throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  Statement st(db, QStringLiteral("SELECT isred, isDuiZhang, jsr_id, djType FROM djindex WHERE id = ?1"));
+  st.bind(1, V(id));
+  if (!st.step()) throw Error(QStringLiteral("单据无效"));
+  if (texts) {
+    QStringList sets;
+    for (int i = 1; i <= 10; ++i) sets << QStringLiteral("zidingyi%1 = ?%2").arg(i).arg(i + 1);
+    Statement up(db, QStringLiteral("UPDATE djindex SET %1 WHERE id = ?1").arg(sets.join(QStringLiteral(", "))));
+    up.bind(1, V(id));
+    for (int i = 1; i <= 10; ++i) up.bind(i + 1, c.input().escaped(QStringLiteral("zidingyi%1").arg(i)));
+    up.step();
+    return;
+  }
+  if (st.integer(0) != 0) throw Error(QStringLiteral("不能修改已红冲的单据"));
+  if (st.integer(1) == 1) throw Error(QStringLiteral("不能修改已对账的单据"));
+  const qint64 handler = procs::ToInt(c.param(QStringLiteral("jsr_id")));
+  // a handler whose receivable or payable the document moved stays
+  if (handler != st.integer(2) &&
+      Any(db, QStringLiteral("SELECT 1 FROM djArapFlow WHERE billid = ?1 AND zy_id <> 0 LIMIT 1"), id))
+    throw Error(QStringLiteral("这张单据已经记入经手人的应收应付，不能修改经手人"));
+  if (handler > 0 && !bills::detail::Exists(db, "baseZY", handler))
+    throw Error(QStringLiteral("经手人[%1]不存在").arg(handler));
+  QString code = c.input().escaped(QStringLiteral("code"));
+  Statement lock(db, QStringLiteral("SELECT 1 FROM sysConf WHERE id = ?1 AND sysValue = 1"));
+  lock.bind(1, V(kNumberLockOption));
+  const bool locked = lock.step();
+  Statement up(db, locked ? QStringLiteral("UPDATE djindex SET jsr_id = ?2, dep_id = ?3, summery = ?5 WHERE id = ?1")
+                          : QStringLiteral("UPDATE djindex SET jsr_id = ?2, dep_id = ?3, code = ?4, summery = ?5 WHERE id = ?1"));
+  up.bind(1, V(id)).bind(2, V(handler)).bind(3, V(procs::ToInt(c.param(QStringLiteral("dep_id")))));
+  up.bind(4, code).bind(5, c.input().escaped(QStringLiteral("summery")));
+  up.step();
+}
+
 }  // namespace
 
 TOVRIN_REGISTER_PROC("PX_DEL_Bill", DeletePosted);
+TOVRIN_REGISTER_PROC("P_JXC_DJ_UpHeader", UpdateHeader);
 
 }  // namespace tovrin::server::report

@@ -193,6 +193,25 @@ void Other(ProcContext& c) {
   throw Error(QStringLiteral("P_JXC_DJ_Other不支持查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
 }
 
+// P_JXC_DJ_DelQuote (billid): a posted inquiry (64, list 4018) or quotation
+// (65, list 4019) leaves the posted state with who removed it and when, for
+// a holder of its list's delete right (03).
+void DeleteQuote(ProcContext& c) {
+  const qint64 id = ToInt(c.required(QStringLiteral("billid")));
+  Statement st(c.db(), QStringLiteral("SELECT djType, dj_state FROM djindex WHERE id = ?1"));
+  st.bind(1, V(id));
+  if (!st.step()) throw Error(QStringLiteral("要删除的单据不存在，可能已被删除！"));
+  const int type = int(st.integer(0));
+  if (type != 64 && type != 65) throw Error(QStringLiteral("只能在这里删除询价单和报价单"));
+  if (!bills::HasRight(c.db(), c.operatorId(), type == 64 ? QStringLiteral("401803") : QStringLiteral("401903")))
+    throw Error(kNoRight);
+  if (st.integer(1) != 2) throw Error(QStringLiteral("单据已经删除"));
+  Statement head(c.db(), QStringLiteral("UPDATE djindex SET dj_state = 0, postid = ?2, postDateTime = ?3 WHERE id = ?1"));
+  head.bind(1, V(id)).bind(2, V(ToInt(c.operatorId())));
+  head.bind(3, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+  head.step();
+}
+
 void DeleteOrder(ProcContext& c) {
   const qint64 id = ToInt(c.required(QStringLiteral("billid")));
   const OrderKind* k = nullptr;
@@ -314,5 +333,6 @@ TOVRIN_REGISTER_PROC("PX_Get_XSDDMXCX", [](ProcContext& c) { AnswerOrderLines(c,
 TOVRIN_REGISTER_PROC("PX_Get_XSDDGZ", OrderTracking);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_Other", Other);
 TOVRIN_REGISTER_PROC("P_JXC_DJ_DelOrder", DeleteOrder);
+TOVRIN_REGISTER_PROC("P_JXC_DJ_DelQuote", DeleteQuote);
 
 }  // namespace tovrin::server::report

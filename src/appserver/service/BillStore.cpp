@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QTime>
 #include <QSet>
 #include <cmath>
 
@@ -58,7 +59,7 @@ LineSet ReadLines(const Catalog& cat, const DataSet* ds, int itype, bool keepOrd
       if (map[i] < 0) continue;
       const QString raw = d.cellText(r, map[i]);
       if (raw.isEmpty() && !c.text) continue;
-      row[i] = ColumnValue(c, raw, false);
+      row[i] = ColumnValue(c, raw, false, QStringLiteral("第%1行").arg(r + 1));
     }
     out.rows.push_back(std::move(row));
   }
@@ -217,19 +218,31 @@ class BillStore {
     if (i >= 0) head_[i] = v;
   }
 
-  // The header values the client may give; a date that is no date is today.
+  // The header values the client may give; without a date the document is
+  // dated today, a date that is no date is refused.
   void readHeader() {
     head_.assign(cat_.header.size(), Value());
     for (size_t i = 0; i < cat_.header.size(); ++i) {
       const Column& c = cat_.header[i];
       if (ServerOwnedHeader(c.name.toLower()) || !rq_.header.contains(c.name)) continue;
-      head_[i] = ColumnValue(c, rq_.header.value(c.name), true);
+      head_[i] = ColumnValue(c, rq_.header.value(c.name), true, QStringLiteral("单据表头"));
     }
     const int ixDate = headIx("date");
     date_ = !head_[ixDate].isNull() ? head_[ixDate].toString().trimmed() : QString();
-    if (!QDate::fromString(date_.left(10), QStringLiteral("yyyy-MM-dd")).isValid()) date_ = Today();
+    if (date_.isEmpty()) date_ = Today();
+    if (!IsDateText(date_))
+      throw Error(QStringLiteral("单据日期“%1”不是有效的日期（应为 yyyy-mm-dd），不能保存！").arg(date_.left(40)));
     date_ = date_.left(10);
     head_[ixDate] = Value(date_);
+  }
+
+  // "yyyy-mm-dd", optionally followed by a time: a day of the calendar.
+  static bool IsDateText(const QString& t) {
+    if (!QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")).isValid()) return false;
+    return t.size() == 10 || (t.at(10) == QLatin1Char(' ') &&
+                              (QTime::fromString(t.mid(11), QStringLiteral("hh:mm:ss")).isValid() ||
+                               QTime::fromString(t.mid(11), QStringLiteral("hh:mm:ss.zzz")).isValid() ||
+                               QTime::fromString(t.mid(11), QStringLiteral("hh:mm")).isValid()));
   }
 
   void checkPartnerAndWarehouses() {

@@ -1,5 +1,10 @@
 #include "appserver/service/BillSupport.h"
 
+#include <QHash>
+#include <cmath>
+
+#include "common/Error.h"
+
 #include <sqlite3.h>
 
 #include <QDate>
@@ -72,10 +77,30 @@ bool ServerOwnedLine(const QString& lower) {
   return s.contains(lower);
 }
 
-Value ColumnValue(const Column& c, const QString& raw, bool unescape) {
+QString ColumnCaption(const QString& column) {
+  static const QHash<QString, QString> captions = {
+      {"qty", "数量"},        {"baseqty", "基本数量"},  {"price", "单价"},         {"total", "金额"},
+      {"discount", "折扣"},   {"discountprice", "折后单价"}, {"discounttotal", "折后金额"}, {"tax", "税率"},
+      {"taxprice", "含税单价"}, {"taxtotal", "税额"},     {"taxtotalsum", "含税金额"},  {"lsprice", "零售价"},
+      {"lstotal", "零售金额"}, {"dbtotal", "借方金额"},  {"lendtotal", "贷方金额"},    {"sfktotal", "收付款金额"},
+      {"youhuitotal", "优惠金额"}, {"unitrate", "单位换算率"}, {"costprice", "成本单价"}, {"costtotal", "成本金额"},
+  };
+  return captions.value(column.toLower(), column);
+}
+
+Value ColumnValue(const Column& c, const QString& raw, bool unescape, const QString& where) {
   if (c.text) return Value(unescape ? unescapeValue(raw) : raw);
-  if (c.integer) return V(Int(raw));
-  return D(Num(raw));
+  const QString t = (unescape ? unescapeValue(raw) : raw).trimmed();
+  if (t.isEmpty()) return V(0);
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  auto refuse = [&](const QString& why) {
+    throw Error(QStringLiteral("%1的[%2]%3，不能保存！").arg(where, ColumnCaption(c.name), why));
+  };
+  if (!ok || !std::isfinite(d)) refuse(QStringLiteral("“%1”不是有效的数字").arg(t.left(40)));
+  if (std::fabs(d) > kMaxClientMagnitude) refuse(QStringLiteral("“%1”超出了允许的范围（绝对值不超过 10¹²）").arg(t.left(40)));
+  if (c.integer) return V(qint64(std::llround(d)));
+  return D(d);
 }
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }

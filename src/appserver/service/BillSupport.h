@@ -59,7 +59,14 @@ int LineIx(const Catalog& cat, const char* name);
 bool ServerOwnedHeader(const QString& lower);
 bool ServerOwnedLine(const QString& lower);
 
-Value ColumnValue(const Column& c, const QString& raw, bool unescape);
+// The value a client sent for a column. A number column takes an empty
+// text as nothing; text, NaN, infinities and magnitudes past
+// kMaxClientMagnitude (what four-decimal fixed point holds) are refused
+// with Error naming `where` (the line or the header) and the column.
+inline constexpr double kMaxClientMagnitude = 1e12;
+Value ColumnValue(const Column& c, const QString& raw, bool unescape, const QString& where);
+// The caption a refusal names a column by (its own name when it has none).
+QString ColumnCaption(const QString& column);
 
 // ---- look-ups
 

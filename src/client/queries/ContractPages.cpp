@@ -228,11 +228,6 @@ QString StopToggleSql(qint64 id, int isOver) {
   return QStringLiteral("Update djindex set isOver = %1 where id = %2").arg(isOver == 0 ? 2 : 0).arg(SqlNum(id));
 }
 
-QString DeleteDocumentSql(qint64 id, const QString& operatorId, const QString& now) {
-  return QStringLiteral("Update djindex set dj_state = 0,postid = %1,postDateTime = %2 where id = %3")
-      .arg(SqlNum(operatorId.toLongLong()), QuotedStr(now), SqlNum(id));
-}
-
 namespace {
 
 qint64 FocusedId(TfrmQList& page) { return page.FocusedText(QStringLiteral("id")).toLongLong(); }
@@ -316,8 +311,15 @@ ListDecl QuoteList(bool inquiry) {
          if (AskChoice(QStringLiteral("确定"), QStringLiteral("您确定要删除选中的数据吗？"),
                        {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1, &page) != 1)
            return;
-         Update(page, DeleteDocumentSql(FocusedId(page), page.GetOperatorId(),
-                                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+         ParamList p;
+         p.setValue(QStringLiteral("billid"), FocusedId(page));
+         try {
+           dmMain().ExecProc(kDeleteQuoteProc, p);
+         } catch (const Error& e) {
+           ShowInfo(kTip, e.message(), &page);
+           return;
+         }
+         page.RunQuery(false);
        },
        true},
       {QStringLiteral("btnqzwc"), QStringLiteral("停用/启用"), QStringLiteral("04"), QStringLiteral("停用"),

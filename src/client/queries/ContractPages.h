@@ -36,6 +36,7 @@ FilterDecl SharedListFilter(int page);
 // The request that stops (isOver 2) or re-enables (0) a document, by its
 // state; the one that deletes it (dj_state 0 with the operator and the time).
 QString StopToggleSql(qint64 id, int isOver);
-QString DeleteDocumentSql(qint64 id, const QString& operatorId, const QString& now);
+// The removal of a posted inquiry or quotation, by the server.
+inline const QString kDeleteQuoteProc = QStringLiteral("P_JXC_DJ_DelQuote");
 
 }  // namespace tovrin::queries

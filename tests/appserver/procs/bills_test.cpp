@@ -126,6 +126,51 @@ TEST_F(ProcsTest, RefusedSavesChangeNothing) {
   EXPECT_EQ(Number(QStringLiteral("SELECT ystotal FROM baseWLDW WHERE id = 11")), 0);
 }
 
+// Numbers that four-decimal fixed point cannot hold, text in number
+// columns and days that are no days are refused with the line and column;
+// nothing is stored, stock and balances stay.
+TEST_F(ProcsTest, BadNumbersAndDatesAreRefusedAndChangeNothing) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 3, 5}})).ok());
+  const double docs = Number(QStringLiteral("SELECT count(*) FROM djindex"));
+  struct Case {
+    const char* qty;
+    const char* price;
+    const char* date;
+    const char* text;
+  } cases[] = {
+      {"nan", "5", "2026-01-10", "第1行的[数量]“nan”不是有效的数字"},
+      {"inf", "5", "2026-01-10", "第1行的[数量]“inf”不是有效的数字"},
+      {"-inf", "5", "2026-01-10", "不是有效的数字"},
+      {"abc", "5", "2026-01-10", "第1行的[数量]“abc”不是有效的数字"},
+      {"1e300", "5", "2026-01-10", "第1行的[数量]“1e300”超出了允许的范围"},
+      {"2", "1e13", "2026-01-10", "第1行的[单价]“1e13”超出了允许的范围"},
+      {"2", "-1000000000001", "2026-01-10", "超出了允许的范围"},
+      {"2", "5", "2026-02-30", "单据日期“2026-02-30”不是有效的日期"},
+      {"2", "5", "2026-13-01", "单据日期“2026-13-01”不是有效的日期"},
+      {"2", "5", "garbage", "单据日期“garbage”不是有效的日期"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParamList h(Header(5, 10, 1));
+    h.setValue(QStringLiteral("date"), QString::fromLatin1(c.date));
+    const QByteArray lines = LinesPacket({"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"},
+                                         {{"100", "1000", c.qty, c.price, "10", "10"}});
+    for (bool post : {false, true}) {
+      Reply r = Save(*admin_, post, h.text(), lines);
+      EXPECT_FALSE(r.ok());
+      EXPECT_TRUE(r.error.contains(Q(c.text))) << r.error.toStdString();
+    }
+  }
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex")), docs);
+  EXPECT_EQ(Number(QStringLiteral("SELECT Qty FROM baseGoodsStock WHERE goodsid = 100")), 3);
+  EXPECT_EQ(Number(QStringLiteral("SELECT Total FROM baseGoodsStock WHERE goodsid = 100")), 15);
+  EXPECT_EQ(Number(QStringLiteral("SELECT yftotal FROM baseWLDW WHERE id = 10")), 15);
+  // the largest amount that is held goes through
+  const QByteArray big = LinesPacket({"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"},
+                                     {{"100", "1000", "1", "1000000000000", "1000000000000", "1000000000000"}});
+  EXPECT_TRUE(Save(*admin_, false, Header(5, 10, 1), big).ok());
+}
+
 TEST_F(ProcsTest, RetriedSaveWithTheSameRequestKeyGivesTheFirstDocument) {
   const QString header = Header(5, 10, 1, 0, QStringLiteral("RequestKey=7f3a-001"));
   Reply a = Save(*admin_, true, header, Lines({{100, 1000, 4, 5}}));

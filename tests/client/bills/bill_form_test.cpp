@@ -153,7 +153,7 @@ TEST_F(Receipt, RetriedSaveReturnsTheFirstDocument) {
 
 TEST_F(Receipt, ApprovalOverTwoLevels) {
   ScriptedDialogs dialogs;
-  dmMain().ExecUpdate("UPDATE sysdjb SET inputnum = 3, InputID2 = ',1,', InputID3 = ',7,' WHERE id = 5");
+  test::FixtureSql("UPDATE sysdjb SET inputnum = 3, InputID2 = ',1,', InputID3 = ',7,' WHERE id = 5");
   TBillTypeInfo* t = BillTypes().find(5);
   t->AuditLevels = 3;
   t->AuditorIds = {",1,", ",7,", "", ""};
@@ -187,7 +187,7 @@ TEST_F(Receipt, ApprovalOverTwoLevels) {
   EXPECT_THROW(dmMain().ExecProc("P_JXC_DJ_SetAudit", p), Error);
   EXPECT_EQ(count(QString("SELECT inputid3 FROM djindex WHERE id = %1").arg(id)), 0);
   // with the operator on the list, both levels approved, the draft posts
-  dmMain().ExecUpdate("UPDATE sysdjb SET InputID3 = ',7,1,' WHERE id = 5");
+  test::FixtureSql("UPDATE sysdjb SET InputID3 = ',7,1,' WHERE id = 5");
   t->AuditorIds[1] = ",7,1,";
   d->SetAuditLevel(3);
   EXPECT_EQ(d->edInput(3)->KeyText(), "1");
@@ -197,7 +197,7 @@ TEST_F(Receipt, ApprovalOverTwoLevels) {
   // a posted document's approvals cannot be changed
   p.setValue("approve", 0);
   EXPECT_THROW(dmMain().ExecProc("P_JXC_DJ_SetAudit", p), Error);
-  dmMain().ExecUpdate("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '' WHERE id = 5");
+  test::FixtureSql("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '' WHERE id = 5");
 }
 
 TEST_F(Receipt, CloseQuestionForUnsavedEdits) {

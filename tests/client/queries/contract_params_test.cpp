@@ -139,8 +139,6 @@ TEST(ContractParams, SharedListFilterPages) {
 TEST(ContractParams, DocumentChangesNameTheDocumentByItsNumber) {
   EXPECT_EQ(StopToggleSql(42, 0).toStdString(), "Update djindex set isOver = 2 where id = 42");
   EXPECT_EQ(StopToggleSql(42, 2).toStdString(), "Update djindex set isOver = 0 where id = 42");
-  EXPECT_EQ(DeleteDocumentSql(42, "7", "2026-12-28 08:00:00").toStdString(),
-            "Update djindex set dj_state = 0,postid = 7,postDateTime = '2026-12-28 08:00:00' where id = 42");
   // the gift contract's delivery check reads the contract by its number, never glued onto "0"
   const QString check = OrderStateSql(7, GiftContractQuery().executingType, false);
   EXPECT_TRUE(check.contains("b.s_id = 7 ")) << check.toStdString();

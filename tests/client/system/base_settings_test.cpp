@@ -184,7 +184,7 @@ TEST_F(BaseSettings, FavouritesOfTheOperatorOnly) {
   test::FixtureSql(
       "INSERT INTO syspurview(id, userid, menuid, code, isbj, isCYGN, openCount) VALUES "
       "(51, 2, 801, '2009', 1, 0, 5), (52, 2, 802, '2004', 1, 1, 7), (53, 2, 803, '200901', 1, 0, 0), "
-      "(54, 1, 801, '2009', 1, 1, 3)");
+      "(54, 1, 801, '2009', 1, 1, 3), (55, 2, 0, '5013', 1, 0, 0)");
   test::LogOut();
   test::LogInTo(core_, "baseset", "2");
   TfrmsysCYGN d;
@@ -197,7 +197,7 @@ TEST_F(BaseSettings, FavouritesOfTheOperatorOnly) {
   test::LogOut();
   test::LogInTo(core_, "baseset");
   DataSet rows;
-  dmMain().ExecQuery("SELECT id, isCYGN, openCount FROM syspurview ORDER BY id", rows);
+  dmMain().ExecQuery("SELECT id, isCYGN, openCount FROM syspurview WHERE id < 55 ORDER BY id", rows);
   const std::vector<std::vector<int>> expected = {{51, 1, 99999999}, {52, 0, 0}, {53, 0, 0}, {54, 1, 3}};
   int i = 0;
   for (rows.first(); !rows.eof(); rows.next(), ++i)

@@ -62,10 +62,7 @@ QString RenameSheetSql(qint64 id, const QString& name, const QString& remark);
 // the sheet check: a new sheet and its store, the merge, the posting, the delete.
 inline const QString kStockTakingModule = QStringLiteral("300512");
 namespace subright {
-inline const QString Delete = QStringLiteral("01");
-inline const QString Add = QStringLiteral("02");
-inline const QString Merge = QStringLiteral("03");
-inline const QString Post = QStringLiteral("04");
+inline const QString Delete = QStringLiteral("01");  // the list's one sub right
 }  // namespace subright
 
 // The book figures of a goods (and batch) in the sheet's warehouse: the

@@ -388,7 +388,6 @@ void TfrmBillPDD::SaveSheet() {
 void TfrmBillPDD::btnBillSaveToDraftClick() {
   if (!UsableTool(tool::Draft)) return;
   try {
-    HasRight(st::kStockTakingModule, st::subright::Add, QStringLiteral("添加"), true);
     CheckSheet();
     SaveSheet();
   } catch (const Error& e) {
@@ -404,7 +403,6 @@ void TfrmBillPDD::btnBillSaveClick() {
   if (!UsableTool(tool::Post)) return;
   TfrmXAbstract::btnBillSaveClick();
   try {
-    HasRight(st::kStockTakingModule, st::subright::Post, QStringLiteral("直接过账"), true);
     btnQueryClick();
     if (Modified) {
       CheckSheet();

@@ -33,21 +33,26 @@ QString ReconcileMarkSql(qint64 id, bool reconciled, const QString& note) {
       .arg(id);
 }
 
-QString CustomFieldsSql(qint64 id, const QStringList& texts) {
-  QStringList sets;
-  for (int i = 0; i < 10; ++i) sets << QStringLiteral("zidingyi%1 = %2").arg(i + 1).arg(QuotedStr(texts.value(i)));
-  return QStringLiteral("Update djindex set  ") + sets.join(QStringLiteral(" ,")) + QStringLiteral(" where id = %1").arg(id);
+ParamList CustomFieldsParams(qint64 id, const QStringList& texts) {
+  ParamList p;
+  p.setValue(QStringLiteral("billid"), id);
+  p.setValue(QStringLiteral("part"), QStringLiteral("texts"));
+  for (int i = 0; i < 10; ++i) p.setEscaped(QStringLiteral("zidingyi%1").arg(i + 1), texts.value(i));
+  return p;
 }
 
-QString HeaderCorrectionSql(qint64 id, qint64 handler, const QString& departmentKey, const QString& code,
-                            const QString& date, const QString& summary) {
+ParamList HeaderCorrectionParams(qint64 id, qint64 handler, const QString& departmentKey, const QString& code,
+                                 const QString& summary) {
   bool number = false;
   const qint64 dep = departmentKey.trimmed().toLongLong(&number);
-  return QStringLiteral("Update djindex set jsr_id = %1 ,dep_id =%2 ,code = %3 ,date = %4 ,summery = %5 where id = %6")
-      .arg(handler)
-      .arg(number ? dep : 0)
-      .arg(QuotedStr(code), QuotedStr(date), QuotedStr(summary))
-      .arg(id);
+  ParamList p;
+  p.setValue(QStringLiteral("billid"), id);
+  p.setValue(QStringLiteral("part"), QStringLiteral("header"));
+  p.setValue(QStringLiteral("jsr_id"), handler);
+  p.setValue(QStringLiteral("dep_id"), number ? dep : 0);
+  p.setEscaped(QStringLiteral("code"), code);
+  p.setEscaped(QStringLiteral("summery"), summary);
+  return p;
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -122,6 +127,18 @@ bool Update(TfrmQDocList& page, const QString& sql, const QString& errorTitle = 
   } catch (const Error& e) {
     if (errorTitle.isEmpty()) ShowInfo(kTip, e.message(), &page);
     else ShowError(errorTitle, QStringLiteral("操作失败：") + e.message(), &page);
+    return false;
+  }
+  page.RunQuery(false);
+  return true;
+}
+
+// A correction by the server, then the list again.
+bool Correct(TfrmQDocList& page, ParamList params) {
+  try {
+    dmMain().ExecProc(kHeaderProc, params);
+  } catch (const Error& e) {
+    ShowInfo(kTip, e.message(), &page);
     return false;
   }
   page.RunQuery(false);
@@ -204,8 +221,8 @@ void Modify(TfrmQDocList& page) {
   d.edzdrq9->SetDate(ParseDateText(date));
   d.edzhaiyao9->SetText(ds.field(7).asString());
   if (!RunHeaderDialog(d)) return;
-  Update(page, HeaderCorrectionSql(id, d.edzy9->KeyText().toLongLong(), d.edbm9->KeyText(), d.edCode9->Text(), date,
-                                   d.edzhaiyao9->Text()));
+  Correct(page, HeaderCorrectionParams(id, d.edzy9->KeyText().toLongLong(), d.edbm9->KeyText(), d.edCode9->Text(),
+                                       d.edzhaiyao9->Text()));
 }
 
 void Mark(TfrmQDocList& page) {
@@ -227,7 +244,7 @@ void CustomFields(TfrmQDocList& page) {
     d.Field(i)->SetCaption(page.GetColumnCaption(field));
   }
   if (!d.Execute(&page)) return;
-  Update(page, CustomFieldsSql(FocusedId(page), d.Texts()));
+  Correct(page, CustomFieldsParams(FocusedId(page), d.Texts()));
 }
 
 const bool kRegistered = [] {

@@ -12,6 +12,8 @@
 
 class QCheckBox;
 
+#include "common/ParamList.h"
+
 namespace tovrin {
 class ThjLabeledMemo;
 class ThjLabeledTextEdit;
@@ -20,11 +22,13 @@ class ThjLabeledTextEdit;
 namespace tovrin::queries {
 
 QString ReconcileMarkSql(qint64 id, bool reconciled, const QString& note);
-// The ten custom texts in order (missing ones empty).
-QString CustomFieldsSql(qint64 id, const QStringList& texts);
-// The header correction; a department key that is no number sends 0.
-QString HeaderCorrectionSql(qint64 id, qint64 handler, const QString& departmentKey, const QString& code,
-                            const QString& date, const QString& summary);
+// The server's corrections of a posted document (P_JXC_DJ_UpHeader): the
+// ten custom texts in order (missing ones empty), or the header; a
+// department key that is no number sends 0. The date stays as it is.
+inline const QString kHeaderProc = QStringLiteral("P_JXC_DJ_UpHeader");
+ParamList CustomFieldsParams(qint64 id, const QStringList& texts);
+ParamList HeaderCorrectionParams(qint64 id, qint64 handler, const QString& departmentKey, const QString& code,
+                                 const QString& summary);
 
 // "修改单据备注": the ten custom texts, labeled by the caller. Under a dialog
 // answerer (kind "input", title "修改单据备注"): texts, the ten texts.

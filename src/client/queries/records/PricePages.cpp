@@ -250,6 +250,7 @@ const RecordListDecl& CashRewardPage() {
     s.editProc = QStringLiteral("PX_Up_XianJinJiangLi");
     s.deleteProc = s.editProc;
     s.actions = {AddEntry(&CashRewardEntry)};
+    s.subRights = false;
     return s;
   }();
   return d;

@@ -67,7 +67,7 @@ TfrmQRecordList::TfrmQRecordList(const RecordListDecl& decl, QWidget* parent) : 
 TfrmQRecordList::~TfrmQRecordList() { delete dialog_; }
 
 bool TfrmQRecordList::Allowed(const QString& sub, const QString& caption) const {
-  return sub.isEmpty() || HasPageRight(sub, caption);
+  return sub.isEmpty() || !decl_.subRights || HasPageRight(sub, caption);
 }
 
 void TfrmQRecordList::FormCreate() {

@@ -74,11 +74,8 @@ void TfrmQKCPD2::showEvent(QShowEvent* e) {
   for (const auto& [tool, caption] : captions) Tool(QLatin1String(tool))->setText(QString::fromUtf8(caption));
   // printing only through the popup; no post-and-print on a list
   for (const char* t : {"btnPrint", "btnSavePrint"}) Tool(QLatin1String(t))->setVisible(false);
-  // each action shows with its right of the page
+  // only 删除 has a right of its own; the page's right opens the others
   Tool(QStringLiteral("btnDel"))->setVisible(HasPageRight(st::subright::Delete, QStringLiteral("删除")));
-  Tool(QStringLiteral("btnAdd"))->setVisible(HasPageRight(st::subright::Add, QStringLiteral("添加")));
-  Tool(QStringLiteral("btnBill"))->setVisible(HasPageRight(st::subright::Merge, QStringLiteral("合并盘点")));
-  Tool(QStringLiteral("btnBillSave"))->setVisible(HasPageRight(st::subright::Post, QStringLiteral("直接过账")));
   ArrangeToolButtons();
 }
 
@@ -117,7 +114,7 @@ TfrmBillPDD* TfrmQKCPD2::openSheet(qint64 id, qint64 warehouse, const QString& n
 
 TfrmBillPDD* TfrmQKCPD2::btnAddClick() {
   QAction* add = Tool(QStringLiteral("btnAdd"));
-  if (!add->isVisible() || !HasPageRight(st::subright::Add, QStringLiteral("添加"))) return nullptr;
+  if (!add->isVisible()) return nullptr;
   TfrmSelectItems_Other5* d = Dialog();
   d->SetPage(1);
   if (!d->Execute(this)) return nullptr;
@@ -169,7 +166,6 @@ void TfrmQKCPD2::ToggleMark() {
 
 void TfrmQKCPD2::btnBillClick() {
   if (RowCount() == 0 || !Tool(QStringLiteral("btnBill"))->isVisible()) return;
-  if (!HasPageRight(st::subright::Merge, QStringLiteral("合并盘点"))) return;
   std::vector<st::ListedSheet> rows;
   for (int r = 0; r < RowCount(); ++r)
     rows.push_back({GetCellValue(QStringLiteral("id"), r).toInt(), GetCellValue(QStringLiteral("ck_id"), r).toInt(),
@@ -197,7 +193,6 @@ void TfrmQKCPD2::btnBillClick() {
 void TfrmQKCPD2::btnBillSaveClick() {
   TfrmQPage::btnBillSaveClick();
   if (!hasRows() || !Tool(QStringLiteral("btnBillSave"))->isVisible()) return;
-  if (!HasPageRight(st::subright::Post, QStringLiteral("直接过账"))) return;
   const int r = GetFocusedRow();
   if (GetCellValue(QStringLiteral("caogaocishu"), r).toInt() >= 1) {
     ShowInfo(kTip, QStringLiteral("你选择的盘点数据已过账,操作无效"), this);

@@ -204,7 +204,7 @@ TEST_F(PrintFixture, EveryPrintPathChecksTheLimitAndCountsRealCopies) {
   EXPECT_EQ(fresh.log.takeLast(), "print 0 打印次数=1 sum=9999 num=0 once=NO limit=YES");
 
   // only after posting: a draft is refused before anything is read
-  dmMain().ExecUpdate("update sysConf set sysValue = 1 where id = 2010");
+  test::FixtureSql("update sysConf set sysValue = 1 where id = 2010");
   Sys().SysOptions[2010] = true;
   form.SetDraftMode(1);
   EXPECT_EQ(PrintBill(form), 0);

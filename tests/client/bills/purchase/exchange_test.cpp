@@ -153,7 +153,7 @@ TEST_F(Exchange, BothGridsNeedLinesAndAPaymentOfEitherSignItsAccount) {
 
 TEST_F(Exchange, IncomingPriceWarningRunsByItsOwnOption) {
   ScriptedDialogs dialogs;
-  dmMain().ExecUpdate(QString("UPDATE baseGoodsUnit SET latestBuyPrice = 4 WHERE id = %1").arg(unit2));
+  test::FixtureSql(QString("UPDATE baseGoodsUnit SET latestBuyPrice = 4 WHERE id = %1").arg(unit2));
   auto f = filled();  // incoming at 8 against a latest purchase price of 4
   Sys().AllowNegativeStock = false;
   Sys().SysOptions[2036] = true;

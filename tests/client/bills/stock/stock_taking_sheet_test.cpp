@@ -296,36 +296,26 @@ TEST_F(SheetTest, TerminalFilesWrittenAndCountsReadBack) {
   EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 1), 1.5);
 }
 
-TEST_F(SheetTest, EachActionNeedsItsRight) {
+// Only 删除 of the list has a right of its own: the list's right opens the
+// other actions, and exactly 删除 more opens it.
+TEST_F(SheetTest, OnlyDeleteHasARightOfItsOwn) {
   ScriptedDialogs dialogs;
   receiveInto(w3, 10, 6, false);
-  const qint64 id = storedSheet("权限", w3);
-  AddOperator(core, "purchase", 7, {"300512", "30051201"});  // the list and its delete, nothing else
-  dmMain().Disconnect();
-  LogInTo(core, "purchase", "7");  // true only for an administrator without a password
-  MenuRights().Load();
-  queries::TfrmQKCPD2 page;
-  page.SetModuleCode("300512");
-  page.show();
-  ASSERT_TRUE(page.RunQuery());
-  EXPECT_TRUE(page.Tool("btnDel")->isVisible());
-  for (const char* t : {"btnAdd", "btnBill", "btnBillSave"}) EXPECT_FALSE(page.Tool(t)->isVisible()) << t;
-  const double sheets = number("SELECT count(*) FROM basePanDianIndex");
-  page.SetFocusedRow(rowOf(page, id));
-  page.btnBillSaveClick();  // the hot key reaches the handler: still refused
-  EXPECT_EQ(page.btnAddClick(), nullptr);
-  page.ToggleMark();
-  page.btnBillClick();
-  EXPECT_EQ(number("SELECT caogaocishu FROM basePanDianIndex WHERE id = " + SqlNum(id)), 0);
-  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex"), sheets);  // nothing merged
-  // the sheet itself: no store without 添加, no posting without 直接过账
-  auto f = sheetForm(id);
-  f->Lines().SetCell("pdqty", 0, 5);
-  f->CalcRow("pdqty", 0);
-  f->btnBillSaveToDraftClick();
-  EXPECT_TRUE(dialogs.askedTexts().contains(kNoRightText)) << dialogs.askedTexts().join("|").toStdString();
-  f->btnBillSaveClick();
-  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(id) + " AND caogaocishu = 0"), 1);
+  storedSheet("权限", w3);
+  AddOperator(core, "purchase", 7, {"300512"});
+  AddOperator(core, "purchase", 8, {"300512", "30051201"});
+  for (const char* op : {"7", "8"}) {
+    SCOPED_TRACE(op);
+    dmMain().Disconnect();
+    LogInTo(core, "purchase", op);
+    MenuRights().Load();
+    queries::TfrmQKCPD2 page;
+    page.SetModuleCode("300512");
+    page.show();
+    ASSERT_TRUE(page.RunQuery());
+    EXPECT_EQ(page.Tool("btnDel")->isVisible(), QLatin1String(op) == QLatin1String("8"));
+    for (const char* t : {"btnAdd", "btnBill", "btnBillSave"}) EXPECT_TRUE(page.Tool(t)->isVisible()) << t;
+  }
 }
 
 TEST_F(SheetTest, ImportedLinesTakeTheirQuantityAsTheCount) {

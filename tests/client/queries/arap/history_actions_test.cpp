@@ -138,13 +138,19 @@ TEST(HistoryRules, CorrectionStatements) {
   EXPECT_EQ(ReconcileMarkSql(7, true, "O'Neil").toStdString(),
             "Update djindex set isDuiZhang = 1,DuiZhangShuoMing = 'O''Neil' where id = 7");
   EXPECT_EQ(ReconcileMarkSql(7, false, "").toStdString(), "Update djindex set isDuiZhang = 0,DuiZhangShuoMing = '' where id = 7");
-  EXPECT_EQ(CustomFieldsSql(3, {"a", "", "c'"}).toStdString(),
-            "Update djindex set  zidingyi1 = 'a' ,zidingyi2 = '' ,zidingyi3 = 'c''' ,zidingyi4 = '' ,zidingyi5 = '' ,zidingyi6 = '' "
-            ",zidingyi7 = '' ,zidingyi8 = '' ,zidingyi9 = '' ,zidingyi10 = '' where id = 3");
-  EXPECT_EQ(HeaderCorrectionSql(5, 2, "x", "XS-1", "2020-01-05", "两行\n摘要").toStdString(),
-            "Update djindex set jsr_id = 2 ,dep_id =0 ,code = 'XS-1' ,date = '2020-01-05' ,summery = '两行\n摘要' where id = 5");
-  EXPECT_EQ(HeaderCorrectionSql(5, 2, "4", "A'B", "2020-01-05", "").toStdString(),
-            "Update djindex set jsr_id = 2 ,dep_id =4 ,code = 'A''B' ,date = '2020-01-05' ,summery = '' where id = 5");
+  const ParamList texts = CustomFieldsParams(3, {"a;b", "", "c'"});
+  EXPECT_EQ(texts.value("billid"), "3");
+  EXPECT_EQ(texts.escaped("zidingyi1"), "a;b");
+  EXPECT_EQ(texts.escaped("zidingyi3"), "c'");
+  EXPECT_EQ(texts.value("part"), "texts");
+  ParamList head = HeaderCorrectionParams(5, 2, "x", "XS-1", "两行\n摘要");
+  EXPECT_EQ(head.value("dep_id"), "0");
+  EXPECT_EQ(head.escaped("summery"), "两行\n摘要");
+  EXPECT_EQ(head.value("part"), "header");
+  EXPECT_FALSE(head.contains("date"));  // the date stays as it is
+  head = HeaderCorrectionParams(5, 2, "4", "A'B", "");
+  EXPECT_EQ(head.value("dep_id"), "4");
+  EXPECT_EQ(head.escaped("code"), "A'B");
 }
 
 // 对账标记 (with financial reconciliation on), 修改备注 and 修改单据 of the

@@ -121,6 +121,7 @@ struct RecordPages : ::testing::Test {
   static void SetUpTestSuite() {
     core = test::NewAccountSet("records", "记录测试", true);
     test::AddOperator(core, "records", 77, {"4016", "401602"});
+    test::AddOperator(core, "records", 78, {"4089"});
   }
   static void TearDownTestSuite() { core.reset(); }
   qint64 partner = 0, goods = 0;
@@ -186,6 +187,11 @@ TEST_F(RecordPages, ToolsFollowTheSubRights) {
   p->SetCellValue("salePrice", 0, Value(9.0));
   p->SaveEditedRow(0, "salePrice");
   EXPECT_DOUBLE_EQ(number("SELECT max(salePrice) FROM basehetong"), 9);
+  // 现金奖励设置 has no sub rights: its right opens every tool
+  test::LogOut();
+  login("78");
+  auto rewards = page(CashRewardPage());
+  for (const char* t : {"btnAdd", "btnDel", "btnPrint"}) EXPECT_TRUE(rewards->Tool(t)->isVisible()) << t;
 }
 
 }  // namespace
