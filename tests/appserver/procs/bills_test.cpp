@@ -2,6 +2,7 @@
 // moving-average cost, partner balances, source orders, refusals that change
 // nothing, idempotent retries, rights, red reversal, and the reads back.
 #include "ProcsFixture.h"
+#include "support/FixtureSql.h"
 #include "appserver/net/RemoteServer.h"
 #include "appserver/net/TcpServer.h"
 
@@ -404,8 +405,7 @@ TEST_F(ProcsTest, ExchangeMovesBothLineSets) {
 
 // A type with two approval levels posts only a draft whose second level is given.
 TEST_F(ProcsTest, PostingWaitsForTheApprovals) {
-  ASSERT_TRUE(
-      AppServerApi(*admin_).execUpdate(QStringLiteral("UPDATE sysdjb SET inputnum = 2, InputID2 = ',1,' WHERE id = 5")).ok());
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE sysdjb SET inputnum = 2, InputID2 = ',1,' WHERE id = 5"));
   Reply r = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
   EXPECT_FALSE(r.ok());
   EXPECT_EQ(r.error, Q("这张单据采用分级审核，现在还没有审核完，不能过账！"));

@@ -237,12 +237,12 @@ TEST_F(ProcsTest, WritesLeaveTheirLineInTheOperationLog) {
   ASSERT_TRUE(api.execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
   col.setValue(QStringLiteral("UserId"), QStringLiteral("1"));  // refused: rolled back with its line
   EXPECT_FALSE(api.execProc(QStringLiteral("PX_Up_ColConfigure"), col.text()).ok());
-  ASSERT_TRUE(api.execUpdate(QStringLiteral("UPDATE syspurview SET openCount = 0 WHERE userid = 2")).ok());
+  ASSERT_TRUE(api.execUpdate(QStringLiteral("insert into baseKuCunChaXun(mokuaileixing, name, czy_id) values(1, 'g', 2)")).ok());
   EXPECT_FALSE(api.execUpdate(QStringLiteral("UPDATE sysuser SET yxqdate = '' WHERE id = 2")).ok());
   auto l = Query(lines);
   ASSERT_EQ(l->recordCount(), 3);
   const char* expected[] = {"打开窗口[进货单]", "执行存储过程[PX_Up_ColConfigure]",
-                            "修改数据[UPDATE syspurview SET openCount = 0 WHERE userid = 2]"};
+                            "修改数据[insert into baseKuCunChaXun(mokuaileixing, name, czy_id) values(1, 'g', 2)]"};
   int row = 0;
   for (l->first(); !l->eof(); l->next(), ++row) {
     EXPECT_EQ(l->field(0).asInteger(), 2);

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
+#include "support/FixtureSql.h"
 #include "appserver/ServerCore.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/LocalCache.h"
@@ -225,7 +226,7 @@ TEST_F(PickerFixture, TheOperatorsWarehouseRightsLimitTheListUnlessLifted) {
     server::AppServerApi api(admin);
     ASSERT_TRUE(api.initDataBase("picker").ok());
     ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
-    ASSERT_TRUE(api.execUpdate("update sysConf set sysValue = 1 where id = 2062").ok());
+    tovrin::test::FixtureSql(admin, "update sysConf set sysValue = 1 where id = 2062");
   }
   TSysLogin::Login(in);
   ASSERT_TRUE(SelectBase("cangku", info, "退货", all));
