@@ -2,6 +2,7 @@
 
 #include "client/bills/form/LineColumns.h"
 #include "client/bills/purchase/PurchaseFamily.h"
+#include "client/common/controls/hjCommonCtrls.h"
 
 namespace tovrin {
 
@@ -11,6 +12,8 @@ using namespace PageFeature;
 TfrmBillTHSQD::TfrmBillTHSQD(QWidget* parent) : TfrmBillAbstract(parent) {
   setObjectName(QStringLiteral("frmBillTHSQD"));
   Create();
+  // the request's default discount is set by a click, Tab passes it by
+  if (ThjLabeledCurrencyEdit* d = Roles().billDiscount) d->editor()->setFocusPolicy(Qt::ClickFocus);
 }
 
 const BillFormSpec& TfrmBillTHSQD::Spec() const {

@@ -327,3 +327,14 @@ TEST_F(Return, RequestHasNoBarcodeBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Return, RequestDiscountIsNoTabStop) {
+  ScriptedDialogs dialogs;
+  auto request = open<TfrmBillTHSQD>(0, "2035");
+  ASSERT_NE(request->Roles().billDiscount, nullptr);
+  EXPECT_FALSE(request->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);
+}
+
+}  // namespace
