@@ -287,15 +287,19 @@ TEST_F(Return, GoodsGoingBackPickTheirBatch) {
 
 namespace {
 
-// A return request checks its prices for a draft as for posting; a return
-// only when posting.
-TEST_F(Return, RequestChecksItsPricesForDraftsToo) {
+// Where a return request differs from a return: prices checked for drafts
+// too, no barcode box (F7), no Tab stop on its default discount.
+TEST_F(Return, RequestAgainstAReturn) {
   ScriptedDialogs dialogs;
   auto request = open<TfrmBillTHSQD>(0, "2035");
   auto back = ret();
   for (TfrmBillAbstract* f : std::initializer_list<TfrmBillAbstract*>{request.get(), back.get()}) {
     header(*f);
     line(*f, 0, 1, 0);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent key(type, Qt::Key_F7, Qt::NoModifier);
+      QApplication::sendEvent(f, &key);
+    }
   }
   try {
     request->CheckBill(false);
@@ -305,36 +309,10 @@ TEST_F(Return, RequestChecksItsPricesForDraftsToo) {
   }
   EXPECT_NO_THROW(back->CheckBill(false));
   EXPECT_THROW(back->CheckBill(true), Error);
-}
-
-}  // namespace
-
-namespace {
-
-// F7 opens the barcode box of a return, never of a return request.
-TEST_F(Return, RequestHasNoBarcodeBox) {
-  ScriptedDialogs dialogs;
-  auto request = open<TfrmBillTHSQD>(0, "2035");
-  auto back = ret();
-  for (TfrmBillAbstract* f : std::initializer_list<TfrmBillAbstract*>{request.get(), back.get()}) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
-    QApplication::sendEvent(f, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F7, Qt::NoModifier);
-    QApplication::sendEvent(f, &release);
-  }
   EXPECT_TRUE(request->findChild<QWidget*>("panBarcode")->isHidden());
   EXPECT_FALSE(back->findChild<QWidget*>("panBarcode")->isHidden());
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(Return, RequestDiscountIsNoTabStop) {
-  ScriptedDialogs dialogs;
-  auto request = open<TfrmBillTHSQD>(0, "2035");
-  ASSERT_NE(request->Roles().billDiscount, nullptr);
   EXPECT_FALSE(request->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);
+  EXPECT_TRUE(back->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);
 }
 
 }  // namespace
