@@ -44,9 +44,9 @@ QString Caption(const QString& kind, const QString& code, const char* def) {
   return c.isEmpty() ? QString::fromUtf8(def) : c;
 }
 
+// A picker's part after OK; an empty picker sends its key as 0.
 QString Part(ThjLabeledButtonEdit* ed) {
-  const qint64 id = ed->KeyText().toLongLong();
-  return id != 0 ? QStringLiteral(";id=%1;issub=1;Other=1").arg(id) : QString();
+  return QStringLiteral(";id=%1;issub=1;Other=1").arg(qMax<qint64>(0, ed->KeyText().toLongLong()));
 }
 
 }  // namespace
@@ -125,7 +125,6 @@ void TfrmSelectItems_Other12::btnOKClick() {
   EmployeePart = Part(edEmployee_);
   WarehousePart = Part(edWarehouse_);
   DepartmentPart = Part(edDepartment_);
-  if (DepartmentPart.isEmpty()) DepartmentPart = QStringLiteral(";Other=1");
   GoodsPart = Part(edGoods_);
   accepted_ = true;
   TfrmBaseDialog::btnOKClick();

@@ -696,7 +696,10 @@ TEST_F(PickersTest, FilterDialogKeepsTheDatesOnlyWhenAskedAndConfirmed) {
   EXPECT_TRUE(dlg.Execute());
   EXPECT_EQ(Sys().DefaultBeginDate, "2026-03-01");
   EXPECT_EQ(Sys().DefaultEndDate, "2026-03-05");
-  EXPECT_EQ(dlg.DepartmentPart, ";Other=1");
+  // each picker's part after OK, an empty one with its key 0 (before the first OK the department's is ";Other=1")
+  for (const QString& part : {dlg.DepartmentPart, dlg.EmployeePart, dlg.WarehousePart, dlg.GoodsPart})
+    EXPECT_EQ(part, ";id=0;issub=1;Other=1");
+  EXPECT_EQ(TfrmSelectItems_Other12().DepartmentPart, ";Other=1");
   EXPECT_EQ(dlg.Summary(), "到货;isOver=1");
   Sys().KeepQueryDates = true;
 }
