@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QTableView>
@@ -22,6 +23,7 @@
 #include "common/IniFile.h"
 #include "common/Money.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 
 namespace tovrin::queries {
 
@@ -78,6 +80,16 @@ void TfrmQDocList::FormCreate() {
   requery_.setInterval(1000);
   connect(&requery_, &QTimer::timeout, this, [this] { RunQuery(false); });
   PrepareGrid(true);
+  if (!decl_.drafts) {
+    // the red-word copy in red, the document it reversed in the active caption colour
+    GridModel* m = CurrentGrid()->model();
+    CurrentGrid()->setRowStyle([m](int record) {
+      const int red = m->columnIndex(QStringLiteral("isred")), word = m->columnIndex(QStringLiteral("isredword"));
+      if (red < 0 || m->value(record, red).toInt() <= 0) return GridRowStyle{};
+      if (word >= 0 && m->value(record, word).toInt() > 0) return RedRowStyle();
+      return GridRowStyle{QApplication::palette().color(QPalette::Active, QPalette::Highlight), QColor(), false};
+    });
+  }
   AllowRowSelection();
   SetupColumns();
   connect(CurrentGrid(), &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });

@@ -241,16 +241,17 @@ TEST_F(WarehousePagesTest, PickingSheetAndDone) {
   ASSERT_NE(dialogs.last("choice"), nullptr);
   EXPECT_EQ(dialogs.last("choice")->text, "你还未打印备货表，确定要完成此操作吗？");
   EXPECT_EQ(page.RowCount(), 2);
+  // the print builds the detail first, then the heading
+  DataSet sheet;
+  page.BuildPrintDetail(sheet);
+  ASSERT_EQ(sheet.recordCount(), 2);
+  EXPECT_EQ(sheet.cellText(0, 1) + " " + sheet.cellText(0, 2) + " " + sheet.cellText(0, 4), "矿泉水 3 14");
   QStringList lines;
   page.AddPrintVariables(lines);
   const QString number = page.PickNumber();
   EXPECT_TRUE(number.startsWith("BH")) << number.toStdString();
   EXPECT_TRUE(lines.contains("备货单号=" + number));
   EXPECT_TRUE(lines.contains("出货单=D31    "));
-  DataSet sheet;
-  page.BuildPrintDetail(sheet);
-  ASSERT_EQ(sheet.recordCount(), 2);
-  EXPECT_EQ(sheet.cellText(0, 1) + " " + sheet.cellText(0, 2) + " " + sheet.cellText(0, 4), "矿泉水 3 14");
   // ticked after printing: not on the sheet, so not marked
   page.TickRow(1, true);
   dialogs.clear();

@@ -100,6 +100,7 @@ const StockPageDecl& BookDifferencePage() {
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
     s.noDialog = true;
     s.warehouseBatches = true;
+    s.goodsDistribution = false;
     s.order = ReportOrder::QueryFirst;
     s.printRight = QStringLiteral("01");
     s.ledgerTool = QStringLiteral("btnQuery");
@@ -125,6 +126,7 @@ const StockPageDecl& WarehouseBalancePage() {
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
     s.referencePrice = s.rightsToken = true;
     s.detail = &WarehouseDetail();
+    s.goodsDistribution = false;
     s.order = ReportOrder::QueryFirst;
     return s;
   }();

@@ -48,6 +48,7 @@ struct StockPageDecl {
   // 批次详情 (btnpcxq) of the chosen warehouse: refused for all warehouses,
   // for a class and for goods not costed by hand-picked batches (costMode 1)
   bool warehouseBatches = false;
+  bool goodsDistribution = true;    // 商品分布 (btnAdd): the focused goods over the warehouses
   bool noDialog = false;            // its conditions are on the page: the menu queries at once
   QString ledgerTool = QStringLiteral("btnQList");  // the tool that opens the goods ledger
   QString ledgerCaption;            // its caption (empty: the tool's own)

@@ -140,6 +140,8 @@ void TfrmQKGBHTJ::AddPrintVariables(QStringList& lines) {
 }
 
 void TfrmQKGBHTJ::BuildPrintDetail(DataSet& detail) {
+  // the print asks the detail before the heading: the ticked rows of now
+  sheet_ = TickedShown();
   DataSet sheet;
   dmMain().ExecQuery(PickSheetSql(PickSelection(sheet_), Caption(FieldKind::Goods, "22"), Caption(FieldKind::Goods, "21")),
                      sheet);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -40,7 +41,10 @@ TfrmSelectShelfLife::TfrmSelectShelfLife(QWidget* parent) : TfrmBaseDialog(paren
   days_->SetCaption(QStringLiteral("提前报警天数"));
   days_->SetRange(1, 9999);
   days_->SetValue(1);
-  clientLayout()->addWidget(days_);
+  auto* daysRow = new QHBoxLayout;
+  daysRow->addWidget(days_, 1);
+  daysRow->addWidget(new QLabel(QStringLiteral("天"), clientArea()));
+  clientLayout()->addLayout(daysRow);
   resize(371, 257);
 }
 

@@ -149,7 +149,7 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
   if (decl_.warehouseBatches) Tool(QStringLiteral("btnpcxq"))->setText(QStringLiteral("批次详情"));
   QAction* add = Tool(QStringLiteral("btnAdd"));
   add->setText(QStringLiteral("商品分布"));
-  add->setVisible(true);
+  add->setVisible(decl_.goodsDistribution);
   ShowTree(true);
 }
 
@@ -230,7 +230,7 @@ TfrmQLedger* TfrmQStockPage::btnSelecAllClick() {
 }
 
 void TfrmQStockPage::btnAddClick() {
-  if (RowCount() == 0) return;
+  if (RowCount() == 0 || !Tool(QStringLiteral("btnAdd"))->isVisible()) return;
   ShowGoodsDistribution(FocusedText(QStringLiteral("id")).toLongLong(), 1, this);
 }
 

@@ -208,6 +208,7 @@ const LedgerDecl& WarehouseDetail() {
               {ColumnSet::None, {"[%Q%]库存余量", "qty", 100}, 1},   {ColumnSet::None, {"摘要", "summery", 100}, 1},
               {ColumnSet::None, {"[%F%]附加说明", "comment", 100}, 1}};
     l.warehouseCaption = QStringLiteral("仓    库：");
+    l.labels = {{"lbDate", "查询时间："}, {"lbsp", "商    品："}, {"lbck", "仓    库："}};
     // its own dialog: the warehouse, the goods and the dates
     l.dialog = &WarehouseDetailFilter();
     l.conditions = WarehouseDetailConditions;
