@@ -62,13 +62,21 @@ Measure PerDocument(const QString& name, const QString& expr) {
   return m;
 }
 
+// The amount with tax after the header's discount: the lines' amounts with
+// tax (a saved header keeps none of its own), the discount counted once, on
+// the document's first line.
+Measure AfterDiscount(const QString& name) {
+  return Sum(name, QStringLiteral("l.taxTotalSum - CASE WHEN l.orderid = (SELECT min(y.orderid) FROM djList AS y WHERE y.id = "
+                                  "a.id) THEN ifnull(a.youhuiTotal, 0) ELSE 0 END"));
+}
+
 // A partner's sales also count its sales documents (a red copy takes its
 // sale back) and their discounts, with the amount after the discount.
 std::vector<Measure> PartnerSalesMeasures() {
   std::vector<Measure> m = SalesMeasures();
   m.push_back(PerDocument("xsQty", "CASE WHEN a.djType IN (1, 40, 44) THEN (CASE WHEN a.isredword = 1 THEN -1 ELSE 1 END) ELSE 0 END"));
   m.push_back(PerDocument("youhuiTotal", "ifnull(a.youhuiTotal, 0)"));
-  m.push_back(PerDocument("youhuihouTotal", "ifnull(a.taxTotalSum, 0) - ifnull(a.youhuiTotal, 0)"));
+  m.push_back(AfterDiscount(QStringLiteral("youhuihouTotal")));
   return m;
 }
 
@@ -85,8 +93,8 @@ StatsSpec Stats(const char* proc, Dimension d, const std::vector<TypeSign>& type
 // tax-included amounts, their discounts and what is left after them, every
 // partner, department or employee with sales a row of its own.
 std::vector<Measure> DiscountMeasures() {
-  return {PerDocument("taxTotalSum", "ifnull(a.taxTotalSum, 0)"), PerDocument("youhuitotal", "ifnull(a.youhuiTotal, 0)"),
-          PerDocument("youhuihoutotal", "ifnull(a.taxTotalSum, 0) - ifnull(a.youhuiTotal, 0)")};
+  return {Sum(QStringLiteral("taxTotalSum"), QStringLiteral("l.taxTotalSum")), PerDocument("youhuitotal", "ifnull(a.youhuiTotal, 0)"),
+          AfterDiscount(QStringLiteral("youhuihoutotal"))};
 }
 
 StatsSpec Discounts(const char* proc, Dimension d) {

@@ -226,15 +226,15 @@ TEST_F(PurchaseReportsTest, SalesAgainstReturnsPerGoodsAndPerCustomer) {
       {"customers with amount 0", "PX_Get_KHXSTHTJ", Params("wldwStr", ";type=1;par_id=0", types, "filter=;qty=2"),
        customerFields, ""},
       // the partner sales statistics: 10 sold 12 for 60 in one sale (the return takes its discount
-      // back: 7 - 1, after it 66 - 6), 12 sold -1 + 2 for -6 + 10 in a sale its red copy took back
+      // back: 7 - 1, after it 66 - 6), 12 sold -1 + 2 for -6 + 10 in a sale its red copy took back (4.4 with tax)
       {"partner sales", "PX_Get_DWXSTJ", Params("wldwStr", ";type=1;par_id=0", " (1,2,3,40,44,60,0) "),
-       {"id", "Qty", "discounttotal", "xsQty", "youhuiTotal", "youhuihouTotal"}, "10 12 60 1 6 60 | 12 1 4 0 0 0"},
-      // the discounts per customer and per employee (张丽 made every sale): 77 - 11 tax included, 7 - 1 off;
-      // customer 12's documents carry no header amounts
+       {"id", "Qty", "discounttotal", "xsQty", "youhuiTotal", "youhuihouTotal"}, "10 12 60 1 6 60 | 12 1 4 0 0 4.4"},
+      // the discounts per customer and per employee (张丽 made every sale): the lines' amounts with
+      // tax, 77 - 11, and the headers' discounts, 7 - 1; customer 12 has no discount, its lines 1.1 x 4
       {"discounts per customer", "PX_Get_DWXSYHTJB", Params("wldwStr", "", types), {"id", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
-       "10 66 6 60 | 12 0 0 0"},
+       "10 66 6 60 | 12 4.4 0 4.4"},
       {"discounts per employee", "PX_Get_ZYXSYHTJB", Params("zyStr", "", types), {"id", "taxTotalSum", "youhuitotal", "youhuihoutotal"},
-       "2 66 6 60"},
+       "2 70.4 6 64.4"},
   };
   check(cases);
 }
