@@ -336,7 +336,8 @@ void TfrmBillAbstract::LoadBill() {
   prepareAuditEditors();
   Params().clear();
   Params().setValue(QStringLiteral("id"), BillId);
-  Params().setValue(QStringLiteral("zyStr"), QStringLiteral(";czy_id=") + GetOperatorId() + QStringLiteral(";candel=0"));
+  if (Spec().headerOperatorFilter)
+    Params().setValue(QStringLiteral("zyStr"), QStringLiteral(";czy_id=") + GetOperatorId() + QStringLiteral(";candel=0"));
   dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJIndex"), Params(), cdsx());
   if (!cdsx().active() || cdsx().isEmpty()) {
     ShowInfo(QStringLiteral("提示"), kBillMissing, this);

@@ -24,8 +24,9 @@ constexpr int kIndicatorWidth = 50;
 void setupView(QTableView* v) {
   v->setSelectionBehavior(QAbstractItemView::SelectRows);
   v->setSelectionMode(QAbstractItemView::SingleSelection);
+  // a selected click is the view's own (GridTableView), so keys typed meanwhile are kept
   v->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                     QAbstractItemView::AnyKeyPressed);
   v->setAlternatingRowColors(true);
   v->setWordWrap(false);
   v->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -74,6 +74,34 @@ bool GridTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
   return QTableView::edit(index, trigger, event);
 }
 
+void GridTableView::mousePressEvent(QMouseEvent* e) {
+  clickEdit_.stop();
+  const QModelIndex at = indexAt(e->position().toPoint());
+  pressOnSelected_ = e->button() == Qt::LeftButton && at.isValid() && selectionModel() && selectionModel()->isSelected(at);
+  clickIndex_ = at;
+  QTableView::mousePressEvent(e);
+}
+
+void GridTableView::mouseReleaseEvent(QMouseEvent* e) {
+  QTableView::mouseReleaseEvent(e);
+  if (pressOnSelected_ && e->button() == Qt::LeftButton && indexAt(e->position().toPoint()) == clickIndex_ &&
+      state() != EditingState)
+    clickEdit_.start(QApplication::doubleClickInterval(), this);
+  pressOnSelected_ = false;
+}
+
+void GridTableView::mouseDoubleClickEvent(QMouseEvent* e) {
+  clickEdit_.stop();
+  QTableView::mouseDoubleClickEvent(e);
+}
+
+void GridTableView::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != clickEdit_.timerId()) return QTableView::timerEvent(e);
+  clickEdit_.stop();
+  if (state() != EditingState && clickIndex_.isValid() && currentIndex() == clickIndex_)
+    edit(currentIndex(), EditKeyPressed, nullptr);
+}
+
 void GridTableView::paintEvent(QPaintEvent* e) {
   QTableView::paintEvent(e);
   if (emptyText.isEmpty() || !model() || model()->rowCount() > 0) return;
@@ -88,6 +116,7 @@ void GridTableView::paintEvent(QPaintEvent* e) {
 }
 
 void GridTableView::keyPressEvent(QKeyEvent* e) {
+  clickEdit_.stop();  // a key typed after a click opens the cell with itself
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
   const bool tab = e->key() == Qt::Key_Tab && mods == Qt::NoModifier;

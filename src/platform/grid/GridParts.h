@@ -2,6 +2,7 @@
 // Inner parts of the banded grid: the header that draws band captions over
 // the column captions and holds the filter row, the footer strip with the
 // summaries, and the cell delegate (check box, date and button editors).
+#include <QBasicTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -56,6 +57,18 @@ class GridTableView : public QTableView {
   void focusInEvent(QFocusEvent* e) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  // A click on a cell of the selected row opens it a double-click interval
+  // later, as a selected click does; a key typed or a double click meanwhile
+  // cancels the wait, so the key opens the cell with what was typed.
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
+
+ private:
+  QBasicTimer clickEdit_;
+  QPersistentModelIndex clickIndex_;
+  bool pressOnSelected_ = false;
 };
 
 class BandedHeaderView : public QHeaderView {

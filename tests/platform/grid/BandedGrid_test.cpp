@@ -423,6 +423,29 @@ void fillSource(DataSet& ds) {
   ds.appendRecord({Value(8), Value("螺母"), Value(0.0), Value("y"), Value(5), Value("1")});
 }
 
+// A click on another cell of the selected row, and digits typed at once:
+// every key lands in the cell, none is lost to the wait for a double click.
+TEST(BandedGrid, KeysTypedRightAfterAClickAreKept) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(2);
+  g.resize(900, 300);
+  g.show();
+  g.activateWindow();
+  QApplication::processEvents();
+  auto* v = static_cast<GridTableView*>(g.tableView());
+  const QModelIndex qty = g.model()->index(0, 4), price = g.model()->index(0, 5);
+  v->setCurrentIndex(qty);
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(price).center());
+  for (QChar c : QStringLiteral("4582.18")) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());  // as typed
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(g.cellValue(QStringLiteral("Price"), 0).toString(), QStringLiteral("4582.18"));
+  // without typing, the click opens the cell a moment later
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(qty).center());
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  EXPECT_TRUE(v->editing());
+}
+
 TEST(BandedGrid, LoadingADataSet) {
   BandedGrid g;
   buildLines(g);

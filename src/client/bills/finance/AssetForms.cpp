@@ -23,7 +23,12 @@ FinanceForm Member(int type, const char* title, const QString& picker, const cha
   f.emptyMessage = kExpenseMissing;
   return f;
 }
-FinanceForm Asset(int type, const char* title, const char* copyWord) { return Member(type, title, kAssetPicker, copyWord, "科目"); }
+// The asset lines under the account captions of the account set.
+FinanceForm Asset(int type, const char* title, const char* copyWord) {
+  FinanceForm f = Member(type, title, kAssetPicker, copyWord, "科目");
+  f.accountCaptions = true;
+  return f;
+}
 
 BillFormSpec AssetPurchase() {
   FinanceForm f = Asset(23, "固定资产购置", "费用");
@@ -32,7 +37,9 @@ BillFormSpec AssetPurchase() {
   f.accountKind = kCashBankPicker;
   f.amountCaption = QStringLiteral("实付金额");
   f.panelKind = kPayAccounts;
-  return FinanceSpec(f);
+  BillFormSpec s = FinanceSpec(f);
+  s.headerOperatorFilter = false;  // the saved purchase is asked for by its id alone
+  return s;
 }
 
 BillFormSpec AssetDepreciation() { return FinanceSpec(Asset(24, "固定资产折旧", "科目")); }

@@ -1,6 +1,7 @@
 #include "client/bills/finance/FinanceFamily.h"
 
 #include "client/bills/form/LineColumns.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/pages/PageRules.h"
 
 namespace tovrin::bills {
@@ -31,9 +32,18 @@ BillFormSpec FinanceSpec(const FinanceForm& f) {
   lines.emptyMessage = f.emptyMessage;
   lines.queryType = kFinanceLinesQuery;
   const QString copyWord = f.copyWord, word = f.word;
-  const bool hidden = f.codeHidden;
-  lines.columns = [copyWord, word, hidden] {
-    return Join({AccountColumns(copyWord, word, hidden), LineTextColumns(), AccountKeyColumns()});
+  const bool hidden = f.codeHidden, configured = f.accountCaptions;
+  lines.columns = [copyWord, word, hidden, configured] {
+    Cols account = AccountColumns(copyWord, word, hidden);
+    if (configured)
+      for (LineColumnSpec& c : account) {
+        const bool code = c.field == QLatin1String("km_Code"), name = c.field == QLatin1String("km_name");
+        if (!code && !name) continue;
+        QString caption = Sys().BaseFieldCaption(FieldKind::Account + (code ? QStringLiteral("22") : QStringLiteral("21")));
+        if (caption.isEmpty()) caption = code ? QStringLiteral("科目编号") : QStringLiteral("科目全名");
+        c.caption = (code ? QStringLiteral("[%SET%CNT%]") : QStringLiteral("[%SET%]")) + caption;
+      }
+    return Join({account, LineTextColumns(), AccountKeyColumns()});
   };
   s.lineSets = {lines};
   s.balance = BalanceMode::None;

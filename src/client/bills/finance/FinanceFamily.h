@@ -35,6 +35,9 @@ struct FinanceForm {
   QString copyWord;
   QString word;
   bool codeHidden = true;
+  // The code and name columns under the account captions the account set
+  // gives (科目编号, 科目全名 by default) instead of `word`.
+  bool accountCaptions = false;
   QString emptyMessage = QStringLiteral("必须录入明细数据！");
 };
 

@@ -315,6 +315,8 @@ struct BillFormSpec {
   bool printsAccountRows = false;
   // The balance bar takes the lines' total as summed, not rounded as money.
   bool balanceTotalExact = false;
+  // The header request carries the operator's filter ("zyStr") beside the id (off: the id alone).
+  bool headerOperatorFilter = true;
 };
 
 }  // namespace tovrin

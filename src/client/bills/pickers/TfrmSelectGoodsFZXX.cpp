@@ -76,9 +76,10 @@ void TfrmSelectGoodsFZXX::buildPages() {
 
   BandedGrid* a = grids_[3];
   a->addBand(QString(), 380, true);
-  a->addColumn(QStringLiteral("行号"), QStringLiteral("rowno"), false, 50, 0);
-  a->addColumn(QStringLiteral("[%COUNT%]账户编号"), QStringLiteral("code"), false, 90, 0);
-  a->addColumn(QStringLiteral("账户名称"), QStringLiteral("fullname"), false, 120, 0);
+  // the four columns fit the panel's width: no amount hidden behind a scroll bar
+  a->addColumn(QStringLiteral("行号"), QStringLiteral("rowno"), false, 40, 0);
+  a->addColumn(QStringLiteral("[%COUNT%]账户编号"), QStringLiteral("code"), false, 80, 0);
+  a->addColumn(QStringLiteral("账户名称"), QStringLiteral("fullname"), false, 100, 0);
   a->addColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), true, 100, 0);
   a->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
   a->setFooterVisible(true);

@@ -7,6 +7,7 @@
 #include "client/bills/FormOfModule.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "platform/grid/BandedGrid.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -85,6 +86,20 @@ TEST_F(Members, DeferredSpreadEmptiesItsPartnerForANewDocument) {
   f->NewBill();
   EXPECT_EQ(partner->KeyText(), "0");
   EXPECT_EQ(partner->DisplayText(), "");
+}
+
+// The fixed-asset documents caption their asset columns as the account set names accounts.
+TEST_F(Members, AssetLinesTakeTheConfiguredAccountCaptions) {
+  const QString code = Sys().BaseFieldCaptions.value(FieldKind::Account + "22");
+  Sys().BaseFieldCaptions.insert(FieldKind::Account + "22", "资产编号");
+  const std::unique_ptr<QWidget> owner = test::FormOfModule(20190503, 25, "固定资产变卖");
+  auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+  ASSERT_TRUE(f);
+  BandedGrid* g = f->CurrentGrid();
+  EXPECT_EQ(g->column(g->columnIndex("km_Code")).caption(), "资产编号");
+  EXPECT_TRUE(g->column(g->columnIndex("km_Code")).visible);
+  EXPECT_EQ(g->column(g->columnIndex("km_name")).caption(), "科目全名");
+  Sys().BaseFieldCaptions.insert(FieldKind::Account + "22", code);
 }
 
 TEST(Voucher, LineChecksAndTheBalance) {
