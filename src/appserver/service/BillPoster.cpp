@@ -18,6 +18,7 @@ namespace {
 // A return request only asks: its source receipt stays open for the return
 // that sends the goods back.
 constexpr int kReturnRequest = 72;
+constexpr int kBorrowIn = 35, kBorrowToPurchase = 37, kConsignInReceiving = 45;
 constexpr int kSalesReturn = 2, kPurchaseReceipt = 5, kPurchaseReturn = 6, kPurchaseExchange = 7, kRetailReturn = 52,
               kGiftReceipt = 59, kCostAdjustment = 14, kPriceChangeTransfer = 16, kBatchAdjustment = 73,
               kConsignOutSettlement = 44, kConsignInSettlement = 46, kProcessingCompletion = 55, kAcceptance = 63;
@@ -101,8 +102,15 @@ class Poster {
       if (sign > 0 && h.type == kAcceptance && l.sOrderid <= 0)
         throw Error(QStringLiteral("商品[%1]不是从配送单引入的，不能验收！").arg(NameOf(db_, "basegoods", l.goodsid)));
       if (sign > 0 && l.sOrderid > 0) checkOutstanding(h, l);
-      if (sign > 0) stockEffects(h, *t, l, ledgerId);
-      custodyEffects(h, l, sign, ledgerId);
+      if (TakesBackCustody(h.type)) {
+        // what goes back, is bought or is sold leaves the partner's custody
+        // first; the stock moves at the value the custody gives up
+        const double drawn = custodyEffects(h, l, sign, ledgerId);
+        if (sign > 0) stockEffects(h, *t, l, ledgerId, drawn);
+      } else {
+        if (sign > 0) stockEffects(h, *t, l, ledgerId);
+        custodyEffects(h, l, sign, ledgerId);
+      }
       if (l.sOrderid > 0 && h.type != kReturnRequest) sourceOrder(l, sign);
       if (sign > 0 && (h.type == 5 || h.type == 1 || h.type == 51)) trackPrice(h, l, h.type == 5);
     }
@@ -389,13 +397,22 @@ class Poster {
 
   // The stock moves of one line of a document being posted; the line keeps
   // its cost (average cost of what went out, price of what came in).
-  void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, qint64 ledgerId) {
+  // `custodyValue` (>= 0): what the partner's custody gave up for the line,
+  // at which the goods move (or are bought, or were sold).
+  void stockEffects(const StoredHeader& h, const TypeInfo& t, StoredLine& l, qint64 ledgerId, double custodyValue = -1) {
     int dir = t.dir;
     if (dir == 3) dir = l.itype == 0 ? -1 : 1;
     if (h.type == kProcessingCompletion && l.itype == 0) dir = 0;  // the materials were issued before
     if (h.type == kCostAdjustment) return adjustCost(h, l, ledgerId);
     if (h.type == kBatchAdjustment) return moveBatch(h, l, ledgerId);
-    if (dir == 0) return;
+    if (dir == 0) {
+      if (custodyValue < 0) return;
+      if (h.type == kBorrowToPurchase || h.type == kConsignInSettlement) return revalueBought(h, l, ledgerId, custodyValue);
+      // lent or consigned goods sold: they left the stock when they were
+      // handed over; the sale's cost is what they were held at
+      const double q = std::fabs(l.qty);
+      return lineCost(l, custodyValue, q > kEps ? custodyValue / q : 0, l.goodspc);
+    }
     double costSum = 0;
     qint64 pcUsed = l.goodspc;
     auto run = [&](qint64 stock, double delta, double value) {
@@ -425,7 +442,7 @@ class Poster {
                                          : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
       // the assembly's outgoing lines come negated: its sides go by the line set
       const double delta = t.dir == 3 ? dir * std::fabs(l.baseQty) : dir * l.baseQty;
-      run(stock, delta, delta > 0 ? inValue(h, l) : outValue(h, l));
+      run(stock, delta, custodyValue >= 0 ? custodyValue : delta > 0 ? inValue(h, l) : outValue(h, l));
     }
     const double cost = std::fabs(costSum);
     Statement& st = stmt(lineCost_, "UPDATE djList SET costtotal = ?1, costprice = ?2, goodspc = ?3 WHERE orderid = ?4");
@@ -434,6 +451,46 @@ class Poster {
     st.bind(1, D(R4(signedCost))).bind(2, D(std::fabs(l.qty) > kEps ? R4(cost / std::fabs(l.qty)) : 0));
     st.bind(3, V(pcUsed)).bind(4, V(l.orderid));
     st.step();
+  }
+
+  // Goods held for a partner and now bought where they lie (a converted
+  // borrow, a consignment-in settlement) are worth from now on what they
+  // were bought for, as bought goods are: the stock value of the goods in
+  // the warehouse their source line brought them into changes by the line's
+  // amount (after discount, before tax) less the value the custody gave up;
+  // the quantity stays. The line keeps its amount as its cost.
+  void revalueBought(const StoredHeader& h, StoredLine& l, qint64 ledgerId, double drawn) {
+    const double bought = std::fabs(l.amount);
+    const double q = std::fabs(l.qty);
+    lineCost(l, bought, q > kEps ? bought / q : 0, l.goodspc);
+    StoredLine at = l;
+    const qint64 stock = heldIn(h, at);
+    const double delta = R4(bought - drawn);
+    if (stock <= 0 || std::fabs(delta) < kEps) return;
+    const qint64 pc = isBatchGoods(l.goodsid) ? at.goodspc : 0;
+    StockRow row;
+    if (!rowOf(at, stock, pc, &row)) row = {newRow(at, stock, pc), pc, 0, 0};
+    change(row.id, 0, delta);
+    flow(h, at, ledgerId, stock, Alloc{row.id, pc, 0, delta});
+  }
+
+  // The warehouse (and batch, into l.goodspc) that borrowed or consigned
+  // goods came into: the source line's, else that of the partner's latest
+  // posted document of the handing-over type with the goods; 0 unknown.
+  qint64 heldIn(const StoredHeader& h, StoredLine& l) {
+    const int handover = h.type == kBorrowToPurchase ? kBorrowIn : kConsignInReceiving;
+    Statement st(db_, l.sOrderid > 0
+                          ? QStringLiteral("SELECT CASE WHEN b.IntoStock_id > 0 THEN b.IntoStock_id ELSE a.IntoStock_id END, "
+                                           "b.goodspc FROM djList AS b, djindex AS a WHERE a.id = b.id AND b.orderid = ?1")
+                          : QStringLiteral("SELECT CASE WHEN b.IntoStock_id > 0 THEN b.IntoStock_id ELSE a.IntoStock_id END, "
+                                           "b.goodspc FROM djList AS b, djindex AS a WHERE a.id = b.id AND a.djType = ?2 "
+                                           "AND a.dj_state = 2 AND a.isred = 0 AND a.isredword = 0 AND a.wldw_id = ?3 "
+                                           "AND b.goodsid = ?4 ORDER BY a.date DESC, a.id DESC LIMIT 1"));
+    if (l.sOrderid > 0) st.bind(1, V(l.sOrderid));
+    else st.bind(2, V(qint64(handover))).bind(3, V(h.wldw)).bind(4, V(l.goodsid));
+    if (!st.step()) return 0;
+    if (l.goodspc <= 0) l.goodspc = st.integer(1);
+    return st.integer(0);
   }
 
   void lineCost(const StoredLine& l, double costtotal, double costprice, qint64 goodspc) {
@@ -533,7 +590,9 @@ class Poster {
   // reversal the other way round). What comes in is valued at the line's
   // cost, what goes out at the average of what the partner holds. A kind
   // with a flow kind also keeps each change in the stock ledger (below).
-  void custodyEffects(const StoredHeader& h, const StoredLine& l, int sign, qint64 ledgerId) {
+  // Returns, for a posting that takes goods out of the custody, the value
+  // taken out (-1 when the line moves no custody).
+  double custodyEffects(const StoredHeader& h, const StoredLine& l, int sign, qint64 ledgerId) {
     // bounded: taking more than the partner holds is refused
     struct Custody {
       int type;
@@ -553,12 +612,15 @@ class Poster {
     const Custody* c = nullptr;
     for (const Custody& k : kCustody)
       if (k.type == h.type) c = &k;
-    if (!c || h.wldw <= 0) return;
-    if (h.type == kProcessingCompletion && l.itype != 0) return;  // the finished goods were never out
+    if (!c || h.wldw <= 0) return -1;
+    if (h.type == kProcessingCompletion && l.itype != 0) return -1;  // the finished goods were never out
     const QString kind = QString::fromUtf8(c->kind);
-    if (c->dir == 0) return revalueCustody(h, l, kind, sign, ledgerId);
+    if (c->dir == 0) {
+      revalueCustody(h, l, kind, sign, ledgerId);
+      return -1;
+    }
     const double delta = c->dir * sign * l.baseQty;
-    if (std::fabs(delta) < kEps) return;
+    if (std::fabs(delta) < kEps) return -1;
     Statement row(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
                                       "goodsid = ?3 ORDER BY id LIMIT 1"));
     row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
@@ -599,6 +661,7 @@ class Poster {
     up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
     up.step();
     if (c->flowKind) custodyFlow(h, l, ledgerId, QLatin1String(c->flowKind), delta, value);
+    return delta < 0 ? R4(std::fabs(value)) : -1;
   }
 
   // A change of what a partner holds as a move of the stock ledger under
@@ -632,6 +695,16 @@ class Poster {
     up.step();
     // the custody's value changed: the ledger keeps the change as the other changes of the kind
     custodyFlow(h, l, ledgerId, kind == QStringLiteral("委托") ? QStringLiteral("wtkc") : QStringLiteral("stkc"), 0, l.total * sign);
+  }
+
+  // The documents that take goods out of a partner's custody: returns,
+  // conversions and settlements. Their stock moves (or their cost) follow
+  // the custody's value, so the two never part: goods given back leave the
+  // stock at what they were held at, goods taken back come in at it, goods
+  // bought where they lie are revalued from it, goods sold cost it.
+  static bool TakesBackCustody(int type) {
+    static const QSet<int> kTaking = {36, 37, 39, 40, 44, 46, 47, 48, 54};
+    return kTaking.contains(type);
   }
 
   // The documents that draw on what a source line handed over: together

@@ -44,6 +44,23 @@ class PostingTest : public ProcsTest {
   }
   double StockQty() { return Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = 100")); }
   double StockValue() { return Number(QStringLiteral("SELECT sum(Total) FROM baseGoodsStock WHERE goodsid = 100")); }
+  std::pair<double, double> Stock(qint64 warehouse) {
+    return {Number(QStringLiteral("SELECT ifnull(sum(Qty), 0) FROM baseGoodsStock WHERE goodsid = 100 AND stockid = %1").arg(warehouse)),
+            Number(QStringLiteral("SELECT ifnull(sum(Total), 0) FROM baseGoodsStock WHERE goodsid = 100 AND stockid = %1").arg(warehouse))};
+  }
+  // What a partner holds of the goods under a custody kind: quantity and value.
+  std::pair<double, double> Held(const char* kind, qint64 partner) {
+    const QString where = QStringLiteral("FROM baseOtherStock WHERE itype = '%1' AND wldw_id = %2 AND goodsid = 100")
+                              .arg(Q(kind))
+                              .arg(partner);
+    return {Number(QStringLiteral("SELECT ifnull(sum(qty), 0) ") + where), Number(QStringLiteral("SELECT ifnull(sum(total), 0) ") + where)};
+  }
+  double LineCost(qint64 bill) { return Number(QStringLiteral("SELECT costtotal FROM djList WHERE id = %1").arg(bill)); }
+  void Reverse(qint64 id) {
+    Reply red = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_CopyRed"),
+                                               QStringLiteral("isRed=-1\r\nbillid=%1\r\ndj_state=2").arg(id));
+    ASSERT_TRUE(red.ok()) << red.error.toStdString();
+  }
 };
 
 }  // namespace
@@ -226,5 +243,77 @@ TEST_F(PostingTest, ASaleLeavesAtTheAverageAndFillsItsOrder) {
   EXPECT_EQ(isOver(), 0);
 }
 
-}  // namespace tovrin::server::test
+// Borrowed goods bought in the end are bought goods: they stay where they
+// lie and are worth their price from then on. 10 borrowed at 6 into an
+// empty warehouse (60), 4 given back at what they were borrowed at (24), 5
+// of the 6 left bought at 7: the payable rises by 35 and the warehouse holds
+// 6 worth 36 - 30 + 35 = 41 (the one still borrowed at 6, the five bought
+// at 7). The reversal gives the 41 back as 36.
+TEST_F(PostingTest, ABorrowBoughtInTheEndIsWorthItsPrice) {
+  const qint64 in = Post(35, 10, 2, {{100, 1000, 10, 6}});
+  EXPECT_EQ(Stock(2), std::make_pair(10.0, 60.0));
+  EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 0);
+  Post(36, 10, 2, {{100, 1000, 4, 6, FirstLine(in)}});
+  EXPECT_EQ(Stock(2), std::make_pair(6.0, 36.0));
+  const qint64 buy = Post(37, 10, 0, {{100, 1000, 5, 7, FirstLine(in)}});
+  EXPECT_EQ(Stock(2), std::make_pair(6.0, 41.0));
+  EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 35);
+  EXPECT_EQ(Held("借进", 10), std::make_pair(1.0, 6.0));
+  EXPECT_DOUBLE_EQ(LineCost(buy), 35);
+  Reverse(buy);
+  EXPECT_EQ(Stock(2), std::make_pair(6.0, 36.0));
+  EXPECT_DOUBLE_EQ(Balance("yftotal", 10), 0);
+  EXPECT_EQ(Held("借进", 10), std::make_pair(6.0, 36.0));
+}
 
+// Goods held for or at partners move at the value they are held at, so the
+// warehouse and the custody never part: what goes back leaves at it, what
+// comes back comes in at it, what is bought where it lies is revalued from
+// it to its price, what is sold costs it. Warehouse 1 starts with 10 of our
+// own at 5; warehouse 2 is empty.
+TEST_F(PostingTest, GoodsHeldForPartnersMoveAtTheValueTheyAreHeldAt) {
+  Post(5, 10, 1, {{100, 1000, 10, 5}});
+  struct Step {
+    const char* what;
+    int type;
+    qint64 partner, warehouse;
+    double qty, price;
+    int source;  // the step whose line it draws on (-1 none)
+    double stockQty, stockValue, lineCost;
+    const char* balance;
+    double balanceChange;
+  };
+  const std::vector<Step> steps = {
+      {"borrow 10 at 6", 35, 10, 1, 10, 6, -1, 20, 110, 60, "yftotal", 0},
+      {"give 4 back at 6, not at the average 5.5", 36, 10, 1, 4, 6, 0, 16, 86, 24, "yftotal", 0},
+      {"lend 5 at the average 5.375", 38, 11, 1, 5, 0, -1, 11, 59.125, 26.875, "ystotal", 0},
+      {"buy 5 at 9", 5, 10, 1, 5, 9, -1, 16, 104.125, 45, "yftotal", 45},
+      {"2 lent come back at 5.375, not at the average", 39, 11, 1, 2, 0, 2, 18, 114.875, 10.75, "ystotal", 0},
+      {"3 lent sold at 10 cost what they were lent at", 40, 11, 0, 3, 10, 2, 18, 114.875, 16.125, "ystotal", 30},
+      {"receive 10 on consignment at 6", 45, 10, 2, 10, 6, -1, 10, 60, 60, "yftotal", 0},
+      {"send 2 back", 48, 10, 2, 2, 6, 6, 8, 48, 12, "yftotal", 0},
+      {"settle 5 at 7: bought where they lie", 46, 10, 0, 5, 7, 6, 8, 53, 35, "yftotal", 35},
+      {"ship 4 on consignment at the average 6.625", 43, 11, 2, 4, 8, -1, 4, 26.5, 26.5, "ystotal", 0},
+      {"1 shipped comes back at 6.625", 47, 11, 2, 1, 8, 9, 5, 33.125, 6.625, "ystotal", 0},
+      {"3 shipped settled at 10 cost 6.625 each", 44, 11, 0, 3, 10, 9, 5, 33.125, 19.875, "ystotal", 30},
+  };
+  std::vector<qint64> ids;
+  for (const Step& s : steps) {
+    const double before = Balance(s.balance, s.partner);
+    const qint64 source = s.source >= 0 ? FirstLine(ids[size_t(s.source)]) : 0;
+    ids.push_back(Post(s.type, s.partner, s.warehouse, {{100, 1000, s.qty, s.price, source}}));
+    const qint64 at = s.warehouse > 0 ? s.warehouse : steps[size_t(s.source)].warehouse;
+    const auto [qty, value] = Stock(at);
+    EXPECT_DOUBLE_EQ(qty, s.stockQty) << s.what;
+    EXPECT_DOUBLE_EQ(value, s.stockValue) << s.what;
+    EXPECT_DOUBLE_EQ(std::fabs(LineCost(ids.back())), s.lineCost) << s.what;
+    EXPECT_DOUBLE_EQ(Balance(s.balance, s.partner) - before, s.balanceChange) << s.what;
+  }
+  // nothing is held any more but the 1 borrowed, 3 consigned in, none lent and none consigned out
+  EXPECT_EQ(Held("借进", 10), std::make_pair(6.0, 36.0));
+  EXPECT_EQ(Held("借出", 11), std::make_pair(0.0, 0.0));
+  EXPECT_EQ(Held("受托", 10), std::make_pair(3.0, 18.0));
+  EXPECT_EQ(Held("委托", 11), std::make_pair(0.0, 0.0));
+}
+
+}  // namespace tovrin::server::test
