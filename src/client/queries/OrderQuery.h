@@ -65,6 +65,7 @@ struct OrderQueryDecl {
   bool employeeCandel = true;  // zyStr carries ";candel=0"
   bool redRows = false;        // red-word documents in the red style
   bool markedRows = false;     // red-word documents (a first column isred) in the class style
+  bool typeInFixedBand = true;  // 单据类型 (dj_Caption) stays in the fixed first band (else in the columns' order)
   // The dispatcher asks first and shows the page on OK (or shows it first).
   ReportOrder order = ReportOrder::QueryFirst;
   // The sub right of 打印 (the order queries: 05, as 01 to 04 are the actions').

@@ -85,7 +85,7 @@ void TfrmQOrderQuery::FormCreate() {
   g->beginUpdate();
   const bool payments = decl_.paymentOption > 0 && Sys().SysOption(decl_.paymentOption);
   for (ColumnDecl c : decl_.columns()) {
-    const bool key = c.width == 0 || c.field == QLatin1String("dj_Caption");
+    const bool key = c.width == 0 || (decl_.typeInFixedBand && c.field == QLatin1String("dj_Caption"));
     if (decl_.paymentColumns.contains(c.field)) c.width = payments ? 100 : 0;
     AddDeclaredColumn(c, key && !decl_.paymentColumns.contains(c.field) ? 0 : 1);
   }

@@ -53,6 +53,7 @@ void TfrmQReport::FormCreate() {
     AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly      ? QStringLiteral("查询年度：")
                                             : decl_.filter.endDateOnly ? QStringLiteral("截至时间：")
                                                                        : QStringLiteral("查询时间："));
+    if (decl_.filter.comparison) AddStripLabel(QStringLiteral("lbDate_"), QStringLiteral("对比时间："));
   }
   AddPickerLabels(decl_.filter);
   for (const QString& name : decl_.hiddenLabels)
@@ -256,6 +257,7 @@ void TfrmQReport::setLabels() {
   SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly      ? QStringLiteral("%1 年").arg(f.year)
                                          : decl_.filter.endDateOnly ? f.end
                                                                     : f.begin + QStringLiteral(" 至 ") + f.end);
+  if (decl_.filter.comparison) SetLabelText(QStringLiteral("lbDate_"), f.begin_ + QStringLiteral(" 至 ") + f.end_);
   SetPickerLabels(decl_.filter, f);
 }
 

@@ -72,6 +72,7 @@ TEST_F(SalesPagesTest, ComparisonKeepsTheSharedDateSetting) {
     EXPECT_FALSE(page->FilterDialog()->cbSaveDate()->isVisibleTo(page->FilterDialog()));
     EXPECT_EQ(page->Params().value("filter"), ";qty=0;BeginDate_=" + b2 + ";EndDate_=" + e2);
     EXPECT_EQ(page->Params().value("BeginDate"), b);
+    EXPECT_EQ(page->LabelText("lbDate_"), b2 + " 至 " + e2);  // 对比时间：
     EXPECT_GT(page->RowCount(), 0);
   }
   Sys().KeepQueryDates = true;

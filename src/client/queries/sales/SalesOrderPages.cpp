@@ -63,6 +63,7 @@ const OrderQueryDecl& SalesOrderLineQuery() {
     q.stateFilter = [](int index) { return QStringLiteral(";dingdianzhuangtai=%1").arg(index); };
     q.employeeCandel = false;
     q.markedRows = true;  // a red-word document's lines in the class style
+    q.typeInFixedBand = false;
     q.order = ReportOrder::ShowFirst;
     q.printRight = QStringLiteral("01");
     q.columns = [] {
