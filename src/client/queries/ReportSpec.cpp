@@ -207,7 +207,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   if (!page.choice.token.isEmpty()) f += page.choice.token + QString::number(choiceIndex);
   if (!page.flag.token.isEmpty()) f += page.flag.token + (flagOn ? u'1' : u'0');
   if (page.filter.yearOnly) f += QStringLiteral(";year=%1").arg(filter.year);
-  if (page.group) f += QStringLiteral(";agroupid=%1").arg(members.groupId);
+  if (page.group && !page.group->groupToken.isEmpty()) f += page.group->groupToken + QString::number(members.groupId);
   if (page.filter.comparison) f += QStringLiteral(";BeginDate_=") + filter.begin_ + QStringLiteral(";EndDate_=") + filter.end_;
   if (!page.filter.dayAfterEndToken.isEmpty()) f += page.filter.dayAfterEndToken + DayAfter(filter.end);
   p.setValue(QStringLiteral("filter"), f + filter.filterTokens + TextTokens(page.filter, filter));

@@ -72,6 +72,8 @@ struct GroupDecl {
   bool goodsPicker = false;
   // What follows the member list in the members' key (";selectid=(..)").
   QString memberSuffix = QStringLiteral(";isSub=1");
+  // The group travels in filter after this token (empty: not sent).
+  QString groupToken = QStringLiteral(";agroupid=");
 };
 inline constexpr int kMaxGroupMembers = 30;
 

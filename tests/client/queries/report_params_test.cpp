@@ -75,7 +75,7 @@ const StatsRows kRows{
     {StockDocumentPages()[3], "", "GoodsStr", ";sptype=0", "", " (10,0) ", " (10,0) "},
     {StockDocumentPages()[4], "", "GoodsStr", ";sptype=0", "", " (15,0) ", " (15,0) "},
     {StockDocumentPages()[5], "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) "},
-    {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
+    {&StockDistributionPage(), "", "GoodsStr", ";sptype=0", "", "", "", false, "ckStr"},
     {&StockMovementPage(), "", "GoodsStr", ";sptype=0", "", " (16,0) ", " (16,0) ", true, "", ";totalType="},
     {&SaleDocStats(), "SPXSTJ", "GoodsStr", "", "", " (1,0) ", " (1,0) "},
     {&SaleReturnDocStats(), "XSTHDTJ", "GoodsStr", "", "", " (2,0) ", " (2,0) "},

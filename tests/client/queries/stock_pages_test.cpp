@@ -437,7 +437,7 @@ TEST_F(StockPagesTest, BatchDetailsListAndTracking) {
 TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   test::FixtureSql("DELETE FROM baseOtherStock WHERE itype = '委托';"
                    "INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES('委托', 10, 11, 3, 10.5, 10.5);");
-  dialogs.answer(1).answerTexts({"1", "-3"});
+  dialogs.answerTexts({"1", "-3"});  // the one dialog: the group's warehouses (and a goods)
   ASSERT_TRUE(OpenModule(StockDistributionPage().module));
   TfrmQReport* page = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -450,6 +450,21 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   EXPECT_TRUE(page->SentText().contains("selectid=(1,-3,0)"));
   EXPECT_EQ(Rows(*page, {"id", "Qty1", "Total1", "wtQty", "wtTotal", "SumQty", "SumTotal"}),
             "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
+  EXPECT_TRUE(page->SentText().contains("filter=;qty=0\r\n"));
+  EXPECT_TRUE(page->SentText().contains("ckStr=;czy_id=1;selectid=(1,-3,0)\r\n"));
+  // a goods row's ledger at a warehouse asked for first: 矿泉水 at 门店
+  page->SetFocusedRow(0);
+  page->btnDownLevelClick();  // class 1
+  page->SetFocusedRow(0);
+  dialogs.answerText("2").answerTexts({"2020-01-01", "2020-01-31"});
+  page->btnQListClick();
+  TfrmQLedger* ledger = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<TfrmQLedger*>(w); l && l->isVisible() && l->PageTitle() == GoodsLedger().title) ledger = l;
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->LabelText("lbck"), "门店");
+  EXPECT_EQ(ledger->LabelText("lbsp"), "矿泉水");
+  EXPECT_TRUE(ledger->SentText().contains("ckStr=;czy_id=1;id=2;issub=1\r\n"));
 }
 
 // The transfer and assembly ledgers show each line's receiving and issuing

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "client/common/picker/SelectBase.h"
 #include "client/queries/SelectionGroups.h"
 
 namespace tovrin::queries {
@@ -160,9 +161,19 @@ const std::vector<const StatsDecl*>& StockDocumentPages() {
 }
 
 const StatsDecl& StockDistributionPage() {
-  // the warehouses and the goods held by consignees (委托库存, -3)
-  static const GroupDecl group{0, QStringLiteral("仓库选择组"), Dim::Warehouse,
-                               {{-3, QStringLiteral("委托库存"), QStringLiteral("wtQty"), QStringLiteral("wtTotal")}}};
+  // the warehouses and the goods held by consignees (委托库存, -3), asked
+  // with a goods in the one dialog of the page
+  static const GroupDecl group = [] {
+    GroupDecl g{0, QStringLiteral("仓库选择组"), Dim::Warehouse,
+                {{-3, QStringLiteral("委托库存"), QStringLiteral("wtQty"), QStringLiteral("wtTotal")}}};
+    g.addGroupCaption = QStringLiteral("新增");
+    g.deleteGroupCaption = QStringLiteral("删除");
+    g.size = QSize(477, 414);
+    g.goodsPicker = true;
+    g.memberSuffix.clear();  // ckStr ";selectid=(..)" alone
+    g.groupToken.clear();    // filter ";qty=" alone
+    return g;
+  }();
   static const StatsDecl d = [] {
     StatsDecl s;
     s.title = QStringLiteral("库存状况分布");
@@ -176,9 +187,15 @@ const StatsDecl& StockDistributionPage() {
     s.filter.size = QSize(477, 414);
     s.filter.pickers = {{QStringLiteral("edsp3"), QStringLiteral("商品全名"), Dim::Goods}};
     s.filter.noDates = true;  // the stock at present
+    s.pageConditions = true;  // no filter dialog: the group dialog asks the goods
     s.group = &group;
     s.order = ReportOrder::QueryFirst;
-    s.ledger = &GoodsLedger();  // of the warehouse asked for
+    // a goods row's ledger at a warehouse asked for first
+    s.openMember = [](qint64 id, const QString& name) {
+      SelectBaseFlags flags;
+      TSelectInfo warehouse;
+      if (SelectBase(QStringLiteral("cangku"), warehouse, QString(), flags)) OpenGoodsLedger(id, name, warehouse.id.toLongLong(), warehouse.name);
+    };
     return s;
   }();
   return d;
