@@ -110,6 +110,17 @@ void TfrmClassList::showEvent(QShowEvent* e) {
   Tool(QStringLiteral("btnPrint"))->setVisible(HasPageRight(decl_.printRight, QStringLiteral("打印")));
   for (const ToolDecl& t : decl_.tools) Tool(t.name)->setVisible(t.right.isEmpty() || HasPageRight(t.right, t.caption));
   ShowTree(true);
+  focusFind();
+}
+
+void TfrmClassList::FormActivate() {
+  TfrmQClassPage::FormActivate();
+  focusFind();
+}
+
+void TfrmClassList::focusFind() {
+  ThjLabeledButtonEdit* find = QuickFind();
+  if (find && find->isVisible() && find->isEnabled()) find->lineEdit()->setFocus();
 }
 
 qint64 TfrmClassList::PickedId() const { return picker_ ? picker_->KeyText().toLongLong() : 0; }
@@ -124,7 +135,11 @@ bool TfrmClassList::RunQuery(const QString& allFilter) {
   nav.allFilter = allFilter;
   Params() = ListParams(decl_, nav, cbqty_->ItemIndex(), GetOperatorId(), picker_ ? picker_->KeyText() : QString());
   const int focused = GetFocusedRow();
+  // the keys stay in the quick find (where the page opens them; Down goes to the rows)
+  const bool keysInFind = !queried_ || (QuickFind() && QuickFind()->lineEdit()->hasFocus());
+  queried_ = true;
   if (Fetch(decl_.proc, Params()) && focused >= 0) SetFocusedRow(focused);
+  if (keysInFind) focusFind();
   Tool(QStringLiteral("btnExit"))->setText(queries::ExitCaption(nav_));
   return true;
 }

@@ -48,16 +48,20 @@ class TfrmClassList : public TfrmQClassPage {
 
  protected:
   void FormCreate() override;
+  // Each activation puts the keys into the quick find.
+  void FormActivate() override;
   void showEvent(QShowEvent* e) override;
   void Requery(const QString& allFilter) override { RunQuery(allFilter); }
 
  private:
+  void focusFind();
 
   const ClassListDecl& decl_;
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledButtonEdit* picker_ = nullptr;
   TfrmBaseSet* editor_ = nullptr;
   bool shownOnce_ = false;
+  bool queried_ = false;
 };
 
 }  // namespace tovrin::queries::opening
