@@ -33,6 +33,17 @@ struct StockMoves : StockFixture {
     }
     return QString();
   }
+  // A batch adjustment of warehouse 1 with goods `g` on its first line.
+  std::unique_ptr<TfrmBillPHTZD> batchAdjustment(qint64 g) {
+    auto f = open<TfrmBillPHTZD>(0, "201710");
+    warehouse(f->Roles().warehouse, 1);
+    GridLineTable& l = f->Lines();
+    l.SetCell("goodsid", 0, g);
+    for (const char* code : {"code", "goodsCode"}) l.SetCell(code, 0, "B1");
+    for (const char* name : {"fullname", "goodsname"}) l.SetCell(name, 0, "批次商品");
+    l.SetCell("rate", 0, 1);
+    return f;
+  }
 };
 
 }  // namespace
@@ -133,16 +144,9 @@ TEST_F(StockMoves, BatchAdjustmentMovesTheQuantityIntoTheNewBatch) {
   };
   const Held whole = sum("1 = 1");
 
-  auto f = open<TfrmBillPHTZD>(0, "201710");
-  warehouse(f->Roles().warehouse, 1);
+  auto f = batchAdjustment(g);
   GridLineTable& l = f->Lines();
-  l.SetCell("goodsid", 0, g);
-  l.SetCell("code", 0, "B1");
-  l.SetCell("fullname", 0, "批次商品");
-  l.SetCell("goodsCode", 0, "B1");
-  l.SetCell("goodsname", 0, "批次商品");
   l.SetCell("unitid", 0, row.fieldByName("unitid").asInteger());
-  l.SetCell("rate", 0, 1);
   l.SetCell("goodspc", 0, pc);
   l.SetCell("ph", 0, row.fieldByName("ph").asString());
   l.SetCell("qty", 0, 2);
@@ -190,15 +194,8 @@ TEST_F(StockMoves, BatchAdjustmentPicksTheOldBatchAndKeepsTheNewValues) {
                      two);
   ASSERT_GE(two.recordCount(), 1);
   const qint64 g = two.fieldByName("goodsid").asInteger();
-  auto f = open<TfrmBillPHTZD>(0, "201710");
-  warehouse(f->Roles().warehouse, 1);
+  auto f = batchAdjustment(g);
   GridLineTable& l = f->Lines();
-  l.SetCell("goodsid", 0, g);
-  l.SetCell("code", 0, "B1");
-  l.SetCell("fullname", 0, "批次商品");
-  l.SetCell("goodsCode", 0, "B1");
-  l.SetCell("goodsname", 0, "批次商品");
-  l.SetCell("rate", 0, 1);
   l.SetCell("qty", 0, 1);
   for (const auto& [field, value] : std::vector<std::pair<QString, QString>>{
            {"ph", "NEW-02"}, {"outdate", "2024-02-01"}, {"yxqdate", "2025-02-01"}, {"comment", "改批号"}})

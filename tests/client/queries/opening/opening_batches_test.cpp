@@ -44,17 +44,24 @@ struct OpeningBatches : ::testing::Test {
     }
   }
   void TearDown() override { test::LogOut(); }
+  // The opening stock page, queried, with its row of goods `id` focused by focus(id).
+  std::unique_ptr<TfrmClassList> page() {
+    auto p = std::make_unique<TfrmClassList>(OpeningStockPage());
+    p->SetModuleCode("101301");
+    p->show();
+    p->RunQuery();
+    return p;
+  }
+  static void focus(TfrmClassList& page, qint64 id) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if (page.GetCellValue("id", r).toInt() == id) page.SetFocusedRow(r);
+  }
 };
 
 TEST_F(OpeningBatches, BatchesOfOneGoodsInOneWarehouse) {
-  TfrmClassList page(OpeningStockPage());
-  page.SetModuleCode("101301");
-  page.show();
-  page.RunQuery();
-  auto focus = [&](qint64 id) {
-    for (int r = 0; r < page.RowCount(); ++r)
-      if (page.GetCellValue("id", r).toInt() == id) page.SetFocusedRow(r);
-  };
+  const auto opened = page();
+  TfrmClassList& page = *opened;
+  auto focus = [&](qint64 id) { OpeningBatches::focus(page, id); };
   QAction* details = page.Tool("btnpcxq");
   focus(902);
   details->trigger();  // every warehouse
@@ -74,14 +81,9 @@ TEST_F(OpeningBatches, BatchesOfOneGoodsInOneWarehouse) {
 // changed, one deleted, each sent at once; the page shows their sum. 修改
 // with every warehouse is refused before the row's class becomes current.
 TEST_F(OpeningBatches, BatchListAddsChangesAndDeletesBatches) {
-  TfrmClassList page(OpeningStockPage());
-  page.SetModuleCode("101301");
-  page.show();
-  page.RunQuery();
-  auto focus = [&](qint64 id) {
-    for (int r = 0; r < page.RowCount(); ++r)
-      if (page.GetCellValue("id", r).toInt() == id) page.SetFocusedRow(r);
-  };
+  const auto opened = page();
+  TfrmClassList& page = *opened;
+  auto focus = [&](qint64 id) { OpeningBatches::focus(page, id); };
   focus(902);
   const qint64 classBefore = page.Nav().classId;
   page.btnUpdateClick();
