@@ -75,6 +75,14 @@ const std::vector<int>& CopyTargetTypes() {
   return types;
 }
 
+const std::vector<int>& CopyChooserTypes() {
+  // 进货单, 进货退货单, 销售单, 销售退货单, 报损单, 报溢单, 其它出库单, 其它入库单, 同价调拨单,
+  // 变价调拨单, 成本调价单, 委托发货单, 委托退货单, 受托收货单, 受托退货单, 进货订单, 销售订单,
+  // 询价单, 报价单, 赠送单, 获赠单
+  static const std::vector<int> types = {5, 6, 1, 2, 12, 13, 10, 11, 15, 16, 14, 43, 47, 45, 48, 8, 4, 64, 65, 60, 59};
+  return types;
+}
+
 ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, const QString& operatorId) {
   ParamList p;
   p.setValue(QStringLiteral("isRed"), QStringLiteral("1"));

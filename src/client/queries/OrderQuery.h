@@ -103,8 +103,10 @@ ParamList ExecutionParams(const OrderQueryDecl& decl, qint64 orderId, const QStr
 // The ten custom text columns.
 std::vector<ColumnDecl> CustomTextColumns();
 
-// The types an order can be copied into, in the chooser's order.
+// The types a document can be copied into through the type chooser (others are asked to copy as they are).
 const std::vector<int>& CopyTargetTypes();
+// The types the chooser offers, in its order.
+const std::vector<int>& CopyChooserTypes();
 // The copy request (the source's dj_state 2): the server makes a new draft of the target type under its number.
 ParamList CopyParams(qint64 orderId, int targetType, const QString& billCode, const QString& operatorId);
 

@@ -1,9 +1,10 @@
 #include "client/queries/TfrmQOrderQuery.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QListWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
@@ -28,8 +29,34 @@ const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
 const QStringList kOkCancel = {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")};
 }  // namespace
 
+namespace {
+// The document-type chooser of a copy: a list of the types in the chooser's
+// order with the current one selected; OK or a double click takes it.
+class CopyTargetDialog : public TfrmBaseDialog {
+ public:
+  CopyTargetDialog(const QStringList& captions, int at, QWidget* parent) : TfrmBaseDialog(parent) {
+    setObjectName(QStringLiteral("frmSelectItems_Other3"));
+    SetTitle(QStringLiteral("选择单据类型"));
+    list_ = new QListWidget(clientArea());
+    list_->setObjectName(QStringLiteral("tvType"));
+    list_->addItems(captions);
+    list_->setCurrentRow(at);
+    clientLayout()->addWidget(list_);
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] { btnOKClick(); });
+    resize(248, 335);
+  }
+  int Chosen() const { return list_->currentRow(); }
+  bool Execute(QWidget* parent) {
+    return ExecuteChecked(parent, false, [] { return AskedDialog{}; }, [](const DialogAnswer&) {}, [] { return true; });
+  }
+
+ private:
+  QListWidget* list_ = nullptr;
+};
+}  // namespace
+
 bool SelectCopyTarget(int& type, QWidget* parent) {
-  const std::vector<int>& types = CopyTargetTypes();
+  const std::vector<int>& types = CopyChooserTypes();
   QStringList captions;
   int at = 0;
   for (size_t i = 0; i < types.size(); ++i) {
@@ -43,11 +70,9 @@ bool SelectCopyTarget(int& type, QWidget* parent) {
     if (a.button <= 0 || a.button > int(types.size())) return false;
     chosen = a.button - 1;
   } else {
-    bool ok = false;
-    const QString c = QInputDialog::getItem(parent, QStringLiteral("选择单据类型"), QStringLiteral("单据类型"), captions, at,
-                                            false, &ok);
-    if (!ok) return false;
-    chosen = int(captions.indexOf(c));
+    CopyTargetDialog d(captions, at, parent);
+    if (!d.Execute(parent)) return false;
+    chosen = d.Chosen();
     if (chosen < 0) return false;
   }
   type = types[size_t(chosen)];
@@ -206,7 +231,12 @@ void TfrmQOrderQuery::btnCopyBillClick() {
 
 bool CopyIntoDraft(TfrmXAbstract& page, qint64 id, int type) {
   int target = type;
-  if (!SelectCopyTarget(target, &page)) return false;
+  const std::vector<int>& copyable = CopyTargetTypes();
+  if (std::find(copyable.begin(), copyable.end(), type) != copyable.end()) {
+    if (!SelectCopyTarget(target, &page)) return false;
+  } else if (AskChoice(kTip, QStringLiteral("是否将选中的单据复制到草稿中去？"), kOkCancel, 1, &page) != 1) {
+    return false;
+  }
   // the target type's own right: its module opens the copy
   if (!HasRight(QString::number(BillTypes().moduleNo(target)), QString())) {
     ShowInfo(kTip, kNoRight, &page);

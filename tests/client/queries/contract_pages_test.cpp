@@ -146,7 +146,7 @@ TEST_F(ContractPagesTest, InquiryStoppedEditedAndCopiedIntoADraft) {
   page->ActionClick("btnUpdate");
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "询价单已经停用，不能修改");
-  dialogs.answer(1);  // 进货订单, the chooser's first type
+  dialogs.answer(16);  // 进货订单 in the chooser
   page->ActionClick("btncopyBill");
   ASSERT_NE(dialogs.last("billtype"), nullptr);
   EXPECT_EQ(dialogs.last("billtype")->text.isEmpty(), false);

@@ -154,10 +154,12 @@ TEST_F(OrderQueryPageTest, ForceCompleteAndCopyIntoAReceipt) {
   EXPECT_EQ(execution->GetCellValue("djType", 0).toInt(), 5);
   // copied into a new receipt draft
   const double drafts = count("SELECT count(*) FROM djindex WHERE djType = 5 AND dj_state = 1");
-  dialogs.answer(2);  // 进货单, the second type of the chooser
+  dialogs.answer(1);  // 进货单, the first type of the chooser
   page->btnCopyBillClick();
   ASSERT_NE(dialogs.last("billtype"), nullptr);
-  EXPECT_EQ(dialogs.last("billtype")->buttons.value(1), "进货单");
+  EXPECT_EQ(dialogs.last("billtype")->buttons.value(0), "进货单");
+  EXPECT_EQ(dialogs.last("billtype")->buttons.size(), 21);
+  EXPECT_EQ(dialogs.last("billtype")->defaultButton, 16);  // the order's own type
   EXPECT_EQ(dialogs.last("notice")->text, "复制成功！");
   EXPECT_EQ(count("SELECT count(*) FROM djindex WHERE djType = 5 AND dj_state = 1"), drafts + 1);
 }

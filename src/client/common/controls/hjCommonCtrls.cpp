@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -338,8 +340,28 @@ void ThjLabeledTextEdit::LoadValues(const QString* key, const QString* display) 
 
 // ================================================================ date edit
 
+namespace {
+// A click into a date selects the part under it (year, month or day), so
+// the digits typed next replace that part instead of being refused by a
+// part that is already full.
+class SectionDateEdit : public QDateEdit {
+ public:
+  SectionDateEdit(const QDate& date, QWidget* parent) : QDateEdit(date, parent) { lineEdit()->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly())
+      QTimer::singleShot(0, this, [this] {
+        if (currentSection() != NoSection) setSelectedSection(currentSection());
+      });
+    return QDateEdit::eventFilter(watched, e);
+  }
+};
+}  // namespace
+
 ThjLabeledDateEdit::ThjLabeledDateEdit(QWidget* parent) : ThjLabeledControl(parent) {
-  edit_ = new QDateEdit(QDate::currentDate(), this);
+  edit_ = new SectionDateEdit(QDate::currentDate(), this);
   edit_->setObjectName("edDate");
   edit_->setDisplayFormat(kDateFmt);
   edit_->setCalendarPopup(true);

@@ -1,6 +1,7 @@
 #include "client/common/dialogs/TfrmBaseDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,6 +133,10 @@ bool TfrmBaseDialog::ExecuteChecked(QWidget* parent, bool showFirst, const std::
                                     const std::function<bool()>& confirm) {
   if (!HasDialogAnswerer()) {
     if (parent) setParent(parent, windowFlags() | Qt::Dialog);
+    // a page asked before it is shown: the dialog comes up over the window in use, not at its corner
+    if (parent && !parent->isVisible())
+      if (QWidget* over = QApplication::activeWindow())
+        move(over->frameGeometry().center() - QRect(QPoint(), size()).center());
     exec();
     return Confirmed();
   }

@@ -320,6 +320,23 @@ TEST(ButtonEdit, PickerFilterPickAndEmptying) {
   ThjLabeledButtonEdit::SetBasePicker({});
 }
 
+// Digits typed after a click into a part of a date replace that part.
+TEST(DateEdit, DigitsTypedAfterAClickReplaceThePartClicked) {
+  ThjLabeledDateEdit date;
+  date.SetDate(QDate(2026, 11, 28));
+  date.show();
+  QApplication::processEvents();
+  QDateEdit* e = date.dateEdit();
+  QLineEdit* line = e->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  const int month = line->fontMetrics().horizontalAdvance(QStringLiteral("2026-1")) + 2;  // inside "11"
+  const QPoint at = line->mapTo(e, QPoint(line->contentsMargins().left() + month, line->height() / 2));
+  QTest::mouseClick(line, Qt::LeftButton, {}, line->mapFrom(e, at));
+  QApplication::processEvents();
+  QTest::keyClicks(e, QStringLiteral("06"));
+  EXPECT_EQ(date.DateText(), QStringLiteral("2026-06-28"));
+}
+
 TEST(CheckInput, FocusesTheControlAndRaises) {
   QWidget form;
   auto* l = new QVBoxLayout(&form);

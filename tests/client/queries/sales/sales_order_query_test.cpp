@@ -131,12 +131,13 @@ TEST_F(SalesOrderFixture, CopyNeedsTheTargetTypesRightAndForceCompleteAsksFirst)
   TfrmQXSDDCX* page = openedPage();
   ASSERT_NE(page, nullptr);
   page->SetFocusedRow(rowOf(*page, id));
-  // the chooser starts on 销售订单; 销售单 (the fourth type) gets a new draft
+  // the chooser starts on 销售订单; 销售单 (the third type) gets a new draft
   const double drafts = number("SELECT count(*) FROM djindex WHERE djType = 1 AND dj_state = 1");
-  dialogs.answer(4);
+  dialogs.answer(3);
   page->btnCopyBillClick();
   ASSERT_NE(dialogs.last("billtype"), nullptr);
-  EXPECT_EQ(dialogs.last("billtype")->buttons.value(4), "销售订单");
+  EXPECT_EQ(dialogs.last("billtype")->buttons.value(16), "销售订单");
+  EXPECT_EQ(dialogs.last("billtype")->defaultButton, 17);
   EXPECT_EQ(dialogs.last("notice")->text, "复制成功！");
   EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE djType = 1 AND dj_state = 1"), drafts + 1);
   // 取消(&C) sends nothing; then force-completed
