@@ -38,6 +38,7 @@
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesAnalysisPages.h"
 #include "client/queries/sales/SalesDiscountPages.h"
+#include "client/queries/sales/SalesDocPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
@@ -198,6 +199,16 @@ TEST_F(ReportPagesTest, PagesOpenFromTheMenuAndCloseWhenTheDialogIsCancelled) {
       EXPECT_GT(page->RowCount(), 0) << page->GetPageTitle().toStdString();
       page->close();
     }
+}
+
+// The return statistics open the sales ledger: its window keeps the caption
+// 销售明细账本, its title label (and so its layout) reads 销售退货明细账本.
+TEST_F(ReportPagesTest, ReturnLedgerIsTheSalesLedgerRetitled) {
+  ASSERT_EQ(SaleReturnDocStats().ledger, &SalesLedger());
+  TfrmQLedger ledger(*SaleReturnDocStats().ledger);
+  ledger.SetTitleLabel(SaleReturnDocStats().ledgerTitle);
+  EXPECT_EQ(ledger.windowTitle().toStdString(), "销售明细账本");
+  EXPECT_EQ(ledger.PageTitle().toStdString(), "销售退货明细账本");
 }
 
 TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {

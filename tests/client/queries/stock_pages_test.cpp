@@ -477,6 +477,7 @@ TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
     SCOPED_TRACE(page->title.toStdString());
     ASSERT_NE(page->ledger, nullptr);
     TfrmQLedger ledger(*page->ledger);
+    if (page->module != 30051408) EXPECT_FALSE(ledger.cbred()->isVisibleTo(&ledger));  // the transfers' ledgers: ";isred=0" always
     BandedGrid* g = ledger.CurrentGrid();
     QStringList shown;
     for (const char* f : {"rk_ckbh", "rk_ckqm", "ck_ckbh", "ck_ckqm"}) {

@@ -75,6 +75,7 @@ LedgerDecl TransferLedger(const char* title, const char* proc) {
   l.grid.insert(received + 1, {ColumnSet::WarehouseSide, {"出库", "ck_"}, 1});
   l.grid.back().column.caption = QStringLiteral("[%F%]摘要");  // starts hidden here
   l.derivePrices = false;  // both sides carry the quantity: the server's prices stay
+  l.redCombo = false;      // hidden: ";isred=0" always
   return l;
 }
 
