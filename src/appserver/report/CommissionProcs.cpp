@@ -147,6 +147,9 @@ void Statistics(ProcContext& c, bool perGoods) {
   s.types = kSalesTypes;
   s.measures = Figures();
   s.leavesOnly = perGoods;  // one employee's goods
+  // each goods row names the employee it belongs to
+  if (perGoods)
+    s.textRowFields = {QStringLiteral("%1 AS zy_id").arg(ToInt(FilterString(c.input().value(QStringLiteral("zyStr"))).value(QStringLiteral("id"))))};
   s.filterMeasure = QStringLiteral("discounttotal");
   DataSet ds;
   ds.loadFromPacket(RunStats(c.db(), s, c.input(), c.operatorId()));

@@ -188,8 +188,9 @@ TEST_F(SalesReportsTest, CommissionsByGoodsAndByEmployee) {
   EXPECT_EQ(rows("P_JXC_Get_Other", request("TCTJ", 1, 1), fields), "2 60 100 0.7 | 3 4 0 0.04");
   EXPECT_EQ(rows("P_JXC_Get_Other", request("TCTJ", 1, 0), fields), "2 60 100 1.2 | 3 4 0 0.04");
   // one employee's goods, and the brackets behind one goods
-  EXPECT_EQ(rows("P_JXC_Get_Other", request("SPXSTCCX", 0, 1, "zyStr=;czy_id=1;isSub=1;id=2"), {"id", "discounttotal", "tctotal"}),
-            "11 40 1.1 | 21 20 0.2");
+  // (each goods row names the employee, whose columns the page fills from it)
+  EXPECT_EQ(rows("P_JXC_Get_Other", request("SPXSTCCX", 0, 1, "zyStr=;czy_id=1;isSub=1;id=2"), {"id", "zy_id", "discounttotal", "tctotal"}),
+            "11 2 40 1.1 | 21 2 20 0.2");
   EXPECT_EQ(rows("P_JXC_Get_Other",
                  request("SPXSTCMX", 0, 1, "zyStr=;czy_id=1;isSub=1;id=2\nGoodsStr=;czy_id=1;isSub=1;id=11"),
                  {"code", "down", "Up", "tax", "baseTotal", "tctotal"}),
