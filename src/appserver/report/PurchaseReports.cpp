@@ -164,6 +164,8 @@ const LedgerSpec& AnalysisLedger() {
     l.proc = QStringLiteral("PX_Get_SPJHTJFXMX");
     l.types = {{5, 1}, {6, -1}};
     l.measures = AnalysisMeasures(false);
+    // the ledger shows each line's document kind
+    l.fields = {QStringLiteral("ifnull(nullif(a.dj_Caption, ''), %1) AS dj_Caption").arg(TypeCaptions(QStringLiteral("a.djType")))};
     return l;
   }();
   return s;

@@ -365,8 +365,8 @@ TEST_F(PurchaseReportsTest, StatisticalAnalysis) {
                  {"id", "xsQty", "xstotal", "xsprice", "zsQty", "zstotal", "zsprice", "psQty"}),
             "1 8 24 3 6 8 1.3333 0 | 2 5 20 4 0 0 0 0");
   EXPECT_EQ(rows("PX_Get_SPJHTJFXMX", Params("GoodsStr", ";isSub=1;id=12", " (5,6,0) ", "QueryType=XSMXZB\nfilter=;isred=0"),
-                 {"id", "zsQty", "zstotal", "xsQty"}),
-            "2 6 8 0");
+                 {"id", "zsQty", "zstotal", "xsQty", "dj_Caption"}),
+            "2 6 8 0 进货单");
 }
 
 // The replenishment plan of warehouse 1: 矿泉水 8 in stock for 24, 30 sold in
