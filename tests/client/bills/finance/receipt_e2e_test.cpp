@@ -118,12 +118,17 @@ TEST_F(Receipt, AllocatedOverOpenSalesPostedAndSettledAgain) {
 
 TEST_F(Receipt, SettlingMoreThanReceivedGoesOutOfTheAdvanceOnlyWithTheFlag) {
   ScriptedDialogs dialogs;
-  auto f = open<TfrmBillSKD>(0, "2012");
-  pickCustomer(*f);
-  accountLine(dialogs, *f, 0, "10102", 50);
-  f->SelectGrid(1);
-  f->Lines().SetCell("Total", 1, 60);
-  f->SelectGrid(0);
+  // a receipt of 50 into the bank that settles `amount` on the open document of `row`
+  auto receipt = [&](int row, double amount) {
+    auto r = open<TfrmBillSKD>(0, "2012");
+    pickCustomer(*r);
+    accountLine(dialogs, *r, 0, "10102", 50);
+    r->SelectGrid(1);
+    r->Lines().SetCell("Total", row, amount);
+    r->SelectGrid(0);
+    return r;
+  };
+  auto f = receipt(1, 60);
   try {
     f->CheckBill(true);
     FAIL();
@@ -144,12 +149,7 @@ TEST_F(Receipt, SettlingMoreThanReceivedGoesOutOfTheAdvanceOnlyWithTheFlag) {
   EXPECT_DOUBLE_EQ(partner("yushoutotal", customer), -10);
 
   // what is not settled goes to the advance with the flag on
-  auto g = open<TfrmBillSKD>(0, "2012");
-  pickCustomer(*g);
-  accountLine(dialogs, *g, 0, "10102", 50);
-  g->SelectGrid(1);
-  g->Lines().SetCell("Total", 0, 20);
-  g->SelectGrid(0);
+  auto g = receipt(0, 20);
   g->btnyeClick();
   g->CheckBill(true);
   g->SaveBill(true);
