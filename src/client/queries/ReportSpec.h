@@ -210,6 +210,9 @@ struct ColumnDecl {
   int width = 100;
   int shownByOption = 0;  // a system option that must be on for the column to show (0: none)
   QString shownByRight;   // a sub right "module:sub" that must be held for the column to show (empty: none)
+  // A base field's caption code ("1003" + "47"): the caption is `caption`'s
+  // tags followed by that field's current caption (empty: caption as it is).
+  QString baseCaption;
 };
 // The caption the framework gives the grid: a cost figure always carries
 // "Cost", a price column (tagged P, or a field named ...price) never a

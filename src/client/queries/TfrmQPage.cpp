@@ -139,7 +139,8 @@ void TfrmQPage::AddDeclaredColumn(const ColumnDecl& c, int band) {
   const bool shown = c.width > 0 && (c.shownByOption == 0 || Sys().SysOption(c.shownByOption)) &&
                      (c.shownByRight.isEmpty() || HasRight(c.shownByRight.section(u':', 0, 0),
                                                            c.shownByRight.section(u':', 1), QString(), false));
-  AddColumn(FrameworkCaption(c.caption, c.field), c.field, false, shown ? c.width : 0, band);
+  const QString caption = c.baseCaption.isEmpty() ? c.caption : c.caption + Sys().BaseFieldCaption(c.baseCaption);
+  AddColumn(FrameworkCaption(caption, c.field), c.field, false, shown ? c.width : 0, band);
 }
 
 void TfrmQPage::AddGridItems(const std::vector<LedgerItem>& items) {

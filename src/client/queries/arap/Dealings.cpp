@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/queries/TfrmQReport.h"
@@ -30,8 +31,10 @@ StatsDecl DealingsPage(bool supplier) {
   d.dim = Dim::Partner;
   d.dimPrefix = d.treePrefix = supplier ? QStringLiteral(";type=0") : QStringLiteral(";type=1");
   d.amountCombo = true;
-  d.columns = {{QStringLiteral("[%SUM%M%]") + s + QStringLiteral("款上限"), supplier ? "yf_xyd" : "ys_xyd", 100, 0,
-                supplier ? QStringLiteral("1003:48") : QStringLiteral("1003:47")},
+  // the credit limit under the partner field's caption (47 应收款上限, 48 应付款上限)
+  d.columns = {{QStringLiteral("[%SUM%M%]"), supplier ? "yf_xyd" : "ys_xyd", 100, 0,
+                supplier ? QStringLiteral("1003:48") : QStringLiteral("1003:47"),
+                FieldKind::Partner + (supplier ? QStringLiteral("48") : QStringLiteral("47"))},
                {QStringLiteral("[%SUM%M%]上期") + s, "qcTotal", 80},
                {"[%SUM%M%]本期增加", "bqzj", 80},
                {"[%SUM%M%]本期减少", "bqjs", 80},

@@ -131,6 +131,8 @@ bool TfrmSelectItems_WL1::Execute(QWidget* parent) {
 bool TfrmSelectItems_WL1::confirm() {
   // no check refuses OK; a ticked box makes the dates the shared defaults
   if (cbSaveDate_ && cbSaveDate_->isChecked()) CurrentQueryDateStore().storeDates(BeginDate(), CutOff());
+  auto key = [](ThjLabeledButtonEdit* e) { return e ? e->KeyText() : QStringLiteral("0"); };
+  confirmed_ = {key(partner_), key(employee_), key(department_)};
   return true;
 }
 
@@ -182,7 +184,7 @@ bool TfrmQOverdue::RunQuery(bool showDialog) {
   const QString key = dialog_->Partner()->KeyText();
   SetLabelText(QStringLiteral("lbDate"), dialog_->CutOff());
   SetLabelText(QStringLiteral("lbwldw"), key.toLongLong() > 0 ? dialog_->Partner()->DisplayText() : QStringLiteral("全部单位"));
-  Params() = OverdueParams(decl_, key, dialog_->CutOff(), GetOperatorId());
+  Params() = OverdueParams(decl_, dialog_->Confirmed().partner, dialog_->CutOff(), GetOperatorId());
   const int focused = GetFocusedRow();
   if (!Fetch(decl_.proc, Params())) return true;
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);

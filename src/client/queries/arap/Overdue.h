@@ -51,6 +51,12 @@ class TfrmSelectItems_WL1 : public TfrmBaseDialog {
   QString CutOff() const;      // the end date
   QString BeginDate() const;   // sheet 2
   QString DocCode() const;     // sheet 2: "单据编号" as typed
+  // The pickers' keys of the last OK ("0" each before the first): what the
+  // selection keys carry until the next OK.
+  struct Keys {
+    QString partner = QStringLiteral("0"), employee = QStringLiteral("0"), department = QStringLiteral("0");
+  };
+  const Keys& Confirmed() const { return confirmed_; }
   void btnOKClick() override;
 
  protected:
@@ -66,6 +72,7 @@ class TfrmSelectItems_WL1 : public TfrmBaseDialog {
   ThjLabeledDateEdit* begin_ = nullptr;
   ThjLabeledDateEdit* cutoff_;
   QCheckBox* cbSaveDate_ = nullptr;
+  Keys confirmed_;
 };
 
 class TfrmQOverdue : public TfrmQPage {

@@ -6,6 +6,9 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
+#include "client/common/core/duMain.h"
+#include "client/common/dialogs/MessageBox.h"
+#include "common/Error.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/arap/Overdue.h"
@@ -18,6 +21,12 @@ std::vector<int> SettlementTypes(bool request) {
   std::vector<int> t = {5, 6, 7, 1, 2, 3, 40, 37, 44, 46, 29, 28, 30, 31, 18, 19, 23, 25, 55};
   if (request) t.push_back(66);
   return t;
+}
+
+QString SettlementTypesSql() {
+  QString sql = QStringLiteral("select * from sysdjb where id in (");
+  for (int t : SettlementTypes(false)) sql += QString::number(t) + u',';
+  return sql + QStringLiteral(" 0)");
 }
 
 ParamList SettlementParams(int stateFilter, const QString& docCode, int type, const QString& partnerKey,
@@ -80,7 +89,18 @@ void TfrmQADJSCX::FormCreate() {
   strip()->addStretch();
   cbdjType_ = AddStripCombo(QStringLiteral("cbdjType"), QStringLiteral("单据类型"), {});
   cbdjType_->AddItem(QStringLiteral("所有单据"), 0);
-  for (int t : SettlementTypes(false)) cbdjType_->AddItem(BillTypes().caption(t), t);
+  // the types as the server's document table names them (an account set
+  // whose table is still empty: the program's own type table)
+  try {
+    dmMain().ExecQuery(SettlementTypesSql(), cdsBaseTemp());
+    for (cdsBaseTemp().first(); !cdsBaseTemp().eof(); cdsBaseTemp().next())
+      cbdjType_->AddItem(cdsBaseTemp().fieldByName(QStringLiteral("name")).asString(),
+                         int(cdsBaseTemp().fieldByName(QStringLiteral("id")).asInteger()));
+  } catch (const Error& e) {
+    ShowInfo(QStringLiteral("提示"), e.message(), this);
+  }
+  if (cbdjType_->comboBox()->count() == 1)
+    for (int t : SettlementTypes(false)) cbdjType_->AddItem(BillTypes().caption(t), t);
   cbdjType_->SetItemIndex(0);
   cbFilter_ = AddStripCombo(QStringLiteral("cbFilter"), QStringLiteral("单据过滤"), {});
   cbFilter_->AddItem(QStringLiteral("全部显示"), 0);
@@ -130,8 +150,8 @@ bool TfrmQADJSCX::RunQuery(bool showDialog) {
   SetLabelText(QStringLiteral("lbzy"), shown(dialog_->Employee(), QStringLiteral("全部职员")));
   SetLabelText(QStringLiteral("lbbm"), shown(dialog_->Department(), QStringLiteral("全部部门")));
   Params() = SettlementParams(cbFilter_->ItemObject(), dialog_->DocCode(), cbdjType_->ItemObject(),
-                              dialog_->Partner()->KeyText(), dialog_->Employee()->KeyText(),
-                              dialog_->Department()->KeyText(), dialog_->BeginDate(), dialog_->CutOff(), GetOperatorId());
+                              dialog_->Confirmed().partner, dialog_->Confirmed().employee, dialog_->Confirmed().department,
+                              dialog_->BeginDate(), dialog_->CutOff(), GetOperatorId());
   const int focused = GetFocusedRow();
   if (!Fetch(QStringLiteral("PX_Get_ADJSCX"), Params())) return true;
   std::vector<SettlementRow> rows;

@@ -16,6 +16,8 @@ inline constexpr int kSettlementModule = 300608;
 // The document types of "所有单据" in the request (劳务费用单 included, which
 // the type combo does not offer) and those the combo offers.
 std::vector<int> SettlementTypes(bool request);
+// The document types of the type combo as the server's table holds them.
+QString SettlementTypesSql();
 // The request: filter ";djFilter=" + state + ";djcode=" + the number as
 // typed (escaped), the dialog's partner, employee and department
 // fragments, djStr "(" + type + ")" or the list of every type, the dates.

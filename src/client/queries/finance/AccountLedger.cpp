@@ -1,6 +1,7 @@
 #include "client/queries/finance/AccountLedger.h"
 
 #include <QAction>
+#include <memory>
 #include <QComboBox>
 #include <QHBoxLayout>
 
@@ -113,7 +114,10 @@ bool TfrmQKMMX::RunQuery(bool showDialog) {
   if (ThjLabeledLabel* l = Label(QStringLiteral("lbye")))
     l->setVisible(scope_.account != kAssetClass && scope_.account != kLiabilityClass);
   const int focused = GetFocusedRow();
-  if (!Fetch(QStringLiteral("PX_Get_KMMXZ"), Params())) return true;
+  // no progress window and no emptying first; a failure reaches the caller
+  ParamList send = Params();
+  dmMain().ExecProcQuery(QStringLiteral("PX_Get_KMMXZ"), send, cdsx());
+  LoadDatasetToGrid(cdsx(), true);
   std::vector<Money> moves;
   for (int r = 0; r < RowCount(); ++r) moves.push_back(GetCellValue(QStringLiteral("total"), r).toMoney());
   const std::vector<LedgerCells> cells = AccountRunning(opening_, moves);
@@ -134,20 +138,13 @@ void TfrmQKMMX::btnBillClick(QAction* sender) { OpenFocusedDocument(sender); }
 
 TfrmQKMMX* OpenAccountLedger(qint64 accountId, const QString& accountText, bool showDialog, const LedgerParty& partner,
                              const LedgerParty& employee, const LedgerParty& department) {
-  auto* page = new TfrmQKMMX;
+  auto page = std::make_unique<TfrmQKMMX>();
   page->SetAccount(accountId, accountText, partner, employee, department);
-  bool ok = false;
-  try {
-    ok = page->RunQuery(showDialog);
-  } catch (const Error& e) {
-    ShowInfo(kFinanceTip, e.message());
-  }
-  if (!ok) {
-    delete page;
-    return nullptr;
-  }
-  TfrmQPage::ShowAsPage(page, page->GetPageTitle());
-  return page;
+  // a failure of the query passes to the caller; the page is not shown
+  if (!page->RunQuery(showDialog)) return nullptr;
+  TfrmQKMMX* shown = page.release();
+  TfrmQPage::ShowAsPage(shown, shown->GetPageTitle());
+  return shown;
 }
 
 }  // namespace tovrin::queries

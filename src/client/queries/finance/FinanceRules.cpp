@@ -122,10 +122,9 @@ std::vector<StatusCells> StatusRunning(Money cash, Money bank, const std::vector
     StatusCells c;
     cash += r.xjsk - r.xjfk;
     bank += r.yhsk - r.yhfk;
-    // a row that moved the balance shows it, also when it came back to 0
-    // (the server's cell is no balance the page computed)
-    if (r.xjsk != Money() || r.xjfk != Money()) c.xjTotal = cash;
-    if (r.yhsk != Money() || r.yhfk != Money()) c.yhTotal = bank;
+    // a row that moved a balance shows it where it is not 0
+    if (cash != Money() && (r.xjsk != Money() || r.xjfk != Money())) c.xjTotal = cash;
+    if (bank != Money() && (r.yhsk != Money() || r.yhfk != Money())) c.yhTotal = bank;
     if (r.xssrTotal != 0) c.mll = RoundTax(r.xsmlTotal / r.xssrTotal * 100);
     if (r.zsr != 0) c.jll = RoundTax(r.jlr / r.zsr * 100);
     out.push_back(c);

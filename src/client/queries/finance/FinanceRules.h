@@ -92,7 +92,7 @@ struct StatusCells {
 };
 // The carried-forward row (first; each balance where it is not 0) and each
 // row after it: the balances run on through every row; a row that moved a
-// balance shows it, 0 included; a row that did not keeps the server's
+// balance shows it where it is not 0; otherwise the row keeps the server's
 // cell; the rates where their divisor is not 0.
 std::vector<StatusCells> StatusRunning(Money cash, Money bank, const std::vector<StatusRow>& rows);
 

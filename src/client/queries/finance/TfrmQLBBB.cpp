@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -102,6 +103,10 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
   grid_->setHeaderSorting(false);
   grid_->setNumberedRowIndicator({}, QColor(Qt::black));  // the row's number in each indicator cell
   grid_->setIndicatorWidth(40);
+  for (QTableView* v : {grid_->tableView(), grid_->frozenView()}) {
+    v->verticalHeader()->setDefaultSectionSize(22);
+    v->horizontalHeader()->setFixedHeight(24);
+  }
   grid_->setMinimumWidth(361);
   auto* right = new QWidget(split);
   auto* rl = new QVBoxLayout(right);
@@ -147,6 +152,8 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
   int stored = ConfigIni().readString(QStringLiteral("_CLIENT_"), kTitle, QStringLiteral("0")).toInt(&ok);
   if (!ok || stored < 0 || stored >= int(OwnerAnalyses().size())) stored = 0;
   for (const OwnerAnalysis& a : OwnerAnalyses()) cbQueryType_->AddItem(a.caption, a.code);
+  cbQueryType_->comboBox()->setMaxVisibleItems(10);
+  cbperiod_->comboBox()->setMaxVisibleItems(13);
   cbQueryType_->SetItemIndex(stored);
   start_->SetDate(Sys().LoginDate);
   end_->SetDate(Sys().LoginDate);

@@ -67,12 +67,9 @@ bool TfrmQNDFYBB::RunQuery(bool showDialog) {
   Params() = AnnualExpenseParams(dialog_->Calendar(), dialog_->Year(), GetOperatorId());
   const int focused = GetFocusedRow();
   ParamList send = Params();
-  try {
-    dmMain().ExecProcQuery(QStringLiteral("PX_Get_NDFYBB"), send, cdsx());
-    FillGridFromDataset(cdsx(), true);
-  } catch (const Error& e) {
-    ShowInfo(kFinanceTip, e.message(), this);
-  }
+  // a failure reaches the caller (the opening of the page, a button of it); the grid keeps its rows
+  dmMain().ExecProcQuery(QStringLiteral("PX_Get_NDFYBB"), send, cdsx());
+  FillGridFromDataset(cdsx(), true);
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }

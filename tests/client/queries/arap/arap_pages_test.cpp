@@ -370,7 +370,13 @@ TEST_F(ArapPagesTest, OverdueAndSettlementPages) {
   settlement.show();
   settlement.FilterDialog()->Partner()->SetKeyText("11");
   settlement.FilterDialog()->Partner()->SetDisplayText("客户乙");
-  settlement.cbdjType()->SetItemIndex(4);  // 销售单
+  // the types as the server's table holds them, 所有单据 first
+  ASSERT_GT(settlement.cbdjType()->comboBox()->count(), 1);
+  EXPECT_EQ(settlement.cbdjType()->comboBox()->itemText(0), "所有单据");
+  for (int i = 0; i < settlement.cbdjType()->comboBox()->count(); ++i) {
+    settlement.cbdjType()->SetItemIndex(i);
+    if (settlement.cbdjType()->ItemObject() == 1) break;  // 销售单
+  }
   dialogs.push({"filter", 1, {"2020-01-01", "2020-12-31"}});
   ASSERT_TRUE(settlement.RunQuery(true));
   EXPECT_TRUE(settlement.SentText().contains("djStr=(1)\r\n"));

@@ -74,7 +74,7 @@ TEST(FinanceRules, StatusRunningBalancesAndRates) {
       {M(0), M(0), M(0), M(0), 0, 0, 0, 0},         // nothing moves: no balance, rates as sent
       {M(0), M(0), M(0), M(50), 800, 1, 0, 0},      // bank out: 1150; 0.125% -> 0.13
       {M(30), M(0), M(0), M(0), 800, -1, 0, 0},     // cash in: 30; -0.125% -> -0.13
-      {M(0), M(30), M(0), M(0), 0, 0, 0, 0},        // cash back to 0: 0 is written, not the server's cell
+      {M(0), M(30), M(0), M(0), 0, 0, 0, 0},        // cash back to 0: no balance shown
   };
   const std::vector<StatusCells> cells = StatusRunning(M(0), M(1000), rows);
   ASSERT_EQ(cells.size(), 6u);
@@ -90,7 +90,7 @@ TEST(FinanceRules, StatusRunningBalancesAndRates) {
   EXPECT_EQ(*cells[3].mll, 0.13);
   EXPECT_EQ(cells[4].xjTotal, M(30));
   EXPECT_EQ(*cells[4].mll, -0.13);
-  EXPECT_EQ(cells[5].xjTotal, M(0));
+  EXPECT_FALSE(cells[5].xjTotal);
   EXPECT_FALSE(cells[5].yhTotal);
 }
 
