@@ -28,9 +28,12 @@ PrintPreviewDialog::PrintPreviewDialog(PrintSession& session, QWidget* parent)
   auto* bar = new QToolBar(this);
   bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   printAct_ = bar->addAction(QStringLiteral("打印(&P)"), this, &PrintPreviewDialog::printClicked);
-  pdfAct_ = bar->addAction(QStringLiteral("导出PDF"), this, &PrintPreviewDialog::pdfClicked);
-  excelAct_ = bar->addAction(QStringLiteral("导出Excel"), this, &PrintPreviewDialog::excelClicked);
+  pdfAct_ = bar->addAction(QStringLiteral("导出PDF(&D)"), this, &PrintPreviewDialog::pdfClicked);
+  excelAct_ = bar->addAction(QStringLiteral("导出Excel(&E)"), this, &PrintPreviewDialog::excelClicked);
   excelAct_->setVisible(s_.allowance().mayExport);
+  // the tool bar shows no mnemonics: the keys are shortcuts of their own
+  pdfAct_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+  excelAct_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
   designAct_ = bar->addAction(QStringLiteral("设计格式"), this, &PrintPreviewDialog::designClicked);
   designAct_->setVisible(s_.allowance().mayDesign);
   bar->addSeparator();

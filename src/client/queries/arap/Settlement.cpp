@@ -114,7 +114,7 @@ void TfrmQADJSCX::FormCreate() {
   connect(Tool(QStringLiteral("btnRefurbish")), &QAction::triggered, this, [this] { RunQuery(false); });
   connect(Tool(QStringLiteral("btnQuery")), &QAction::triggered, this, [this] { RunQuery(true); });
   connect(Tool(QStringLiteral("btnBill")), &QAction::triggered, this, [this] { btnBillClick(Tool("btnBill")); });
-  PrepareGrid(true);
+  PrepareGrid(false);  // its first column is the type: no red rows
   BandedGrid* g = CurrentGrid();
   g->setHeaderSorting(false);
   g->beginUpdate();

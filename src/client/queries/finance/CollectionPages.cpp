@@ -119,6 +119,7 @@ const LedgerDecl& HandlerCollectionDetail() {
               Item("[%SUM%M%]银行存款回款", "yhckhk", 100), Item("[%SUM%M%]回款合计", "total", 100)};
     l.labels = {{QStringLiteral("lbDate"), QStringLiteral("查询时间：")}, {QStringLiteral("lbzy"), QStringLiteral("职员：")}};
     l.keepsFilter = true;
+    l.redCombo = false;  // the date and the employee alone on its strip
     l.derivePrices = false;
     l.drill = &EmployeeCollectionLedger();
     l.drillDim = Dim::Partner;

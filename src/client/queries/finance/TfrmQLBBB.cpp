@@ -1,6 +1,8 @@
 #include "client/queries/finance/TfrmQLBBB.h"
 
+#include <QApplication>
 #include <QChart>
+#include <QPointer>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -96,6 +98,7 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
   grid_->setObjectName(QStringLiteral("dbX"));
   grid_->setDataAware(&cdsX_);
   grid_->addBand(QString(), 361, true);
+  grid_->setBandsShown(false);
   grid_->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
   grid_->addColumn(QStringLiteral("项目"), QStringLiteral("xmName"), false, 211, 0);
   grid_->addColumn(QStringLiteral("内容"), QStringLiteral("value"), false, 90, 0);
@@ -103,10 +106,7 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
   grid_->setHeaderSorting(false);
   grid_->setNumberedRowIndicator({}, QColor(Qt::black));  // the row's number in each indicator cell
   grid_->setIndicatorWidth(40);
-  for (QTableView* v : {grid_->tableView(), grid_->frozenView()}) {
-    v->verticalHeader()->setDefaultSectionSize(22);
-    v->horizontalHeader()->setFixedHeight(24);
-  }
+  for (QTableView* v : {grid_->tableView(), grid_->frozenView()}) v->verticalHeader()->setDefaultSectionSize(22);
   grid_->setMinimumWidth(361);
   auto* right = new QWidget(split);
   auto* rl = new QVBoxLayout(right);
@@ -185,6 +185,8 @@ TfrmQLBBB::TfrmQLBBB(QWidget* parent) : TfrmBase(parent) {
 ChartKind TfrmQLBBB::Kind() const { return rb2_->isChecked() ? ChartKind::Line : ChartKind::Bar; }
 
 void TfrmQLBBB::btnQueryClick() {
+  // the control the user works in keeps the focus (a period chosen by keys, the next one by the next key)
+  const QPointer<QWidget> working = QApplication::focusWidget();
   ShowProgress(QStringLiteral("系统正在处理中，请等待....."), 0, 100);
   try {
     LoadFigures();
@@ -195,6 +197,7 @@ void TfrmQLBBB::btnQueryClick() {
     return;
   }
   HideProgress();
+  if (working && isAncestorOf(working)) working->setFocus();
 }
 
 void TfrmQLBBB::LoadFigures() {
