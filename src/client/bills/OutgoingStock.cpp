@@ -134,17 +134,106 @@ QString CostPriceQuery(const ILineTable& t, qint64 headerWarehouse) {
   return parts.join(QStringLiteral(" union all"));
 }
 
+QString GoodsStockQuery(const ILineTable& t) {
+  QString goods = QStringLiteral("(0");
+  bool any = false;
+  for (int r = 0; r < t.RowCount(); ++r)
+    if (Qualifies(t, r)) {
+      goods += QLatin1Char(',') + SqlNum(t.Id(QStringLiteral("goodsid"), r));
+      any = true;
+    }
+  if (!any) return QString();
+  return QStringLiteral("SELECT goodsid,stockid,sum(qty) as qty FROM baseGoodsStock  WHERE goodsid in ") + goods +
+         QStringLiteral(") GROUP BY goodsid,stockid");
+}
+
+QString GoodsVirtualStockQuery(const std::vector<OutgoingLine>& need) {
+  QString sql;
+  for (const OutgoingLine& n : need) {
+    if (!sql.isEmpty()) sql += QStringLiteral(" union all");
+    const QString g = SqlNum(n.goodsId), w = SqlNum(n.stockId);
+    sql += QStringLiteral(" select ") + g + QStringLiteral(" as goodsid,") + w + QStringLiteral(" as stockid") +
+           QStringLiteral(",dbo.fnGetStockQty(") + g + QLatin1Char(',') + w + QStringLiteral(",0) as kcqty") +
+           QStringLiteral(",dbo.fnGetXNKCQty(") + g + QLatin1Char(',') + w + QStringLiteral(") as xnkcqty");
+  }
+  return sql;
+}
+
+namespace {
+// The one record of a goods and warehouse (false: none or several).
+bool SeekGoods(DataSet& ds, const OutgoingLine& n) {
+  const int g = ds.active() ? ds.fieldIndex(QStringLiteral("goodsid")) : -1;
+  const int w = ds.active() ? ds.fieldIndex(QStringLiteral("stockid")) : -1;
+  if (g < 0 || w < 0) return false;
+  int found = 0;
+  int at = -1;
+  for (int i = 0; i < ds.recordCount(); ++i)
+    if (ds.cell(i, g).toInt() == n.goodsId && ds.cell(i, w).toInt() == n.stockId) {
+      ++found;
+      at = i;
+    }
+  if (found != 1) return false;
+  ds.first();
+  for (int i = 0; i < at; ++i) ds.next();
+  return true;
+}
+}  // namespace
+
+QString GoodsStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
+  QString list;
+  for (const OutgoingLine& n : need) {
+    const double s = SeekGoods(ds, n) ? R4(ds.fieldByName(QStringLiteral("qty")).asFloat()) : 0;
+    if (n.qty <= s + 1e-9) continue;
+    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
+                   QStringLiteral(" as sp_id,") + SqlNum(s) + QStringLiteral(" as qty,") + FzQty(n.goodsId, s) +
+                   QStringLiteral(" as fzqty,") + SqlNum(R4(s - n.qty)) + QStringLiteral(" as fkcQty,") +
+                   FzQty(n.goodsId, s - n.qty) + QStringLiteral(" as fkcfzqty"));
+  }
+  return list;
+}
+
+QString GoodsVirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
+  QString list;
+  for (const OutgoingLine& n : need) {
+    double k = 0, v = 0;
+    if (SeekGoods(ds, n)) {
+      k = R4(ds.fieldByName(QStringLiteral("kcqty")).asFloat());
+      v = R4(ds.fieldByName(QStringLiteral("xnkcqty")).asFloat());
+    }
+    if (n.qty <= v + 1e-9) continue;
+    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
+                   QStringLiteral(" as sp_id,") + SqlNum(k) + QStringLiteral(" AS kcqty  ,") + SqlNum(R4(k - n.qty)) +
+                   QStringLiteral(" AS qty  ,") + FzQty(n.goodsId, k - n.qty) + QStringLiteral(" as fzQty,") + SqlNum(v) +
+                   QStringLiteral(" as xnkcQty,") + SqlNum(R4(v - n.qty)) + QStringLiteral(" as fkcQty,") +
+                   FzQty(n.goodsId, v - n.qty) + QStringLiteral(" as fkcfzqty"));
+  }
+  return list;
+}
+
 QString NoCostRefusal(int lineNumber) { return QStringLiteral("第 %1 行商品单价为零不能保存。").arg(lineNumber); }
 
 bool CheckOutgoingStock(const OutgoingCheckInput& in, ILineTable& t, const OutgoingCheckServices& s) {
-  const std::vector<OutgoingLine> need = SumOutgoingLines(t, in.headerWarehouse, in.sign);
-  if (in.realStock && !need.empty()) {
+  const std::vector<OutgoingLine> need = SumLinesByStock(t, in.headerWarehouse, in.sign, !in.byGoodsAndWarehouse);
+  if (in.byGoodsAndWarehouse) {
+    if (in.realStock && !need.empty()) {
+      DataSet ds;
+      s.query(GoodsStockQuery(t), ds);
+      const QString list = GoodsStockShortage(need, ds);
+      if (!list.isEmpty() && !s.confirmNegative(1, list)) return false;
+    }
+    if (in.virtualStock && !need.empty()) {
+      DataSet ds;
+      s.query(GoodsVirtualStockQuery(need), ds);
+      const QString list = GoodsVirtualStockShortage(need, ds);
+      if (!list.isEmpty() && !s.confirmNegative(0, list)) return false;
+    }
+  } else if (in.realStock && !need.empty()) {
     DataSet ds;
     s.query(RealStockQuery(need), ds);
     const QString list = RealStockShortage(need, ds);
     if (!list.isEmpty() && !s.confirmNegative(1, list)) return false;
   }
-  if (in.virtualStock && !need.empty()) {
+  if (in.virtualStock && !need.empty() && !in.byGoodsAndWarehouse) {
     DataSet ds;
     s.query(VirtualStockQuery(need), ds);
     const QString list = VirtualStockShortage(need, ds);

@@ -43,6 +43,16 @@ QString VirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& res
 // The cost query of the lines with goods of type other than 1 (empty when none).
 QString CostPriceQuery(const ILineTable& lines, qint64 headerWarehouse);
 
+// The consignment-out shipment's texts: the stock of every goods of the
+// lines in each warehouse at once ("(0" and each line's goods), and the stock
+// and virtual stock of each goods and warehouse, batches together.
+QString GoodsStockQuery(const ILineTable& lines);
+QString GoodsVirtualStockQuery(const std::vector<OutgoingLine>& need);
+// The shortage lists of those results: the record of the goods and
+// warehouse when exactly one holds them, else none (stock 0).
+QString GoodsStockShortage(const std::vector<OutgoingLine>& need, DataSet& result);
+QString GoodsVirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& result);
+
 struct OutgoingCheckInput {
   bool posting = true;
   qint64 headerWarehouse = 0;
@@ -54,6 +64,9 @@ struct OutgoingCheckInput {
   // A line without a cost price and without stock may be given one (right
   // 6003, who sees costs); else the save is refused with the line number.
   bool mayEnterCost = true;
+  // The shipment's stock steps: lines summed per goods and warehouse
+  // (batches together), asked through the grouped stock texts above.
+  bool byGoodsAndWarehouse = false;
 };
 
 struct OutgoingCheckServices {

@@ -233,7 +233,10 @@ enum class PrePostCheck {
   // The stock documents: lines without a cost price take the server's, or
   // one typed by who sees costs (right 6003).
   CostsOnly,
-  // The same after the real and virtual stock checks (goods that leave).
+  // The consignment-out shipment's: the real and virtual stock of each
+  // goods and warehouse (the lines summed, batches together), then, only
+  // while the system works with negative stock, the costs: the server's,
+  // else one typed by whoever posts.
   StockAndCosts,
   // The real and virtual stock checks, then, only while the system works
   // with negative stock, the costs: the server's, else one typed by whoever

@@ -268,12 +268,17 @@ bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
   in.realStock = kind != PrePostCheck::CostsOnly && On(Option::RealStockCheck);
   in.virtualStock = kind != PrePostCheck::CostsOnly && On(Option::VirtualStockCheck);
   in.allowNegative = Sys().AllowNegativeStock;
-  if (kind == PrePostCheck::CostsOnly || kind == PrePostCheck::StockAndCosts) {
+  if (kind == PrePostCheck::CostsOnly) {
     in.costsAlways = true;
     in.mayEnterCost = Sys().RightFlag(right::CostVisible);
   }
   // costs only where the stock may go negative; whoever posts types a missing one
-  if (kind == PrePostCheck::StockThenCostsIfNegative) in.mayEnterCost = true;
+  if (kind == PrePostCheck::StockThenCostsIfNegative || kind == PrePostCheck::StockAndCosts) in.mayEnterCost = true;
+  if (kind == PrePostCheck::StockAndCosts) {
+    // lines without a line warehouse shown go out of the header's (also when the check stops)
+    ResetHiddenLineWarehouses(lines_);
+    in.byGoodsAndWarehouse = true;
+  }
   OutgoingCheckServices s;
   s.query = [](const QString& sql, DataSet& ds) { dmMain().ExecQuery(sql, ds); };
   s.confirmNegative = [](int kind, const QString& list) { return ConfirmNegativeStock(kind, list); };
