@@ -90,9 +90,6 @@ PullSpec HandoverPull(int sourceType, bool warehouse) {
   p.takes = {TakeHandler(), TakeDepartment()};
   if (warehouse) p.takes.push_back(TakeWarehouse(true));
   p.calcField = QStringLiteral("total");
-  p.eachLine = [](TfrmBillAbstract& f, int row, DataSet&) {
-    if (f.Lines().HasField(QStringLiteral("IntoStock_id"))) f.Lines().SetCell(QStringLiteral("IntoStock_id"), row, 0);
-  };
   return p;
 }
 

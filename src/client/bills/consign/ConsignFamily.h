@@ -56,8 +56,8 @@ std::function<void(TfrmBillAbstract&, int row)> PriceAtCustodyCost(const QString
 
 // The pull of the posted handover documents of `sourceType` not yet
 // completed: handler, department and, while none is chosen, the warehouse
-// (`warehouse`); the lines lose their line warehouse and are recomputed
-// from their amounts.
+// (`warehouse`); the lines keep their line warehouse while a line warehouse
+// column shows and are recomputed from their amounts.
 PullSpec HandoverPull(int sourceType, bool warehouse);
 
 // The settlement block of a settling member (lower panel): the payment

@@ -17,6 +17,7 @@ const BillFormSpec& TfrmBillWWJGTLD::Spec() const {
                                        QStringLiteral("入货仓库"), kAtProcessor, BatchEntry::Typed,
                                        kMaterialIssue);
     s.lineRules.pricesOnPost = false;
+    s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines are valued at what comes back
     return s;
   }();
   return spec;

@@ -382,4 +382,30 @@ TEST_F(Loans, TheSaleBarShowsTheLinesSumAsSummed) {
   EXPECT_EQ(sale->SaveHeader().value("total"), "10.13");
 }
 
+// A pull keeps each pulled line's own warehouse while a line warehouse
+// column shows (option 2005); with the columns hidden the lines go with the
+// header's warehouse. The material return values what it pulled at what
+// comes back (its price follows the cost, not the issue's price).
+TEST_F(Loans, APullKeepsTheLineWarehouseWhileItShows) {
+  ScriptedDialogs dialogs;
+  for (bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    Sys().SysOptions[2005] = shown;
+    auto in = open<TfrmBillJJD>(0, "202001");
+    header(*in);
+    line(*in, 0, 3, 6);
+    EXPECT_EQ(in->Lines().Id("IntoStock_id", 0), shown ? warehouse : 0);
+    in->SaveBill(true);
+    auto back = pulled<TfrmBillJJHCD>(in->BillId, "202002");
+    EXPECT_EQ(back->Lines().Id("IntoStock_id", 0), shown ? warehouse : 0);
+  }
+  Sys().SysOptions.remove(2005);
+
+  const qint64 issue = post<TfrmBillWWJGLLD>(2, 0, "202101");
+  FixtureSql(QString("UPDATE djList SET Price = 99, Total = 198 WHERE id = %1").arg(issue));
+  auto ret = pulled<TfrmBillWWJGTLD>(issue, "202102");
+  EXPECT_NE(ret->Lines().Number("Price", 0), 99);
+  EXPECT_NEAR(ret->Lines().Number("Price", 0) * 2, ret->Lines().Number("Total", 0), 0.01);
+}
+
 }  // namespace
