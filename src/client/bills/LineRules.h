@@ -137,7 +137,8 @@ struct CalcContext {
   std::function<double(qint64 goods, qint64 warehouse, qint64 batch, double baseQty, qint64 unit)> costTotal;
   std::function<double(qint64 goods, qint64 warehouse, qint64 batch, qint64 unit)> costPrice;
   // AtCustodyCost: the cost of a quantity in base units of goods held at the
-  // document's partner (0 without one).
+  // document's partner (0 without one), asked while a header warehouse is
+  // chosen.
   std::function<double(qint64 goods, double baseQty)> custodyCost;
 };
 

@@ -106,7 +106,11 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       break;
     }
     case CalcFamily::AtCustodyCost: {
-      total = ctx.custodyCost ? Money::fromDouble(ctx.custodyCost(goods, baseQty())).toDouble() : 0.0;
+      // the header warehouse decides only whether the cost is asked
+      total = ctx.headerWarehouse.id >= 1 && ctx.custodyCost
+                  ? Money::fromDouble(ctx.custodyCost(goods, baseQty())).toDouble()
+                  : 0.0;
+      // the price follows the cost on every change, so price x quantity is the amount saved
       p = Money::fromDouble(total / q).toDouble();
       retail = lsPrice * q;
       break;
@@ -119,6 +123,8 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       }
       break;
     default:  // Priced, PricedOrCost, ProcessedGoods
+      // the priced-or-cost lines recompute their retail amount on every change
+      if (ctx.family == CalcFamily::PricedOrCost) retail = lsPrice * q;
       if (f == QLatin1String("qty") || f == QLatin1String("price")) {
         total = q * p;
         retail = lsPrice * q;

@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 3},
         CostCase{"going back on a note", CalcFamily::AtCustodyCost, "comment", {{"qty", 2}, {"Price", 10}, {"rate", 3}}, 3, 48,
                  24, 0, 6},
+        // without a header warehouse nothing is asked: amount and price 0
+        CostCase{"going back without a warehouse", CalcFamily::AtCustodyCost, "qty", {{"qty", 2}, {"Price", 10}}, 0, 0, 0, -1,
+                 0},
+
         // priced by the user; a quantity without a price takes the stock cost
         CostCase{"unpriced quantity", CalcFamily::PricedOrCost, "qty", {{"qty", 3}, {"goodspc", 5}}, 3, 7.5, 2.5, 3, 3},
         CostCase{"priced quantity", CalcFamily::PricedOrCost, "qty", {{"qty", 3}, {"Price", 4}}, 3, 12, 4, -1, 0},
@@ -100,6 +104,7 @@ TEST(CostFamilies, GoingBackDatesFollowTheShelfLife) {
   t.SetCell("outdate", 0, "2026-12-01");
   CalcContext ctx;
   ctx.family = CalcFamily::AtCustodyCost;
+  ctx.headerWarehouse = {3, "H", "总仓"};
   CalcRow(t, "outdate", 0, ctx);
   EXPECT_EQ(t.Text("yxqdate", 0), "2026-12-31");
 }
