@@ -162,6 +162,9 @@ class BandedGrid : public QWidget {
   void cellButtonClicked(int row, const QString& fieldName, int buttonIndex, const QString& editorText);
   void cellEdited(int row, const QString& fieldName);  // user edits only
   void cellDoubleClicked(int row, const QString& fieldName);
+  // A double click inside an open cell editor (the cell's own double click
+  // opens the editor and is cellDoubleClicked).
+  void cellEditorDoubleClicked(int row, const QString& fieldName);
   void focusedRowChanged(int row);
   void layoutChanged();  // columns moved, sized, shown or hidden by the user
 

@@ -517,6 +517,11 @@ bool GridDelegate::eventFilter(QObject* o, QEvent* e) {
   // an editor dropped by a reset of the lines ends nothing any more
   const QPersistentModelIndex index = editor->property(kIndexProperty).value<QPersistentModelIndex>();
   if (!index.isValid() || view_->indexWidget(index) != editor) return false;
+  if (e->type() == QEvent::MouseButtonDblClick) {
+    GridModel* m = grid_->model();
+    emit grid_->cellEditorDoubleClicked(m->recordAt(index.row()), m->column(index.column()).fieldName);
+    return inner ? false : QStyledItemDelegate::eventFilter(o, e);
+  }
   if (e->type() != QEvent::KeyPress) return inner ? false : QStyledItemDelegate::eventFilter(o, e);
   auto* k = static_cast<QKeyEvent*>(e);
   const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;

@@ -446,6 +446,30 @@ TEST(BandedGrid, KeysTypedRightAfterAClickAreKept) {
   EXPECT_TRUE(v->editing());
 }
 
+// A double click inside an open cell editor is told apart from the cell's
+// own double click, which opened the editor.
+TEST(BandedGrid, DoubleClickInsideAnOpenEditor) {
+  BandedGrid g;
+  buildLines(g);
+  g.setRowCount(2);
+  g.resize(900, 300);
+  g.show();
+  QApplication::processEvents();
+  auto* v = static_cast<GridTableView*>(g.tableView());
+  const QModelIndex qty = g.model()->index(0, 4);
+  QStringList heard;
+  QObject::connect(&g, &BandedGrid::cellEditorDoubleClicked, [&](int row, const QString& f) {
+    heard << QStringLiteral("%1:%2").arg(row).arg(f);
+  });
+  v->setCurrentIndex(qty);
+  v->edit(qty);
+  ASSERT_TRUE(v->editing());
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_TRUE(editor);
+  QTest::mouseDClick(editor, Qt::LeftButton);
+  EXPECT_EQ(heard, QStringList({QStringLiteral("0:%1").arg(g.model()->column(4).fieldName)}));
+}
+
 TEST(BandedGrid, LoadingADataSet) {
   BandedGrid g;
   buildLines(g);

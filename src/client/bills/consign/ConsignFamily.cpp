@@ -18,13 +18,16 @@ HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehous
 }
 
 Cols CustodyLineColumns(const CustodyLineSpec& l) {
-  Cols prices = {Col(QStringLiteral("[%NUM%P%Cost%]") + l.priceCaption, "Price", 1, l.pricesEditable, 100),
-                 Col(QStringLiteral("[%NUM%SUM%M%Cost%]") + l.amountCaption, "Total", 1, l.pricesEditable, 100)};
+  const QString cost = l.costTags ? QStringLiteral("Cost%") : QString();
+  Cols prices = {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]") + l.priceCaption, "Price", 1, l.pricesEditable, 100),
+                 Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]") + l.amountCaption, "Total", 1,
+                     l.pricesEditable, 100)};
   if (l.discounts)
     prices = Join({prices,
-                   {Col(QStringLiteral("[%D%]折扣"), "discount", 1, true, 60),
-                    Col(QStringLiteral("[%NUM%P%F%]折后单价"), "discountprice", 1, true, 60),
-                    Col(QStringLiteral("[%NUM%SUM%M%F%]折后金额"), "discounttotal", 1, true, 60)}});
+                   {Col(l.discountHidden ? QStringLiteral("[%D%F%]折扣") : QStringLiteral("[%D%]折扣"), "discount", 1, true,
+                        l.discountWidth),
+                    Col(QStringLiteral("[%NUM%P%F%]折后单价"), "discountprice", 1, true, l.discountWidth),
+                    Col(QStringLiteral("[%NUM%SUM%M%F%]折后金额"), "discounttotal", 1, true, l.discountWidth)}});
   const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
   const Cols stock =
       l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)} : Cols{};
@@ -36,11 +39,28 @@ Cols CustodyLineColumns(const CustodyLineSpec& l) {
     goods.insert(goods.begin() + 4, keys.end() - 2, keys.end());
     keys.resize(keys.size() - 2);
   }
-  const Cols middle = Join({l.lineWarehouse ? LineWarehouseColumns() : Cols{},
-                            BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice), UnitQtyColumns(true),
-                            prices, RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(), keys});
-  if (l.keysWithGoods) return Join({goods, middle, stock, {PartnerCodeColumn()}});
-  return Join({goods, middle, {PartnerCodeColumn()}, stock});
+  // goods picked from stock come with their batch, which is not typed
+  Cols batch = BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice);
+  for (LineColumnSpec& c : batch)
+    if (c.field == line::Batch) {
+      c.caption = QStringLiteral("[%F%]批号");
+      c.editable = l.batch == BatchEntry::Typed;
+    }
+  Cols units = UnitQtyColumns(true);
+  for (LineColumnSpec& c : units)
+    if (c.field == line::Qty) c.caption = QStringLiteral("[%NUM%SUM%Q%]") + l.qtyCaption;
+  if (!l.secondUnit) units.pop_back();  // fdwqty
+  if (l.batchIdAfterUnit) {
+    // goodspc (the last batch column) goes after unitid and unitName
+    const LineColumnSpec batchId = batch.back();
+    batch.pop_back();
+    units.insert(units.begin() + 2, batchId);
+  }
+  const Cols middle = Join({l.lineWarehouse ? LineWarehouseColumns() : Cols{}, batch, units, prices, RetailColumns(),
+                            l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(), keys});
+  const Cols partner = l.partnerCode ? Cols{PartnerCodeColumn()} : Cols{};
+  if (l.keysWithGoods) return Join({goods, middle, stock, partner});
+  return Join({goods, middle, partner, stock});
 }
 
 BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const CustodyLineSpec& lines,
@@ -58,7 +78,12 @@ BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const
                         QStringLiteral("上次预收"), QStringLiteral("本次预收"), QStringLiteral("累计预收")};
   }
   s.checkBeforeDraft = false;
+  s.barcodeEntry = false;
+  s.numberRequiredOption = false;
   s.lineRules.refreshCost = false;
+  // a draft is checked as a posting is, goods of every type
+  s.lineRules.pricesOnDraft = true;
+  s.lineRules.everyGoodsTypePriced = true;
   s.totalColumn = line::Total;
   s.balance = BalanceMode::None;  // the settlements move the balance
   s.hiddenStatusPanels = {0, 1, 2, 3, 6, 7, 8, 9};
@@ -69,6 +94,8 @@ BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const
   set.calcFamily = family;
   set.batchOnAdd = lines.batch == BatchEntry::Picked;
   set.pickBatch = lines.batch == BatchEntry::Picked;
+  set.choosePrice = lines.pricesEditable;
+  set.pickerBillDate = false;  // the members that price picked goods at the document's date say so
   s.lineSets = {set};
   return s;
 }
@@ -120,7 +147,18 @@ BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, in
   lines.priceCaption = QStringLiteral("结算单价");
   lines.amountCaption = QStringLiteral("结算金额");
   lines.discounts = true;
+  lines.secondUnit = false;
+  if (!payable) {
+    // a sale: batches typed, values shown to everyone, the discounts at first hidden, gift lines
+    lines.batch = BatchEntry::Typed;
+    lines.qtyCaption = QStringLiteral("结算数量");
+    lines.costTags = false;
+    lines.discountWidth = 100;
+    lines.discountHidden = true;
+    lines.gifts = true;
+  }
   BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::NoFreight, true);
+  s.lineSets[0].pickerBillDate = !payable;
   s.balance = BalanceMode::Payable;
   s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
   s.expensesDeducted = true;
@@ -137,7 +175,8 @@ BillFormSpec PriceAdjustmentSpec(int billType, const QString& title, bool payabl
                                  int custody) {
   CustodyLineSpec lines;
   lines.lineWarehouse = false;
-  lines.batch = BatchEntry::Fixed;
+  lines.costTags = false;
+  lines.secondUnit = false;
   BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::Priced, false);
   s.header = CustodyHeader(partnerCaption, QString(), false);
   s.lineRules.pricesOnPost = false;

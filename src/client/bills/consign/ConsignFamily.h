@@ -26,18 +26,28 @@ HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehous
 // The line grid of a member.
 struct CustodyLineSpec {
   bool lineWarehouse = true;           // the line warehouse columns (shown with option 2005)
+  // Typed: batch and dates typed; Picked: chosen through the batch picker
+  // (a double-click on the batch cell), none of the three typed; Fixed:
+  // shown only.
   BatchEntry batch = BatchEntry::Typed;
   // The price and amount captions; with `discounts` the discount, the
   // discounted price and the discounted amount follow them.
+  QString qtyCaption = QStringLiteral("数量");
   QString priceCaption = QStringLiteral("单价");
   QString amountCaption = QStringLiteral("金额");
+  bool costTags = true;      // prices and amounts are costs (operators without right 6003 see "***")
   bool discounts = false;
+  int discountWidth = 60;
+  bool discountHidden = false;  // the discount column starts hidden
   bool costPrice = false;    // the cost price completed before posting
   bool gifts = false;        // the gift columns
   bool stockColumn = false;  // the stock of the line's goods in its warehouse (shown with right 6010)
   // The source keys s_id and s_orderid in the goods band right after the
   // picked code and name (the stock column then before the partner's code).
   bool keysWithGoods = false;
+  bool batchIdAfterUnit = false;  // goodspc right after the unit (the consignment-out return)
+  bool secondUnit = true;         // the secondary-unit quantity fdwqty
+  bool partnerCode = true;        // the partner's own goods code (consignment documents)
   bool pricesEditable = true;  // off: price and amount are written by the row calculation only
 };
 Cols CustodyLineColumns(const CustodyLineSpec& l);

@@ -19,6 +19,7 @@ const BillFormSpec& TfrmBillSTTHD::Spec() const {
     s.header = CustodyHeader(QStringLiteral("受托单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kConsignInReceiving, true)};
     s.lineSets[0].unitChosen = PriceAtCustodyCost(QStringLiteral("受托"));
+    s.lineSets[0].auxQtyOnDoubleClick = false;  // the batch cell's double click picks a batch
     return s;
   }();
   return spec;

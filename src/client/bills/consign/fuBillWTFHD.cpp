@@ -19,6 +19,7 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     lines.gifts = true;
     lines.stockColumn = true;
     lines.keysWithGoods = true;
+    lines.costTags = false;  // sales values
     BillFormSpec s = CustodySpec(kConsignOutShipment, QStringLiteral("委托发货单"), false, lines, CalcFamily::Priced, true);
     s.header = CustodyHeader(QStringLiteral("收货单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kShipmentOrders, true)};
@@ -26,6 +27,8 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     s.prePost = PrePostCheck::StockAndCosts;
     s.lineSets[0].giftPromotions = true;
     s.lineSets[0].recalcOnLineWarehouse = true;
+    s.lineSets[0].auxQtyOnDoubleClick = false;
+    s.lineSets[0].pickerBillDate = true;
     return s;
   }();
   return spec;

@@ -13,7 +13,12 @@ TfrmBillWTTHD::TfrmBillWTTHD(QWidget* parent) : TfrmBillAbstract(parent) {
 
 const BillFormSpec& TfrmBillWTTHD::Spec() const {
   static const BillFormSpec spec = [] {
-    BillFormSpec s = CustodySpec(kConsignOutReturn, QStringLiteral("委托退货单"), false, {}, CalcFamily::Priced, true);
+    CustodyLineSpec lines;
+    lines.costTags = false;  // sales values
+    lines.gifts = true;
+    lines.batchIdAfterUnit = true;
+    BillFormSpec s = CustodySpec(kConsignOutReturn, QStringLiteral("委托退货单"), false, lines, CalcFamily::Priced, true);
+    s.lineSets[0].pickerBillDate = true;
     s.header = CustodyHeader(QStringLiteral("发货单位"), QStringLiteral("收货仓库"));
     s.lineSets[0].pickerWarehouse = kConsignedOut;
     s.pulls = {HandoverPull(kConsignOutShipment, true)};

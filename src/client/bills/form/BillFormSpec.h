@@ -212,6 +212,15 @@ struct LineSetSpec {
   // A line filled without a price (the line import) takes the cost of one
   // unit of what the partner holds of the picker's custody as its price.
   bool custodyPriceOnAdd = false;
+  // A double click on the quantity cell opens the multi-unit quantity entry
+  // (off: only a double click inside the quantity's editor does).
+  bool auxQtyOnDoubleClick = true;
+  // A double click on the price opens the price choice (off: prices are
+  // not chosen, they follow the row calculation).
+  bool choosePrice = true;
+  // The goods picker prices picked goods at the document's date (off: at
+  // the login date).
+  bool pickerBillDate = true;
   // The goods picker is given the partner (off: partner 0, goods handed
   // out from the stock whoever the partner).
   bool pickerPartner = true;
@@ -262,6 +271,7 @@ struct BillFormSpec {
   bool dueDateKeptOnNew = false;         // a new document keeps the due date shown before (the orders)
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bool barcodeEntry = true;              // the barcode box (F7, option 2067)
+  bool numberRequiredOption = true;      // option 2016 requires a document number
   // The only warehouse the operator may use goes into the outgoing
   // warehouse too (the exchange), not only into the incoming one.
   bool singleWarehouseBothSides = false;

@@ -26,7 +26,8 @@ bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
                                     f.edBillDate()->DateText());
   const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
   return bills::SelectGoods(options, f.BillType, at.warehouse, &lines, text, at.partner, f.LineSet().batchOnAdd,
-                            f.edBillDate()->DateText(), Money::fromDouble(discount), true);
+                            f.LineSet().pickerBillDate ? f.edBillDate()->DateText() : QString(),
+                            Money::fromDouble(discount), true);
 }
 
 const ModuleRegistration kInstall([] {

@@ -114,6 +114,16 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>&
     if (SelectedGrid() != grid) SelectGrid(grid);
     CellButtonClick(row, f);
   });
+  // inside the quantity editor the multi-unit entry, inside the price editor the price choice
+  connect(g, &BandedGrid::cellEditorDoubleClicked, this, [this, grid, g](int row, const QString& f) {
+    if (SelectedGrid() != grid) SelectGrid(grid);
+    if (IsReadOnly() || row != GetFocusedRow() || LineSet().kind != LineKind::Goods) return;
+    const QString l = f.toLower();
+    if (l != line::Qty && l != QLatin1String("price")) return;
+    g->commitEdit();  // the dialog's value must not give way to what the editor held
+    if (l == line::Qty) EnterAuxQty(row);
+    else if (LineSet().choosePrice) ChoosePrice(row);
+  });
   g->setRowStyle([this](int record) {
     GridRowStyle s;
     const int last = CurrentGrid()->columnCount() - 1;
@@ -379,8 +389,8 @@ void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
   // the unit and quantity choosers: on ordinary lines (the orders' on gift lines too)
   const bool plain = lines_.HasGoods(row) && (!lines_.IsGift(row) || Spec().giftLinesTakeUnits);
   if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
-  else if (f == QLatin1String("qty") && plain) EnterAuxQty(row);
-  else if (f == QLatin1String("price")) ChoosePrice(row);
+  else if (f == QLatin1String("qty") && plain && LineSet().auxQtyOnDoubleClick) EnterAuxQty(row);
+  else if (f == QLatin1String("price") && LineSet().choosePrice) ChoosePrice(row);
   else if (f == QLatin1String("rowtypename") && IsColumnVisible(line::RowTypeName)) ToggleGiftRow();
   else if (f == LineSet().batchCell.toLower()) BatchButtonClick(row);  // goods that leave the stock by batch
 }

@@ -223,7 +223,7 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.freightPayment = FieldOf(roles_.freightPayment);
   in.freightTotal = FieldOf(roles_.freightTotal);
   in.discountAmount = FieldOf(roles_.discountAmount);
-  in.option2016 = On(Option::NumberRequired);
+  in.option2016 = Spec().numberRequiredOption && On(Option::NumberRequired);
   in.option2023 = On(Option::DateIsToday);
   in.option2027 = On(Option::HandlerRequired);
   in.option2028 = On(Option::DepartmentRequired);

@@ -6,9 +6,13 @@ BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const Q
   CustodyLineSpec lines;
   lines.batch = BatchEntry::Picked;
   lines.pricesEditable = false;
+  lines.partnerCode = false;
   BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::AtCost, false);
   s.header = CustodyHeader(partnerCaption, QStringLiteral("发货仓库"));
   s.lineRules.pricesOnPost = false;
+  s.unitReprices = false;            // the cost follows the unit, no price is read
+  s.editingNeedsPriceRight = false;  // price and amount are closed anyway
+  s.lineSets[0].auxQtyOnDoubleClick = false;  // the batch cell's double click picks a batch
   s.lineSets[0].recalcOnWarehouse = true;
   s.lineSets[0].pickerPartner = false;  // the goods leave the stock, not a partner's custody
   return s;
@@ -16,15 +20,19 @@ BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const Q
 
 BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
                                const QString& warehouseCaption, int custody, BatchEntry batch,
-                               int sourceType) {
+                               int sourceType, bool secondUnit) {
   CustodyLineSpec lines;
   lines.batch = batch;
+  lines.secondUnit = secondUnit;
   lines.pricesEditable = false;
+  lines.partnerCode = false;
   BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::AtCustodyCost, true);
   s.header = CustodyHeader(partnerCaption, warehouseCaption);
   s.pulls = {HandoverPull(sourceType, true)};
   s.lineRules.expiredBatches = false;
+  s.unitReprices = false;  // the cost follows the unit, no price is read
   LineSetSpec& set = s.lineSets[0];
+  set.auxQtyOnDoubleClick = batch != BatchEntry::Picked;  // a picked batch's cell picks it
   set.pickerWarehouse = custody;
   set.recalcOnWarehouse = true;
   return s;
@@ -38,11 +46,14 @@ BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, co
     // sale prices are no costs: shown to everyone
     if (!payable)
       for (LineColumnSpec& c : prices) c.caption.remove(QStringLiteral("Cost%"));
-    return Join({GoodsColumns(), BatchColumns(BatchEntry::Typed, true, false), UnitQtyColumns(true), prices,
+    Cols units = UnitQtyColumns(true);
+    units.pop_back();  // no secondary-unit quantity
+    return Join({GoodsColumns(), BatchColumns(BatchEntry::Typed, true, false), units, prices,
                  RetailColumns(), {Col(QStringLiteral("[%NUM%SUM%M%]开票金额"), "kpTotal", 1, false, 0)}, LineTextColumns(),
                  SourceKeyColumns()});
   };
   s.lineSets[0].pickerWarehouse = custody;
+  s.lineSets[0].pickerBillDate = true;
   const QString word = payable ? QStringLiteral("付") : QStringLiteral("收");
   HeaderTable payment = {
       PickerEditor(Role::PayAccount, "edfkzh", word + QStringLiteral("款账户"), "sfkKm_id", "sfkKm_Name", "现金银行明细", 0, 0,

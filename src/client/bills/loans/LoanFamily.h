@@ -22,11 +22,12 @@ BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const Q
 // Goods going back to, or coming back from, the partner who holds them under
 // the custody of the picker warehouse `custody` (kBorrowedIn ...): pulled
 // from the open documents of `sourceType`, each line valued at the cost of
-// that custody; batches typed or picked as `batch`. Price and amount are not
-// typed; another warehouse recomputes every line.
+// that custody; batches typed or picked as `batch`; without `secondUnit` no
+// secondary-unit quantity. Price and amount are not typed; another warehouse
+// recomputes every line.
 BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
                                const QString& warehouseCaption, int custody, BatchEntry batch,
-                               int sourceType);
+                               int sourceType, bool secondUnit = true);
 
 // Borrowed or lent goods bought or sold in the end: the partner's goods of
 // the custody kind `custody`, pulled from `sourceType`, priced with discount

@@ -16,6 +16,7 @@ const BillFormSpec& TfrmBillJCHHD::Spec() const {
     BillFormSpec s = CustodyReturnSpec(kLendOutReturn, QStringLiteral("借出还回单"), false, QStringLiteral("交货单位"),
                                        QStringLiteral("收货仓库"), kLentOut, BatchEntry::Typed, kLendOut);
     s.lineRules.pricesOnPost = false;
+    s.editingNeedsPriceRight = false;  // price and amount are closed anyway
     return s;
   }();
   return spec;

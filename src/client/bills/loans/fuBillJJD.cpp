@@ -13,7 +13,10 @@ TfrmBillJJD::TfrmBillJJD(QWidget* parent) : TfrmBillAbstract(parent) {
 
 const BillFormSpec& TfrmBillJJD::Spec() const {
   static const BillFormSpec spec = [] {
-    BillFormSpec s = CustodySpec(kBorrowIn, QStringLiteral("借进单"), true, {}, CalcFamily::PricedOrCost, false);
+    CustodyLineSpec lines;
+    lines.partnerCode = false;
+    BillFormSpec s = CustodySpec(kBorrowIn, QStringLiteral("借进单"), true, lines, CalcFamily::PricedOrCost, false);
+    s.unitReprices = false;  // a new unit keeps the line's price
     s.header = CustodyHeader(QStringLiteral("发货单位"), QStringLiteral("收货仓库"));
     return s;
   }();

@@ -13,7 +13,9 @@ TfrmBillWWJGLLD::TfrmBillWWJGLLD(QWidget* parent) : TfrmBillAbstract(parent) {
 
 const BillFormSpec& TfrmBillWWJGLLD::Spec() const {
   static const BillFormSpec spec = [] {
-    return IssueSpec(kMaterialIssue, QStringLiteral("委外加工领料单"), true, QStringLiteral("加工单位"));
+    BillFormSpec s = IssueSpec(kMaterialIssue, QStringLiteral("委外加工领料单"), true, QStringLiteral("加工单位"));
+    s.lineSets[0].pickerBillDate = true;
+    return s;
   }();
   return spec;
 }

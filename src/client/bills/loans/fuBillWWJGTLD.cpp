@@ -15,8 +15,9 @@ const BillFormSpec& TfrmBillWWJGTLD::Spec() const {
   static const BillFormSpec spec = [] {
     BillFormSpec s = CustodyReturnSpec(kMaterialReturn, QStringLiteral("委外加工退料单"), true, QStringLiteral("加工单位"),
                                        QStringLiteral("入货仓库"), kAtProcessor, BatchEntry::Typed,
-                                       kMaterialIssue);
+                                       kMaterialIssue, false);
     s.lineRules.pricesOnPost = false;
+    s.editingNeedsPriceRight = false;  // price and amount are closed anyway
     s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines are valued at what comes back
     return s;
   }();
