@@ -212,7 +212,7 @@ TEST_F(StockPagesTest, StockStatusLevelsAndTheGoodsLedger) {
   ASSERT_TRUE(page->RunQuery(false));
 
   // 矿泉水 from 01-06: opening 20 = 70; sale 14 = 49, transfer out 10 = 35,
-  // transfer in 14 = 49, cost adjustment +3: 14 = 52 at 3.7143
+  // transfer in 14 = 49, cost adjustment +3: 14 = 52 at 3.714286
   page->SetFocusedRow(0);
   dialogs.answerTexts({"2020-01-06", "2020-01-31"});
   TfrmQLedger* ledger = page->btnQListClick();
