@@ -98,8 +98,8 @@ void SetPrintPassword(ProcContext& c) {
 //                        hasPassword (1 when a password is kept; never the
 //                        password). Needs the print-count right (4009).
 // p_sys_Up_PrintLimits   n and per row i (1..n) id<i>, chk<i> (1/0), max<i>,
-//                        pwd<i> (escapeValue; empty: with control the kept
-//                        password stays, without control it is cleared).
+//                        pwd<i> (escapeValue; stored as given, empty clears
+//                        it) or keep<i> 1 (the kept password stays).
 //                        Every row is checked before anything is written.
 void GetPrintLimits(ProcContext& c) {
   if (!bills::HasRight(c.db(), c.operatorId(), kPrintLimitsRight)) throw Error(QStringLiteral("您没有执行该操作的权限!"));
@@ -121,20 +121,22 @@ void UpPrintLimits(ProcContext& c) {
     bool check;
     qint64 max;
     QString password;
+    bool keep;
   };
   std::vector<Row> rows;
   const qint64 n = ToInt(c.param(QStringLiteral("n")));
   for (qint64 i = 1; i <= n; ++i) {
     const QString k = QString::number(i);
     Row r{int(ToInt(c.param(QStringLiteral("id") + k))), ToInt(c.param(QStringLiteral("chk") + k)) == 1,
-          ToInt(c.param(QStringLiteral("max") + k)), unescapeValue(c.param(QStringLiteral("pwd") + k))};
+          ToInt(c.param(QStringLiteral("max") + k)), unescapeValue(c.param(QStringLiteral("pwd") + k)),
+          ToInt(c.param(QStringLiteral("keep") + k)) == 1};
     QString stored;
     Statement st(c.db(), QStringLiteral("SELECT ifnull(printPassword, '') FROM sysdjb WHERE id = ?1"));
     st.bind(1, V(r.type));
     if (!st.step()) throw Error(QStringLiteral("单据类型[%1]不存在").arg(r.type));
     stored = st.text(0);
     if (r.check && r.max < 1) throw Error(QStringLiteral("第 %1 行设置了控制 打印次数不能小于 1").arg(i));
-    if (r.check && r.password.isEmpty() && stored.isEmpty())
+    if (r.check && r.password.isEmpty() && (!r.keep || stored.isEmpty()))
       throw Error(QStringLiteral("第 %1 行设置了控制 打印密码不能为空").arg(i));
     rows.push_back(r);
   }
@@ -142,7 +144,7 @@ void UpPrintLimits(ProcContext& c) {
     Statement up(c.db(), QStringLiteral("UPDATE sysdjb SET printisCheck = ?2, printNumSum = ?3 WHERE id = ?1"));
     up.bind(1, V(r.type)).bind(2, V(r.check ? 1 : 0)).bind(3, V(r.check ? r.max : 0));
     up.step();
-    if (!r.password.isEmpty() || !r.check) StoreHash(c, r.type, r.check ? r.password : QString());
+    if (!r.keep || !r.password.isEmpty()) StoreHash(c, r.type, r.password);
   }
   c.setResult(int(rows.size()));
 }

@@ -4,7 +4,7 @@
 //   p_sys_Up_BillAudit  id (the type), inputnum (1 to 5), InputName1..5,
 //                       InputID2..5 (operator lists "(0,12,15,0)"),
 //                       inputText2..5 (their names). The levels above the
-//                       count lose their approvers. Needs the right of the
+//                       count keep what they hold. Needs the right of the
 //                       dialog (4010).
 #include <QRegularExpression>
 
@@ -34,13 +34,10 @@ void UpBillAudit(ProcContext& c) {
   Statement head(c.db(), QStringLiteral("UPDATE sysdjb SET inputnum = ?2, InputName1 = ?3 WHERE id = ?1"));
   head.bind(1, V(type)).bind(2, V(levels)).bind(3, unescapeValue(c.param(QStringLiteral("InputName1"))));
   head.step();
-  for (int level = 2; level <= 5; ++level) {
+  for (int level = 2; level <= levels; ++level) {
     const QString n = QString::number(level);
     QString ids = c.param(QStringLiteral("InputID") + n).trimmed(), names = unescapeValue(c.param(QStringLiteral("inputText") + n));
-    if (level > levels) {
-      ids = kEmptyList;
-      names.clear();
-    } else if (ids.isEmpty()) {
+    if (ids.isEmpty()) {
       ids = kEmptyList;
     } else if (!list.match(ids).hasMatch()) {
       throw Error(QStringLiteral("第%1级审核职员不正确").arg(level));

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -108,7 +109,6 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
     e->SetCaption(QString::fromUtf8(f.label));
     cl->addWidget(e);
     company_.push_back(e);
-    connect(e->lineEdit(), &QLineEdit::textChanged, this, [this] { Touch(); });
   }
   cl->addStretch(1);
   pc1_->addTab(company, QStringLiteral("用户注册"));
@@ -155,14 +155,16 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
   rbbf2_->setObjectName(QStringLiteral("rbbf2"));
   bl->addWidget(rbbf1_);
   bl->addWidget(edbackDay_);
-  bl->addWidget(new QLabel(QStringLiteral("天备份一次"), backup));
+  backupDays_ = new QLabel(QStringLiteral("天备份一次"), backup);
+  bl->addWidget(backupDays_);
   bl->addWidget(rbbf2_);
   bl->addStretch(1);
   sl->addWidget(backup);
-  connect(rbbf1_, &QRadioButton::toggled, this, [this](bool on) {
-    edbackDay_->setEnabled(on);
-    Touch();
-  });
+  connect(rbbf1_, &QRadioButton::toggled, this, [this](bool on) { edbackDay_->setEnabled(on); });
+  connect(rbbf1_, &QRadioButton::clicked, this, [this] { ChooseEveryDays(); });
+  // a click on the (disabled) day count or its label chooses "every n days"
+  backup->installEventFilter(this);
+  backupDays_->installEventFilter(this);
   auto* decimals = new QGroupBox(QStringLiteral("小数位数设置"), system);
   auto* dl = new QVBoxLayout(decimals);
   auto* drow = new QHBoxLayout;
@@ -170,7 +172,6 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
     decimals_[i] = Spin(decimals, kDecimals[i].name, 0, 8);
     drow->addWidget(new QLabel(QString::fromUtf8(kDecimals[i].label), decimals));
     drow->addWidget(decimals_[i]);
-    connect(decimals_[i], &QSpinBox::valueChanged, this, [this] { Touch(); });
   }
   dl->addLayout(drow);
   auto* warning = new QLabel(QStringLiteral("特别提示：修改小数点位数前，必须先退出其它客户端程序，否则会导致数据混乱！"), decimals);
@@ -196,11 +197,24 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
       pc1_->setCurrentIndex((pc1_->currentIndex() + step + pc1_->count()) % pc1_->count());
     });
   }
-  for (QCheckBox* b : {cbfkc_, cbbdksdy_, cbmorenshoukuanjine_}) connect(b, &QCheckBox::toggled, this, [this] { Touch(); });
-  for (QComboBox* b : {cbcbsf_, cbjsfs_, rglsms_})
-    connect(b, &QComboBox::currentIndexChanged, this, [this] { Touch(); });
-  for (QSpinBox* s : {edbackDay_, edBillDefaultRow_}) connect(s, &QSpinBox::valueChanged, this, [this] { Touch(); });
   LoadAll();
+}
+
+void TfrmSysConf::ChooseEveryDays() {
+  rbbf1_->setChecked(true);
+  edbackDay_->setEnabled(true);
+  edbackDay_->setFocus();
+}
+
+bool TfrmSysConf::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress) {
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (watched == backupDays_ || (watched == edbackDay_->parentWidget() && edbackDay_->geometry().contains(me->pos()))) {
+      ChooseEveryDays();
+      return true;
+    }
+  }
+  return TfrmBaseDialog::eventFilter(watched, e);
 }
 
 void TfrmSysConf::Touch() {
@@ -249,17 +263,15 @@ void TfrmSysConf::LoadAll() {
   modified_ = false;
 }
 
-int TfrmSysConf::Save() {
-  // the options tab with no option rows has nothing to save
-  if (pc1_->currentIndex() == 1 && cdsX_.isEmpty()) {
-    ShowInfo(kTip, QStringLiteral("没有可以保存的录单配置！"), this);
-    return -1;
-  }
+int TfrmSysConf::Save() { return pc1_->currentIndex() == 1 ? SaveOptions() : SaveSettings(); }
+
+int TfrmSysConf::SaveSettings() {
   DecimalChoice d{};
   for (int i = 0; i < 5; ++i) {
     d.current[i] = Decimals().*(kDecimals[i].field);
     d.wanted[i] = decimals_[i]->value();
   }
+  // checked before anything is sent: a refused save leaves nothing half written
   bool raised = false;
   const QString refusal = DecimalRefusal(d, Sys().BooksOpened, &raised);
   if (!refusal.isEmpty()) {
@@ -292,25 +304,42 @@ int TfrmSysConf::Save() {
     p.setEscaped(QStringLiteral("Name%1").arg(i + 1), settings[i].first);
     p.setEscaped(QStringLiteral("DefValue%1").arg(i + 1), settings[i].second);
   }
+  // the decimals and the server's rounding functions, changed or not
   for (int i = 0; i < 5; ++i) p.setValue(QString::fromLatin1(kDecimals[i].key), qint64(decimals_[i]->value()));
+  if (!Send(p)) return -1;
+  Reload();
+  return 0;
+}
+
+int TfrmSysConf::SaveOptions() {
+  // every listed option is written, changed or not
+  if (cdsX_.isEmpty()) return 0;
   QStringList opts;
   const int id = cdsX_.fieldIndex(QStringLiteral("id"));
   for (int r = 0; r < cdsX_.recordCount() && r < options_->rowCount(); ++r)
     opts << cdsX_.cellText(r, id) + (options_->item(r, 1)->checkState() == Qt::Checked ? QStringLiteral("=1") : QStringLiteral("=0"));
+  ParamList p;
   p.setValue(QStringLiteral("opts"), opts.join(u','));
+  if (!Send(p)) return -1;
+  modified_ = false;
+  Reload();
+  return 0;
+}
+
+bool TfrmSysConf::Send(ParamList& p) {
   try {
     TdmMain::instance().ExecProc(QStringLiteral("p_sys_Up_SysConf"), p);
   } catch (const Error& e) {
     ShowError(QStringLiteral("错误"), QStringLiteral("信息保存失败：") + e.message(), this);
-    return -1;
+    return false;
   }
-  modified_ = false;
-  // the running client works with the new values at once
-  if (!LoadSysConfig()) {
-    ShowInfo(kTip, QStringLiteral("配置已保存，但重新读取系统配置失败，请重新登录！"), this);
-    return -1;
-  }
-  return 0;
+  return true;
+}
+
+void TfrmSysConf::Reload() {
+  // the running client works with the new values at once; a failed reload
+  // has shown its own message and the save still counts as done
+  LoadSysConfig();
 }
 
 void TfrmSysConf::btnOKClick() {
@@ -324,7 +353,7 @@ bool TfrmSysConf::AskSaveOnClose() {
   if (asked_ || !modified_) return true;
   asked_ = true;
   if (AskChoice(kTip, QStringLiteral("是否保存你已经修改的配置？"), {QStringLiteral("是(&O)"), QStringLiteral("否(&C)")}, 1, this) == 1)
-    Save();
+    SaveOptions();
   return true;
 }
 

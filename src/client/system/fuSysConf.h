@@ -1,8 +1,9 @@
 #pragma once
 // The user and system configuration "用户配置" (module 500401): the own
 // company's data, the document-entry options (sysConf) and the system
-// settings (sysData). Everything is checked first, then the three tabs are
-// saved in one request; the client then reloads the shared settings.
+// settings (sysData). 保存 on the options tab writes the options; on the
+// other two tabs the company data and the settings, checked first and sent
+// in one request. The client then reloads the shared settings.
 #include <QString>
 #include <vector>
 
@@ -11,12 +12,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 
 namespace tovrin {
+class ParamList;
 class ThjLabeledButtonEdit;
 class ThjLabeledTextEdit;
 }  // namespace tovrin
@@ -40,9 +43,13 @@ class TfrmSysConf : public TfrmBaseDialog {
 
   // Fills every tab from the shared settings and loads the option rows.
   void LoadAll();
-  // Checks, then saves all tabs: 0 saved (and the settings reloaded), -1
+  // Saves by the active tab: 0 saved (and the settings reloaded), -1
   // refused, cancelled or failed (the message has been shown).
   int Save();
+  // Tabs 0 and 2: the company data, the settings and the decimals.
+  int SaveSettings();
+  // Tab 1: every listed option; 0 also when there is none.
+  int SaveOptions();
   void btnOKClick() override;
   void btnExitClick() override;
   bool Modified() const { return modified_; }
@@ -65,7 +72,11 @@ class TfrmSysConf : public TfrmBaseDialog {
   void reject() override;
 
  private:
+  bool eventFilter(QObject* watched, QEvent* e) override;
   bool AskSaveOnClose();
+  bool Send(ParamList& p);
+  void Reload();
+  void ChooseEveryDays();
   void Touch();
   bool modified_ = false;
   bool loading_ = false;
@@ -80,6 +91,7 @@ class TfrmSysConf : public TfrmBaseDialog {
   QRadioButton* rbbf1_ = nullptr;
   QRadioButton* rbbf2_ = nullptr;
   QSpinBox* edbackDay_ = nullptr;
+  QLabel* backupDays_ = nullptr;
   QComboBox* cbjsfs_ = nullptr;
   QComboBox* rglsms_ = nullptr;
   QSpinBox* decimals_[5] = {};

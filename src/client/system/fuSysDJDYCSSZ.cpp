@@ -4,13 +4,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
-#include "client/common/dialogs/TfrmGetValue.h"
+#include "client/common/dialogs/TfrmBaseSet2.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/system/SystemGrids.h"
 #include "common/Error.h"
@@ -24,7 +25,10 @@ namespace {
 const QString kTip = QStringLiteral("提示");
 enum Column { cName, cCheck, cMax, cPassword, cPassword2 };
 
-// The password cells: typed masked, shown as "*".
+constexpr int kStoredRole = Qt::UserRole + 1;
+
+// The password cells: typed masked, shown as "*"; a password the server
+// keeps (never sent here) shows as six of them.
 class MaskedDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -33,8 +37,12 @@ class MaskedDelegate : public QStyledItemDelegate {
     e->setEchoMode(QLineEdit::Password);
     return e;
   }
-  QString displayText(const QVariant& value, const QLocale&) const override {
-    return QString(value.toString().size(), u'*');
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    option->text = text.isEmpty() && index.data(kStoredRole).toBool() ? QStringLiteral("******") : QString(text.size(), u'*');
   }
 };
 
@@ -134,8 +142,11 @@ void TfrmSysDJDYCSSZ::Fill() {
     box->setCheckState(r.check ? Qt::Checked : Qt::Unchecked);
     grid_->setItem(i, cCheck, box);
     grid_->setItem(i, cMax, new QTableWidgetItem(r.max));
-    grid_->setItem(i, cPassword, new QTableWidgetItem(r.password));
-    grid_->setItem(i, cPassword2, new QTableWidgetItem(r.password2));
+    for (auto [column, text] : {std::pair{int(cPassword), r.password}, std::pair{int(cPassword2), r.password2}}) {
+      auto* cell = new QTableWidgetItem(text);
+      cell->setData(kStoredRole, r.stored);
+      grid_->setItem(i, column, cell);
+    }
   }
   filling_ = false;
 }
@@ -167,14 +178,14 @@ void TfrmSysDJDYCSSZ::AllSet() {
   if (AskChoice(QStringLiteral("确定"), QStringLiteral("全部设置将替换原有设置，确定继续？"),
                 {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1, this) != 1)
     return;
-  QString count = QStringLiteral("1");
-  if (!InputValue(count, 4, QStringLiteral("一键设置"), QStringLiteral("打印次数"), this)) return;
-  QString password;
-  if (!InputValue(password, 2, QStringLiteral("一键设置"), QStringLiteral("打印密码"), this)) return;
+  TfrmBaseSet2 set(TfrmBaseSet2::OneKeyPage, this);
+  set.edPrintNum()->setValue(1);
+  if (!set.Execute(this)) return;
+  TakeGrid();
   for (PrintLimitRow& r : rows_) {
     r.check = true;
-    r.max = QString::number(count.toDouble(), 'f', 0);
-    r.password = r.password2 = password.trimmed();
+    r.max = QString::number(set.edPrintNum()->value());
+    r.password = r.password2 = set.edPassword()->text().trimmed();
   }
   Fill();
   if (!rows_.empty()) grid_->setCurrentCell(0, cName);
@@ -210,7 +221,9 @@ int TfrmSysDJDYCSSZ::Save() {
     p.setValue(QStringLiteral("id") + k, qint64(r.id));
     p.setValue(QStringLiteral("chk") + k, r.check ? QStringLiteral("1") : QStringLiteral("0"));
     p.setValue(QStringLiteral("max") + k, r.check ? r.max.trimmed() : QStringLiteral("0"));
-    p.setEscaped(QStringLiteral("pwd") + k, r.check ? r.password : QString());
+    // the password as held: typed, kept on the server, or cleared
+    if (r.password.isEmpty() && r.stored) p.setValue(QStringLiteral("keep") + k, QStringLiteral("1"));
+    else p.setEscaped(QStringLiteral("pwd") + k, r.password);
   }
   try {
     TdmMain::instance().ExecProc(QStringLiteral("p_sys_Up_PrintLimits"), p);

@@ -173,7 +173,8 @@ int TfrmSysDJSHJSSZ::SaveBillType() {
   ParamList p;
   p.setValue(QStringLiteral("id"), qint64(shownType_));
   p.setValue(QStringLiteral("inputnum"), qint64(cbshjs_->currentIndex() + 1));
-  for (int level = 1; level <= 5; ++level) {
+  // the levels above the count keep what the table holds
+  for (int level = 1; level <= cbshjs_->currentIndex() + 1; ++level) {
     p.setEscaped(QStringLiteral("InputName%1").arg(level), edscr_[level - 1]->text());
     if (level < 2) continue;
     QString ids = edzy_[level - 2]->toolTip().trimmed();
@@ -190,8 +191,6 @@ int TfrmSysDJSHJSSZ::SaveBillType() {
   ShowInfo(kTip, QStringLiteral("保存成功！"), this);
   modified_ = false;
   TSysConfigLoader().LoadBillAuditConfig();
-  // what the server kept (the levels above the count are cleared there)
-  LoadBillType();
   return 0;
 }
 

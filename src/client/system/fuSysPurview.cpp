@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -14,6 +15,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmBaseSet2.h"
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/common/shell/ModuleRegistry.h"
@@ -317,9 +319,11 @@ void TfrmSysPurview::btnDelClick() {
 void TfrmSysPurview::btnPasswordClick() {
   if (tvUser_->count() == 0 || userId_ <= 0) return;
   if (userId_ == 1 && !CurrentUser().IsAdmin()) return;
-  // an empty password is refused here and by the server, which keeps only its hash
-  QString password;
-  if (!InputValue(password, 2, QStringLiteral("密码输入"), userName_ + QStringLiteral(" 的密码"), this)) return;
+  TfrmBaseSet2 dlg(TfrmBaseSet2::PasswordPage, this);
+  dlg.edzy0()->setText(userName_);
+  if (!dlg.Execute(this)) return;
+  // the server keeps only the password's hash and refuses an empty or short one
+  const QString password = dlg.edmm0()->text();
   try {
     ParamList p;
     p.setValue(QStringLiteral("UserId"), qint64(userId_));

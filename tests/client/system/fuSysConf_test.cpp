@@ -1,5 +1,5 @@
-// The configuration dialog against the in-process stand-in: checked first,
-// all tabs saved in one request, the shared settings reloaded.
+// The configuration dialog against the in-process stand-in: each tab's save
+// writes its own part, checked first; the shared settings reloaded.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -53,7 +53,7 @@ class SysConf : public ::testing::Test {
   std::shared_ptr<server::ServerCore> core_;
 };
 
-TEST_F(SysConf, AllTabsSavedAndReloaded) {
+TEST_F(SysConf, EachTabSavesItsOwnPart) {
   ScriptedDialogs dialogs;
   TfrmSysConf dlg;
   ASSERT_EQ(dlg.optionsGrid()->rowCount(), 2);  // the listed options only
@@ -62,22 +62,37 @@ TEST_F(SysConf, AllTabsSavedAndReloaded) {
   dlg.cbfkc()->setChecked(true);
   dlg.decimal(0)->setValue(7);  // price decimals raised: asks
   dlg.rbbf2()->setChecked(true);
+  EXPECT_FALSE(dlg.Modified());  // only the options mark the dialog changed
   for (int r = 0; r < 2; ++r)
     if (dlg.optionsGrid()->item(r, 0)->text() == QStringLiteral("使用基本信息授权控制"))
       dlg.optionsGrid()->item(r, 1)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(dlg.Modified());
+  const auto value = [](const char* sql) { return test::FirstValue(QString::fromUtf8(sql)); };
+
+  // the options tab: only sysConf
+  dlg.pc1()->setCurrentIndex(1);
+  ASSERT_EQ(dlg.Save(), 0) << dialogs.askedTexts().join(u'|').toStdString();
+  EXPECT_EQ(value("select sysValue from sysConf where id = 2004"), QStringLiteral("1"));
+  EXPECT_EQ(value("select sysValue from sysConf where id = 2005"), QStringLiteral("1"));
+  EXPECT_EQ(value("select sysValue from sysData where name = '单位全名'"), QStringLiteral("旧公司"));
+  EXPECT_EQ(value("select count(*) from sysData where name = '系统使用负库存'"), QStringLiteral("0"));
+  EXPECT_TRUE(Sys().SysOption(2004));
+  EXPECT_FALSE(dlg.Modified());
+
+  // the system tab: the company and the settings, never the options
+  test::FixtureSql(QStringLiteral("UPDATE sysConf SET sysValue = 0 WHERE id = 2004"));
+  dlg.pc1()->setCurrentIndex(2);
   dialogs.answer(1);
   ASSERT_EQ(dlg.Save(), 0) << dialogs.askedTexts().join(u'|').toStdString();
   EXPECT_EQ(dialogs.askedTexts().front(), QStringLiteral("小数位数放长后，系统开账后将不能缩短\r\n是否确定放长小数位数？"));
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("新公司"));
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '系统使用负库存'")), QStringLiteral("1"));
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '自动备份天数'")), QStringLiteral("0"));
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select ivalue from sysFnConf where name = 'fnFloatToPrice'")), QStringLiteral("7"));
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysConf where id = 2004")), QStringLiteral("1"));
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysConf where id = 2005")), QStringLiteral("1"));
+  EXPECT_EQ(value("select sysValue from sysData where name = '单位全名'"), QStringLiteral("新公司"));
+  EXPECT_EQ(value("select sysValue from sysData where name = '系统使用负库存'"), QStringLiteral("1"));
+  EXPECT_EQ(value("select sysValue from sysData where name = '自动备份天数'"), QStringLiteral("0"));
+  EXPECT_EQ(value("select ivalue from sysFnConf where name = 'fnFloatToPrice'"), QStringLiteral("7"));
+  EXPECT_EQ(value("select sysValue from sysConf where id = 2004"), QStringLiteral("0"));
   // the running client has the new values
   EXPECT_EQ(Sys().CompanyInfo.FullName, QStringLiteral("新公司"));
   EXPECT_EQ(Decimals().PriceDot, 7);
-  EXPECT_TRUE(Sys().SysOption(2004));
 }
 
 TEST_F(SysConf, RefusalsWriteNothing) {
@@ -98,28 +113,35 @@ TEST_F(SysConf, RefusalsWriteNothing) {
     EXPECT_EQ(dialogs.askedTexts(), QStringList({"信息保存失败：系统已经开账，不能缩短小数位数！"}));
     EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysData where name = '单位全名'")), QStringLiteral("旧公司"));
   }
-  // no option rows: saving the options tab is no success
+  // no option rows: the options tab saves nothing and says so
   test::FixtureSql(QStringLiteral("DELETE FROM sysConf"));
   TfrmSysConf empty;
   empty.pc1()->setCurrentIndex(1);
   dialogs.clear();
   empty.btnOKClick();
-  EXPECT_EQ(dialogs.askedTexts(), QStringList({"没有可以保存的录单配置！"}));
+  EXPECT_EQ(dialogs.askedTexts(), QStringList({"保存成功！"}));
 }
 
-TEST_F(SysConf, ClosingAsksAboutChangesOfEveryTab) {
+TEST_F(SysConf, ClosingAsksOnlyAboutChangedOptions) {
   ScriptedDialogs dialogs;
-  for (int tab : {0, 2}) {
+  {
     TfrmSysConf dlg;
-    if (tab == 0) dlg.companyEditor(3)->SetText(QStringLiteral("0571-1"));
-    else dlg.edBillDefaultRow()->setValue(80);
-    ASSERT_TRUE(dlg.Modified());
-    dialogs.clear();
-    dialogs.answer(2);  // 否
+    dlg.companyEditor(3)->SetText(QStringLiteral("0571-1"));
     dlg.btnExitClick();
-    EXPECT_EQ(dialogs.askedTexts(), QStringList({"是否保存你已经修改的配置？"})) << tab;
+    EXPECT_TRUE(dialogs.askedTexts().isEmpty());
   }
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select count(*) from sysData where name in ('电话号码', '默认单据行数')")), QStringLiteral("0"));
+  for (int answer : {2, 1}) {
+    TfrmSysConf dlg;
+    dlg.optionsGrid()->item(0, 1)->setCheckState(Qt::Checked);
+    dlg.optionsGrid()->item(1, 1)->setCheckState(Qt::Checked);
+    dialogs.clear();
+    dialogs.answer(answer);
+    dlg.btnExitClick();
+    EXPECT_EQ(dialogs.askedTexts(), QStringList({"是否保存你已经修改的配置？"}));
+    EXPECT_EQ(test::FirstValue(QStringLiteral("select sysValue from sysConf where id = 2004")),
+              answer == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select count(*) from sysData where name = '电话号码'")), QStringLiteral("0"));
 }
 
 }  // namespace

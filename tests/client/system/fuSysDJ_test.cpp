@@ -94,6 +94,23 @@ TEST_F(DocumentRules, PrintCountsWithThePasswordKeptOnTheServer) {
     dlg.Fill();
     ASSERT_EQ(dlg.Save(), 0);
     EXPECT_TRUE(PrintPasswordOk(5, QStringLiteral("print-5")));
+  }
+  {
+    // a row without control keeps the password it holds
+    test::FixtureSql(QStringLiteral("UPDATE sysdjb SET printisCheck = 0, printNumSum = 0 WHERE id = 5"));
+    TfrmSysDJDYCSSZ dlg;
+    dlg.Load();
+    ASSERT_FALSE(dlg.Rows()[1].check);
+    ASSERT_EQ(dlg.Save(), 0);
+    EXPECT_TRUE(PrintPasswordOk(5, QStringLiteral("print-5")));
+    // one setting for all: refused until the count and both passwords hold
+    dialogs.clear();
+    dialogs.answer(1).answerTexts({"0", "p", "p"}).answerTexts({"3", "p", ""}).answerTexts({"3", "all", "all"});
+    dlg.AllSet();
+    EXPECT_EQ(dialogs.askedTexts().mid(1, 4), QStringList({"", "打印次数不能小于 1 ", "", "确认密码不正确，请重新输入"}));
+    EXPECT_EQ(dlg.Rows()[0].max, QStringLiteral("3"));
+    ASSERT_EQ(dlg.Save(), 0);
+    EXPECT_TRUE(PrintPasswordOk(1, QStringLiteral("all")));
     // clear all: no limit, no password
     dialogs.answer(1);
     dlg.AllClear();
@@ -129,13 +146,14 @@ TEST_F(DocumentRules, ApprovalLevelsSetHereAreTheOnesADraftFollows) {
     ASSERT_EQ(dlg.SaveBillType(), 0);
     EXPECT_TRUE(dialogs.askedTexts().contains(QStringLiteral("保存成功！")));
     EXPECT_EQ(dlg.cbshjs()->currentIndex(), 2);  // the dialog stays with what was saved
-    // two levels only: the third loses its approver
+    // two levels with a new caption for the third: only levels one and two are written
     dlg.cbshjs()->setCurrentIndex(1);
+    dlg.edscr(3)->setText(QStringLiteral("不写"));
     ASSERT_EQ(dlg.SaveBillType(), 0);
-    EXPECT_EQ(dlg.edzy(3)->text(), QString());
   }
-  EXPECT_EQ(test::FirstValue(QStringLiteral("select InputID3 || '|' || inputText3 || '|' || InputName2 from sysdjb where id = 5")),
-            QStringLiteral("(0,0)||主管审核"));
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select inputnum || '|' || InputID3 || '|' || inputText3 || '|' || InputName3 || '|' || "
+                                            "InputName2 from sysdjb where id = 5")),
+            QStringLiteral("2|(0,11,0)|经理|审查人三|主管审核"));
   // the approval of a draft follows them
   auto audit = [](qint64 bill, int level) {
     ParamList p;

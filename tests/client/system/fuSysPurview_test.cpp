@@ -138,11 +138,11 @@ TEST_F(SysPurview, CopyDeleteAndRefusals) {
   ASSERT_GE(sale, 0);
   EXPECT_EQ(dlg.mainGrid()->item(sale, 1)->checkState(), Qt::Checked);
 
-  // an empty password is not taken
+  // an empty password is not taken: the server keeps only a hash of a real one
   dialogs.clear();
   dialogs.answerText(QString());
   dlg.btnPasswordClick();
-  EXPECT_FALSE(dialogs.askedTexts().filter(QStringLiteral("请输入")).isEmpty());
+  EXPECT_EQ(dialogs.askedTexts().last(), QStringLiteral("密码设置失败：密码不能为空"));
 
   // deleting asks; the first operator is chosen afterwards
   dialogs.clear();
