@@ -325,7 +325,7 @@ int TfrmBasefasongduanxin::SendAll() {
   }
   progress.Finish();
   recipients_->setPlainText(lines.join(QLatin1Char('\n')));
-  if (!stopped && sent > 0) ShowInfo(kTip, QStringLiteral("发送成功，本次共发送 %1 条").arg(sent), this);
+  if (!stopped && sent > 0) ShowInfo(kTip, QStringLiteral("发送成功，本次供发送 %1 条").arg(sent), this);
   return sent;
 }
 

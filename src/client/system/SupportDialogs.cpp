@@ -20,16 +20,34 @@ namespace tovrin::sysadmin {
 SupportInfo LoadSupportInfo() {
   const IniFile& ini = ConfigIni();
   auto read = [&](const char* key) { return ini.readString(kSupportSection, QLatin1String(key)).trimmed(); };
-  return {read("Company"), read("Address"), read("Tel"), read("ServiceTel"), read("ContactTel"), read("Web")};
+  return {read("Company"),    read("Address"), read("Tel"),      read("ServiceTel"),
+          read("ContactTel"), read("Web"),     read("HelpPage"), read("SmsWeb")};
+}
+
+namespace {
+WebOpener& Opener() {
+  static WebOpener opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+  return opener;
+}
+}  // namespace
+
+WebOpener SetWebOpener(WebOpener opener) {
+  WebOpener old = Opener();
+  Opener() = opener ? std::move(opener) : WebOpener([](const QUrl& url) { QDesktopServices::openUrl(url); });
+  return old;
 }
 
 bool OpenWebAddress(const QString& address) {
   if (address.trimmed().isEmpty()) return false;
   QUrl url = QUrl::fromUserInput(address.trimmed());
   if (!url.isValid()) return false;
-  QDesktopServices::openUrl(url);
+  Opener()(url);
   return true;
 }
+
+bool OpenSupportWebSite() { return OpenWebAddress(LoadSupportInfo().web); }
+bool OpenSupportHelpPage() { return OpenWebAddress(LoadSupportInfo().helpPage); }
+bool OpenSmsWebSite() { return OpenWebAddress(LoadSupportInfo().smsWeb); }
 
 namespace {
 
@@ -77,7 +95,7 @@ TfrmSysVersionInfo::TfrmSysVersionInfo(QWidget* parent) : TfrmBaseDialog(parent)
   lbversion_ = new QLabel(kProductVersion, clientArea());
   lbversion_->setObjectName(QStringLiteral("lbversion"));
   version->addWidget(lbversion_);
-  version->addWidget(new QLabel(QStringLiteral("FOR LINUX"), clientArea()));
+  version->addWidget(new QLabel(QStringLiteral("FOR WINDOWS XP/2003/WIN7/WIN8/WIN10"), clientArea()));
   QVBoxLayout* maker = nullptr;
   column->addWidget(Group(QStringLiteral("出品公司"),
                           {info.company, QStringLiteral("地址：") + info.address, QStringLiteral("电话：") + info.tel},
@@ -115,6 +133,9 @@ namespace {
 const bool kRegistered = [] {
   RegisterModule(kVersionInfoModule, QStringLiteral("版本信息"), ModuleKind::Dialog, [] { return new TfrmSysVersionInfo; });
   RegisterModule(kSupportModule, QStringLiteral("服务支持"), ModuleKind::Dialog, [] { return new TfrmSysFUWUZHICI; });
+  RegisterAction(kSupportWebSiteModule, QStringLiteral("联系我们"), [] { OpenSupportWebSite(); });
+  RegisterAction(kSupportHelpPageModule, QStringLiteral("在线问答"), [] { OpenSupportHelpPage(); });
+  RegisterAction(kSmsWebSiteModule, QStringLiteral("短信服务网站"), [] { OpenSmsWebSite(); });
   return true;
 }();
 }  // namespace

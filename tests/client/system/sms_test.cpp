@@ -89,7 +89,7 @@ TEST_F(Sms, TheServerKeepsThePasswordAndSendsUntilARefusal) {
   // all accepted: the count
   send.edsjhm()->setPlainText("13900000001\n13900000003,王五");
   EXPECT_EQ(send.SendAll(), 2);
-  EXPECT_EQ(dialogs.last()->text, "发送成功，本次共发送 2 条");
+  EXPECT_EQ(dialogs.last()->text, "发送成功，本次供发送 2 条");
   // an operator without the right sends nothing
   test::LogOut();
   test::LogInTo(core_, "sms", "2");
