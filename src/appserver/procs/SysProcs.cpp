@@ -107,15 +107,21 @@ void GetBillAutoCode(ProcContext& c) {
 
 // P_SYS_Up_DataRow: Name, DefValue (escaped texts): one system setting of
 // sysData stored by name (added when the set has no row of that name). The
-// date of the last automatic backup is every operator's to store; the other
-// settings take the right of the settings dialog (500401).
+// date of the last automatic backup is every operator's to store; the day
+// counts of the alarm pages take the alarm book's right (3029) or the
+// settings dialog's; the other settings the settings dialog's (500401).
 void UpDataRow(ProcContext& c) {
   const QString name = unescapeValue(c.required(QStringLiteral("Name"))).trimmed();
   if (name.isEmpty()) throw Error(QStringLiteral("缺少参数[Name]"));
   const QString value = unescapeValue(c.param(QStringLiteral("DefValue"))).trimmed();
   // the password validity belongs to the operators dialog
   const QString right = name == QStringLiteral("密码有效期天数") ? QStringLiteral("500402") : QStringLiteral("500401");
-  if (name != QStringLiteral("自动备份日期") && !bills::HasRight(c.db(), c.operatorId(), right))
+  static const QStringList alarmDays = {QStringLiteral("保质期提前报警天数"),     QStringLiteral("近效期提前报警天数"),
+                                        QStringLiteral("超期应收款提前报警天数"), QStringLiteral("超期应付款提前报警天数"),
+                                        QStringLiteral("批准文号有效期提前报警天数"), QStringLiteral("进货订单提前报警天数"),
+                                        QStringLiteral("销售订单提前报警天数")};
+  const bool alarmDay = alarmDays.contains(name) && bills::HasRight(c.db(), c.operatorId(), QStringLiteral("3029"));
+  if (name != QStringLiteral("自动备份日期") && !alarmDay && !bills::HasRight(c.db(), c.operatorId(), right))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
   // the gateway account is the SMS account procedure's alone
   if (name == sms::kUserRow || name == sms::kGatewayRow || name == sms::kPasswordSecret)

@@ -10,6 +10,9 @@
 //                     opts ("2001=1,2002=0": sysConf options). Once the books
 //                     are opened no decimal may shrink. Needs the right of
 //                     the configuration dialog (500401).
+//   p_sys_Up_AlarmAtLogin  sysValue 1/0: the option 2017 (the alarm book
+//                     opens by itself after login), kept by the alarm
+//                     book's switch. Needs the alarm book's right (3029).
 #include <sqlite3.h>
 
 #include "appserver/ProcRegistry.h"
@@ -85,8 +88,23 @@ void UpSysConf(ProcContext& c) {
   }
 }
 
+constexpr qint64 kAlarmAtLoginOption = 2017;
+
+void UpAlarmAtLogin(ProcContext& c) {
+  if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("3029"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  const int on = ToInt(c.required(QStringLiteral("sysValue"))) == 1 ? 1 : 0;
+  Statement up(c.db(), QStringLiteral("UPDATE sysConf SET sysValue = ?2 WHERE id = ?1"));
+  up.bind(1, V(kAlarmAtLoginOption)).bind(2, V(on));
+  up.step();
+  if (sqlite3_changes(c.db()) > 0) return;
+  Statement ins(c.db(), QStringLiteral("INSERT INTO sysConf(id, name, sysValue, type, isuse) VALUES(?1, ?2, ?3, 1, 1)"));
+  ins.bind(1, V(kAlarmAtLoginOption)).bind(2, QStringLiteral("登入系统时弹出报警窗口")).bind(3, V(on));
+  ins.step();
+}
+
 }  // namespace
 
 TOVRIN_REGISTER_PROC("p_sys_Up_SysConf", UpSysConf);
+TOVRIN_REGISTER_PROC("p_sys_Up_AlarmAtLogin", UpAlarmAtLogin);
 
 }  // namespace tovrin::server::procs

@@ -67,8 +67,8 @@ const ColumnsDecl& ColumnsOf(AlarmColumns c) {
     return items;
   };
   auto overdue = [](LedgerItem settled) {
-    return std::vector<LedgerItem>{Col("单据编号", "code", 150), Set(ColumnSet::Partner), Col("[%M%]价税合计", "jiashuiheji"),
-                                   settled, Col("期限日期", "qixianriqi"), Col("[%M%]欠款金额", "qiankuanjine")};
+    return std::vector<LedgerItem>{Col("单据编号", "code", 150), Set(ColumnSet::Partner), Col("[%Q%]价税合计", "jiashuiheji"),
+                                   settled, Col("[]期限日期", "qixianriqi"), Col("欠款金额", "qiankuanjine")};
   };
   const QStringList stock = {"id", "sp_id"}, batch = {"id", "sp_id", "ck_id"}, doc = {"id", "djType", "dw_id"};
   static const std::vector<ColumnsDecl> sets = {
@@ -76,8 +76,10 @@ const ColumnsDecl& ColumnsOf(AlarmColumns c) {
       {stock, {Set(ColumnSet::Goods), Col("[%Q%]库存数量", "KCQty"), Col("[%Q%]库存下限", "warnDown"), Col("[%Q%]调整数量", "qty")}},
       {batch, expiry(Col("[%Q%]临近保质期天数", "baozhiqi"), {Col("到期日期", "daoqiriqi")})},
       {batch, expiry(Col("[%Q%]临近天数", "jinxiaoqitianshu"), {Col("近效日期", "jinxiaoqi"), Col("到期日期", "daoqiriqi")})},
-      {doc, overdue(Col("[%M%]已收金额", "yishoujine"))},
-      {doc, overdue(Col("[%M%]已付金额", "yifujine"))},
+      // the book measures the batch to its near-expiry date: the days left to it and the date itself
+      {batch, expiry(Col("[%Q%]临近保质期", "jinxiaoqitianshu"), {Col("到期日期", "jinxiaoqi")})},
+      {doc, overdue(Col("[%P%]已收金额", "yishoujine"))},
+      {doc, overdue(Col("[%P%]已付金额", "yifujine"))},
       {{"id", "dw_id"}, {Set(ColumnSet::Partner), Col("[%M%]应收金额", "ystotal"), Col("[%M%]应收上限", "ys_xyd")}},
       {{"id", "dw_id"}, {Set(ColumnSet::Partner), Col("[%M%]应付金额", "yftotal"), Col("[%M%]应付上限", "yf_xyd")}},
       {doc, dueOrder},
@@ -256,7 +258,7 @@ void TfrmsysBJB::SetupColumns() {
   CurrentGrid()->beginUpdate();
   PrepareGrid(false);
   CurrentGrid()->setRowStyle([](int) { return GridRowStyle{}; });
-  const ColumnsDecl& cols = ColumnsOf(k->columns);
+  const ColumnsDecl& cols = ColumnsOf(book_ && kind_ == 11 ? AlarmColumns::NearExpiryBook : k->columns);
   for (const QString& key : cols.keys) AddColumn(key, key, false, 0, 0);
   AddGridItems(cols.items);
   CurrentGrid()->endUpdate();
@@ -273,6 +275,12 @@ void TfrmsysBJB::SetupColumns() {
 bool TfrmsysBJB::RunQuery() {
   const AlarmKind* k = FindAlarmKind(kind_);
   if (!k) return true;
+  // settled by amount, no document is settled on its own: the book lists no overdue document
+  if (book_ && (kind_ == 4 || kind_ == 5) && Sys().SettlementMode == 1) {
+    cdsx().close();
+    SetRowCount(0);
+    return true;
+  }
   // a hidden warehouse box does not narrow the request
   const bool boxShown = kind_ == 1 || kind_ == 2;
   const int warehouse = boxShown ? cbck_->ItemObject() : 0;
@@ -302,13 +310,13 @@ bool TfrmsysBJB::FormCloseQuery() {
       Sys().*d.value = v;
       savedDays_[i] = v;
     }
+    if (cb1_ && cb1_->isChecked() != savedLogin_) {
+      SetAlarmBookAtLogin(cb1_->isChecked());
+      savedLogin_ = cb1_->isChecked();
+    }
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return false;
-  }
-  if (cb1_ && cb1_->isChecked() != savedLogin_) {
-    SetAlarmBookAtLogin(cb1_->isChecked());
-    savedLogin_ = cb1_->isChecked();
   }
   return TfrmQPage::FormCloseQuery();
 }

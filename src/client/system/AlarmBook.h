@@ -37,8 +37,8 @@ struct AlarmDaySetting {
 const std::array<AlarmDaySetting, 7>& AlarmDaySettings();
 
 enum class AlarmColumns {
-  StockUpper, StockLower, ShelfLife, NearExpiry, OverdueReceived, OverduePaid, CeilingReceivable, CeilingPayable,
-  DueOrder, OpenNote, ApprovalNumber, Approval,
+  StockUpper, StockLower, ShelfLife, NearExpiry, NearExpiryBook, OverdueReceived, OverduePaid, CeilingReceivable,
+  CeilingPayable, DueOrder, OpenNote, ApprovalNumber, Approval,
 };
 
 struct AlarmKind {

@@ -177,6 +177,17 @@ TEST_F(AlarmBookTest, BookTreeAndDocumentsOpenedFromTheRows) {
   EXPECT_EQ(book.RowCount(), 1);
   EXPECT_TRUE(book.Tool("btnBill")->isVisible());
   EXPECT_EQ(book.GetColumnCaption("jiashuiheji"), "价税合计");
+  // settled by amount, the book lists no overdue document
+  Sys().SettlementMode = 1;
+  book.RunQuery();
+  EXPECT_EQ(book.RowCount(), 0);
+  Sys().SettlementMode = 0;
+  // 近效期报警 measures the batch to its near-expiry date
+  book.tvMenu()->setCurrentItem(book.tvMenu()->topLevelItem(3));
+  ASSERT_EQ(book.Kind(), 11);
+  EXPECT_EQ(book.GetColumnCaption("jinxiaoqitianshu"), "临近保质期");
+  EXPECT_EQ(book.GetColumnCaption("jinxiaoqi"), "到期日期");
+  EXPECT_EQ(book.GetCellValue("jinxiaoqi", 0).toString(), Day(-1));
   // the warehouse box of the stock kinds narrows only while it is shown
   book.tvMenu()->setCurrentItem(book.tvMenu()->topLevelItem(0));
   EXPECT_EQ(book.Kind(), 1);
@@ -199,7 +210,7 @@ TEST_F(AlarmBookTest, ClosingWritesOnlyWhatChanged) {
   auto stored = [](const QString& name) {
     return test::FirstValue(QStringLiteral("SELECT ifnull((SELECT sysValue FROM sysData WHERE name = '%1'), '-')").arg(name));
   };
-  const QString option = test::FirstValue("SELECT ifnull((SELECT sysValue FROM sysConf WHERE id = 2017), '-')");
+  auto option = [] { return test::FirstValue("SELECT ifnull((SELECT sysValue FROM sysConf WHERE id = 2017), '-')"); };
   TfrmsysBJB first, second;
   // the first page changes the receivables days and the login switch
   first.DayEdit(2)->SetValue(7);
@@ -209,13 +220,14 @@ TEST_F(AlarmBookTest, ClosingWritesOnlyWhatChanged) {
   EXPECT_EQ(stored("超期应收款提前报警天数"), "7");
   EXPECT_EQ(stored("保质期提前报警天数"), "-");
   EXPECT_EQ(Sys().OverdueReceivableAlarmDays, 7);
+  // the switch is the account set's option 2017, read again at the next login
+  EXPECT_EQ(option(), login ? "1" : "0");
+  ASSERT_TRUE(LoadSysConfig());
   EXPECT_EQ(AlarmBookAtLogin(), login);
-  // the login switch is the operator's own: the account set's option stays
-  EXPECT_EQ(test::FirstValue("SELECT ifnull((SELECT sysValue FROM sysConf WHERE id = 2017), '-')"), option);
   // the second page, opened before and unchanged, overwrites nothing
   ASSERT_TRUE(second.FormCloseQuery());
   EXPECT_EQ(stored("超期应收款提前报警天数"), "7");
-  EXPECT_EQ(AlarmBookAtLogin(), login);
+  EXPECT_EQ(option(), login ? "1" : "0");
   // a detail page writes its own changed day
   TfrmsysBJB2 detail;
   detail.SetKind(8);
@@ -223,7 +235,20 @@ TEST_F(AlarmBookTest, ClosingWritesOnlyWhatChanged) {
   detail.DayEdit(5)->SetValue(2);
   ASSERT_TRUE(detail.FormCloseQuery());
   EXPECT_EQ(stored("进货订单提前报警天数"), "2");
-  SetAlarmBookAtLogin(false);
+}
+
+TEST_F(AlarmBookTest, AnOperatorWithTheBookOnlyKeepsItsSettings) {
+  test::AddOperator(core_, "alarms", 2, {"3029"});
+  test::LogOut();
+  test::LogInTo(core_, "alarms", "2");
+  ASSERT_EQ(CurrentUser().UserId, "2");
+  ScriptedDialogs dialogs;
+  TfrmsysBJB book;
+  book.DayEdit(0)->SetValue(12);
+  book.cb1()->setChecked(false);
+  ASSERT_TRUE(book.FormCloseQuery()) << dialogs.askedTexts().join("|").toStdString();
+  EXPECT_EQ(test::FirstValue("SELECT sysValue FROM sysData WHERE name = '保质期提前报警天数'"), "12");
+  EXPECT_EQ(test::FirstValue("SELECT sysValue FROM sysConf WHERE id = 2017"), "0");
 }
 
 TEST_F(AlarmBookTest, ReminderLabelsOpenTheDetailPage) {

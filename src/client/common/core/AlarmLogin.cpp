@@ -1,22 +1,22 @@
 #include "client/common/core/AlarmLogin.h"
 
 #include "client/common/core/SysSettings.h"
-#include "client/common/core/fuLogin.h"
-#include "common/AppDir.h"
-#include "common/IniFile.h"
+#include "client/common/core/duMain.h"
+#include "common/ParamList.h"
 
 namespace tovrin {
 
 namespace {
-const QString kSection = QStringLiteral("AlarmBook");
-QString Key() { return CurrentUser().ProfileName + u'/' + CurrentUser().UserId; }
+constexpr int kAlarmAtLoginOption = 2017;
 }  // namespace
 
-bool AlarmBookAtLogin() {
-  const QString v = ConfigIni().readString(kSection, Key()).trimmed();
-  return v.isEmpty() ? Sys().SysOption(2017) : v == QLatin1String("1");
-}
+bool AlarmBookAtLogin() { return Sys().SysOption(kAlarmAtLoginOption); }
 
-void SetAlarmBookAtLogin(bool on) { ConfigIni().writeBool(kSection, Key(), on); }
+void SetAlarmBookAtLogin(bool on) {
+  ParamList p;
+  p.setValue(QStringLiteral("sysValue"), on ? QStringLiteral("1") : QStringLiteral("0"));
+  TdmMain::instance().ExecProc(QStringLiteral("p_sys_Up_AlarmAtLogin"), p, true);
+  Sys().SysOptions[kAlarmAtLoginOption] = on;
+}
 
 }  // namespace tovrin

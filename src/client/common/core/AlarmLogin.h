@@ -1,10 +1,11 @@
 #pragma once
-// Whether the alarm book opens by itself after this operator's login: his
-// own choice once he made one (kept in the program's settings per account
-// set and operator), else the account set's option 2017.
+// Whether the alarm book opens by itself after login: the account set's
+// option 2017, seen by every operator and by 用户配置.
 namespace tovrin {
 
 bool AlarmBookAtLogin();
+// Writes the option through the server (raises the server's error) and
+// keeps the shared flag.
 void SetAlarmBookAtLogin(bool on);
 
 }  // namespace tovrin
