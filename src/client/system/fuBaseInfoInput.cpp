@@ -14,6 +14,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/system/XlsxRows.h"
@@ -173,47 +174,60 @@ SheetResult BaseInfoImport::ImportSheet(int sheet) {
   XlsxLimits limits;
   limits.sheet = sheet;
   limits.columns = int(decl.captions.size());
+  SheetResult r;
+  // the summary is written however the sheet ends; an error past the
+  // rows' own (an unreadable workbook, a failing look-up) ends the sheet
+  struct Summary {
+    const Log& log;
+    const SheetResult& r;
+    ~Summary() {
+      log(QStringLiteral("本次操作结果:"));
+      log(QStringLiteral("            成功 %1 条").arg(r.succeeded));
+      log(QStringLiteral("            失败 %1 条").arg(r.failed));
+    }
+  } summary{log_, r};
   QString error;
   const auto rows = ReadXlsxRows(path_, &error, limits);
   if (!rows) throw Error(error);
-  SheetResult r;
   log_(decl.startText);
   const QString failed = QStringLiteral("第 %1 行导入失败:");
   for (size_t i = 1; i < rows->size(); ++i) {
     const QStringList& c = (*rows)[i];
     const int row = int(i) + 1;
-    try {
-      if (sheet == 4) {
-        const QString goodsCode = c.value(0).trimmed(), goodsName = c.value(1).trimmed();
-        const QString stockCode = c.value(2).trimmed(), stockName = c.value(3).trimmed();
-        if ((goodsCode.isEmpty() && goodsName.isEmpty()) || (stockCode.isEmpty() && stockName.isEmpty())) break;
-        const qint64 stock = LeafOf(QStringLiteral("baseck"), stockCode, stockName);
-        if (stock == 0) {
-          log_(QStringLiteral("第 %1 行,仓库全名[%2]仓库编号[%3]不存在,导入失败").arg(row).arg(stockName, stockCode));
-          continue;
-        }
-        const qint64 goods = LeafOf(QStringLiteral("basegoods"), goodsCode, goodsName);
-        if (goods == 0) {
-          log_(QStringLiteral("第 %1 行,商品全名[%2]商品编号[%3]不存在,导入失败").arg(row).arg(goodsName, goodsCode));
-          continue;
-        }
-        ParamList p;
-        p.setValue(QStringLiteral("id"), QStringLiteral("0"));
-        p.setValue(QStringLiteral("goodsid"), goods);
-        p.setValue(QStringLiteral("stockid"), stock);
-        p.setValue(QStringLiteral("Qty"), Qty4(c.value(4)));
-        p.setValue(QStringLiteral("Total"), Money4(c.value(5)));
-        p.setEscaped(QStringLiteral("ph"), c.value(6));
-        p.setEscaped(QStringLiteral("outdate"), c.value(7));
-        dmMain().ExecProc(QStringLiteral("P_JXC_INI_GoodsStock"), p, true);
-      } else {
-        if (c.value(1).isEmpty() && c.value(2).isEmpty()) break;
-        static const char* const tables[] = {"baseGoods", "baseck", "basewldw"};
-        static const char* const procs[] = {"p_base_Up_Goods", "p_Base_Up_ck", "p_Base_Up_Wldw"};
-        const qint64 parent = ParentOf(QLatin1String(tables[sheet - 1]), c.value(0));
-        ParamList p = sheet == 1 ? GoodsParams(c, parent) : sheet == 2 ? WarehouseParams(c, parent) : PartnerParams(c, parent);
-        dmMain().ExecProc(QLatin1String(procs[sheet - 1]), p, true);
+    QString proc;
+    ParamList p;
+    if (sheet == 4) {
+      const QString goodsCode = c.value(0).trimmed(), goodsName = c.value(1).trimmed();
+      const QString stockCode = c.value(2).trimmed(), stockName = c.value(3).trimmed();
+      if ((goodsCode.isEmpty() && goodsName.isEmpty()) || (stockCode.isEmpty() && stockName.isEmpty())) break;
+      const qint64 stock = LeafOf(QStringLiteral("baseck"), stockCode, stockName);
+      if (stock == 0) {
+        log_(QStringLiteral("第 %1 行,仓库全名[%2]仓库编号[%3]不存在,导入失败").arg(row).arg(stockName, stockCode));
+        continue;
       }
+      const qint64 goods = LeafOf(QStringLiteral("basegoods"), goodsCode, goodsName);
+      if (goods == 0) {
+        log_(QStringLiteral("第 %1 行,商品全名[%2]商品编号[%3]不存在,导入失败").arg(row).arg(goodsName, goodsCode));
+        continue;
+      }
+      p.setValue(QStringLiteral("id"), QStringLiteral("0"));
+      p.setValue(QStringLiteral("goodsid"), goods);
+      p.setValue(QStringLiteral("stockid"), stock);
+      p.setValue(QStringLiteral("Qty"), Qty4(c.value(4)));
+      p.setValue(QStringLiteral("Total"), Money4(c.value(5)));
+      p.setEscaped(QStringLiteral("ph"), c.value(6));
+      p.setEscaped(QStringLiteral("outdate"), c.value(7));
+      proc = QStringLiteral("P_JXC_INI_GoodsStock");
+    } else {
+      if (c.value(1).isEmpty() && c.value(2).isEmpty()) break;
+      static const char* const tables[] = {"baseGoods", "baseck", "basewldw"};
+      static const char* const procs[] = {"p_base_Up_Goods", "p_Base_Up_ck", "p_Base_Up_Wldw"};
+      const qint64 parent = ParentOf(QLatin1String(tables[sheet - 1]), c.value(0));
+      p = sheet == 1 ? GoodsParams(c, parent) : sheet == 2 ? WarehouseParams(c, parent) : PartnerParams(c, parent);
+      proc = QLatin1String(procs[sheet - 1]);
+    }
+    try {
+      dmMain().ExecProc(proc, p, true);
       ++r.succeeded;
       log_(QStringLiteral("第 %1 行导入成功(%2)!").arg(row).arg(decl.successTag));
     } catch (const Error& e) {
@@ -222,9 +236,6 @@ SheetResult BaseInfoImport::ImportSheet(int sheet) {
       log_(e.message());
     }
   }
-  log_(QStringLiteral("本次操作结果:"));
-  log_(QStringLiteral("            成功 %1 条").arg(r.succeeded));
-  log_(QStringLiteral("            失败 %1 条").arg(r.failed));
   return r;
 }
 
@@ -320,12 +331,15 @@ bool TfrmBaseInfoInput::CreateTemplate() {
       return false;
   }
   cxMemo1_->clear();
+  ShowProgress(this, QStringLiteral("正在创建模板,请梢后......"), 0, 5);
   try {
     WriteBaseInfoTemplate(path);
   } catch (const Error& e) {
+    HideProgress(this);
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return false;
   }
+  HideProgress(this);
   if (!HasDialogAnswerer()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   return true;
 }

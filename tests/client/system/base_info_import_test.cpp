@@ -2,6 +2,8 @@
 // project's xlsx writer, against the in-process stand-in.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,13 +117,23 @@ TEST_F(BaseInfoImportTest, RowsSavedWholeOrNotAtAll) {
 }
 
 TEST_F(BaseInfoImportTest, DialogReportsFailuresAndMissingFiles) {
+  // a file that is no workbook
+  const QString broken = QDir(test::freshDir("baseinfo-broken")).filePath("broken.xlsx");
+  {
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("no workbook");
+  }
   struct Case {
     QString path;
-    QString message;
+    QString message;  // "" any message
     bool closed;
+    QString log;
   } cases[] = {
-      {"/no/such/file.xlsx", "导入的文件不存在,请重新选择!", false},
-      {"", "导入完成，2 行导入失败，请查看导入记录", false},  // the fixture's workbook
+      {"/no/such/file.xlsx", "导入的文件不存在,请重新选择!", false, ""},
+      {"", "导入完成，2 行导入失败，请查看导入记录", false, "失败 1 条"},  // the fixture's workbook
+      // the first sheet's summary is written, then the error ends the import
+      {broken, "", false, "本次操作结果:\n            成功 0 条\n            失败 0 条"},
   };
   for (Case& c : cases) {
     if (c.path.isEmpty()) c.path = path_;
@@ -129,8 +141,11 @@ TEST_F(BaseInfoImportTest, DialogReportsFailuresAndMissingFiles) {
     dlg.edpath()->setText(c.path);
     ScriptedDialogs d;
     dlg.btnOKClick();
-    EXPECT_EQ(d.askedTexts(), QStringList{c.message}) << c.path.toStdString();
+    ASSERT_EQ(d.askedTexts().size(), 1) << c.path.toStdString();
+    if (!c.message.isEmpty()) EXPECT_EQ(d.askedTexts().front(), c.message) << c.path.toStdString();
     EXPECT_EQ(dlg.Confirmed(), c.closed);
+    EXPECT_TRUE(dlg.cxMemo1()->toPlainText().contains(c.log)) << dlg.cxMemo1()->toPlainText().toStdString();
+    if (c.path == broken) EXPECT_EQ(dlg.cxMemo1()->toPlainText().count("本次操作结果"), 1);
   }
   // the log of the second run stays on screen
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM basegoods WHERE code = 'G01'"), "1");
