@@ -9,11 +9,12 @@ namespace tovrin::queries {
 
 namespace {
 
-double Decimal(double v) { return Money::fromDouble(v).toDouble(); }
-
-double Sum(const FigureRows& rows, int row, const QStringList& fields) {
-  double s = 0;
-  for (const QString& f : fields) s += Decimal(rows.value(row, f));
+// Operands and sums are four-place decimals; a figure is rounded once, by its
+// rule, and otherwise kept to four places, so no binary remainder reaches a
+// cell, an export or a print.
+Money Sum(const FigureRows& rows, int row, const QStringList& fields) {
+  Money s;
+  for (const QString& f : fields) s += Money::fromDouble(rows.value(row, f));
   return s;
 }
 
@@ -24,7 +25,7 @@ double Rounded(double v, FigureRound r) {
     case FigureRound::Tax: return RoundTax(v);
     case FigureRound::None: break;
   }
-  return v;
+  return Money::fromDouble(v).toDouble();
 }
 
 }  // namespace
@@ -33,22 +34,22 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows) {
   for (int row = 0; row < rows.count(); ++row) {
     if (!decl.rowQty.isEmpty() && Money::fromDouble(rows.value(row, decl.rowQty)) == Money()) continue;
     for (const RowFigure& f : decl.figures) {
-      const double a = Sum(rows, row, f.plus) - Sum(rows, row, f.plusLess);
-      const double b = Sum(rows, row, f.minus) - Sum(rows, row, f.minusLess);
+      const Money a = Sum(rows, row, f.plus) - Sum(rows, row, f.plusLess);
+      const Money b = Sum(rows, row, f.minus) - Sum(rows, row, f.minusLess);
       double v = 0;
       bool ok = true;
       if (f.op == RowFigure::Op::Difference) {
-        v = a - b;
-        const Money m = Money::fromDouble(v);
+        const Money m = a - b;
         switch (f.when) {
           case RowFigure::When::Always: ok = true; break;
           case RowFigure::When::ResultPositive: ok = m > Money(); break;
           case RowFigure::When::ResultNotNegative: ok = m >= Money(); break;
           default: ok = m != Money(); break;
         }
+        v = m.toDouble();
       } else {
-        ok = b != 0 && (f.when != RowFigure::When::BothNotZero || a != 0);
-        if (ok) v = a / b * f.scale;
+        ok = b != Money() && (f.when != RowFigure::When::BothNotZero || a != Money());
+        if (ok) v = a.toDouble() / b.toDouble() * f.scale;
       }
       if (!ok) continue;
       v = Rounded(v, f.round);
@@ -56,13 +57,12 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows) {
     }
   }
   for (const RowFigures::Share& s : decl.shares) {
-    double sum = 0;
-    for (int row = 0; row < rows.count(); ++row) sum += rows.value(row, s.field);
-    sum = Decimal(sum);
-    if (s.anySign ? sum == 0 : sum <= 0) continue;
+    Money sum;
+    for (int row = 0; row < rows.count(); ++row) sum += Money::fromDouble(rows.value(row, s.field));
+    if (s.anySign ? sum == Money() : sum <= Money()) continue;
     for (int row = 0; row < rows.count(); ++row) {
-      const double v = rows.value(row, s.field);
-      if (v != 0) rows.write(row, s.target, RoundTax(v / sum * 100));
+      const Money v = Money::fromDouble(rows.value(row, s.field));
+      if (v != Money()) rows.write(row, s.target, RoundTax(v.toDouble() / sum.toDouble() * 100));
     }
   }
 }

@@ -192,6 +192,17 @@ TEST(RowFigures, ListPageMarginsAndReturnRates) {
   }
 }
 
+// A margin is a four-place decimal, not a binary remainder: 33.33 − 20.35 in
+// doubles is 12.979999999999997, which a cell, an export and a print would carry.
+TEST(RowFigures, MarginsAreExactDecimals) {
+  const DefaultDecimals decimals;
+  Rows rows({{{"total", 33.33}, {"costtotal", 20.35}}, {{"total", 100.1}, {"costtotal", 87.12}}, {{"total", 1.1}, {"costtotal", 2.2}}});
+  DeriveFigures(SalesCostLines().rowFigures, rows);
+  EXPECT_EQ(rows.value(0, "ml"), 12.98);
+  EXPECT_EQ(rows.value(1, "ml"), 12.98);
+  EXPECT_EQ(rows.value(2, "ml"), -1.1);
+}
+
 // 全能进销存变动表: the averages of the opening and the two totals, the
 // closing figures recomputed from them, each kind's average; a zero
 // quantity never divides and leaves the server's value.
