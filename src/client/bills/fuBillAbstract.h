@@ -425,6 +425,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // grid (both grids of a two-grid form), then the panel below the lines.
   bool focusNextPrevChild(bool next) override;
   bool FocusesResultsOnOpen() const override { return false; }
+  bool GridKeyPress(int grid, QKeyEvent* e) override;
 
  public:
   // The widgets Tab and Enter visit, in their order.
@@ -479,6 +480,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QGroupBox* shpFlag_ = nullptr;
   QLabel* lblFlag_ = nullptr;
   QWidget* header_ = nullptr;
+  QDate billDateSeen_;  // the document date last reported by its editor
   QGridLayout* headerGrid_ = nullptr;
   QWidget* lower_ = nullptr;
   QGridLayout* lowerGrid_ = nullptr;

@@ -42,6 +42,7 @@ void setupView(QTableView* v) {
 
 BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(this)) {
   view_ = new GridTableView(this);
+  view_->setTabKeyNavigation(false);
   header_ = new BandedHeaderView(model_, view_);
   view_->setHorizontalHeader(header_);
   view_->setModel(model_);
@@ -567,7 +568,12 @@ void BandedGrid::setEmptyText(const QString& text) {
 
 QString BandedGrid::emptyText() const { return static_cast<GridTableView*>(view_)->emptyText; }
 
-void BandedGrid::setEnterMovesToNextCell(bool on) { static_cast<GridTableView*>(view_)->enterMovesToNextCell = on; }
+void BandedGrid::setEnterMovesToNextCell(bool on) {
+  static_cast<GridTableView*>(view_)->enterMovesToNextCell = on;
+  // Tab walks the cells only in line entry; elsewhere it goes on to the
+  // page's next control (the arrows move between cells)
+  view_->setTabKeyNavigation(on);
+}
 
 void BandedGrid::setTabLeavesBlankRow(bool on) { static_cast<GridTableView*>(view_)->tabLeavesBlankRow = on; }
 

@@ -612,7 +612,17 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const 
   const bool current = view && view->selectionModel() && view->selectionModel()->currentIndex() == index &&
                        view->selectionBehavior() == QAbstractItemView::SelectRows;
   QStyleOptionViewItem opt = option;
-  if (current) opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+  if (current) {
+    opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    // the table painted the row's selection under the cell already
+    const QVariant bg = index.data(Qt::BackgroundRole);
+    const QBrush brush = bg.canConvert<QBrush>() && bg.value<QBrush>().style() != Qt::NoBrush
+                             ? bg.value<QBrush>()
+                             : option.palette.brush(QPalette::Active, (option.features & QStyleOptionViewItem::Alternate)
+                                                                          ? QPalette::AlternateBase
+                                                                          : QPalette::Base);
+    p->fillRect(option.rect, brush);
+  }
   paintCell(p, opt, index);
   if (current) {
     p->save();

@@ -31,24 +31,25 @@ PrintPreviewDialog::PrintPreviewDialog(PrintSession& session, QWidget* parent)
   pdfAct_ = bar->addAction(QStringLiteral("导出PDF(&D)"), this, &PrintPreviewDialog::pdfClicked);
   excelAct_ = bar->addAction(QStringLiteral("导出Excel(&E)"), this, &PrintPreviewDialog::excelClicked);
   excelAct_->setVisible(s_.allowance().mayExport);
-  // the tool bar shows no mnemonics: the keys are shortcuts of their own
-  pdfAct_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
-  excelAct_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_E));
-  designAct_ = bar->addAction(QStringLiteral("设计格式"), this, &PrintPreviewDialog::designClicked);
+  designAct_ = bar->addAction(QStringLiteral("设计格式(&G)"), this, &PrintPreviewDialog::designClicked);
   designAct_->setVisible(s_.allowance().mayDesign);
   bar->addSeparator();
 
   view_ = new QPrintPreviewWidget(printer_.get(), this);
-  bar->addAction(QStringLiteral("首页"), view_, [this] { view_->setCurrentPage(1); });
-  bar->addAction(QStringLiteral("上一页"), view_, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
-  bar->addAction(QStringLiteral("下一页"), view_, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
-  bar->addAction(QStringLiteral("末页"), view_, [this] { view_->setCurrentPage(view_->pageCount()); });
+  // the pages by keys too: Home, PageUp, PageDown, End
+  bar->addAction(QStringLiteral("首页"), view_, [this] { view_->setCurrentPage(1); })->setShortcut(Qt::CTRL | Qt::Key_Home);
+  bar->addAction(QStringLiteral("上一页"), view_, [this] { view_->setCurrentPage(view_->currentPage() - 1); })
+      ->setShortcut(Qt::Key_PageUp);
+  bar->addAction(QStringLiteral("下一页"), view_, [this] { view_->setCurrentPage(view_->currentPage() + 1); })
+      ->setShortcut(Qt::Key_PageDown);
+  bar->addAction(QStringLiteral("末页"), view_, [this] { view_->setCurrentPage(view_->pageCount()); })
+      ->setShortcut(Qt::CTRL | Qt::Key_End);
   pageLabel_ = new QLabel(this);
   pageLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(pageLabel_);
   bar->addSeparator();
-  bar->addAction(QStringLiteral("放大"), view_, [this] { view_->zoomIn(); });
-  bar->addAction(QStringLiteral("缩小"), view_, [this] { view_->zoomOut(); });
+  bar->addAction(QStringLiteral("放大"), view_, [this] { view_->zoomIn(); })->setShortcut(QKeySequence::ZoomIn);
+  bar->addAction(QStringLiteral("缩小"), view_, [this] { view_->zoomOut(); })->setShortcut(QKeySequence::ZoomOut);
   bar->addAction(QStringLiteral("适合宽度"), view_, [this] { view_->fitToWidth(); });
   bar->addAction(QStringLiteral("整页"), view_, [this] { view_->fitInView(); });
   bar->addSeparator();
@@ -57,10 +58,11 @@ PrintPreviewDialog::PrintPreviewDialog(PrintSession& session, QWidget* parent)
   // actions with one get it as their shortcut (打印 Alt+P, 关闭 Alt+C)
   for (QAction* a : bar->actions()) {
     const QKeySequence letter = QKeySequence::mnemonic(a->text());
-    if (!letter.isEmpty() && a->shortcut().isEmpty()) {
-      a->setShortcut(letter);
-      a->setToolTip(QString(a->text()).remove(QLatin1Char('&')));
-    }
+    if (!letter.isEmpty() && a->shortcut().isEmpty()) a->setShortcut(letter);
+    // the key in the tip
+    if (!a->shortcut().isEmpty())
+      a->setToolTip(QString(a->text()).remove(QLatin1Char('&')) + QStringLiteral(" (") +
+                    a->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
   }
 
   status_ = new QLabel(this);

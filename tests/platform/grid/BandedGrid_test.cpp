@@ -583,6 +583,47 @@ TEST(BandedGrid, FrozenFirstColumnAndBandHeader) {
   EXPECT_EQ(frozen->horizontalHeader()->height(), 46);
 }
 
+// The grid shows where the next key goes: the current cell stands out of
+// its selected row (unselected, in a frame of the selection colour), in the
+// frozen band of line entry as in the scrolling part of a list.
+TEST(BandedGrid, TheCurrentCellIsFramedInItsRow) {
+  for (bool lineEntry : {true, false}) {
+    SCOPED_TRACE(lineEntry);
+    BandedGrid g;
+    buildLines(g);
+    g.setFirstBandFrozen(true);
+    g.setEnterMovesToNextCell(lineEntry);
+    g.setRowCount(3);
+    g.resize(800, 300);
+    g.show();
+    QApplication::processEvents();
+    g.tableView()->setFocus();
+    const QString field = lineEntry ? QStringLiteral("goodsname") : QStringLiteral("Qty");
+    if (!lineEntry) g.setFocusedRow(1);
+    g.focusColumn(field);
+    g.commitEdit();
+    QApplication::processEvents();
+    const QModelIndex cur = g.tableView()->currentIndex();
+    ASSERT_TRUE(cur.isValid());
+    EXPECT_EQ(g.columnFieldName(cur.column()), field);
+    QTableView* v = g.tableView()->isColumnHidden(cur.column()) || g.frozenView()->isVisible() &&
+                            !g.frozenView()->isColumnHidden(cur.column())
+                        ? g.frozenView()
+                        : g.tableView();
+    const QRect cell = v->visualRect(cur);
+    const QImage shot = v->viewport()->grab().toImage();
+    const QColor highlight = v->palette().color(QPalette::Active, QPalette::Highlight);
+    // inside: not the selection colour; its edge: the selection colour; the
+    // row's other cells: selected
+    EXPECT_NE(QColor(shot.pixel(cell.center())), highlight);
+    EXPECT_EQ(QColor(shot.pixel(cell.left() + 1, cell.center().y())), highlight);
+    const QModelIndex other = g.model()->index(cur.row(), g.columnIndex(lineEntry ? "Qty" : "Price"));
+    QTableView* ov = g.frozenView()->isVisible() && !g.frozenView()->isColumnHidden(other.column()) ? g.frozenView() : g.tableView();
+    const QImage oshot = ov->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(oshot.pixel(ov->visualRect(other).center())), highlight);
+  }
+}
+
 TEST(BandedGrid, NumberedRowIndicatorAsksOnlyForTheRowsOnScreen) {
   BandedGrid g;
   g.resize(500, 300);

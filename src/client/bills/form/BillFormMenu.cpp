@@ -204,6 +204,14 @@ bool TfrmBillAbstract::FocusOtherGrid(int grid) {
   return true;
 }
 
+bool TfrmBillAbstract::GridKeyPress(int grid, QKeyEvent* e) {
+  // Ctrl+Down and Ctrl+Up: between the upper and the lower grid
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if (!twoGrids_ || mods != Qt::ControlModifier || (e->key() != Qt::Key_Down && e->key() != Qt::Key_Up)) return false;
+  const int to = e->key() == Qt::Key_Down ? 1 : 0;
+  return to != grid && FocusOtherGrid(to);
+}
+
 void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
   const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
   // Enter in an editor of the header or the panel below moves on, as Tab does
@@ -214,12 +222,6 @@ void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
       focusNextPrevChild(true);
       return;
     }
-  }
-  // Ctrl+Down and Ctrl+Up: between the upper and the lower grid
-  if (twoGrids_ && mods == Qt::ControlModifier && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) &&
-      FocusOtherGrid(e->key() == Qt::Key_Down ? 1 : 0)) {
-    e->accept();
-    return;
   }
   if (!IsReadOnly() && e->key() == Qt::Key_F4) {
     e->accept();

@@ -42,7 +42,12 @@ void TfrmBillAbstract::buildHeaderPanel() {
   edBillDate_->SetFieldDisplayName(QStringLiteral("date"));
   edBillDate_->SetDate(Sys().LoginDate);
   edBillDate_->setEnabled(Sys().BillDateEditable);
-  connect(edBillDate_->dateEdit(), &QDateTimeEdit::dateChanged, this, [this] { edBillDatePropertiesChange(); });
+  // a change of the date, not Enter on it (the date editor reports its date again on Enter)
+  connect(edBillDate_->dateEdit(), &QDateTimeEdit::dateChanged, this, [this](const QDate& d) {
+    if (d == billDateSeen_) return;
+    billDateSeen_ = d;
+    edBillDatePropertiesChange();
+  });
 
   lbRecName_ = new QLabel(header_);
   lbRecName_->setObjectName(QStringLiteral("lbRecName"));

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -475,8 +476,11 @@ bool TfrmSelectGoods::Execute() {
   }
   // the keys start in the find box, after what the cell handed on
   edSearch_->setFocus();
-  edSearch_->deselect();
-  edSearch_->end(false);
+  // the window's activation selects the text: what is typed next goes after it
+  QTimer::singleShot(0, edSearch_, [this] {
+    edSearch_->deselect();
+    edSearch_->end(false);
+  });
   exec();
   return Confirmed();
 }

@@ -1,6 +1,8 @@
 #include "client/common/controls/hjCommonCtrls.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QDialog>
 
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -186,6 +188,13 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
       auto* k = static_cast<QKeyEvent*>(event);
       if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
           (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // in a dialog Enter with nothing typed is the dialog's own: its
+        // default button confirms it
+        const bool typed = edit_->text() != display_ && !edit_->text().trimmed().isEmpty();
+        if (!typed)
+          if (auto* dialog = qobject_cast<QDialog*>(window()))
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+              if (b->isDefault() && b->isVisible() && b->isEnabled()) return false;
         // Enter moves on; it looks up first unless the editor holds its
         // record with the text unchanged
         const bool holds = key_ != QLatin1String("0") && !key_.isEmpty() && edit_->text() == display_ &&
@@ -340,32 +349,34 @@ void ThjLabeledTextEdit::LoadValues(const QString* key, const QString* display) 
 
 // ================================================================ date edit
 
-namespace {
-// A click into a date selects the part under it (year, month or day), so
-// the digits typed next replace that part instead of being refused by a
-// part that is already full.
-class SectionDateEdit : public QDateEdit {
- public:
-  SectionDateEdit(const QDate& date, QWidget* parent) : QDateEdit(date, parent) { lineEdit()->installEventFilter(this); }
+ThjDateEditor::ThjDateEditor(const QDate& date, QWidget* parent) : QDateEdit(date, parent) {
+  lineEdit()->installEventFilter(this);
+}
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly())
-      QTimer::singleShot(0, this, [this] {
-        if (currentSection() != NoSection) setSelectedSection(currentSection());
-      });
-    return QDateEdit::eventFilter(watched, e);
-  }
-};
-}  // namespace
+bool ThjDateEditor::eventFilter(QObject* watched, QEvent* e) {
+  // a click into a date selects the part under it (year, month or day), so
+  // the digits typed next replace that part instead of being refused by a
+  // part that is already full
+  if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && !isReadOnly())
+    QTimer::singleShot(0, this, [this] {
+      if (currentSection() != NoSection) setSelectedSection(currentSection());
+    });
+  return QDateEdit::eventFilter(watched, e);
+}
 
 ThjLabeledDateEdit::ThjLabeledDateEdit(QWidget* parent) : ThjLabeledControl(parent) {
-  edit_ = new SectionDateEdit(QDate::currentDate(), this);
+  edit_ = new ThjDateEditor(QDate::currentDate(), this);
   edit_->setObjectName("edDate");
   edit_->setDisplayFormat(kDateFmt);
   edit_->setCalendarPopup(true);
   setEditor(edit_);
+}
+
+bool ThjDateEditor::focusNextPrevChild(bool next) {
+  // Tab leaves the date; its parts are reached by typing (a full part moves
+  // on) and by the arrow keys
+  return QWidget::focusNextPrevChild(next);
 }
 
 QDate ThjLabeledDateEdit::Date() const { return edit_->date(); }

@@ -118,11 +118,11 @@ bool TfrmBaseDialog::FocusFirstEditor() {
     if (!(w->focusPolicy() & Qt::TabFocus) || w->focusProxy() || !w->isVisible() || !w->isEnabled()) continue;
     if (!firstAny) firstAny = w;
     if (qobject_cast<QAbstractButton*>(w)) continue;
-    w->setFocus(Qt::TabFocusReason);
+    w->setFocus(Qt::OtherFocusReason);
     return true;
   }
   if (firstAny) {
-    firstAny->setFocus(Qt::TabFocusReason);
+    firstAny->setFocus(Qt::OtherFocusReason);
     return true;
   }
   return false;

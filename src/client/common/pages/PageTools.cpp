@@ -179,6 +179,10 @@ void TfrmXAbstract::FormKeyDown(QKeyEvent* e) {
         e->accept();
         break;
       }
+  } else if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+    // Shift+F10 anywhere on the page: the popup of its tools at the grid's focused cell
+    e->accept();
+    showPopup(CurrentGrid()->focusedCellGlobalRect().center());
   } else if (e->modifiers() == Qt::AltModifier && triggerMnemonic(e->key())) {
     e->accept();
   } else if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && (e->modifiers() & Qt::ControlModifier)) {

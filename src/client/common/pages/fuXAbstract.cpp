@@ -204,6 +204,7 @@ bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
       if (o == grids_[k]->tableView() || o == grids_[k]->frozenView()) {
         auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (GridKeyPress(k, key)) return true;
         // Shift+F10 opens the grid's popup of the page's tools at the focused cell
         if (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
           SelectGrid(k);
@@ -217,10 +218,12 @@ bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
 
 bool TfrmXAbstract::FocusResults() {
   BandedGrid* g = CurrentGrid();
-  if (!g->isVisible() || !g->isEnabled() || g->model()->viewRowCount() == 0) return false;
+  if (!g->isVisible() || !g->isEnabled()) return false;
+  // an empty result keeps the keys too (the page's hot keys and popup work there)
+  g->tableView()->setFocus(Qt::OtherFocusReason);
+  if (g->model()->viewRowCount() == 0) return false;
   // the focused row stays where the page put it (row 0 after a query)
   g->setFocusedRow(g->focusedRow());
-  g->tableView()->setFocus(Qt::OtherFocusReason);
   return true;
 }
 

@@ -222,11 +222,19 @@ class TfrmXAbstract : public TfrmBase {
 
   // ---- keys
   // The result grid takes the keys on its focused row (row 0 after a
-  // query); false while it is hidden or shows no rows. Report pages call it
+  // query, also when it is empty); false while it is hidden or shows no
+  // rows. Report pages call it
   // after each query, and the first activation does while
   // FocusesResultsOnOpen().
   bool FocusResults();
   virtual bool FocusesResultsOnOpen() const { return true; }
+  // A key pressed in grid 0 or 1 before the grid sees it; true when the
+  // page took it (the document forms' keys between their two grids).
+  virtual bool GridKeyPress(int grid, QKeyEvent* e) {
+    (void)grid;
+    (void)e;
+    return false;
+  }
 
   // ---- tree panel of report pages
   virtual void ShowTree(bool show);

@@ -4,6 +4,7 @@
 // wrong place shows as a wrong or missing value.
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include "PurchaseFixture.h"
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "platform/grid/BandedGrid.h"
 
 using namespace tovrin;
@@ -367,3 +369,69 @@ TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
 }
 
 }  // namespace
+
+// The header by keys: Tab from the supplier reaches 录单日期 and a date typed
+// there is the document's date; Enter on the handler the supplier filled in
+// passes it without a look-up; Tab visits only editors that take typing.
+TEST_F(KeyboardEntry, HeaderDateAndFilledPickerByKeys) {
+  ScriptedDialogs dialogs;
+  auto f = openReceipt(false);
+  ASSERT_TRUE(f->Roles().partner->isAncestorOf(focus()));
+  header(*f);
+  ThjLabeledButtonEdit* handler = f->Roles().handler;
+  ASSERT_NE(handler, nullptr);
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id FROM baseZY WHERE sonnum = 0 ORDER BY id DESC", ds);
+  const qint64 employee = ds.fieldByName("id").asInteger();
+  handler->SetRecord(QString::number(employee), "", "张丽");
+
+  // Tab only, from the supplier to the date: every stop takes typing
+  QDateEdit* date = f->edBillDate()->dateEdit();
+  for (int i = 0; i < 12 && focus() != date; ++i) {
+    key(Qt::Key_Tab);
+    QWidget* w = focus();
+    ASSERT_NE(w, nullptr);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) EXPECT_FALSE(e->isReadOnly()) << w->objectName().toStdString();
+    EXPECT_FALSE(f->CurrentGrid()->isAncestorOf(w)) << "the lines before the date";
+  }
+  ASSERT_EQ(focus(), date);
+  type("20260309");  // each section full moves on to the next
+  EXPECT_EQ(f->edBillDate()->Date(), QDate(2026, 3, 9));
+
+  // Enter on the filled handler: on to the next editor, 张丽 kept, no list
+  handler->lineEdit()->setFocus();
+  dialogs.clear();
+  key(Qt::Key_Return);
+  EXPECT_EQ(handler->KeyText(), QString::number(employee));
+  EXPECT_EQ(handler->Text(), "张丽");
+  EXPECT_FALSE(handler->isAncestorOf(focus()));
+  EXPECT_EQ(dialogs.last("selectbase"), nullptr);
+  // typed text still looks up
+  handler->lineEdit()->setFocus();
+  handler->lineEdit()->selectAll();
+  dialogs.cancel();
+  type("zz");
+  key(Qt::Key_Return);
+  EXPECT_NE(dialogs.last("selectbase"), nullptr);
+}
+
+// A form of two grids: Tab on the untouched line of the upper grid goes on
+// to the lower one, Ctrl+Up back, Ctrl+Down down again.
+TEST_F(KeyboardEntry, TwoGridsReachedByKeys) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillJHHHD>(0, "2006");
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->SelectGrid(0);
+  f->dbX()->tableView()->setFocus();
+  ASSERT_EQ(focus(), f->dbX()->tableView());
+  for (int i = 0; i < 30 && focus() == f->dbX()->tableView(); ++i) key(Qt::Key_Tab);
+  EXPECT_EQ(focus(), f->dbX2()->tableView()) << focus()->metaObject()->className() << " " << focus()->objectName().toStdString()
+                                             << " row " << cursorRow(*f) << " " << cursorField(*f);
+  EXPECT_EQ(f->SelectedGrid(), 1);
+  key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(focus(), f->dbX()->tableView());
+  EXPECT_EQ(f->SelectedGrid(), 0);
+  key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(focus(), f->dbX2()->tableView());
+}
