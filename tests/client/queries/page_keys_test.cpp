@@ -24,6 +24,7 @@
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQReport.h"
 #include "platform/grid/BandedGrid.h"
+#include "support/Keys.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -48,18 +49,17 @@ struct PageKeys : ::testing::Test {
   // window of its own (the progress window of a query) took the activation
   // away, as a window manager does.
   static QWidget* focus() {
-    QApplication::processEvents();
+    QWidget* f = test::FocusedWidget();
     if (window && !QApplication::activeWindow() && !QApplication::activePopupWidget()) {
       window->activateWindow();
       EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      f = QApplication::focusWidget();
     }
-    return QApplication::focusWidget();
+    return f;
   }
   static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QWidget* w = focus();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, Qt::Key(k), m);
-    QApplication::processEvents();
+    focus();  // the main window active again first
+    test::PressKey(k, m);
   }
   // The keys into an open popup menu: down to the entry, then Enter.
   static bool choose(const QString& entry) {

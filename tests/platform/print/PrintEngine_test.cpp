@@ -446,14 +446,7 @@ struct WideReport {
       for (const Value& v : row) values << v.toString();
     }
   }
-  PrintJob job(const QString& dir) const {
-    PrintJob j;
-    j.header = header.get();
-    j.detail = detail.get();
-    j.templateName = QStringLiteral("销售明细账本");
-    j.programDir = dir;
-    return j;
-  }
+  PrintJob job(const QString& dir) const { return JobOf(header.get(), detail.get(), QStringLiteral("销售明细账本"), dir); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/data/DataSet.h"
+#include "platform/print/PrintEngine.h"
 
 namespace tovrin::print::test {
 
@@ -38,6 +39,16 @@ inline std::unique_ptr<DataSet> MakeDetail(int rows) {
                      QString::number(price, 'f', 2), QString::number(i * price, 'f', 2)});
   }
   return d;
+}
+
+// A print of a header and a detail under a template name in a program folder.
+inline PrintJob JobOf(const DataSet* header, const DataSet* detail, const QString& name, const QString& dir) {
+  PrintJob j;
+  j.header = header;
+  j.detail = detail;
+  j.templateName = name;
+  j.programDir = dir;
+  return j;
 }
 
 // Runs a tool of poppler; its standard output.

@@ -11,6 +11,7 @@
 #include <QToolTip>
 
 #include "PurchaseFixture.h"
+#include "support/Keys.h"
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -49,25 +50,9 @@ struct KeyboardEntry : PurchaseFixture {
     return list;
   }
 
-  static QWidget* focus() {
-    QApplication::processEvents();
-    return QApplication::focusWidget();
-  }
-  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-    QWidget* w = focus();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, Qt::Key(k), m);
-    QApplication::processEvents();
-  }
-  // Types each character into whatever has the focus at that moment.
-  static void type(const QString& s) {
-    for (QChar c : s) {
-      QWidget* w = focus();
-      ASSERT_NE(w, nullptr);
-      QTest::keyClicks(w, QString(c));
-    }
-    QApplication::processEvents();
-  }
+  static QWidget* focus() { return FocusedWidget(); }
+  static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { PressKey(k, m); }
+  static void type(const QString& s) { TypeKeys(s); }
   // The field of the cell that has the grid's cursor.
   static std::string cursorField(TfrmBillAbstract& f) {
     const QModelIndex i = f.CurrentGrid()->tableView()->currentIndex();
