@@ -233,7 +233,7 @@ TEST_P(OperatorRightsTest, EachReportGroupRunsForAHolderOfOneOfItsRights) {
   EXPECT_EQ(call("PX_Get_SPJHTJ"), kNoRight);
 }
 
-TEST_P(OperatorRightsTest, ValidityRestartsForTheChosenOperatorOnly) {
+TEST_P(OperatorRightsTest, ValidityRestartsForOneOperatorOrForAll) {
   AddOperator(10);
   AddOperator(11);
   tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE sysuser SET yxqdate = '2030-01-01'"));
@@ -249,6 +249,20 @@ TEST_P(OperatorRightsTest, ValidityRestartsForTheChosenOperatorOnly) {
   ASSERT_TRUE(Proc(*admin_, "p_sys_Up_UserValidity", QStringLiteral("id=11")).ok());
   EXPECT_EQ(Expiry(11), QString());
   EXPECT_EQ(Expiry(10), QDate::currentDate().addDays(30).toString(QStringLiteral("yyyy-MM-dd")));
+  // id 0: every operator, counted from today
+  ASSERT_TRUE(Proc(*admin_, "P_SYS_Up_DataRow", QStringLiteral("Name=密码有效期天数\r\nDefValue=7")).ok());
+  ASSERT_TRUE(Proc(*admin_, "p_sys_Up_UserValidity", QStringLiteral("id=0")).ok());
+  const QString week = QDate::currentDate().addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
+  for (qint64 id : {1, 10, 11, 12}) EXPECT_EQ(Expiry(id), week) << id;
+  // a holder of the operators right leaves his own and the administrator's
+  ASSERT_TRUE(Proc(*admin_, "p_sys_up_purview", QStringLiteral("id=%1\r\nuserid=10\r\nisbj=1").arg(MenuId("500402"))).ok());
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE sysuser SET yxqdate = '2030-01-01'"));
+  auto holder = LoginAs(10);
+  const Reply r = Proc(*holder, "p_sys_Up_UserValidity", QStringLiteral("id=0"));
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(Expiry(11), week);
+  EXPECT_EQ(Expiry(10), QStringLiteral("2030-01-01"));
+  EXPECT_EQ(Expiry(1), QStringLiteral("2030-01-01"));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 //                        onto userid.
 //   p_sys_Up_UserValidity id: the password validity of that one operator
 //                        restarts today (the stored "密码有效期天数"; 0
-//                        clears the date).
+//                        clears the date); id 0: of every operator (the
+//                        holder of the right other than the administrator
+//                        leaves his own and the administrator's as they are).
 //
 // All of them need the operators right (500402). Nobody changes his own
 // rights or those of the administrator, and only the administrator gives
@@ -162,11 +164,20 @@ void UpPurview(ProcContext& c) {
 void UpUserValidity(ProcContext& c) {
   RequireOperatorsRight(c);
   const qint64 user = ToInt(c.required(QStringLiteral("id")));
+  const int days = auth::PasswordValidDays(c.db());
+  const QString until = days > 0 ? QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+  if (user == 0) {
+    Statement all(c.db(), IsAdmin(c) ? QStringLiteral("UPDATE sysuser SET yxqdate = ?1")
+                                     : QStringLiteral("UPDATE sysuser SET yxqdate = ?1 WHERE id <> 1 AND id <> ?2"));
+    all.bind(1, until);
+    if (!IsAdmin(c)) all.bind(2, V(ToInt(c.operatorId())));
+    all.step();
+    return;
+  }
   if (!IsOperator(c.db(), user)) throw Error(QStringLiteral("操作员[%1]不存在").arg(user));
   if (!IsAdmin(c) && (user == 1 || user == ToInt(c.operatorId()))) throw Error(kNoRight);
-  const int days = auth::PasswordValidDays(c.db());
   Statement up(c.db(), QStringLiteral("UPDATE sysuser SET yxqdate = ?2 WHERE id = ?1"));
-  up.bind(1, V(user)).bind(2, days > 0 ? QDate::currentDate().addDays(days).toString(QStringLiteral("yyyy-MM-dd")) : QString());
+  up.bind(1, V(user)).bind(2, until);
   up.step();
 }
 

@@ -1,5 +1,7 @@
 #include "client/system/fuDbBackupRestore.h"
 
+#include "client/system/SystemGrids.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/common/shell/TfrmMain.h"
+#include "client/system/SystemGrids.h"
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
@@ -127,6 +130,11 @@ TfrmDbBackupRestore::TfrmDbBackupRestore(bool backup, QWidget* parent) : TfrmBas
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->horizontalHeader()->setStretchLastSection(true);
+  for (auto [column, width] : {std::pair{0, 41}, {1, 92}, {2, 72}, {3, 132}, {4, 254}}) list_->setColumnWidth(column, width);
+  list_->verticalHeader()->setDefaultSectionSize(22);
+  list_->verticalHeader()->setFixedWidth(40);
+  list_->horizontalHeader()->setFixedHeight(24);
+  PointAtCurrentRow(list_);
   rv->addWidget(list_, 1);
   lbWarn_ = new QLabel(QStringLiteral("恢复账套后请重新启动"), restore);
   btnDelete_ = new QPushButton(QStringLiteral("删除"), restore);

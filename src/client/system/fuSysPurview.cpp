@@ -31,6 +31,7 @@ namespace {
 const QString kTip = QStringLiteral("提示");
 const QString kErrorPrefix = QStringLiteral("错误：");
 const QString kValidDaysName = QStringLiteral("密码有效期天数");
+const QString kCopyLayoutKey = QStringLiteral("复制所选操作员的权限");
 
 QTableWidget* RightsGrid(QWidget* parent, const char* name, const QString& caption) {
   return NumberedGrid(parent, QString::fromLatin1(name), {{caption, 264}, {QStringLiteral("授权"), 46}});
@@ -373,12 +374,10 @@ void TfrmSysPurview::btnPasswordDateClick() {
   p.setValue(QStringLiteral("DefValue"), qint64(days));
   TdmMain::instance().ExecProc(QStringLiteral("P_SYS_Up_DataRow"), p);
   Sys().PasswordValidDays = days;
-  // the validity restarts for the chosen operator only
-  if (userId_ > 0) {
-    ParamList u;
-    u.setValue(QStringLiteral("id"), qint64(userId_));
-    TdmMain::instance().ExecProc(QStringLiteral("p_sys_Up_UserValidity"), u);
-  }
+  // every operator's validity restarts today (0: no expiry date)
+  ParamList u;
+  u.setValue(QStringLiteral("id"), qint64(0));
+  TdmMain::instance().ExecProc(QStringLiteral("p_sys_Up_UserValidity"), u);
 }
 
 // ---------------------------------------------------------------- copy dialog
@@ -388,9 +387,14 @@ TfrmSelectItems_CZY::TfrmSelectItems_CZY(const QString& target, QWidget* parent)
   setWindowTitle(QStringLiteral("复制权限"));
   grid_ = NumberedGrid(clientArea(), QStringLiteral("dbgvX"), {{QStringLiteral("职员编号"), 120}, {QStringLiteral("职员全名"), 182}});
   clientLayout()->addWidget(grid_);
+  grid_->horizontalHeader()->setFixedHeight(24);
+  PointAtCurrentRow(grid_);
+  LoadTableLayout(grid_, kCopyLayoutKey);
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { cdsczyAfterScroll(); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { btnOKClick(); });
 }
+
+TfrmSelectItems_CZY::~TfrmSelectItems_CZY() { SaveTableLayout(grid_, kCopyLayoutKey); }
 
 void TfrmSelectItems_CZY::Fill() {
   grid_->setRowCount(cdsczy_.recordCount());

@@ -98,6 +98,7 @@ class TfrmSysPurview : public TfrmBaseDialog {
 class TfrmSelectItems_CZY : public TfrmBaseDialog {
  public:
   explicit TfrmSelectItems_CZY(const QString& target, QWidget* parent = nullptr);
+  ~TfrmSelectItems_CZY() override;
   DataSet& cdsczy() { return cdsczy_; }
   // Fills the grid from cdsczy; the title follows the current row.
   void Fill();
