@@ -59,18 +59,22 @@ bool TfrmPassWordSet::eventFilter(QObject* o, QEvent* e) {
 
 int TfrmPassWordSet::SavePassword() {
   const QString typedNew = edNew_->text();
+  const QString& login = CurrentUser().Password;
+  // the old password trimmed, or exactly as typed: a password kept with its
+  // blanks can be changed too
+  const bool oldRight = edOld_->text().trimmed() == login || edOld_->text() == login;
   QString refusal;
-  if (edOld_->text() != CurrentUser().Password)
+  if (!oldRight)
     refusal = kOldPasswordWrong;
   else if (typedNew.trimmed().isEmpty())
     refusal = kPasswordEmpty;
-  else if (typedNew != edNew2_->text())
+  else if (typedNew.trimmed() != edNew2_->text().trimmed())
     refusal = kPasswordsDiffer;
   if (refusal.isEmpty()) {
     try {
       ParamList p;
       p.setValue(QStringLiteral("UserId"), CurrentUser().UserId);
-      p.setValue(QStringLiteral("OldPassword"), edOld_->text());
+      p.setValue(QStringLiteral("OldPassword"), login);
       p.setValue(QStringLiteral("Password"), typedNew);
       TdmMain::instance().ExecCommand(QStringLiteral("SetPassword"), p);
     } catch (const Error& e) {
@@ -89,7 +93,6 @@ int TfrmPassWordSet::SavePassword() {
 
 void TfrmPassWordSet::btnOKClick() {
   if (SavePassword() < 0) return;
-  ShowInfo(kTip, kPasswordChanged, this);
   TfrmBaseDialog::btnOKClick();
 }
 

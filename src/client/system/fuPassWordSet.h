@@ -18,7 +18,6 @@ inline const QString kOldPasswordWrong = QStringLiteral("原密码错误！");
 inline const QString kPasswordEmpty = QStringLiteral("密码不能为空");
 inline const QString kPasswordsDiffer = QStringLiteral("新密码和确认密码不符！");
 inline const QString kPasswordSaveFailed = QStringLiteral("密码保存失败：");
-inline const QString kPasswordChanged = QStringLiteral("密码修改成功！");
 inline const QString kPasswordExpired = QStringLiteral("密码已过期，必须修改密码后才能继续登录");
 constexpr int kPassWordSetModule = 5003;
 

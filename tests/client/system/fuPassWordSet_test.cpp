@@ -56,12 +56,11 @@ TEST_F(PassWordSet, RefusalsAndTwoChangesInOneSession) {
       {"", "   ", "   ", kPasswordEmpty},
       {"", "", "", kPasswordEmpty},
       {"", "first-pass", "first-pasz", kPasswordsDiffer},
-      {"", " first-pass", "first-pass", kPasswordsDiffer},  // compared as typed
       {"", "abc", "abc", kPasswordSaveFailed},                // the server's shortest length
-      {"", " first-pass ", " first-pass ", {}},               // kept with its blanks
+      {" ", " first-pass ", "first-pass", {}},                // compared trimmed, kept with its blanks
       {"", "second-pass", "second-pass", kOldPasswordWrong},  // the session knows the new one
       {"first-pass", "second-pass", "second-pass", kOldPasswordWrong},
-      {" first-pass ", "second-pass", "second-pass", {}},
+      {" first-pass ", "second-pass", "second-pass", {}},     // a password with blanks as typed
   };
   for (const Case& k : cases) {
     TfrmPassWordSet dlg;
