@@ -26,12 +26,12 @@ const QString kTip = QStringLiteral("提示");
 
 const std::vector<PurviewKind>& PurviewKinds() {
   static const std::vector<PurviewKind> k = {
-      {"rbsp", "商品授权", "SPSQ", "GoodsStr", "基本信息授权(商品授权)", false},
-      {"rbdw", "单位授权", "DWSQ", "wldwStr", "基本信息授权(单位授权)", false},
-      {"rbck", "仓库授权", "CKSQ", "ckStr", "基本信息授权(仓库授权)", false},
-      {"rbyhzh", "银行账户授权", "YHZHSQ", "kmStr", "基本信息授权(银行账户授权)", true},
-      {"rbzy", "职员授权", "ZYSQ", "zyStr", "基本信息授权(职员授权)", false},
-      {"rbbm", "部门授权", "BMSQ", "BMStr", "基本信息授权(部门授权)", false},
+      {"rbsp", "商品授权", "SPSQ", "GoodsStr", "基本信息授权(商品授权)", false, "sp_id", &TfrmXAbstract::AddGoodsColumns},
+      {"rbdw", "单位授权", "DWSQ", "wldwStr", "基本信息授权(单位授权)", false, "dw_id", &TfrmXAbstract::AddPartnerColumns},
+      {"rbck", "仓库授权", "CKSQ", "ckStr", "基本信息授权(仓库授权)", false, "ck_id", &TfrmXAbstract::AddWarehouseColumns},
+      {"rbyhzh", "银行账户授权", "YHZHSQ", "kmStr", "基本信息授权(银行账户授权)", true, "km_id", nullptr},
+      {"rbzy", "职员授权", "ZYSQ", "zyStr", "基本信息授权(职员授权)", false, "zy_id", &TfrmXAbstract::AddEmployeeColumns},
+      {"rbbm", "部门授权", "BMSQ", "BMStr", "基本信息授权(部门授权)", false, "bm_id", &TfrmXAbstract::AddDepartmentColumns},
   };
   return k;
 }
@@ -110,17 +110,19 @@ void TfrmBasePurview::BuildColumns() {
   g->beginUpdate();
   AddBand(QString(), 325, true);
   AddBand(QStringLiteral("band1"), 325);
-  for (const char* hidden : {"sonnum", "id", "par_id", "par_jl"}) AddColumn(QLatin1String(hidden), QLatin1String(hidden), false, 0, 0);
+  for (const char* hidden : {"sonnum", "id", "par_id", "par_jl", k.key})
+    AddColumn(QLatin1String(hidden), QLatin1String(hidden), false, 0, 0);
   if (k.flat) {
     AddColumn(QStringLiteral("账户编号"), QStringLiteral("km_code"), false, 100, 0);
     AddColumn(QStringLiteral("账户全名"), QStringLiteral("km_name"), false, 100, 0);
   } else {
-    AddColumn(QStringLiteral("编号"), QStringLiteral("code"), false, 120, 1);
-    AddColumn(QStringLiteral("全名"), QStringLiteral("fullname"), false, 200, 1);
+    (this->*k.columns)(1, false);
   }
   AddColumn(QStringLiteral("[]授权"), QStringLiteral("isbj"), false, 80, 1);
   g->endUpdate();
+  // each kind keeps its own layout
   lbltitle()->setText(QString::fromUtf8(k.title));
+  LoadGridLayout();
 }
 
 void TfrmBasePurview::SelectKind(int kind) {

@@ -22,6 +22,8 @@ struct PurviewKind {
   const char* rightKey;   // the right string's key
   const char* title;
   bool flat;              // bank accounts: one list
+  const char* key;        // the hidden key of the records
+  void (TfrmXAbstract::*columns)(int band, bool showAll);  // the kind's shared columns (none for accounts)
 };
 const std::vector<PurviewKind>& PurviewKinds();
 

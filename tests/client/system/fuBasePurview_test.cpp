@@ -55,6 +55,9 @@ TEST_F(BasePurview, GrantsCoverTheSubtreeAndClassesAreRecounted) {
   EXPECT_EQ(page.SelectedOperator(), 10);
   ASSERT_EQ(page.RowCount(), 2);
   EXPECT_EQ(Granted(page, 50), 1);  // without rows everything is granted
+  // the goods columns name the rows, classes too
+  EXPECT_EQ(page.GetCellValue(QStringLiteral("sp_spqm"), Row(page, 50)).toString(), QStringLiteral("饮料"));
+  EXPECT_EQ(page.GetCellValue(QStringLiteral("sp_spbh"), Row(page, 60)).toString(), QStringLiteral("B"));
   // bar the class: its goods too (rows added, not only changed)
   page.SetFocusedRow(Row(page, 50));
   page.btnUpdateClick();
