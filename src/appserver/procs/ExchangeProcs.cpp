@@ -220,9 +220,9 @@ void InsertImportLine(ProcContext& c) {
   c.setResult(1);
 }
 
-// P_JXC_DJ_Post: saves the staged document billid with its lines through the
-// document service, posted with dj_state 2, as a draft with 1; answers the
-// document's id. The staged rows are removed.
+// P_JXC_DJ_Post: saves the staged document billid (dj_state 1, the state it
+// is staged in) with its lines through the document service and posts it;
+// answers the document's id. The staged rows are removed.
 void PostImported(ProcContext& c) {
   const qint64 bill = StagedBill(c, QStringLiteral("billid"));
   Statement h(c.db(), QStringLiteral("SELECT header FROM sysImportBill WHERE id = ?1"));
@@ -248,7 +248,7 @@ void PostImported(ProcContext& c) {
     lines.appendRecord(values);
   }
   rq.lines = &lines;
-  rq.post = c.param(QStringLiteral("dj_state")).trimmed() != QLatin1String("1");
+  rq.post = true;
   rq.operatorId = c.operatorId();
   const qint64 id = bills::SaveBill(c.db(), rq);
   for (const char* sql : {"DELETE FROM sysImportBillLine WHERE billid = ?1", "DELETE FROM sysImportBill WHERE id = ?1"}) {

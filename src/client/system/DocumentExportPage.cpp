@@ -115,6 +115,11 @@ bool TfrmDocumentExportPage::WriteExportFile(const ExportTexts& texts, const QSt
   const QString chosen = AskSaveFileName(QString(), folder + ExportFileSuggestion(texts.filePrefix, QDateTime::currentDateTime()),
                                          QStringLiteral("*.txt"), this);
   if (chosen.isEmpty()) return false;
+  if (QFileInfo::exists(chosen)) {
+    ShowInfo(kExportTip, QStringLiteral("文件已经存在，请重新命名文件名称！"), this);
+    return false;
+  }
+  // the name typed without ".txt" gets it; a file of that name is replaced only when confirmed
   const QString path = ExportFilePath(chosen);
   if (QFileInfo::exists(path) &&
       AskChoice(kExportTip, QStringLiteral("文件[%1]已经存在，是否替换？").arg(QFileInfo(path).fileName()),

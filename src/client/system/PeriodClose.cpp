@@ -165,9 +165,9 @@ TfrmSysYearClose::TfrmSysYearClose(QWidget* parent) : TfrmBaseDialog(parent) {
   cb1_->setObjectName(QStringLiteral("cb1"));
   sv->addWidget(cb1_);
   for (const char* line : {"1、在做年结存之前请确认本年业务处理完成。", "2、年结存前系统将为你自动进行数据备份。",
-                           "3、年结存后所有的明细账和单据将不再存在。", "4、年结存后本年的结存值作为期初值写入账套中。",
-                           "5、年结存后重新进入账套检查期初值是否正确。",
-                           "6、确定期初值无误后，选择期初开账就可以进行新一年的业务单据的录入。",
+                           "2、年结存后所有的明细账和单据将不再存在。", "3、年结存后本年的结存值作为期初值写入账套中。",
+                           "4、年结存后重新进入账套检查期初值是否正确。",
+                           "5、确定期初值无误后，选择期初开账就可以进行新一年的业务单据的录入。",
                            "备注：在年结存期请不要使用机器和账套，不要按动键盘！"})
     sv->addWidget(Note(QString::fromUtf8(line), single));
   sv->addStretch();

@@ -94,7 +94,7 @@ TfrmDbBackupRestore::TfrmDbBackupRestore(bool backup, QWidget* parent) : TfrmBas
   auto* v = new QVBoxLayout(this);
   auto* account = new QFormLayout;
   edUserName_ = Editor("edUserName", this);
-  edUserName_->setText(CurrentUser().UserId);
+  edUserName_->setText(CurrentUser().DbUserName);
   edUserPass_ = Editor("edUserPass", this);
   edUserPass_->setEchoMode(QLineEdit::Password);
   account->addRow(QStringLiteral("管理员帐号"), edUserName_);
@@ -264,6 +264,7 @@ bool TfrmDbBackupRestore::Backup() {
   p.setEscaped(QStringLiteral("backFileName"), edBackName_->text().trimmed());
   p.setValue(QStringLiteral("kind"), local ? QStringLiteral("1") : QStringLiteral("0"));
   if (local) p.setValue(QStringLiteral("Password"), edUserPass_->text());
+  ShowProgress(QStringLiteral("系统正在备份数据库，请耐心等待..."), 0, 100);
   ShowProgress(QStringLiteral("系统正在备份账套，请耐心等待..."), 0, 100);
   server::Reply r;
   try {

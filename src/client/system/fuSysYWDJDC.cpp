@@ -149,20 +149,14 @@ void TfrmSysYWDJDC::ExportDocuments() {
     ShowInfo(kExportTip, QStringLiteral("无数据导出！"), this);
     return;
   }
-  // the label is the file's first line, which the import skips; a file
-  // without one cannot be told from another
+  // the label is the file's first line (may be empty), which the import skips
   const QString label = edLabel_->Text();
-  if (label.trimmed().isEmpty()) {
-    ShowInfo(kExportTip, QStringLiteral("请输入导出标签！"), this);
-    return;
-  }
   ConfigIni().writeString(PageTitle(), kLabelKey, label);
   Params().clear();
   Params().setValue(QStringLiteral("djStr"), ids);
   DataSet rows;
   dmMain().ExecProcQuery(QStringLiteral("PX_Get_DCYWDJ"), Params(), rows);
-  const ExportTexts texts{QStringLiteral("业务单据导出"), QStringLiteral("正在导出业务单据，请稍后..."),
-                          QStringLiteral("业务单据导出成功！")};
+  const ExportTexts texts{QStringLiteral("财务凭证接口"), QStringLiteral("正在导出凭证，请稍后..."), QStringLiteral("凭证导出成功！")};
   if (!WriteExportFile(texts, DocumentFileLines(label, rows))) return;
   MarkExported(QStringLiteral("UPDATE djindex SET ywdc_Caption = '%1' WHERE id IN ").arg(kExportedMark) + ids);
 }

@@ -118,7 +118,7 @@ class ImportRun {
     ParamList p;
     p.setValue(QStringLiteral("billid"), bill_);
     p.setValue(QStringLiteral("czy_id"), TfrmBase::GetOperatorId());
-    p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+    p.setValue(QStringLiteral("dj_state"), QStringLiteral("1"));
     bill_ = 0;
     dmMain().ExecProc(QStringLiteral("P_JXC_DJ_Post"), p, true);
     log_(QStringLiteral("单据[ ") + code_ + QStringLiteral(" ]导入成功"));

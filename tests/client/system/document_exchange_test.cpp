@@ -192,8 +192,14 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   EXPECT_TRUE(dialogs.askedTexts().join(" ").contains("已经存在")) << dialogs.askedTexts().join(" ").toStdString();
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM djindex WHERE pz_Caption <> ''"), "0");
 
+  // the exact name of an existing file is refused; "abc" replaces abc.txt once confirmed
   dialogs.clear();
-  dialogs.answerText(abc + ".txt").answer(1);
+  dialogs.answerText(abc + ".txt");
+  page.btnqzwcClick();
+  EXPECT_EQ(dialogs.askedTexts().last(), "文件已经存在，请重新命名文件名称！");
+  EXPECT_EQ(FileBytes(abc + ".txt"), QByteArray("old"));
+  dialogs.clear();
+  dialogs.answerText(abc).answer(1);
   page.btnqzwcClick();
   QFile golden(QStringLiteral(TOVRIN_TEST_SOURCE_DIR) + "/golden/voucher-export.txt");
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
@@ -225,16 +231,11 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
     ASSERT_EQ(page.RowCount(), 3);
     page.SetAllSelected(true);
 
-    // the label is the file's first line: an export without one is refused
-    page.eddaochubiaoqian()->SetText("");
-    dialogs.clear();
-    page.ExportDocuments();
-    EXPECT_EQ(dialogs.askedTexts(), QStringList({"请输入导出标签！"}));
-
+    // the label is the file's first line
     page.eddaochubiaoqian()->SetText("十二月单据");
     dialogs.answerText(file);
     page.ExportDocuments();
-    EXPECT_TRUE(dialogs.askedTexts().contains("业务单据导出成功！"));
+    EXPECT_TRUE(dialogs.askedTexts().contains("凭证导出成功！"));
     // this export's own mark; the voucher mark stays empty
     EXPECT_EQ(Marks(), "-/已导出 -/已导出 -/已导出 -/- -/-");
     ASSERT_TRUE(page.RunQuery(false));  // "未导出单据"
