@@ -23,6 +23,7 @@
 #include "common/AppDir.h"
 #include "common/Gbk.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/pages/fuBase.h"
 #include "client/system/XlsxRows.h"
 #include "common/Error.h"
@@ -222,6 +223,11 @@ bool TfrmSysDRDJ::Label5Click() {
                                 QStringLiteral("商品单位"), QStringLiteral("数量"), QStringLiteral("单价")};
   try {
     if (excel) {
+      ShowProgress(this, QStringLiteral("正在创建模板,请梢后......"), 0, 5);
+      struct Hide {
+        QWidget* page;
+        ~Hide() { HideProgress(page); }
+      } hide{this};
       xlsx::WriteTextSheets(path, {{QStringLiteral("Sheet1"), {captions}, true}});
     } else {
       const QString s(bills::ImportDelimiter(SeparatorItem()));
