@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "client/base/BaseEditors.h"
 #include "client/bills/BillLineImport.h"
@@ -146,6 +148,18 @@ void TfrmBillAbstract::pmBillPopup() {
   if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(line::RowTypeName))
     m->addAction(QStringLiteral("赠品(&F4)"), this, [this] { ToggleGiftRow(); });
   if (row >= 0 && lines_.HasGoods(row)) m->addAction(QStringLiteral("商品信息(&J)"), this, [this] { ShowLineGoods(); });
+  // the small buttons of the title bar, left to right (列配置 is in the menu already)
+  std::vector<QToolButton*> shown;
+  for (QToolButton* b : titleButtons_)
+    if (b->isVisible() && b->isEnabled() && b->objectName() != QLatin1String("btnliepeizhi")) shown.push_back(b);
+  std::sort(shown.begin(), shown.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
+  if (!shown.empty()) m->addSeparator();
+  for (QToolButton* b : shown) {
+    QPointer<QToolButton> button = b;
+    m->addAction(b->text().isEmpty() ? b->toolTip() : b->text(), this, [button] {
+      if (button) button->click();
+    });
+  }
 }
 
 std::vector<QWidget*> TfrmBillAbstract::TabStops() const {
