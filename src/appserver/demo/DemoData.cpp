@@ -22,6 +22,7 @@
 #include "appserver/demo/DemoConsign.h"
 #include "appserver/demo/DemoDistribution.h"
 #include "appserver/demo/DemoWarehouse.h"
+#include "appserver/rights/OptionCaptions.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
@@ -139,7 +140,7 @@ void SysSettings(sqlite3* db) {
   for (int id = 2001; id <= 2070; ++id) {
     conf.reset();
     const bool on = id == 2019 || id == 2032 || id == 2034;
-    conf.bind(1, V(id)).bind(2, QStringLiteral("选项%1").arg(id)).bind(3, V(on ? 1 : 0)).bind(4, V(listed.contains(id) ? 1 : 0));
+    conf.bind(1, V(id)).bind(2, rights::OptionCaption(id)).bind(3, V(on ? 1 : 0)).bind(4, V(listed.contains(id) ? 1 : 0));
     conf.step();
   }
   // the document types with their number prefixes

@@ -18,6 +18,7 @@
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/rights/OptionCaptions.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 
@@ -98,7 +99,7 @@ void UpAlarmAtLogin(ProcContext& c) {
   up.step();
   if (sqlite3_changes(c.db()) > 0) return;
   Statement ins(c.db(), QStringLiteral("INSERT INTO sysConf(id, name, sysValue, type, isuse) VALUES(?1, ?2, ?3, 1, 1)"));
-  ins.bind(1, V(kAlarmAtLoginOption)).bind(2, QStringLiteral("登入系统时弹出报警窗口")).bind(3, V(on));
+  ins.bind(1, V(kAlarmAtLoginOption)).bind(2, rights::OptionCaption(static_cast<int>(kAlarmAtLoginOption))).bind(3, V(on));
   ins.step();
 }
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,8 @@ TfrmSysDJSHJSSZ::TfrmSysDJSHJSSZ(QWidget* parent) : TfrmBaseDialog(parent) {
     if (!loading_) LoadBillType();
   });
   connect(locate, &QPushButton::clicked, this, [this, locateText] { Locate(locateText->text()); });
+  // Enter in the locate box locates (it does not save)
+  locateText->installEventFilter(this);
 
   // the document types of the list (those of the print limits without the distribution types)
   QStringList ids;
@@ -126,6 +129,18 @@ TfrmSysDJSHJSSZ::TfrmSysDJSHJSSZ(QWidget* parent) : TfrmBaseDialog(parent) {
   LoadBillType();
   LevelChanged();
   modified_ = false;
+}
+
+bool TfrmSysDJSHJSSZ::eventFilter(QObject* watched, QEvent* e) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && edit->objectName() == QLatin1String("edLoat") && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      Locate(edit->text());
+      return true;
+    }
+  }
+  return TfrmBaseDialog::eventFilter(watched, e);
 }
 
 void TfrmSysDJSHJSSZ::LevelChanged() {

@@ -46,6 +46,9 @@ class TfrmSysDJSHJSSZ : public TfrmBaseDialog {
   QLineEdit* edzy(int level) const { return edzy_[level - 2]; }
   QPushButton* btnzy(int level) const { return btnzy_[level - 2]; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   int shownType_ = 0;
   bool modified_ = false;

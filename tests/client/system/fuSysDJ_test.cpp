@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -187,6 +188,16 @@ TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
   dlg.Locate(QStringLiteral("进货"));
   EXPECT_EQ(dlg.ShownType(), 5);
   EXPECT_EQ(dlg.edscr(1)->text(), QStringLiteral("审查人一"));  // dropped: the default caption again
+
+  // Enter in the locate box locates; it neither saves nor closes the dialog
+  auto* locate = dlg.findChild<QLineEdit*>(QStringLiteral("edLoat"));
+  ASSERT_NE(locate, nullptr);
+  dialogs.clear();
+  locate->setText(QStringLiteral("销售"));
+  QTest::keyClick(locate, Qt::Key_Return);
+  EXPECT_NE(dlg.ShownType(), 5);
+  EXPECT_TRUE(dialogs.askedTexts().isEmpty());
+  EXPECT_NE(dlg.result(), int(QDialog::Accepted));
 }
 
 }  // namespace
