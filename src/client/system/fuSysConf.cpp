@@ -118,6 +118,10 @@ TfrmSysConf::TfrmSysConf(QWidget* parent) : TfrmBaseDialog(parent) {
   connect(options_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
     if (it->column() == 1) Touch();
   });
+  // the caption column takes no focus: the current cell stays on 允许, so Space ticks it
+  connect(options_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+    if (row >= 0 && column == 0) options_->setCurrentCell(row, 1);
+  });
   pc1_->addTab(options_, QStringLiteral("录单配置"));
 
   // tab 2: the system settings

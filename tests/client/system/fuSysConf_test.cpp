@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
@@ -142,6 +143,17 @@ TEST_F(SysConf, ClosingAsksOnlyAboutChangedOptions) {
               answer == 1 ? QStringLiteral("1") : QStringLiteral("0"));
   }
   EXPECT_EQ(test::FirstValue(QStringLiteral("select count(*) from sysData where name = '电话号码'")), QStringLiteral("0"));
+}
+
+TEST_F(SysConf, SpaceTicksTheOptionOfTheCurrentRow) {
+  TfrmSysConf dlg;
+  QTableWidget* grid = dlg.optionsGrid();
+  grid->setCurrentCell(0, 0);  // the caption column passes the focus on to 允许
+  EXPECT_EQ(grid->currentColumn(), 1);
+  const Qt::CheckState before = grid->item(0, 1)->checkState();
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_NE(grid->item(0, 1)->checkState(), before);
+  EXPECT_TRUE(dlg.Modified());
 }
 
 }  // namespace
