@@ -241,7 +241,10 @@ void TfrmsysBJB::TreeNodeChange(QTreeWidgetItem* node) {
   const AlarmKind* k = FindAlarmKind(int(TreeNodeId(node)));
   if (!k) return;
   kind_ = k->kind;
+  // choosing by keys in the tree keeps the keys there, so the next kind is one Down away
+  const bool treeHadFocus = tvMenu()->window()->focusWidget() == tvMenu();
   SetupColumns();
+  if (treeHadFocus) tvMenu()->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmsysBJB::SetupColumns() {

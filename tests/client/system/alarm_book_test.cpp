@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -172,6 +173,12 @@ TEST_F(AlarmBookTest, BookTreeAndDocumentsOpenedFromTheRows) {
   QApplication::processEvents();
   EXPECT_EQ(book.Kind(), 0);                          // taking the focus chooses no kind
   EXPECT_EQ(book.RowCount(), 0);                      // nothing asked before a kind is chosen
+  // by keys: each Down in the tree chooses the next kind and the keys stay in the tree
+  for (int expected : {1, 2}) {
+    QTest::keyClick(book.focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(book.Kind(), expected);
+    EXPECT_EQ(book.focusWidget(), book.tvMenu());
+  }
   book.tvMenu()->setCurrentItem(book.tvMenu()->topLevelItem(4));  // 超期应收款
   EXPECT_EQ(book.Kind(), 4);
   EXPECT_EQ(book.RowCount(), 1);
