@@ -43,10 +43,21 @@ SalePriceLists BuildSalePriceLists(const ILineTable& t, DataSet& ds) {
   SalePriceLists out;
   if (!ds.active()) return out;
   const std::vector<int> rows = Examined(t);
-  ds.first();
-  for (size_t i = 0; i < rows.size() && !ds.eof(); ++i, ds.next()) {
-    const int r = rows[i];
-    if (ds.fieldByName(QStringLiteral("id")).asInteger() != t.Id(QStringLiteral("unitid"), r)) continue;
+  // each line takes the next record of its unit (the records come in line
+  // order, one per line whose unit exists): a line whose unit has no record
+  // is passed over without moving the others off their own
+  int next = 0;
+  for (const int r : rows) {
+    const qint64 unit = t.Id(QStringLiteral("unitid"), r);
+    int at = next;
+    ds.first();
+    for (int k = 0; k < at; ++k) ds.next();
+    while (!ds.eof() && ds.fieldByName(QStringLiteral("id")).asInteger() != unit) {
+      ds.next();
+      ++at;
+    }
+    if (ds.eof()) continue;
+    next = at + 1;
     const qint64 goods = t.Id(QStringLiteral("goodsid"), r);
     const double p1 = R4(t.Number(QStringLiteral("discountprice"), r));
     const double latest = R4(ds.fieldByName(QStringLiteral("latestBuyPrice")).asFloat());

@@ -20,7 +20,8 @@ QString SalePriceQuery(const ILineTable& lines);
 
 // The warning lists of the query's result: kind 1 below the latest purchase
 // price, 2 below the stock cost, 3 below the lowest sale price. Line i is
-// compared with record i (the record of its own unit and batch).
+// compared with the next record of its own unit (the record of its unit
+// and batch); a line whose unit has no record is passed over.
 struct SalePriceLists {
   QString latestBuy;  // kind 1
   QString cost;       // kind 2 (refused as kind 6)

@@ -47,6 +47,26 @@ TEST(SalePriceChecks, EachLineIsComparedWithItsOwnRecord) {
   EXPECT_TRUE(l.lowest.isEmpty());
 }
 
+// A line whose unit has no record (a unit removed since) is passed over;
+// the line after it is still compared with its own record, not left out.
+TEST(SalePriceChecks, ALineWithoutARecordLeavesTheOthersTheirOwn) {
+  MemoryLineTable t({"goodsid", "unitid", "goodspc", "discountprice", "sp_sptype", "RowTypeName"}, 2);
+  for (int r = 0; r < 2; ++r) {
+    t.SetCell("goodsid", r, 7);
+    t.SetCell("discountprice", r, 5);
+  }
+  t.SetCell("unitid", 0, 99);  // no such unit
+  t.SetCell("unitid", 1, 11);
+  DataSet ds;
+  for (const char* f : {"id", "sp_id"}) ds.addFieldDef(f, FieldType::Integer);
+  for (const char* f : {"latestBuyPrice", "lowestSalePrice", "CostPrice"}) ds.addFieldDef(f, FieldType::Float);
+  ds.createDataSet();
+  ds.appendRecord({Value(11), Value(7), Value(0.0), Value(6.0), Value(4.0)});
+  const SalePriceLists l = BuildSalePriceLists(t, ds);
+  EXPECT_EQ(l.lowest, "\r\n select 2 as row,7 as sp_id,0 as ck_id,5 as Price1,6 as Price2");
+  EXPECT_TRUE(l.cost.isEmpty());
+}
+
 TEST(SalePriceChecks, WarningsThenRefusals) {
   const struct {
     const char* name;
