@@ -59,7 +59,8 @@ void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask)
   if (in.warehouse.present && in.warehouse.key <= 0) Fail(Required(in.warehouse), in.warehouse);
   if (in.secondWarehouse.present && in.secondWarehouse.key <= 0) Fail(Required(in.secondWarehouse), in.secondWarehouse);
   if (in.payAmount.present && in.payAmount.amount < 0 && !in.paymentEitherSign) Fail(Negative(in.payAmount), in.payAmount);
-  if (in.freightPayment.present && in.freightPayment.amount < 0) Fail(Negative(in.freightPayment), in.freightPayment);
+  if (in.freightPayment.present && in.freightPayment.amount < 0 && !in.settlementExpenses)
+    Fail(Negative(in.freightPayment), in.freightPayment);
   if (in.freightTotal.present) {
     if (RoundMoney(in.freightTotal.amount) - F != 0) Fail(QStringLiteral("运费合计没有分配完成！"), in.freightTotal);
     if (in.freightPayment.present && RoundMoney(in.freightTotal.amount) < RoundMoney(in.freightPayment.amount))
@@ -70,9 +71,16 @@ void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask)
   const bool paid = in.paymentEitherSign ? in.payAmount.amount != 0 : in.payAmount.amount > 0;
   if (in.payAmount.present && in.payAccount.present && paid && in.payAccount.key <= 0 && in.payAccount.enabled)
     Fail(QStringLiteral("请输入") + in.payAccount.label, in.payAccount);
-  if (in.freightPayment.present && in.freightAccount.present && in.freightPayment.amount > 0 &&
-      in.freightAccount.key <= 0 && in.freightAccount.enabled)
+  if (in.settlementExpenses && in.freightPayment.present) {
+    // compared at four decimals
+    if (std::llround(in.freightPayment.amount * 10000 - std::llround(in.discountedAway * 10000)) < 0)
+      Fail(QStringLiteral("费用合计不能小于结算金额减去折后金额的合计!"), in.freightPayment);
+    if (in.freightPayment.amount > 0 && in.freightAccount.present && in.freightAccount.key <= 0 && in.freightAccount.enabled)
+      Fail(QStringLiteral("请选择费用账户"), in.freightAccount);
+  } else if (in.freightPayment.present && in.freightAccount.present && in.freightPayment.amount > 0 &&
+             in.freightAccount.key <= 0 && in.freightAccount.enabled) {
     Fail(QStringLiteral("请输入") + in.freightAccount.label, in.freightAccount);
+  }
   if (in.discountAmount.present && in.discountAmount.amount > 0 && in.discountCeilingUnknown)
     Fail(QStringLiteral("无法读取职员最高优惠限额\r\n\r\n请稍后再保存或修改优惠金额"), in.discountAmount);
   if (in.discountAmount.present && in.discountAmount.amount > 0 && in.discountCeiling > 0 &&

@@ -74,6 +74,12 @@ struct BillCheckInput {
   bool paymentEitherSign = false;
   // editors required right after the partner (a settlement account, a second partner)
   std::vector<HeaderField> requiredAfterPartner;
+  // The settlements' expenses (the freight payment editor holds the expense
+  // total): never below what the discounts take off the lines
+  // (`discountedAway`, the sum of Total less discounttotal), and with an
+  // expense account when above 0.
+  bool settlementExpenses = false;
+  double discountedAway = 0;
 };
 
 // What a form's copy of CheckBill checks of its lines.

@@ -229,6 +229,10 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.option2028 = On(Option::DepartmentRequired);
   in.right6018 = Sys().RightFlag(right::ExpiredBatches);
   for (const QString& name : Spec().requiredAfterPartner) in.requiredAfterPartner.push_back(FieldOf(findChild<ThjLabeledControl*>(name)));
+  if (Spec().expensesDeducted) {
+    in.settlementExpenses = true;
+    in.discountedAway = lines_.Sum(line::Total) - lines_.Sum(line::DiscountTotal);
+  }
   if (in.discountAmount.amount > 0 && Spec().discountCeiling) {
     try {
       DataSet& es = GetEmployeeList();

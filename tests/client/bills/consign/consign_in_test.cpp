@@ -174,6 +174,33 @@ TEST_F(ConsignIn, ExpensesAreSpreadOverTheGoodsRowsOnly) {
   EXPECT_EQ(s->Roles().freightPayment->Value(), 4);
 }
 
+// The expense total is never below what the discounts take off the lines:
+// a line of 10 at 0.8 leaves 8, so the expenses are at least 2; above 0
+// they need their account.
+TEST_F(ConsignIn, TheExpensesCoverWhatTheDiscountsTakeOff) {
+  ScriptedDialogs dialogs;
+  auto s = open<TfrmBillSTJSD>(0, "201803");
+  header(*s);
+  line(*s, 0, 1, 10);
+  s->Lines().SetCell("discount", 0, 0.8);
+  s->CalcRow("discount", 0);
+  EXPECT_EQ(s->Roles().freightPayment->Value(), 2);
+  auto refusal = [&] {
+    try {
+      s->CheckBill(true);
+    } catch (const bills::CheckFailure& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  s->Roles().freightPayment->SetValue(1.99);
+  EXPECT_EQ(refusal(), "费用合计不能小于结算金额减去折后金额的合计!");
+  s->Roles().freightPayment->SetValue(2);
+  EXPECT_EQ(refusal(), "请选择费用账户");
+  s->Roles().freightAccount->SetRecord(QString::number(qint64(number("SELECT min(id) FROM baseKM WHERE sonnum = 0 AND kmtype = 3"))), "", "费用");
+  EXPECT_EQ(refusal(), "");
+}
+
 // A price adjustment changes the value of what the consignor holds, not the
 // quantity: 4 held at 24, a line of 4 at -2.5 (-10) leaves 4 worth 14; a
 // price of 0 is refused on the form, goods the consignor does not hold on
