@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -158,6 +160,58 @@ TEST_F(PageKeys, StatisticsLedgerDocumentAndBack) {
   key(Qt::Key_F10, Qt::ShiftModifier);
   ASSERT_TRUE(choose("明细账本"));
   EXPECT_NE(front<TfrmQLedger>(main), nullptr);
+  main.CloseAllPages(true);
+  window = nullptr;
+}
+
+// Tab goes round the page's own strip (its combos and the quick find) and back
+// to the rows, never to the main window; a quick find typed with Enter and a
+// query asked through the popup give the keys back to the rows.
+TEST_F(PageKeys, TabRoundTheStripAndTheKeysBackOnTheRows) {
+  TfrmMain main(false);
+  main.resize(1366, 768);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  window = &main;
+  dialogs.answer(1);  // the filter dialog
+  ASSERT_TRUE(OpenModule(SalesGoodsStats().module));
+  auto* stats = front<TfrmQReport>(main);
+  ASSERT_NE(stats, nullptr);
+  QWidget* rows = stats->CurrentGrid()->tableView();
+  ASSERT_EQ(focus(), rows);
+
+  bool combo = false, quickFind = false;
+  for (int i = 0; i < 12; ++i) {
+    key(Qt::Key_Tab);
+    QWidget* f = focus();
+    ASSERT_TRUE(stats->isAncestorOf(f)) << f->metaObject()->className();
+    combo = combo || qobject_cast<QComboBox*>(f);
+    quickFind = quickFind || f == static_cast<QWidget*>(stats->QuickFind()->lineEdit());
+    if (f == rows) break;
+  }
+  EXPECT_TRUE(combo);
+  EXPECT_TRUE(quickFind);
+  EXPECT_EQ(focus(), rows);
+
+  // a quick find typed and Enter: the rows found, under the keys
+  stats->QuickFind()->lineEdit()->setFocus();
+  test::TypeKeys("kl");
+  key(Qt::Key_Return);
+  ASSERT_GT(stats->RowCount(), 0);
+  EXPECT_EQ(focus(), rows) << focus()->metaObject()->className() << " " << focus()->objectName().toStdString();
+
+  // the popup opened by keys lights its first entry: Enter runs it (查询条件)
+  key(Qt::Key_F10, Qt::ShiftModifier);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_NE(menu->activeAction(), nullptr);
+  EXPECT_EQ(menu->activeAction()->text(), "查询条件");
+  dialogs.clear();
+  dialogs.answer(1);
+  QTest::keyClick(menu, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(focus(), rows);
   main.CloseAllPages(true);
   window = nullptr;
 }

@@ -200,8 +200,11 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
         const bool holds = key_ != QLatin1String("0") && !key_.isEmpty() && edit_->text() == display_ &&
                            !display_.isEmpty();
         if (!holds) ClickButton(0);
-        // a look-up that moved the keys elsewhere (a page that queried) keeps them there
-        if (edit_->hasFocus() || !QApplication::focusWidget()) focusNextChild();
+        // a look-up that moved the keys elsewhere (a page that queried) keeps
+        // them there, also while its window waits to be active again after a
+        // progress window
+        QWidget* f = edit_->window()->focusWidget();
+        if (!f || f == edit_) focusNextChild();
         return true;
       }
       if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !edit_->isReadOnly() &&

@@ -179,10 +179,11 @@ void TfrmXAbstract::FormKeyDown(QKeyEvent* e) {
         e->accept();
         break;
       }
-  } else if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+  } else if ((e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) ||
+             (e->key() == Qt::Key_Menu && e->modifiers() == Qt::NoModifier)) {
     // Shift+F10 anywhere on the page: the popup of its tools at the grid's focused cell
     e->accept();
-    showPopup(CurrentGrid()->focusedCellGlobalRect().center());
+    showPopup(CurrentGrid()->focusedCellGlobalRect().center(), true);
   } else if (e->modifiers() == Qt::AltModifier && triggerMnemonic(e->key())) {
     e->accept();
   } else if ((e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) && (e->modifiers() & Qt::ControlModifier)) {
@@ -258,9 +259,17 @@ void TfrmXAbstract::pmBillPopup() {
   }
 }
 
-void TfrmXAbstract::showPopup(const QPoint& globalPos) {
+void TfrmXAbstract::showPopup(const QPoint& globalPos, bool byKeys) {
   pmBillPopup();
-  if (!pmBill_->isEmpty()) pmBill_->popup(globalPos);
+  if (pmBill_->isEmpty()) return;
+  pmBill_->popup(globalPos);
+  // opened by keys, the first entry is lit so that Enter runs it at once
+  if (byKeys)
+    for (QAction* a : pmBill_->actions())
+      if (a->isVisible() && a->isEnabled() && !a->isSeparator()) {
+        pmBill_->setActiveAction(a);
+        break;
+      }
 }
 
 void TfrmXAbstract::btnExitClick() {

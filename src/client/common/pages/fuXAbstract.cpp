@@ -206,9 +206,10 @@ bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (GridKeyPress(k, key)) return true;
         // Shift+F10 opens the grid's popup of the page's tools at the focused cell
-        if (key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) {
+        if ((key->key() == Qt::Key_F10 && mods == Qt::ShiftModifier) ||
+            (key->key() == Qt::Key_Menu && mods == Qt::NoModifier)) {
           SelectGrid(k);
-          showPopup(grids_[k]->focusedCellGlobalRect().center());
+          showPopup(grids_[k]->focusedCellGlobalRect().center(), true);
           return true;
         }
         break;

@@ -300,7 +300,7 @@ class TfrmXAbstract : public TfrmBase {
   void buildLayout();
   void buildTools();
   void placeSmartFilter();
-  void showPopup(const QPoint& globalPos);
+  void showPopup(const QPoint& globalPos, bool byKeys = false);
   bool triggerMnemonic(int key);
   bool loadRows(DataSet& ds, bool clear, int startRow, bool nameMissing);
   void fillCached(BandedGrid* grid, DataSet& ds, const std::vector<int>& records, bool nameMissing);
