@@ -79,6 +79,21 @@ QStringList SqlScriptBatches(const QString& script) {
   return batches;
 }
 
+QString RunSqlScript(const QStringList& batches) {
+  static const QRegularExpression truncateLine(QStringLiteral("^\\s*TRUNCATE"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  for (const QString& batch : batches) {
+    try {
+      dmMain().ExecUpdate(batch);
+    } catch (const Error& e) {
+      // a batch that empties a table may fail where the table is missing or already empty
+      if (truncateLine.match(batch).hasMatch()) continue;
+      return e.message().isEmpty() ? QStringLiteral("升级脚本执行失败") : e.message();
+    }
+  }
+  return {};
+}
+
 QString UpgradeRefusal(const QString& operatorId, const QString& path) {
   if (operatorId != QLatin1String("1")) return kUpgradeAdminOnly;
   if (path.trimmed().isEmpty() || !QFileInfo(path.trimmed()).isFile()) return kUpgradeFileMissing;
@@ -205,12 +220,7 @@ bool TfrmSysUpgrade::Upgrade() {
   TfrmProgressor progress;
   progress.SetMax(100);
   progress.Start(this, QStringLiteral("系统正在处理中，请等待....."));
-  QString error;
-  try {
-    if (!batches.isEmpty()) dmMain().ExecUpdate(batches.join(QStringLiteral(";\r\n")));
-  } catch (const Error& e) {
-    error = e.message().isEmpty() ? QStringLiteral("升级脚本执行失败") : e.message();
-  }
+  const QString error = RunSqlScript(batches);
   progress.Finish();
   if (!error.isEmpty()) {
     ShowError(QStringLiteral("错误"), QStringLiteral("操作失败：") + error, this);

@@ -20,6 +20,11 @@ inline const QString kOrdersCarryPayments = QStringLiteral("订单使用了收�
 inline const QString kUpgradeAdminOnly = QStringLiteral("只有管理员才能执行数据库升级！");
 inline const QString kUpgradeFileMissing = QStringLiteral("升级文件不存在，请选择正确的升级文件！");
 
+// Sends the batches one by one; the first that fails stops the script with
+// its error text ("" when all ran), except a batch with a TRUNCATE line,
+// whose failure is passed over. The batches before a failure stay applied.
+QString RunSqlScript(const QStringList& batches);
+
 // The batches of an upgrade script: separated by lines reading "GO" (any
 // case, blanks around); lines beginning with "USE" or "--" and blank lines
 // between batches are left out.

@@ -102,7 +102,7 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   EXPECT_TRUE(found) << d.LastBackupName().toStdString();
 }
 
-TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeIsAllOrNothing) {
+TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeStopsAtTheFirstFailingBatch) {
   test::FixtureSql("UPDATE djindex SET sfkTotal = 5 WHERE id = (SELECT min(id) FROM djindex WHERE djname = '销售订单' AND dj_state = 2)");
   const int posted = number("SELECT count(*) FROM djindex WHERE dj_state = 2");
   {
@@ -117,19 +117,31 @@ TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeIsAllOrNothing) {
     EXPECT_FALSE(d.Confirmed());
   }
   EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2"), posted);
-  // the upgrade: every batch or none
+  // the upgrade: batch by batch up to the first failure; a failing TRUNCATE batch is passed over
+  const int first = number("SELECT min(id) FROM djindex"), last = number("SELECT max(id) FROM djindex");
   const QString path = test::freshDir("upgrade") + "/up.sql";
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("UPDATE sysData SET sysValue = 'x' WHERE name = '单位简名'\r\nGO\r\nUPDATE nosuchtable SET a = 1\r\nGO\r\n");
+  f.write(QStringLiteral("UPDATE djindex SET pz_Caption = 'a' WHERE id = %1\r\nGO\r\n"
+                         "TRUNCATE TABLE nosuchtable\r\nGO\r\n"
+                         "UPDATE djindex SET pz_Caption = 'b' WHERE id = %2\r\nGO\r\n"
+                         "UPDATE nosuchtable SET a = 1\r\nGO\r\n"
+                         "UPDATE djindex SET pz_Caption = 'c' WHERE id = %1\r\nGO\r\n")
+              .arg(first)
+              .arg(last)
+              .toUtf8());
   f.close();
   TfrmSysUpgrade up;
   up.edName()->setText(path);
   EXPECT_FALSE(up.Upgrade());
   EXPECT_TRUE(dialogs.last()->text.startsWith("操作失败："));
-  DataSet name;
-  dmMain().ExecQuery("SELECT sysValue FROM sysData WHERE name = '单位简名'", name);
-  EXPECT_NE(name.field(0).asString(), "x");
+  auto mark = [](int id) {
+    DataSet ds;
+    dmMain().ExecQuery(QStringLiteral("SELECT pz_Caption FROM djindex WHERE id = %1").arg(id), ds);
+    return ds.field(0).asString();
+  };
+  EXPECT_EQ(mark(first), "a");  // applied before the failure, the batch after it never sent
+  EXPECT_EQ(mark(last), "b");   // after the passed-over TRUNCATE
 }
 
 }  // namespace
