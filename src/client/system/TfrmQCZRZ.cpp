@@ -88,7 +88,8 @@ void TfrmQCZRZ::btnDelClick() {
   std::vector<qint64> ids;
   for (int record : SelectedRecords()) ids.push_back(GetCellValue(QStringLiteral("logId"), record).toInt());
   try {
-    dmMain().ExecUpdate(DeleteLogLinesSql(ids));
+    // one statement per row: a failure leaves the rows before it deleted
+    for (qint64 id : ids) dmMain().ExecUpdate(DeleteLogLinesSql({id}));
   } catch (const Error& e) {
     ShowError(QStringLiteral("错误"), QStringLiteral("删除失败：") + e.message(), this);
     return;
