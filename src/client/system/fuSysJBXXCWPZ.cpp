@@ -49,14 +49,10 @@ QString FinanceMappingListSql(int kind) {
 }
 
 QString FinanceMappingSaveSql(int kind, const std::vector<FinanceMappingRow>& rows) {
-  QStringList statements;
+  QStringList statements{QStringLiteral("delete  baseCwDZB where itype = %1").arg(kind)};
   for (const FinanceMappingRow& r : rows) {
-    const bool had = !r.stored.trimmed().isEmpty(), has = !r.code.trimmed().isEmpty();
-    if (had == has && (!has || r.code == r.stored)) continue;
-    const QString where = QStringLiteral("itype = %1 AND id = %2").arg(kind).arg(r.id);
-    statements << QStringLiteral("DELETE FROM baseCwDZB WHERE ") + where;
-    if (has)
-      statements << QStringLiteral("INSERT INTO baseCwDZB(itype, id, code) VALUES(%1,%2,%3)").arg(kind).arg(r.id).arg(QuotedStr(r.code));
+    if (r.code.trimmed().isEmpty()) continue;
+    statements << QStringLiteral("INSERT INTO baseCwDZB(itype, id, code) \r\n VALUES(%1,%2,%3)").arg(kind).arg(r.id).arg(QuotedStr(r.code));
   }
   return statements.join(QStringLiteral("\r\n"));
 }
@@ -96,9 +92,6 @@ bool TfrmSysJBXXCWPZ::RunQuery() {
   const int focused = GetFocusedRow();
   SetRowCount(0);
   FillGridFromDataset(cdsx, true);
-  stored_.clear();
-  for (int r = 0; r < RowCount(); ++r)
-    stored_.insert(GetCellValue(kId, r).toInt(), GetCellValue(kCode, r).toString());
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
@@ -107,7 +100,7 @@ std::vector<FinanceMappingRow> TfrmSysJBXXCWPZ::gridRows() const {
   std::vector<FinanceMappingRow> rows;
   for (int r = 0; r < RowCount(); ++r) {
     const qint64 id = GetCellValue(kId, r).toInt();
-    rows.push_back({id, stored_.value(id), GetCellValue(kCode, r).toString()});
+    rows.push_back({id, GetCellValue(kCode, r).toString()});
   }
   return rows;
 }
@@ -131,7 +124,6 @@ bool TfrmSysJBXXCWPZ::SaveMapping() {
     }
     StepProgress(double(rows.size()));
     HideProgress();
-    for (const FinanceMappingRow& r : rows) stored_.insert(r.id, r.code.trimmed().isEmpty() ? QString() : r.code);
   }
   ShowNotice(kTip, QStringLiteral("保存成功！"), this);
   modified_ = false;

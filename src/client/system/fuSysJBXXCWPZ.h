@@ -2,10 +2,10 @@
 // The finance code mapping "标准财务接口配置" (modules 202301-202304): for
 // the accounts, partners, departments or employees (the page's kind) the
 // code or name an outside finance package uses for the same record, stored
-// in baseCwDZB (itype, id, code). 保存 sends the rows whose code changed
-// since the list was read, in one request (one transaction); rows of the
-// kind that the list does not show keep their mapping. 同一名称 copies
-// every name into its code cell and marks the page modified.
+// in baseCwDZB (itype, id, code). 保存 rewrites the kind's mapping as a
+// whole in one request (one transaction): a record the list does not show
+// loses its row. 同一名称 copies every name into its code cell and marks
+// the page modified.
 #include <QString>
 #include <vector>
 
@@ -23,13 +23,11 @@ QString FinanceMappingListSql(int kind);
 
 struct FinanceMappingRow {
   qint64 id = 0;
-  QString stored;  // the code as read from the server ("" when there is none)
-  QString code;    // the code in the grid
+  QString code;  // the code in the grid
 };
-// The statements (CR LF joined) that bring the server's mapping of the kind
-// to the grid: a row whose code is unchanged sends nothing, a code of blanks
-// removes the record's row, any other code replaces it (stored untrimmed).
-// Empty when nothing changed.
+// The statements (CR LF joined) that rewrite the kind's mapping: the kind's
+// rows deleted, then one row for every grid row whose code is not blank
+// (stored untrimmed).
 QString FinanceMappingSaveSql(int kind, const std::vector<FinanceMappingRow>& rows);
 
 class TfrmSysJBXXCWPZ : public TfrmXAbstract {
@@ -59,7 +57,6 @@ class TfrmSysJBXXCWPZ : public TfrmXAbstract {
 
   int kind_;
   bool modified_ = false;
-  QHash<qint64, QString> stored_;  // id -> code as last read or saved
 };
 
 }  // namespace tovrin::sysadmin

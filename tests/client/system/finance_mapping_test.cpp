@@ -15,24 +15,13 @@
 namespace tovrin::sysadmin {
 namespace {
 
-TEST(FinanceMappingSql, OnlyChangedRows) {
-  struct Case {
-    FinanceMappingRow row;
-    QString sql;
-  } cases[] = {
-      {{5, "A", "A"}, ""},                // unchanged
-      {{5, "", "   "}, ""},               // blanks where there was nothing
-      {{5, "", ""}, ""},                  // empty stays empty
-      {{5, "A", " "}, "DELETE FROM baseCwDZB WHERE itype = 2 AND id = 5"},
-      {{5, "A", " B "},                   // stored untrimmed
-       "DELETE FROM baseCwDZB WHERE itype = 2 AND id = 5\r\nINSERT INTO baseCwDZB(itype, id, code) VALUES(2,5,' B ')"},
-      {{7, "", "O'B"},
-       "DELETE FROM baseCwDZB WHERE itype = 2 AND id = 7\r\nINSERT INTO baseCwDZB(itype, id, code) VALUES(2,7,'O''B')"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FinanceMappingSaveSql(2, {c.row}), c.sql) << c.row.code.toStdString();
-  EXPECT_EQ(FinanceMappingSaveSql(1, {{1, "", "x"}, {2, "y", "y"}, {3, "z", ""}}),
-            "DELETE FROM baseCwDZB WHERE itype = 1 AND id = 1\r\nINSERT INTO baseCwDZB(itype, id, code) VALUES(1,1,'x')\r\n"
-            "DELETE FROM baseCwDZB WHERE itype = 1 AND id = 3");
+TEST(FinanceMappingSql, TheKindIsRewrittenWhole) {
+  // blank codes send no row; a code keeps its blanks and its quote
+  EXPECT_EQ(FinanceMappingSaveSql(2, {{5, "   "}, {6, ""}, {7, " O'B "}, {8, "A"}}),
+            "delete  baseCwDZB where itype = 2\r\n"
+            "INSERT INTO baseCwDZB(itype, id, code) \r\n VALUES(2,7,' O''B ')\r\n"
+            "INSERT INTO baseCwDZB(itype, id, code) \r\n VALUES(2,8,'A')");
+  EXPECT_EQ(FinanceMappingSaveSql(1, {{1, " "}}), "delete  baseCwDZB where itype = 1");
   EXPECT_EQ(FinanceMappingCaption(4), "标准财务接口对应关系设置(职员)");
   EXPECT_TRUE(FinanceMappingListSql(5).isEmpty());
 }
@@ -75,9 +64,9 @@ class FinanceMapping : public ::testing::Test {
   ScriptedDialogs dialogs;
 };
 
-// Only the changed rows are written; records the list does not show (the
-// class 901, the deleted 904) and other kinds keep their mappings.
-TEST_F(FinanceMapping, SaveWritesChangedRowsOnly) {
+// The kind is rewritten whole: records the list does not show (the class
+// 901, the deleted 904) lose their rows, other kinds keep theirs.
+TEST_F(FinanceMapping, SaveRewritesTheKind) {
   TfrmSysJBXXCWPZ page(2);
   page.show();
   ASSERT_TRUE(page.RunQuery());
@@ -94,11 +83,8 @@ TEST_F(FinanceMapping, SaveWritesChangedRowsOnly) {
   EXPECT_TRUE(page.Modified());
   ASSERT_TRUE(page.SaveMapping());
   EXPECT_FALSE(page.Modified());
-  EXPECT_EQ(stored(2), QStringList({"901=K1", "903= O'B ", "904=C1"}));
+  EXPECT_EQ(stored(2), QStringList({"903= O'B "}));
   EXPECT_EQ(stored(1), QStringList({"902=KM"}));
-  // saving again with nothing changed keeps everything
-  ASSERT_TRUE(page.SaveMapping());
-  EXPECT_EQ(stored(2), QStringList({"901=K1", "903= O'B ", "904=C1"}));
 }
 
 // 同一名称 marks the page modified, so the exit button asks; "是" saves.
@@ -112,7 +98,7 @@ TEST_F(FinanceMapping, CopyNamesAsksOnExit) {
   dialogs.answer(1);
   page->Tool("btnExit")->trigger();
   EXPECT_EQ(dialogs.askedTexts().value(0), "是否保存修改的配置！");
-  EXPECT_EQ(stored(2), QStringList({"901=K1", "902=甲公司", "903=乙公司", "904=C1"}));
+  EXPECT_EQ(stored(2), QStringList({"902=甲公司", "903=乙公司"}));
 }
 
 // The save is one request: when a statement fails nothing of it is kept.
