@@ -27,6 +27,7 @@ namespace tovrin {
 namespace {
 
 const QString kHint = QStringLiteral("提示");
+const QString kNoBillFormText = QStringLiteral("本程序没有[%1]的单据窗口，不能打开这张单据。");
 
 // Quits its loop when the watched widget is hidden or destroyed.
 class ModalWatcher : public QObject {
@@ -216,7 +217,12 @@ int OpenBill(int billType, qint64 billId, bool modal, bool postOnOpen, bool edit
              bool exportOnly) {
   const BillFormFactory factory = FindBillForm(billType);
   const TBillTypeInfo* type = BillTypes().find(billType);
-  if (!factory || !type) return -1;  // a type that names no document opens nothing
+  if (!type) return -1;  // a type that names no document opens nothing
+  if (!factory) {
+    // a known type the program keeps no form for (its documents show in lists and reports)
+    ShowInfo(kHint, kNoBillFormText.arg(type->Caption));
+    return -1;
+  }
   const QString module = type->ModuleText();
   if (type->ModuleNo != 5012 && !CheckModuleRight(module)) {
     ShowInfo(kHint, kNoBillRightText);

@@ -46,7 +46,8 @@ QMdiSubWindow* ShowPage(QWidget* page, int moduleNo, const QString& title);
 //     save button lifts read-only and enables the button; exportOnly exports
 //     through print mode 4 with sub right "89" of the module, else shows
 //     "没有导出EXCEL的权限", and closes the form.
-// 0 when the form was opened, -1 when refused or no form has the type.
+// 0 when the form was opened, -1 when refused or no form has the type (a
+// known type without a form says so under 提示).
 int OpenBill(int billType, qint64 billId, bool modal = false, bool postOnOpen = false, bool editable = false,
              bool printOnOpen = false, bool exportOnly = false);
 

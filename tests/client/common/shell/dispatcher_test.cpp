@@ -302,8 +302,22 @@ TEST_F(DispatcherTest, OpenBillRefusesWithoutTheModuleRight) {
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "你没有打开这张单据的权限！");
   EXPECT_EQ(OpenPages(*main), 0);
-  // a type without a form opens nothing
+  // a number that names no type opens nothing
+  dialogs.clear();
   EXPECT_EQ(OpenBill(9999, 7), -1);
+  EXPECT_EQ(dialogs.last("info"), nullptr);
+}
+
+TEST_F(DispatcherTest, OpenBillSaysWhenTheProgramHasNoFormForTheType) {
+  const std::pair<int, const char*> types[] = {{2, "销售退货单"}, {3, "销售换货单"}, {41, "账外入库单"}, {42, "账外出库单"},
+                                               {51, "零售单"},     {52, "零售退货单"}, {60, "赠送单"}};
+  for (const auto& [type, caption] : types) {
+    dialogs.clear();
+    EXPECT_EQ(OpenBill(type, 7), -1);
+    ASSERT_NE(dialogs.last("info"), nullptr) << type;
+    EXPECT_EQ(dialogs.last("info")->text, QStringLiteral("本程序没有[%1]的单据窗口，不能打开这张单据。").arg(QString::fromUtf8(caption)));
+  }
+  EXPECT_EQ(OpenPages(*main), 0);
 }
 
 TEST_F(DispatcherTest, OpenBillExportOnlyNeedsSubRight89AndCloses) {
