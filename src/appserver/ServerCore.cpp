@@ -202,7 +202,11 @@ bool ServerCore::createProfile(const QString& name, const QString& text, bool de
                                       "ON CONFLICT(id) DO UPDATE SET password = excluded.password"));
       st.bind(1, adminHash);
       st.step();
-      if (builder && !builder(db, &e)) throw Error(QStringLiteral("生成演示数据失败: %1").arg(e));
+      if (builder) {
+        Session admin(*this);
+        admin.setOperator(QStringLiteral("1"), QString());
+        if (!builder(db, admin, &e)) throw Error(QStringLiteral("生成演示数据失败: %1").arg(e));
+      }
       tr.commit();
     } catch (const Error& x) {
       e = x.message();

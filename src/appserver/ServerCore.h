@@ -67,9 +67,12 @@ struct ServerSettings {
 };
 
 // Fills a freshly created account set with demo data (inside the creating
-// transaction); false with the error text on failure. Provided by the demo
-// data generator; none registered means CreateProfile refuses the demo flag.
-using DemoDataBuilder = std::function<bool(sqlite3* db, QString* error)>;
+// transaction); false with the error text on failure. The session is the
+// administrator's, so the builder can run the procedures a client calls on
+// db. Provided by the demo data generator; none registered means
+// CreateProfile refuses the demo flag.
+class Session;
+using DemoDataBuilder = std::function<bool(sqlite3* db, Session& session, QString* error)>;
 void SetDemoDataBuilder(DemoDataBuilder builder);
 bool HasDemoDataBuilder();
 

@@ -12,8 +12,10 @@
 
 #include "appserver/ServerCore.h"
 #include "appserver/demo/DemoReports.h"
-#include "appserver/demo/DemoFinance.h"
-#include "appserver/demo/DemoFinanceReports.h"
+#include "appserver/demo/DemoAccounts.h"
+#include "appserver/demo/DemoCalls.h"
+#include "appserver/demo/DemoOpenings.h"
+#include "appserver/demo/DemoSupport.h"
 #include "appserver/demo/DemoContracts.h"
 #include "appserver/demo/DemoSales.h"
 #include "appserver/demo/DemoSalesReports.h"
@@ -34,71 +36,12 @@ namespace tovrin::server::demo {
 
 namespace {
 
-Value V(qint64 v) { return Value(int64_t(v)); }
-
-// A small deterministic generator (the same numbers on every run).
-class Rng {
- public:
-  explicit Rng(quint64 seed) : s_(seed) {}
-  quint64 next() {
-    s_ = s_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    return s_ >> 33;
-  }
-  int range(int lo, int hi) { return lo + int(next() % quint64(hi - lo + 1)); }
-
- private:
-  quint64 s_;
-};
-
 QString Ean13(qint64 n) {
   QString d = QStringLiteral("690") + QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
   int sum = 0;
   for (int i = 0; i < 12; ++i) sum += (d[i].unicode() - '0') * (i % 2 ? 3 : 1);
   return d + QString::number((10 - sum % 10) % 10);
 }
-
-// Rows of a tree table; sonnum, leveal and par_jl are worked out at the end.
-class Tree {
- public:
-  Tree(sqlite3* db, const char* table, const QString& extraCols = {}) : db_(db), table_(QLatin1String(table)) {
-    for (const QString& c : extraCols.split(u',', Qt::SkipEmptyParts)) extraCols_ << c.trimmed();
-  }
-  // The extra columns not given (class rows give none) keep the table's defaults.
-  void add(qint64 id, const QString& code, const QString& name, qint64 parent, const std::vector<Value>& extra = {}) {
-    const int n = std::min(int(extra.size()), int(extraCols_.size()));
-    Statement& st = statement(n);
-    st.reset();
-    st.bind(1, V(id)).bind(2, code).bind(3, name).bind(4, name).bind(5, V(parent)).bind(6, GetPinYinLeader(name));
-    for (int i = 0; i < n; ++i) st.bind(7 + i, extra[size_t(i)]);
-    st.step();
-  }
-  // par_jl: "0," and the ids from the top down to the row itself ("0,1,5,").
-  void finish() {
-    ExecOrThrow(db_, QStringLiteral("UPDATE %1 SET sonnum = (SELECT count(*) FROM %1 AS c WHERE c.par_id = %1.id)").arg(table_));
-    ExecOrThrow(db_, schema::TreePathsSql(table_, true));
-  }
-
- private:
-  // The insert with the first n extra columns.
-  Statement& statement(int n) {
-    std::unique_ptr<Statement>& st = statements_[n];
-    if (!st) {
-      QString cols = QStringLiteral("id, code, fullname, name, par_id, ordercode, pym");
-      QString marks = QStringLiteral("?1, ?2, ?3, ?4, ?5, ?2, ?6");
-      for (int i = 0; i < n; ++i) {
-        cols += QStringLiteral(", ") + extraCols_[i];
-        marks += QStringLiteral(", ?%1").arg(7 + i);
-      }
-      st = std::make_unique<Statement>(db_, QStringLiteral("INSERT INTO %1(%2) VALUES(%3)").arg(table_, cols, marks));
-    }
-    return *st;
-  }
-
-  sqlite3* db_;
-  QString table_;
-  QStringList extraCols_;
-  std::map<int, std::unique_ptr<Statement>> statements_;
-};
 
 void SysSettings(sqlite3* db) {
   struct D {
@@ -110,7 +53,7 @@ void SysSettings(sqlite3* db) {
       {1, "单位全名", "演示商贸有限公司"}, {2, "单位简名", "演示商贸"}, {3, "单位地址", "杭州市西湖区文三路100号"},
       {4, "电话号码", "0571-88880000"}, {5, "传真号码", "0571-88880001"}, {6, "开户银行及账号", "工商银行 1202000000000000000"},
       {7, "税务登记号", "330100000000000"}, {8, "法人代表", "王建国"}, {9, "单位邮编", "310000"},
-      {10, "默认单据行数", "50"}, {11, "系统使用负库存", "0"}, {208042000, "AutoSN", "1"}, {13, "isOpen", "1"},
+      {10, "默认单据行数", "50"}, {11, "系统使用负库存", "0"}, {208042000, "AutoSN", "1"}, {13, "isOpen", "0"},
       {14, "成本算法", "0"}, {15, "pricedot", "2"}, {16, "taxdot", "2"}, {17, "totaldot", "2"}, {18, "qtydot", "2"},
       {19, "discountdot", "2"}, {20, "密码有效期天数", "0"}, {21, "保质期提前报警天数", "30"},
       {22, "近效期提前报警天数", "60"}, {23, "JxcPeriodNow", "1"},
@@ -143,20 +86,27 @@ void SysSettings(sqlite3* db) {
     conf.bind(1, V(id)).bind(2, rights::OptionCaption(id)).bind(3, V(on ? 1 : 0)).bind(4, V(listed.contains(id) ? 1 : 0));
     conf.step();
   }
-  // the document types with their number prefixes
+  // the document types with their number heads (letters of the type's name)
+  static const std::map<int, const char*> heads = {
+      {1, "XS-"}, {2, "XT-"}, {3, "XH-"}, {4, "XD-"}, {5, "JH-"}, {6, "JT-"}, {7, "JHH-"}, {8, "JD-"}, {9, "CZ-"},
+      {10, "QC-"}, {11, "QR-"}, {12, "BS-"}, {13, "BY-"}, {14, "CT-"}, {15, "DB-"}, {16, "BD-"}, {17, "XF-"},
+      {18, "FY-"}, {19, "SR-"}, {20, "ZZ-"}, {21, "SK-"}, {22, "FK-"}, {23, "GZ-"}, {24, "ZJ-"}, {25, "BM-"},
+      {26, "DT-"}, {27, "TX-"}, {28, "YSJ-"}, {29, "YSZ-"}, {30, "YFZ-"}, {31, "YFJ-"}, {32, "ZJJ-"}, {33, "ZJZ-"},
+      {34, "PZ-"}, {35, "JJ-"}, {36, "JJH-"}, {37, "JZJ-"}, {38, "JC-"}, {39, "JCH-"}, {40, "JZX-"}, {41, "ZWR-"},
+      {42, "ZWC-"}, {43, "WF-"}, {44, "WJ-"}, {45, "SS-"}, {46, "SJ-"}, {47, "WT-"}, {48, "ST-"}, {49, "WTJ-"},
+      {50, "STJ-"}, {51, "LS-"}, {52, "LT-"}, {53, "WL-"}, {54, "WTL-"}, {55, "WW-"}, {56, "CR-"}, {57, "CC-"},
+      {58, "CDB-"}, {59, "HZ-"}, {60, "ZS-"}, {61, "PSS-"}, {62, "PS-"}, {63, "YS-"}, {64, "XJ-"}, {65, "BJ-"},
+      {66, "LW-"}, {67, "JKD-"}, {68, "JKS-"}, {69, "XKD-"}, {70, "XKS-"}, {71, "ZH-"}, {72, "TS-"}, {73, "PH-"},
+  };
   Statement djb(db, QStringLiteral("INSERT INTO sysdjb(id, name, fullname, module, NumHead, SNFormat, inputnum, orderly) "
                                    "VALUES(?1, ?2, ?2, ?3, ?4, '', 1, ?1)"));
   for (int t : bills::AllTypes()) {
+    const auto head = heads.find(t);
+    if (head == heads.end()) throw Error(QStringLiteral("演示数据：单据类型%1没有编号前缀").arg(t));
     djb.reset();
     djb.bind(1, V(t)).bind(2, bills::CaptionOfType(t)).bind(3, QString::number(bills::ModuleOfType(t)));
-    djb.bind(4, QStringLiteral("DJ%1-").arg(t, 2, 10, QLatin1Char('0')));
+    djb.bind(4, QString::fromLatin1(head->second));
     djb.step();
-  }
-  for (auto [t, head] : std::vector<std::pair<int, const char*>>{{1, "XS-"}, {2, "XT-"}, {4, "XD-"}, {5, "JH-"}, {6, "JT-"},
-                                                                   {8, "JD-"}, {15, "DB-"}, {21, "SK-"}, {22, "FK-"}}) {
-    Statement up(db, QStringLiteral("UPDATE sysdjb SET NumHead = ?2 WHERE id = ?1"));
-    up.bind(1, V(t)).bind(2, QString::fromLatin1(head));
-    up.step();
   }
   // each type's number format as the numbering editor shows it: "JH-" + date + "-" + [0000]
   ExecOrThrow(db, QStringLiteral("UPDATE sysdjb SET comment = '\"' || NumHead || '\"', SNFormat = '\"' || NumHead || "
@@ -172,12 +122,12 @@ void Organisation(sqlite3* db) {
     bm.add(i + 1, QStringLiteral("BM%1").arg(i + 1, 2, 10, QLatin1Char('0')), QString::fromUtf8(deps[i]), 0);
   bm.finish();
 
-  Tree zy(db, "baseZY", QStringLiteral("dep_id, tel, YouHuiTotalUp"));
+  // every employee may be granted rights on master data (candel)
+  Tree zy(db, "baseZY", QStringLiteral("dep_id, tel, YouHuiTotalUp, candel"));
   const char* names[] = {"系统管理员", "张丽", "李强", "王芳", "赵军", "刘洋", "陈静", "杨帆", "黄磊", "周敏"};
-  const int dep[] = {1, 3, 2, 3, 4, 3, 2, 4, 3, 1};
   for (int i = 0; i < kEmployeeCount; ++i)
     zy.add(i + 1, QStringLiteral("ZY%1").arg(i + 1, 3, 10, QLatin1Char('0')), QString::fromUtf8(names[i]), 0,
-           {V(dep[i]), Value(QStringLiteral("1380000%1").arg(1000 + i)), Value(i == 1 ? 200.0 : 0.0)});
+           {V(DepartmentOf(i + 1)), Value(QStringLiteral("1380000%1").arg(1000 + i)), Value(i == 1 ? 200.0 : 0.0), V(1)});
   zy.finish();
 
   Tree ck(db, "baseCK", QStringLiteral("address"));
@@ -192,32 +142,7 @@ void Organisation(sqlite3* db) {
   for (int i = 0; i < 3; ++i) dq.add(i + 1, QStringLiteral("DQ%1").arg(i + 1), QString::fromUtf8(areas[i]), 0);
   dq.finish();
 
-  // accounts: 1 cash and bank, 2 income, 3 expense, 4 advances, 5 fixed assets
-  Tree km(db, "baseKM", QStringLiteral("kmtype, qctotal"));
-  km.add(1, QStringLiteral("101"), QStringLiteral("现金银行"), 0, {V(1), Value(0.0)});
-  km.add(2, QStringLiteral("10101"), QStringLiteral("现金"), 1, {V(1), Value(20000.0)});
-  km.add(3, QStringLiteral("10102"), QStringLiteral("工商银行"), 1, {V(1), Value(300000.0)});
-  km.add(4, QStringLiteral("10103"), QStringLiteral("建设银行"), 1, {V(1), Value(150000.0)});
-  km.add(5, QStringLiteral("501"), QStringLiteral("收入类"), 0, {V(2), Value(0.0)});
-  km.add(6, QStringLiteral("50101"), QStringLiteral("利息收入"), 5, {V(2), Value(0.0)});
-  km.add(7, QStringLiteral("50102"), QStringLiteral("其它收入"), 5, {V(2), Value(0.0)});
-  km.add(8, QStringLiteral("601"), QStringLiteral("费用类"), 0, {V(3), Value(0.0)});
-  const char* costs[] = {"房租", "水电费", "运输费", "办公费"};
-  for (int i = 0; i < 4; ++i)
-    km.add(9 + i, QStringLiteral("6010%1").arg(i + 1), QString::fromUtf8(costs[i]), 8, {V(3), Value(0.0)});
-  km.add(13, QStringLiteral("113"), QStringLiteral("预收账款"), 0, {V(4), Value(0.0)});
-  km.add(14, QStringLiteral("114"), QStringLiteral("预付账款"), 0, {V(4), Value(0.0)});
-  km.add(15, QStringLiteral("151"), QStringLiteral("固定资产"), 0, {V(5), Value(0.0)});
-  km.add(16, QStringLiteral("15101"), QStringLiteral("办公设备"), 15, {V(5), Value(12000.0)});
-  km.add(17, QStringLiteral("15102"), QStringLiteral("运输设备"), 15, {V(5), Value(85000.0)});
-  km.finish();
-  Statement ki(db, QStringLiteral("INSERT INTO baseKMInterface(name, km_id) VALUES(?1, ?2)"));
-  for (auto [name, id] : std::vector<std::pair<const char*, int>>{
-           {"现金", 2}, {"银行存款", 3}, {"预收账款", 13}, {"预付账款", 14}, {"运输费", 11}}) {
-    ki.reset();
-    ki.bind(1, QString::fromUtf8(name)).bind(2, V(id));
-    ki.step();
-  }
+  AddChartOfAccounts(db);
 }
 
 struct GoodsClass {
@@ -367,45 +292,6 @@ std::vector<GoodsRow> LoadGoods(sqlite3* db) {
   return out;
 }
 
-void OpeningStock(sqlite3* db, const std::vector<GoodsRow>& goods, const QDate& day) {
-  Statement ins(db, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, ph, outdate, yxqdate, Qty, price, Total) "
-                                   "VALUES(?1, ?2, 0, ?3, ?4, ?5, ?6, ?7, ?8)"));
-  Statement pc(db, QStringLiteral("UPDATE baseGoodsStock SET goodspc = id WHERE id = ?1"));
-  Statement flow(db, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
-                                    "wldw_id, qty, total, costtotal, fdwqty) VALUES(0, 0, 0, ?1, '', ?2, ?3, ?4, 0, ?5, ?6, ?6, 0)"));
-  Rng r(20150818);
-  const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
-  for (const GoodsRow& g : goods) {
-    for (int stock = 1; stock <= 2; ++stock) {
-      if (stock == 2 && g.id % 3 != 0) continue;
-      const double qty = stock == 1 ? r.range(60, 300) : r.range(10, 60);
-      QString ph, made, until;
-      if (g.batch) {
-        const QDate m = day.addDays(-r.range(10, 90));
-        ph = QStringLiteral("P") + m.toString(QStringLiteral("yyyyMMdd"));
-        made = m.toString(QStringLiteral("yyyy-MM-dd"));
-        until = m.addDays(g.yxq).toString(QStringLiteral("yyyy-MM-dd"));
-      }
-      const double total = std::round(qty * g.buy * 100) / 100;
-      ins.reset();
-      ins.bind(1, V(g.id)).bind(2, V(stock)).bind(3, ph).bind(4, made).bind(5, until).bind(6, Value(qty));
-      ins.bind(7, Value(g.buy)).bind(8, Value(total));
-      ins.step();
-      const qint64 row = sqlite3_last_insert_rowid(db);
-      qint64 batch = 0;
-      if (g.batch) {
-        pc.reset();
-        pc.bind(1, V(row));
-        pc.step();
-        batch = row;
-      }
-      flow.reset();
-      flow.bind(1, date).bind(2, V(g.id)).bind(3, V(stock)).bind(4, V(batch)).bind(5, Value(qty)).bind(6, Value(total));
-      flow.step();
-    }
-  }
-}
-
 // One line of a generated document.
 struct L {
   qint64 goods, unit;
@@ -418,51 +304,21 @@ class Documents {
  public:
   Documents(sqlite3* db, const std::vector<GoodsRow>& goods) : db_(db), goods_(goods), r_(11081508) {}
 
+  // A document in the main warehouse unless told: into receives, out issues.
   qint64 save(int type, const QDate& day, qint64 partner, qint64 into, qint64 out, const std::vector<L>& lines, double paid,
               qint64 account, bool post = true, const QString& summary = {}) {
-    DataSet ds;
-    for (const char* f : {"goodsid", "unitid", "rate", "qty", "Price", "Total", "discount", "discountprice", "discounttotal",
-                          "tax", "taxprice", "taxTotalSum", "IntoStock_id", "s_orderid", "km_id"})
-      ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
-    ds.createDataSet();
-    double total = 0;
-    for (const L& l : lines) {
-      const double amount = std::round(l.qty * l.price * 100) / 100;
-      total += amount;
-      const QString q = QString::number(l.qty), p = QString::number(l.price), a = QString::number(amount);
-      ds.appendRecord({QString::number(l.goods), QString::number(l.unit), QStringLiteral("1"), q, p, a, QStringLiteral("1"), p, a,
-                       QStringLiteral("0"), p, a, QString::number(l.stock), QString::number(l.sourceLine),
-                       QStringLiteral("0")});
-    }
-    DataSet acc;
-    for (const char* f : {"km_id", "type", "dbtotal", "Lendtotal"}) acc.addFieldDef(QLatin1String(f), FieldType::String, 20);
-    acc.createDataSet();
-    const bool receives = type == 1 || type == 6 || type == 4;
-    if (paid > 0 && account > 0)
-      acc.appendRecord({QString::number(account), QStringLiteral("1"), receives ? QString::number(paid) : QStringLiteral("0"),
-                        receives ? QStringLiteral("0") : QString::number(paid)});
-    bills::SaveRequest rq;
-    rq.header.setValue(QStringLiteral("date"), day.toString(QStringLiteral("yyyy-MM-dd")));
-    rq.header.setValue(QStringLiteral("djType"), qint64(type));
-    rq.header.setValue(QStringLiteral("wldw_id"), partner);
-    rq.header.setValue(QStringLiteral("jsr_id"), qint64(2 + r_.range(0, 8)));
-    rq.header.setValue(QStringLiteral("dep_id"), qint64(type == 5 || type == 6 || type == 8 ? 2 : 3));
-    if (into > 0) rq.header.setValue(QStringLiteral("IntoStock_id"), into);
-    if (out > 0) rq.header.setValue(QStringLiteral("OutStock_id"), out);
-    rq.header.setValue(QStringLiteral("total"), std::round(total * 100) / 100);
-    if (paid > 0) {
-      rq.header.setValue(QStringLiteral("sfkTotal"), paid);
-      rq.header.setValue(QStringLiteral("sfkKm_id"), account);
-    }
-    if (!summary.isEmpty()) rq.header.setEscaped(QStringLiteral("summery"), summary);
-    rq.header.setValue(QStringLiteral("billDiscount"), QStringLiteral("1"));
-    rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
-    rq.lines = &ds;
-    rq.accounts = &acc;
-    rq.post = post;
-    rq.operatorId = QStringLiteral("1");
-    rq.checkRights = false;
-    return bills::SaveBill(db_, rq);
+    DemoDocument d;
+    d.type = type;
+    d.day = day;
+    d.partner = partner;
+    for (const L& l : lines) d.lines.push_back({l.goods, l.unit, l.qty, l.price, false, l.sourceLine, l.stock});
+    d.summary = summary;
+    d.received = paid;
+    d.account = account;
+    d.intoStock = into;
+    d.issuedFrom = out;
+    d.post = post;
+    return PostDemoDocument(db_, d);
   }
 
   // n goods lines; the shop's warehouse (2) keeps only every third goods
@@ -503,8 +359,6 @@ class Documents {
 void Business(sqlite3* db) {
   const std::vector<GoodsRow> goods = LoadGoods(db);
   const QDate today = QDate::currentDate();
-  const QDate opening = today.addDays(-100);
-  OpeningStock(db, goods, opening);
   Documents d(db, goods);
   // a purchase order of which one receipt takes part
   const qint64 order = d.save(8, today.addDays(-80), 101, 1, 0, d.pick(4, true, 20, 40), 0, 0);
@@ -516,14 +370,14 @@ void Business(sqlite3* db) {
       const double paidShare = slot % 2 ? 0.5 : 1.0;
       std::vector<L> lines = d.pick(d.rng().range(3, 7), true, 10, 60);
       double sum = 0;
-      for (const L& l : lines) sum += std::round(l.qty * l.price * 100) / 100;
-      d.save(5, day, d.supplier(), 1 + slot % 2, 0, lines, std::round(sum * paidShare * 100) / 100, 3);
+      for (const L& l : lines) sum += LineAmount(l.qty, l.price);
+      d.save(5, day, d.supplier(), 1 + slot % 2, 0, lines, LineAmount(sum, paidShare), account::kBankIcbc);
     }
     const qint64 shop = slot % 4 == 0 ? 2 : 1;
     std::vector<L> sale = d.pick(d.rng().range(2, 5), false, 1, 8, shop);
     double sum = 0;
-    for (const L& l : sale) sum += std::round(l.qty * l.price * 100) / 100;
-    d.save(1, day, d.customer(), 0, shop, sale, slot % 2 ? std::round(sum * 100) / 100 : 0, 2);
+    for (const L& l : sale) sum += LineAmount(l.qty, l.price);
+    d.save(1, day, d.customer(), 0, shop, sale, slot % 2 ? LineAmount(sum, 1) : 0, account::kCash);
     if (slot == 20) d.save(6, day, 103, 0, 1, d.pick(2, true, 2, 5), 0, 0, true, QStringLiteral("质量问题退货"));
     if (slot == 15) d.save(2, day, 125, 1, 0, d.pick(2, false, 1, 2), 0, 0, true, QStringLiteral("客户退货"));
     if (slot == 12) d.save(15, day, 0, 2, 1, d.pick(3, false, 5, 10), 0, 0, true, QStringLiteral("门店补货"));
@@ -550,7 +404,7 @@ void Business(sqlite3* db) {
       for (const char* f : {"km_id", "Total", "comment"}) ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
       ds.createDataSet();
       const double amount = 200.0 * (i + 1);
-      ds.appendRecord({QStringLiteral("3"), QString::number(amount), QStringLiteral("")});
+      ds.appendRecord({QString::number(account::kBankIcbc), QString::number(amount), QStringLiteral("")});
       bills::SaveRequest rq;
       rq.header.setValue(QStringLiteral("date"), today.addDays(-10 + i).toString(QStringLiteral("yyyy-MM-dd")));
       rq.header.setValue(QStringLiteral("djType"), qint64(type));
@@ -572,13 +426,15 @@ void Business(sqlite3* db) {
 
 }  // namespace
 
-bool BuildDemoData(sqlite3* db, QString* error) {
+bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
   try {
+    DemoCalls calls(db, session);
     SysSettings(db);
     Organisation(db);
     Goods(db);
     Partners(db);
     Operators(db);
+    AddOpenings(calls);
     Business(db);
     AddReportDocuments(db);
     AddSalesDocuments(db);
@@ -589,8 +445,6 @@ bool BuildDemoData(sqlite3* db, QString* error) {
     AddLoanDocuments(db);
     AddConsignDocuments(db);
     AddDistributionDocuments(db);
-    AddFinanceAccounts(db);
-    AddFinanceReportAccounts(db);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

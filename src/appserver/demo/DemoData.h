@@ -5,22 +5,29 @@
 // builder, so CreateProfile with demo data and the embedded server's first
 // start use it.
 //
-// What it holds: the system settings and the 73 document types, about 200
-// goods in a class tree (units, barcodes, prices; some kept in batches with
-// a shelf life), 50 partners (suppliers and customers) in classes, 3
-// warehouses, 4 departments, 10 employees, cash, bank, income and expense
-// accounts, the administrator (operator 1) and a clerk (operator 2, the
-// same initial password as the administrator) with limited rights, opening
-// stock, and a few dozen posted documents of the last three months (plus
-// two drafts), all saved and posted through the document service.
+// What it holds: the system settings and the 73 document types with their
+// number heads, about 200 goods in a class tree (units, barcodes, prices;
+// some kept in batches with a shelf life), 50 partners (suppliers and
+// customers) in classes, 3 warehouses, 4 departments, 10 employees, the
+// chart of accounts the finance pages read (DemoAccounts.h), the
+// administrator (operator 1) and a clerk (operator 2, the same initial
+// password as the administrator) with limited rights, the openings saved as
+// the opening pages save them (DemoOpenings.h), and the documents of the
+// last three months (plus open work and drafts), all saved and posted
+// through the document service.
 #include <QString>
 
 struct sqlite3;
 
+namespace tovrin::server {
+class Session;
+}
+
 namespace tovrin::server::demo {
 
-// Fills a freshly migrated account set; false with the error text.
-bool BuildDemoData(sqlite3* db, QString* error);
+// Fills a freshly migrated account set as the administrator's session;
+// false with the error text.
+bool BuildDemoData(sqlite3* db, Session& session, QString* error);
 
 // Numbers of the generated set (tests compare against them).
 constexpr int kGoodsCount = 200;

@@ -1,6 +1,7 @@
 #include "appserver/demo/DemoSales.h"
 
 #include "appserver/SqlUtil.h"
+#include "appserver/demo/DemoAccounts.h"
 #include "appserver/demo/DemoReports.h"
 #include "common/Error.h"
 
@@ -9,7 +10,6 @@ namespace tovrin::server::demo {
 namespace {
 
 constexpr int kSale = 1, kSalesOrder = 4;
-constexpr qint64 kCash = 2;
 using Line = DemoDocument::Line;
 
 qint64 Order(sqlite3* db, qint64 customer, int daysBack, const std::vector<Line>& lines, double deposit,
@@ -21,7 +21,7 @@ qint64 Order(sqlite3* db, qint64 customer, int daysBack, const std::vector<Line>
   d.lines = lines;
   d.summary = summary;
   d.received = deposit;
-  d.account = kCash;
+  d.account = account::kCash;
   return PostDemoDocument(db, d);
 }
 

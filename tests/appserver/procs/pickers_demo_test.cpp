@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "appserver/demo/DemoData.h"
+#include "appserver/demo/DemoAccounts.h"
 #include "support/FixtureSql.h"
 
 namespace tovrin::server::test {
@@ -313,14 +314,16 @@ TEST_F(DemoPickers, ClassPathsMeanThisEntryAndBelow) {
   EXPECT_EQ(promotion(wholesaleCustomer), 0);
   tovrin::test::FixtureSql(*server_, QStringLiteral("DELETE FROM baseCuXiao"));
 
-  // cash alone, and the class of cash and bank as the sum of its accounts
+  // cash alone, and the bank class as the sum of its accounts
   const QString own = QStringLiteral(
       "SELECT (SELECT sum(qctotal) FROM baseKM WHERE id IN (%1)) + ifnull((SELECT sum(dbTotal - LendTotal) FROM djKmDetail "
       "WHERE km_id IN (%1) AND dj_state = 2 AND date < '2099-01-01'), 0)");
-  const double cash = Number(own.arg(2));
-  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetKMTotal00(2, '2099-01-01', 0, 0, 0, 0)")), cash);
-  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetKMTotal00(1, '2099-01-01', 0, 0, 0, 0)")), Number(own.arg("1, 2, 3, 4")));
-  EXPECT_LT(Number(own.arg("1, 2, 3, 4")), Number(own.arg("SELECT id FROM baseKM")));
+  using namespace demo::account;
+  const double cash = Number(own.arg(kCash));
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetKMTotal00(%1, '2099-01-01', 0, 0, 0, 0)").arg(kCash)), cash);
+  const QString banks = QStringLiteral("%1, %2, %3").arg(kBanks).arg(kBankIcbc).arg(kBankCcb);
+  EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetKMTotal00(%1, '2099-01-01', 0, 0, 0, 0)").arg(kBanks)), Number(own.arg(banks)));
+  EXPECT_LT(Number(own.arg(banks)), Number(own.arg("SELECT id FROM baseKM WHERE kmtype = 1")));
 }
 
 // The options dialog's query finds every option it lists.
@@ -341,9 +344,10 @@ TEST_F(DemoPickers, AccountsOperatorsAndPartnerTerms) {
   p.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=1"));
   Rows chart = Proc(QStringLiteral("PX_Get_KM"), p);
   EXPECT_EQ(chart->recordCount(), int(Number(QStringLiteral("SELECT count(*) FROM baseKM WHERE del = 0"))));
-  ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(16))}));
-  EXPECT_EQ(Text(*chart, "par_jl"), QStringLiteral("0,15,16,"));
-  ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(15))}));
+  using namespace demo::account;
+  ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(kOfficeEquipment))}));
+  EXPECT_EQ(Text(*chart, "par_jl"), QStringLiteral("0,%1,%2,%3,").arg(kAssets).arg(kFixedAssets).arg(kOfficeEquipment));
+  ASSERT_TRUE(chart->locate(QStringLiteral("id"), {Value(int64_t(kFixedAssets))}));
   EXPECT_DOUBLE_EQ(chart->fieldByName(QStringLiteral("Total")).asFloat(), 97000);  // a class sums its accounts
 
   p.setValue(QStringLiteral("QueryType"), Q("固定资产"));

@@ -157,10 +157,8 @@ TEST_F(Members, VoucherNamesThePartnerOfAReceivableLineAndRefusesStockGoods) {
   ASSERT_TRUE(SelectBase("wldw", who, code, flags));
   EXPECT_NE(dialogs.last("selectbase"), nullptr);
   // an account bound to 库存商品 is refused, the line keeps what it had
-  FixtureSql(QString("INSERT INTO baseKMInterface(name, km_id) VALUES('库存商品', %1)").arg(account("60104")));
-  dialogs.push({QString(), 1, {"60104"}});
+  dialogs.push({QString(), 1, {"121"}});
   f->AccountButtonClick(0, QString());
   EXPECT_EQ(dialogs.last("info")->text, "所选的科目不能在此使用！");
   EXPECT_EQ(f->Lines().Text("dw_id", 0), QString::number(supplier));
-  FixtureSql("DELETE FROM baseKMInterface WHERE name = '库存商品'");
 }

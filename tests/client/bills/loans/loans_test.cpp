@@ -405,7 +405,8 @@ TEST_F(Loans, APullKeepsTheLineWarehouseWhileItShows) {
   FixtureSql(QString("UPDATE djList SET Price = 99, Total = 198 WHERE id = %1").arg(issue));
   auto ret = pulled<TfrmBillWWJGTLD>(issue, "202102");
   EXPECT_NE(ret->Lines().Number("Price", 0), 99);
-  EXPECT_NEAR(ret->Lines().Number("Price", 0) * 2, ret->Lines().Number("Total", 0), 0.01);
+  // the price shows in cents, so twice it may be a cent off the amount
+  EXPECT_NEAR(ret->Lines().Number("Price", 0) * 2, ret->Lines().Number("Total", 0), 0.011);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(PickerFixture, OneMatchOfATypedTextIsTakenWithoutTheDialog) {
       {"sp", "kqs 5", "", "", ""},                           // no goods: nothing taken, the (scripted) picker opens
       {"sp", "SP0101", "101", "矿泉水 330ml", "0,1,6,101,"},
       {"sp", "KQS330", "101", "矿泉水 330ml", "0,1,6,101,"},      // initials of the full name
-      {"现金银行明细", "工商", "3", "工商银行", "0,1,3,"},
-      {"费用类型", "运输", "11", "运输费", "0,8,11,"},
+      {"现金银行明细", "工商", "10", "工商银行", "0,1,9,10,"},
+      {"费用类型", "运输", "41", "运输费", "0,4,38,41,"},
       {"gys", "超市", "", "", ""},                           // customers are no suppliers
   };
   for (const Case& c : cases) {
@@ -90,7 +90,7 @@ TEST_F(PickerFixture, OneMatchOfATypedTextIsTakenWithoutTheDialog) {
   }
   TSelectInfo account;
   ASSERT_TRUE(SelectBase("费用类型", account, "运输", flags()));
-  EXPECT_EQ(account.all_name, "费用类-运输费");  // the names of the classes above it
+  EXPECT_EQ(account.all_name, "费用类-费用类型-运输费");  // the names of the classes above it
 }
 
 TEST_F(PickerFixture, SeveralMatchesOpenThePickerAndTheAnswerNamesTheRow) {
