@@ -40,8 +40,13 @@ FilterResult InitialFilter() {
 
 QString KeyOrZero(const QString& key) { return key.trimmed().isEmpty() ? QStringLiteral("0") : key.trimmed(); }
 
-QString PickerFragment(const QString& key) {
-  return QStringLiteral(";id=") + escapeValue(KeyOrZero(key)) + QStringLiteral(";issub=1;Other=1");
+QString SentKey(const QString& key, bool blank) {
+  const QString k = KeyOrZero(key);
+  return blank && k == QLatin1String("0") ? QString() : k;
+}
+
+QString PickerFragment(const QString& key, bool blank) {
+  return QStringLiteral(";id=") + escapeValue(SentKey(key, blank)) + QStringLiteral(";issub=1;Other=1");
 }
 
 QString DayAfter(const QString& date) {
@@ -117,7 +122,7 @@ FilterResult ConfirmFilter(const FilterDecl& decl, std::optional<Dim> pageDim, c
     r.keys[int(p.dim)] = key;
     r.names[int(p.dim)] = name;
     if (p.dim != pageDim)
-      r.fragment(p.dim) = !decl.chosenOnly ? PickerFragment(key)
+      r.fragment(p.dim) = !decl.chosenOnly ? PickerFragment(key, decl.blankKeys)
                           : key.toLongLong() > 0 ? QStringLiteral(";id=%1;issub=1").arg(key.toLongLong())
                                                  : QStringLiteral(";Other=1");
   }
@@ -150,6 +155,7 @@ QString PickerLabelText(const FilterDecl& decl, const FilterResult& r, size_t pi
 
 std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty) {
   if (qty == Money() || (rule.whenAmount && amount == Money())) return std::nullopt;
+  if (rule.fixedPoint) return std::abs(RoundPrice((amount / qty).toDouble()));  // then the price decimals
   return std::abs(RoundPrice(amount.toDouble() / qty.toDouble()));
 }
 
@@ -210,7 +216,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   if (page.group && !page.group->groupToken.isEmpty()) f += page.group->groupToken + QString::number(members.groupId);
   if (page.filter.comparison) f += QStringLiteral(";BeginDate_=") + filter.begin_ + QStringLiteral(";EndDate_=") + filter.end_;
   if (!page.filter.dayAfterEndToken.isEmpty()) f += page.filter.dayAfterEndToken + DayAfter(filter.end);
-  p.setValue(QStringLiteral("filter"), f + filter.filterTokens + TextTokens(page.filter, filter));
+  p.setValue(page.filterKey, f + filter.filterTokens + TextTokens(page.filter, filter));
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
     if (d == page.dim) {
@@ -229,7 +235,7 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
     if (page.group && d == page.group->members)
       return op + QStringLiteral(";selectid=") + members.listText + page.group->memberSuffix;
     if (page.stripPicker.on() && d == page.stripPicker.dim)
-      return op + QStringLiteral(";id=") + escapeValue(KeyOrZero(dialog.keys[int(d)])) + QStringLiteral(";issub=1");
+      return op + QStringLiteral(";id=") + escapeValue(SentKey(dialog.keys[int(d)], page.filter.blankKeys)) + QStringLiteral(";issub=1");
     return op + filter.fragment(d);
   };
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, dimKey(d));
@@ -262,6 +268,17 @@ ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QSt
   ParamList p(openerText);
   p.setValue(Info(dim).key, Operator(operatorId) + (rowId == 0 ? QStringLiteral(";Other=1")
                                                                : QStringLiteral(";isSub=1;id=%1").arg(rowId)));
+  return p;
+}
+
+ParamList DrillBase(const StatsDecl& page, const QString& openerText, const FilterResult& conditions, qint64 rowId,
+                    const QString& operatorId) {
+  ParamList p(openerText);
+  const QString op = Operator(operatorId);
+  p.setValue(Info(page.dim).key, op + (rowId == 0 ? QStringLiteral(";Other=1") : page.ledgerRowKey + QString::number(rowId)));
+  for (const auto& [d, text] : page.ledgerKeys)
+    p.setValue(Info(d).key, op + QString(text).replace(QLatin1String("%key"),
+                                                       escapeValue(SentKey(conditions.keys[int(d)], page.filter.blankKeys))));
   return p;
 }
 
@@ -333,6 +350,11 @@ std::vector<RunningBalance> RunningBalances(const RunningBalance& opening, const
 std::pair<std::optional<Money>, std::optional<Money>> SplitBySign(Money amount) {
   if (amount > Money()) return {amount, std::nullopt};
   return {std::nullopt, -amount};
+}
+
+const QStringList& QtyAboveZeroItems() {
+  static const QStringList items = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
+  return items;
 }
 
 QString ComboCaption(const StatsDecl& page) {

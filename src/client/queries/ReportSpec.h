@@ -13,7 +13,9 @@
 //   the exit button closes the page; below level 0 it goes up one level (an
 //   empty level included), as its caption "返回(&C)" says;
 // - an empty picker, of the dialog or of the strip, sends its key as "0"
-//   (";id=0;issub=1;Other=1", ";id=0;issub=1"; KeyOrZero), never ";id=;...";
+//   (";id=0;issub=1;Other=1", ";id=0;issub=1"; KeyOrZero), never ";id=;...",
+//   except on the pages whose dialogs send a picker naming no record with
+//   the empty id (FilterDecl::blankKeys: ";id=;issub=1;Other=1");
 // - the ledger keeps the opener's last list with the row's dimension key
 //   replaced, and every query sends that list plus its own QueryType and
 //   filter; what the server returns is never sent back;
@@ -149,6 +151,9 @@ struct FilterDecl {
   // A refusal of the page's own over what OK would give (empty: it passes),
   // after the dates and boxes.
   std::function<QString(const FilterResult&)> refusal;
+  // A picker naming no record (empty, or 0 for all) travels with the empty
+  // id (";id=;issub=1;Other=1", the strip's ";id=;issub=1") instead of 0.
+  bool blankKeys = false;
   bool sendsDates() const { return !yearOnly && !noDates; }
   const KeyToken* tokenOf(const QString& picker) const;
 };
@@ -174,8 +179,12 @@ inline const QString kEarliestDate = QStringLiteral("1800-01-01");
 
 // Before the first OK: only the department fragment, ";Other=1".
 FilterResult InitialFilter();
-// The fragment of a picker: ";id=" + key + ";issub=1;Other=1" (key "0" when empty).
-QString PickerFragment(const QString& key);
+// The fragment of a picker: ";id=" + key + ";issub=1;Other=1" (key "0"
+// when empty; with blank, empty when it names no record: SentKey).
+QString PickerFragment(const QString& key, bool blank = false);
+// A picker's key as it travels: KeyOrZero, or with blank the empty text
+// for a key that names no record (empty or 0).
+QString SentKey(const QString& key, bool blank);
 // The document list of the ticked boxes: " (" + each code + "," + "0) ";
 // empty when nothing is ticked (the dialog refuses it).
 QString DocTypeList(const std::vector<int>& ticked);
@@ -255,6 +264,7 @@ struct GroupDecl;  // SelectionGroups.h
 struct LedgerBalance {
   QStringList openingKeys;   // the function's keys: quantity, amount and cost ("qty", "total", "Costtotal"); none: no balance
   Dim scope = Dim::Warehouse;  // whose id is the function's last argument (0: all)
+  bool scoped = true;        // false: the last argument is 0 whatever the kept list names
   bool perGoods = true;      // the goods id of the kept GoodsStr is the function's goods (else 0: a partner's balance)
   QStringList qtyFields;     // the line's signed quantities ("Qty", "Qty_")
   QStringList outQtyFields;  // quantities the line takes out, as positive figures ("ckqty")
@@ -282,6 +292,7 @@ struct DerivedPrice {
   QString price, amount;
   QStringList qty;
   bool whenAmount = true;
+  bool fixedPoint = false;  // the quotient in four-place fixed point (else a double quotient)
 };
 // The derived value, none where the cell keeps its value (values in four-place decimals).
 std::optional<double> DerivePrice(const DerivedPrice& rule, Money amount, Money qty);
@@ -388,6 +399,7 @@ struct StatsDecl {
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
   ReportOrder order = ReportOrder::ShowFirst;
   QString filterSuffix;         // sent in filter after ";qty=" + index (";ListType=0")
+  QString filterKey = QStringLiteral("filter");  // the name the filter travels under ("Filter")
   // A second combo of the strip (none without a name): its index follows in
   // filter after its token; a change queries again.
   struct Choice {
@@ -495,6 +507,13 @@ struct StatsDecl {
   } stripPicker;
   // The ledger's title label (its layout key and print title) when this page opens it; empty: its own title.
   QString ledgerTitle;
+  // How the ledger's list takes the focused row: its dimension's key
+  // becomes ";czy_id=" + operator + this + the row's id.
+  QString ledgerRowKey = QStringLiteral(";isSub=1;id=");
+  // Keys the drill-down writes besides the row's: the dimension's key
+  // becomes ";czy_id=" + operator + the text, "%key" in it standing for the
+  // page's picker of that dimension as it travels (SentKey).
+  std::vector<std::pair<Dim, QString>> ledgerKeys;
   // Title-strip labels kept hidden: still filled by every query and handed to the ledger ("lbbm").
   QStringList hiddenLabels;
 };
@@ -536,6 +555,11 @@ ParamList TreeParams(const StatsDecl& page, const QString& operatorId);
 // ";czy_id=" + operator id + ";isSub=1;id=" + row id (a row without a
 // member, id 0: ";czy_id=" + operator id + ";Other=1").
 ParamList LedgerBase(const QString& openerText, Dim dim, qint64 rowId, const QString& operatorId);
+// The kept list of a statistics page's ledger: the page's last list with
+// the row's key (ledgerRowKey + row id; ";Other=1" for id 0) and the
+// page's ledgerKeys, the picker keys taken from its last conditions.
+ParamList DrillBase(const StatsDecl& page, const QString& openerText, const FilterResult& conditions, qint64 rowId,
+                    const QString& operatorId);
 // What the ledger sends: its kept list with QueryType and ";isred=" + index
 // (after the row token + rowId where the ledger has one), and the ledger's
 // own dates where it asks for them (not empty).
@@ -568,6 +592,8 @@ QString DayAfter(const QString& date);
 // The text of a key that names a record: the key, "0" when empty or blank.
 QString KeyOrZero(const QString& key);
 
+// The quantity combo of the goods pages that filter on a positive quantity.
+const QStringList& QtyAboveZeroItems();
 // The texts of the quantity (or amount) combo.
 QString ComboCaption(const StatsDecl& page);
 QStringList ComboItems(const StatsDecl& page);

@@ -143,7 +143,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
     DataSet opening;
     try {
       dmMain().ExecQuery(OpeningBalanceSql(decl_.balance, begin_, decl_.balance.perGoods ? ScopeId(base_, Dim::Goods) : 0,
-                                           ScopeId(base_, decl_.balance.scope)),
+                                           decl_.balance.scoped ? ScopeId(base_, decl_.balance.scope) : 0),
                          opening);
     } catch (const Error& e) {
       // nothing of an earlier query stays: no lines, no opening balance

@@ -308,13 +308,13 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
                                  TextTokens(page.filter, filter) + page.filterSuffix;
   if (page.filter.yearOnly) filterText += QStringLiteral(";year=%1").arg(filter.year);
   if (!page.filter.dayAfterEndToken.isEmpty()) filterText += page.filter.dayAfterEndToken + DayAfter(filter.end);
-  if (!filterText.isEmpty()) p.setValue(QStringLiteral("filter"), filterText);
+  if (!filterText.isEmpty()) p.setValue(page.filterKey, filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
     p.setValue(Info(d).key, op + (d == Dim::Employee && page.employeeCandel ? QStringLiteral(";candel=0") : QString()) +
                                 filter.fragment(d));
   p.setValue(QStringLiteral("kmStr"), op);
-  p.setValue(Info(Dim::Goods).key, op + filter.fragment(Dim::Goods));
+  p.setValue(Info(Dim::Goods).key, page.goodsPrefix + op + filter.fragment(Dim::Goods));
   p.setValue(QStringLiteral("djStr"), filter.docList);
   if (page.filter.sendsDates()) {
     p.setValue(QStringLiteral("BeginDate"), filter.begin);

@@ -295,6 +295,7 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   Params() = StatsParams(decl_, conditions, nav, cbqty_ ? cbqty_->ItemIndex() : 0, GetOperatorId(),
                          choice_ ? choice_->ItemIndex() : 0, Members(), flag_ && flag_->isChecked());
   lastQueryText_ = Params().text();
+  lastConditions_ = conditions;
   const int focused = GetFocusedRow();
   if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(decl_.proc, Params()) : Fetch(decl_.proc, Params()))) return true;
   DeriveRowFigures(decl_.rowFigures);
@@ -347,7 +348,7 @@ TfrmQLedger* TfrmQReport::OpenLedger(const LedgerDecl& decl, bool asksMember) {
   auto* ledger = new TfrmQLedger(decl);
   ledger->SetOpenedFrom(RightModule());
   ledger->SetTitleLabel(decl_.ledgerTitle);
-  ParamList base = LedgerBase(lastQueryText_, decl_.dim, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId());
+  ParamList base = DrillBase(decl_, lastQueryText_, lastConditions_, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId());
   if (asksMember)
     base.setValue(Info(decl_.group->members).key, LedgerBase({}, decl_.group->members, member.id.toLongLong(),
                                                               GetOperatorId()).value(Info(decl_.group->members).key));

@@ -81,6 +81,7 @@ class TfrmQReport : public TfrmQClassPage {
   TfrmSelectItems* dialog_ = nullptr;
   TfrmSelectGroup* groupDialog_ = nullptr;
   QString lastQueryText_;
+  FilterResult lastConditions_;  // the conditions of the last query (the drill-down reads its pickers)
   ThjLabeledComboBox* cbqty_ = nullptr;
   ThjLabeledComboBox* choice_ = nullptr;
   QCheckBox* flag_ = nullptr;

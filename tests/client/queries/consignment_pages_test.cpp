@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/BillTypes.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/TfrmQLedger.h"
@@ -58,12 +59,15 @@ struct ConsignmentPagesTest : ::testing::Test {
     int last = 0, row = 0;
     for (const D& d : docs) {
       if (d.id != last) {
-        sql += QString("INSERT INTO djindex(id, djType, code, date, wldw_id, dj_state, isred, isredword) VALUES(%1, %2, "
-                       "'D%1', '%3', %4, 2, 0, 0);")
+        // a posted document keeps its kind's name, which the lines dialogs ask for
+        const QString name = BillTypes().caption(d.type);
+        sql += QString("INSERT INTO djindex(id, djType, djname, code, date, wldw_id, dj_state, isred, isredword) VALUES(%1, %2, "
+                       "'%5', 'D%1', '%3', %4, 2, 0, 0);")
                    .arg(d.id)
                    .arg(d.type)
                    .arg(d.date)
-                   .arg(d.partner);
+                   .arg(d.partner)
+                   .arg(name);
         row = 0;
       }
       last = d.id;
@@ -138,7 +142,8 @@ TEST_F(ConsignmentPagesTest, StockHeldOnConsignmentAndItsGoodsLedger) {
   EXPECT_EQ(page->StripPicker()->DisplayText(), "全部单位");
   page->SetFocusedRow(0);
   page->btnDownLevelClick();
-  EXPECT_EQ(test::PageRows(*page, {"id", "qty", "Total", "Price", "costPrice"}), "11 7 22 3.142857 3.285714 | 12 5 20 4 4");
+  // prices in four-place fixed point
+  EXPECT_EQ(test::PageRows(*page, {"id", "qty", "Total", "Price", "costPrice"}), "11 7 22 3.1429 3.2857 | 12 5 20 4 4");
   EXPECT_FALSE(ClassStyled(*page, 0));
   page->StripPicker()->SetKeyText("10");
   page->StripPicker()->SetDisplayText("甲");
@@ -152,17 +157,18 @@ TEST_F(ConsignmentPagesTest, StockHeldOnConsignmentAndItsGoodsLedger) {
   TfrmQLedger* ledger = page->btnQListClick();
   ASSERT_NE(ledger, nullptr);
   EXPECT_EQ(ledger->LabelText("lbsp"), "矿泉水");
+  // the ledger holds every supplier's goods: from 10 = 30 through 乙's receipt to the page's 7 = 22 without a supplier
   EXPECT_EQ(ledger->LabelText("lbQty"), "10");
   EXPECT_EQ(test::PageRows(*ledger, {"code", "dj_Caption", "Qty", "stockQty", "total", "stocktotal"}),
-            "D3 受托退货单 -2 8 -6 24 | D4 受托结算单 -5 3 -16 8");
+            "D2 受托收货单 4 14 14 44 | D3 受托退货单 -2 12 -6 38 | D4 受托结算单 -5 7 -16 22");
   EXPECT_TRUE(ledger->Tool("btnPrint")->isVisible());
   // 打印 prints the lines the grid shows, with the running balances
   DataSet detail;
   ledger->BuildPrintDetail(detail);
-  ASSERT_EQ(detail.recordCount(), 2);
-  detail.setRecNo(2);
+  ASSERT_EQ(detail.recordCount(), 3);
+  detail.setRecNo(3);
   EXPECT_EQ(detail.fieldByName("编号").asString(), "D4");
-  EXPECT_DOUBLE_EQ(detail.fieldByName("结存数量").asFloat(), 3);
+  EXPECT_DOUBLE_EQ(detail.fieldByName("结存数量").asFloat(), 7);
 }
 
 // 委托客户查询: what each customer has open; 乙's ledger over December from

@@ -22,7 +22,7 @@ const QString kProc = QStringLiteral("P_JXC_Get_DX");
 constexpr PageFeatureSet kStockFeatures = FeaturesFromHalves(0x01023A0F, 0);
 constexpr PageFeatureSet kDeliveryLinesFeatures = FeaturesFromHalves(0x0602000F, 0);
 constexpr PageFeatureSet kGoodsPartnerLedgerFeatures = FeaturesFromHalves(0x0202080F, 0);
-constexpr int kDelivery = 43, kOutSettlement = DocCode::WTJSD, kOutReturn = 47;
+constexpr int kDelivery = 43;
 
 // What differs between the two sides.
 struct Side {
@@ -86,12 +86,14 @@ LedgerDecl GoodsLedger(const Side& s, const char* title, const char* queryType) 
   l.balance.qtyFields = {"Qty"};
   l.balance.amountField = "total";
   l.balance.stockQty = "stockQty";
+  // the goods held for every supplier; at a customer, that customer's (0: every customer)
+  l.balance.scoped = s.out;
   if (s.out) l.balance.costField = "costTotal";
-  // running balances carry no footer sum
+  // the delivery side's ledger carries no footer sums
   std::vector<ColumnDecl> figures = {{s.out ? "[%Q%]数量" : "[%SUM%Q%]数量", "Qty"},
-                                     {"[%Q%]结存数量", "stockQty"},
+                                     {s.out ? "[%Q%]结存数量" : "[%SUM%Q%]结存数量", "stockQty"},
                                      {s.out ? "[%M%]结算金额" : "[%SUM%M%]结算金额", "total"},
-                                     {"[%M%Cost%]结存结算金额", "stocktotal"}};
+                                     {s.out ? "[%M%Cost%]结存结算金额" : "[%SUM%M%Cost%]结存结算金额", "stocktotal"}};
   if (s.out) figures.insert(figures.end(), {{"[%M%Cost%]成本金额", "costtotal"}, {"[%M%Cost%]结存成本金额", "StockCostTotal"}});
   l.grid = LedgerRows(figures);
   return l;
@@ -113,17 +115,16 @@ LedgerDecl PartnerLedger(const Side& s, const char* title, const char* queryType
   l.balance.decrease = "jsTotal";
   l.balance.openingCaption = QStringLiteral("此前余额：");
   l.balance.openingShowsAmount = true;
-  const char* tags = s.out ? "[%M%]" : "[%SUM%M%Cost%]";
-  l.grid = LedgerRows({{QString::fromUtf8(tags) + "增加金额", "zjTotal"},
-                       {QString::fromUtf8(tags) + "减少金额", "jsTotal"},
-                       {s.out ? "[%M%]余额" : "[%M%Cost%]余额", "total"}});
+  l.grid = LedgerRows({{s.out ? "[%Q%]增加金额" : "[%SUM%Q%Cost%]增加金额", "zjTotal"},
+                       {s.out ? "[%M%]减少金额" : "[%SUM%M%Cost%]减少金额", "jsTotal"},
+                       {s.out ? "[%M%]余额" : "[%SUM%M%Cost%]余额", "total"}});
   return l;
 }
 
 // A goods' lines at one partner, as sent.
 LedgerDecl GoodsPartnerLedger(const Side& s, const char* title, const char* queryType) {
   LedgerDecl l = LedgerOf(QString::fromUtf8(title), kGoodsPartnerLedgerFeatures, QLatin1String(queryType),
-                          s.goodsLedgerList, {{"lbDate", "查询时间："}, {"lbdw", "往来单位："}});
+                          s.out ? QString() : s.goodsLedgerList, {{"lbDate", "查询时间："}, {"lbdw", "往来单位："}});
   l.rowLabel = {"lbdw", "dw_dwqm"};
   l.grid = LedgerRows({{"[%SUM%Q%]数量", "Qty"},
                        {s.out ? "[%SUM%M%]结算金额" : "[%SUM%M%Cost%]结算金额", "total"},
@@ -136,9 +137,10 @@ StatsDecl StockPage(const Side& s, const LedgerDecl& ledger) {
   StatsDecl d = StatsHead(Word(s, "库存查询"), s.module, kStockFeatures, kProc, Key(s, "KCCX"), Dim::Goods);
   d.pageConditions = true;
   d.dimPrefix = QStringLiteral(";sptype=0");
+  d.filter.blankKeys = true;
   d.stripPicker = {"eddw", "单位全名", Dim::Partner, s.out};
-  d.comboItems = {"全部显示", "数量大于0", "数量等于0"};
-  d.columns = {{"辅助数量", "fzqty", 80},
+  d.comboItems = QtyAboveZeroItems();
+  d.columns = {{"[]辅助数量", "fzqty", 80},
                {"[%SUM%Q%]数量", "qty", 80},
                {s.out ? "[%P%]委托均价" : "[%P%Cost%]受托均价", "Price", 80},
                {s.out ? "[%SUM%M%]委托库存金额" : "[%SUM%M%Cost%]受托库存金额", "Total", 80},
@@ -146,6 +148,8 @@ StatsDecl StockPage(const Side& s, const LedgerDecl& ledger) {
                {"[%SUM%M%Cost%]成本金额", "costTotal", 100}};
   d.rowFigures.figures = {UnitPrice("Price", "Total", {"qty"}), UnitPrice("costPrice", "costTotal", {"qty"})};
   d.ledger = &ledger;
+  // the ledger of goods held for suppliers shows every supplier's lines; at customers, the strip's customer's
+  d.ledgerKeys = {{Dim::Partner, s.out ? QStringLiteral(";isSub=1;id=%key") : QString()}};
   d.printRight = QStringLiteral("02");
   d.ledgerRight = QStringLiteral("01");
   return d;
@@ -159,6 +163,7 @@ FilterDecl PeriodFilter(const Side& s, const QString& caption, const QString& do
   f.pickers = {{"eddw0", "单位全名", Dim::Partner}};
   f.fixedDocList = docList;
   f.fixedFragments = {{Dim::Department, ";Other=1"}};
+  f.blankKeys = true;
   if (s.out) f.dayAfterEndToken = QStringLiteral(";Date=");
   return f;
 }
@@ -168,6 +173,7 @@ StatsDecl PeriodPage(const Side& s, const LedgerDecl& ledger) {
   StatsDecl d = StatsHead(Word(s, "结算查询"), s.module + 1, kStatsFeatures, kProc, Key(s, "JSCX"), Dim::Goods);
   d.dimPrefix = QStringLiteral(";sptype=0");
   d.noCombo = true;
+  d.filterKey = QStringLiteral("Filter");
   d.filter = PeriodFilter(s, d.title, s.dialogList);
   const QString in = s.out ? QStringLiteral("发货") : QStringLiteral("收货");
   const QString cost = s.out ? QString() : QStringLiteral("Cost%");
@@ -179,7 +185,9 @@ StatsDecl PeriodPage(const Side& s, const LedgerDecl& ledger) {
   if (s.out) d.columns.push_back(col("[%SUM%M%Cost%]发货总成本", "shcostTotal"));
   d.columns.insert(d.columns.end(), {col("[%SUM%Q%]退货数量", "thQty"), col("[%SUM%M%" + cost + "]退货金额", "thTotal")});
   if (s.out) d.columns.push_back(col("[%SUM%M%Cost%]退货成本", "thcostTotal"));
-  d.columns.insert(d.columns.end(), {col("[%SUM%Q%]结算数量", "jsQty"), col("[%P%" + cost + "]结算均价", "jsPrice"),
+  // the delivery side's settlement price starts hidden, offered in the column dialog
+  d.columns.insert(d.columns.end(), {col("[%SUM%Q%]结算数量", "jsQty"),
+                                     col("[%P%" + cost + (s.out ? "F%" : "") + "]结算均价", "jsPrice"),
                                      col("[%SUM%M%" + cost + "]结算总金额", "jsTotal")});
   if (s.out) d.columns.push_back(col("[%SUM%M%Cost%]结算总成本", "jscostTotal"));
   const QString left = s.out ? QStringLiteral("累计未结算") : QStringLiteral("期末结余");
@@ -198,12 +206,14 @@ StatsDecl PartnerPage(const Side& s, const LedgerDecl& ledger) {
   StatsDecl d = StatsHead(Word(s, s.out ? "客户查询" : "供应商查询"), s.module + 2, kStockFeatures, kProc,
                           Key(s, s.out ? "KHCX" : "GYSCX"), Dim::Partner);
   d.pageConditions = true;
+  d.filter.blankKeys = true;
   d.amountCombo = true;
   d.comboItems = {"全部显示", "不显示金额为0的行", "显示金额为0的行"};
   d.comboToken = QStringLiteral(";total=");
   d.columns = {{s.out ? "[%SUM%M%]未结算金额" : "[%SUM%M%Cost%]未结算金额", "Total", 80},
                {"[%SUM%M%Cost%]未结算成本金额", "costTotal", 100}};
   d.ledger = &ledger;
+  d.ledgerRowKey = QStringLiteral(";issub=1;id=");
   d.printRight = QStringLiteral("02");
   d.ledgerRight = QStringLiteral("01");
   return d;
@@ -222,6 +232,8 @@ ListDecl GoodsPartnerPage(const Side& s, const LedgerDecl& ledger) {
   l.filter.pickers = {{"edsp1", "商品全名", Dim::Goods}, {"eddw1", "单位全名", Dim::Partner}};
   l.filter.fixedDocList = s.dialogList;
   l.filter.fixedFragments = {{Dim::Department, ";Other=1"}};
+  l.filter.blankKeys = true;
+  if (!s.out) l.goodsPrefix = QStringLiteral(";sptype=0");
   l.grid = {HiddenItem("sp_id"), SetItem(ColumnSet::Goods), HiddenItem("dw_id"), SetItem(ColumnSet::Partner)};
   const QString cost = s.out ? QString() : QStringLiteral("Cost%");
   for (const auto& [caption, field] : {std::pair{"[%SUM%Q%]本期" + Word(s, "库存数量"), "Qty"},
@@ -236,10 +248,10 @@ ListDecl GoodsPartnerPage(const Side& s, const LedgerDecl& ledger) {
 }
 
 // The posted documents of a type drawing on the focused delivery line, to open one.
-void ShowDrawingLines(TfrmQList& page, int docType, const QString& caption, const QString& none) {
+void ShowDrawingLines(TfrmQList& page, const QString& docName, const QString& caption, const QString& none) {
   DataSet ds;
   try {
-    dmMain().ExecQuery(DrawingLinesSql(docType, page.FocusedText(QStringLiteral("orderid")).toLongLong()), ds);
+    dmMain().ExecQuery(DrawingLinesSql(docName, page.FocusedText(QStringLiteral("orderid")).toLongLong()), ds);
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), &page);
     return;
@@ -265,14 +277,16 @@ ListDecl DeliveryLinesPage() {
   l.proc = kProc;
   l.queryType = QStringLiteral("WTSPMX");
   l.filter = PeriodFilter(Out(), l.title, QStringLiteral(" (%1,0) ").arg(kDelivery));
+  l.filterKey = QStringLiteral("Filter");
   l.grid = {HiddenItem("id"), HiddenItem("orderid"), HiddenItem("djType"), HiddenItem("sp_id"), HiddenItem("dw_id"),
             ColumnItem("[%SUM%M%Cost%]发货成本金额", "fhCostTotal", 0), SetItem(ColumnSet::Partner), SetItem(ColumnSet::Goods),
             ColumnItem("发货单编号", "fhdCode", 159)};
   for (const auto& [caption, field] :
        {std::pair{"发货单日期", "fhdDate"}, {"发货单经手人", "fhdjsrName"}, {"发货单摘要", "fhdZhaiYao"}, {"发货单附加说明", "fhdjssm"},
-        {"[%SUM%Q%]发货数量", "fhQty"}, {"[%P%]发货单价", "fhPrice"}, {"[%SUM%M%]发货金额", "fhTotal"},
-        {"[%SUM%Q%]退货数量", "thQty"}, {"[%P%]退货单价", "thPrice"}, {"[%SUM%M%]退货金额", "thTotal"},
-        {"[%SUM%Q%]结算数量", "ysQty"}, {"[%P%]结算单价", "ysPrice"}, {"[%SUM%M%]结算金额", "ysTotal"},
+        // the three prices start hidden, offered in the column dialog
+        {"[%SUM%Q%]发货数量", "fhQty"}, {"[%P%F%]发货单价", "fhPrice"}, {"[%SUM%M%]发货金额", "fhTotal"},
+        {"[%SUM%Q%]退货数量", "thQty"}, {"[%P%F%]退货单价", "thPrice"}, {"[%SUM%M%]退货金额", "thTotal"},
+        {"[%SUM%Q%]结算数量", "ysQty"}, {"[%P%F%]结算单价", "ysPrice"}, {"[%SUM%M%]结算金额", "ysTotal"},
         {"[%SUM%Q%]未结算数量", "wysQty"}, {"[%SUM%M%]未结算金额", "wysTotal"}})
     l.grid.push_back(ColumnItem(caption, field, 70));
   l.grid.push_back(ColumnItem("[%SUM%M%Cost%]未结算成本金额", "wysCostTotal", 100));
@@ -289,20 +303,20 @@ ListDecl DeliveryLinesPage() {
   };
   l.popupItems = {{QStringLiteral("查看结算明细"), QStringLiteral("orderid"),
                    [](TfrmQList& page) {
-                     ShowDrawingLines(page, kOutSettlement, QStringLiteral("查看结算明细"), QStringLiteral("没有结算明细！"));
+                     ShowDrawingLines(page, QStringLiteral("委托结算单"), QStringLiteral("查看结算明细"), QStringLiteral("没有结算明细！"));
                    }},
                   {QStringLiteral("查看退货明细"), QStringLiteral("orderid"), [](TfrmQList& page) {
-                     ShowDrawingLines(page, kOutReturn, QStringLiteral("查看退货明细"), QStringLiteral("没有退货明细！"));
+                     ShowDrawingLines(page, QStringLiteral("委托退货单"), QStringLiteral("查看退货明细"), QStringLiteral("没有退货明细！"));
                    }}};
   return l;
 }
 
 }  // namespace
 
-QString DrawingLinesSql(int docType, qint64 sourceLine) {
-  return QStringLiteral("SELECT a.id, a.djType, a.code, b.BaseQty FROM djindex AS a, djList AS b WHERE a.id = b.id AND "
-                        "a.dj_state = 2 AND a.djType = %1 AND b.s_orderid = %2 ORDER BY a.date, a.id, b.rowno")
-      .arg(SqlNum(qint64(docType)), SqlNum(sourceLine));
+QString DrawingLinesSql(const QString& docName, qint64 sourceLine) {
+  return QStringLiteral("SELECT a.id,a.djType,a.code,b.BaseQty    FROM djIndex AS a,djList AS b    WHERE a.id = b.id AND "
+                        "a.dj_state = 2 AND a.djname = %1 AND  b.s_orderid = %2")
+      .arg(QuotedStr(docName), SqlNum(sourceLine));
 }
 
 const LedgerDecl& ConsignInGoodsLedger() {

@@ -32,8 +32,9 @@ const LedgerDecl& ConsignOutGoodsLedger();        // 委托发货库存明细账
 const LedgerDecl& ConsignOutPartnerLedger();      // 委托查询明细账本
 const LedgerDecl& ConsignOutGoodsPartnerLedger(); // 委托客户商品明细账本
 
-// The statement listing the posted documents of a type whose lines draw on
-// a delivery line (its settlements, its returns): id, djType, code, BaseQty.
-QString DrawingLinesSql(int docType, qint64 sourceLine);
+// The statement listing the posted documents of a kind (by its name) whose
+// lines draw on a delivery line (its settlements, its returns): id, djType,
+// code, BaseQty.
+QString DrawingLinesSql(const QString& docName, qint64 sourceLine);
 
 }  // namespace tovrin::queries
