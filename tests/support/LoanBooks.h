@@ -13,6 +13,7 @@
 // The processor held 布料 1 = 5 before the books opened; its moves are in
 // the stock ledger under 'ww' as posting writes them. Held now:
 // 借进 布料 1 = 6; 借出 纽扣 20 = 10; 委外 布料 1 + 8 - 6 = 3, 5 + 40 - 30 = 15.
+// 布料 is counted in 米 and in 匹 of 5 米 (8 米 = "1匹3米"); the others have no units.
 namespace tovrin::test {
 
 inline const char* const kLoanBooks =
@@ -36,6 +37,7 @@ inline const char* const kLoanBooks =
     " costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', 'ww', 11, 0, 0, 22, 1, 5, 5, 0),"
     " (5, 51, 53, '2026-01-10', 'ww', 11, 0, 0, 22, 8, 40, 40, 0), (6, 61, 55, '2026-01-20', 'ww', 11, 0, 0, 22, -6, -30, -30, 0);"
     "INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES ('借进', 20, 11, 1, 6, 6),"
-    " ('借出', 21, 12, 20, 10, 10), ('委外', 22, 11, 3, 15, 15);";
+    " ('借出', 21, 12, 20, 10, 10), ('委外', 22, 11, 3, 15, 15);"
+    "INSERT INTO baseGoodsUnit(Goodsid, unit, rate) VALUES (11, '米', 1), (11, '匹', 5);";
 
 }  // namespace tovrin::test

@@ -4,6 +4,7 @@
 // (P_JXC_DJ_CopyRed), and the document service THJService.
 #include <QDate>
 #include <QSet>
+#include <algorithm>
 
 #include "appserver/ProcRegistry.h"
 #include "appserver/report/AlarmProcs.h"
@@ -65,9 +66,30 @@ QString LineSelect() {
       "ifnull(g.xh, '') AS sp_xh, ifnull(g.cd, '') AS sp_cd, ifnull(g.BarCode, '') AS sp_barcode, ifnull(g.sptype, 0) AS "
       "sp_sptype, ifnull(g.yxqNum, 0) AS sp_yxq, ifnull(k.code, '') AS IntoStockCode, ifnull(k.fullname, '') AS IntoStockname, "
       "ifnull(k.code, '') AS IntoStock_code, ifnull(k.fullname, '') AS IntoStock_name, round(l.taxTotalSum - "
-      "l.discounttotal, 4) AS Taxtotal, ifnull(m.code, '') AS km_Code, ifnull(m.fullname, '') AS km_name "
+      "l.discounttotal, 4) AS Taxtotal, ifnull(m.code, '') AS km_Code, ifnull(m.fullname, '') AS km_name, "
+      // a distribution request line: what the notes drawn from it had accepted so far
+      "ifnull((SELECT sum(n.toBaseQty) FROM djList AS n JOIN djindex AS na ON na.id = n.id WHERE n.s_orderid = l.orderid "
+      "AND na.djType = 62 AND na.dj_state = 2), 0) AS toBaseQtyShiWu "
       "FROM djList AS l LEFT JOIN basegoods AS g ON g.id = l.goodsid LEFT JOIN baseCK AS k ON k.id = l.IntoStock_id "
       "LEFT JOIN baseKM AS m ON m.id = l.km_id");
+}
+
+// The quantities of a distribution document in base units: requested,
+// distributed and accepted. A request's own lines, what notes took of them
+// and what was accepted of those; a note's source request lines, its own
+// lines and what was accepted of them.
+QString DistributionSums() {
+  const QString own = QStringLiteral("(SELECT ifnull(sum(%1), 0) FROM djList AS s WHERE s.id = a.id AND s.goodsid > 0)");
+  const QString accepted = QStringLiteral(
+      "(SELECT ifnull(sum(n.toBaseQty), 0) FROM djList AS s JOIN djList AS n ON n.s_orderid = s.orderid JOIN djindex AS na "
+      "ON na.id = n.id WHERE s.id = a.id AND s.goodsid > 0 AND na.djType = 62 AND na.dj_state = 2)");
+  const QString requested = QStringLiteral(
+      "(SELECT ifnull(sum(r.BaseQty), 0) FROM djList AS r WHERE r.orderid IN (SELECT s.s_orderid FROM djList AS s "
+      "WHERE s.id = a.id AND s.s_orderid > 0))");
+  return QStringLiteral(", CASE a.djType WHEN 61 THEN %1 WHEN 62 THEN %2 ELSE 0 END AS YaoHuoQty"
+                        ", CASE a.djType WHEN 61 THEN %3 WHEN 62 THEN %1 ELSE 0 END AS PeiSongQty"
+                        ", CASE a.djType WHEN 61 THEN %4 WHEN 62 THEN %3 ELSE 0 END AS YanShouQty")
+      .arg(own.arg(QStringLiteral("s.BaseQty")), requested, own.arg(QStringLiteral("s.toBaseQty")), accepted);
 }
 
 // The document list of the pickers, the queries and the business history:
@@ -145,7 +167,12 @@ void GetDJIndex(ProcContext& c) {
     return;
   }
   Where w = DocumentFilter(c);
-  Answer(c, HeaderSelect(c.db()) + w.sql() + QStringLiteral(" ORDER BY a.date DESC, a.id DESC"), w.binds());
+  QString select = HeaderSelect(c.db());
+  // a list of distribution documents alone carries their quantities
+  const std::vector<qint64> types = IdList(c.param(QStringLiteral("djStr")));
+  if (!types.empty() && std::all_of(types.begin(), types.end(), [](qint64 t) { return t == 0 || (t >= 61 && t <= 63); }))
+    select.insert(select.indexOf(QStringLiteral(" FROM djindex AS a")), DistributionSums());
+  Answer(c, select + w.sql() + QStringLiteral(" ORDER BY a.date DESC, a.id DESC"), w.binds());
 }
 
 // The line set a query type of the two-grid documents names: 0 the first

@@ -78,6 +78,7 @@ StatsSpec StockSpec(const Family& f, Dimension d) {
   s.measures.push_back({QStringLiteral("costTotal"), Value(f)});
   s.filterMeasure = d == Dimension::Goods ? QStringLiteral("qty") : QStringLiteral("Total");
   s.positiveFilter = d == Dimension::Goods;  // 数量大于0; the partners' 不显示金额为0的行
+  if (d == Dimension::Goods) s.auxQty = QStringLiteral("qty");
   return s;
 }
 

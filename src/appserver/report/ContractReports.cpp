@@ -61,6 +61,7 @@ StatsSpec ContractStats(const char* proc, Dimension d) {
                 QuotientMeasure("dhPrice", "dhtotal", "dhQty")};
   s.filterMeasure = QStringLiteral("dhQty");
   s.positiveFilter = true;
+  s.auxQty = QStringLiteral("dhQty");  // the goods rows' contracted quantity in their units (other rows: none)
   // ";djIsOver=": 0 all, 1 the completed contracts (force-completed included), 2 the open ones
   s.choices = {{QStringLiteral("djIsOver"),
                 {QString(), QStringLiteral("ifnull(a.isOver, 0) <> 0"), QStringLiteral("ifnull(a.isOver, 0) = 0")}}};

@@ -30,8 +30,8 @@ void Statistics(ProcContext& c) {
   s.filterMeasure = QStringLiteral("psQty");
   s.tokens = WarehouseTokens();
   // a force-completed request line writes off what was not distributed
-  s.measures = {{QStringLiteral("fzqty"), Of(kNote, QStringLiteral("l.fdwqty"))},
-                {QStringLiteral("sqQty"), Of(kRequest, QStringLiteral("l.qty"))},
+  s.auxQty = QStringLiteral("psQty");  // the distributed quantity in the goods' units
+  s.measures = {{QStringLiteral("sqQty"), Of(kRequest, QStringLiteral("l.qty"))},
                 {QStringLiteral("qzwcQty"), Of(kRequest, QStringLiteral("CASE WHEN l.isOver = 2 THEN l.qty - ifnull(l.toQty, 0) ELSE 0 END"))},
                 {QStringLiteral("psQty"), Of(kNote, QStringLiteral("l.qty"))},
                 {QStringLiteral("ysQty"), Of(kAcceptance, QStringLiteral("l.qty"))},

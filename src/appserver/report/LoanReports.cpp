@@ -57,6 +57,7 @@ QByteArray Held(ProcContext& c, const char* proc, const char* itype) {
   s.measures = {{QStringLiteral("qty"), QStringLiteral("f.qty")}, {QStringLiteral("Total"), QStringLiteral("f.total")},
                 Quotient("Price", "Total", "qty")};
   s.filterMeasure = QStringLiteral("qty");
+  s.auxQty = QStringLiteral("qty");
   ParamList now = c.input();  // what is held now: no dates
   now.remove(QStringLiteral("BeginDate"));
   now.remove(QStringLiteral("EndDate"));
@@ -75,6 +76,7 @@ StatsSpec LoanDocStats(const char* proc, int type) {
   s.measures = {{QStringLiteral("Qty"), QStringLiteral("l.qty")},
                 {QStringLiteral("total"), conversion ? QStringLiteral("l.discounttotal") : QStringLiteral("l.Total")},
                 Quotient("price", "total", "Qty")};
+  s.auxQty = QStringLiteral("Qty");
   return s;
 }
 
@@ -118,6 +120,7 @@ const StatsSpec& IssuedSpec() {
     d.measures = {{QStringLiteral("qty"), QStringLiteral("l.qty")}, {QStringLiteral("Total"), QStringLiteral("l.Total")},
                   Quotient("Price", "Total", "qty")};
     d.filterMeasure = QStringLiteral("qty");
+    d.auxQty = QStringLiteral("qty");
     return d;
   }();
   return s;
@@ -136,7 +139,8 @@ const LedgerSpec& FinishedSpec() {
                   {QStringLiteral("costTotal"), received},
                   UnsignedMeasure(QStringLiteral("costPrice"),
                                   QStringLiteral("CASE WHEN l.qty <> 0 THEN abs(%1 / l.qty) ELSE 0 END").arg(received))};
-    d.fields = {CaptionField()};
+    // the finished quantity in the goods' units ("2箱3个")
+    d.fields = {CaptionField(), QStringLiteral("fnGetBaseGoodsFZQty(l.goodsid, ifnull(l.unitid, 0), l.qty, 0) AS fzqty")};
     return d;
   }();
   return s;
@@ -149,7 +153,9 @@ const LedgerSpec& IssueLedgerSpec() {
     d.proc = QStringLiteral("P_JXC_Get_WWJG");
     d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
     d.measures = {{QStringLiteral("total"), QStringLiteral("l.Total")}};
-    d.fields = {CaptionField()};
+    // the line's unit value
+    d.fields = {CaptionField(),
+                QStringLiteral("CASE WHEN l.qty <> 0 THEN round(abs(l.Total / l.qty), 4) ELSE 0 END AS price")};
     return d;
   }();
   return s;

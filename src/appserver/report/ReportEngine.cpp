@@ -10,6 +10,7 @@
 
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/schema/Schema.h"
 #include "common/SqlText.h"
 #include "appserver/service/BillService.h"
 #include "platform/data/DataSet.h"
@@ -360,6 +361,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       else out.addFieldDef(name, number.back() ? FieldType::Integer : FieldType::String, number.back() ? 0 : 100);
     }
     for (const Measure& m : spec.measures) out.addFieldDef(m.name, FieldType::Float);
+    const bool aux = !spec.auxQty.isEmpty() && d == Dimension::Goods;
+    if (aux) out.addFieldDef(QStringLiteral("fzqty"), FieldType::String, 100);
     out.createDataSet();
     const int fixed = st.columnCount();
     std::vector<Value> record(size_t(out.fieldCount()));
@@ -495,6 +498,14 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       if (indexOf(m) >= 0) filterIndexes.push_back(indexOf(m));
     const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
     std::vector<std::vector<Value>> ranked;
+    // the units of every goods, largest first, read once (Goodsid -> units)
+    QHash<qint64, std::vector<std::pair<double, QString>>> units;
+    const int auxAt = aux ? indexOf(spec.auxQty) : -1;
+    if (auxAt >= 0) {
+      Statement u = ServerStatement(
+          db, QStringLiteral("SELECT Goodsid, rate, unit FROM baseGoodsUnit WHERE rate > 0 ORDER BY Goodsid, rate DESC, id"));
+      while (u.step()) units[u.integer(0)].emplace_back(u.real(1), u.text(2));
+    }
     for (size_t r = 0; r < kept.size(); ++r) {
       if (counts[r] == 0 && (!spec.rowsWithoutLines || (otherRow && rowIds[r] == 0))) continue;
       bool zero = true, positive = !filterIndexes.empty();
@@ -514,6 +525,11 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
           v = den != 0 && n >= 0 ? std::round(double(sums[r][size_t(n)]) * m.scale / double(den) * p) / p : 0;
         }
         rec[size_t(fixed) + i] = Value(v);
+      }
+      if (aux) {
+        const bool leaf = rec[0].toInt() == 0 && auxAt >= 0 && sums[r][size_t(auxAt)] != 0;
+        rec[size_t(fixed) + measures.size()] =
+            Value(leaf ? schema::QuantityInUnits(double(sums[r][size_t(auxAt)]) / 10000.0, units.value(rowIds[r])) : QString());
       }
       ranked.push_back(rec);
     }

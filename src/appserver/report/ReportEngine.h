@@ -133,6 +133,10 @@ struct StatsSpec {
   // Text fields of the row's own record over the tree alias r, each
   // "expression AS name".
   QStringList textRowFields;
+  // A goods row's quantity in its units, largest first ("2箱3个"), as the
+  // text field fzqty after the measures: of the measure of this name (a
+  // class row sums goods of different units and shows none). Empty: none.
+  QString auxQty;
   // Two periods: the lines of BeginDate..EndDate and of the filter's
   // ";BeginDate_=..;EndDate_=.." count, and a measure's expression names
   // which one it sums with {period} or {comparison} (a condition over a).

@@ -219,6 +219,8 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
   p.setValue(page.filterKey, f + filter.filterTokens + TextTokens(page.filter, filter));
   const QString op = Operator(operatorId);
   auto dimKey = [&](Dim d) {
+    if (d == page.dim && page.pickedMemberStays && filter.keys[int(d)].toLongLong() > 0)
+      return page.dimPrefix + op + PickerFragment(filter.keys[int(d)], page.filter.blankKeys);
     if (d == page.dim) {
       const bool top = page.otherAtTop && nav.member <= 0 && nav.allFilter.isEmpty() && nav.classId == 0;
       if (page.allRows)

@@ -429,6 +429,10 @@ struct StatsDecl {
   // dialog of this query sends that member or class (";id=" + key) for this
   // query instead of the level.
   bool pickedMemberNarrows = false;
+  // A picker of the page's own dimension: while the dialog's key is a
+  // positive number, every query sends the picker's fragment in place of
+  // the level (until the dialog is changed).
+  bool pickedMemberStays = false;
   // A member row's drill-down other than a ledger declaration (the partner
   // or employee detail ledger): the row's id and name.
   std::function<void(qint64 id, const QString& name)> openMember;

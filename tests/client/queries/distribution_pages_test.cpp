@@ -68,9 +68,9 @@ struct DistributionPagesTest : ::testing::Test {
         " (3, 'PD-1', '%1', 62, 2, 0, 0, 0, 2, 1, 0), (20, 'XS-1', '%1', 1, 2, 0, 0, 0, 0, 1, 11),"
         " (21, 'XS-2', '%1', 1, 2, 0, 0, 0, 0, 1, 12);"
         "INSERT INTO djList(orderid, id, itype, rowno, goodsid, unitid, qty, BaseQty, Price, Total, costprice, costtotal, toQty,"
-        " toBaseQty, rowbeizhu1, dj_state, discount) VALUES (10, 1, 0, 1, 100, 1000, 6, 6, 6, 36, 0, 0, 4, 4, '备注', 2, 1),"
-        " (11, 2, 0, 1, 100, 1000, 5, 5, 6, 30, 0, 0, 0, 0, '', 2, 1), (12, 3, 0, 1, 100, 1000, 4, 4, 8, 32, 6, 24, 3, 3, '', 2, 1),"
-        " (30, 20, 0, 1, 100, 1000, 5, 5, 10, 50, 0, 0, 0, 0, '', 2, 1), (31, 21, 0, 1, 100, 1000, 4, 4, 10, 40, 0, 0, 0, 0, '', 2, 1);"
+        " toBaseQty, rowbeizhu1, dj_state, discount, s_orderid) VALUES (10, 1, 0, 1, 100, 1000, 6, 6, 6, 36, 0, 0, 4, 4, '备注', 2, 1, 0),"
+        " (11, 2, 0, 1, 100, 1000, 5, 5, 6, 30, 0, 0, 0, 0, '', 2, 1, 0), (12, 3, 0, 1, 100, 1000, 4, 4, 8, 32, 6, 24, 3, 3, '', 2, 1, 10),"
+        " (30, 20, 0, 1, 100, 1000, 5, 5, 10, 50, 0, 0, 0, 0, '', 2, 1, 0), (31, 21, 0, 1, 100, 1000, 4, 4, 10, 40, 0, 0, 0, 0, '', 2, 1, 0);"
         // cash rewards: 2.5 a bottle for customer 11, 1 for customer 12; a save of operator 2 in progress
         "INSERT INTO baseXianJinJiangLi(wldwid, goodsid, unitid, Price, BeginDate, EndDate) VALUES (11, 100, 1000, 2.5, '', ''),"
         " (12, 100, 1000, 1, '', '');"
@@ -120,8 +120,10 @@ TEST_F(DistributionPagesTest, RequestListLinesEditDeleteAndForceComplete) {
   const int note = lines->columnIndex("rowbeizhu1");
   ASSERT_GE(note, 0);
   EXPECT_FALSE(lines->model()->column(note).editable);
+  // requested 6, distributed 4, of which the note's receiver accepted 3
+  EXPECT_EQ(test::PageRows(*page, {"code", "YaoHuoQty", "PeiSongQty", "YanShouQty"}), "PS-2 5 0 0 | PS-1 6 4 3");
   page->SelectGrid(1);
-  EXPECT_EQ(test::PageRows(*page, {"qty", "toQty", "rowbeizhu1"}), "6 4 备注");
+  EXPECT_EQ(test::PageRows(*page, {"qty", "toQty", "toBaseQtyShiWu", "rowbeizhu1"}), "6 4 3 备注");
   page->SelectGrid(0);
   // a request distributed in part is neither edited nor deleted
   page->SetFocusedRow(executed);
@@ -155,6 +157,8 @@ TEST_F(DistributionPagesTest, NoteListDerivesTheDifferenceOfEachLine) {
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->RowCount(), 1);
   EXPECT_EQ(test::PageRows(*page, {"code", "OutStock_Name", "IntoStock_Name"}), "PD-1 总仓 门店");
+  // the request's 6, the note's 4 and the 3 accepted of them
+  EXPECT_EQ(test::PageRows(*page, {"YaoHuoQty", "PeiSongQty", "YanShouQty"}), "6 4 3");
   page->SelectGrid(1);
   EXPECT_EQ(test::PageRows(*page, {"qty", "Total", "costTotal", "peisongchae", "toQty"}), "4 32 24 8 3");
 }

@@ -36,11 +36,11 @@ TEST(DistributionParams, StatisticsRequestByDialogState) {
   };
   Navigation level;
   level.classId = 3;
-  Navigation one;  // a goods chosen in the dialog narrows the query
-  one.member = 31;
+  Navigation one;  // a goods chosen in the dialog replaces the level, whatever the level
+  one.classId = 3;
   for (const Case& c : {Case{"none", {"0", "0", "0"}, level, ";qty=0", ";sptype=0;czy_id=1;par_id=3"},
                         Case{"both warehouses", {"0", "1", "2"}, level, ";qty=0;psck=1;rkck=2", ";sptype=0;czy_id=1;par_id=3"},
-                        Case{"receiving only, goods", {"31", "0", "2"}, one, ";qty=0;rkck=2", ";sptype=0;czy_id=1;id=31"}}) {
+                        Case{"receiving only, goods", {"31", "0", "2"}, one, ";qty=0;rkck=2", ";sptype=0;czy_id=1;id=31;issub=1;Other=1"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Text(StatsParams(page, fixture::Dialog(page, c.keys, {}), c.nav, 0, QStringLiteral("1"))),
               std::string("QueryType=PSSPTJ\r\nfilter=") + c.filter +
@@ -65,13 +65,13 @@ TEST(DistributionParams, DocumentListsSendBothWarehouses) {
     const char* zy;
     const char* type;
   };
-  for (const Case& c : {Case{"requests, none", DistributionRequestList(), {"0", "0", "0"}, ";isred=1", ";id=0", "61"},
+  for (const Case& c : {Case{"requests, none", DistributionRequestList(), {"0", "0", "0"}, ";isred=1", ";id=", "61"},
                         Case{"requests, both", DistributionRequestList(), {"4", "2", "1"},
                              ";isred=1;ChaKanTaRenDanJu=1;intoStock_id=2;OutStock_id=1", ";id=4", "61"},
                         Case{"requests, receiving only", DistributionRequestList(), {"0", "0", "1"},
-                             ";isred=1;ChaKanTaRenDanJu=1;OutStock_id=1", ";id=0", "61"},
+                             ";isred=1;ChaKanTaRenDanJu=1;OutStock_id=1", ";id=", "61"},
                         Case{"notes, distributing 1 into 2", DistributionNoteList(), {"0", "1", "2"},
-                             ";isred=1;ChaKanTaRenDanJu=1;intoStock_id=2;OutStock_id=1", ";id=0", "62"}}) {
+                             ";isred=1;ChaKanTaRenDanJu=1;intoStock_id=2;OutStock_id=1", ";id=", "62"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Text(DocLinesParams(c.page, Confirmed(c.page.filter, std::nullopt, c.keys), QStringLiteral("1"))),
               std::string("dj_state=2\r\nfilter=") + c.filter + "\r\nwldwStr=;czy_id=1\r\nzyStr=;czy_id=1" + c.zy +
@@ -84,11 +84,11 @@ TEST(DistributionParams, RewardPagesAndTheirLedgers) {
   const MemberChoice goods{5, QStringLiteral("(12,15,0)")};
   Navigation top;
   const std::string common =
-      "zyStr=;czy_id=1;id=0;issub=1;Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\nbmStr=;czy_id=1;id=0;issub=1;Other=1\r\n"
+      "zyStr=;czy_id=1;id=;issub=1;Other=1\r\nckStr=;czy_id=1;id=;issub=1;Other=1\r\nbmStr=;czy_id=1;id=;issub=1;Other=1\r\n"
       "kmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;selectid=(12,15,0);isSub=1\r\ndjStr= (1,2,0) \r\n";
   const StatsDecl& stats = RewardStats();
   EXPECT_EQ(Text(StatsParams(stats, Confirmed(stats.filter, stats.dim, {"0", "0", "0"}), top, 0, QStringLiteral("1"), 0, goods)),
-            "QueryType=CKXSFB\r\nfilter=;agroupid=5;zdzk=0.5\r\nwldwStr=;czy_id=1;par_id=0\r\n" + common +
+            "QueryType=CKXSFB\r\nfilter=;zdzk=0.5\r\nwldwStr=;czy_id=1;par_id=0\r\n" + common +
                 "BeginDate=2026-11-27\r\nEndDate=2026-12-27");
   // the payout: every partner (a quick find alone narrows), everything up to the end date
   const StatsDecl& payout = RewardPayoutPage();
@@ -96,15 +96,15 @@ TEST(DistributionParams, RewardPagesAndTheirLedgers) {
   find.allFilter = QStringLiteral("甲;乙");
   EXPECT_EQ(Text(StatsParams(payout, Confirmed(payout.filter, payout.dim, {"0", "0", "0"}, kEarliestDate), find, 0,
                              QStringLiteral("1"), 0, goods)),
-            "QueryType=CKXSFB\r\nfilter=;agroupid=5;zdzk=0.5\r\nwldwStr=;czy_id=1;allfilter=甲%3B乙\r\n" + common +
+            "QueryType=CKXSFB\r\nfilter=;zdzk=0.5\r\nwldwStr=;czy_id=1;allfilter=甲%3B乙\r\n" + common +
                 "BeginDate=1800-01-01\r\nEndDate=2026-12-27");
   // the reward ledger keeps the opener's filter and adds exactly one claim status
-  const ParamList base = LedgerBase(QStringLiteral("QueryType=CKXSFB\r\nfilter=;agroupid=5;zdzk=0.5"), Dim::Partner, 11,
+  const ParamList base = LedgerBase(QStringLiteral("QueryType=CKXSFB\r\nfilter=;zdzk=0.5"), Dim::Partner, 11,
                                     QStringLiteral("1"));
   EXPECT_EQ(Text(LedgerParams(RewardLedgerUnpaid(), base, 1)),
-            "QueryType=CKXSFB\r\nfilter=;agroupid=5;zdzk=0.5;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=11");
+            "QueryType=CKXSFB\r\nfilter=;zdzk=0.5;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=11");
   EXPECT_EQ(Text(LedgerParams(RewardPayoutDetails(), base, 0)),
-            "QueryType=CKXSFB\r\nfilter=;agroupid=5;zdzk=0.5\r\nwldwStr=;czy_id=1;isSub=1;id=11");
+            "QueryType=CKXSFB\r\nfilter=;zdzk=0.5\r\nwldwStr=;czy_id=1;isSub=1;id=11");
   EXPECT_EQ(RewardLedgerUnpaid().redStart, 1);
   EXPECT_EQ(RewardLedger().redStart, 0);
   // the payout rows: what is due above 0, the paid amount with its decimals

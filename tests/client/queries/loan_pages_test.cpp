@@ -127,6 +127,8 @@ TEST_F(LoanPagesTest, ProcessorStockAndItsRunningBalance) {
   page->Tool("btnRefurbish")->trigger();
   EXPECT_EQ(Rows(*page, {"id", "qty", "Total", "Price"}), "1 3 15 5");
   TfrmQLedger* ledger = ledgerOfFirstGoods(*page);
+  // a goods row shows its quantity in its units, a class row none
+  EXPECT_EQ(Rows(*page, {"id", "qty", "fzqty"}), "11 3 3米");
   ASSERT_NE(ledger, nullptr);
   EXPECT_EQ(ledger->GetPageTitle(), "委外库存明细账本");
   EXPECT_EQ(ledger->LabelText("lbwldw"), "加工厂");
@@ -141,11 +143,12 @@ TEST_F(LoanPagesTest, ProcessorStockAndItsRunningBalance) {
 TEST_F(LoanPagesTest, MaterialsIssuedAndGoodsFinished) {
   TfrmQReport* page = open(MaterialIssuePage());
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(Rows(*page, {"id", "qty", "Total", "Price"}), "1 8 40 5");
+  EXPECT_EQ(Rows(*page, {"id", "qty", "Total", "Price", "fzqty"}), "1 8 40 5 ");
   EXPECT_EQ(page->LabelText("lbDate"), "2026-01-01 至 2026-01-31");
   TfrmQLedger* ledger = ledgerOfFirstGoods(*page);
   ASSERT_NE(ledger, nullptr);
   EXPECT_EQ(Rows(*ledger, {"code", "Qty", "Qty_", "price", "total"}), "D5 8 0 5 40");
+  EXPECT_EQ(Rows(*page, {"id", "qty", "fzqty"}), "11 8 1匹3米");
   dialogs.answer(1);
   ASSERT_TRUE(OpenModule(FinishedGoodsPage().module));
   auto* finished = test::OpenedPage<TfrmQList>();

@@ -29,7 +29,7 @@ const std::string kOthers = "zyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id
 
 }  // namespace
 
-// The partner of the strip scopes the holdings pages (key 0 when none);
+// The partner of the strip scopes the holdings pages (the empty id when none);
 // they send no dates and no document types; the lent-out page no QueryType.
 TEST(LoanParams, HoldingsPagesSendThePartnerOfTheStrip) {
   struct Case {
@@ -40,12 +40,12 @@ TEST(LoanParams, HoldingsPagesSendThePartnerOfTheStrip) {
     std::string expected;
   } const cases[] = {
       {&BorrowedGoodsPage(), "0", Level(0), 0,
-       "QueryType=JJSPCX\r\nfilter=;qty=0\r\nwldwStr=;czy_id=1;id=0;issub=1\r\n" + kOthers +
+       "QueryType=JJSPCX\r\nfilter=;qty=0\r\nwldwStr=;czy_id=1;id=;issub=1\r\n" + kOthers +
            "GoodsStr=;sptype=0;czy_id=1;par_id=0"},
       {&LentGoodsPage(), "8", Level(5), 1,
        "filter=;qty=1\r\nwldwStr=;czy_id=1;id=8;issub=1\r\n" + kOthers + "GoodsStr=;sptype=0;czy_id=1;par_id=5"},
       {&ProcessorStockPage(), "", Find("布"), 2,
-       "QueryType=WWKCCX\r\nfilter=;qty=2\r\nwldwStr=;czy_id=1;id=0;issub=1\r\n" + kOthers +
+       "QueryType=WWKCCX\r\nfilter=;qty=2\r\nwldwStr=;czy_id=1;id=;issub=1\r\n" + kOthers +
            "GoodsStr=;sptype=0;czy_id=1;allfilter=" + escapeValue("布").toStdString()},
   };
   for (const Case& c : cases) {
@@ -55,28 +55,46 @@ TEST(LoanParams, HoldingsPagesSendThePartnerOfTheStrip) {
   }
 }
 
-// A holdings page's ledger lists its half's three types; a statistics
-// page's ledger keeps the page's one type and conditions. Both ask their
-// dates and send no QueryType.
+// A holdings page's ledger lists its half's three types with the strip's
+// partner and every department; a statistics page's ledger keeps the
+// page's one type and conditions with the dialog's partner. Both ask their
+// dates and send no QueryType; a partner naming no record sends the empty id.
 TEST(LoanParams, LoanLedgersKeepTheirOpenersConditions) {
+  const std::string others = "zyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\n";
+  struct Case {
+    const StatsDecl* page;
+    FilterResult conditions;
+    std::string expected;
+  };
   FilterResult strip;
   strip.keys[int(Dim::Partner)] = "8";
-  const ParamList held = StatsParams(BorrowedGoodsPage(), strip, Level(0), 1, "1");
-  EXPECT_EQ(LedgerParams(*BorrowedGoodsPage().ledger, LedgerBase(held.text(), Dim::Goods, 11, "1"), 1, "2026-12-01",
-                         "2026-12-31")
-                .text()
-                .toStdString(),
-            "filter=;isred=1\r\nwldwStr=;czy_id=1;id=8;issub=1\r\n" + kOthers +
-                "GoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr=(35,36,37)\r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31");
-  EXPECT_EQ(LentGoodsPage().ledger->docList.toStdString(), "(38,39,40)");
   const StatsDecl& returns = *LoanDocumentPages()[4];  // 借进还出单统计: dialog page 1
+  const StatsDecl& issues = MaterialIssuePage();
+  const Case cases[] = {
+      {&BorrowedGoodsPage(), strip,
+       "filter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=8\r\n" + others +
+           "GoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr=(35,36,37)\r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31"},
+      {&ProcessorStockPage(), FilterResult{},
+       "QueryType=WWKCMX\r\nfilter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=\r\n" + kOthers +
+           "GoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr=(53,54,55)\r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31"},
+      {&returns, Dialog(returns, {"8", "0", "0", "0"}, {}),
+       "filter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=8\r\nzyStr=;czy_id=1;id=;issub=1;Other=1\r\n"
+       "ckStr=;czy_id=1;id=;issub=1;Other=1\r\nbmStr=;czy_id=1;id=;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n"
+       "GoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr= (36,0) \r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31"},
+      {&issues, Dialog(issues, {"0"}, {}),
+       "QueryType=WWLLMXZB\r\nfilter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=\r\nzyStr=;czy_id=1\r\nckStr=;czy_id=1\r\n"
+       "bmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr=(53,54)\r\n"
+       "BeginDate=2026-12-01\r\nEndDate=2026-12-31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page->title.toStdString());
+    const ParamList last = StatsParams(*c.page, c.conditions, Level(0), 1, "1");
+    const ParamList sent = LedgerParams(*c.page->ledger, DrillBase(*c.page, last.text(), c.conditions, 11, "1"), 1,
+                                        "2026-12-01", "2026-12-31");
+    EXPECT_EQ(sent.text().toStdString(), c.expected);
+  }
+  EXPECT_EQ(LentGoodsPage().ledger->docList.toStdString(), "(38,39,40)");
   EXPECT_EQ(returns.filter.pickers.front().name.toStdString(), "eddw1");
-  const ParamList stats = StatsParams(returns, Dialog(returns, {"8", "0", "0", "0"}, {}), Level(0), 0, "1");
-  const ParamList sent = LedgerParams(*returns.ledger, LedgerBase(stats.text(), Dim::Goods, 11, "1"), 0, "2026-12-01", "2026-12-31");
-  EXPECT_EQ(sent.value("wldwStr").toStdString(), ";czy_id=1;id=8;issub=1;Other=1");
-  EXPECT_EQ(sent.value("djStr").toStdString(), " (36,0) ");
-  EXPECT_FALSE(sent.contains("QueryType"));
-  EXPECT_EQ(sent.value("filter").toStdString(), ";isred=0");
   // the conversions' dialog page has no warehouse
   for (const StatsDecl* p : LoanDocumentPages())
     EXPECT_EQ(std::any_of(p->filter.pickers.begin(), p->filter.pickers.end(),

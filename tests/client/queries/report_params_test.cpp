@@ -134,8 +134,10 @@ TEST(ReportParams, EveryDeclaredPageSendsItsListInOrder) {
         QString v = k + QStringLiteral("=;czy_id=1");
         if (QLatin1String(k) == QLatin1String(p.memberKey)) return v + ";selectid=(0)" + p.page->group->memberSuffix;
         const std::vector<PickerDecl>& pickers = p.page->filter.pickers;
+        // a page whose pickers naming no record send the empty id
         for (size_t at = 0; at < pickers.size(); ++at)
-          if (Info(pickers[at].dim).key == QLatin1String(k)) v += e[at];
+          if (Info(pickers[at].dim).key == QLatin1String(k))
+            v += p.page->filter.blankKeys ? QString::fromLatin1(e[at]).replace(";id=0;", ";id=;") : QString::fromLatin1(e[at]);
         for (const auto& [d, fixed] : p.page->filter.fixedFragments)
           if (Info(d).key == QLatin1String(k)) v += fixed;
         return v;

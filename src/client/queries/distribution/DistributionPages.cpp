@@ -32,6 +32,7 @@ FilterDecl ListFilter(const QString& title, const QString& suffix, const PickerD
   f.tokens = {{into.name, Dim::Warehouse, QStringLiteral(";intoStock_id="), true, true},
               {out.name, Dim::Warehouse, QStringLiteral(";OutStock_id="), true, true}};
   f.fixedDocList = QStringLiteral(" (%1,%2,%3,0) ").arg(kRequest).arg(kNote).arg(kAcceptance);
+  f.blankKeys = true;
   return f;
 }
 
@@ -237,7 +238,9 @@ const StatsDecl& DistributedGoodsStats() {
     s.filter.tokens = {{QStringLiteral("edpsck0"), Dim::Warehouse, QStringLiteral(";psck="), true, true},
                        {QStringLiteral("edrkck0"), Dim::Warehouse, QStringLiteral(";rkck="), true, true}};
     s.filter.fixedDocList = QStringLiteral(" (%1,%2,%3,0) ").arg(kRequest).arg(kNote).arg(kAcceptance);
-    s.pickedMemberNarrows = true;
+    s.pickedMemberStays = true;
+    s.filter.blankKeys = true;
+    s.comboItems = QtyAboveZeroItems();
     s.columns = {{"[]辅助配送数量", "fzqty", 70},       {"[%SUM%Q%]申请数量", "sqQty", 70},
                  {"[%SUM%Q%]强制完成数量", "qzwcQty", 70}, {"[%SUM%Q%]配送数量", "psQty", 70},
                  {"[%SUM%Q%]未配送数量", "wpsQty", 70},  {"[%SUM%Q%]验收数量", "ysQty", 70},
@@ -254,6 +257,7 @@ const StatsDecl& DistributedGoodsStats() {
         {Op::Quotient, QStringLiteral("cbjj"), {QStringLiteral("cbje")}, {QStringLiteral("psQty")}, FigureRound::None,
          When::DivisorNotZero},
         {Op::Difference, QStringLiteral("wpsQty"), {QStringLiteral("sqQty")}, {QStringLiteral("qzwcQty"), QStringLiteral("psQty")}}};
+    s.rowFigures.fixedPoint = true;  // decimal arithmetic on the cells, no rounding
     s.ledger = &DistributedGoodsLedger();
     return s;
   }();

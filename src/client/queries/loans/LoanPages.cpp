@@ -10,7 +10,6 @@ constexpr int kLendOut = 38, kLendReturn = 39, kLendToSale = 40;
 constexpr PageFeatureSet kHeldFeatures = FeaturesFromHalves(0x01023A0F, 0);
 constexpr PageFeatureSet kFinishedFeatures = FeaturesFromHalves(0x0602320F, 0);
 
-const QStringList kQtyCombo = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
 const QStringList kRedCombo = {QStringLiteral("全部显示"), QStringLiteral("不显示红冲单据")};
 
 // The document of a ledger row: hidden keys, day, number and type.
@@ -66,10 +65,13 @@ StatsDecl HeldPage(const char* title, int module, const char* proc, const char* 
                           Dim::Goods);
   s.dimPrefix = QStringLiteral(";sptype=0");
   s.pageConditions = true;
+  s.filter.blankKeys = true;
   s.stripPicker = {QStringLiteral("eddw"), QStringLiteral("单位全名"), Dim::Partner, classChoice};
-  s.comboItems = kQtyCombo;
+  s.comboItems = QtyAboveZeroItems();
   s.columns = std::move(columns);
   s.ledger = ledger;
+  // the ledger takes the strip's partner (the empty id for none) and every department
+  s.ledgerKeys = {{Dim::Partner, QStringLiteral(";isSub=1;id=%key")}, {Dim::Department, QStringLiteral(";Other=1")}};
   s.printRight = QStringLiteral("02");
   s.ledgerRight = QStringLiteral("01");
   return s;
@@ -90,7 +92,8 @@ StatsDecl LoanDocPage(const char* title, int module, const char* proc, const cha
   StatsDecl s = StatsHead(QString::fromUtf8(title), module, kStatsFeatures, QLatin1String(proc), QLatin1String(queryType),
                           Dim::Goods);
   s.dimPrefix = QStringLiteral(";sptype=0");
-  s.comboItems = kQtyCombo;
+  s.comboItems = QtyAboveZeroItems();
+  s.filter.blankKeys = true;
   std::vector<PickerDecl> pickers = FourPickers(QString::number(dialogPage));
   if (dialogPage == 2) pickers.erase(pickers.begin() + 2);
   s.filter.pickers = pickers;
@@ -102,6 +105,8 @@ StatsDecl LoanDocPage(const char* title, int module, const char* proc, const cha
                {"[%P%Cost%]单价", "price", 70},
                {"[%SUM%M%Cost%]" + n + "金额", "total", 70}};
   s.ledger = ledger;
+  // the ledger keeps the page's conditions with the dialog's partner as ";isSub=1;id=" + its key
+  s.ledgerKeys = {{Dim::Partner, QStringLiteral(";isSub=1;id=%key")}};
   return s;
 }
 
@@ -151,7 +156,8 @@ const LedgerDecl& IssueLedger() {
     l.labels = LedgerLabels(false);
     l.asksDates = true;
     l.docList = QStringLiteral("(53,54)");
-    l.prices = {{QStringLiteral("price"), QStringLiteral("total"), {QStringLiteral("Qty"), QStringLiteral("Qty_")}, false}};
+    l.prices.clear();
+    l.derivePrices = false;  // the lines as sent
     return l;
   }();
   return d;
@@ -191,6 +197,9 @@ const StatsDecl& ProcessorStockPage() {
   static const StatsDecl d = [] {
     StatsDecl s = HeldPage("委外库存查询", 301001, "P_JXC_Get_WWJG", "WWKCCX", HeldColumns("委外库存", 80), &ProcessorLedger(), false);
     s.quickFindCaption = QStringLiteral("快速查找商品");
+    s.rowFigures.figures = {UnitPrice(QStringLiteral("Price"), QStringLiteral("Total"), {QStringLiteral("qty")})};
+    s.rowFigures.fixedPoint = true;
+    s.ledgerKeys = {{Dim::Partner, QStringLiteral(";isSub=1;id=%key")}};
     return s;
   }();
   return d;
@@ -201,7 +210,8 @@ const StatsDecl& MaterialIssuePage() {
     StatsDecl s = StatsHead(QStringLiteral("委外领料查询"), 301002, kStatsFeatures, QStringLiteral("P_JXC_Get_WWJG"),
                             QStringLiteral("WWLLCX"), Dim::Goods);
     s.dimPrefix = QStringLiteral(";sptype=0");
-    s.comboItems = kQtyCombo;
+    s.comboItems = QtyAboveZeroItems();
+    s.filter.blankKeys = true;
     s.filter.size = QSize(313, 285);
     s.filter.pickers = {{QStringLiteral("eddw0"), QStringLiteral("单位全名"), Dim::Partner, {}, QStringLiteral("lbwldw"),
                          QStringLiteral("单位全名：")}};
@@ -211,7 +221,10 @@ const StatsDecl& MaterialIssuePage() {
                  {"[%SUM%Q%]数量", "qty", 80},
                  {"[%P%Cost%]成本均价", "Price", 80},
                  {"[%SUM%M%Cost%]金额", "Total", 80}};
+    s.rowFigures.figures = {UnitPrice(QStringLiteral("Price"), QStringLiteral("Total"), {QStringLiteral("qty")})};
+    s.rowFigures.fixedPoint = true;
     s.ledger = &IssueLedger();
+    s.ledgerKeys = {{Dim::Partner, QStringLiteral(";isSub=1;id=%key")}};
     s.printRight = QStringLiteral("02");
     s.ledgerRight = QStringLiteral("01");
     return s;
@@ -234,6 +247,7 @@ const ListDecl& FinishedGoodsPage() {
                         {QStringLiteral("eddw1"), QStringLiteral("单位全名"), Dim::Partner, {}, QStringLiteral("lbwldw"),
                          QStringLiteral("单位全名：")}};
     l.filter.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
+    l.filter.blankKeys = true;
     l.filter.fixedDocList = DocTypeList({55});
     l.combo = {QStringLiteral("cbred"), QStringLiteral("过滤红冲"), kRedCombo, QStringLiteral(";isred="), 0,
                QStringLiteral("cbredItemIndex")};
@@ -244,7 +258,7 @@ const ListDecl& FinishedGoodsPage() {
                             ColumnItem("[%SUM%M%]加工费用", "yfTotal", 80), ColumnItem("[%P%Cost%]入库成本", "costPrice", 100),
                             ColumnItem("[%SUM%M%Cost%]入库金额", "costTotal", 100)})
       l.grid.push_back(item);
-    l.prices = {{QStringLiteral("Price"), QStringLiteral("Total"), {QStringLiteral("qty")}, true}};
+    l.prices = {{QStringLiteral("Price"), QStringLiteral("Total"), {QStringLiteral("qty")}, true, true}};
     l.redRows = true;
     l.printRight = QStringLiteral("02");
     return l;

@@ -26,6 +26,7 @@ FilterDecl RewardFilter(bool endDateOnly) {
   f.texts = {discount};
   f.docTypes = {DocCode::XSD, DocCode::XSTHD};
   f.endDateOnly = endDateOnly;
+  f.blankKeys = true;
   return f;
 }
 
@@ -97,6 +98,7 @@ const GroupDecl& RewardGoodsGroup() {
         "b.id AND b.del = 0");
     d.candidateId = QStringLiteral("sp_id");
     d.candidateName = QStringLiteral("sp_spqm");
+    d.groupToken.clear();  // the goods travel in goodsStr; the group is not sent
     return d;
   }();
   return g;
