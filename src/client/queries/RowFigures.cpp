@@ -49,7 +49,10 @@ void DeriveFigures(const RowFigures& decl, FigureRows& rows) {
         v = m.toDouble();
       } else {
         ok = b != Money() && (f.when != RowFigure::When::BothNotZero || a != Money());
-        if (ok) v = a.toDouble() / b.toDouble() * f.scale;
+        if (ok && decl.fixedPoint)  // the scale first, so a percentage keeps its places
+          v = ((f.scale == 1 ? a : a * Money::fromDouble(f.scale)) / b).toDouble();
+        else if (ok)
+          v = a.toDouble() / b.toDouble() * f.scale;
       }
       if (!ok) continue;
       v = Rounded(v, f.round);

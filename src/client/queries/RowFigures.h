@@ -50,6 +50,10 @@ struct RowFigures {
     bool anySign = false;
   };
   std::vector<Share> shares;
+  // Quotients in four-place fixed point (the operands' ten-thousandths),
+  // then rounded by their rule; otherwise a double quotient of the
+  // four-place operands.
+  bool fixedPoint = false;
   bool empty() const { return figures.empty() && shares.empty(); }
 };
 

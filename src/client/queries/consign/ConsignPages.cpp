@@ -147,6 +147,7 @@ StatsDecl StockPage(const Side& s, const LedgerDecl& ledger) {
                {"[%P%Cost%]成本单价", "costPrice", 100},
                {"[%SUM%M%Cost%]成本金额", "costTotal", 100}};
   d.rowFigures.figures = {UnitPrice("Price", "Total", {"qty"}), UnitPrice("costPrice", "costTotal", {"qty"})};
+  d.rowFigures.fixedPoint = true;
   d.ledger = &ledger;
   // the ledger of goods held for suppliers shows every supplier's lines; at customers, the strip's customer's
   d.ledgerKeys = {{Dim::Partner, s.out ? QStringLiteral(";isSub=1;id=%key") : QString()}};
@@ -196,6 +197,7 @@ StatsDecl PeriodPage(const Side& s, const LedgerDecl& ledger) {
   d.rowFigures.figures = {UnitPrice("shPrice", "shTotal", {"shQty"}), UnitPrice("jsPrice", "jsTotal", {"jsQty"}),
                           Difference("qmQty", {"qcQty", "shQty"}, {"thQty", "jsQty"}, FigureRound::None),
                           Difference("QmTotal", {"qcTotal", "shTotal"}, {"thTotal", "jsTotal"}, FigureRound::None)};
+  d.rowFigures.fixedPoint = true;
   d.ledger = &ledger;
   d.ledgerTitle = Word(s, "结算明细账本");
   return d;
@@ -294,6 +296,7 @@ ListDecl DeliveryLinesPage() {
                           UnitPrice("ysPrice", "ysTotal", {"ysQty"}),
                           Difference("wysQty", {"fhQty"}, {"thQty", "ysQty"}, FigureRound::None),
                           Difference("wysTotal", {"fhTotal"}, {"thTotal", "ysTotal"}, FigureRound::None)};
+  l.rowFigures.fixedPoint = true;
   // the delivery's cost shared out in proportion to the quantity still open
   l.rowCells = [](const std::function<double(const QString&)>& cell) -> std::vector<std::pair<QString, double>> {
     const Money delivered = Money::fromDouble(cell("fhQty"));
