@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QFile>
 #include <QSettings>
 
@@ -254,6 +255,19 @@ TEST_F(Receipt, LastDocumentLoadsIntoTheSameForm) {
   EXPECT_EQ(g->BillId, posted);
   EXPECT_EQ(g->PageMode(), 2);
   EXPECT_EQ(g->Lines().Number("qty", 0), 2);
+}
+
+// The document popup also offers the title bar's small buttons (上一张, 最末一张,
+// ...), each entry once even where the menu has it already (单据导入).
+TEST_F(Receipt, ThePopupOffersTheTitleButtonsOnce) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  f->pmBillPopup();
+  QStringList items;
+  for (QAction* a : f->pmBill()->actions())
+    if (!a->isSeparator()) items << QString(a->text()).remove('&');
+  for (const char* title : {"上一张", "最末一张", "查找单据"}) EXPECT_EQ(items.count(title), 1) << title;
+  EXPECT_EQ(items.removeDuplicates(), 0) << items.join(' ').toStdString();
 }
 
 // The header layout file is one of the program's GBK INI files; a file the

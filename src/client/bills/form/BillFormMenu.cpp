@@ -148,10 +148,15 @@ void TfrmBillAbstract::pmBillPopup() {
   if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(line::RowTypeName))
     m->addAction(QStringLiteral("赠品(&F4)"), this, [this] { ToggleGiftRow(); });
   if (row >= 0 && lines_.HasGoods(row)) m->addAction(QStringLiteral("商品信息(&J)"), this, [this] { ShowLineGoods(); });
-  // the small buttons of the title bar, left to right (列配置 is in the menu already)
+  // the small buttons of the title bar, left to right, but those the menu
+  // offers already (列配置, 单据导入)
+  QStringList offered;
+  for (QAction* a : m->actions()) offered << QString(a->text()).remove(QLatin1Char('&'));
   std::vector<QToolButton*> shown;
   for (QToolButton* b : titleButtons_)
-    if (b->isVisible() && b->isEnabled() && b->objectName() != QLatin1String("btnliepeizhi")) shown.push_back(b);
+    if (b->isVisible() && b->isEnabled() && b->objectName() != QLatin1String("btnliepeizhi") &&
+        !offered.contains(QString(b->text()).remove(QLatin1Char('&'))))
+      shown.push_back(b);
   std::sort(shown.begin(), shown.end(), [](QToolButton* a, QToolButton* b) { return a->x() < b->x(); });
   if (!shown.empty()) m->addSeparator();
   for (QToolButton* b : shown) {
