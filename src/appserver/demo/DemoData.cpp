@@ -145,6 +145,11 @@ void Organisation(sqlite3* db) {
   AddChartOfAccounts(db);
 }
 
+// Batch goods keep a year, every fourth only five months: its opening
+// batches (made 110 to 190 days back) are past or near their expiry.
+int ShelfLife(qint64 goods) { return goods % 4 == 0 ? 150 : 365; }
+constexpr int kNearExpiryDays = 30;  // a batch is near its expiry this many days before
+
 struct GoodsClass {
   const char* name;
   std::vector<const char*> items;
@@ -172,7 +177,7 @@ void Goods(sqlite3* db) {
   };
   Tree g(db, "basegoods",
          QStringLiteral("BarCode, gg, unit, lsprice, price1, price2, price3, latestBuyPrice, CostPrice, isPici, costmode, "
-                        "yxqNum, sptype, jm, lowestSalePrice"));
+                        "yxqNum, sptype, jm, lowestSalePrice, jxqNum"));
   for (int t = 0; t < 5; ++t) g.add(t + 1, QStringLiteral("%1").arg(t + 1, 2, 10, QLatin1Char('0')), QString::fromUtf8(tops[t]), 0);
   for (int s = 0; s < 10; ++s)
     g.add(6 + s, QStringLiteral("%1%2").arg(s / 2 + 1, 2, 10, QLatin1Char('0')).arg(s % 2 + 1, 2, 10, QLatin1Char('0')),
@@ -198,8 +203,8 @@ void Goods(sqlite3* db) {
         g.add(id, code, name, 6 + s,
               {Value(barcode), Value(QString::fromUtf8(spec)), Value(QString::fromUtf8(k.unit)), Value(sale), Value(sale),
                Value(std::round(sale * 0.95 * 100) / 100), Value(std::round(sale * 0.9 * 100) / 100), Value(buy), Value(buy),
-               V(k.batch ? 1 : 0), V(k.batch ? 1 : 0), V(k.batch ? 365 : 0), V(0), Value(code.toLower()),
-               Value(std::round(buy * 1.05 * 100) / 100)});
+               V(k.batch ? 1 : 0), V(k.batch ? 1 : 0), V(k.batch ? ShelfLife(id) : 0), V(0), Value(code.toLower()),
+               Value(std::round(buy * 1.05 * 100) / 100), V(k.batch ? kNearExpiryDays : 0)});
         unit.reset();
         unit.bind(1, V(id)).bind(2, QString::fromUtf8(k.unit)).bind(3, Value(1.0)).bind(4, V(0)).bind(5, barcode);
         unit.bind(6, Value(sale)).bind(7, Value(std::round(sale * 0.95 * 100) / 100));
@@ -226,7 +231,8 @@ void Goods(sqlite3* db) {
 void Partners(sqlite3* db) {
   // partner type as the pages filter it: 0 客户/供应商 (suppliers; every
   // page lists them), 1 客户 (customers only)
-  Tree w(db, "baseWLDW", QStringLiteral("type, contact, tel, address, dq_id, bank, taxno, jsr_id, zk"));
+  // customers may owe up to 3,000, suppliers be owed up to 10,000 (ys_xyd, yf_xyd)
+  Tree w(db, "baseWLDW", QStringLiteral("type, contact, tel, address, dq_id, bank, taxno, jsr_id, zk, ys_xyd, yf_xyd"));
   w.add(1, QStringLiteral("01"), QStringLiteral("供应商"), 0, {V(0)});
   w.add(2, QStringLiteral("02"), QStringLiteral("客户"), 0, {V(1)});
   w.add(3, QStringLiteral("0101"), QStringLiteral("华东供应商"), 1, {V(0)});
@@ -245,7 +251,8 @@ void Partners(sqlite3* db) {
           supplier ? (i % 2 ? 4 : 3) : (i % 3 ? 5 : 6),
           {V(supplier ? 0 : 1), Value(QString::fromUtf8(people[i % 5])), Value(QStringLiteral("0571-8600%1").arg(1000 + i)),
            Value(QString::fromUtf8(cities[i % 10]) + QStringLiteral("市商贸路%1号").arg(i + 1)), V(i % 3 + 1),
-           Value(QStringLiteral("工商银行")), Value(QStringLiteral("3301%1").arg(100000 + i)), V(2 + i % 9), Value(1.0)});
+           Value(QStringLiteral("工商银行")), Value(QStringLiteral("3301%1").arg(100000 + i)), V(2 + i % 9), Value(1.0),
+           Value(supplier ? 0.0 : 3000.0), Value(supplier ? 10000.0 : 0.0)});
   }
   w.finish();
 }
@@ -318,6 +325,9 @@ class Documents {
     d.intoStock = into;
     d.issuedFrom = out;
     d.post = post;
+    // sales are due in 30 days, receipts in 45, orders to be delivered in a week
+    const int term = type == 1 ? 30 : type == 5 ? 45 : type == 4 || type == 8 ? 7 : 0;
+    if (term > 0) d.due = day.addDays(term);
     return PostDemoDocument(db_, d);
   }
 
@@ -424,6 +434,19 @@ void Business(sqlite3* db) {
   d.save(1, today, 140, 0, 1, d.pick(2, false, 1, 3), 0, 0, false);
 }
 
+// The stock limits over all warehouses, set as the limit page sets them
+// for a class: a drink above 80 is too much, a kitchen appliance below 400
+// too little, so both alarms have goods.
+void StockLimits(DemoCalls& calls) {
+  constexpr qint64 kDrinks = 6, kKitchen = 12;
+  for (const auto& [goodsClass, up, down] : {std::tuple{kDrinks, 80, 0}, std::tuple{kKitchen, 0, 400}}) {
+    ParamList p;
+    p.setValue(QStringLiteral("QueryType"), QStringLiteral("KCBJSZ"));
+    p.setValue(QStringLiteral("filter"), QStringLiteral(";goodsid=%1;stockid=0;warnUP=%2;warnDown=%3").arg(goodsClass).arg(up).arg(down));
+    calls.call(QStringLiteral("P_JXC_INI_Other"), p);
+  }
+}
+
 }  // namespace
 
 bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
@@ -435,6 +458,7 @@ bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
     Partners(db);
     Operators(db);
     AddOpenings(calls);
+    StockLimits(calls);
     Business(db);
     AddReportDocuments(db);
     AddSalesDocuments(db);

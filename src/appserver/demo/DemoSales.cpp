@@ -22,6 +22,7 @@ qint64 Order(sqlite3* db, qint64 customer, int daysBack, const std::vector<Line>
   d.summary = summary;
   d.received = deposit;
   d.account = account::kCash;
+  d.due = d.day.addDays(10);  // to be delivered within ten days
   return PostDemoDocument(db, d);
 }
 

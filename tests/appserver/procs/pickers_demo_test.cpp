@@ -7,6 +7,7 @@
 
 #include "appserver/demo/DemoData.h"
 #include "appserver/demo/DemoAccounts.h"
+#include "common/Money.h"
 #include "support/FixtureSql.h"
 
 namespace tovrin::server::test {
@@ -421,6 +422,83 @@ TEST_F(DemoPickers, LendingPutsGoodsAtThePartnerAndReversalTakesThemBack) {
   EXPECT_EQ(lent()->recordCount(), 0);
   // what 102 holds as lent (its goods received on consignment stay)
   EXPECT_NEAR(Number(QStringLiteral("SELECT sum(total) FROM baseOtherStock WHERE wldw_id = 102 AND itype = '借出'")), 0, 1e-9);
+}
+
+// The books of the fresh set as a whole.
+class DemoSet : public DemoPickers {};
+
+// The balance sheet balances, with figures on both sides.
+TEST_F(DemoSet, BalanceSheetBalances) {
+  using namespace demo::account;
+  ParamList p;
+  p.setValue(QStringLiteral("QueryType"), Q("资产负债表"));
+  p.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=1"));
+  Rows sheet = Proc(QStringLiteral("PX_Get_KM"), p);
+  std::map<qint64, Money> total;
+  for (sheet->first(); !sheet->eof(); sheet->next())
+    total[sheet->fieldByName(QStringLiteral("id")).asInteger()] =
+        Money::fromDouble(sheet->fieldByName(QStringLiteral("Total")).asFloat());
+  EXPECT_GT(total[kAssets], Money());
+  EXPECT_EQ(total[kAssets].toString(2), (total[kLiabilities] + total[kEquity]).toString(2));
+  for (qint64 id : {kCash, kBankIcbc, kStock, kReceivable, kFixedAssets, kPayable, kAdvanceReceived, kCapital, kProfit})
+    EXPECT_NE(total[id], Money()) << id;
+}
+
+// Every goods closes in its ledger at what the stock status shows; a
+// ledger that starts before every document counts the opening stock as
+// the balance before it.
+TEST_F(DemoSet, GoodsLedgerClosesAtTheStockStatus) {
+  int goods = 0;
+  for (qint64 goodsClass = 6; goodsClass <= 15; ++goodsClass) {
+    ParamList p;
+    p.setValue(QStringLiteral("QueryType"), QStringLiteral("KCZKB"));
+    p.setValue(QStringLiteral("ckStr"), QStringLiteral(";czy_id=1;id=;issub=1;kongzhiquanxian="));
+    p.setValue(QStringLiteral("goodsStr"), QStringLiteral(";sptype=0;czy_id=1;par_id=%1;isstop=0").arg(goodsClass));
+    p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=0;ckj=0"));
+    for (const char* k : {"wldwStr", "zyStr", "bmStr", "kmStr"}) p.setValue(QLatin1String(k), QStringLiteral(";czy_id=1"));
+    Rows status = Proc(QStringLiteral("PX_Get_KCZKB"), p);
+    for (status->first(); !status->eof(); status->next(), ++goods) {
+      const qint64 id = status->fieldByName(QStringLiteral("id")).asInteger();
+      const double qty = status->fieldByName(QStringLiteral("stockqty")).asFloat();
+      EXPECT_NEAR(Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty', '2099-01-01', %1, 0)").arg(id)), qty, 1e-6) << id;
+      EXPECT_NEAR(Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('total', '2099-01-01', %1, 0)").arg(id)),
+                  status->fieldByName(QStringLiteral("stockTotal")).asFloat(), 0.005)
+          << id;
+    }
+  }
+  EXPECT_EQ(goods, demo::kGoodsCount);
+  // one goods' ledger from a year back: the opening before it and its moves
+  const qint64 id = 133;
+  const QString begin = QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy-MM-dd"));
+  ParamList p;
+  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SPMX"));
+  p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=0"));
+  p.setValue(QStringLiteral("ckStr"), QStringLiteral(";czy_id=1;id=0;issub=1"));
+  p.setValue(QStringLiteral("GoodsStr"), QStringLiteral(";czy_id=1;id=%1;issub=1").arg(id));
+  p.setValue(QStringLiteral("BeginDate"), begin);
+  p.setValue(QStringLiteral("EndDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+  Rows ledger = Proc(QStringLiteral("PX_Get_SPMXZB"), p);
+  double closing = Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty', '%1', %2, 0)").arg(begin).arg(id));
+  EXPECT_GT(closing, 0);
+  for (ledger->first(); !ledger->eof(); ledger->next())
+    closing += ledger->fieldByName(QStringLiteral("rkqty")).asFloat() - ledger->fieldByName(QStringLiteral("ckqty")).asFloat();
+  EXPECT_NEAR(closing, Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = %1").arg(id)), 1e-6);
+}
+
+// No two documents share a number (a red reversal's copy carries the
+// number of what it reverses), and every header total is the sum of its
+// lines (an invoice's of the invoiced amounts).
+TEST_F(DemoSet, NumbersAreUniqueAndHeaderTotalsAreTheirLines) {
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM (SELECT code FROM djindex WHERE isredword = 0 GROUP BY code HAVING "
+                                  "count(*) > 1)")),
+            0);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM djindex WHERE code NOT LIKE '%-%' OR code LIKE 'DJ%'")), 0);
+  EXPECT_EQ(Number(QStringLiteral(
+                "SELECT count(*) FROM djindex AS h WHERE abs(h.total - ifnull((SELECT sum(CASE WHEN h.djType BETWEEN 67 AND 70 "
+                "THEN l.kpTotal ELSE l.total END) FROM djList AS l WHERE l.id = h.id), 0)) > 0.00001")),
+            0);
+  EXPECT_GT(Number(QStringLiteral("SELECT count(*) FROM djindex")), 100);
 }
 
 }  // namespace tovrin::server::test

@@ -270,5 +270,26 @@ TEST_F(AlarmBookTest, ReminderLabelsOpenTheDetailPage) {
   EXPECT_EQ(OpenAlarmDetail(99), nullptr);
 }
 
+// The demonstration set crosses stock limits and credit ceilings, keeps
+// batches past and near their expiry, sales and receipts past their due
+// date, open sales orders past their delivery date and drafts.
+TEST(AlarmBookOnTheDemonstrationSet, TheKindsItIsMeantToShowHaveRows) {
+  auto core = test::NewAccountSet("alarmsdemo", "演示账套", true);
+  ASSERT_TRUE(test::LogInTo(core, "alarmsdemo"));
+  for (int kind : {1, 2, 3, 11, 4, 5, 6, 7, 9, 13, 17}) {
+    TfrmsysBJB2 page;
+    page.SetKind(kind);
+    page.SetupColumns();
+    const AlarmKind* k = FindAlarmKind(kind);
+    if (k->day >= 0) page.DayEdit(k->day)->SetValue(0);
+    ScriptedDialogs d;
+    page.RunQuery();
+    EXPECT_TRUE(d.asked().empty()) << kind << ": " << d.askedTexts().join("|").toStdString();
+    EXPECT_GT(page.RowCount(), 0) << kind << " " << k->caption.toStdString();
+    page.close();
+  }
+  test::LogOut();
+}
+
 }  // namespace
 }  // namespace tovrin::sysadmin
