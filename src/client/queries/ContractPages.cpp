@@ -55,6 +55,7 @@ FilterDecl ContractFilter(const QString& title, const StateBox& states, const ch
                Named(kDepartment, suffix)};
   f.fixedDocList = QStringLiteral(" (%1,0) ").arg(kGiftContract);
   f.states = states;
+  f.blankKeys = true;
   return f;
 }
 
@@ -147,6 +148,12 @@ namespace {
 // statistics' page with the contracts' columns and state box.
 StatsDecl ContractStats(const char* title, int module, const char* proc, Dim dim, int listType) {
   StatsDecl s = OrderStatsPage(title, module, proc, "XSPHB", dim, listType, kGiftContract);
+  s.filter.blankKeys = true;
+  // the goods page writes its own average price; the others show the server's
+  if (dim == Dim::Goods) {
+    s.rowFigures.figures = {UnitPrice(QStringLiteral("dhPrice"), QStringLiteral("dhtotal"), {QStringLiteral("dhQty")})};
+    s.rowFigures.fixedPoint = true;
+  }
   if (dim == Dim::Goods)
     s.choice = {QStringLiteral("cbdjzt"), QStringLiteral("单据状态"),
                 {QStringLiteral("全部单据"), QStringLiteral("已完成"), QStringLiteral("未完成")}, QStringLiteral(";djIsOver=")};
@@ -199,6 +206,7 @@ FilterDecl SharedListFilter(int page) {
     f.states = {QStringLiteral("显示方式"), {QStringLiteral("按单据"), QStringLiteral("按商品")}, 0};
     const int type = inquiry ? kInquiry : kQuotation;
     f.fixedDocList = QStringLiteral(" (-1,%1,0) ").arg(type);
+    f.blankKeys = true;
     f.newButton = {inquiry ? QStringLiteral("录入询价单") : QStringLiteral("录入报价单"),
                    inquiry ? QStringLiteral("401801") : QStringLiteral("401901"), [type] { OpenBill(type, 0); }};
   } else {
@@ -369,6 +377,7 @@ FilterDecl StatusFilter(const QString& title, bool goods) {
   f.size = goods ? QSize(482, 433) : QSize(473, 384);
   f.pickers = {Named(kPartner, suffix), Named(kEmployee, suffix), Named(kDepartment, suffix)};
   if (goods) f.pickers.push_back(Named(kGoods, suffix));
+  f.blankKeys = true;
   f.texts = NumberAndSummary(suffix);
   f.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD,
                 DocCode::XSD, DocCode::XSTHD, DocCode::XSHHD, DocCode::JZXSD, DocCode::WTJSD};
@@ -477,6 +486,7 @@ const ListDecl& InvoiceQuery() {
     l.proc = QStringLiteral("P_JXC_Get_KP");
     l.queryType = QStringLiteral("KPCX");
     l.filter.pageCaption = l.title;
+    l.filter.blankKeys = true;
     l.filter.size = QSize(515, 402);
     l.filter.pickers = {{"edkpr0", "开 票 人", Dim::Employee}, Named(kPartner, "0")};
     TextDecl number{QStringLiteral("edfph0"), QStringLiteral("发 票 号"), QStringLiteral(";fph=")};

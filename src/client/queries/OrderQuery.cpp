@@ -40,7 +40,7 @@ ParamList OrderQueryParams(const OrderQueryDecl& decl, const FilterResult& filte
   // the dialog keeps no goods fragment of its own (it is the row dimension
   // of the statistics pages): the goods picker's key makes it here
   const QString goodsKey = filter.keys[int(Dim::Goods)];
-  p.setValue(QStringLiteral("GoodsStr"), op + (goodsKey.isEmpty() ? QString() : PickerFragment(goodsKey)));
+  p.setValue(QStringLiteral("GoodsStr"), op + (goodsKey.isEmpty() ? QString() : PickerFragment(goodsKey, decl.filter.blankKeys)));
   p.setValue(QStringLiteral("djStr"), filter.docList);
   p.setValue(QStringLiteral("BeginDate"), filter.begin);
   p.setValue(QStringLiteral("EndDate"), filter.end);

@@ -15,7 +15,7 @@ namespace {
 
 const QString kBegin = QStringLiteral("2026-12-01"), kEnd = QStringLiteral("2026-12-28");
 const char* const kDates = "BeginDate=2026-12-01\r\nEndDate=2026-12-28";
-const char* const kAll = ";id=0;issub=1;Other=1";
+const char* const kAll = ";id=;issub=1;Other=1";
 
 FilterResult Chosen(const FilterDecl& f, std::optional<Dim> dim, const QStringList& keys, int state = 0,
                     const QStringList& texts = {}, const std::vector<int>& ticked = {}) {
