@@ -17,6 +17,7 @@
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/AccountMoves.h"
+#include "appserver/schema/LineSums.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "common/Money.h"
@@ -389,6 +390,9 @@ void RecomputeTotals(sqlite3* db) {
                   .arg(QLatin1String(k), QLatin1String(column), QLatin1String(table));
     ExecOrThrow(db, QStringLiteral("UPDATE %1 SET ").arg(QLatin1String(table)) + sets.join(QStringLiteral(", ")));
   }
+  // the statistics' monthly sums are derived from the lines as well
+  QString e;
+  if (!schema::RebuildLineSums(db, &e)) throw Error(e);
 }
 
 TOVRIN_REGISTER_PROC("P_SYS_UP_PeriodClose", PeriodClose);

@@ -22,7 +22,8 @@ QString OpenPeriodBegin(sqlite3* db);
 void CheckPostingDate(sqlite3* db, const QString& date);
 
 // Recomputes the stock totals (baseGoodsStock) and the partners' and
-// employees' balances from their ledgers.
+// employees' balances from their ledgers, and the monthly line sums from
+// the lines.
 void RecomputeTotals(sqlite3* db);
 
 }  // namespace tovrin::server::procs

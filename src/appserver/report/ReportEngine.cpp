@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
+#include "appserver/schema/LineSums.h"
 #include "appserver/schema/Schema.h"
 #include "common/SqlText.h"
 #include "appserver/service/BillService.h"
@@ -62,9 +65,7 @@ QString lineExpr(Dimension d, Source source = Source::Lines) {
     case Dimension::Partner: return QStringLiteral("a.wldw_id");
     case Dimension::Employee: return QStringLiteral("a.jsr_id");
     case Dimension::Department: return QStringLiteral("a.dep_id");
-    case Dimension::Warehouse:
-      return QStringLiteral("(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN a.IntoStock_id > 0 THEN "
-                            "a.IntoStock_id ELSE a.OutStock_id END)");
+    case Dimension::Warehouse: return schema::LineWarehouse(QStringLiteral("l"), QStringLiteral("a"));
   }
   return {};
 }
@@ -108,17 +109,19 @@ QString memberFields(Dimension d, const QString& r) {
 
 // The sign of a line: CASE over the document type (and the line set of the
 // exchange types).
-QString signExpr(const std::vector<TypeSign>& types, Source source = Source::Lines) {
+QString signExpr(const std::vector<TypeSign>& types, Source source = Source::Lines,
+                 const QString& type = QStringLiteral("a.djType"), const QString& set = QStringLiteral("l.itype")) {
   if (source != Source::Lines) return QStringLiteral("1");
-  QString s = QStringLiteral("(CASE a.djType");
+  QString s = QStringLiteral("(CASE ") + type;
   for (const TypeSign& t : types) {
     if (t.otherSetSign == 0)
       s += QStringLiteral(" WHEN %1 THEN %2").arg(t.type).arg(t.sign);
     else
-      s += QStringLiteral(" WHEN %1 THEN (CASE WHEN l.itype <> 0 THEN %2 ELSE %3 END)")
+      s += QStringLiteral(" WHEN %1 THEN (CASE WHEN %4 <> 0 THEN %2 ELSE %3 END)")
                .arg(t.type)
                .arg(t.otherSetSign)
-               .arg(t.sign);
+               .arg(t.sign)
+               .arg(set);
   }
   return s + QStringLiteral(" ELSE 0 END)");
 }
@@ -169,6 +172,34 @@ bool readLinesFirst(sqlite3* db, const ParamList& input) {
   return st.integer(0) > 0 && 2 * st.integer(1) >= st.integer(0);
 }
 
+// The region of the partners a request names (";dqid=N" of wldwStr; 0 none).
+qint64 regionScope(const ParamList& input) {
+  return ToInt(FilterString(input.value(QStringLiteral("wldwStr"))).value(QStringLiteral("dqid")));
+}
+
+// The region N and the regions below it, over a region expression.
+void regionCondition(Where& w, const QString& regionExpr, qint64 region) {
+  w.add(QStringLiteral("%1 IN (SELECT sr.id FROM baseDQ AS sr, baseDQ AS sc WHERE sc.id = ? AND %2)")
+            .arg(regionExpr, InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+        {V(region)});
+}
+
+// A scope key's id over a member expression: N alone, N and its subtree
+// (";issub=1"), -1 the lines without a member (no department); 0 none.
+void scopeCondition(Where& w, Dimension d, const QString& expr, const FilterString& sub) {
+  const qint64 id = ToInt(sub.value(QStringLiteral("id")));
+  if (id == -1) w.add(QStringLiteral("ifnull(%1, 0) = 0").arg(expr));
+  if (id <= 0) return;
+  if (sub.value(QStringLiteral("issub")) == QLatin1String("1")) {
+    const QString t = DimensionTable(d);
+    w.add(QStringLiteral("%1 IN (SELECT sr.id FROM %2 AS sr, %2 AS sc WHERE sc.id = ? AND %3)")
+              .arg(expr, t, InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+          {V(id)});
+  } else {
+    w.add(QStringLiteral("%1 = ?").arg(expr), {V(id)});
+  }
+}
+
 // The conditions every request shares: posted lines of the chosen types in
 // the date range, the red filter and the scopes that name an id.
 void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamList& input, const QString& operatorId,
@@ -196,12 +227,8 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
   }
   if (f.value(QStringLiteral("isred")) == QLatin1String("1"))
     w.add(QStringLiteral("ifnull(a.isred, 0) = 0 AND ifnull(a.isredword, 0) = 0"));
-  // a region of the partners (";dqid=N" of wldwStr): N and the regions below it
-  const qint64 region = ToInt(FilterString(input.value(QStringLiteral("wldwStr"))).value(QStringLiteral("dqid")));
-  if (region > 0)
-    w.add(QStringLiteral("%1 IN (SELECT sr.id FROM baseDQ AS sr, baseDQ AS sc WHERE sc.id = ? AND %2)")
-              .arg(lineExpr(Dimension::Region, source), InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
-          {V(region)});
+  const qint64 region = regionScope(input);
+  if (region > 0) regionCondition(w, lineExpr(Dimension::Region, source), region);
   for (const ScopeToken& t : tokens) {
     const qint64 id = ToInt(FilterString(input.value(t.key)).value(t.token));
     if (id <= 0) continue;
@@ -211,21 +238,8 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
           {V(id)});
   }
   for (const Scope& s : kScopes) {
-    const FilterString sub(input.value(QLatin1String(s.key)));
-    const qint64 id = ToInt(sub.value(QStringLiteral("id")));
     const QString expr = lineExpr(s.dimension, source);
-    // id -1: the lines without a member (no department)
-    if (id == -1) w.add(QStringLiteral("ifnull(%1, 0) = 0").arg(expr));
-    if (id > 0) {
-      if (sub.value(QStringLiteral("issub")) == QLatin1String("1")) {
-        const QString t = DimensionTable(s.dimension);
-        w.add(QStringLiteral("%1 IN (SELECT sr.id FROM %2 AS sr, %2 AS sc WHERE sc.id = ? AND %3)")
-                  .arg(expr, t, InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
-              {V(id)});
-      } else {
-        w.add(QStringLiteral("%1 = ?").arg(expr), {V(id)});
-      }
-    }
+    scopeCondition(w, s.dimension, expr, FilterString(input.value(QLatin1String(s.key))));
     if (input.contains(QLatin1String(s.key))) {
       const QString allowed = procs::AllowedBy(purviewOf(s.dimension), expr, operatorId);
       if (!allowed.isEmpty()) w.add(allowed);
@@ -234,6 +248,159 @@ void lineConditions(Where& w, const std::vector<TypeSign>& types, const ParamLis
 }
 
 QString rounded(const QString& expr, int decimals) { return QStringLiteral("round(%1, %2)").arg(expr).arg(decimals); }
+
+// --- the monthly line sums (djLineSum) ---
+
+// The sums' dimension of a row dimension (a region's rows sum its partners).
+schema::SumDimension sumDimension(Dimension d) {
+  switch (d) {
+    case Dimension::Goods: return schema::SumDimension::Goods;
+    case Dimension::Partner:
+    case Dimension::Region: return schema::SumDimension::Partner;
+    case Dimension::Warehouse: return schema::SumDimension::Warehouse;
+    case Dimension::Employee: return schema::SumDimension::Employee;
+    case Dimension::Department: return schema::SumDimension::Department;
+  }
+  return schema::SumDimension::Goods;
+}
+
+// A line measure over the sums s, in ten-thousandths: the expression with
+// each line amount in place of its sum. Only sums of amounts (with + and -)
+// and choices of the gift mark or the line set qualify, since only those add
+// up over the lines of a key as they do line by line; anything else is
+// read from the lines (empty result).
+QString sumExpression(const QString& lineExpr) {
+  QString e = lineExpr;
+  for (const char* gift : {"ifnull(l.RowTypeName, '') <> ''", "l.RowTypeName <> ''"})
+    e.replace(QLatin1String(gift), QStringLiteral("s.gift <> 0"), Qt::CaseInsensitive);
+  static const QRegularExpression token(QStringLiteral(
+      R"(\s*(?:([A-Za-z_]\w*)\.([A-Za-z_]\w*)|([A-Za-z_]\w*)|(\d+(?:\.\d+)?)|(<>|[-+()=])|(\S)))"));
+  QString out;
+  bool inCondition = false;  // between WHEN and THEN
+  int at = 0;
+  while (at < e.size()) {
+    const QRegularExpressionMatch m = token.match(e, at, QRegularExpression::NormalMatch,
+                                                  QRegularExpression::AnchorAtOffsetMatchOption);
+    if (!m.hasMatch() || m.capturedLength() == 0) break;
+    at = m.capturedEnd();
+    if (m.capturedLength(6) > 0) return {};
+    if (m.capturedLength(1) > 0) {
+      const QString alias = m.captured(1).toLower(), column = m.captured(2);
+      if (alias == QLatin1String("s") && (column == QLatin1String("gift") || column == QLatin1String("itype"))) {
+        if (!inCondition) return {};
+        out += u' ' + m.captured(0).trimmed();
+        continue;
+      }
+      if (alias == QLatin1String("l") && column.compare(QLatin1String("itype"), Qt::CaseInsensitive) == 0 && inCondition) {
+        out += QStringLiteral(" s.itype");
+        continue;
+      }
+      const auto sum = std::find_if(schema::LineSumColumns().begin(), schema::LineSumColumns().end(),
+                                    [&](const QString& c) { return c.compare(column, Qt::CaseInsensitive) == 0; });
+      if (alias != QLatin1String("l") || sum == schema::LineSumColumns().end() || inCondition) return {};
+      out += QStringLiteral(" s.") + *sum;
+      continue;
+    }
+    if (m.capturedLength(3) > 0) {
+      const QString word = m.captured(3).toUpper();
+      if (word == QLatin1String("WHEN")) inCondition = true;
+      else if (word == QLatin1String("THEN")) inCondition = false;
+      else if (word != QLatin1String("CASE") && word != QLatin1String("ELSE") && word != QLatin1String("END")) return {};
+      out += u' ' + word;
+      continue;
+    }
+    if (m.capturedLength(4) > 0) {
+      // a constant adds per line: only 0 keeps the sum
+      if (!inCondition && m.captured(4).toDouble() != 0) return {};
+      out += u' ' + m.captured(4);
+      continue;
+    }
+    const QString op = m.captured(5);
+    if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !inCondition) return {};
+    out += u' ' + op;
+  }
+  return at >= e.size() ? out.trimmed() : QString();
+}
+
+// Whether the operator is barred from some members of a purview table.
+bool barredFromSome(sqlite3* db, const QString& purview, const QString& operatorId) {
+  if (purview.isEmpty() || ToInt(operatorId) == 1) return false;
+  Statement st = ServerStatement(db, QStringLiteral("SELECT 1 FROM %1 WHERE czy_id = ?1 AND isbj = 0 LIMIT 1").arg(purview));
+  st.bind(1, V(ToInt(operatorId)));
+  return st.step();
+}
+
+// A statistics request answered by the monthly sums for the whole months
+// of its range, and by the lines for the days before the first and after
+// the last of them.
+struct SumsPlan {
+  Where sums;             // over the sums s
+  QStringList columns;    // member, sign, the summed measures in ten-thousandths, the line count
+  QString firstMonth;     // "yyyy-mm-01" of the first whole month
+  QString afterLastMonth; // "yyyy-mm-01" of the month after the last
+};
+
+bool planFromSums(sqlite3* db, const StatsSpec& spec, const std::vector<Measure>& measures, const ParamList& input,
+                  const QString& operatorId, SumsPlan* plan) {
+  if (spec.source != Source::Lines || spec.comparison || !spec.lineCondition.isEmpty()) return false;
+  // suspended for a bulk load: not equal to the lines until rebuilt
+  Statement state = ServerStatement(db, QStringLiteral("SELECT 1 FROM djLineSumState WHERE suspended = 1"));
+  if (state.step()) return false;
+  // the whole months of the range
+  const DateRange range = dateRange(input);
+  const QDate begin = QDate::fromString(range.begin, Qt::ISODate);
+  const QDate end = QDate::fromString(range.endBound.left(10), Qt::ISODate);
+  if (!begin.isValid() || !end.isValid()) return false;
+  const QDate first = begin.day() == 1 ? begin : QDate(begin.year(), begin.month(), 1).addMonths(1);
+  const QDate afterLast = end.addDays(1).day() == 1 ? end.addDays(1) : QDate(end.year(), end.month(), 1);
+  if (first >= afterLast) return false;
+  // the filters the sums can answer
+  const FilterString f(input.value(QStringLiteral("filter")));
+  for (const FilterChoice& c : spec.choices) {
+    if (!f.contains(c.key)) continue;
+    const qint64 n = ToInt(f.value(c.key));
+    if (n >= 0 && n < c.conditions.size() && !c.conditions[int(n)].isEmpty()) return false;
+  }
+  for (const ScopeToken& t : spec.tokens)
+    if (ToInt(FilterString(input.value(t.key)).value(t.token)) > 0) return false;
+  const Dimension rowDim = spec.dimension == Dimension::Region ? Dimension::Partner : spec.dimension;
+  const QString member = spec.dimension == Dimension::Region ? regionOf(QStringLiteral("s.member")) : QStringLiteral("s.member");
+  Where& w = plan->sums;
+  w.add(QStringLiteral("s.dim = ?"), {V(qint64(sumDimension(spec.dimension)))});
+  w.add(QStringLiteral("s.period >= ? AND s.period < ?"),
+        {Value(first.toString(QStringLiteral("yyyy-MM"))), Value(afterLast.toString(QStringLiteral("yyyy-MM")))});
+  w.in(QStringLiteral("s.djType"), chosenTypes(spec.types, input));
+  if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("s.red = 0"));
+  const qint64 region = regionScope(input);
+  if (region > 0) {
+    if (rowDim != Dimension::Partner) return false;
+    regionCondition(w, regionOf(QStringLiteral("s.member")), region);
+  }
+  for (const Scope& sc : kScopes) {
+    const FilterString sub(input.value(QLatin1String(sc.key)));
+    const bool scoped = ToInt(sub.value(QStringLiteral("id"))) != 0;
+    const bool barred = input.contains(QLatin1String(sc.key)) && barredFromSome(db, purviewOf(sc.dimension), operatorId);
+    if (sc.dimension != rowDim) {
+      if (scoped || barred) return false;
+      continue;
+    }
+    scopeCondition(w, sc.dimension, QStringLiteral("s.member"), sub);
+    if (barred) w.add(procs::AllowedBy(purviewOf(sc.dimension), QStringLiteral("s.member"), operatorId));
+  }
+  // the measures, each a sum of the line amounts
+  plan->columns = QStringList{member, signExpr(spec.types, Source::Lines, QStringLiteral("s.djType"), QStringLiteral("s.itype"))};
+  for (const Measure& m : measures) {
+    if (m.perDocument) return false;
+    if (!m.numerator.isEmpty()) continue;
+    const QString e = m.signedSum ? sumExpression(m.lineExpr) : QStringLiteral("0");
+    if (e.isEmpty()) return false;
+    plan->columns << u'(' + e + u')';
+  }
+  plan->columns << QStringLiteral("s.lines");
+  plan->firstMonth = first.toString(Qt::ISODate);
+  plan->afterLastMonth = afterLast.toString(Qt::ISODate);
+  return true;
+}
 
 }  // namespace
 
@@ -441,6 +608,10 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     if (spec.source == Source::StockFlow) StockFlowConditions(db, lines, request, operatorId);
     else lineConditions(lines, spec.types, request, operatorId, spec.choices, spec.source, spec.tokens);
     if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
+    // whole months from their sums, the days around them from the lines
+    SumsPlan plan;
+    const bool fromSums = planFromSums(db, spec, measures, request, operatorId, &plan);
+    if (fromSums) lines.add(QStringLiteral("(a.date < ? OR a.date >= ?)"), {Value(plan.firstMonth), Value(plan.afterLastMonth)});
     QStringList cols{spec.source == Source::StockFlow
                          ? (d == Dimension::Warehouse ? QStringLiteral("f.stockid") : QStringLiteral("f.goodsid"))
                          : lineExpr(d, spec.source),
@@ -458,6 +629,22 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     QSet<QPair<int, qint64>> documentsSeen;  // (row, document) already summed once
     std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(measures.size(), 0));
     std::vector<int> counts(kept.size(), 0);
+    if (!leafRow.isEmpty() && fromSums) {
+      Statement st(db, QStringLiteral("SELECT %1 FROM djLineSum AS s%2").arg(plan.columns.join(QStringLiteral(", ")), plan.sums.sql()));
+      for (size_t i = 0; i < plan.sums.binds().size(); ++i) st.bind(int(i) + 1, plan.sums.binds()[i]);
+      sqlite3_stmt* h = st.handle();
+      const int lineCount = int(plan.columns.size()) - 1;
+      while (st.step()) {
+        const auto it = leafRow.constFind(sqlite3_column_int64(h, 0));
+        if (it == leafRow.constEnd()) continue;
+        const qint64 sign = sqlite3_column_int64(h, 1);
+        const qint64 n = sqlite3_column_int64(h, lineCount);
+        if (sign == 0 || n == 0) continue;
+        std::vector<qint64>& row = sums[size_t(it.value())];
+        for (size_t k = 0; k < summed.size(); ++k) row[size_t(summed[k])] += sign * sqlite3_column_int64(h, int(k) + 2);
+        counts[size_t(it.value())] += int(n);
+      }
+    }
     if (!leafRow.isEmpty()) {
       const QString from =
           spec.source == Source::ArapFlow
@@ -467,7 +654,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
               ? (spec.stockSource.isEmpty() ? QStringLiteral("baseGoodsFlow") : u'(' + spec.stockSource + u')') +
                     QStringLiteral(" AS f LEFT JOIN basegoods AS g ON g.id = f.goodsid")
               : QStringLiteral("djList AS l %1 djindex AS a ON a.id = l.id")
-                    .arg(readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
+                    .arg(!fromSums && readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
       Statement st2(db, QStringLiteral("SELECT %1 FROM %2%3").arg(cols.join(QStringLiteral(", ")), from, lines.sql()));
       for (size_t i = 0; i < lines.binds().size(); ++i) st2.bind(int(i) + 1, lines.binds()[i]);
       sqlite3_stmt* h = st2.handle();

@@ -1,4 +1,5 @@
 #include "appserver/schema/Schema.h"
+#include "appserver/schema/LineSums.h"
 
 #include "appserver/rights/RightCatalogue.h"
 
@@ -456,6 +457,9 @@ const std::vector<Step>& steps() {
         const QByteArray digest = QCryptographicHash::hash(clear.toUtf8(), QCryptographicHash::Md5).toHex();
         return exec(db, QStringLiteral("UPDATE sysSecret SET value = '%1' WHERE name = '短信用户密码';").arg(QString::fromLatin1(digest)), e);
       },
+      // 21 -> 22: the monthly sums of the posted lines per goods, partner,
+      // warehouse, employee and department, kept by triggers
+      [](sqlite3* db, QString* e) { return exec(db, LineSumsSchemaSql(), e); },
   };
   return s;
 }

@@ -12,6 +12,7 @@
 #include "appserver/InProcessServer.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/schema/LineSums.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
 #include "support/TestSupport.h"
@@ -81,6 +82,18 @@ class ProcsTest : public ::testing::Test {
     ASSERT_TRUE(Exec(db, QString::fromUtf8(sql), &e)) << e.toStdString();
     sqlite3_close(db);
     admin_ = login(QStringLiteral("1"));
+  }
+
+  // Whatever a test posted, reversed or deleted, the monthly line sums the
+  // statistics read equal the sums of the lines.
+  void TearDown() override {
+    ProfileInfo p;
+    if (!core_ || !core_->findProfile(QStringLiteral("acc"), &p)) return;
+    QString e;
+    sqlite3* db = OpenDatabase(core_->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_EQ(schema::LineSumDifferences(db, &e), 0) << "the line sums differ from the lines " << e.toStdString();
+    sqlite3_close(db);
   }
 
   // Test data written straight into the account set.

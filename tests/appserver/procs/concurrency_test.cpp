@@ -45,7 +45,10 @@ class ConcurrencyTest : public ProcsTest {
     QString e;
     ASSERT_TRUE(tcp_->start(&e)) << e.toStdString();
   }
-  void TearDown() override { tcp_->stop(); }
+  void TearDown() override {
+    tcp_->stop();
+    ProcsTest::TearDown();
+  }
 
   std::unique_ptr<net::RemoteServer> client() {
     auto r = std::make_unique<net::RemoteServer>();

@@ -1,0 +1,188 @@
+#include "appserver/schema/LineSums.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace tovrin::server::schema {
+
+namespace {
+
+const char* const kKeyColumns = "dim, period, djType, member, itype, gift, red";
+// The line columns a change of which moves the line to other keys.
+const char* const kLineKeys[] = {"id", "goodsid", "itype", "RowTypeName", "IntoStock_id"};
+// The header columns the keys read.
+const char* const kHeaderKeys[] = {"id", "dj_state", "date", "djType", "isred", "isredword",
+                                   "wldw_id", "jsr_id", "dep_id", "IntoStock_id", "OutStock_id"};
+// The triggers write only while the sums are not suspended.
+const char* const kActive = "(SELECT suspended FROM djLineSumState) IS NOT 1";
+
+// A value of the line alias in ten-thousandths.
+using ValueOf = std::function<QString(const QString& column)>;
+
+// The keys and sums of a set of lines (alias `line`) with their header
+// (alias `header`), multiplied by `sign`, grouped by key.
+QString contribution(const QString& line, const QString& header, const QString& from, const QString& where, int sign,
+                     const ValueOf& value, const QString& lineCount) {
+  const QString member =
+      QStringLiteral("CASE d.dim WHEN %1 THEN ifnull(%3.goodsid, 0) WHEN %2 THEN ifnull(%4.wldw_id, 0) ")
+          .arg(int(SumDimension::Goods))
+          .arg(int(SumDimension::Partner))
+          .arg(line, header) +
+      QStringLiteral("WHEN %1 THEN ifnull(%2, 0) WHEN %3 THEN ifnull(%4.jsr_id, 0) ELSE ifnull(%4.dep_id, 0) END")
+          .arg(int(SumDimension::Warehouse))
+          .arg(LineWarehouse(line, header))
+          .arg(int(SumDimension::Employee))
+          .arg(header);
+  QStringList sums{QStringLiteral("%1 * %2").arg(sign).arg(lineCount)};
+  for (const QString& c : LineSumColumns()) sums << QStringLiteral("%1 * sum(%2)").arg(sign).arg(value(c));
+  return QStringLiteral(
+             "SELECT d.dim, ifnull(substr(%2.date, 1, 7), ''), ifnull(%2.djType, 0), %3, ifnull(%1.itype, 0) <> 0, "
+             "ifnull(%1.RowTypeName, '') <> '', ifnull(%2.isred, 0) <> 0 OR ifnull(%2.isredword, 0) <> 0, %4 FROM "
+             "(SELECT %5 AS dim UNION ALL SELECT %6 UNION ALL SELECT %7 UNION ALL SELECT %8 UNION ALL SELECT %9) AS d, ")
+             .arg(line, header, member, sums.join(QStringLiteral(", ")))
+             .arg(int(SumDimension::Goods))
+             .arg(int(SumDimension::Partner))
+             .arg(int(SumDimension::Warehouse))
+             .arg(int(SumDimension::Employee))
+             .arg(int(SumDimension::Department)) +
+         from + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7");
+}
+
+ValueOf unitsOf(const QString& line) {
+  return [line](const QString& c) { return QStringLiteral("ts_units(%1.%2)").arg(line, c); };
+}
+
+// Adds a contribution to the stored sums.
+QString upsert(const QString& select) {
+  QStringList sets{QStringLiteral("lines = lines + excluded.lines")};
+  for (const QString& c : LineSumColumns()) sets << QStringLiteral("%1 = %1 + excluded.%1").arg(c);
+  return QStringLiteral("INSERT INTO djLineSum(%1, lines, %2) %3 ON CONFLICT(%1) DO UPDATE SET %4;")
+      .arg(QLatin1String(kKeyColumns), LineSumColumns().join(QStringLiteral(", ")), select, sets.join(QStringLiteral(", ")));
+}
+
+// One line of djList (NEW or OLD) with its posted header.
+QString lineChange(const char* alias, int sign) {
+  const QString l = QLatin1String(alias);
+  return upsert(contribution(l, QStringLiteral("a"), QStringLiteral("djindex AS a"),
+                             QStringLiteral("a.id = %1.id AND a.dj_state = 2").arg(l), sign, unitsOf(l),
+                             QStringLiteral("count(*)")));
+}
+
+// Every line of a header (NEW or OLD), when it is posted.
+QString documentChange(const char* alias, int sign) {
+  const QString h = QLatin1String(alias);
+  return upsert(contribution(QStringLiteral("l"), h, QStringLiteral("djList AS l"),
+                             QStringLiteral("l.id = %1.id AND %1.dj_state = 2").arg(h), sign, unitsOf(QStringLiteral("l")),
+                             QStringLiteral("count(*)")));
+}
+
+// "a.x IS NOT b.x OR ..." over the columns.
+template <size_t N>
+QString anyDiffers(const char* const (&columns)[N]) {
+  QStringList parts;
+  for (const char* c : columns) parts << QStringLiteral("old.%1 IS NOT new.%1").arg(QLatin1String(c));
+  return parts.join(QStringLiteral(" OR "));
+}
+
+QString allColumns() { return QStringLiteral("%1, lines, %2").arg(QLatin1String(kKeyColumns), LineSumColumns().join(QStringLiteral(", "))); }
+
+QString freshSums() {
+  return contribution(QStringLiteral("l"), QStringLiteral("a"), QStringLiteral("djList AS l JOIN djindex AS a ON a.id = l.id"),
+                      QStringLiteral("a.dj_state = 2"), 1, unitsOf(QStringLiteral("l")), QStringLiteral("count(*)"));
+}
+
+bool exec(sqlite3* db, const QString& sql, QString* error) {
+  char* msg = nullptr;
+  if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &msg) == SQLITE_OK) return true;
+  if (error) *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+  sqlite3_free(msg);
+  return false;
+}
+
+}  // namespace
+
+const QStringList& LineSumColumns() {
+  static const QStringList c = {"qty",      "BaseQty",   "fdwqty",      "Total",     "lsTotal",
+                                "discounttotal", "Taxtotal", "taxTotalSum", "costtotal", "yftotal"};
+  return c;
+}
+
+QString LineWarehouse(const QString& line, const QString& header) {
+  return QStringLiteral("(CASE WHEN %1.IntoStock_id > 0 THEN %1.IntoStock_id WHEN %2.IntoStock_id > 0 THEN %2.IntoStock_id "
+                        "ELSE %2.OutStock_id END)")
+      .arg(line, header);
+}
+
+QString LineSumsSchemaSql() {
+  QStringList sums;
+  for (const QString& c : LineSumColumns()) sums << c + QStringLiteral(" INTEGER NOT NULL DEFAULT 0");
+  QString sql = QStringLiteral(
+                    "CREATE TABLE djLineSum(dim INTEGER NOT NULL, period TEXT NOT NULL, djType INTEGER NOT NULL, member "
+                    "INTEGER NOT NULL, itype INTEGER NOT NULL, gift INTEGER NOT NULL, red INTEGER NOT NULL, lines INTEGER "
+                    "NOT NULL DEFAULT 0, %1, PRIMARY KEY(%2)) WITHOUT ROWID;"
+                    "CREATE TABLE djLineSumState(suspended INTEGER NOT NULL DEFAULT 0);"
+                    "INSERT INTO djLineSumState(suspended) VALUES(0);")
+                    .arg(sums.join(QStringLiteral(", ")), QLatin1String(kKeyColumns));
+  QStringList lineKeys, headerKeys, values;
+  for (const char* k : kLineKeys) lineKeys << QLatin1String(k);
+  for (const char* k : kHeaderKeys) headerKeys << QLatin1String(k);
+  for (const QString& c : LineSumColumns()) values << QStringLiteral("old.%1 IS NOT new.%1").arg(c);
+  const QString active = QLatin1String(kActive);
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_in AFTER INSERT ON djList WHEN %1 BEGIN %2 END;")
+             .arg(active, lineChange("new", 1));
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_out AFTER DELETE ON djList WHEN %1 BEGIN %2 END;")
+             .arg(active, lineChange("old", -1));
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_keys AFTER UPDATE OF %1 ON djList WHEN %2 AND (%3) BEGIN %4 %5 END;")
+             .arg(lineKeys.join(QStringLiteral(", ")), active, anyDiffers(kLineKeys), lineChange("old", -1),
+                  lineChange("new", 1));
+  // an amount changed in place (the cost written back at posting): the difference
+  const ValueOf delta = [](const QString& c) { return QStringLiteral("ts_units(new.%1) - ts_units(old.%1)").arg(c); };
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_values AFTER UPDATE OF %1 ON djList WHEN %2 AND NOT (%3) AND (%4) "
+                        "BEGIN %5 END;")
+             .arg(LineSumColumns().join(QStringLiteral(", ")), active, anyDiffers(kLineKeys),
+                  values.join(QStringLiteral(" OR ")),
+                  upsert(contribution(QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("djindex AS a"),
+                                      QStringLiteral("a.id = new.id AND a.dj_state = 2"), 1, delta, QStringLiteral("0"))));
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_doc_in AFTER INSERT ON djindex WHEN %1 AND new.dj_state = 2 BEGIN %2 END;")
+             .arg(active, documentChange("new", 1));
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_doc_out AFTER DELETE ON djindex WHEN %1 AND old.dj_state = 2 BEGIN %2 END;")
+             .arg(active, documentChange("old", -1));
+  sql += QStringLiteral("CREATE TRIGGER trg_linesum_doc_change AFTER UPDATE OF %1 ON djindex WHEN %2 AND (old.dj_state = 2 "
+                        "OR new.dj_state = 2) AND (%3) BEGIN %4 %5 END;")
+             .arg(headerKeys.join(QStringLiteral(", ")), active, anyDiffers(kHeaderKeys), documentChange("old", -1),
+                  documentChange("new", 1));
+  return sql + QStringLiteral("INSERT INTO djLineSum(%1) %2;").arg(allColumns(), freshSums());
+}
+
+bool RebuildLineSums(sqlite3* db, QString* error) {
+  return exec(db,
+              QStringLiteral("DELETE FROM djLineSum; INSERT INTO djLineSum(%1) %2; UPDATE djLineSumState SET suspended = 0;")
+                  .arg(allColumns(), freshSums()),
+              error);
+}
+
+bool SuspendLineSums(sqlite3* db, QString* error) {
+  return exec(db, QStringLiteral("UPDATE djLineSumState SET suspended = 1"), error);
+}
+
+qint64 LineSumDifferences(sqlite3* db, QString* error) {
+  // rows whose lines all went (a reversal, a deletion) stay as zeros until the next rebuild
+  QStringList nonZero{QStringLiteral("lines <> 0")};
+  for (const QString& c : LineSumColumns()) nonZero << c + QStringLiteral(" <> 0");
+  const QString sql =
+      QStringLiteral("WITH fresh(%1) AS (%2), stored AS (SELECT %1 FROM djLineSum WHERE %3) SELECT (SELECT count(*) FROM "
+                     "(SELECT * FROM fresh EXCEPT SELECT * FROM stored)) + (SELECT count(*) FROM (SELECT * FROM stored "
+                     "EXCEPT SELECT * FROM fresh))")
+          .arg(allColumns(), freshSums(), nonZero.join(QStringLiteral(" OR ")));
+  sqlite3_stmt* st = nullptr;
+  qint64 n = -1;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    n = sqlite3_column_int64(st, 0);
+  else if (error)
+    *error = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(st);
+  return n;
+}
+
+}  // namespace tovrin::server::schema

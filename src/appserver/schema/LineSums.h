@@ -1,0 +1,52 @@
+#pragma once
+// Sums of the posted document lines per month, kept beside the lines so that
+// statistics over long ranges read a row per member and month instead of
+// every line.
+//
+// djLineSum holds, for each dimension (goods, partner, warehouse, employee,
+// department), month ("yyyy-mm" of the document date), document type,
+// member, line set (itype <> 0), gift line (RowTypeName <> '') and red mark
+// (a reversed document or its red-word copy), the number of lines and the
+// sums of the amount columns in ten-thousandths (each line's value rounded
+// to four places, as the report engine sums lines). Only lines of posted
+// documents (dj_state 2) count.
+//
+// Triggers on djindex and djList keep it equal to the lines in the same
+// transaction as every change: a posting, a cost written back, a red
+// reversal (the source's rows move to the red mark, its copy adds negated
+// lines), a document taken back or deleted. It is derived data: the repair
+// rebuilds it from the lines.
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace tovrin::server::schema {
+
+// The dimensions of the sums (djLineSum.dim).
+enum class SumDimension { Goods = 1, Partner = 2, Warehouse = 3, Employee = 4, Department = 5 };
+
+// The djList amount columns the sums carry, under the same names.
+const QStringList& LineSumColumns();
+
+// The warehouse a document line belongs to, over a line and its header:
+// the line's own, else the header's receiving, else its issuing warehouse.
+QString LineWarehouse(const QString& line, const QString& header);
+
+// The table, its triggers and its first fill (a migration step).
+QString LineSumsSchemaSql();
+
+// The sums worked out again from the lines (the repair; a bulk load that
+// suspended the triggers ends with it). Returns false with the error.
+bool RebuildLineSums(sqlite3* db, QString* error);
+
+// Stops the triggers until the next rebuild: a bulk load of documents
+// writes its lines first and rebuilds the sums once.
+bool SuspendLineSums(sqlite3* db, QString* error);
+
+// The number of (dimension, month, type, member, set, gift, red) keys whose
+// stored sums differ from the sums of the lines (0: equal), or -1 with the
+// error.
+qint64 LineSumDifferences(sqlite3* db, QString* error);
+
+}  // namespace tovrin::server::schema
