@@ -2,17 +2,23 @@
 // - a statistics page shows a packet of 100,000 rows (the dataset loaded from
 //   the packet and copied into the grid) within 300 ms;
 // - the stand-in answers a goods statistics request over 1,000,000 posted
-//   document lines (10,000 goods in 50 classes) within 1 s.
+//   document lines (10,000 goods in 50 classes) within 400 ms and over
+//   10,000,000 lines within 3 s, each beside a plain GROUP BY of the same
+//   sums in the same run, whose figures it must equal.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
+#include <map>
 #include <memory>
 
 #include "appserver/InProcessServer.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
+#include "appserver/schema/LineSums.h"
 #include "client/queries/TfrmQReport.h"
 #include "platform/data/DataSet.h"
 
@@ -21,7 +27,6 @@ namespace {
 using namespace tovrin;
 
 constexpr double kShowGoalMs = 300;
-constexpr double kAnswerGoalMs = 1000;
 
 // A statistics packet as the stand-in sends it: key columns, goods fields, figures.
 QByteArray StatsPacket(int rows) {
@@ -61,68 +66,180 @@ void BM_Report_Show100kRows(benchmark::State& state) {
 }
 BENCHMARK(BM_Report_Show100kRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_Report_GoodsStatistics1MLines(benchmark::State& state) {
-  QTemporaryDir dir;
-  auto core = std::make_shared<server::ServerCore>(dir.path());
+// A statistics fixture: `docs` posted documents of 10 lines (a purchase,
+// every tenth a return) spread over `days` days from `firstDay`, over
+// `goods` goods in classes of 200. Written with the line sums suspended and
+// summed once at the end, as a bulk load does. With TOVRIN_BENCH_FIXTURES
+// set the account set is kept there and used again by the next run.
+struct StatsFixture {
+  std::unique_ptr<QTemporaryDir> temp;
+  std::shared_ptr<server::ServerCore> core;
+  std::unique_ptr<server::InProcessServer> srv;
+  QString error, path;
+  double buildMs = 0;
+
+  StatsFixture(qint64 docs, int goods, int days, const char* firstDay) {
+    const QString kept = qEnvironmentVariable("TOVRIN_BENCH_FIXTURES");
+    QString dir;
+    if (kept.isEmpty()) {
+      temp = std::make_unique<QTemporaryDir>();
+      dir = temp->path();
+    } else {
+      dir = QStringLiteral("%1/stats-%2-%3").arg(kept).arg(docs).arg(goods);
+      QDir().mkpath(dir);
+    }
+    core = std::make_shared<server::ServerCore>(dir);
+    server::ProfileInfo info;
+    if (!core->findProfile(QStringLiteral("bench"), &info)) {
+      QElapsedTimer t;
+      t.start();
+      if (!core->createProfile(QStringLiteral("bench"), QStringLiteral("报表"), false, &error)) return;
+      core->findProfile(QStringLiteral("bench"), &info);
+      sqlite3* db = server::OpenDatabase(core->profilePath(info), false, &error);
+      if (!db) return;
+      const int classes = std::max(1, goods / 200);
+      const QString fill = QStringLiteral(
+          "BEGIN;"
+          "UPDATE djLineSumState SET suspended = 1;"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+          "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal) "
+          "SELECT i, printf('%04d', i), '类' || i, '类' || i, 0, '0,', 200, 1 FROM n;"
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %2 - 1) "
+          "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal) "
+          "SELECT 100000 + i, printf('SP%07d', i), '商品' || i, '商品' || i, 1 + i % %1, '0,' || (1 + i % %1) || ',', 0, 2 "
+          "FROM n;"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
+          "INSERT INTO djindex(id, code, date, djType, dj_state, wldw_id, IntoStock_id, OutStock_id) "
+          "SELECT i, 'JH' || i, date('%5', '+' || (i % %4) || ' days'), CASE WHEN i % 10 = 0 THEN 6 ELSE 5 END, 2, "
+          "1 + i % 20, 1, 1 FROM n;"
+          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %3 * 10 - 1) "
+          "INSERT INTO djList(id, rowno, goodsid, qty, Price, Total, discounttotal, taxTotalSum, costtotal, IntoStock_id, "
+          "dj_state) SELECT 1 + i / 10, i % 10, 100000 + (i * 7919) % %2, 1 + i % 9, 3.5, 3.5 * (1 + i % 9), "
+          "3.5 * (1 + i % 9), 3.955 * (1 + i % 9), 3.5 * (1 + i % 9), 1, 2 FROM n;"
+          "COMMIT;")
+          .arg(classes).arg(goods).arg(docs).arg(days).arg(QLatin1String(firstDay));
+      const bool ok = server::Exec(db, fill, &error) && server::schema::RebuildLineSums(db, &error);
+      sqlite3_close(db);
+      if (!ok) return;
+      buildMs = double(t.nsecsElapsed()) / 1e6;
+    }
+    path = core->profilePath(info);
+    srv = std::make_unique<server::InProcessServer>(core);
+    server::AppServerApi api(*srv);
+    api.initDataBase(QStringLiteral("bench"));
+    api.login(QStringLiteral("UserId=1\r\nPassword="));
+  }
+};
+
+QString StatsRequest(const QString& begin, const QString& end) {
+  return QStringLiteral(
+             "QueryType=SPJHTJ\r\nfilter=;qty=0\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\nzyStr=;czy_id=1;id=0;issub=1;"
+             "Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\nbmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n"
+             "GoodsStr=;czy_id=1;par_id=0\r\ndjStr= (5,6,7,37,46,59,0) \r\nBeginDate=%1\r\nEndDate=%2")
+      .arg(begin, end);
+}
+
+// Class id -> (quantity, amount after discount) in ten-thousandths.
+using ClassSums = std::map<qint64, std::pair<qint64, qint64>>;
+
+// The hand-written peer: one GROUP BY of the same signed sums per class.
+ClassSums PlainGroupBy(sqlite3* db, const QString& begin, const QString& end) {
+  server::Statement st(db, QStringLiteral(
+                               "SELECT g.par_id, sum(s * l.qty), sum(s * l.discounttotal) FROM (SELECT l.goodsid, l.qty, "
+                               "l.discounttotal, CASE a.djType WHEN 5 THEN 1 WHEN 6 THEN -1 ELSE 0 END AS s FROM djList AS l "
+                               "JOIN djindex AS a ON a.id = l.id WHERE a.dj_state = 2 AND a.djType IN (5, 6) AND a.date >= ?1 "
+                               "AND a.date < ?2) AS l JOIN basegoods AS g ON g.id = l.goodsid GROUP BY g.par_id"));
+  st.bind(1, begin).bind(2, end + u'~');
+  ClassSums out;
+  while (st.step())
+    out[st.integer(0)] = {std::llround(st.real(1) * 10000.0), std::llround(st.real(2) * 10000.0)};
+  return out;
+}
+
+ClassSums EngineSums(const QByteArray& packet) {
+  DataSet ds;
+  ds.loadFromPacket(packet);
+  ClassSums out;
+  for (ds.first(); !ds.eof(); ds.next())
+    out[ds.fieldByName(QStringLiteral("id")).asInteger()] = {
+        std::llround(ds.fieldByName(QStringLiteral("Qty")).asFloat() * 10000.0),
+        std::llround(ds.fieldByName(QStringLiteral("discounttotal")).asFloat() * 10000.0)};
+  return out;
+}
+
+// 商品进货统计 over the fixture, the first level (a row per class): the
+// engine's answer against the plain GROUP BY in the same run, whose figures
+// it must equal; and the engine with the sums suspended (every line read).
+void GoodsStatistics(benchmark::State& state, qint64 docs, int goods, int days, const char* firstDay, const QString& begin,
+                     const QString& end, double goalMs) {
+  StatsFixture f(docs, goods, days, firstDay);
+  if (!f.srv) return state.SkipWithError(f.error.toStdString().c_str());
+  server::AppServerApi api(*f.srv);
+  const QString params = StatsRequest(begin, end);
   QString e;
-  if (!core->createProfile(QStringLiteral("bench"), QStringLiteral("报表"), false, &e)) {
-    state.SkipWithError(e.toStdString().c_str());
-    return;
-  }
-  server::ProfileInfo info;
-  core->findProfile(QStringLiteral("bench"), &info);
-  sqlite3* db = server::OpenDatabase(core->profilePath(info), false, &e);
-  // 50 classes of 200 goods; 100,000 posted documents of 10 lines over a year
-  const char* fill =
-      "BEGIN;"
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
-      "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal) "
-      "SELECT i, printf('%02d', i), '类' || i, '类' || i, 0, '0,', 200, 1 FROM n;"
-      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) "
-      "INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, sonnum, leveal) "
-      "SELECT 1000 + i, printf('SP%05d', i), '商品' || i, '商品' || i, 1 + i % 50, '0,' || (1 + i % 50) || ',', 0, 2 FROM n;"
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-      "INSERT INTO djindex(id, code, date, djType, dj_state, wldw_id, IntoStock_id, OutStock_id) "
-      "SELECT i, 'JH' || i, date('2026-01-01', '+' || (i % 360) || ' days'), CASE WHEN i % 10 = 0 THEN 6 ELSE 5 END, 2, "
-      "1 + i % 20, 1, 1 FROM n;"
-      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 999999) "
-      "INSERT INTO djList(id, rowno, goodsid, qty, Price, Total, discounttotal, taxTotalSum, costtotal, IntoStock_id, "
-      "dj_state) SELECT 1 + i / 10, i % 10, 1000 + (i * 7919) % 10000, 1 + i % 9, 3.5, 3.5 * (1 + i % 9), "
-      "3.5 * (1 + i % 9), 3.955 * (1 + i % 9), 3.5 * (1 + i % 9), 1, 2 FROM n;"
-      "COMMIT;";
-  if (!db || !server::Exec(db, QString::fromUtf8(fill), &e)) {
-    state.SkipWithError(e.toStdString().c_str());
-    if (db) sqlite3_close(db);
-    return;
-  }
-  sqlite3_close(db);
-  server::InProcessServer srv(core);
-  server::AppServerApi api(srv);
-  api.initDataBase(QStringLiteral("bench"));
-  api.login(QStringLiteral("UserId=1\r\nPassword="));
-  const QString params = QStringLiteral(
-      "QueryType=SPJHTJ\r\nfilter=;qty=0\r\nwldwStr=;czy_id=1;id=0;issub=1;Other=1\r\nzyStr=;czy_id=1;id=0;issub=1;"
-      "Other=1\r\nckStr=;czy_id=1;id=0;issub=1;Other=1\r\nbmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n"
-      "GoodsStr=;czy_id=1;par_id=0\r\ndjStr= (5,6,7,37,46,59,0) \r\nBeginDate=2026-01-01\r\nEndDate=2026-12-31");
-  double ms = 0;
+  sqlite3* db = server::OpenDatabase(f.path, false, &e);
+  std::vector<double> engine;
+  double peerMs = 0, linesMs = 0;
   int rows = 0;
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
     server::Reply r = api.execProcQuery(QStringLiteral("PX_Get_SPJHTJ"), params);
-    ms = double(t.nsecsElapsed()) / 1e6;
+    engine.push_back(double(t.nsecsElapsed()) / 1e6);
     if (!r.ok()) {
-      state.SkipWithError(r.error.toStdString().c_str());
-      return;
+      sqlite3_close(db);
+      return state.SkipWithError(r.error.toStdString().c_str());
     }
-    DataSet ds;
-    ds.loadFromPacket(r.packet);
-    rows = ds.recordCount();
+    if (engine.size() > 1) continue;
+    // once per run: the peer, the check of the figures and the lines alone
+    t.restart();
+    const ClassSums plain = PlainGroupBy(db, begin, end);
+    peerMs = double(t.nsecsElapsed()) / 1e6;
+    const ClassSums answered = EngineSums(r.packet);
+    rows = int(answered.size());
+    if (answered != plain) {
+      sqlite3_close(db);
+      return state.SkipWithError("the statistics differ from the plain GROUP BY");
+    }
+    server::Exec(db, QStringLiteral("UPDATE djLineSumState SET suspended = 1"), &e);
+    t.restart();
+    server::Reply lines = api.execProcQuery(QStringLiteral("PX_Get_SPJHTJ"), params);
+    linesMs = double(t.nsecsElapsed()) / 1e6;
+    server::Exec(db, QStringLiteral("UPDATE djLineSumState SET suspended = 0"), &e);
+    if (lines.packet != r.packet) {
+      sqlite3_close(db);
+      return state.SkipWithError("the answer from the lines differs from the answer from the sums");
+    }
   }
+  sqlite3_close(db);
+  std::sort(engine.begin(), engine.end());
+  const double ms = engine[engine.size() / 2];
   state.counters["class_rows"] = rows;
   state.counters["ms"] = ms;
-  state.counters["goal_ratio"] = ms / kAnswerGoalMs;
+  state.counters["peer_groupby_ms"] = peerMs;
+  state.counters["lines_only_ms"] = linesMs;
+  state.counters["peer_ratio"] = ms / peerMs;
+  state.counters["goal_ratio"] = ms / goalMs;
+  if (f.buildMs > 0) state.counters["fixture_build_s"] = f.buildMs / 1000;
 }
-BENCHMARK(BM_Report_GoodsStatistics1MLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 1,000,000 lines, 10,000 goods, one year; the whole year and a range with
+// partial months at both ends.
+void BM_Report_GoodsStatistics1MLines(benchmark::State& state) {
+  GoodsStatistics(state, 100000, 10000, 360, "2026-01-01", QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), 400);
+}
+BENCHMARK(BM_Report_GoodsStatistics1MLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_Report_GoodsStatistics1MLinesPartialMonths(benchmark::State& state) {
+  GoodsStatistics(state, 100000, 10000, 360, "2026-01-01", QStringLiteral("2026-01-16"), QStringLiteral("2026-11-15"), 400);
+}
+BENCHMARK(BM_Report_GoodsStatistics1MLinesPartialMonths)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// 10,000,000 lines over five years of 20,000 goods (the fixture is built
+// by the benchmark: a few minutes; run it by name when needed).
+void BM_Report_GoodsStatistics10MLines(benchmark::State& state) {
+  GoodsStatistics(state, 1000000, 20000, 1825, "2022-01-01", QStringLiteral("2022-01-01"), QStringLiteral("2026-12-31"), 3000);
+}
+BENCHMARK(BM_Report_GoodsStatistics10MLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace

@@ -49,8 +49,12 @@ QString contribution(const QString& line, const QString& header, const QString& 
          from + QStringLiteral(" WHERE ") + where + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7");
 }
 
+// A value in ten-thousandths, rounded half away from zero, in plain SQL so
+// that the triggers also run on a connection without the server functions.
+QString units(const QString& value) { return QStringLiteral("CAST(round(ifnull(%1, 0) * 10000) AS INTEGER)").arg(value); }
+
 ValueOf unitsOf(const QString& line) {
-  return [line](const QString& c) { return QStringLiteral("ts_units(%1.%2)").arg(line, c); };
+  return [line](const QString& c) { return units(line + u'.' + c); };
 }
 
 // Adds a contribution to the stored sums.
@@ -137,7 +141,7 @@ QString LineSumsSchemaSql() {
              .arg(lineKeys.join(QStringLiteral(", ")), active, anyDiffers(kLineKeys), lineChange("old", -1),
                   lineChange("new", 1));
   // an amount changed in place (the cost written back at posting): the difference
-  const ValueOf delta = [](const QString& c) { return QStringLiteral("ts_units(new.%1) - ts_units(old.%1)").arg(c); };
+  const ValueOf delta = [](const QString& c) { return units(QStringLiteral("new.") + c) + u'-' + units(QStringLiteral("old.") + c); };
   sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_values AFTER UPDATE OF %1 ON djList WHEN %2 AND NOT (%3) AND (%4) "
                         "BEGIN %5 END;")
              .arg(LineSumColumns().join(QStringLiteral(", ")), active, anyDiffers(kLineKeys),

@@ -353,11 +353,6 @@ void fnFloor(sqlite3_context* c, int, sqlite3_value** a) {
   if (isNull(a[0])) return sqlite3_result_null(c);
   sqlite3_result_double(c, std::floor(argNum(a[0])));
 }
-// A value in ten-thousandths, rounded half away from zero as the report
-// engine rounds each line (no value: 0).
-void fnUnits(sqlite3_context* c, int, sqlite3_value** a) {
-  sqlite3_result_int64(c, isNull(a[0]) ? 0 : std::llround(argNum(a[0]) * 10000.0));
-}
 void fnSpace(sqlite3_context* c, int, sqlite3_value** a) {
   resultText(c, QString(int(std::max<qint64>(0, std::min<qint64>(argInt(a[0]), 8000))), u' '));
 }
@@ -772,7 +767,6 @@ const FnDef kFunctions[] = {
     {"ts_charindex", 3, fnCharindex, false, false, true},
     {"ts_ceiling", 1, fnCeiling, false, false, true},
     {"ts_floor", 1, fnFloor, false, false, true},
-    {"ts_units", 1, fnUnits, false, false, true},
     {"ts_round", 2, fnRound, false, false, true},
     {"ts_plus", 2, fnPlus, false, false, true},
     {"ts_space", 1, fnSpace, true, false, true},
