@@ -365,9 +365,10 @@ struct StockFigures {
   std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
 };
 
-// The goods whose stock figures a list needs: a short list its own goods
-// only (their ids bound as one JSON array, so that the statements' texts stay
-// the same from one request to the next), a long one all of them.
+// The goods whose stock figures a list needs: the list's own goods (their
+// ids bound as one JSON array, so that the statements' texts stay the same
+// from one request to the next), or all of them when the list is most of
+// the set.
 struct GoodsCondition {
   QString sql;  // on an alias-free goodsid; empty when the list holds no goods
   QString ids;  // the JSON array bound as :goods, when sql names it
@@ -386,7 +387,18 @@ struct GoodsCondition {
     sql = QStringLiteral("goodsid IN (SELECT value FROM json_each(:goods))");
     ids = IdArray(list);
   }
-  GoodsCondition(QString all) : sql(std::move(all)) {}
+  // The goods of `list` (ids in any order, classes' too) in a set of
+  // `setSize` goods and classes: past a quarter of the set one pass over
+  // every goods' figures costs less than finding each.
+  GoodsCondition(const std::vector<int64_t>& list, qint64 setSize) {
+    if (list.empty()) return;
+    if (qint64(list.size()) * 4 > setSize) {
+      sql = QStringLiteral("goodsid IS NOT NULL");
+      return;
+    }
+    sql = QStringLiteral("goodsid IN (SELECT value FROM json_each(:goods))");
+    ids = IdArray(list);
+  }
 
   // Binds the ids to st, a statement of text.arg(sql).
   void bind(Statement& st) const {
@@ -530,7 +542,7 @@ const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
 // first, from the goods alone, and the rows are then read by their ids in
 // that order: a short list on the request's connection, a long one in runs
 // of its ids on peers of the request's connection (see SnapshotPeers), beside
-// the stock figures of all goods; the runs follow one another as the one
+// the stock figures of the listed goods; the runs follow one another as the one
 // query gives them. Without peers the list is read by the one query. The
 // table holds the distinct columns of q and the filled ones (see
 // ColumnQuery::addFilled).
@@ -576,16 +588,22 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   SnapshotPeers peers(c.session().connection(), kPeers);
   if (peers.size() == 0) return alone(w);
   // the work, taken by the connections as they come free: the stock
-  // figures first, then runs of ids, a few for each connection
+  // figures of the listed goods first, then runs of ids, a few for each
+  // connection
   StockFigures held, units, orders;
-  const GoodsCondition all(QStringLiteral("goodsid IS NOT NULL"));
+  qint64 setSize = 0;
+  {
+    Statement count = c.statement(QStringLiteral("SELECT count(*) FROM basegoods"));
+    if (count.step()) setSize = count.integer(0);
+  }
+  const GoodsCondition listed(ids, setSize);
   Held stockOnly = h, openOnly = h;
   stockOnly.openSql.clear();
   openOnly.stockSql.clear();
   std::vector<std::function<void(sqlite3*)>> tasks;
-  tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, all, &held); });
-  tasks.push_back([&](sqlite3* db) { ReadUnits(db, all, &units); });
-  if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, all, &orders); });
+  tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, listed, &held); });
+  tasks.push_back([&](sqlite3* db) { ReadUnits(db, listed, &units); });
+  if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, listed, &orders); });
   const int lanes = peers.size() + 1;
   const size_t runs = size_t(lanes) * kRunsPerConnection;
   ResultPieces pieces(runs);

@@ -13,6 +13,7 @@ namespace tovrin::server::test {
 namespace {
 
 constexpr int kGoods = 2600;  // above the length from which a list is read in pieces
+constexpr int kMore = 9000;   // goods of the third class
 
 void FillGoods(sqlite3* db) {
   ExecOrThrow(db, QStringLiteral("INSERT INTO baseCK(id, code, fullname, name) VALUES(1, 'CK1', '总仓', '总仓'), (2, 'CK2', '分仓', '分仓');"
@@ -46,6 +47,17 @@ void FillGoods(sqlite3* db) {
       s.step();
     }
   }
+  // a third class many times larger: a long list of the first two is a
+  // small part of the set, whose stock figures are found goods by goods
+  ExecOrThrow(db, QStringLiteral("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum) VALUES"
+                                 " (3, 'L3', '杂货', '杂货', 0, '0,3,', 1, 1);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                 "INSERT INTO basegoods(id, code, fullname, name, unit, par_id, par_jl, leveal, price1, CostPrice) "
+                                 "SELECT 20000 + i, 'ZH' || i, '杂货' || i, '杂货' || i, '个', 3, '0,3,' || (20000 + i) || ',', 2, 1, 1 "
+                                 "FROM n;"
+                                 "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, price, Total) SELECT id, 1, 2, 1, 2 FROM basegoods "
+                                 "WHERE par_id = 3;")
+                      .arg(kMore));
   tr.commit();
 }
 
@@ -83,7 +95,10 @@ TEST(GoodsListPieces, ALongListIsTheListOneQueryGives) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pieces[i], alone[i]) << asks[i].toStdString();
   DataSet all;
   all.loadFromPacket(pieces[0]);
-  ASSERT_EQ(all.recordCount(), kGoods);
+  ASSERT_EQ(all.recordCount(), kGoods + kMore);
+  DataSet found;  // the goods of the first two classes, by their codes
+  found.loadFromPacket(pieces[1]);
+  ASSERT_EQ(found.recordCount(), kGoods);
   // a short list (one class) read by its ids: the rows of the long list
   // that belong to the class, cell by cell
   DataSet cls;
