@@ -182,13 +182,15 @@ BENCHMARK(BM_Procs_FnGetStockQty)->Unit(benchmark::kMicrosecond)->Iterations(200
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// The goods picker (PX_Get_Goods) on account sets of 10,000 and 100,000
-// goods in 100 classes, each goods with a carton unit, stock in two
+// The goods picker (PX_Get_Goods) on account sets of 10,000, 100,000 and
+// 1,000,000 goods in 100 classes, each goods with a carton unit, stock in two
 // warehouses and every tenth one on an open purchase or sales order (a
 // thousand posted receipts of 20 lines are the document history). Timed per
 // request: all goods of the set (the list of the root), one class, the root's
-// classes, a barcode. Goal: all goods <= 300 ms at 100,000 goods; the
-// server's peak memory is printed (max_rss_mb).
+// classes, a barcode; beside the class, the plain query of its columns in the
+// same run (its floor). Goals: all goods <= 300 ms at 100,000 goods and
+// <= 2.5 s at 1,000,000 with a peak of at most 1 GB (max_rss_mb); the class
+// within 1.5 times its floor.
 #include <sys/resource.h>
 
 namespace {
@@ -293,6 +295,37 @@ double PickerMs(PickerSet& s, const QString& params, int* rows) {
   return ms;
 }
 
+// The floor of a class's list: one plain query of the class's goods with
+// their base unit and their stock in the warehouse, every cell read.
+double ClassFloorMs(PickerSet& s, qint64 cls, int* rows) {
+  ProfileInfo p;
+  s.core->findProfile(QStringLiteral("pick"), &p);
+  QString e;
+  sqlite3* db = OpenDatabase(s.core->profilePath(p), true, &e);
+  if (!db) throw Error(e);
+  QElapsedTimer t;
+  t.start();
+  Statement st(db, QStringLiteral("SELECT a.*, u.unit, u.rate, u.price1, ifnull((SELECT sum(k.Qty) FROM baseGoodsStock AS k "
+                                  "WHERE k.goodsid = a.id AND k.stockid = 1), 0), ifnull((SELECT sum(k.Total) FROM "
+                                  "baseGoodsStock AS k WHERE k.goodsid = a.id AND k.stockid = 1), 0) FROM basegoods AS a LEFT "
+                                  "JOIN baseGoodsUnit AS u ON u.Goodsid = a.id AND u.fzdwid = 0 WHERE a.par_id = ?1 ORDER BY "
+                                  "a.code"));
+  st.bind(1, V(cls));
+  *rows = 0;
+  size_t bytes = 0;
+  while (st.step()) {
+    ++*rows;
+    for (int i = 0, n = sqlite3_column_count(st.handle()); i < n; ++i) {
+      sqlite3_column_text(st.handle(), i);
+      bytes += size_t(sqlite3_column_bytes(st.handle(), i));
+    }
+  }
+  benchmark::DoNotOptimize(bytes);
+  const double ms = double(t.nsecsElapsed()) / 1e6;
+  sqlite3_close(db);
+  return ms;
+}
+
 void BM_GoodsPicker(benchmark::State& state) {
   const int goods = int(state.range(0));
   PickerSet s(goods);
@@ -302,11 +335,12 @@ void BM_GoodsPicker(benchmark::State& state) {
   const QString cls = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1;par_id=7") + ck;
   const QString root = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;par_id=0") + ck;
   const QString code = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;barcode=SP%1").arg(goods / 2, 6, 10, QLatin1Char('0')) + ck;
-  std::vector<double> a, c, r, b;
-  int rowsAll = 0, rowsClass = 0, rowsRoot = 0, rowsCode = 0;
+  std::vector<double> a, c, r, b, floor;
+  int rowsAll = 0, rowsClass = 0, rowsRoot = 0, rowsCode = 0, rowsFloor = 0;
   try {
     for (auto _ : state) {
       a.push_back(PickerMs(s, all, &rowsAll));
+      floor.push_back(ClassFloorMs(s, 7, &rowsFloor));
       c.push_back(PickerMs(s, cls, &rowsClass));
       r.push_back(PickerMs(s, root, &rowsRoot));
       b.push_back(PickerMs(s, code, &rowsCode));
@@ -326,11 +360,15 @@ void BM_GoodsPicker(benchmark::State& state) {
   state.counters["root_rows"] = rowsRoot;
   state.counters["code_ms"] = median(b);
   state.counters["code_rows"] = rowsCode;
-  state.counters["goal_ratio"] = median(a) / 300.0;  // all goods against the 300 ms goal
+  state.counters["class_floor_ms"] = median(floor);
+  state.counters["class_floor_ratio"] = median(c) / median(floor);  // goal: <= 1.5
+  if (rowsFloor != rowsClass) state.SkipWithError("the class's list and its plain query differ in rows");
+  // all goods against the goal: 300 ms at 100,000 goods, 2.5 s at 1,000,000
+  state.counters["goal_ratio"] = median(a) / (goods > 100000 ? 2500.0 : 300.0);
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
-  state.counters["max_rss_mb"] = double(u.ru_maxrss) / 1024.0;
+  state.counters["max_rss_mb"] = double(u.ru_maxrss) / 1024.0;  // goal at 1,000,000 goods: <= 1024
 }
-BENCHMARK(BM_GoodsPicker)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GoodsPicker)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
