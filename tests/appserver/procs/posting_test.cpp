@@ -309,7 +309,7 @@ TEST_F(PostingTest, GoodsHeldForPartnersMoveAtTheValueTheyAreHeldAt) {
     EXPECT_DOUBLE_EQ(std::fabs(LineCost(ids.back())), s.lineCost) << s.what;
     EXPECT_DOUBLE_EQ(Balance(s.balance, s.partner) - before, s.balanceChange) << s.what;
   }
-  // nothing is held any more but the 1 borrowed, 3 consigned in, none lent and none consigned out
+  // still held: the 6 borrowed and the 3 consigned in; nothing lent and nothing consigned out
   EXPECT_EQ(Held("借进", 10), std::make_pair(6.0, 36.0));
   EXPECT_EQ(Held("借出", 11), std::make_pair(0.0, 0.0));
   EXPECT_EQ(Held("受托", 10), std::make_pair(3.0, 18.0));
