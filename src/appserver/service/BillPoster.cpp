@@ -463,9 +463,14 @@ class Poster {
     const double bought = std::fabs(l.amount);
     const double q = std::fabs(l.qty);
     lineCost(l, bought, q > kEps ? bought / q : 0, l.goodspc);
+    revalueHeld(h, l, ledgerId, R4(bought - drawn));
+  }
+
+  // Changes the stock value of borrowed or consigned-in goods where they lie
+  // by `delta` (a flow row of quantity 0, which a reversal takes back).
+  void revalueHeld(const StoredHeader& h, const StoredLine& l, qint64 ledgerId, double delta) {
     StoredLine at = l;
     const qint64 stock = heldIn(h, at);
-    const double delta = R4(bought - drawn);
     if (stock <= 0 || std::fabs(delta) < kEps) return;
     const qint64 pc = isBatchGoods(l.goodsid) ? at.goodspc : 0;
     StockRow row;
@@ -680,7 +685,8 @@ class Poster {
   }
 
   // A price adjustment: the value of what the partner holds of the goods
-  // changes by the line's amount (of either sign); the quantity stays.
+  // changes by the line's amount (of either sign), and so does the value of
+  // consigned-in goods in the warehouse they came into; the quantity stays.
   // Goods the partner does not hold cannot be re-priced.
   void revalueCustody(const StoredHeader& h, const StoredLine& l, const QString& kind, int sign, qint64 ledgerId) {
     Statement row(db_, QStringLiteral("SELECT id, qty FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND goodsid = ?3 "
@@ -695,6 +701,8 @@ class Poster {
     up.step();
     // the custody's value changed: the ledger keeps the change as the other changes of the kind
     custodyFlow(h, l, ledgerId, kind == QStringLiteral("委托") ? QStringLiteral("wtkc") : QStringLiteral("stkc"), 0, l.total * sign);
+    // goods consigned in lie in the own warehouse at what the custody holds them at
+    if (kind == QStringLiteral("受托") && sign > 0) revalueHeld(h, l, ledgerId, R4(l.total));
   }
 
   // The documents that take goods out of a partner's custody: returns,

@@ -266,6 +266,24 @@ TEST_F(PostingTest, ABorrowBoughtInTheEndIsWorthItsPrice) {
   EXPECT_EQ(Held("借进", 10), std::make_pair(6.0, 36.0));
 }
 
+// A price adjustment of goods consigned in revalues them in the warehouse
+// they came into as well as in the custody, so the two keep one value:
+// 10 received at 6 (60), +10 (70), taken back (60), -12 (48), 4 sent back
+// at 4.8 leave 6 worth 28.8 on both sides.
+TEST_F(PostingTest, AConsignmentInPriceAdjustmentRevaluesTheWarehouseToo) {
+  Post(45, 10, 2, {{100, 1000, 10, 6}});
+  const qint64 up = Post(50, 10, 0, {{100, 1000, 10, 1}});
+  EXPECT_EQ(Stock(2), std::make_pair(10.0, 70.0));
+  EXPECT_EQ(Held("受托", 10), std::make_pair(10.0, 70.0));
+  Reverse(up);
+  EXPECT_EQ(Stock(2), std::make_pair(10.0, 60.0));
+  EXPECT_EQ(Held("受托", 10), std::make_pair(10.0, 60.0));
+  Post(50, 10, 0, {{100, 1000, 10, -1.2}});
+  Post(48, 10, 2, {{100, 1000, 4, 4.8}});
+  EXPECT_EQ(Stock(2), std::make_pair(6.0, 28.8));
+  EXPECT_EQ(Held("受托", 10), std::make_pair(6.0, 28.8));
+}
+
 // Goods held for or at partners move at the value they are held at, so the
 // warehouse and the custody never part: what goes back leaves at it, what
 // comes back comes in at it, what is bought where it lies is revalued from
