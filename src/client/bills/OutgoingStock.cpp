@@ -1,6 +1,7 @@
 #include "client/bills/OutgoingStock.h"
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -37,6 +38,49 @@ void Join(QString& list, const QString& part) {
 QString FzQty(qint64 goods, double qty) {
   return QStringLiteral("dbo.fnGetBaseGoodsFZQty(") + SqlNum(goods) + QStringLiteral(",0,") + SqlNum(R4(qty)) +
          QStringLiteral(",0)");
+}
+
+// The shortage lists: a summed line's row of the negative-stock list (stock
+// s) and of the negative virtual-stock list (stock k, virtual stock v),
+// empty when the line is covered. `locate` moves the dataset to the line's
+// record (false: none, the figures are 0).
+using Locate = std::function<bool(DataSet&, size_t)>;
+
+QString StockShortage(const std::vector<OutgoingLine>& need, DataSet& ds, const Locate& locate) {
+  QString list;
+  for (size_t i = 0; i < need.size(); ++i) {
+    const OutgoingLine& n = need[i];
+    const double s = locate(ds, i) ? R4(ds.fieldByName(QStringLiteral("qty")).asFloat()) : 0;
+    if (n.qty <= s + 1e-9) continue;
+    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
+                   QStringLiteral(" as sp_id,") + SqlNum(s) + QStringLiteral(" as qty,") + FzQty(n.goodsId, s) +
+                   QStringLiteral(" as fzqty,") + SqlNum(R4(s - n.qty)) + QStringLiteral(" as fkcQty,") +
+                   FzQty(n.goodsId, s - n.qty) + QStringLiteral(" as fkcfzqty"));
+  }
+  return list;
+}
+
+QString VirtualShortage(const std::vector<OutgoingLine>& need, DataSet& ds, const Locate& locate) {
+  QString list;
+  for (size_t i = 0; i < need.size(); ++i) {
+    const OutgoingLine& n = need[i];
+    double k = 0, v = 0;
+    if (locate(ds, i)) {
+      k = R4(ds.fieldByName(QStringLiteral("kcqty")).asFloat());
+      v = R4(ds.fieldByName(QStringLiteral("xnkcqty")).asFloat());
+    }
+    if (n.qty <= v + 1e-9) continue;
+    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
+                   QStringLiteral(" as sp_id,") + SqlNum(k) + QStringLiteral(" AS kcqty  ,") + SqlNum(R4(k - n.qty)) +
+                   QStringLiteral(" AS qty  ,") + FzQty(n.goodsId, k - n.qty) + QStringLiteral(" as fzQty,") + SqlNum(v) +
+                   QStringLiteral(" as xnkcQty,") + SqlNum(R4(v - n.qty)) + QStringLiteral(" as fkcQty,") +
+                   FzQty(n.goodsId, v - n.qty) + QStringLiteral(" as fkcfzqty"));
+  }
+  return list;
+}
+
+Locate ByRow() {
+  return [](DataSet& ds, size_t i) { return Seek(ds, int(i)); };
 }
 }  // namespace
 
@@ -88,36 +132,11 @@ QString VirtualStockQuery(const std::vector<OutgoingLine>& need) {
 }
 
 QString RealStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
-  QString list;
-  for (size_t i = 0; i < need.size(); ++i) {
-    const OutgoingLine& n = need[i];
-    const double s = Seek(ds, int(i)) ? R4(ds.fieldByName(QStringLiteral("qty")).asFloat()) : 0;
-    if (n.qty <= s + 1e-9) continue;
-    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
-                   QStringLiteral(" as sp_id,") + SqlNum(s) + QStringLiteral(" as qty,") + FzQty(n.goodsId, s) +
-                   QStringLiteral(" as fzqty,") + SqlNum(R4(s - n.qty)) + QStringLiteral(" as fkcQty,") +
-                   FzQty(n.goodsId, s - n.qty) + QStringLiteral(" as fkcfzqty"));
-  }
-  return list;
+  return StockShortage(need, ds, ByRow());
 }
 
 QString VirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
-  QString list;
-  for (size_t i = 0; i < need.size(); ++i) {
-    const OutgoingLine& n = need[i];
-    double k = 0, v = 0;
-    if (Seek(ds, int(i))) {
-      k = R4(ds.fieldByName(QStringLiteral("kcqty")).asFloat());
-      v = R4(ds.fieldByName(QStringLiteral("xnkcqty")).asFloat());
-    }
-    if (n.qty <= v + 1e-9) continue;
-    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
-                   QStringLiteral(" as sp_id,") + SqlNum(k) + QStringLiteral(" AS kcqty  ,") + SqlNum(R4(k - n.qty)) +
-                   QStringLiteral(" AS qty  ,") + FzQty(n.goodsId, k - n.qty) + QStringLiteral(" as fzQty,") + SqlNum(v) +
-                   QStringLiteral(" as xnkcQty,") + SqlNum(R4(v - n.qty)) + QStringLiteral(" as fkcQty,") +
-                   FzQty(n.goodsId, v - n.qty) + QStringLiteral(" as fkcfzqty"));
-  }
-  return list;
+  return VirtualShortage(need, ds, ByRow());
 }
 
 QString CostPriceQuery(const ILineTable& t, qint64 headerWarehouse) {
@@ -180,34 +199,11 @@ bool SeekGoods(DataSet& ds, const OutgoingLine& n) {
 }  // namespace
 
 QString GoodsStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
-  QString list;
-  for (const OutgoingLine& n : need) {
-    const double s = SeekGoods(ds, n) ? R4(ds.fieldByName(QStringLiteral("qty")).asFloat()) : 0;
-    if (n.qty <= s + 1e-9) continue;
-    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
-                   QStringLiteral(" as sp_id,") + SqlNum(s) + QStringLiteral(" as qty,") + FzQty(n.goodsId, s) +
-                   QStringLiteral(" as fzqty,") + SqlNum(R4(s - n.qty)) + QStringLiteral(" as fkcQty,") +
-                   FzQty(n.goodsId, s - n.qty) + QStringLiteral(" as fkcfzqty"));
-  }
-  return list;
+  return StockShortage(need, ds, [&need](DataSet& d, size_t i) { return SeekGoods(d, need[i]); });
 }
 
 QString GoodsVirtualStockShortage(const std::vector<OutgoingLine>& need, DataSet& ds) {
-  QString list;
-  for (const OutgoingLine& n : need) {
-    double k = 0, v = 0;
-    if (SeekGoods(ds, n)) {
-      k = R4(ds.fieldByName(QStringLiteral("kcqty")).asFloat());
-      v = R4(ds.fieldByName(QStringLiteral("xnkcqty")).asFloat());
-    }
-    if (n.qty <= v + 1e-9) continue;
-    Join(list, QStringLiteral(" select ") + SqlNum(n.row) + QStringLiteral(" as row,") + SqlNum(n.goodsId) +
-                   QStringLiteral(" as sp_id,") + SqlNum(k) + QStringLiteral(" AS kcqty  ,") + SqlNum(R4(k - n.qty)) +
-                   QStringLiteral(" AS qty  ,") + FzQty(n.goodsId, k - n.qty) + QStringLiteral(" as fzQty,") + SqlNum(v) +
-                   QStringLiteral(" as xnkcQty,") + SqlNum(R4(v - n.qty)) + QStringLiteral(" as fkcQty,") +
-                   FzQty(n.goodsId, v - n.qty) + QStringLiteral(" as fkcfzqty"));
-  }
-  return list;
+  return VirtualShortage(need, ds, [&need](DataSet& d, size_t i) { return SeekGoods(d, need[i]); });
 }
 
 QString NoCostRefusal(int lineNumber) { return QStringLiteral("第 %1 行商品单价为零不能保存。").arg(lineNumber); }
