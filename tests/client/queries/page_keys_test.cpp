@@ -81,6 +81,18 @@ struct PageKeys : ::testing::Test {
     QMdiSubWindow* sub = main.mdiArea()->activeSubWindow();
     return sub ? qobject_cast<Page*>(sub->widget()) : nullptr;
   }
+  // The main window shown and active, and 商品销售统计 opened in it (its
+  // filter dialog answered with OK).
+  void openStatistics(TfrmMain& main, TfrmQReport*& stats) {
+    main.resize(1366, 768);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    window = &main;
+    dialogs.answer(1);
+    ASSERT_TRUE(OpenModule(SalesGoodsStats().module));
+    stats = front<TfrmQReport>(main);
+    ASSERT_NE(stats, nullptr);
+  }
   // Down until the focused row is a class row (or a goods row).
   static bool downTo(TfrmQReport& page, bool classRow) {
     for (int i = 0; i < page.RowCount(); ++i) {
@@ -95,14 +107,8 @@ struct PageKeys : ::testing::Test {
 
 TEST_F(PageKeys, StatisticsLedgerDocumentAndBack) {
   TfrmMain main(false);
-  main.resize(1366, 768);
-  main.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  window = &main;
-  dialogs.answer(1);  // the filter dialog
-  ASSERT_TRUE(OpenModule(SalesGoodsStats().module));
-  auto* stats = front<TfrmQReport>(main);
-  ASSERT_NE(stats, nullptr);
+  TfrmQReport* stats = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openStatistics(main, stats));
   ASSERT_GT(stats->RowCount(), 0);
   // the rows have the keys, on the first row
   EXPECT_EQ(focus(), stats->CurrentGrid()->tableView());
@@ -169,14 +175,8 @@ TEST_F(PageKeys, StatisticsLedgerDocumentAndBack) {
 // query asked through the popup give the keys back to the rows.
 TEST_F(PageKeys, TabRoundTheStripAndTheKeysBackOnTheRows) {
   TfrmMain main(false);
-  main.resize(1366, 768);
-  main.show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-  window = &main;
-  dialogs.answer(1);  // the filter dialog
-  ASSERT_TRUE(OpenModule(SalesGoodsStats().module));
-  auto* stats = front<TfrmQReport>(main);
-  ASSERT_NE(stats, nullptr);
+  TfrmQReport* stats = nullptr;
+  ASSERT_NO_FATAL_FAILURE(openStatistics(main, stats));
   QWidget* rows = stats->CurrentGrid()->tableView();
   ASSERT_EQ(focus(), rows);
 
