@@ -139,16 +139,16 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       break;
   }
   if (ctx.family == CalcFamily::ProcessedGoods) {
-    // the fee is money: it is kept in the money decimals, so the receipt
-    // amount is the line amount plus exactly the fee shown
-    const double fee = RoundMoney(t.Number(QStringLiteral("yfTotal"), row));
+    // the receipt amount is the line amount plus the fee in four decimals;
+    // the fee cell keeps the tax decimals
+    const double fee = t.Number(QStringLiteral("yfTotal"), row);
     if (f == QLatin1String("qty") || f == QLatin1String("price") || f == QLatin1String("total") ||
         f == QLatin1String("yftotal")) {
-      const double receipt = RoundMoney(RoundMoney(total) + fee);
+      const double receipt = RoundMoney((Money::fromDouble(total) + Money::fromDouble(fee)).toDouble());
       t.SetCell(QStringLiteral("costTotal"), row, Value(receipt));
-      t.SetCell(QStringLiteral("costPrice"), row, Value(RoundPrice(receipt / q)));
+      t.SetCell(QStringLiteral("costPrice"), row, Value(RoundPrice(Money::fromDouble(receipt / q).toDouble())));
     }
-    t.SetCell(QStringLiteral("yfTotal"), row, Value(fee));
+    t.SetCell(QStringLiteral("yfTotal"), row, Value(RoundTax(fee)));
   }
   if (ctx.family != CalcFamily::AtCost) FollowBatchDates(t, f, row, ctx.today);
   t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));

@@ -245,6 +245,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void ShowPartnerBalance();
   // What the document adds before discount and payment: the total column's sum.
   virtual double DocumentTotal();
+  // What the balance bar counts as this document's amount (DocumentTotal).
+  virtual double BalanceTotal() { return DocumentTotal(); }
 
   // ---- the handlers of the header
   // The partner pick: nothing on a read-only form or editor; on a pick the

@@ -19,7 +19,7 @@ Cols Join(std::initializer_list<Cols> parts) {
 QString GoodsCodeCaption() { return Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("22")); }
 QString GoodsNameCaption() { return Sys().BaseFieldCaption(FieldKind::Goods + QStringLiteral("21")); }
 
-Cols GoodsColumns(const QString& side) {
+Cols GoodsColumns(const QString& side, bool codeShown) {
   const QString code = side + GoodsCodeCaption();
   const QString name = side + GoodsNameCaption();
   const QString stored = side.isEmpty() ? QString() : QStringLiteral("[]");
@@ -27,7 +27,8 @@ Cols GoodsColumns(const QString& side) {
           Col(QStringLiteral("[%NUM%Q%]orderid"), "orderid", 0, false, 0),
           Col(stored + code, "code", 0, false, 0),
           Col(stored + name, "fullname", 0, false, 0),
-          Col(QStringLiteral("[%SET%CNT%F%]") + code, "goodsCode", 0, true, 90, K::GoodsButton),
+          Col((codeShown ? QStringLiteral("[%SET%CNT%]") : QStringLiteral("[%SET%CNT%F%]")) + code, "goodsCode", 0, true, 90,
+              K::GoodsButton),
           Col(QStringLiteral("[%SET%]") + name, "goodsname", 0, true, 200, K::GoodsButton),
           Col(QString(), "", 1, false, 0, K::GoodsExtras)};
 }

@@ -18,8 +18,9 @@ Cols Join(std::initializer_list<Cols> parts);
 QString GoodsCodeCaption();
 QString GoodsNameCaption();
 // goodsid, orderid, code, fullname, goodsCode, goodsname, the secondary
-// goods columns; `side` ("换出", "换入") goes before the goods captions
-Cols GoodsColumns(const QString& side = QString());
+// goods columns; `side` ("换出", "换入") goes before the goods captions;
+// the code column starts hidden unless `codeShown`
+Cols GoodsColumns(const QString& side = QString(), bool codeShown = false);
 // IntoStock_id .. IntoStockname (the line warehouse, shown with option 2005)
 Cols LineWarehouseColumns();
 // unitid .. fdwqty (qty and fdwqty editable); without rateShown the unit id

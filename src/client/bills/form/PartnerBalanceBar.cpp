@@ -116,7 +116,7 @@ void TfrmBillAbstract::ShowPartnerBalance() {
   BalanceInput in;
   in.mode = Spec().balance;
   in.exactTotal = Spec().balanceTotalExact && !Spec().totalColumn.isEmpty();
-  in.total = in.exactTotal ? RoundTo(SumColumn(Spec().totalColumn), 4) : DocumentTotal();
+  in.total = in.exactTotal ? RoundTo(SumColumn(Spec().totalColumn), 4) : BalanceTotal();
   in.discount = AmountOf(roles_.discountAmount) + (Spec().expensesDeducted ? AmountOf(roles_.freightPayment) : 0.0);
   in.paid = PaidAmount();
   in.advanceAccount = roles_.payAccount && AdvanceAccountId() > 0 && KeyOf(roles_.payAccount) == AdvanceAccountId();

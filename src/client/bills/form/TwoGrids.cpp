@@ -37,7 +37,8 @@ void ShowTwoGridTotals(TfrmBillAbstract& f, const TwoGridTotals& t, const std::a
 }
 
 void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& captions, const std::vector<const char*>& fields,
-                        const QString& inSide, bool withIncoming) {
+                        const QString& inSide, bool withIncoming, const QStringList& inCaptions,
+                        const QString& missing) {
   if (f.RowCount() == 0) throw Error(QStringLiteral("无数据"));
   const QString code = GoodsCodeCaption();
   const QString name = GoodsNameCaption();
@@ -56,6 +57,7 @@ void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& capt
       std::vector<Value> heading(size_t(all.size()), Value(QString()));
       heading[1] = Value(inSide + code);
       heading[2] = Value(inSide + name);
+      for (int i = 0; i < inCaptions.size() && 3 + i < all.size(); ++i) heading[size_t(3 + i)] = Value(inCaptions[i]);
       d.appendRecord(heading);
     }
     GridModel* m = f.CurrentGrid()->model();
@@ -66,7 +68,7 @@ void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& capt
         const int col = m->columnIndex(QLatin1String(c));
         // masked as the page print masks: by the column's caption tag
         const bool masked = col >= 0 && m->isMasked(col);
-        rec.push_back(Value(masked ? QStringLiteral("*") : f.Lines().Text(QLatin1String(c), r)));
+        rec.push_back(Value(masked ? QStringLiteral("*") : col < 0 ? missing : f.Lines().Text(QLatin1String(c), r)));
       }
       d.appendRecord(rec);
     }
@@ -74,10 +76,10 @@ void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& capt
   if (withIncoming) f.SelectGrid(previous);
 }
 
-void CheckTwoGrids(TfrmBillAbstract& f, bool posting, const LineCheckRules& outRules, const LineCheckRules& inRules) {
+void CheckOutgoingGrid(TfrmBillAbstract& f, bool posting, const LineCheckRules& outRules) {
   const auto ask = [&f](const QString& t, const QString& m, const QStringList& b, int d) { return AskChoice(t, m, b, d, &f); };
   // the header once with the outgoing grid (the incoming warehouse, then the
-  // outgoing one, after the partner, handler and department), then each grid's lines
+  // outgoing one, after the partner, handler and department), then its lines
   f.SelectGrid(1);
   const HeaderField incoming = f.CheckInput(posting).warehouse;
   f.SelectGrid(0);
@@ -85,8 +87,13 @@ void CheckTwoGrids(TfrmBillAbstract& f, bool posting, const LineCheckRules& outR
   in.secondWarehouse = in.warehouse;
   in.warehouse = incoming;
   bills::CheckBill(in, f.Lines(), outRules, ask);
+}
+
+void CheckTwoGrids(TfrmBillAbstract& f, bool posting, const LineCheckRules& outRules, const LineCheckRules& inRules) {
+  const auto ask = [&f](const QString& t, const QString& m, const QStringList& b, int d) { return AskChoice(t, m, b, d, &f); };
+  CheckOutgoingGrid(f, posting, outRules);
   f.SelectGrid(1);
-  in = f.CheckInput(posting);
+  BillCheckInput in = f.CheckInput(posting);
   in.option2023 = false;  // asked once
   bills::CheckBill(in, f.Lines(), inRules, ask);
   f.SelectGrid(0);

@@ -35,11 +35,17 @@ void ShowTwoGridTotals(TfrmBillAbstract& form, const TwoGridTotals& t, const std
 // The detail of both grids: "行号" then `captions` (the goods code and name
 // captions are added after 行号), one record per line with goods or a line
 // id, each grid numbered from 1; between them an empty record and a heading
-// of `inSide` + the goods captions. Masked columns print "*". Raises "无数据"
+// of `inSide` + the goods captions, followed by `inCaptions` where given.
+// Masked columns print "*", a column the grid lacks `missing`. Raises "无数据"
 // when the selected grid has no rows. Without `withIncoming` only the
 // outgoing section (and the outgoing grid stays selected).
 void BuildTwoGridDetail(TfrmBillAbstract& form, DataSet& detail, const QStringList& captions,
-                        const std::vector<const char*>& fields, const QString& inSide, bool withIncoming = true);
+                        const std::vector<const char*>& fields, const QString& inSide, bool withIncoming = true,
+                        const QStringList& inCaptions = {}, const QString& missing = QString());
+
+// The header checks (as CheckTwoGrids) and the outgoing grid's lines by
+// `outRules`; the outgoing grid stays selected.
+void CheckOutgoingGrid(TfrmBillAbstract& form, bool posting, const LineCheckRules& outRules);
 
 // CheckBill of both grids: the header (the incoming grid's warehouse, then
 // the outgoing grid's, after the partner, handler and department) and the

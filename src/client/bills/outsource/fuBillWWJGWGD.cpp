@@ -21,16 +21,19 @@ constexpr int kAtProcessor = -5;
 const QString kFeeTotal = QStringLiteral("edyhje");
 
 Cols MaterialColumns() {
-  StockLineSpec l;
-  l.lineWarehouse = false;
-  l.batch = BatchEntry::Fixed;
-  l.costPrice = false;
-  return StockLineColumns(l, QStringLiteral("委外"));
+  return Join({GoodsColumns(QStringLiteral("委外"), true), BatchColumns(BatchEntry::Fixed, false, false),
+               WithoutColumns(UnitQtyColumns(true), {"fdwqty"}),
+               {Col(QStringLiteral("[%NUM%P%Cost%]单价"), "Price", 1, false, 100),
+                Col(QStringLiteral("[%NUM%SUM%M%Cost%]金额"), "Total", 1, false, 100)},
+               RetailColumns(), LineTextColumns(), SourceKeyColumns()});
 }
 
 Cols FinishedColumns() {
-  return Join({GoodsColumns(QStringLiteral("入库")), LineWarehouseColumns(), BatchColumns(BatchEntry::Typed, true, false),
-               UnitQtyColumns(true),
+  Cols quantities = UnitQtyColumns(true);
+  for (LineColumnSpec& c : quantities)
+    if (c.field == line::Qty) c.caption = QStringLiteral("[%NUM%SUM%Q%]完工数量");
+  return Join({GoodsColumns(QStringLiteral("入库"), true), LineWarehouseColumns(), BatchColumns(BatchEntry::Typed, true, false),
+               quantities,
                {Col(QStringLiteral("[%NUM%P%Cost%]单价"), "Price", 1, true, 100),
                 Col(QStringLiteral("[%NUM%SUM%M%Cost%]金额"), "Total", 1, true, 100),
                 Col(QStringLiteral("[%NUM%SUM%M%]加工费用"), "yfTotal", 1, true, 60),
@@ -121,15 +124,23 @@ const BillFormSpec& TfrmBillWWJGWGD::Spec() const {
 }
 
 void TfrmBillWWJGWGD::CheckBill(bool posting) {
-  TfrmBillAbstract::CheckBill(posting);
+  // the header, then the materials used; the fee's allocation before the finished goods
+  LineCheckRules materials = Spec().lineRules;
+  materials.pricesOnPost = false;
+  CheckOutgoingGrid(*this, posting, materials);
   ThjLabeledCurrencyEdit* fee = FeeTotal(*this);
-  const Money feeTotal = Money::fromDouble(RoundMoney(fee ? fee->Value() : 0));
-  if (feeTotal != Money::fromDouble(RoundMoney(GridSum(*this, 1, line::Freight).toDouble())))
+  // by any amount, in four decimals
+  const Money feeTotal = Money::fromDouble(fee ? fee->Value() : 0);
+  if (feeTotal != GridSum(*this, 1, line::Freight))
     throw CheckFailure(QStringLiteral("加工费用合计没有分配完成！"), kFeeTotal);
-  if (!posting) return;
   SelectGrid(1);
+  bool any = false;
   for (int r : Lines().GoodsRows()) {
+    any = true;
     const QString n = QString::number(r + 1);
+    if (Lines().Number(line::Qty, r) <= 0)
+      throw CheckFailure(QStringLiteral("第 ") + n + QStringLiteral(" 行输入错误:数量必须大于零！"), QString(), r, line::Qty);
+    if (!posting) continue;
     const double price = Lines().Number(line::Price, r);
     if (price < 0)
       throw CheckFailure(QStringLiteral("第 ") + n + QStringLiteral(" 行输入错误:单价不能小于零！"), QString(), r, line::Price);
@@ -139,7 +150,10 @@ void TfrmBillWWJGWGD::CheckBill(bool posting) {
     if (Lines().Number(line::Total, r) < 0)
       throw CheckFailure(QStringLiteral("第 ") + n + QStringLiteral(" 行输入错误:金额不能小于零！"), QString(), r, line::Total);
   }
+  // a draft may keep its finished goods for later
+  if (posting && !any) throw CheckFailure(Spec().lineRules.noLinesText);
   SelectGrid(0);
+  if (!posting) return;
   if (GridSum(*this, 0, line::Total) != GridSum(*this, 1, line::Total))
     throw CheckFailure(QStringLiteral("金额不等，请重新输入入库商品的金额！"));
   if (feeTotal < Money::fromDouble(RoundMoney(Roles().payAmount ? Roles().payAmount->Value() : 0)))
@@ -169,14 +183,22 @@ double TfrmBillWWJGWGD::DocumentTotal() {
   return RoundMoney(fee ? fee->Value() : 0);
 }
 
+double TfrmBillWWJGWGD::BalanceTotal() {
+  return RoundMoney((GridSum(*this, 1, QStringLiteral("costTotal")) - GridSum(*this, 0, line::Total)).toDouble());
+}
+
 void TfrmBillWWJGWGD::BuildPrintDetail(DataSet& detail) {
-  BuildTwoGridDetail(*this, detail,
-                     {QStringLiteral("批号"), QStringLiteral("生产日期"), QStringLiteral("单位"), QStringLiteral("辅助数量"),
-                      QStringLiteral("辅助数量1"), QStringLiteral("辅助数量2"), QStringLiteral("数量"), QStringLiteral("单价"),
-                      QStringLiteral("金额"), QStringLiteral("加工费用"), QStringLiteral("入库单价"), QStringLiteral("入库金额")},
+  const QStringList captions = {QStringLiteral("批号"),     QStringLiteral("生产日期"), QStringLiteral("单位"),
+                                QStringLiteral("辅助数量"), QStringLiteral("辅助数量1"), QStringLiteral("辅助数量2"),
+                                QStringLiteral("数量"),     QStringLiteral("单价"),     QStringLiteral("金额"),
+                                QStringLiteral("加工费用"), QStringLiteral("入库单价"), QStringLiteral("入库金额")};
+  QStringList finished = captions;
+  finished[6] = QStringLiteral("完工数量");
+  // the materials carry no fee and no receipt figures: they print 0
+  BuildTwoGridDetail(*this, detail, captions,
                      {"ph", "outdate", "unitName", "fzqty", "fzqty1", "fzqty2", "qty", "Price", "Total", "yfTotal", "costPrice",
                       "costTotal"},
-                     QStringLiteral("入库"));
+                     QStringLiteral("入库"), true, finished, QStringLiteral("0"));
 }
 
 void TfrmBillWWJGWGD::btnzdfpClick() {

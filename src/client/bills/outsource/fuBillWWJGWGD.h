@@ -26,6 +26,8 @@ class TfrmBillWWJGWGD : public TfrmBillAbstract {
   void NewBill() override;
   // The processing fee total (加工费用合计), rounded as money.
   double DocumentTotal() override;
+  // The fee as the lines value it: the receipt amount less the materials'.
+  double BalanceTotal() override;
   void BuildPrintDetail(DataSet& detail) override;
 
   // "自动分配": 加工费用合计 spread over the finished lines by quantity, in

@@ -9,6 +9,7 @@
 #include "client/bills/StockLineRules.h"
 #include "client/bills/form/Vocabulary.h"
 #include "client/bills/outsource/fuBillWWJGWGD.h"
+#include "common/Numbers.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -165,22 +166,31 @@ TEST_F(Completion, FeeAmountAndPaymentChecks) {
     double finished, feeTotal, lineFee, paid, price;
     bool posting;
     const char* refusal;  // "" passes
+    double finishedQty = 1;  // below 0: no finished line
   };
   const Case cases[] = {
       {"fee not spread, draft", 24, 10, 9.99, 0, 24, false, "加工费用合计没有分配完成！"},
+      {"fee off by 0.0001", 24, 10, 9.9999, 0, 24, false, "加工费用合计没有分配完成！"},
+      {"fee checked before the finished quantities", 24, 10, 9.99, 0, 24, false, "加工费用合计没有分配完成！", 0},
+      {"finished quantity 0", 24, 0, 0, 0, 24, false, "第 1 行输入错误:数量必须大于零！", 0},
       {"amounts unequal, draft", 23.99, 0, 0, 0, 23.99, false, ""},
       {"amounts unequal, post", 23.99, 0, 0, 0, 23.99, true, "金额不等，请重新输入入库商品的金额！"},
       {"paid beyond the fee", 24, 2, 2, 3, 24, true, "加工付款金额不能大于加工费合计！"},
       {"price 0 declined", 24, 0, 0, 0, 0, true, "请输入第 1  行入库单价"},
+      {"no finished goods yet, draft", 0, 0, 0, 0, 0, false, "", -1},
+      {"no finished goods, post", 0, 0, 0, 0, 0, true, "必须录入明细数据！", -1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     auto c = form();
     line(*c, 0, kCloth, 4);
     c->SelectGrid(1);
-    line(*c, 0, kShirt, 1, k.price);
-    c->Lines().SetCell("Total", 0, k.finished);
-    c->Lines().SetCell("yfTotal", 0, k.lineFee);
+    if (k.finishedQty >= 0) {
+      line(*c, 0, kShirt, 1, k.price);
+      c->Lines().SetCell("qty", 0, k.finishedQty);
+      c->Lines().SetCell("Total", 0, k.finished);
+      c->Lines().SetCell("yfTotal", 0, k.lineFee);
+    }
     c->SelectGrid(0);
     c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
     c->Roles().payAmount->SetValue(k.paid);
@@ -226,6 +236,46 @@ TEST_F(Completion, FeeSpreadByQuantity) {
   }
 }
 
+// 本次应付 is the fee as the lines value it, less what is paid: materials 24,
+// finished 20 with a fee of 10 → 6 − 2 paid; 累计应付 adds it to 上次应付.
+TEST_F(Completion, ThisDocumentsPayableFromTheLines) {
+  ScriptedDialogs dialogs;
+  auto c = form();
+  enter(*c, 4, {20});
+  c->SelectGrid(1);
+  c->Lines().SetCell("yfTotal", 0, 10);
+  c->CalcRow("yftotal", 0);
+  c->Roles().payAmount->SetValue(2);
+  c->ShowPartnerBalance();
+  EXPECT_EQ(fee(*c)->Value(), 10);
+  EXPECT_EQ(c->StatusPanel(3)->text(), "4");
+  EXPECT_EQ(StrToFloatDef(c->StatusPanel(5)->text(), 0), StrToFloatDef(c->StatusPanel(1)->text(), 0) + 4);
+}
+
+// The print detail: the materials numbered from 1 with 0 for the fee and
+// receipt figures they do not have, an empty record, the finished heading.
+TEST_F(Completion, PrintDetailOfBothGrids) {
+  ScriptedDialogs dialogs;
+  auto c = form();
+  enter(*c, 4, {24});
+  DataSet d;
+  c->BuildPrintDetail(d);
+  ASSERT_EQ(d.recordCount(), 4);
+  d.first();
+  EXPECT_EQ(d.fieldByName("行号").asString(), "1");
+  EXPECT_EQ(d.fieldByName("数量").asString(), "4");
+  for (const char* f : {"加工费用", "入库单价", "入库金额"}) EXPECT_EQ(d.fieldByName(f).asString(), "0") << f;
+  d.next();
+  EXPECT_EQ(d.fieldByName("数量").asString(), "");
+  d.next();
+  EXPECT_EQ(d.fieldByName("商品全名").asString(), "入库商品全名");
+  EXPECT_EQ(d.fieldByName("数量").asString(), "完工数量");
+  EXPECT_EQ(d.fieldByName("入库金额").asString(), "入库金额");
+  d.next();
+  EXPECT_EQ(d.fieldByName("行号").asString(), "1");
+  EXPECT_EQ(d.fieldByName("数量").asString(), "1");
+}
+
 }  // namespace
 
 // The finished line as typed: the amount gives the price, the price the
@@ -242,9 +292,12 @@ TEST(ProcessedGoodsRow, EachFieldFromTheOthers) {
       {"total", 0, 30, 0, 10, 30, 30, 10, 0},
       {"price", 4, 0, 0, 4, 12, 12, 4, 0},
       {"yftotal", 4, 12, 1.5, 4, 12, 13.5, 4.5, 1.5},
-      {"yftotal", 4, 12, 1.125, 4, 12, 13.13, 4.376667, 1.13},
+      {"yftotal", 4, 12, 1.125, 4, 12, 13.13, 4.3767, 1.13},  // the quotient in four decimals
+      {"yftotal, fee in three tax decimals", 4, 12, 1.1254, 4, 12, 13.13, 4.3767, 1.125},
   };
+  const DecimalSettings saved = Decimals();
   for (const Case& k : cases) {
+    Decimals().TaxDot = QString(k.field).contains("three") ? 3 : saved.TaxDot;
     MemoryLineTable t({"goodsid", "qty", "rate", "Price", "Total", "yfTotal", "costPrice", "costTotal", "lsPrice",
                        "lsTotal", "outdate", "yxqdate", "sp_yxq"},
                       1);
@@ -255,13 +308,14 @@ TEST(ProcessedGoodsRow, EachFieldFromTheOthers) {
     t.SetCell("yfTotal", 0, k.fee);
     CalcContext ctx;
     ctx.family = CalcFamily::ProcessedGoods;
-    ASSERT_TRUE(CalcRow(t, k.field, 0, ctx).computed);
+    ASSERT_TRUE(CalcRow(t, QString(k.field).section(',', 0, 0), 0, ctx).computed);
     EXPECT_DOUBLE_EQ(t.Number("Price", 0), k.wantPrice) << k.field;
     EXPECT_DOUBLE_EQ(t.Number("Total", 0), k.wantTotal) << k.field;
     EXPECT_DOUBLE_EQ(t.Number("costTotal", 0), k.wantCost) << k.field;
     EXPECT_DOUBLE_EQ(t.Number("costPrice", 0), k.wantCostPrice) << k.field;
     EXPECT_DOUBLE_EQ(t.Number("yfTotal", 0), k.wantFee) << k.field;
   }
+  Decimals() = saved;
   // a production date gives the expiry date after the shelf life
   MemoryLineTable t({"goodsid", "qty", "Price", "Total", "yfTotal", "costTotal", "costPrice", "outdate", "yxqdate", "sp_yxq"}, 1);
   t.SetCell("goodsid", 0, 52);
