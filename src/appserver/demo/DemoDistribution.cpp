@@ -20,8 +20,9 @@ qint64 FirstLine(sqlite3* db, qint64 bill) {
 qint64 Distribute(sqlite3* db, int type, int daysBack, qint64 goods, qint64 unit, double qty, double price, qint64 source,
                   const char* summary) {
   DemoDocument d = DemoDoc(type, daysBack, 0, {{goods, unit, qty, price, false, source}}, summary);
-  d.intoStock = kShop;
-  d.issuedFrom = kMain;
+  // from the main warehouse to the shop: the note keeps its shipping warehouse in IntoStock_id
+  d.intoStock = type == kNote ? kMain : kShop;
+  d.issuedFrom = type == kNote ? kShop : kMain;
   return PostDemoDocument(db, d);
 }
 }  // namespace

@@ -1,6 +1,7 @@
-// Every distribution document keeps the receiving warehouse in IntoStock_id
-// and the shipping (distributing) one in OutStock_id, so ";psck=" narrows
-// the shipping and ";rkck=" the receiving warehouse of all three documents.
+// The request and the acceptance keep the receiving warehouse in
+// IntoStock_id and the shipping (distributing) one in OutStock_id, the note
+// the other way round; ";psck=" narrows the shipping and ";rkck=" the
+// receiving warehouse of all three documents.
 #include "appserver/report/DistributionDocReports.h"
 
 #include "appserver/ProcRegistry.h"
@@ -18,8 +19,10 @@ QString Of(int type, const QString& expr) {
 }
 
 std::vector<ScopeToken> WarehouseTokens() {
-  return {{QStringLiteral("filter"), QStringLiteral("psck"), QStringLiteral("baseCK"), QStringLiteral("a.OutStock_id IN %1")},
-          {QStringLiteral("filter"), QStringLiteral("rkck"), QStringLiteral("baseCK"), QStringLiteral("a.IntoStock_id IN %1")}};
+  const QString shipping = QStringLiteral("(CASE WHEN a.djType = %1 THEN a.IntoStock_id ELSE a.OutStock_id END)").arg(kNote);
+  const QString receiving = QStringLiteral("(CASE WHEN a.djType = %1 THEN a.OutStock_id ELSE a.IntoStock_id END)").arg(kNote);
+  return {{QStringLiteral("filter"), QStringLiteral("psck"), QStringLiteral("baseCK"), shipping + QStringLiteral(" IN %1")},
+          {QStringLiteral("filter"), QStringLiteral("rkck"), QStringLiteral("baseCK"), receiving + QStringLiteral(" IN %1")}};
 }
 
 void Statistics(ProcContext& c) {

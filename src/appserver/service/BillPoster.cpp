@@ -21,7 +21,7 @@ constexpr int kReturnRequest = 72;
 constexpr int kBorrowIn = 35, kBorrowToPurchase = 37, kConsignInReceiving = 45;
 constexpr int kSalesReturn = 2, kPurchaseReceipt = 5, kPurchaseReturn = 6, kPurchaseExchange = 7, kRetailReturn = 52,
               kGiftReceipt = 59, kCostAdjustment = 14, kPriceChangeTransfer = 16, kBatchAdjustment = 73,
-              kConsignOutSettlement = 44, kConsignInSettlement = 46, kProcessingCompletion = 55, kAcceptance = 63;
+              kConsignOutSettlement = 44, kConsignInSettlement = 46, kProcessingCompletion = 55, kDistributionNote = 62, kAcceptance = 63;
 
 // One document as stored, read for posting or reversing.
 struct StoredHeader {
@@ -437,9 +437,12 @@ class Poster {
     } else {
       // the purchase exchange's outgoing lines (the first set, negated) leave its outgoing warehouse
       const bool exchangeOut = h.type == 7 && l.itype == 0 && h.out > 0;
-      const qint64 stock = l.stock > 0 ? l.stock
-                           : exchangeOut ? h.out
-                                         : (dir > 0 ? (h.into > 0 ? h.into : h.out) : (h.out > 0 ? h.out : h.into));
+      // the distribution note ships from its IntoStock_id (OutStock_id is where the goods go)
+      const qint64 stock = l.stock > 0                      ? l.stock
+                           : exchangeOut                    ? h.out
+                           : h.type == kDistributionNote    ? h.into
+                           : dir > 0                        ? (h.into > 0 ? h.into : h.out)
+                                                            : (h.out > 0 ? h.out : h.into);
       // the assembly's outgoing lines come negated: its sides go by the line set
       const double delta = t.dir == 3 ? dir * std::fabs(l.baseQty) : dir * l.baseQty;
       run(stock, delta, custodyValue >= 0 ? custodyValue : delta > 0 ? inValue(h, l) : outValue(h, l));

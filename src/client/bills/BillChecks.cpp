@@ -90,6 +90,7 @@ void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask)
 
 void CheckBill(const BillCheckInput& in, ILineTable& t, const LineCheckRules& rules, const AskFunction& ask) {
   CheckBillHeader(in, RoundMoney(t.Sum(QStringLiteral("yfTotal"))), ask);
+  if (in.beforeLines) in.beforeLines();
   const QString today = FormatDate(in.today);
   bool any = false;
   for (int r = 0; r < t.RowCount(); ++r) {

@@ -80,6 +80,8 @@ struct BillCheckInput {
   // expense account when above 0.
   bool settlementExpenses = false;
   double discountedAway = 0;
+  // the form's own header checks between the header and the lines (raise CheckFailure)
+  std::function<void()> beforeLines;
 };
 
 // What a form's copy of CheckBill checks of its lines.

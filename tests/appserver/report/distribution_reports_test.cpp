@@ -22,9 +22,12 @@ class DistributionReportsTest : public ProcsTest {
     Reply r = AppServerApi(*admin_).execProc(QStringLiteral("P_JXC_DJ_Other"), QStringLiteral("QueryType=QZWC\r\nbillid=%1").arg(second_));
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
   }
-  // shop 2 receives from the main warehouse 1
+  // shop 2 receives from the main warehouse 1; the note keeps its shipping
+  // warehouse in IntoStock_id
   qint64 post(int type, qint64 partner, const std::vector<Line>& lines) {
-    const QString header = type == 5 ? Header(type, partner, 1) : Header(type, 0, 2, 0, QStringLiteral("OutStock_id=1"));
+    const QString header = type == 5    ? Header(type, partner, 1)
+                           : type == 62 ? Header(type, 0, 1, 0, QStringLiteral("OutStock_id=2"))
+                                        : Header(type, 0, 2, 0, QStringLiteral("OutStock_id=1"));
     Reply r = Save(*admin_, true, header, Lines(lines));
     EXPECT_TRUE(r.ok()) << type << ": " << r.error.toStdString();
     return r.result;

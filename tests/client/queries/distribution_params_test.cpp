@@ -71,7 +71,7 @@ TEST(DistributionParams, DocumentListsSendBothWarehouses) {
                         Case{"requests, receiving only", DistributionRequestList(), {"0", "0", "1"},
                              ";isred=1;ChaKanTaRenDanJu=1;OutStock_id=1", ";id=", "61"},
                         Case{"notes, distributing 1 into 2", DistributionNoteList(), {"0", "1", "2"},
-                             ";isred=1;ChaKanTaRenDanJu=1;intoStock_id=2;OutStock_id=1", ";id=", "62"}}) {
+                             ";isred=1;ChaKanTaRenDanJu=1;intoStock_id=1;OutStock_id=2", ";id=", "62"}}) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Text(DocLinesParams(c.page, Confirmed(c.page.filter, std::nullopt, c.keys), QStringLiteral("1"))),
               std::string("dj_state=2\r\nfilter=") + c.filter + "\r\nwldwStr=;czy_id=1\r\nzyStr=;czy_id=1" + c.zy +

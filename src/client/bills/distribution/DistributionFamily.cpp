@@ -26,11 +26,13 @@ Cols HiddenFor(Cols c, const QSet<QString>& fields) {
 HeaderTable DistributionHeader(const DistributionHeaderSpec& h) {
   HeaderTable t{PickerEditor(Role::Handler, "edjsr", QStringLiteral("经手人"), "jsr_id", "jsr_Name", "zhiyuan", 0, 0),
                 PickerEditor(Role::Department, "edbm", QStringLiteral("部门"), "dep_id", "bm_Name", "bumen", 0, 1)};
-  HeaderEditor receiving = WarehouseEditor(Role::Warehouse, h.receivingName, h.receivingCaption, 1, h.receivingFirst ? 0 : 1);
-  HeaderEditor shipping = WarehouseEditor(Role::OutWarehouse, h.shippingName, h.shippingCaption, 1, h.receivingFirst ? 1 : 0);
-  // in the order they stand, which is the Tab order
-  if (h.receivingFirst) t.insert(t.end(), {receiving, shipping});
-  else t.insert(t.end(), {shipping, receiving});
+  HeaderEditor into = WarehouseEditor(Role::Warehouse, h.intoName, h.intoCaption, 1, 0);
+  into.add = h.intoAdd;
+  HeaderEditor out = WarehouseEditor(Role::OutWarehouse, h.outName, h.outCaption, 1, 1);
+  out.add = false;
+  out.all = true;
+  out.rightsLimited = false;
+  t.insert(t.end(), {into, out});
   if (h.deliveryDate) {
     HeaderEditor d = DueDateEditor(QStringLiteral("交货日期"));
     d.col = 2;
@@ -39,11 +41,20 @@ HeaderTable DistributionHeader(const DistributionHeaderSpec& h) {
   return Join({t, TextRow()});
 }
 
-Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pulledOnly) {
+Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pulledOnly, bool pricesAtCost) {
+  const QString cost = pricesAtCost ? QStringLiteral("Cost%") : QString();
   Cols c = Join({GoodsColumns(), HiddenFor(LineWarehouseColumns(), {"IntoStockCode", "IntoStockname"}),
                  BatchColumns(pickBatch ? BatchEntry::Picked : BatchEntry::Fixed, false, true), UnitQtyColumns(true),
-                 HiddenFor(PriceTaxColumns(QStringLiteral("税金")),
-                           {"discount", "discountprice", "discounttotal", "tax", "Taxtotal", "TaxPrice", "taxTotalSum"}),
+                 {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]单价"), "Price", 1, true, 100),
+                  Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]金额"), "Total", 1, true, 100),
+                  // kept for the row calculation, never shown
+                  Col(QStringLiteral("[%D%]折扣"), "discount", 1, true, 0),
+                  Col(QStringLiteral("[%NUM%P%F%]折后单价"), "discountprice", 1, true, 0),
+                  Col(QStringLiteral("[%NUM%SUM%M%F%]折后金额"), "discounttotal", 1, true, 0),
+                  Col(QStringLiteral("[%NUM%T%F%]税率"), "tax", 1, true, 0),
+                  Col(QStringLiteral("[%NUM%SUM%M%F%]税金"), "Taxtotal", 1, false, 0),
+                  Col(QStringLiteral("[%NUM%P%F%]含税单价"), "TaxPrice", 1, true, 0),
+                  Col(QStringLiteral("[%NUM%SUM%M%F%]含税金额"), "taxTotalSum", 1, true, 0)},
                  RetailColumns(),
                  {Col(QStringLiteral("[%NUM%SUM%M%]开票金额"), "kpTotal", 1, true, 0)}, GiftColumns(0),
                  doneCaption.isEmpty() ? Cols{} : Cols{Col(QStringLiteral("[%NUM%SUM%Q%]") + doneCaption, "toQty", 1, false, 120)},
@@ -70,27 +81,41 @@ BillFormSpec DistributionSpec(int billType, const QString& title, bool drafts, b
   s.hiddenStatusPanels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   s.prePost = PrePostCheck::None;
   s.discountCeiling = false;
-  s.headerChecks = {RequireTwoWarehouses};
+  s.outWarehouseRequired = true;
   return s;
 }
 
-QString SameWarehousesFilter(qint64 receiving, qint64 shipping) {
-  QString f = QStringLiteral(";ChaKanTaRenDanJu=1;intoStock_id=") + QString::number(receiving);
-  if (shipping >= 1) f += QStringLiteral(";ChaKanTaRenDanJu=1;OutStock_id=") + QString::number(shipping);
+QString SameWarehousesFilter(const QString& firstKey, qint64 first, const QString& secondKey, qint64 second) {
+  QString f = QStringLiteral(";ChaKanTaRenDanJu=1;") + firstKey + QStringLiteral("=") + QString::number(first);
+  if (second >= 1) f += QStringLiteral(";ChaKanTaRenDanJu=1;") + secondKey + QStringLiteral("=") + QString::number(second);
   return f;
 }
 
-PullSpec SameWarehousesPull(int sourceType, bool takeReceiving, bool replace) {
+PullSpec RequestPull() {
   PullSpec p;
   p.tool = tool::Pull;
-  p.sourceType = sourceType;
+  p.sourceType = kDistributionRequest;
+  // the request's requesting warehouse becomes the note's receiving one
+  p.takes = {TakeHandler(), TakeDepartment(), {Role::OutWarehouse, line::StockId, QStringLiteral("IntoStock_Name")}};
+  p.requiredRole = Role::OutWarehouse;
+  p.filter = [](TfrmBillAbstract& f) {
+    return SameWarehousesFilter(QStringLiteral("intoStock_id"), KeyOf(f.Roles().outWarehouse), QStringLiteral("OutStock_id"),
+                                KeyOf(f.Roles().warehouse));
+  };
+  return p;
+}
+
+PullSpec NotePull() {
+  PullSpec p;
+  p.tool = tool::Pull;
+  p.sourceType = kDistributionNote;
   p.takes = {TakeHandler(), TakeDepartment()};
-  if (takeReceiving) p.takes.push_back(TakeWarehouse());
   p.requiredRole = Role::Warehouse;
   p.filter = [](TfrmBillAbstract& f) {
-    return SameWarehousesFilter(KeyOf(f.Roles().warehouse), KeyOf(f.Roles().outWarehouse));
+    return SameWarehousesFilter(QStringLiteral("OutStock_id"), KeyOf(f.Roles().warehouse), QStringLiteral("intoStock_id"),
+                                KeyOf(f.Roles().outWarehouse));
   };
-  p.replaceLines = replace;
+  p.replaceLines = true;
   return p;
 }
 

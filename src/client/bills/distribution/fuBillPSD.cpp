@@ -14,16 +14,16 @@ TfrmBillPSD::TfrmBillPSD(QWidget* parent) : TfrmBillAbstract(parent) {
 const BillFormSpec& TfrmBillPSD::Spec() const {
   static const BillFormSpec spec = [] {
     BillFormSpec s = DistributionSpec(kDistributionNote, QStringLiteral("配送单"), true, true);
-    s.header = DistributionHeader({QStringLiteral("edyhck"), QStringLiteral("收货仓库"), QStringLiteral("edpsck"),
-                                   QStringLiteral("配送仓库"), false, false});
+    // the shipping warehouse under IntoStock_id, the receiving one under OutStock_id
+    s.header = DistributionHeader({QStringLiteral("edpsck"), QStringLiteral("配送仓库"), QStringLiteral("edyhck"),
+                                   QStringLiteral("收货仓库"), false, false});
     LineSetSpec lines;
-    lines.columns = [] { return DistributionLineColumns(QStringLiteral("验收数量"), true, false); };
+    lines.columns = [] { return DistributionLineColumns(QStringLiteral("验收数量"), true, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
-    lines.warehouse = Role::OutWarehouse;  // goods and batches are picked where they leave
     lines.batchOnAdd = true;
     lines.pickBatch = true;
     s.lineSets = {lines};
-    s.pulls = {SameWarehousesPull(kDistributionRequest, true, false)};
+    s.pulls = {RequestPull()};
     return s;
   }();
   return spec;

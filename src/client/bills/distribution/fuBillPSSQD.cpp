@@ -17,7 +17,7 @@ const BillFormSpec& TfrmBillPSSQD::Spec() const {
     s.header = DistributionHeader({QStringLiteral("edshck"), QStringLiteral("申请仓库"), QStringLiteral("edfhck"),
                                    QStringLiteral("发货仓库"), true, true});
     LineSetSpec lines;
-    lines.columns = [] { return DistributionLineColumns(QStringLiteral("配送数量"), false, false); };
+    lines.columns = [] { return DistributionLineColumns(QStringLiteral("配送数量"), false, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
     s.lineSets = {lines};
     PullSpec orders;

@@ -17,11 +17,11 @@ const BillFormSpec& TfrmBillPSYSD::Spec() const {
     s.header = DistributionHeader({QStringLiteral("edshck"), QStringLiteral("收货仓库"), QStringLiteral("edfhck"),
                                    QStringLiteral("发货仓库"), true, false});
     LineSetSpec lines;
-    lines.columns = [] { return DistributionLineColumns(QString(), false, true); };
+    lines.columns = [] { return DistributionLineColumns(QString(), false, true, true); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.goodsTool = tool::Pull;  // lines come from the notes only
     s.lineSets = {lines};
-    s.pulls = {SameWarehousesPull(kDistributionNote, false, true)};
+    s.pulls = {NotePull()};
     return s;
   }();
   return spec;

@@ -68,6 +68,8 @@ struct HeaderEditor {
   int col = 0;
   bool lower = false;  // in the lower panel
   bool add = true;     // the picker offers "add"
+  bool all = false;    // the picker offers "全选"
+  bool rightsLimited = true;  // the picker lists only what the operator may use
   ShownWhen shown;     // when the editor shows
   QStringList items;   // a combo's items
   // A button's click (Kind::Button), or for Kind::MultiAccount the payment
@@ -315,8 +317,14 @@ struct BillFormSpec {
   bool expensesDeducted = false;
   // Checks of the form's own header, after the template's (raise CheckFailure).
   std::vector<std::function<void(TfrmBillAbstract&)>> headerChecks;
+  // The same between the template's header checks and the lines.
+  std::vector<std::function<void(TfrmBillAbstract&)>> beforeLineChecks;
+  // The notice when the document to open is no longer there.
+  QString missingText = QStringLiteral("你要打开的单据无效,有可能此张订单已被删除或修改！");
   // Editors (by component name) required right after the partner.
   std::vector<QString> requiredAfterPartner;
+  // The warehouse of Role::OutWarehouse is required right after the lines' one.
+  bool outWarehouseRequired = false;
   bool linesMatchPayment = false;        // the lines must add up to the payment (transfers)
   // false: the form keeps no document (no number, date, approval or status bar;
   // nothing is numbered)

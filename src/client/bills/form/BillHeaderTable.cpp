@@ -273,6 +273,8 @@ void TfrmBillAbstract::BuildHeader() {
         auto* e = AddEditor<ThjLabeledButtonEdit>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
         e->SetUProperties(h.picker);
         e->SetUbtnAdd(h.add);
+        e->SetUbtnAll(h.all);
+        e->Flags().rightsLimited = h.rightsLimited;
         w = e;
         break;
       }

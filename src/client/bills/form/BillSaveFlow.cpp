@@ -213,6 +213,11 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.handler = FieldOf(roles_.handler);
   in.department = FieldOf(roles_.department);
   in.warehouse = FieldOf(GridWarehouse());
+  if (Spec().outWarehouseRequired) in.secondWarehouse = FieldOf(roles_.outWarehouse);
+  if (!Spec().beforeLineChecks.empty())
+    in.beforeLines = [this] {
+      for (const auto& check : Spec().beforeLineChecks) check(*this);
+    };
   // a form may need its warehouse only with an option
   if (Spec().warehouseRequired != Option{}) in.warehouse.present = in.warehouse.present && On(Spec().warehouseRequired);
   in.paymentEitherSign = Spec().paymentEitherSign;

@@ -22,8 +22,9 @@ const QStringList kOkCancel = {QStringLiteral("确定(&O)"), QStringLiteral("取
 QString RequestModule() { return QString::number(BillTypes().moduleNo(kRequest)); }
 
 // The dialog of the two lists: the employee and two warehouses whose keys
-// travel in filter; every distribution document keeps the receiving
-// warehouse in IntoStock_id and the shipping one in OutStock_id.
+// travel in filter as ";intoStock_id=" (`into`) and ";OutStock_id=" (`out`);
+// a request keeps its requesting warehouse in IntoStock_id, a note its
+// shipping one.
 FilterDecl ListFilter(const QString& title, const QString& suffix, const PickerDecl& into, const PickerDecl& out) {
   FilterDecl f;
   f.pageCaption = title;
@@ -177,14 +178,14 @@ const DocLinesDecl& DistributionNoteList() {
     l.module = 4505;
     l.features = FeaturesFromHalves(0x0602080F, 0);
     l.docType = kNote;
-    // the note ships from its OutStock (配送仓库) into its IntoStock (入库仓库)
-    l.filter = ListFilter(l.title, QStringLiteral("1"), {QStringLiteral("edrkck1"), QStringLiteral("入库仓库"), Dim::Warehouse,
-                                                         {}, QStringLiteral("lbrkck"), QStringLiteral("入库仓库：")},
+    // the note ships from its IntoStock (配送仓库) into its OutStock (入库仓库)
+    l.filter = ListFilter(l.title, QStringLiteral("1"),
                           {QStringLiteral("edpsck1"), QStringLiteral("配送仓库"), Dim::Warehouse, {}, QStringLiteral("lbpsck"),
-                           QStringLiteral("配送仓库：")});
-    std::swap(l.filter.pickers[1], l.filter.pickers[2]);  // 配送仓库 first, as the dialog shows them
+                           QStringLiteral("配送仓库：")},
+                          {QStringLiteral("edrkck1"), QStringLiteral("入库仓库"), Dim::Warehouse, {}, QStringLiteral("lbrkck"),
+                           QStringLiteral("入库仓库：")});
     l.upperKeys = UpperKeys();
-    l.upper = UpperColumns({{"配送仓库", "OutStock_Name", 100}, {"收货仓库", "IntoStock_Name", 100}});
+    l.upper = UpperColumns({{"配送仓库", "IntoStock_Name", 100}, {"收货仓库", "OutStock_Name", 100}});
     l.lower = LowerColumns({{"[%NUM%SUM%Q%]配送数量", "qty", 120},
                             {"[%NUM%P%Cost%]配送单价", "Price", 100},
                             {"[%NUM%SUM%M%Cost%]配送金额", "Total", 100},

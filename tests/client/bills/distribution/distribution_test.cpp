@@ -28,10 +28,12 @@ struct Distribution : OutsourceFixture {
     OutsourceFixture::SetUp();
     Buy(kShirt, 10, 8);
   }
-  // The shop's warehouses: receiving the shop, shipping the main warehouse.
+  // The shop's warehouses: receiving the shop, shipping the main warehouse
+  // (the note keeps its shipping warehouse under IntoStock_id).
   static void warehouses(TfrmBillAbstract& f) {
-    f.Roles().warehouse->SetRecord(QString::number(kShop), "", "门店仓");
-    f.Roles().outWarehouse->SetRecord(QString::number(kMain), "", "主仓库");
+    const bool note = f.Spec().billType == bills::kDistributionNote;
+    f.Roles().warehouse->SetRecord(QString::number(note ? kMain : kShop), "", note ? "主仓库" : "门店仓");
+    f.Roles().outWarehouse->SetRecord(QString::number(note ? kShop : kMain), "", note ? "门店仓" : "主仓库");
   }
   qint64 request(double qty) {
     auto r = open<TfrmBillPSSQD>(0, "4501");
@@ -72,7 +74,7 @@ TEST_F(Distribution, RequestNoteAcceptanceMoveTheGoodsAsHandedOver) {
   ASSERT_EQ(n->Lines().GoodsRows().size(), 1u);
   EXPECT_EQ(n->Lines().Number("qty", 0), 6);
   EXPECT_EQ(n->Lines().Number("Total", 0), 48);
-  EXPECT_EQ(bills::KeyOf(n->Roles().warehouse), kShop);  // the request's requesting warehouse
+  EXPECT_EQ(bills::KeyOf(n->Roles().outWarehouse), kShop);  // the request's requesting warehouse
   n->CheckBill(false);
   n->SaveBill(false);
   auto nd = open<TfrmBillPSD>(n->BillId, "4502");
@@ -80,6 +82,8 @@ TEST_F(Distribution, RequestNoteAcceptanceMoveTheGoodsAsHandedOver) {
   nd->CheckBill(true);
   nd->SaveBill(true);
   const qint64 note = nd->BillId;
+  EXPECT_EQ(number(QString("SELECT IntoStock_id * 100 + OutStock_id FROM djindex WHERE id = %1").arg(note)),
+            kMain * 100 + kShop);
   EXPECT_EQ(stock(kShirt, kMain), std::make_pair(4.0, 32.0));
   EXPECT_EQ(stock(kShirt, kShop), std::make_pair(0.0, 0.0));  // on the way
   EXPECT_EQ(lineDone(req), 6);
@@ -182,12 +186,27 @@ TEST_F(Distribution, LineAndWarehouseChecks) {
   warehouses(*r);
   line(*r, 0, kShirt, 2, 0);
   r->CheckBill(true);
-  r->Roles().outWarehouse->SetRecord("0", "", "");
-  try {
-    r->CheckBill(true);
-    ADD_FAILURE() << "passed";
-  } catch (const bills::CheckFailure& e) {
-    EXPECT_EQ(e.message(), "[发货仓库]不能为空，请重新输入");
+  // the warehouses before the lines, in the order of the header; one
+  // warehouse on both sides is taken
+  struct Case {
+    TfrmBillAbstract* form;
+    qint64 into, out;
+    const char* refusal;
+  };
+  const Case cases[] = {{r.get(), kShop, 0, "[发货仓库]不能为空，请重新输入"},
+                        {n.get(), kMain, 0, "[收货仓库]不能为空，请重新输入"},
+                        {n.get(), 0, kShop, "[配送仓库]不能为空，请重新输入"},
+                        {r.get(), kMain, kMain, ""}};
+  for (const Case& k : cases) {
+    k.form->Roles().warehouse->SetRecord(QString::number(k.into), "", k.into ? "仓库" : "");
+    k.form->Roles().outWarehouse->SetRecord(QString::number(k.out), "", k.out ? "仓库" : "");
+    k.form->Lines().SetCell("qty", 0, 0);
+    try {
+      k.form->CheckBill(false);
+      ADD_FAILURE() << "passed " << k.refusal;
+    } catch (const bills::CheckFailure& e) {
+      EXPECT_EQ(e.message(), *k.refusal ? QString::fromUtf8(k.refusal) : QString("第 1 行输入错误:数量必须大于零！"));
+    }
   }
 }
 
@@ -206,9 +225,27 @@ TEST_F(Distribution, RequestEditNeedsTheChangeRight) {
 
 }  // namespace
 
-TEST(SameWarehousesFilter, ReceivingThenShippingWhenChosen) {
-  EXPECT_EQ(bills::SameWarehousesFilter(3, 0), ";ChaKanTaRenDanJu=1;intoStock_id=3");
-  EXPECT_EQ(bills::SameWarehousesFilter(3, 2), ";ChaKanTaRenDanJu=1;intoStock_id=3;ChaKanTaRenDanJu=1;OutStock_id=2");
+// The pulls' filters: the receiving warehouse first, the shipping one when
+// chosen; a request keeps the receiving one under IntoStock_id, a note
+// under OutStock_id.
+TEST_F(Distribution, PullFiltersNameTheSourcesWarehouses) {
+  auto n = open<TfrmBillPSD>(0, "4502");
+  auto a = open<TfrmBillPSYSD>(0, "4503");
+  struct Case {
+    TfrmBillAbstract* form;
+    qint64 shipping;
+    const char* filter;
+  };
+  const Case cases[] = {{n.get(), 0, ";ChaKanTaRenDanJu=1;intoStock_id=3"},
+                        {n.get(), 2, ";ChaKanTaRenDanJu=1;intoStock_id=3;ChaKanTaRenDanJu=1;OutStock_id=2"},
+                        {a.get(), 0, ";ChaKanTaRenDanJu=1;OutStock_id=3"},
+                        {a.get(), 2, ";ChaKanTaRenDanJu=1;OutStock_id=3;ChaKanTaRenDanJu=1;intoStock_id=2"}};
+  for (const Case& k : cases) {
+    const bool note = k.form == n.get();
+    (note ? k.form->Roles().outWarehouse : k.form->Roles().warehouse)->SetRecord("3", "", "门店仓");
+    (note ? k.form->Roles().warehouse : k.form->Roles().outWarehouse)->SetRecord(QString::number(k.shipping), "", "");
+    EXPECT_EQ(k.form->Spec().pulls[0].filter(*k.form), k.filter);
+  }
 }
 
 // The menu entries open the forms of their types.
