@@ -31,6 +31,8 @@ void Need(const ProcContext& c, const char* module, const char* sub) {
 }
 
 QString Text(const ProcContext& c, const char* key) { return unescapeValue(c.param(QLatin1String(key))).trimmed(); }
+// A text the user typed into a cell, stored as typed.
+QString Typed(const ProcContext& c, const char* key) { return unescapeValue(c.param(QLatin1String(key))); }
 double Num(const ProcContext& c, const char* key) { return Text(c, key).toDouble(); }
 qint64 Int(const ProcContext& c, const char* key) { return ToInt(Text(c, key)); }
 
@@ -183,7 +185,7 @@ void UpHeTong(ProcContext& c) {
   const qint64 id = EditedId(c, "4016");
   Exec(c, QStringLiteral("UPDATE basehetong SET buyPrice = ?1, salePrice = ?2, name = ?3, comment = ?4, sdatetime = ?5 "
                          "WHERE id = ?6 AND del = 0"),
-       {Value(Num(c, "buyPrice")), Value(Num(c, "salePrice")), Value(Text(c, "name")), Value(Text(c, "comment")),
+       {Value(Num(c, "buyPrice")), Value(Num(c, "salePrice")), Value(Typed(c, "name")), Value(Typed(c, "comment")),
         Value(Now()), V(id)});
   c.setResult(1);
 }
@@ -193,8 +195,8 @@ void UpDangAn(ProcContext& c) {
   const qint64 id = EditedId(c, "4021");
   Exec(c, QStringLiteral("UPDATE baseDangAn SET rowbeizhu = ?1, rowbeizhu1 = ?2, rowbeizhu2 = ?3, rowbeizhu3 = ?4, "
                          "rowbeizhu4 = ?5, rowbeizhu5 = ?6, updatedate = ?7 WHERE id = ?8 AND del = 0"),
-       {Value(Text(c, "rowbeizhu")), Value(Text(c, "rowbeizhu1")), Value(Text(c, "rowbeizhu2")), Value(Text(c, "rowbeizhu3")),
-        Value(Text(c, "rowbeizhu4")), Value(Text(c, "rowbeizhu5")), Value(Now()), V(id)});
+       {Value(Typed(c, "rowbeizhu")), Value(Typed(c, "rowbeizhu1")), Value(Typed(c, "rowbeizhu2")), Value(Typed(c, "rowbeizhu3")),
+        Value(Typed(c, "rowbeizhu4")), Value(Typed(c, "rowbeizhu5")), Value(Now()), V(id)});
   c.setResult(1);
 }
 
@@ -208,7 +210,7 @@ void UpXianJinJiangLi(ProcContext& c) {
     const qint64 id = EditedId(c, "4089", "");
     if (Num(c, "Price") <= 0) throw Error(QStringLiteral("现金奖励不能小于或等于零"));
     Exec(c, QStringLiteral("UPDATE baseXianJinJiangLi SET Price = ?1, comment = ?2, sdatetime = ?3 WHERE id = ?4"),
-         {Value(Num(c, "Price")), Value(Text(c, "comment")), Value(Now()), V(id)});
+         {Value(Num(c, "Price")), Value(Typed(c, "comment")), Value(Now()), V(id)});
   }
   c.setResult(1);
 }
@@ -399,13 +401,17 @@ void UpJGZKGZ(ProcContext& c) {
   if (mode == QLatin1String("formula")) {
     const QString ids = IdsIn(c);
     std::vector<Formula> formulas = Formulas(c, {{"buyprice", ""}, {"saleprice", ""}},
-                                             {"price", "latestBuyPrice", "CostPrice", "price1", "price2", "price3"});
+                                             {"price", "latestBuyPrice", "price10", "price1", "price2", "price3"});
     const std::vector<Formula> discounts =
         Formulas(c, {{"buydiscount", ""}, {"salediscount", ""}}, {"1", "latestBuyCount", "latestSaleCount"});
     formulas.insert(formulas.end(), discounts.begin(), discounts.end());
     if (formulas.empty()) throw Error(QStringLiteral("请设置公式"));
     for (const Formula& f : formulas) {
-      const QString src = f.source == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("b.") + f.source;
+      // price10 is the unit's stock average price: the goods' moving average
+      // over every warehouse in that unit (the preset cost without stock)
+      const QString src = f.source == QLatin1String("1")         ? QStringLiteral("1")
+                          : f.source == QLatin1String("price10") ? QStringLiteral("fnGetCostPrice(b.Goodsid, 0, 0, b.id)")
+                                                                 : QStringLiteral("b.") + f.source;
       Exec(c, QStringLiteral("UPDATE baseGoodsPrice SET %1 = (SELECT fnFloatToPrice(%2 %3 ?1) FROM baseGoodsUnit AS b "
                              "WHERE b.id = baseGoodsPrice.unitid) WHERE id IN %4 AND unitid IN (SELECT id FROM baseGoodsUnit)")
                   .arg(f.target, src, f.op, ids),

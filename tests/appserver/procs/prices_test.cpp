@@ -48,6 +48,13 @@ TEST_F(PricesTest, ContractEntrySavedAgainReplacesItsRowsAndPricesTheLookup) {
   ASSERT_TRUE(Call(*admin_, QStringLiteral("p_base_Up_HeTong"), QStringLiteral("id=%1\r\ndel=1").arg(first)).ok());
   EXPECT_EQ(ProcRows(QStringLiteral("PX_Get_HeTong"), QStringLiteral("QueryType=HeTong"), {"sp_spqm", "salePrice"}),
             "批次商品 9");
+  // a cell corrected in place keeps its text as typed, blanks included
+  const qint64 second = qint64(Number(QStringLiteral("SELECT max(id) FROM basehetong")));
+  ASSERT_TRUE(Call(*admin_, QStringLiteral("p_base_Up_HeTong"),
+                   QStringLiteral("id=%1\r\nbuyPrice=0\r\nsalePrice=9\r\nname= 年度 \r\ncomment=  备注").arg(second))
+                  .ok());
+  EXPECT_EQ(Query(QStringLiteral("SELECT name || '|' || comment FROM basehetong WHERE id = %1").arg(second))->field(0).asString(),
+            " 年度 |  备注");
 }
 
 TEST_F(PricesTest, PromotionOverlapIsARealIntervalTest) {
@@ -156,6 +163,15 @@ TEST_F(PricesTest, PriceTrackingAddsMissingRecordsAndDeletesOnlyWhatItNames) {
                        QStringLiteral("\r\nsrc_buydiscount=latestBuyCount\r\nop_buydiscount=2\r\nnum_buydiscount=0.95"))
                   .ok());
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT buydiscount FROM baseGoodsPrice WHERE unitid = 1000 AND wldw_id = 11")), 0.855);
+  // 库存均价 (price10) is the stock average in the record's unit: 10 @ 6 and 10 @ 8 → 7 a piece,
+  // 70 a box of 10; the preset cost plays no part while there is stock
+  ExecSql(QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, Qty, price, Total) VALUES(100, 1, 0, 10, 6, 60), "
+                         "(100, 2, 0, 10, 8, 80); UPDATE baseGoodsUnit SET CostPrice = 99 WHERE Goodsid = 100"));
+  ASSERT_TRUE(Call(*admin_, QStringLiteral("PX_Up_JGZKGZ"),
+                   QStringLiteral("mode=formula\r\n") + ids + QStringLiteral("\r\nsrc_saleprice=price10\r\nop_saleprice=0\r\nnum_saleprice=0"))
+                  .ok());
+  EXPECT_EQ(ProcRows(QStringLiteral("PX_Get_JGZKGZ"), QStringLiteral("filter=;fzdwid=0"), {"wldw_id", "unitName", "SalePrice"}),
+            "10 个 7 | 10 箱 70 | 11 个 7 | 11 箱 70");
 
   ExecSql(QStringLiteral("INSERT INTO syspurview(userid, code, isbj) VALUES(2, '4002', 1)"));
   auto clerk = login(QStringLiteral("2"));

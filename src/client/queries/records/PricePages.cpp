@@ -114,7 +114,8 @@ const std::vector<FormulaTarget>& UnitPriceTargets() {
 }
 
 const std::vector<FormulaTarget>& TrackingPriceTargets() {
-  static const QStringList prices = {QStringLiteral("price"),  QStringLiteral("latestBuyPrice"), QStringLiteral("CostPrice"),
+  // 零售价, 最近折后进价, 库存均价 (the unit's stock average price10), 预设售价1..3
+  static const QStringList prices = {QStringLiteral("price"),  QStringLiteral("latestBuyPrice"), QStringLiteral("price10"),
                                      QStringLiteral("price1"), QStringLiteral("price2"),         QStringLiteral("price3")};
   static const std::vector<FormulaTarget> t = {{"buyprice", prices},
                                                {"saleprice", prices},
