@@ -171,9 +171,9 @@ void PromotionFormula(TfrmEntryEditor& f) {
   const int focused = f.GetFocusedRow();
   for (int row : f.Lines().GoodsRows()) {
     if (!source.isEmpty()) {
-      const auto price = entry::ApplyFormula(f.Lines().Number(source, row), c.op, c.number);
-      if (!price) throw Error(QStringLiteral("促销价除数不能等于0"));
-      f.Lines().SetCell(QStringLiteral("cxPrice"), row, Value(*price));
+      // the dialog refuses a division by 0
+      if (const auto price = entry::ApplyFormula(f.Lines().Number(source, row), c.op, c.number))
+        f.Lines().SetCell(QStringLiteral("cxPrice"), row, Value(*price));
     }
     if (discount > 0) f.Lines().SetCell(QStringLiteral("cxDiscount"), row, Value(discount));
   }

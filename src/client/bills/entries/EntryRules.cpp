@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Money.h"
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 
@@ -48,13 +49,14 @@ QString GiftText(double buy, double free) {
 }
 
 std::optional<double> ApplyFormula(double source, int op, double operand) {
+  const auto exact = [](double v) { return Money::fromDouble(v).toDouble(); };
   switch (op) {
-    case 0: return RoundPrice(source + operand);
-    case 1: return RoundPrice(source - operand);
-    case 2: return RoundPrice(source * operand);
+    case 0: return exact(source + operand);
+    case 1: return exact(source - operand);
+    case 2: return exact(source * operand);
     case 3:
       if (operand == 0) return std::nullopt;
-      return RoundPrice(source / operand);
+      return exact(source / operand);
   }
   return std::nullopt;
 }

@@ -48,8 +48,8 @@ QString GiftText(double buy, double free);
 
 // The promotion price formula: the source value of each goods line (a
 // reference price column, none for "(无公式)"), an operator (0 加, 1 减,
-// 2 乘, 3 除) and its operand; the result rounded as a price. None when the
-// division is by 0.
+// 2 乘, 3 除) and its operand; the result in four decimals, not rounded as
+// a price. None when the division is by 0.
 std::optional<double> ApplyFormula(double source, int op, double operand);
 // The reference column of a formula source item (1 sp_lsj .. 9 CostPrice; "" for 0).
 QString FormulaSourceColumn(int item);

@@ -152,6 +152,12 @@ void TfrmBaseSet5::SetPage(int page) {
   }
 }
 
+QString TfrmBaseSet10::Refusal() const {
+  for (const FormulaChoice& c : Choices())
+    if (c.op == 3 && c.number == 0) return divisionText_;
+  return QString();
+}
+
 TfrmBaseSet10::TfrmBaseSet10(QWidget* parent) : TfrmFormulaDialog(parent) {
   setObjectName(QStringLiteral("frmBaseSet10"));
   SetTitle(QStringLiteral("生成公式"));

@@ -83,6 +83,8 @@ class TfrmBaseSet10 : public TfrmFormulaDialog {
  public:
   explicit TfrmBaseSet10(QWidget* parent = nullptr);
   double Discount() const;
+  // "除" with 0 is refused whatever the source.
+  QString Refusal() const override;
   ThjLabeledCurrencyEdit* edcuxiaozhekou() const { return discount_; }
 
  private:

@@ -229,11 +229,16 @@ TEST_F(EntryEditorTest, PromotionFormulaFromTheReferencePrices) {
   f->GridEditValueChanged(0, QString());  // picked: the reference prices of its base unit
   EXPECT_DOUBLE_EQ(f->Lines().Number("sp_lsj", 0), 12.5);
   d.answerTexts({"1,3,0", "0"});  // 零售价 除 0: refused, the dialog stays
+  d.answerTexts({"0,3,0", "0"});  // 除 0 without a source: refused too
   d.answerTexts({"1,2,0.9", "0"});  // 零售价 乘 0.9, no discount
   f->btnBillSaveToDraftClick();
-  EXPECT_EQ(d.last("info")->text, "促销价除数不能等于0");
-  EXPECT_DOUBLE_EQ(f->Lines().Number("cxPrice", 0), RoundPrice(12.5 * 0.9));
+  EXPECT_EQ(d.askedTexts().count("促销价除数不能等于0"), 2);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("cxPrice", 0), 11.25);
   EXPECT_DOUBLE_EQ(f->Lines().Number("cxDiscount", 0), 0);  // untouched
+  d.answerTexts({"1,3,3", "0.8"});  // 12.5 / 3 in four decimals, not rounded as a price
+  f->btnBillSaveToDraftClick();
+  EXPECT_DOUBLE_EQ(f->Lines().Number("cxPrice", 0), 4.1667);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("cxDiscount", 0), 0.8);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(EntryRules, GiftQuantitiesAndFormula) {
     std::optional<double> result;
   };
   for (const Case& c : {Case{10, 0, 1.5, 11.5}, Case{10, 1, 1.5, 8.5}, Case{12.5, 2, 0.9, 11.25},
-                        Case{10, 3, 3, RoundPrice(10.0 / 3)}, Case{10, 3, 0, std::nullopt}}) {
+                        Case{10, 3, 3, 3.3333}, Case{12.34567, 2, 1, 12.3457}, Case{10, 3, 0, std::nullopt}}) {
     const auto r = ApplyFormula(c.source, c.op, c.operand);
     EXPECT_EQ(r.has_value(), c.result.has_value());
     if (r && c.result) EXPECT_NEAR(*r, *c.result, 1e-9);
