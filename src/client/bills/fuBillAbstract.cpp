@@ -340,7 +340,7 @@ void TfrmBillAbstract::LoadBill() {
     Params().setValue(QStringLiteral("zyStr"), QStringLiteral(";czy_id=") + GetOperatorId() + QStringLiteral(";candel=0"));
   dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJIndex"), Params(), cdsx());
   if (!cdsx().active() || cdsx().isEmpty()) {
-    ShowInfo(QStringLiteral("提示"), kBillMissing, this);
+    ShowInfo(QStringLiteral("提示"), Spec().missingText, this);
     return;
   }
   LoadEditorsFromDataset(cdsx());

@@ -59,7 +59,6 @@ inline const QString kCloseQuestion = QStringLiteral("请选择对本单据的�
 inline const QString kRedReversedStamp = QStringLiteral("已红冲");
 inline const QString kRedWordStamp = QStringLiteral("红字单据");
 inline const QString kSavedNotice = QStringLiteral("保存成功！");
-inline const QString kBillMissing = QStringLiteral("你要打开的单据无效,有可能此张订单已被删除或修改！");
 
 // The header editors that the template works with by their role (null
 // when the form has none).

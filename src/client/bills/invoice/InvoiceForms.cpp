@@ -105,6 +105,7 @@ BillFormSpec InvoiceSpec(const InvoiceSide& d) {
   s.hiddenStatusPanels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
   s.prePost = PrePostCheck::None;
   s.checkBeforeDraft = false;
+  s.missingText = QStringLiteral("你要打开的单据无效,有可能此张单据已被删除或修改！");
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/bills/form/LineColumns.h"
+#include "client/common/shell/ModuleRegistry.h"
 
 namespace tovrin {
 
@@ -29,6 +30,11 @@ Cols QuoteColumns(bool purchase) {
     for (LineColumnSpec& c : units)
       if (c.field == line::UnitName) c.band = 0;
   Cols prices = PriceTaxColumns(QStringLiteral("税额"));
+  // the tax-inclusive price before the tax amount
+  const auto at = [&prices](const char* f) {
+    return std::find_if(prices.begin(), prices.end(), [f](const LineColumnSpec& c) { return c.field == QLatin1String(f); });
+  };
+  std::iter_swap(at("Taxtotal"), at("TaxPrice"));
   if (!purchase)
     for (LineColumnSpec& c : prices) c.caption.remove(QStringLiteral("Cost%"));
   Cols tail = GiftColumns(60);
@@ -96,5 +102,24 @@ const BillFormSpec& TfrmBillBJD::Spec() const {
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(64, TfrmBillXJD);
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(65, TfrmBillBJD);
+
+namespace {
+// A new inquiry or quotation under a module of its own, opened by number
+// only (the menus offer 2026 and 2027); the document factory checks the
+// right of the type's module.
+const bool kNewQuoteModules = [] {
+  for (const QuoteSide* side : {&kInquiry, &kQuotation}) {
+    ModuleInfo m;
+    m.number = side->type == kInquiry.type ? 401701 : 401901;
+    m.caption = QString::fromUtf8(side->title);
+    m.kind = ModuleKind::Bill;
+    m.billType = side->type;
+    m.noRightCheck = true;
+    m.listed = false;
+    RegisterModule(m);
+  }
+  return true;
+}();
+}  // namespace
 
 }  // namespace tovrin

@@ -33,11 +33,14 @@ Cols ContractColumns() {
   Cols units = UnitQtyColumns(false);
   for (LineColumnSpec& c : units)
     if (c.field == line::UnitName) c.band = 0;
-  return Join({GoodsColumns(), LineWarehouseColumns(),
+  Cols c = Join({GoodsColumns(), LineWarehouseColumns(),
                {Col(QStringLiteral("成本算法"), "costmode", 0, false, 0), Col(QStringLiteral("[%F%]批号"), "ph", 0, false, 60),
                 Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 0, false, 80), Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)},
                units, prices, texts, GiftColumns(0), {Col(QStringLiteral("[%NUM%SUM%Q%]发货数量"), "toQty", 1, false, 60)},
                SourceKeyColumns()});
+  for (LineColumnSpec& col : c)
+    if (col.field == QLatin1String("UnitRate")) col.width = 150;
+  return c;
 }
 
 // The deposit editors: on a strip the form never shows; a deposit comes only with a saved contract.
@@ -83,7 +86,7 @@ const BillFormSpec& TfrmBillZPHTD::Spec() const {
     // a pulled line names its quotation line in s_orderid; its own line id is the contract's to give
     quotations.eachLine = [](TfrmBillAbstract& f, int row, DataSet&) { f.Lines().SetCell(line::LineId, row, Value()); };
     s.pulls = {quotations};
-    s.headerChecks = {CheckDeposit};
+    s.beforeLineChecks = {CheckDeposit};
     s.balance = BalanceMode::None;
     s.hiddenStatusPanels = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     // the stock the gift goods leave, per goods and warehouse

@@ -203,6 +203,7 @@ std::vector<ModuleInfo> FindModulesByText(const QString& text) {
   std::vector<ModuleInfo> byCaption, byPinyin;
   if (t.isEmpty()) return byCaption;
   for (const ModuleInfo& m : AllModules()) {
+    if (!m.listed) continue;
     if (m.caption.contains(t, Qt::CaseInsensitive)) byCaption.push_back(m);
     else if (GetPinYinLeader(m.caption).contains(t, Qt::CaseInsensitive)) byPinyin.push_back(m);
   }

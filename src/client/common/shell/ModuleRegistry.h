@@ -55,6 +55,7 @@ struct ModuleInfo {
   std::function<void()> action;  // Action
   bool toolbar = false;        // also a button of the main tool bar
   bool noRightCheck = false;   // opened without the module right (5012)
+  bool listed = true;          // offered by the menus and the quick search
 
   // True when the dispatcher can open it (a Bill module needs the form of its type).
   bool available() const;

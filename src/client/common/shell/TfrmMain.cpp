@@ -76,7 +76,7 @@ bool isSystemFamily(int family) {
 }
 
 bool visibleToOperator(const ModuleInfo& m) {
-  return m.available() && (m.noRightCheck || CheckModuleRight(QString::number(m.number)));
+  return m.listed && m.available() && (m.noRightCheck || CheckModuleRight(QString::number(m.number)));
 }
 
 }  // namespace

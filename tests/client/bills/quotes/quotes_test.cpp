@@ -47,6 +47,7 @@ TEST_F(QuotesTest, MenuEntriesOpenTheFormsAndAnEmptyOneIsRefused) {
       {4301, 67, "进货开票[按单据]", "[开票单位]不能为空，请重新输入"}, {4302, 68, "进货开票[按商品]", "[开票单位]不能为空，请重新输入"},
       {4303, 69, "销售开票[按单据]", "[开票单位]不能为空，请重新输入"}, {4304, 70, "销售开票[按商品]", "[开票单位]不能为空，请重新输入"},
       {2026, 64, "询价单", "[往来单位]不能为空，请重新输入"},           {2027, 65, "报价单", "[往来单位]不能为空，请重新输入"},
+      {401701, 64, "询价单", "[往来单位]不能为空，请重新输入"},         {401901, 65, "报价单", "[往来单位]不能为空，请重新输入"},
       {4401, 71, "赠品合同单", "[购买单位]不能为空，请重新输入"},
   };
   for (const Case& c : cases) {
@@ -147,6 +148,23 @@ TEST_F(QuotesTest, TheDepositKeepsOneReceiptNumberPerContract) {
   EXPECT_FALSE(first.value("billCode").isEmpty());
   EXPECT_EQ(second.value("billCode"), first.value("billCode"));
   EXPECT_EQ(first.value("summery"), "收到[供应商]定金，现金:500,订单编号：" + c->edBillCode()->Text());
+  // the deposit is checked after the warehouse, before the lines
+  struct Case {
+    double amount;
+    const char* account;
+    const char* refusal;
+  };
+  for (const Case& k : {Case{-1, "1", "[收款金额]不能为负数，请重新输入"}, Case{5, "0", "[收款账户]不能为空，请重新输入"},
+                        Case{5, "1", "必须录入明细数据！"}}) {
+    c->findChild<ThjLabeledButtonEdit*>("edfkzh")->SetRecord(k.account, "", *k.account == '1' ? "现金" : "");
+    c->findChild<ThjLabeledCurrencyEdit*>("edfkje")->SetValue(k.amount);
+    try {
+      c->CheckBill(false);
+      ADD_FAILURE() << "passed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(k.refusal));
+    }
+  }
 }
 
 // The deposit of 500 is received once with its contract: a draft contract
