@@ -28,6 +28,16 @@ void NumberEdit::setNumber(double value) { setValue(RoundTo(value, decimals()));
 
 QString NumberEdit::valueText() const { return FloatToStr(RoundTo(value(), decimals())); }
 
+void NumberEdit::setMasked(bool masked) {
+  if (masked_ == masked) return;
+  masked_ = masked;
+  lineEdit()->setText(textFromValue(value()));
+}
+
+QString NumberEdit::textFromValue(double value) const {
+  return masked_ ? QStringLiteral("*") : QDoubleSpinBox::textFromValue(value);
+}
+
 void NumberEdit::focusInEvent(QFocusEvent* e) {
   QDoubleSpinBox::focusInEvent(e);
   // Entering by keyboard selects the number so typing replaces it.

@@ -15,9 +15,16 @@ class NumberEdit : public QDoubleSpinBox {
   void setNumber(double value);
   // Shortest C-locale text of the value ("12.5", "3", "-0.25").
   QString valueText() const;
+  // A masked edit shows "*" in place of its value, which it keeps.
+  void setMasked(bool masked);
+  bool masked() const { return masked_; }
+  QString textFromValue(double value) const override;
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  bool masked_ = false;
 };
 
 }  // namespace tovrin

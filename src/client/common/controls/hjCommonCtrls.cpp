@@ -317,9 +317,16 @@ void ThjLabeledCurrencyEdit::Prepare() { edit_->setPlaces(DecimalsOf(Kind())); }
 
 void ThjLabeledCurrencyEdit::SetReadOnly(bool readOnly) {
   ThjLabeledControl::SetReadOnly(readOnly);
-  edit_->setReadOnly(readOnly);
-  showReadOnly(edit_, readOnly);
+  edit_->setReadOnly(readOnly || edit_->masked());
+  showReadOnly(edit_, readOnly || edit_->masked());
 }
+
+void ThjLabeledCurrencyEdit::SetMasked(bool masked) {
+  edit_->setMasked(masked);
+  SetReadOnly(ReadOnly());
+}
+
+bool ThjLabeledCurrencyEdit::Masked() const { return edit_->masked(); }
 
 QString ThjLabeledCurrencyEdit::KeyValue() const { return FormatNumber(Value(), Kind()); }
 

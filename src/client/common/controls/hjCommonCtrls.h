@@ -250,6 +250,9 @@ class ThjLabeledCurrencyEdit : public ThjLabeledControl {
   QString KeyValue() const override;  // the value with the mask of the kind
   void LoadValues(const QString* key, const QString* display) override;
   void Prepare() override;
+  // Shows "*" for a value the operator may not see, read-only; the value is kept.
+  void SetMasked(bool masked);
+  bool Masked() const;
 
  signals:
   void valueChanged(double value);

@@ -274,16 +274,15 @@ void EditUnitPrices(TfrmQRecordList& p) {
       {editor->edbuyprice, "latestBuyPrice"}, {editor->edlowestSalePrice, "lowestSalePrice"}};
   for (const auto& [e, f] : fields) {
     e->SetValue(Cell(p, f));
-    // a price the operator does not see is written back as it is
-    const bool hidden = QLatin1String(f) != QLatin1String("lowestSalePrice") && !p.IsColumnVisible(QLatin1String(f));
-    e->setEnabled(!hidden);
+    // a price the operator does not see shows "*" and is written back as it is
+    e->SetMasked(QLatin1String(f) != QLatin1String("lowestSalePrice") && !p.IsColumnVisible(QLatin1String(f)));
   }
   if (!opening::TfrmClassList::DialogRunner()(*editor)) return;
   ParamList params;
   params.setValue(QStringLiteral("mode"), QStringLiteral("edit"));
   params.setValue(QStringLiteral("id"), p.FocusedText(QStringLiteral("id")));
   for (const auto& [e, f] : fields)
-    params.setValue(QLatin1String(f), QString::number(e->isEnabled() ? RoundPrice(e->Value()) : Cell(p, f), 'g', 15));
+    params.setValue(QLatin1String(f), QString::number(e->Masked() ? Cell(p, f) : RoundPrice(e->Value()), 'g', 15));
   if (p.Send(QStringLiteral("PX_Up_WJGL"), params)) p.RunQuery(false);
 }
 

@@ -7,12 +7,16 @@
 
 #include <QAction>
 
+#include "client/base/TfrmBaseSet.h"
+#include "client/common/controls/NumberEdit.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/records/PricePages.h"
 #include "client/queries/records/TfrmQRecordList.h"
 #include "common/SqlText.h"
@@ -122,6 +126,8 @@ struct RecordPages : ::testing::Test {
     core = test::NewAccountSet("records", "记录测试", true);
     test::AddOperator(core, "records", 77, {"4016", "401602"});
     test::AddOperator(core, "records", 78, {"4089"});
+    // every price right of the goods but 预设售价1 (37)
+    test::AddOperator(core, "records", 79, {"4001", "400102", "1001", "100136", "100138", "100139", "100157", "100158"});
   }
   static void TearDownTestSuite() { core.reset(); }
   qint64 partner = 0, goods = 0;
@@ -192,6 +198,31 @@ TEST_F(RecordPages, ToolsFollowTheSubRights) {
   login("78");
   auto rewards = page(CashRewardPage());
   for (const char* t : {"btnAdd", "btnDel", "btnPrint"}) EXPECT_TRUE(rewards->Tool(t)->isVisible()) << t;
+}
+
+TEST_F(RecordPages, APriceTheOperatorMayNotSeeIsMaskedAndWrittenBack) {
+  test::LogOut();
+  login("79");
+  auto p = page(UnitPricePage());
+  ASSERT_GT(p->RowCount(), 0);
+  p->SetFocusedRow(0);
+  const QString id = p->GetCellValue("id", 0).toString();
+  test::FixtureSql("UPDATE baseGoodsUnit SET price1 = 5.5, price2 = 6 WHERE id = " + id);
+  p->RunQuery(false);
+  p->SetFocusedRow(0);
+  const auto shown = opening::TfrmClassList::DialogRunner();
+  opening::TfrmClassList::DialogRunner() = [](TfrmBaseDialog& d) {
+    auto& e = static_cast<TfrmBaseSet&>(d);
+    EXPECT_EQ(e.edprice1->numberEdit()->text(), "*");
+    EXPECT_TRUE(e.edprice1->numberEdit()->isReadOnly());
+    EXPECT_NE(e.edprice2->numberEdit()->text(), "*");
+    e.edprice2->SetValue(6.25);
+    return true;
+  };
+  p->Tool("btnUpdate")->trigger();
+  opening::TfrmClassList::DialogRunner() = shown;
+  EXPECT_DOUBLE_EQ(number("SELECT price1 FROM baseGoodsUnit WHERE id = " + id), 5.5);
+  EXPECT_DOUBLE_EQ(number("SELECT price2 FROM baseGoodsUnit WHERE id = " + id), 6.25);
 }
 
 }  // namespace
