@@ -14,6 +14,7 @@
 #include "appserver/demo/DemoReports.h"
 #include "appserver/demo/DemoAccounts.h"
 #include "appserver/demo/DemoCalls.h"
+#include "appserver/demo/DemoEntries.h"
 #include "appserver/demo/DemoOpenings.h"
 #include "appserver/demo/DemoSupport.h"
 #include "appserver/demo/DemoContracts.h"
@@ -29,6 +30,7 @@
 #include "appserver/schema/Schema.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
+#include "common/Money.h"
 #include "common/Pinyin.h"
 #include "platform/data/DataSet.h"
 
@@ -307,6 +309,44 @@ struct L {
   qint64 stock = 0;
 };
 
+struct MoneyLine {
+  qint64 account;
+  double amount;
+};
+constexpr int kCashExpense = 17;
+
+// A document of account lines (a receipt, a payment, an expense), posted;
+// payFrom: the header's paying account (a cash expense).
+void MoneyDocument(sqlite3* db, int type, const QDate& day, qint64 partner, qint64 handler, const std::vector<MoneyLine>& lines,
+                   qint64 payFrom = 0) {
+  DataSet ds;
+  for (const char* f : {"km_id", "Total", "comment"}) ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
+  ds.createDataSet();
+  Money total;
+  for (const MoneyLine& l : lines) {
+    const Money amount = Money::fromDouble(l.amount);
+    total += amount;
+    ds.appendRecord({QString::number(l.account), amount.toString(2), QString()});
+  }
+  bills::SaveRequest rq;
+  rq.header.setValue(QStringLiteral("date"), day.toString(QStringLiteral("yyyy-MM-dd")));
+  rq.header.setValue(QStringLiteral("djType"), qint64(type));
+  rq.header.setValue(QStringLiteral("wldw_id"), partner);
+  rq.header.setValue(QStringLiteral("jsr_id"), handler);
+  rq.header.setValue(QStringLiteral("dep_id"), DepartmentOf(handler));
+  rq.header.setValue(QStringLiteral("total"), total.toString(2));
+  if (payFrom > 0) {
+    rq.header.setValue(QStringLiteral("sfkKm_id"), payFrom);
+    rq.header.setValue(QStringLiteral("sfkTotal"), total.toString(2));
+  }
+  rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
+  rq.lines = &ds;
+  rq.post = true;
+  rq.operatorId = QStringLiteral("1");
+  rq.checkRights = false;
+  bills::SaveBill(db, rq);
+}
+
 class Documents {
  public:
   Documents(sqlite3* db, const std::vector<GoodsRow>& goods) : db_(db), goods_(goods), r_(11081508) {}
@@ -389,8 +429,8 @@ void Business(sqlite3* db) {
     for (const L& l : sale) sum += LineAmount(l.qty, l.price);
     d.save(1, day, d.customer(), 0, shop, sale, slot % 2 ? LineAmount(sum, 1) : 0, account::kCash);
     if (slot == 20) d.save(6, day, 103, 0, 1, d.pick(2, true, 2, 5), 0, 0, true, QStringLiteral("质量问题退货"));
-    if (slot == 15) d.save(2, day, 125, 1, 0, d.pick(2, false, 1, 2), 0, 0, true, QStringLiteral("客户退货"));
-    if (slot == 12) d.save(15, day, 0, 2, 1, d.pick(3, false, 5, 10), 0, 0, true, QStringLiteral("门店补货"));
+    if (slot == 8) d.save(2, day, 125, 1, 0, d.pick(2, false, 1, 2), 0, 0, true, QStringLiteral("客户退货"));
+    if (slot == 6) d.save(15, day, 0, 2, 1, d.pick(3, false, 5, 10), 0, 0, true, QStringLiteral("门店补货"));
     if (slot == 25) {
       // receive part of the order
       std::vector<L> pulled;
@@ -405,30 +445,38 @@ void Business(sqlite3* db) {
       d.save(5, day, 101, 1, 0, pulled, 0, 0, true, QStringLiteral("按订单到货"));
     }
   }
-  // receipts and payments against the balances
+  // receipts and payments against the balances, each by an employee of its own
+  const qint64 collectors[] = {staff::kSellerZhang, staff::kSellerWang, staff::kSellerLiu};
+  const qint64 payers[] = {staff::kBuyerLi, staff::kBuyerChen, staff::kBuyerLi};
   for (int i = 0; i < 3; ++i) {
-    const qint64 c = 121 + i * 7;
-    const qint64 s = 101 + i * 5;
-    for (auto [type, partner] : std::vector<std::pair<int, qint64>>{{21, c}, {22, s}}) {
-      DataSet ds;
-      for (const char* f : {"km_id", "Total", "comment"}) ds.addFieldDef(QLatin1String(f), FieldType::String, 40);
-      ds.createDataSet();
-      const double amount = 200.0 * (i + 1);
-      ds.appendRecord({QString::number(account::kBankIcbc), QString::number(amount), QStringLiteral("")});
-      bills::SaveRequest rq;
-      rq.header.setValue(QStringLiteral("date"), today.addDays(-10 + i).toString(QStringLiteral("yyyy-MM-dd")));
-      rq.header.setValue(QStringLiteral("djType"), qint64(type));
-      rq.header.setValue(QStringLiteral("wldw_id"), partner);
-      rq.header.setValue(QStringLiteral("jsr_id"), qint64(3));
-      rq.header.setValue(QStringLiteral("total"), amount);
-      rq.lines = &ds;
-      rq.post = true;
-      rq.operatorId = QStringLiteral("1");
-      rq.checkRights = false;
-      bills::SaveBill(db, rq);
-    }
+    const double amount = 200.0 * (i + 1);
+    const std::vector<MoneyLine> paid = {{account::kBankIcbc, amount}};
+    MoneyDocument(db, 21, today.addDays(-10 + i), 121 + i * 7, collectors[i], paid);
+    MoneyDocument(db, 22, today.addDays(-10 + i), 101 + i * 5, payers[i], paid);
   }
-  // open work: a sales order and two drafts
+  // cash expenses of every department, for partners of every region
+  struct Expense {
+    int daysBack;
+    qint64 partner, handler, account;
+    double amount;
+  } const expenses[] = {
+      {27, 101, staff::kManagerZhou, account::kRent, 6000},     {24, 102, staff::kSellerZhang, account::kTransport, 380},
+      {21, 103, staff::kBuyerLi, account::kTransport, 450},     {18, 122, staff::kSellerWang, account::kOffice, 126.5},
+      {15, 104, staff::kKeeperZhao, account::kUtilities, 860},  {12, 105, staff::kBuyerChen, account::kOffice, 88},
+      {9, 126, staff::kSellerLiu, account::kTransport, 215},    {6, 106, staff::kKeeperYang, account::kUtilities, 742.3},
+      {3, 101, staff::kManagerZhou, account::kWages, 8000},
+  };
+  for (const Expense& e : expenses)
+    MoneyDocument(db, kCashExpense, today.addDays(-e.daysBack), e.partner, e.handler, {{e.account, e.amount}},
+                  account::kCash);
+  // open work: a purchase order half received, a sales order and two drafts
+  const std::vector<L> ordered = d.pick(3, true, 20, 40);
+  const qint64 order2 = d.save(8, today.addDays(-20), 107, 1, 0, ordered, 0, 0, true, QStringLiteral("月度备货"));
+  std::vector<L> half;
+  const auto lines2 = d.orderLines(order2);
+  for (size_t i = 0; i < lines2.size() && i < ordered.size(); ++i)
+    half.push_back({ordered[i].goods, ordered[i].unit, std::floor(lines2[i].second / 2), ordered[i].price, lines2[i].first});
+  d.save(5, today.addDays(-16), 107, 1, 0, half, 0, 0, true, QStringLiteral("备货首批到货"));
   d.save(4, today.addDays(-2), 130, 0, 1, d.pick(3, false, 5, 20), 0, 0);
   d.save(5, today.addDays(-1), 104, 1, 0, d.pick(3, true, 10, 20), 0, 0, false, QStringLiteral("待确认到货"));
   d.save(1, today, 140, 0, 1, d.pick(2, false, 1, 3), 0, 0, false);
@@ -469,6 +517,7 @@ bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
     AddLoanDocuments(db);
     AddConsignDocuments(db);
     AddDistributionDocuments(db);
+    AddEntries(calls);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();
