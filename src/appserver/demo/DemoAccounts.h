@@ -5,6 +5,8 @@
 // is 8 and the bank accounts are below 9. The accounts the ledgers feed
 // (stock, receivables and payables, advances, goods held by or for
 // partners) and the profit account are bound to their interface names.
+// Sales income and cost have no accounts: the profit pages compute them
+// from the sales.
 #include <QtGlobal>
 
 struct sqlite3;
@@ -18,9 +20,9 @@ constexpr qint64 kStock = 12, kReceivable = 13, kPrepaid = 14, kLent = 15, kCons
 constexpr qint64 kDeferred = 18, kFixedAssets = 19, kOfficeEquipment = 20, kVehicles = 21;
 constexpr qint64 kPayable = 22, kAdvanceReceived = 23, kBorrowed = 24, kConsignedIn = 26;
 constexpr qint64 kCapital = 27, kProfit = 28, kYearProfit = 29, kUndistributed = 30;
-constexpr qint64 kIncomeTypes = 25, kInterest = 31, kOtherIncome = 32, kSalesIncome = 33;
+constexpr qint64 kIncomeTypes = 25, kInterest = 31, kOtherIncome = 32;
 constexpr qint64 kExpenseTypes = 38, kRent = 39, kUtilities = 40, kTransport = 41, kOffice = 42, kDepreciation = 43,
-                 kWages = 44, kOtherExpense = 45, kSalesCost = 34;
+                 kWages = 44, kOtherExpense = 45;
 }  // namespace account
 
 // Writes the chart and its interface bindings (no openings: those go in

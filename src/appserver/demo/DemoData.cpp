@@ -354,10 +354,7 @@ class Documents {
   // A document in the main warehouse unless told: into receives, out issues.
   qint64 save(int type, const QDate& day, qint64 partner, qint64 into, qint64 out, const std::vector<L>& lines, double paid,
               qint64 account, bool post = true, const QString& summary = {}) {
-    DemoDocument d;
-    d.type = type;
-    d.day = day;
-    d.partner = partner;
+    DemoDocument d = DemoDoc(type, int(day.daysTo(QDate::currentDate())), partner, {}, "");
     for (const L& l : lines) d.lines.push_back({l.goods, l.unit, l.qty, l.price, false, l.sourceLine, l.stock});
     d.summary = summary;
     d.received = paid;

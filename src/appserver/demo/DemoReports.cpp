@@ -40,11 +40,7 @@ qint64 HandlerOf(int type, const QDate& day) {
 
 qint64 Post(sqlite3* db, int type, const QDate& day, const std::vector<Line>& lines, const QString& summary,
             const std::vector<Line>& lines2 = {}) {
-  DemoDocument d;
-  d.type = type;
-  d.day = day;
-  d.partner = kSupplier;
-  d.lines = lines;
+  DemoDocument d = DemoDoc(type, int(day.daysTo(QDate::currentDate())), kSupplier, lines, "");
   d.lines2 = lines2;
   d.summary = summary;
   return PostDemoDocument(db, d);

@@ -109,6 +109,14 @@ TEST(MenuModules, EachOpensOnTheDemonstrationSetAndListsItsData) {
     ASSERT_TRUE(dmMain().Connected()) << m.number;
   }
   SetDialogAnswerer({});
+  // the quick search finds the forms by the initials of their names
+  for (const auto& [initials, caption] : {std::pair{"kjpz", "会计凭证"}, std::pair{"stshd", "受托收货单"}}) {
+    QStringList found;
+    for (const ModuleInfo& m : FindModulesByText(QString::fromUtf8(initials))) found << m.caption;
+    EXPECT_TRUE(found.contains(QString::fromUtf8(caption))) << initials << ": " << found.join(u',').toStdString();
+  }
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral("\n")).toStdString();
   EXPECT_TRUE(empty.isEmpty()) << empty.join(QStringLiteral("\n")).toStdString();
+  closer.stop();
+  test::LogOut();
 }
