@@ -1,13 +1,19 @@
 // The stand-in server's requests: round trips of an empty echo call
-// (ConnectionVar) in-process and over loopback TCP, and clients at once over
+// (ConnectionVar) in-process and over loopback TCP (beside a bare TCP
+// ping-pong in the same run), and clients at once over
 // TCP on one account set:
 //   - 8 clients: 6 save 200-line purchase receipts while 2 run a 5 s report
 //     (a set-based sum over the stored lines, repeated for 5 s in one read):
 //     saves/s, save latency p50/p99, failed and "locked" saves, and how long
 //     the reports took (5 s when nothing held them up);
 //   - 64 clients save 100 one-line receipts each: saves/s, p50/p99, failures.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -42,6 +48,59 @@ void BM_AppServer_EchoInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_AppServer_EchoInProcess);
 
+// Round trips per second of a bare 64-byte ping-pong over loopback TCP
+// between two threads (no framing, no encryption): the echo's peer.
+double PingPongPerSecond(int64_t trips) {
+  constexpr size_t kSize = 64;
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    ::close(listener);
+    return 0;
+  }
+  auto exact = [](int fd, char* buf, bool send) {
+    for (size_t done = 0; done < kSize;) {
+      const ssize_t n = send ? ::send(fd, buf + done, kSize - done, MSG_NOSIGNAL) : ::recv(fd, buf + done, kSize - done, 0);
+      if (n <= 0) return false;
+      done += size_t(n);
+    }
+    return true;
+  };
+  auto noDelay = [](int fd) {
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  };
+  std::thread server([&] {
+    const int fd = ::accept(listener, nullptr, nullptr);
+    if (fd < 0) return;
+    noDelay(fd);
+    char buf[kSize];
+    while (exact(fd, buf, false) && exact(fd, buf, true)) {
+    }
+    ::close(fd);
+  });
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  double perS = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    noDelay(fd);
+    char buf[kSize] = {};
+    QElapsedTimer t;
+    t.start();
+    int64_t n = 0;
+    while (n < trips && exact(fd, buf, true) && exact(fd, buf, false)) ++n;
+    perS = double(n) / (double(t.nsecsElapsed()) / 1e9);
+  }
+  ::shutdown(fd, SHUT_RDWR);
+  ::close(fd);
+  server.join();
+  ::close(listener);
+  return perS;
+}
+
 void BM_AppServer_EchoLoopback(benchmark::State& state) {
   QTemporaryDir dir;
   auto core = std::make_shared<ServerCore>(dir.path());
@@ -59,14 +118,21 @@ void BM_AppServer_EchoLoopback(benchmark::State& state) {
     return;
   }
   AppServerApi api(client);
+  QElapsedTimer t;
+  t.start();
   for (auto _ : state) {
     Reply r = api.connectionVar();
     if (!r.ok()) {
       state.SkipWithError(r.error.toStdString().c_str());
-      break;
+      return;
     }
   }
-  state.counters["calls/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  const double echoPerS = double(state.iterations()) / (double(t.nsecsElapsed()) / 1e9);
+  // the peer in the same run: as many round trips of bare TCP ping-pong
+  const double pingPerS = PingPongPerSecond(std::max<int64_t>(state.iterations(), 2000));
+  state.counters["calls/s"] = echoPerS;
+  state.counters["pingpong/s"] = pingPerS;
+  state.counters["of_pingpong"] = echoPerS / pingPerS;  // goal >= 0.8
 }
 BENCHMARK(BM_AppServer_EchoLoopback)->UseRealTime();
 
