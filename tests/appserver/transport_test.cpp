@@ -202,6 +202,43 @@ class TransportTest : public ServerTest {
   }
 };
 
+// A frame read as its bytes come: in pieces that split the header anywhere,
+// two frames back to back, and an oversized length refused on its own four
+// bytes. Sealed frames open where they arrived.
+TEST(FrameReading, PiecesBackToBackAndOversizedLength) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  net::SecureChannel client, server;
+  const net::ServerKey key = net::GenerateServerKey();
+  ASSERT_TRUE(server.establishServer(key, client.prepareClient()));
+  ASSERT_TRUE(client.establishClient(key.publicKey));
+  const QByteArray one = client.frame(net::FrameType::Request, 7, QByteArray("第一个请求"));
+  const QByteArray two = client.frame(net::FrameType::Request, 8, QByteArray(3000, 'x'));
+  std::thread writer([&] {
+    const QByteArray both = one + two;
+    for (qsizetype at = 0, step = 1; at < both.size(); at += step, step = step % 4 + 1) {
+      ASSERT_EQ(::send(fds[0], both.constData() + at, size_t(std::min(step, both.size() - at)), 0),
+                ssize_t(std::min(step, both.size() - at)));
+      std::this_thread::sleep_for(std::chrono::microseconds(at < 40 ? 2000 : 0));
+    }
+  });
+  net::Frame f;
+  ASSERT_EQ(net::ReadFrame(fds[1], &f, 3000, 3000, net::kDefaultMaxFrame), net::IoStatus::Ok);
+  ASSERT_TRUE(server.open(&f));
+  EXPECT_EQ(f.id, 7u);
+  EXPECT_EQ(f.payload, QByteArray("第一个请求"));
+  ASSERT_EQ(net::ReadFrame(fds[1], &f, 3000, 3000, net::kDefaultMaxFrame), net::IoStatus::Ok);
+  ASSERT_TRUE(server.open(&f));
+  EXPECT_EQ(f.id, 8u);
+  EXPECT_EQ(f.payload, QByteArray(3000, 'x'));
+  writer.join();
+  const uint32_t huge = 2000;
+  ASSERT_EQ(::send(fds[0], &huge, 4, 0), 4);
+  EXPECT_EQ(net::ReadFrame(fds[1], &f, 3000, 3000, 1024), net::IoStatus::TooLarge);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
   auto good = newClient();
   LoginAdmin(*good);

@@ -111,13 +111,18 @@ IoStatus ReadFull(int fd, char* dst, size_t n, Clock::time_point deadline) {
 
 }  // namespace
 
+void PutFrameHeader(char* at, FrameType type, uint32_t id, size_t payloadSize) {
+  // little-endian, as Writer
+  const uint32_t length = uint32_t(payloadSize + 5);
+  std::memcpy(at, &length, 4);
+  at[4] = char(uint8_t(type));
+  std::memcpy(at + 5, &id, 4);
+}
+
 QByteArray EncodeFrame(FrameType type, uint32_t id, const QByteArray& payload) {
-  Writer w;
-  w.u32(uint32_t(payload.size() + 5));
-  w.u8(uint8_t(type));
-  w.u32(id);
-  QByteArray b = w.take();
-  b.append(payload);
+  QByteArray b(kHeaderSize + payload.size(), Qt::Uninitialized);
+  PutFrameHeader(b.data(), type, id, size_t(payload.size()));
+  std::memcpy(b.data() + kHeaderSize, payload.constData(), size_t(payload.size()));
   return b;
 }
 
@@ -253,10 +258,16 @@ IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
 IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
                    const std::function<bool(uint32_t)>& reserve) {
   char header[kHeaderSize];
-  // the first byte may take as long as the peer idles
+  // the first bytes may take as long as the peer idles; a frame is never
+  // shorter than its header, so one read of a header never takes the next
+  // frame's bytes
+  size_t got = 0;
   for (;;) {
-    ssize_t r = ::recv(fd, header, 1, MSG_DONTWAIT);
-    if (r == 1) break;
+    ssize_t r = ::recv(fd, header, kHeaderSize, MSG_DONTWAIT);
+    if (r > 0) {
+      got = size_t(r);
+      break;
+    }
     if (r == 0) return IoStatus::Closed;
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
@@ -264,13 +275,14 @@ IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint3
     if (w != IoStatus::Ok) return w;
   }
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  IoStatus s = ReadFull(fd, header + 1, 3, deadline);
+  IoStatus s = got < 4 ? ReadFull(fd, header + got, 4 - got, deadline) : IoStatus::Ok;
   if (s != IoStatus::Ok) return s;
   uint32_t length;
   std::memcpy(&length, header, 4);
   if (length > maxFrame) return IoStatus::TooLarge;
   if (length < 5) return IoStatus::Garbled;
-  s = ReadFull(fd, header + 4, 5, deadline);
+  got = std::max<size_t>(got, 4);
+  s = got < kHeaderSize ? ReadFull(fd, header + got, kHeaderSize - got, deadline) : IoStatus::Ok;
   if (s != IoStatus::Ok) return s;
   const uint8_t type = uint8_t(header[4]);
   if (type < uint8_t(FrameType::Hello) || type > uint8_t(FrameType::Error)) return IoStatus::Garbled;

@@ -42,6 +42,9 @@ struct Frame {
 };
 
 QByteArray EncodeFrame(FrameType type, uint32_t id, const QByteArray& payload);
+// Writes the header of a frame whose payload is `payloadSize` bytes into the
+// kHeaderSize bytes at `at` (a frame assembled in place).
+void PutFrameHeader(char* at, FrameType type, uint32_t id, size_t payloadSize);
 
 QByteArray EncodeHello(const QByteArray& clientKey);
 // The version alone is enough to refuse another version; the key is there

@@ -159,14 +159,36 @@ bool SecureChannel::unseal(FrameType type, uint32_t id, const QByteArray& sealed
 }
 
 QByteArray SecureChannel::frame(FrameType type, uint32_t id, const QByteArray& payload) {
-  return EncodeFrame(type, id, active_ ? seal(type, id, payload) : payload);
+  if (!active_) return EncodeFrame(type, id, payload);
+  // sealed straight into the frame after its header
+  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
+  unsigned char ad[5];
+  Nonce(sent_++, nonce);
+  Associated(type, id, ad);
+  QByteArray out(kHeaderSize + payload.size() + kTagSize, Qt::Uninitialized);
+  PutFrameHeader(out.data(), type, id, size_t(payload.size() + kTagSize));
+  unsigned long long len = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(out.data() + kHeaderSize), &len,
+                                             reinterpret_cast<const unsigned char*>(payload.constData()),
+                                             size_t(payload.size()), ad, sizeof ad, nullptr, nonce, tx_);
+  return out;
 }
 
 bool SecureChannel::open(Frame* f) {
   if (!active_) return true;
-  QByteArray plain;
-  if (!unseal(f->type, f->id, f->payload, &plain)) return false;
-  f->payload = std::move(plain);
+  // opened in place: the plain text takes the sealed bytes' room
+  if (f->payload.size() < kTagSize) return false;
+  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
+  unsigned char ad[5];
+  Nonce(received_, nonce);
+  Associated(f->type, f->id, ad);
+  unsigned char* at = reinterpret_cast<unsigned char*>(f->payload.data());
+  unsigned long long len = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(at, &len, nullptr, at, size_t(f->payload.size()), ad, sizeof ad, nonce,
+                                                 rx_) != 0)
+    return false;
+  ++received_;
+  f->payload.truncate(qsizetype(len));
   return true;
 }
 
