@@ -355,6 +355,12 @@ bool EnsureCatalogue(sqlite3* db, QString* error) {
                                         "sysMenu.id)"));
       sons.step();
     }
+    // the administrator holds every right; his rows of the catalogue carry
+    // what is his alone, his favourites among the functions
+    Statement admin(db, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj, ishide, isbtn, leveal) "
+                                       "SELECT 1, m.id, m.code, 1, 0, m.isBtn, m.leveal FROM sysMenu AS m WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM syspurview AS p WHERE p.userid = 1 AND p.menuid = m.id)"));
+    admin.step();
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

@@ -183,8 +183,8 @@ TEST_F(BaseSettings, FavouritesOfTheOperatorOnly) {
       "(803, '200901', '过账', 801, 0, 0, 1, 2, '03')");
   test::FixtureSql(
       "INSERT INTO syspurview(id, userid, menuid, code, isbj, isCYGN, openCount) VALUES "
-      "(51, 2, 801, '2009', 1, 0, 5), (52, 2, 802, '2004', 1, 1, 7), (53, 2, 803, '200901', 1, 0, 0), "
-      "(54, 1, 801, '2009', 1, 1, 3), (55, 2, 0, '5013', 1, 0, 0)");
+      "(90051, 2, 801, '2009', 1, 0, 5), (90052, 2, 802, '2004', 1, 1, 7), (90053, 2, 803, '200901', 1, 0, 0), "
+      "(90054, 1, 801, '2009', 1, 1, 3), (90055, 2, 0, '5013', 1, 0, 0)");
   test::LogOut();
   test::LogInTo(core_, "baseset", "2");
   TfrmsysCYGN d;
@@ -197,11 +197,29 @@ TEST_F(BaseSettings, FavouritesOfTheOperatorOnly) {
   test::LogOut();
   test::LogInTo(core_, "baseset");
   DataSet rows;
-  dmMain().ExecQuery("SELECT id, isCYGN, openCount FROM syspurview WHERE id < 55 ORDER BY id", rows);
-  const std::vector<std::vector<int>> expected = {{51, 1, 99999999}, {52, 0, 0}, {53, 0, 0}, {54, 1, 3}};
+  dmMain().ExecQuery("SELECT id, isCYGN, openCount FROM syspurview WHERE id BETWEEN 90051 AND 90054 ORDER BY id", rows);
+  const std::vector<std::vector<int>> expected = {{90051, 1, 99999999}, {90052, 0, 0}, {90053, 0, 0}, {90054, 1, 3}};
   int i = 0;
   for (rows.first(); !rows.eof(); rows.next(), ++i)
     for (int f = 0; f < 3; ++f) EXPECT_EQ(rows.field(f).asInteger(), expected[size_t(i)][size_t(f)]) << i << " " << f;
+}
+
+// The administrator holds every function without rights rows of his own
+// being granted; his favourites are kept like anybody's.
+TEST_F(BaseSettings, TheAdministratorChoosesAmongAllFunctions) {
+  DataSet menu;
+  dmMain().ExecQuery("SELECT count(*) FROM sysMenu WHERE hide = 0 AND sonnum = 0 AND isBtn = 0", menu);
+  TfrmsysCYGN d;
+  ASSERT_GT(menu.field(0).asInteger(), 0);
+  EXPECT_EQ(qint64(d.Lists().others.size() + d.Lists().favourites.size()), menu.field(0).asInteger());
+  RemoveAllFavourites(d.Lists());
+  ASSERT_TRUE(AddFavourite(d.Lists(), 0));
+  const qint64 chosen = d.Lists().favourites.front().rowId;
+  ASSERT_GE(d.SaveFavourites(), 0);
+  DataSet rows;
+  dmMain().ExecQuery(QStringLiteral("SELECT id FROM syspurview WHERE userid = 1 AND isCYGN = 1"), rows);
+  ASSERT_EQ(rows.recordCount(), 1);
+  EXPECT_EQ(rows.field(0).asInteger(), chosen);
 }
 
 }  // namespace
