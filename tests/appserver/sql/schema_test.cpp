@@ -35,13 +35,15 @@ TEST(Schema, MigratesFromNothingAndAgain) {
   ASSERT_TRUE(Migrate(d.db, &err)) << err.toStdString();
   EXPECT_EQ(version(d.db), CurrentVersion());
   for (const char* t : {"sysData", "sysConf", "sysdjb", "baseFieldNames", "sysColConfigure", "sysMessage", "sysperiod",
-                        "sysbillNo", "sysuser", "syspurview", "basegoods", "baseGoodsUnit", "baseGoodsStock",
+                        "sysbillNo", "sysuser", "basegoods", "baseGoodsUnit", "baseGoodsStock",
                         "baseGoodsWarn", "baseGoodsPrice", "baseWLDW", "baseZY", "baseCK", "baseBM", "baseKM",
                         "baseCuXiao", "baseKuCunChaXun", "djindex", "djList", "djKmDetail", "baseGoodsFlow"}) {
     EXPECT_TRUE(HasTable(t)) << t;
     EXPECT_EQ(d.value(QStringLiteral("SELECT count(*) FROM %1").arg(t).toUtf8().constData()), "0") << t;
   }
-  // the rights catalogue: one row per right, none granted yet
+  // the rights catalogue: one row per right, none granted yet; the administrator's row of each
+  EXPECT_EQ(d.value("SELECT count(*) FROM syspurview WHERE userid <> 1"), "0");
+  EXPECT_EQ(d.value("SELECT count(*) FROM syspurview WHERE userid = 1 AND isbj = 1"), d.value("SELECT count(*) FROM sysMenu"));
   EXPECT_EQ(d.value("SELECT name FROM sysMenu WHERE code = '500402'"), "操作员授权");
   EXPECT_EQ(d.value("SELECT count(*) FROM sysMenu WHERE par_id = (SELECT id FROM sysMenu WHERE code = '2004')"), "3");
   // columns the documents and procedures work with

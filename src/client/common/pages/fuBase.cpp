@@ -23,9 +23,14 @@
 
 namespace tovrin {
 
-TfrmBase::TfrmBase(QWidget* parent) : QWidget(parent) {}
+// nothing to log at closing until the page logged its opening
+TfrmBase::TfrmBase(QWidget* parent) : QWidget(parent) { closeLogged_ = true; }
 
-TfrmBase::~TfrmBase() { tovrin::HideProgress(this); }
+TfrmBase::~TfrmBase() {
+  tovrin::HideProgress(this);
+  // a page taken away without being closed (all pages closed by force) still logs its closing
+  if (!closeLogged_) CurrentUser().WriteOperationLog(2, windowTitle());
+}
 
 QString TfrmBase::GetOperatorId() { return CurrentUser().UserId; }
 QString TfrmBase::GetOperatorName() { return CurrentUser().UserName; }
@@ -136,7 +141,10 @@ void TfrmBase::HideProgress() { tovrin::HideProgress(this); }
 
 void TfrmBase::FormActivate() {
   if (activated_) return;
-  if (qobject_cast<QMdiSubWindow*>(parentWidget())) CurrentUser().WriteOperationLog(1, windowTitle());
+  if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+    CurrentUser().WriteOperationLog(1, windowTitle());
+    closeLogged_ = false;
+  }
   activated_ = true;
 }
 
@@ -192,7 +200,10 @@ void TfrmBase::closeEvent(QCloseEvent* e) {
   }
   closed_ = true;
   FormClose();
-  if (activated_ && qobject_cast<QMdiSubWindow*>(parentWidget())) CurrentUser().WriteOperationLog(2, windowTitle());
+  if (!closeLogged_) {
+    CurrentUser().WriteOperationLog(2, windowTitle());
+    closeLogged_ = true;
+  }
   QWidget::closeEvent(e);
   if (modalLoop_) modalLoop_->quit();
 }

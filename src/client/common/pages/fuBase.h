@@ -126,6 +126,7 @@ class TfrmBase : public QWidget {
   QString openedFrom_;
   bool activated_ = false;
   bool closed_ = false;  // closed since the last show
+  bool closeLogged_ = false;  // its closing is in the operation log
   DataSet cdsBaseTemp_;
   QEventLoop* modalLoop_ = nullptr;
 };

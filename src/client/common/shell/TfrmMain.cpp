@@ -306,11 +306,13 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
   if (moduleNo > 0) modulePages_[moduleNo] = sub;
   if (opener && opener != sub) openers_.insert(sub, opener);
   sub->installEventFilter(this);
-  connect(sub, &QObject::destroyed, this, [this, moduleNo, caption, sub] {
+  // a page on the page base writes its own opening and closing into the operation log
+  const bool pageLogs = qobject_cast<TfrmBase*>(page) != nullptr;
+  connect(sub, &QObject::destroyed, this, [this, moduleNo, caption, sub, pageLogs] {
     openers_.remove(sub);
     lastFocus_.remove(sub);
     closedInFront_.remove(sub);
-    pageClosed(moduleNo, caption);
+    pageClosed(moduleNo, pageLogs ? QString() : caption);
   });
   // a page that frees itself takes its sub-window with it (queued: the page
   // also goes when the sub-window itself is being deleted)
@@ -320,7 +322,7 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
   page->installEventFilter(this);
   sub->show();
   ActivatePage(sub);
-  CurrentUser().WriteOperationLog(1, caption);
+  if (!pageLogs) CurrentUser().WriteOperationLog(1, caption);
   return sub;
 }
 

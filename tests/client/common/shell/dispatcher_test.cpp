@@ -183,6 +183,9 @@ TEST_F(DispatcherTest, GridPageGetsItsModuleAndDrillDownsTheOpeners) {
     main->CloseAllPages(true);
     FlushDeletes();
   }
+  // the page base writes the opening and the closing once each, the main window adds none
+  EXPECT_EQ(OperationLog(session->fake()).count("打开窗口[测试表格]"), 2);
+  EXPECT_EQ(OperationLog(session->fake()).count("关闭窗口[测试表格]"), 2);
 }
 
 TEST_F(DispatcherTest, DialogsRunModallyAndActionsRun) {
