@@ -131,6 +131,9 @@ void Organisation(sqlite3* db) {
     zy.add(i + 1, QStringLiteral("ZY%1").arg(i + 1, 3, 10, QLatin1Char('0')), QString::fromUtf8(names[i]), 0,
            {V(DepartmentOf(i + 1)), Value(QStringLiteral("1380000%1").arg(1000 + i)), Value(i == 1 ? 200.0 : 0.0), V(1)});
   zy.finish();
+  // the codes the outside finance package knows the departments and employees by
+  ExecOrThrow(db, QStringLiteral("INSERT INTO baseCwDZB(itype, id, code) SELECT 3, id, 'F' || code FROM baseBM; "
+                                 "INSERT INTO baseCwDZB(itype, id, code) SELECT 4, id, 'F' || code FROM baseZY WHERE id > 1"));
 
   Tree ck(db, "baseCK", QStringLiteral("address"));
   const char* stocks[] = {"总仓", "门店仓", "退货仓"};
