@@ -206,7 +206,6 @@ FilterDecl SharedListFilter(int page) {
     f.states = {QStringLiteral("显示方式"), {QStringLiteral("按单据"), QStringLiteral("按商品")}, 0};
     const int type = inquiry ? kInquiry : kQuotation;
     f.fixedDocList = QStringLiteral(" (-1,%1,0) ").arg(type);
-    f.blankKeys = true;
     f.newButton = {inquiry ? QStringLiteral("录入询价单") : QStringLiteral("录入报价单"),
                    inquiry ? QStringLiteral("401801") : QStringLiteral("401901"), [type] { OpenBill(type, 0); }};
   } else {

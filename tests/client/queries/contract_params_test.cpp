@@ -16,6 +16,8 @@ namespace {
 const QString kBegin = QStringLiteral("2026-12-01"), kEnd = QStringLiteral("2026-12-28");
 const char* const kDates = "BeginDate=2026-12-01\r\nEndDate=2026-12-28";
 const char* const kAll = ";id=;issub=1;Other=1";
+// the shared list filter of the inquiry and quotation pages sends an empty picker as 0
+const char* const kNone = ";id=0;issub=1;Other=1";
 
 FilterResult Chosen(const FilterDecl& f, std::optional<Dim> dim, const QStringList& keys, int state = 0,
                     const QStringList& texts = {}, const std::vector<int>& ticked = {}) {
@@ -48,12 +50,12 @@ TEST(ContractParams, OnePagePerRow) {
   const Row rows[] = {
       {"询价管理 按单据, nothing chosen",
        ListParams(InquiryList(), Chosen(InquiryList().filter, std::nullopt, {"0", "0", "0"}), 0, "1"),
-       std::string("dj_state=2\r\nQueryType=JYLC\r\nfilter=;isred=0;showtype=0\r\nwldwStr=;czy_id=1") + kAll +
-           "\r\nzyStr=;czy_id=1;candel=0" + kAll + "\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\n"
-           "GoodsStr=;czy_id=1" + kAll + "\r\ndjStr= (-1,64,0) \r\n" + kDates},
+       std::string("dj_state=2\r\nQueryType=JYLC\r\nfilter=;isred=0;showtype=0\r\nwldwStr=;czy_id=1") + kNone +
+           "\r\nzyStr=;czy_id=1;candel=0" + kNone + "\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\n"
+           "GoodsStr=;czy_id=1" + kNone + "\r\ndjStr= (-1,64,0) \r\n" + kDates},
       {"报价管理 按商品, goods 7",
        ListParams(QuotationList(), Chosen(QuotationList().filter, std::nullopt, {"0", "3", "7"}, 1), 1, "1"),
-       std::string("dj_state=2\r\nQueryType=JYLC\r\nfilter=;isred=0\r\nwldwStr=;czy_id=1") + kAll +
+       std::string("dj_state=2\r\nQueryType=JYLC\r\nfilter=;isred=0\r\nwldwStr=;czy_id=1") + kNone +
            "\r\nzyStr=;czy_id=1;candel=0;id=3;issub=1;Other=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\n"
            "GoodsStr=;czy_id=1;id=7;issub=1;Other=1\r\ndjStr= (-1,65,0) \r\n" + kDates},
       {"赠品合同查询 强制完成",
@@ -121,6 +123,10 @@ TEST(ContractParams, SharedListFilterPages) {
     EXPECT_EQ(f.fixedDocList, c.docList);
     EXPECT_EQ(f.pickers.front().dim, Dim::Partner);
     EXPECT_EQ(f.pickers.back().dim, Dim::Goods);
+    // nothing chosen: the partner and goods conditions name id 0
+    const FilterResult r = Chosen(f, std::nullopt, QStringList(int(f.pickers.size()), QStringLiteral("0")));
+    EXPECT_EQ(r.fragment(Dim::Partner), QLatin1String(kNone));
+    EXPECT_EQ(r.fragment(Dim::Goods), QLatin1String(kNone));
   }
   // 按商品 needs a partner or a goods; 按单据 takes everything
   const FilterDecl f = SharedListFilter(2);
