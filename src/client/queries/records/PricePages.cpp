@@ -193,6 +193,7 @@ const RecordListDecl& PromotionPage() {
     s.filter = SharedListFilter(1);
     s.filter.pageCaption = s.title;
     s.check = {QStringLiteral("cbstop"), QStringLiteral("包括已停用促销协议"), QStringLiteral(";isstop=1")};
+    s.accountsByDepartment = false;
     s.grid = {Column(QStringLiteral("id"), "id", 0, 0),          Set(ColumnSet::Partner, 0),
               Set(ColumnSet::Goods, 0),                           Column(QStringLiteral("促销协议名称"), "name", 150, 0),
               Column(QStringLiteral("开始日期"), "BeginDate", 100, 1), Column(QStringLiteral("结束日期"), "EndDate", 100, 1),

@@ -42,6 +42,7 @@ struct RecordListDecl {
   // The tools are limited by the module's sub rights (01 the actions, 02
   // 修改, 03 删除, 04 打印); false: the module's right alone opens them all.
   bool subRights = true;
+  bool accountsByDepartment = true;  // kmStr repeats the department fragment; off: the operator alone
   QString doubleClick;         // the tool a double click runs ("" none)
   ListDecl::Combo combo;       // the strip's combo, its token + index in filter (none without a name)
   // A strip check box whose token goes into filter while ticked; a change asks again.

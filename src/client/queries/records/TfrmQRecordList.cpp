@@ -39,7 +39,7 @@ ParamList RecordParams(const RecordListDecl& page, const FilterResult& filter, i
     return op + filter.fragment(d);
   };
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, fragment(d));
-  p.setValue(QStringLiteral("kmStr"), op + filter.fragment(Dim::Department));
+  p.setValue(QStringLiteral("kmStr"), page.accountsByDepartment ? op + filter.fragment(Dim::Department) : op);
   p.setValue(Info(Dim::Goods).key, fragment(Dim::Goods));
   return p;
 }

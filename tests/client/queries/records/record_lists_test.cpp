@@ -46,8 +46,8 @@ TEST(RecordListParams, TypedTextTravelsEscaped) {
       {&ContractPricePage(), 0, false, std::nullopt, {},
        "QueryType=HeTong\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common + "GoodsStr=;czy_id=1"},
       {&PromotionPage(), 0, true, std::nullopt, {},
-       "QueryType=CuXiao\r\nfilter=;isstop=1\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common +
-           "GoodsStr=;czy_id=1"},
+       "QueryType=CuXiao\r\nfilter=;isstop=1\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n"
+       "zyStr=;czy_id=1\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1;Other=1\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1"},
       {&PriceTrackingPage(), 2, false, Dim::Goods, "水;isList=0",
        "filter=;fzdwid=2\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common +
            "GoodsStr=;czy_id=1;allfilter=水%3BisList%3D0"},
