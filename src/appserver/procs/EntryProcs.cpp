@@ -137,11 +137,11 @@ void SaveEntries(ProcContext& c) {
             Value(key)});
     }
   } else {
-    // one row per executing partner and line; a partner named twice counts once
-    std::vector<qint64> partners;
+    // one row per executing partner and line: first the general rows
+    // (partner 0), then each partner listed; a partner named twice counts once
+    std::vector<qint64> partners{0};
     for (qint64 p : IdList(Text(c, "wldwList")))
       if (std::find(partners.begin(), partners.end(), p) == partners.end()) partners.push_back(p);
-    if (partners.empty()) throw Error(QStringLiteral("请选择执行单位"));
     for (qint64 p : partners)
       for (l.ds.first(); !l.ds.eof(); l.ds.next(), ++saved)
         Exec(c, QStringLiteral("INSERT INTO baseXianJinJiangLi(wldwid, goodsid, unitid, Price, BeginDate, EndDate, comment, "

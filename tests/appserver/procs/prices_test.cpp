@@ -103,15 +103,17 @@ TEST_F(PricesTest, PromotionPriceIsWhatTheSalesLookupOffers) {
   EXPECT_DOUBLE_EQ(Number(QStringLiteral("SELECT dbo.fnGetGoodsPrice(0, 1, 100, 11, 1000, '2026-03-10')")), 12);
 }
 
-TEST_F(PricesTest, CashRewardWritesEachPartnerOnce) {
+TEST_F(PricesTest, CashRewardWritesGeneralRowsAndEachPartnerOnce) {
   const QString header = QStringLiteral("kind=XianJinJiangLi\r\nEntryKey=r1\r\nBeginDate=2026-01-01\r\nEndDate=2026-03-01\r\n"
                                         "wldwList=11,11,10");
   const QStringList fields{"goodsid", "unitid", "Price"};
   ASSERT_TRUE(SaveEntry(*admin_, header, fields, {{"100", "1000", "0.5"}, {"101", "0", "2"}}).ok());
-  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi")), 4);
-  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0")), 0);
-  Reply none = SaveEntry(*admin_, QStringLiteral("kind=XianJinJiangLi\r\nEntryKey=r2\r\nwldwList="), fields, {{"100", "0", "1"}});
-  EXPECT_EQ(none.error, QStringLiteral("请选择执行单位"));
+  // the general rows (partner 0) first, then 11 once and 10: two lines each
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi")), 6);
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0")), 2);
+  // no partner listed: the lines once, as general rows
+  ASSERT_TRUE(SaveEntry(*admin_, QStringLiteral("kind=XianJinJiangLi\r\nEntryKey=r2\r\nwldwList="), fields, {{"100", "0", "1"}}).ok());
+  EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0")), 3);
 }
 
 TEST_F(PricesTest, UnitPriceFormulasRoundRefuseAndAlignTheGoods) {

@@ -263,8 +263,6 @@ const EntrySpec& CashRewardEntry() {
                 TextEditor(Role::Summary, "edzhaiyao", QStringLiteral("备注"), "summery", 0, 2),
                 ButtonEditor("btnaddwldw", QStringLiteral("选择单位"), 0, 0,
                              [](TfrmBillAbstract& f) { static_cast<TfrmEntryEditor&>(f).AddPartners(); }),
-                ButtonEditor("btndelwldw", QStringLiteral("移除单位"), 0, 1,
-                             [](TfrmBillAbstract& f) { static_cast<TfrmEntryEditor&>(f).RemovePartner(); }),
                 HeaderCustomTexts(3, 0)};
     s.columns = [](int) {
       return Join({GoodsAndUnit(1, QStringLiteral("[%F%SEL%]单位")),

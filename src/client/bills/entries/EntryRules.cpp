@@ -74,12 +74,6 @@ bool ExecutingPartners::Add(qint64 id, const QString& name) {
   return true;
 }
 
-void ExecutingPartners::Remove(int index) {
-  if (index < 0 || index >= Count()) return;
-  ids_.erase(ids_.begin() + index);
-  names_.removeAt(index);
-}
-
 QString ExecutingPartners::IdList() const {
   QStringList out;
   for (qint64 id : ids_) out << QString::number(id);

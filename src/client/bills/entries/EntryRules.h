@@ -60,7 +60,6 @@ class ExecutingPartners {
  public:
   // False when the partner is already listed (or not a record).
   bool Add(qint64 id, const QString& name);
-  void Remove(int index);
   int Count() const { return int(ids_.size()); }
   const QStringList& Names() const { return names_; }
   // "5,7" for the save.

@@ -204,7 +204,6 @@ void TfrmEntryEditor::CheckBill(bool) {
   for (const bills::EntryKey& k : entry_.headerKeys)
     if (k.key == QLatin1String("EndDate") && EditorText(k.editor) < EditorText(QStringLiteral("edBeginDate")))
       throw CheckFailure(QStringLiteral("开始日期不能大于结束日期"), k.editor);
-  if (entry_.partnersList && partners_.Count() == 0) throw Error(QStringLiteral("请选择执行单位"));
   if (const auto refusal = entry::CheckLines(Lines(), entry_.checks, mode_))
     throw CheckFailure(refusal->message, QString(), refusal->row, refusal->field);
 }
@@ -431,12 +430,6 @@ void TfrmEntryEditor::AddPartners() {
                   ds.fieldByName(QStringLiteral("fullname")).asString());
   showPartners();
   Modified = true;
-}
-
-void TfrmEntryEditor::RemovePartner() {
-  if (!partnerList_ || partnerList_->currentRow() < 0) return;
-  partners_.Remove(partnerList_->currentRow());
-  showPartners();
 }
 
 TfrmEntryEditor* OpenEntryEditor(const EntrySpec& entry) {

@@ -109,7 +109,6 @@ class TfrmEntryEditor : public TfrmBillAbstract {
   // The cash reward's executing partners: 选择单位 (a class brings every
   // partner below it), 移除单位 the chosen line of the list.
   void AddPartners();
-  void RemovePartner();
   bills::entry::ExecutingPartners& Partners() { return partners_; }
   QListWidget* PartnerList() const { return partnerList_; }
 

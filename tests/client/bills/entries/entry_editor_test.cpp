@@ -170,10 +170,15 @@ TEST_F(EntryEditorTest, PromotionAsksAboutEachOverlappingLine) {
   EXPECT_EQ(d.last("info")->text, "开始日期不能大于结束日期");
 }
 
-TEST_F(EntryEditorTest, CashRewardPartnersOnceEachAndRemovable) {
+TEST_F(EntryEditorTest, CashRewardGeneralRowsAndEachPartnerOnce) {
   ScriptedDialogs d;
   auto f = open(CashRewardEntry());
   EXPECT_EQ(date(*f, "edEndDate")->Date(), Sys().LoginDate.addDays(60));
+  // no partner chosen: the lines are saved once, as general rows (partner 0)
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "Price", 3);
+  f->btnBillSaveClick();
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0"), 1);
   for (int i = 0; i < 2; ++i) {
     d.push(DialogAnswer{QString(), 1, {QString::number(customer)}});
     f->AddPartners();
@@ -184,15 +189,10 @@ TEST_F(EntryEditorTest, CashRewardPartnersOnceEachAndRemovable) {
   goodsLine(*f, 1, true);
   typed(*f, 1, "Price", 2);
   f->btnBillSaveClick();
+  // one partner, two lines: four rows, two of them general
   EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = " + SqlNum(customer)), 2);
-  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0"), 0);
-  // the partners stay for the next list; removed, nothing can be saved
-  f->PartnerList()->setCurrentRow(0);
-  f->RemovePartner();
-  goodsLine(*f, 0, false);
-  typed(*f, 0, "Price", 1);
-  f->btnBillSaveClick();
-  EXPECT_EQ(d.last("info")->text, "请选择执行单位");
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0"), 3);
+  EXPECT_EQ(number("SELECT Price FROM baseXianJinJiangLi WHERE wldwid = " + SqlNum(customer) + " ORDER BY Price LIMIT 1"), 0.5);
 }
 
 TEST_F(EntryEditorTest, ImportFillsFreeLinesAndAddsOnePastTheLast) {

@@ -89,16 +89,14 @@ TEST(EntryRules, GiftQuantitiesAndFormula) {
   EXPECT_TRUE(FormulaSourceColumn(0).isEmpty());
 }
 
-TEST(EntryRules, ExecutingPartnersOnceEachAndRemovable) {
+TEST(EntryRules, ExecutingPartnersOnceEach) {
   ExecutingPartners p;
   EXPECT_TRUE(p.Add(5, "甲"));
   EXPECT_TRUE(p.Add(7, "乙"));
   EXPECT_FALSE(p.Add(5, "甲"));  // chosen twice, listed once
   EXPECT_FALSE(p.Add(0, "全部"));
   EXPECT_EQ(p.IdList(), "5,7");
-  p.Remove(0);
-  EXPECT_EQ(p.IdList(), "7");
-  EXPECT_EQ(p.Names(), QStringList{"乙"});
+  EXPECT_EQ(p.Names(), (QStringList{"甲", "乙"}));
 }
 
 TEST(EntryRules, ImportRowsEndAtTheFirstBlankRow) {
