@@ -149,8 +149,8 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
 // Runs the client's statements under the SQL guard; a refusal of the guard
 // is raised with its own text.
 template <typename Fn>
-Reply Guarded(Session& s, Fn&& fn) {
-  ClientSqlGuard guard(s.db(), s.operatorId() == QLatin1String("1"), s.operatorId());
+Reply Guarded(sqlite3* db, Session& s, Fn&& fn) {
+  ClientSqlGuard guard(db, s.operatorId() == QLatin1String("1"), s.operatorId());
   try {
     return fn();
   } catch (const Error&) {
@@ -168,33 +168,37 @@ sql::Translation TranslateOrThrow(const QString& text) {
 
 // ------------------------------------------------------------ methods
 
+Reply QueryIn(sqlite3* db, Session& s, const sql::Translation& t) {
+  return Guarded(db, s, [&] {
+    for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(db, t.statements[i], nullptr);
+    Statement st(db, t.statements.last());
+    data::Table table = ReadTable(st);
+    Reply rep;
+    rep.packet = data::encodeTable(table, nullptr);
+    rep.result = int(table.rows);
+    Discard(std::move(table));
+    return rep;
+  });
+}
+
+Reply UpdateIn(sqlite3* db, Session& s, const sql::Translation& t) {
+  return Guarded(db, s, [&] {
+    qint64 changes = 0;
+    for (const QString& stmt : t.statements) RunStatements(db, stmt, &changes);
+    Reply rep;
+    rep.result = int(std::min<qint64>(changes, INT32_MAX));
+    return rep;
+  });
+}
+
 Reply ExecQuery(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
-  return InTransaction(s, Kind::Read, [&] {
-    return Guarded(s, [&] {
-      for (int i = 0; i + 1 < t.statements.size(); ++i) RunStatements(s.db(), t.statements[i], nullptr);
-      Statement st(s.db(), t.statements.last());
-      data::Table table = ReadTable(st);
-      Reply rep;
-      rep.packet = data::encodeTable(table, nullptr);
-      rep.result = int(table.rows);
-      Discard(std::move(table));
-      return rep;
-    });
-  });
+  return InTransaction(s, Kind::Read, [&] { return QueryIn(s.db(), s, t); });
 }
 
 Reply ExecUpdate(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
-  return InTransaction(s, Kind::Write, [&] {
-    return Guarded(s, [&] {
-      qint64 changes = 0;
-      for (const QString& stmt : t.statements) RunStatements(s.db(), stmt, &changes);
-      Reply rep;
-      rep.result = int(std::min<qint64>(changes, INT32_MAX));
-      return rep;
-    });
-  }, &r);
+  return InTransaction(s, Kind::Write, [&] { return UpdateIn(s.db(), s, t); }, &r);
 }
 
 Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind, Kind access) {
@@ -550,5 +554,9 @@ Reply Handle(Session& session, const Request& request) {
     return Fail(QStringLiteral("应用服务器内部错误"));
   }
 }
+
+Reply ClientQueryIn(sqlite3* db, Session& session, const QString& sql) { return QueryIn(db, session, TranslateOrThrow(sql)); }
+
+Reply ClientUpdateIn(sqlite3* db, Session& session, const QString& sql) { return UpdateIn(db, session, TranslateOrThrow(sql)); }
 
 }  // namespace tovrin::server

@@ -218,6 +218,11 @@ class Session {
 
 // Runs one request of a session and gives its reply; never throws.
 Reply Handle(Session& session, const Request& request);
+// The client SQL of ExecQuery and ExecUpdate, translated and run on `db`
+// under the SQL guard for the session's operator, inside a transaction the
+// caller holds (making an account set); raises tovrin::Error.
+Reply ClientQueryIn(sqlite3* db, Session& session, const QString& sql);
+Reply ClientUpdateIn(sqlite3* db, Session& session, const QString& sql);
 
 // The longest text or blob any statement may make or store.
 inline constexpr int kMaxValueBytes = 16 << 20;

@@ -2,6 +2,7 @@
 
 #include "appserver/AppServer.h"
 #include "appserver/ProcRegistry.h"
+#include "appserver/ServerCore.h"
 #include "common/Error.h"
 
 namespace tovrin::server::demo {
@@ -37,5 +38,13 @@ std::unique_ptr<DataSet> DemoCalls::rows(const QString& name, const ParamList& p
   ds->loadFromPacket(Run(db_, session_, name, params, {}).packet);
   return ds;
 }
+
+std::unique_ptr<DataSet> DemoCalls::query(const QString& sql) {
+  auto ds = std::make_unique<DataSet>();
+  ds->loadFromPacket(ClientQueryIn(db_, session_, sql).packet);
+  return ds;
+}
+
+int DemoCalls::update(const QString& sql) { return ClientUpdateIn(db_, session_, sql).result; }
 
 }  // namespace tovrin::server::demo

@@ -29,6 +29,10 @@ class DemoCalls {
   int call(const QString& name, const ParamList& params, const std::vector<Value>& data = {});
   // The same for a reading procedure: the rows it answers.
   std::unique_ptr<DataSet> rows(const QString& name, const ParamList& params);
+  // Client SQL as a page sends it (ExecQuery, ExecUpdate), under the
+  // server's write policy for the session's operator.
+  std::unique_ptr<DataSet> query(const QString& sql);
+  int update(const QString& sql);
 
  private:
   sqlite3* db_;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
@@ -28,6 +30,7 @@
 #include "appserver/rights/OptionCaptions.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/schema/Schema.h"
+#include "common/StockTakingSql.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "common/Money.h"
@@ -495,6 +498,80 @@ void StockLimits(DemoCalls& calls) {
   }
 }
 
+
+// A counting sheet in progress for the main warehouse, stored as the
+// stock-taking form stores one (its header, lines and completion through
+// the client SQL path): five goods counted, three of them off their books.
+void StockTakingSheet(DemoCalls& calls) {
+  constexpr qint64 kWarehouse = 1;
+  const auto op = calls.query(QStringLiteral("SELECT name FROM baseZY WHERE id = 1"));
+  const QString opName = op->isEmpty() ? QString() : op->field(0).asString();
+  const auto stock = calls.query(
+      QStringLiteral("SELECT s.goodsid, s.goodspc, s.ph, s.outdate, s.yxqdate, s.Qty, s.Total, g.code, g.fullname, "
+                     "ifnull(u.id, 0) AS unitid, ifnull(u.unit, g.unit) AS unitName FROM baseGoodsStock AS s "
+                     "JOIN basegoods AS g ON g.id = s.goodsid LEFT JOIN baseGoodsUnit AS u ON u.Goodsid = s.goodsid AND u.rate = 1 "
+                     "WHERE s.stockid = %1 AND s.Qty > 0 ORDER BY s.goodsid, s.goodspc LIMIT 5").arg(kWarehouse));
+  struct Line {
+    qint64 goods, unit, batch;
+    double book, price, bookTotal, counted;
+    QString ph, outDate, expiry, unitName, code, name;
+  };
+  const double offBy[] = {-2, 1, 0, -1, 0};
+  std::vector<Line> lines;
+  for (stock->first(); !stock->eof(); stock->next()) {
+    Line l;
+    l.goods = stock->fieldByName(QStringLiteral("goodsid")).asInteger();
+    l.batch = stock->fieldByName(QStringLiteral("goodspc")).asInteger();
+    l.unit = stock->fieldByName(QStringLiteral("unitid")).asInteger();
+    l.book = stock->fieldByName(QStringLiteral("Qty")).asFloat();
+    l.bookTotal = stock->fieldByName(QStringLiteral("Total")).asFloat();
+    l.price = l.book != 0 ? l.bookTotal / l.book : 0;
+    l.counted = l.book + offBy[lines.size()];
+    l.ph = stock->fieldByName(QStringLiteral("ph")).asString();
+    l.outDate = stock->fieldByName(QStringLiteral("outdate")).asString();
+    l.expiry = stock->fieldByName(QStringLiteral("yxqdate")).asString();
+    l.unitName = stock->fieldByName(QStringLiteral("unitName")).asString();
+    l.code = stock->fieldByName(QStringLiteral("code")).asString();
+    l.name = stock->fieldByName(QStringLiteral("fullname")).asString();
+    lines.push_back(l);
+  }
+  if (lines.empty()) return;
+  const auto header = calls.query(NewSheetHeaderSql(opName, QStringLiteral("1"), kWarehouse,
+                                                                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+  const qint64 sheet = header->field(0).asInteger();
+  const auto at = [&](int row) -> const Line& { return lines[size_t(row)]; };
+  const SheetLineReader read{
+      [&](const QString& f, int row) -> qint64 {
+        if (f == QLatin1String("goodsid")) return at(row).goods;
+        return f == QLatin1String("unitid") ? at(row).unit : 0;
+      },
+      [&](const QString& f, int row) -> double {
+        const Line& l = at(row);
+        if (f == QLatin1String("kcqty")) return l.book;
+        if (f == QLatin1String("price")) return l.price;
+        if (f == QLatin1String("kcTotal")) return l.bookTotal;
+        if (f == QLatin1String("pdqty")) return l.counted;
+        if (f == QLatin1String("ykqty")) return l.counted - l.book;
+        if (f == QLatin1String("ykTotal")) return std::round((l.counted - l.book) * l.price * 100) / 100;
+        return 0;
+      },
+      [&](const QString& f, int row) -> QString {
+        const Line& l = at(row);
+        if (f == QLatin1String("ph")) return l.ph;
+        if (f == QLatin1String("outDate")) return l.outDate;
+        if (f == QLatin1String("yxqdate")) return l.expiry;
+        if (f == QLatin1String("unitName")) return l.unitName;
+        if (f == QLatin1String("UnitRate")) return QStringLiteral("1");
+        if (f == QLatin1String("code") || f == QLatin1String("goodsCode")) return l.code;
+        if (f == QLatin1String("fullname") || f == QLatin1String("goodsname")) return l.name;
+        if (f == QLatin1String("goodspc")) return QString::number(l.batch);
+        return QString();
+      }};
+  std::vector<int> rows;
+  for (size_t i = 0; i < lines.size(); ++i) rows.push_back(int(i));
+  for (const QString& r : SheetLineStatements(rows, read, sheet)) calls.update(r);
+  calls.update(CompleteSheetSql(sheet, 0));
+}
 }  // namespace
 
 bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
@@ -518,6 +595,7 @@ bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
     AddConsignDocuments(db);
     AddDistributionDocuments(db);
     AddEntries(calls);
+    StockTakingSheet(calls);
     return true;
   } catch (const Error& e) {
     if (error) *error = e.message();

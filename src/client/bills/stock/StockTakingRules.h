@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ParamList.h"
+#include "common/StockTakingSql.h"
 
 namespace tovrin::bills {
 class ILineTable;
@@ -99,12 +100,7 @@ bool SheetCellEditable(ILineTable& t, const QString& field, int row, bool readOn
 // request of at most ten lines (lines with goods, in grid order; texts
 // quoted, numbers as plain decimals).
 QStringList SheetLineStatements(const ILineTable& t, qint64 sheet);
-// The header of a new store: name = operator name + "盘点数据" + date, del 1
-// until the store completes; RETURNING its id.
-QString NewSheetHeaderSql(const QString& operatorName, const QString& operatorId, qint64 warehouse, const QString& date);
-// The last request of a store: the new header complete (del 0) at the list
-// position of the sheet it replaces (its own id for a first store) with the
-// old name, date, generation count and creator; the old sheet removed.
-QString CompleteSheetSql(qint64 sheet, qint64 previous);
+using tovrin::CompleteSheetSql;
+using tovrin::NewSheetHeaderSql;
 
 }  // namespace tovrin::bills::stocktaking
