@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -487,6 +488,16 @@ int BandedGrid::focusedRow() {
     if (!cur.isValid()) return model_->recordAt(0);
   }
   return model_->recordAt(cur.row());
+}
+
+bool BandedGrid::moveFocusedRowByKey(QKeyEvent* e) {
+  const int key = e->key();
+  if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+      (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_PageUp && key != Qt::Key_PageDown))
+    return false;
+  QKeyEvent copy(QEvent::KeyPress, key, e->modifiers(), e->text());
+  QCoreApplication::sendEvent(tableView(), &copy);
+  return true;
 }
 
 void BandedGrid::setFocusedRow(int row) {

@@ -16,6 +16,8 @@
 #include "platform/data/Value.h"
 #include "platform/grid/GridModel.h"
 
+class QKeyEvent;
+
 namespace tovrin {
 
 class BandedHeaderView;
@@ -90,6 +92,10 @@ class BandedGrid : public QWidget {
   // Focused record: -1 when empty; row 0 is focused when none is.
   int focusedRow();
   void setFocusedRow(int row);  // ignored outside the view
+  // Up, Down, PageUp and PageDown typed elsewhere (a find box above the list)
+  // move the focused row, the keys staying where they are; false for any
+  // other key.
+  bool moveFocusedRowByKey(QKeyEvent* e);
   // Multi-selection of whole rows (off: one row, the focused one). The
   // selected records in the order they were selected; selectRows replaces
   // the selection (records outside the view are skipped) and focuses the first.

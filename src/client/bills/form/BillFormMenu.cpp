@@ -202,7 +202,10 @@ std::vector<QWidget*> TfrmBillAbstract::TabStops() const {
 bool TfrmBillAbstract::focusNextPrevChild(bool next) {
   const std::vector<QWidget*> stops = TabStops();
   if (stops.empty()) return TfrmXAbstract::focusNextPrevChild(next);
+  // right after a dialog its window may not be active again yet: the keys
+  // are then where the window keeps them
   QWidget* f = QApplication::focusWidget();
+  if (!f || f->window() != window()) f = window()->focusWidget();
   const int n = int(stops.size());
   int at = -1;
   for (int i = 0; i < n && at < 0; ++i)

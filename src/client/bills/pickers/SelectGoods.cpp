@@ -381,10 +381,8 @@ void TfrmSelectGoods::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && edSearch_->hasFocus()) return;  // the find box's own
-  if (e->key() == Qt::Key_Down && edSearch_->hasFocus()) {
-    grid_->tableView()->setFocus();
-    return;
-  }
+  // the arrows and page keys walk the list, the text stays to be typed on
+  if (edSearch_->hasFocus() && grid_->moveFocusedRowByKey(e)) return;
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && grid_->tableView()->hasFocus()) {
     EnterRow(grid_->focusedRow());
     return;

@@ -158,7 +158,10 @@ void TfrmBase::showEvent(QShowEvent* e) {
 
 bool TfrmBase::focusNextPrevChild(bool next) {
   if (isWindow()) return QWidget::focusNextPrevChild(next);
+  // right after a dialog its window may not be active again yet: the keys
+  // are then where the window keeps them
   QWidget* start = QApplication::focusWidget();
+  if (!start || start->window() != window()) start = window()->focusWidget();
   if (!start || !isAncestorOf(start)) start = this;
   QWidget* w = start;
   do {

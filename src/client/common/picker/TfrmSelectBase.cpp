@@ -374,16 +374,14 @@ bool TfrmSelectBase::eventFilter(QObject* watched, QEvent* event) {
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
     if (watched == edFilter_) {
       if (enter) {
-        // a new text asks the server; the same text takes the first row
+        // a new text asks the server; the same text takes the current row
         if (edFilter_->text().trimmed() != list_->loadedFilter()) Query();
-        else if (shown_.size() == 1) btnOKClick();
+        else if (!shown_.empty() && flags_.one) btnOKClick();
         else grid_->tableView()->setFocus();
         return true;
       }
-      if (k->key() == Qt::Key_Down) {
-        grid_->tableView()->setFocus();
-        return true;
-      }
+      // the arrows and page keys walk the list, the text stays to be typed on
+      if (grid_->moveFocusedRowByKey(k)) return true;
     } else if (watched == grid_->tableView() && enter) {
       btnOKClick();
       return true;

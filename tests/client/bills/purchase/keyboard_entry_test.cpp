@@ -2,12 +2,16 @@
 // goods code, Enter (the picker), quantity, Enter, price, Enter, F8. Every
 // key goes to the widget that has the focus, so a key that lands in the
 // wrong place shows as a wrong or missing value.
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
 #include "PurchaseFixture.h"
@@ -419,4 +423,46 @@ TEST_F(KeyboardEntry, TwoGridsReachedByKeys) {
   EXPECT_EQ(f->SelectedGrid(), 0);
   key(Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(focus(), f->dbX2()->tableView());
+}
+
+// Enter on the empty supplier opens the list; a record taken there with
+// Enter puts the keys on the next editor of the header, as a typed code
+// and Enter does.
+TEST_F(KeyboardEntry, APickFromTheListMovesOnToTheNextEditor) {
+  auto f = openReceipt(false);
+  ThjLabeledButtonEdit* partner = f->Roles().partner;
+  ASSERT_TRUE(partner->isAncestorOf(focus()));
+  const std::vector<QWidget*> stops = f->TabStops();
+  const auto at = std::find(stops.begin(), stops.end(), partner->lineEdit());
+  ASSERT_NE(at, stops.end());
+  ASSERT_NE(at + 1, stops.end());
+  QWidget* next = *(at + 1);
+
+  // Enter in the list (its find box or its rows) until it has closed
+  int presses = 0, ticks = 0;
+  bool opened = false;
+  std::function<void()> pressInList = [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (++ticks > 200 || (opened && !dialog)) return;
+    if (dialog) {
+      opened = true;
+      if (++presses > 3) {
+        dialog->close();
+        return;
+      }
+      QWidget* w = QApplication::focusWidget();
+      QTest::keyClick(w && dialog->isAncestorOf(w) ? w : dialog, Qt::Key_Return);
+    }
+    QTimer::singleShot(10, pressInList);
+  };
+  QTimer::singleShot(10, pressInList);
+  key(Qt::Key_Return);
+  EXPECT_TRUE(opened) << "the list opened";
+  // the window manager gives the form its keys back
+  if (!f->isActiveWindow()) {
+    f->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  }
+  EXPECT_NE(partner->KeyText(), "0");
+  EXPECT_EQ(focus(), next) << (focus() ? focus()->objectName().toStdString() : "nowhere");
 }

@@ -12,6 +12,7 @@
 
 #include "appserver/InProcessServer.h"
 #include "support/FixtureSql.h"
+#include "support/Keys.h"
 #include "appserver/ServerCore.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/LocalCache.h"
@@ -295,6 +296,34 @@ TEST_F(PickerFixture, TheDialogShowsTheTreeNarrowsAndAddsThroughTheEditor) {
   EXPECT_TRUE(dlg.Confirmed());
   EXPECT_EQ(dlg.Selected().id, "901");  // the new goods has the focus
   RegisterBaseEditor("sp", goodsEditors);
+}
+
+// In the find box the arrows and page keys walk the list while the keys
+// and the text stay in the box; Enter takes the row walked to.
+TEST_F(PickerFixture, TheFindBoxWalksTheListAndEnterTakesTheRow) {
+  auto list = std::make_unique<TBaseList>(*FindPickerKind("cangku"), SelectBaseFlags{});
+  list->Load(QString());
+  TfrmSelectBase dlg(std::move(list), SelectBaseFlags{});
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.edFilter()->setFocus();
+  ASSERT_EQ(dlg.ShownRowCount(), 3);
+  dlg.dbGrid()->setFocusedRow(0);
+  const struct {
+    Qt::Key key;
+    int row;
+  } walk[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, 2},
+              {Qt::Key_Up, 1}};
+  for (const auto& step : walk) {
+    tovrin::test::PressKey(step.key);
+    EXPECT_EQ(dlg.dbGrid()->focusedRow(), step.row) << "after key " << step.key;
+    EXPECT_EQ(QApplication::focusWidget(), dlg.edFilter());
+  }
+  const QString code = dlg.dbGrid()->cellValue("code", 1).toString();
+  tovrin::test::PressKey(Qt::Key_Return);
+  EXPECT_TRUE(dlg.Confirmed());
+  EXPECT_EQ(dlg.Selected().code.trimmed(), code.trimmed());
 }
 
 TEST_F(PickerFixture, DeletingAsksFirstAndGoesThroughTheEditor) {
