@@ -188,7 +188,10 @@ int YearOf(const FilterString& f) {
 }
 
 // The twelve months of a year as p(m, b, e): calendar months, or the
-// accounting periods ending in the year.
+// accounting periods ending in the year. In the current year the month still
+// open counts too, from the day after the last close (from the beginning
+// when no month was ever closed) to now, so a set that never closed a month
+// shows its figures as its first accounting month.
 QString MonthTable(bool calendar, int year, std::vector<Value>& binds) {
   if (calendar) {
     const QString y = Param(binds, Value(int64_t(year)));
@@ -197,10 +200,18 @@ QString MonthTable(bool calendar, int year, std::vector<Value>& binds) {
                "printf('%04d-%02d-01', Y, m), printf('%04d-%02d-31', Y, m) FROM n)")
         .replace(QLatin1String("Y,"), y + u',');
   }
-  return QStringLiteral(
-             "p(m, b, e) AS (SELECT row_number() OVER (ORDER BY beginDate, id), substr(beginDate, 1, 10), substr(EndDate, 1, 10) "
-             "FROM sysperiod WHERE type = 0 AND substr(EndDate, 1, 4) = %1)")
-      .arg(Param(binds, Value(QString::number(year))));
+  const QString y = Param(binds, Value(QString::number(year)));
+  const bool thisYear = year == QDate::currentDate().year();
+  const QString closed = QStringLiteral("SELECT id, substr(beginDate, 1, 10) AS b, substr(EndDate, 1, 10) AS e FROM sysperiod "
+                                        "WHERE type = 0 AND substr(EndDate, 1, 4) = %1")
+                             .arg(y);
+  const QString open = QStringLiteral(
+                           " UNION ALL SELECT 1e18, ifnull((SELECT date(max(substr(EndDate, 1, 10)), '+1 day') FROM sysperiod "
+                           "WHERE type = 0 AND ifnull(EndDate, '') <> ''), '0000-01-01'), '9999-12-31' WHERE (SELECT count(*) "
+                           "FROM sysperiod WHERE type = 0 AND substr(EndDate, 1, 4) = %1) < 12")
+                           .arg(y);
+  return QStringLiteral("p(m, b, e) AS (SELECT row_number() OVER (ORDER BY b, id), b, e FROM (") + closed +
+         (thisYear ? open : QString()) + QStringLiteral("))");
 }
 
 // ---------------------------------------------------------------- business status
@@ -357,9 +368,11 @@ QString AccountMonths(const ProcContext& c, bool calendar, int year, const QStri
 int CurrentMonth(bool calendar, int year, sqlite3* db) {
   const QDate today = QDate::currentDate();
   if (calendar) return today.year() == year ? today.month() : 12;
-  Statement st(db, QStringLiteral("SELECT count(*) FROM sysperiod WHERE type = 0 AND substr(EndDate, 1, 4) = ?1 AND "
-                                  "substr(beginDate, 1, 10) <= ?2"));
-  st.bind(1, QString::number(year)).bind(2, today.toString(QStringLiteral("yyyy-MM-dd")));
+  std::vector<Value> binds;
+  const QString months = MonthTable(false, year, binds);
+  Statement st(db, QStringLiteral("WITH ") + months + QStringLiteral(" SELECT count(*) FROM p WHERE p.b <= '%1'")
+                       .arg(today.toString(QStringLiteral("yyyy-MM-dd"))));
+  for (size_t i = 0; i < binds.size(); ++i) st.bind(int(i + 1), binds[i]);
   const int n = st.step() ? int(st.integer(0)) : 0;
   return n > 0 ? n : 12;
 }

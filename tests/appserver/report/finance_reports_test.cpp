@@ -119,6 +119,17 @@ TEST_F(FinanceReportsTest, AnnualExpensesAndOperatingResult) {
             "销售收入 680 | 销售成本 390 | 销售毛利 290 | 收入类 0 | 利息收入 0 | 费用类 0 | 房租 0 | 水电费 0 | 净利润 290");
 }
 
+// A set that never closed a month: its open month is its first accounting
+// month, holding everything from the beginning up to now.
+TEST_F(FinanceReportsTest, AnOpenMonthIsTheFirstAccountingMonth) {
+  ExecDirect(QStringLiteral("DELETE FROM sysperiod"));
+  const QString year = QString::number(QDate::currentDate().year());
+  EXPECT_EQ(ProcRows("PX_Get_LRB", Request("filter=;year=" + year + ";itype=0\nkmStr=;czy_id=1;QueryType=利润表"),
+                     {"kmname", "Total01", "fsTotal", "Total"}),
+            "销售收入 680 680 680 | 销售成本 390 390 390 | 销售毛利 290 290 290 | 收入类 50 50 50 | 利息收入 50 50 50 | "
+            "费用类 300 300 300 | 房租 300 300 300 | 水电费 0 0 0 | 净利润 40 40 40");
+}
+
 // The owner's figures and the five analyses over both months.
 TEST_F(FinanceReportsTest, OwnerFiguresAndAnalyses) {
   const QString range = "BeginDate=2026-11-01\nEndDate=2026-12-31\nkmStr=;czy_id=1";
