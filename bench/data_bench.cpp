@@ -52,7 +52,7 @@ const QByteArray& packet() {
     ds.addFieldDef("goodsid", FieldType::Integer);
     ds.addFieldDef("code", FieldType::String, 20);
     ds.addFieldDef("goodsname", FieldType::String, 60);
-    ds.addFieldDef("spec", FieldType::String, 30);
+    ds.addFieldDef("model", FieldType::String, 30);
     ds.addFieldDef("unit", FieldType::String, 8);
     ds.addFieldDef("barcode", FieldType::String, 20);
     ds.addFieldDef("qty", FieldType::Integer);

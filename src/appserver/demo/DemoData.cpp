@@ -161,7 +161,7 @@ constexpr int kNearExpiryDays = 30;  // a batch is near its expiry this many day
 struct GoodsClass {
   const char* name;
   std::vector<const char*> items;
-  std::vector<const char*> specs;
+  std::vector<const char*> models;
   const char* unit;
   const char* bigUnit;  // nullptr: no carton unit
   int rate;
@@ -198,18 +198,18 @@ void Goods(sqlite3* db) {
     const GoodsClass& k = subs[s];
     int n = 0;
     for (const char* item : k.items) {
-      for (size_t si = 0; si < k.specs.size(); ++si) {
-        const char* spec = k.specs[si];
+      for (size_t si = 0; si < k.models.size(); ++si) {
+        const char* model = k.models[si];
         ++id;
         ++n;
         const double factor = 1.0 + 0.35 * double(si);
         const double buy = std::round(k.basePrice * factor * 100) / 100;
         const double sale = std::round(buy * 1.35 * 100) / 100;
         const QString code = QStringLiteral("SP%1").arg(id, 4, 10, QLatin1Char('0'));
-        const QString name = QString::fromUtf8(item) + QStringLiteral(" ") + QString::fromUtf8(spec);
+        const QString name = QString::fromUtf8(item) + QStringLiteral(" ") + QString::fromUtf8(model);
         const QString barcode = Ean13(id);
         g.add(id, code, name, 6 + s,
-              {Value(barcode), Value(QString::fromUtf8(spec)), Value(QString::fromUtf8(k.unit)), Value(sale), Value(sale),
+              {Value(barcode), Value(QString::fromUtf8(model)), Value(QString::fromUtf8(k.unit)), Value(sale), Value(sale),
                Value(std::round(sale * 0.95 * 100) / 100), Value(std::round(sale * 0.9 * 100) / 100), Value(buy), Value(buy),
                V(k.batch ? 1 : 0), V(k.batch ? 1 : 0), V(k.batch ? ShelfLife(id) : 0), V(0), Value(code.toLower()),
                Value(std::round(buy * 1.05 * 100) / 100), V(k.batch ? kNearExpiryDays : 0)});

@@ -56,7 +56,7 @@ void Dealings(ProcContext& c, const Side& side) {
   const QString before = date + QStringLiteral(" < ") + QuotedStr(begin);
   const QString upToEnd = end.isEmpty() ? QStringLiteral("1") : date + QStringLiteral(" < ") + QuotedStr(end + u'~');
   const QString within = QStringLiteral("NOT (%1) AND %2").arg(before, upToEnd);
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QLatin1String(side.proc);
   s.dimension = Dimension::Partner;
   s.source = Source::ArapFlow;

@@ -22,7 +22,7 @@ namespace {
 using procs::ToInt;
 using procs::V;
 
-struct OverdueSpec {
+struct OverdueProcDecl {
   const char* proc;
   int defaultType;
   const char* dueField;
@@ -30,7 +30,7 @@ struct OverdueSpec {
   const char* dayKey;
 };
 
-void Overdue(ProcContext& c, const OverdueSpec& s) {
+void Overdue(ProcContext& c, const OverdueProcDecl& s) {
   const QString cut = c.param(QStringLiteral("EndDate")).trimmed().left(10);
   procs::Where w;
   w.add(QStringLiteral("a.dj_state = 2 AND a.isred = 0 AND a.isredword = 0"));
@@ -132,8 +132,8 @@ void SettlementByDocument(ProcContext& c) {
   procs::Answer(c, sql, w.binds());
 }
 
-const OverdueSpec kReceivable{"PX_Get_CQYSK", 1, "sfkdate", "yishoujine", "cqysk_day"};
-const OverdueSpec kPayable{"PX_Get_CQYFK", 5, "qixianriqi", "yifujine", "cqyfk_day"};
+const OverdueProcDecl kReceivable{"PX_Get_CQYSK", 1, "sfkdate", "yishoujine", "cqysk_day"};
+const OverdueProcDecl kPayable{"PX_Get_CQYFK", 5, "qixianriqi", "yifujine", "cqyfk_day"};
 
 }  // namespace
 

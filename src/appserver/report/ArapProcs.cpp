@@ -13,8 +13,8 @@ namespace {
 
 Measure Flow(const char* name, const char* field) { return Measure{QLatin1String(name), QLatin1String(field)}; }
 
-StatsSpec ArapStats(const char* proc, Dimension d, const std::vector<Measure>& measures) {
-  StatsSpec s;
+StatsProcDecl ArapStats(const char* proc, Dimension d, const std::vector<Measure>& measures) {
+  StatsProcDecl s;
   s.proc = QLatin1String(proc);
   s.dimension = d;
   s.source = Source::ArapFlow;
@@ -34,34 +34,34 @@ std::vector<Measure> Movements() {
           Flow("yufufse", "l.yufutotal")};
 }
 
-const StatsSpec& BalanceSpec(bool employees) {
-  static const StatsSpec partners = [] {
-    StatsSpec s = ArapStats("PX_Get_DWYSYF", Dimension::Partner, Balances());
+const StatsProcDecl& BalanceProcDecl(bool employees) {
+  static const StatsProcDecl partners = [] {
+    StatsProcDecl s = ArapStats("PX_Get_DWYSYF", Dimension::Partner, Balances());
     s.rowsWithoutLines = true;
     return s;
   }();
-  static const StatsSpec staff = [] {
-    StatsSpec s = ArapStats("PX_Get_ZYYSYF", Dimension::Employee, Balances());
+  static const StatsProcDecl staff = [] {
+    StatsProcDecl s = ArapStats("PX_Get_ZYYSYF", Dimension::Employee, Balances());
     s.rowsWithoutLines = true;
     return s;
   }();
   return employees ? staff : partners;
 }
 
-const std::vector<StatsSpec>& MovementProcs() {
-  static const std::vector<StatsSpec> specs = [] {
-    StatsSpec partners = ArapStats("PX_Get_YSYFDWMX", Dimension::Partner, Movements());
+const std::vector<StatsProcDecl>& MovementProcs() {
+  static const std::vector<StatsProcDecl> decls = [] {
+    StatsProcDecl partners = ArapStats("PX_Get_YSYFDWMX", Dimension::Partner, Movements());
     partners.leavesOnly = true;
-    StatsSpec staff = ArapStats("PX_Get_YSYFZYMX", Dimension::Employee, Movements());
+    StatsProcDecl staff = ArapStats("PX_Get_YSYFZYMX", Dimension::Employee, Movements());
     staff.leavesOnly = true;
-    return std::vector<StatsSpec>{ArapStats("PX_Get_BMYSYF", Dimension::Department, Movements()),
+    return std::vector<StatsProcDecl>{ArapStats("PX_Get_BMYSYF", Dimension::Department, Movements()),
                                   ArapStats("PX_Get_DQYSYF", Dimension::Region, Movements()), partners, staff};
   }();
-  return specs;
+  return decls;
 }
 
 const bool kRegistered = [] {
-  for (const StatsSpec& s : MovementProcs())
+  for (const StatsProcDecl& s : MovementProcs())
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) {
       c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
     });
@@ -75,7 +75,7 @@ const bool kRegistered = [] {
 }  // namespace
 
 void GetArapBalances(ProcContext& c, bool employees) {
-  c.setPacket(RunStats(c.db(), BalanceSpec(employees), c.input(), c.operatorId()));
+  c.setPacket(RunStats(c.db(), BalanceProcDecl(employees), c.input(), c.operatorId()));
 }
 
 }  // namespace tovrin::server::report

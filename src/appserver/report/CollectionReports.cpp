@@ -115,8 +115,8 @@ ParamList EngineRequest(const ParamList& input, bool keepBegin, bool otherIsNone
   return in;
 }
 
-StatsSpec CollectionSpec(const QString& proc, Dimension d, const ParamList& input) {
-  StatsSpec s;
+StatsProcDecl CollectionProcDecl(const QString& proc, Dimension d, const ParamList& input) {
+  StatsProcDecl s;
   s.proc = proc;
   s.dimension = d;
   s.source = Source::ArapFlow;
@@ -145,14 +145,14 @@ StatsSpec CollectionSpec(const QString& proc, Dimension d, const ParamList& inpu
 }
 
 void ByHandler(ProcContext& c) {
-  StatsSpec s = CollectionSpec(QStringLiteral("PX_Get_JSRHKTJ"), Dimension::Employee, c.input());
+  StatsProcDecl s = CollectionProcDecl(QStringLiteral("PX_Get_JSRHKTJ"), Dimension::Employee, c.input());
   s.otherRow = QStringLiteral("其它职员");
   s.textRowFields = {QStringLiteral("ifnull((SELECT b.fullname FROM baseBM AS b WHERE b.id = r.dep_id), '') AS bmname")};
   c.setPacket(RunStats(c.db(), s, EngineRequest(c.input(), false), c.operatorId()));
 }
 
 void HandlerDetail(ProcContext& c) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QStringLiteral("PX_Get_JSRHKXQ");
   s.dimension = Dimension::Partner;
   s.source = Source::ArapFlow;
@@ -200,7 +200,7 @@ std::vector<qint64> ReceivingAccounts(sqlite3* db) {
 }
 
 void ByMaker(ProcContext& c) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QStringLiteral("PX_Get_ZDRSKTJ");
   s.dimension = Dimension::Employee;
   s.source = Source::ArapFlow;
@@ -243,7 +243,7 @@ std::vector<std::pair<qint64, std::vector<qint64>>> ProfitAccounts(sqlite3* db) 
 }
 
 void Profit(ProcContext& c, const char* proc, Dimension d, const char* otherName) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QLatin1String(proc);
   s.dimension = d;
   s.source = Source::ArapFlow;
@@ -279,7 +279,7 @@ void Profit(ProcContext& c, const char* proc, Dimension d, const char* otherName
 }  // namespace
 
 void CollectionsByPartner(ProcContext& c) {
-  c.setPacket(RunStats(c.db(), CollectionSpec(QStringLiteral("PX_Get_WLDWHKTJ"), Dimension::Partner, c.input()),
+  c.setPacket(RunStats(c.db(), CollectionProcDecl(QStringLiteral("PX_Get_WLDWHKTJ"), Dimension::Partner, c.input()),
                        EngineRequest(c.input(), false, false), c.operatorId()));
 }
 

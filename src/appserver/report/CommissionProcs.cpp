@@ -141,7 +141,7 @@ void Fold(sqlite3* db, DataSet& ds, const QString& table, const QString& field, 
 }
 
 void Statistics(ProcContext& c, bool perGoods) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QStringLiteral("P_JXC_Get_Other");
   s.dimension = perGoods ? Dimension::Goods : Dimension::Employee;
   s.types = kSalesTypes;

@@ -68,8 +68,8 @@ QString Of(int type, const QString& expr, const QString& when = QString()) {
 }
 
 // The stock per goods class or goods, or per partner class or partner: quantity, amount and value.
-StatsSpec StockSpec(const Family& f, Dimension d) {
-  StatsSpec s;
+StatsProcDecl StockProcDecl(const Family& f, Dimension d) {
+  StatsProcDecl s;
   s.proc = QStringLiteral("P_JXC_Get_DX");
   s.dimension = d;
   s.types = Types(f);
@@ -84,8 +84,8 @@ StatsSpec StockSpec(const Family& f, Dimension d) {
 
 // Receipts (deliveries), returns and settlements of a period with the
 // balance before it (the engine's comparison period: every day before the begin date).
-StatsSpec PeriodSpec(const Family& f) {
-  StatsSpec s;
+StatsProcDecl PeriodProcDecl(const Family& f) {
+  StatsProcDecl s;
   s.proc = QStringLiteral("P_JXC_Get_DX");
   s.dimension = Dimension::Goods;
   s.types = Types(f);
@@ -109,8 +109,8 @@ StatsSpec PeriodSpec(const Family& f) {
   return s;
 }
 
-LedgerSpec LinesSpec(const Family& f) {
-  LedgerSpec l = FiguresLedger("P_JXC_Get_DX", Types(f));
+LedgerProcDecl LinesProcDecl(const Family& f) {
+  LedgerProcDecl l = FiguresLedger("P_JXC_Get_DX", Types(f));
   l.measures = {{QStringLiteral("Qty"), Qty(f)}, {QStringLiteral("total"), Amount(f)}, {QStringLiteral("costTotal"), Value(f)}};
   l.fields = {QStringLiteral("ifnull(nullif(a.dj_Caption, ''), %1) AS dj_Caption").arg(TypeCaptions(QStringLiteral("a.djType")))};
   return l;
@@ -122,8 +122,8 @@ QString DayBefore(const QString& date) {
 }
 
 void Stock(ProcContext& c, const Family& f, Dimension d) {
-  static const StatsSpec goods[] = {StockSpec(kIn, Dimension::Goods), StockSpec(kOut, Dimension::Goods)};
-  static const StatsSpec partners[] = {StockSpec(kIn, Dimension::Partner), StockSpec(kOut, Dimension::Partner)};
+  static const StatsProcDecl goods[] = {StockProcDecl(kIn, Dimension::Goods), StockProcDecl(kOut, Dimension::Goods)};
+  static const StatsProcDecl partners[] = {StockProcDecl(kIn, Dimension::Partner), StockProcDecl(kOut, Dimension::Partner)};
   const int i = &f == &kIn ? 0 : 1;
   ParamList request = c.input();
   // the partner pages choose by amount: ";total=" tests the amount as ";qty=" would
@@ -134,17 +134,17 @@ void Stock(ProcContext& c, const Family& f, Dimension d) {
 }
 
 void Period(ProcContext& c, const Family& f) {
-  static const StatsSpec specs[] = {PeriodSpec(kIn), PeriodSpec(kOut)};
+  static const StatsProcDecl decls[] = {PeriodProcDecl(kIn), PeriodProcDecl(kOut)};
   ParamList request = c.input();
   if (request.value(QStringLiteral("BeginDate")).isEmpty()) request.setValue(QStringLiteral("BeginDate"), QStringLiteral("1900-01-01"));
   request.setValue(QStringLiteral("filter"), request.value(QStringLiteral("filter")) + QStringLiteral(";BeginDate_=;EndDate_=") +
                                                  DayBefore(request.value(QStringLiteral("BeginDate"))));
-  c.setPacket(RunStats(c.db(), specs[&f == &kIn ? 0 : 1], request, c.operatorId()));
+  c.setPacket(RunStats(c.db(), decls[&f == &kIn ? 0 : 1], request, c.operatorId()));
 }
 
 void Lines(ProcContext& c, const Family& f) {
-  static const LedgerSpec specs[] = {LinesSpec(kIn), LinesSpec(kOut)};
-  c.setPacket(RunLedger(c.db(), specs[&f == &kIn ? 0 : 1], c.input(), c.operatorId()));
+  static const LedgerProcDecl decls[] = {LinesProcDecl(kIn), LinesProcDecl(kOut)};
+  c.setPacket(RunLedger(c.db(), decls[&f == &kIn ? 0 : 1], c.input(), c.operatorId()));
 }
 
 // One row per goods and partner: the period's movement and the stock at its end.

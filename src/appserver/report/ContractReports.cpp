@@ -48,8 +48,8 @@ Measure Sum(const char* name, const QString& expr) {
   return m;
 }
 
-StatsSpec ContractStats(const char* proc, Dimension d) {
-  StatsSpec s;
+StatsProcDecl ContractStats(const char* proc, Dimension d) {
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = d;
   s.types = {{kGiftContract, 1}};
@@ -68,11 +68,11 @@ StatsSpec ContractStats(const char* proc, Dimension d) {
   return s;
 }
 
-const std::vector<StatsSpec>& ContractStatsProcs() {
-  static const std::vector<StatsSpec> specs = {ContractStats("PX_Get_SPZPHTTJ", Dimension::Goods),
+const std::vector<StatsProcDecl>& ContractStatsProcs() {
+  static const std::vector<StatsProcDecl> decls = {ContractStats("PX_Get_SPZPHTTJ", Dimension::Goods),
                                                ContractStats("PX_Get_DWZPHTTJ", Dimension::Partner),
                                                ContractStats("PX_Get_ZYZPHTTJ", Dimension::Employee)};
-  return specs;
+  return decls;
 }
 
 // ---------------------------------------------------------------- inquiry and quotation lines
@@ -261,7 +261,7 @@ namespace {
 const bool kRegistered = [] {
   for (const char* name : {"PX_Get_SPZPHTTJ", "PX_Get_DWZPHTTJ", "PX_Get_ZYZPHTTJ"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
-      for (const StatsSpec& s : ContractStatsProcs())
+      for (const StatsProcDecl& s : ContractStatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
     });
   return true;

@@ -26,7 +26,7 @@ std::vector<ScopeToken> WarehouseTokens() {
 }
 
 void Statistics(ProcContext& c) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QStringLiteral("P_JXC_Get_Other");
   s.dimension = Dimension::Goods;
   s.types = kTypes;
@@ -44,7 +44,7 @@ void Statistics(ProcContext& c) {
 }
 
 void Ledger(ProcContext& c) {
-  LedgerSpec l = FiguresLedger("P_JXC_Get_Other", {{kNote, 1}});
+  LedgerProcDecl l = FiguresLedger("P_JXC_Get_Other", {{kNote, 1}});
   l.measures = {{QStringLiteral("Qty"), QStringLiteral("l.qty")},
                 {QStringLiteral("total"), QStringLiteral("l.Total")},
                 {QStringLiteral("costtotal"), QStringLiteral("l.costtotal")}};

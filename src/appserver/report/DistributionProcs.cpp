@@ -55,7 +55,7 @@ void Distribution(ProcContext& c, const Members& kind) {
   const bool consigned = kind.source == Source::StockFlow &&
                          QString(selected).remove(u'(').remove(u')').remove(u' ').split(u',').contains(QStringLiteral("-3"));
   if (consigned) ids.push_back(kConsigned);
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QLatin1String(kind.proc);
   s.dimension = Dimension::Goods;
   s.types = *kind.types;

@@ -51,8 +51,8 @@ const QString kIn = QStringLiteral("CASE WHEN l.itype <> 0 THEN %1 ELSE 0 END");
 
 }  // namespace
 
-StatsSpec ExchangeStatsOf(const QString& proc, int type, bool sales) {
-  StatsSpec st;
+StatsProcDecl ExchangeStatsOf(const QString& proc, int type, bool sales) {
+  StatsProcDecl st;
   st.proc = proc;
   st.types = {{type, 1}};
   st.measures = {{"Qty_", kBack.arg("l.qty")}, {"taxTotalSum_", kBack.arg("l.taxTotalSum")},
@@ -62,9 +62,9 @@ StatsSpec ExchangeStatsOf(const QString& proc, int type, bool sales) {
   return st;
 }
 
-LedgerSpec ExchangeLedgerOf(const QString& proc, int type, bool sales) {
+LedgerProcDecl ExchangeLedgerOf(const QString& proc, int type, bool sales) {
   const ExchangeSets s = SetsOf(sales);
-  LedgerSpec l;
+  LedgerProcDecl l;
   l.proc = proc;
   l.types = {{type, 1}};
   l.inQty.clear();
@@ -84,13 +84,13 @@ LedgerSpec ExchangeLedgerOf(const QString& proc, int type, bool sales) {
 
 namespace {
 
-const StatsSpec& ExchangeStats() {
-  static const StatsSpec s = ExchangeStatsOf(QStringLiteral("PX_Get_JHHHDTJ"), 7, false);
+const StatsProcDecl& ExchangeStats() {
+  static const StatsProcDecl s = ExchangeStatsOf(QStringLiteral("PX_Get_JHHHDTJ"), 7, false);
   return s;
 }
 
-const LedgerSpec& ExchangeLedger() {
-  static const LedgerSpec s = ExchangeLedgerOf(QStringLiteral("PX_Get_JHHHMXZB"), 7, false);
+const LedgerProcDecl& ExchangeLedger() {
+  static const LedgerProcDecl s = ExchangeLedgerOf(QStringLiteral("PX_Get_JHHHMXZB"), 7, false);
   return s;
 }
 
@@ -106,8 +106,8 @@ QStringList LineFields() {
 
 // The lines of a period of one side: purchases (freight, stock-in cost)
 // or sales (cost and margin, the introducer this stand-in keeps none of).
-LedgerSpec DetailLinesOf(const char* proc, std::vector<TypeSign> types, bool sales) {
-  LedgerSpec l = FiguresLedger(proc, std::move(types));
+LedgerProcDecl DetailLinesOf(const char* proc, std::vector<TypeSign> types, bool sales) {
+  LedgerProcDecl l = FiguresLedger(proc, std::move(types));
   l.measures = {{"qty", "l.qty"},
                 {"Total", "l.Total"},
                 {"discounttotal", "l.discounttotal"},
@@ -132,22 +132,22 @@ LedgerSpec DetailLinesOf(const char* proc, std::vector<TypeSign> types, bool sal
   return l;
 }
 
-const LedgerSpec& DetailLines() {
-  static const LedgerSpec s = DetailLinesOf("PX_Get_SPJHMXHZB", {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}}, false);
+const LedgerProcDecl& DetailLines() {
+  static const LedgerProcDecl s = DetailLinesOf("PX_Get_SPJHMXHZB", {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}}, false);
   return s;
 }
 
-const LedgerSpec& SalesDetailLines() {
-  static const LedgerSpec s = DetailLinesOf("PX_Get_SPXSMXHZB", {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}}, true);
+const LedgerProcDecl& SalesDetailLines() {
+  static const LedgerProcDecl s = DetailLinesOf("PX_Get_SPXSMXHZB", {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}}, true);
   return s;
 }
 
 // ";dingdianzhuangtai=": 0 all lines, 1 open, 2 received in part or whole,
 // 3 completed, 4 force-completed.
-const LedgerSpec& OrderLines() {
-  static const LedgerSpec s = [] {
+const LedgerProcDecl& OrderLines() {
+  static const LedgerProcDecl s = [] {
     const char* received = "ifnull(l.toQty, 0)";
-    LedgerSpec l;
+    LedgerProcDecl l;
     l.proc = QStringLiteral("PX_Get_JHDDMXCX");
     l.types = {{8, 1}};
     l.inQty.clear();
@@ -174,8 +174,8 @@ const LedgerSpec& OrderLines() {
   return s;
 }
 
-const RecentPriceSpec& RecentPrices() {
-  static const RecentPriceSpec s{QStringLiteral("PX_Get_SPJJBDB"), {{5, 1}, {7, 1}, {37, 1}, {46, 1}},
+const RecentPriceProcDecl& RecentPrices() {
+  static const RecentPriceProcDecl s{QStringLiteral("PX_Get_SPJJBDB"), {{5, 1}, {7, 1}, {37, 1}, {46, 1}},
                                  // the exchange's lines that took goods in; no gift lines
                                  QStringLiteral("(a.djType <> 7 OR l.itype <> 0) AND ifnull(l.RowTypeName, '') = ''")};
   return s;
@@ -191,7 +191,7 @@ const bool kRegistered = [] {
   });
   for (const char* name : {"PX_Get_JHHHMXZB", "PX_Get_SPJHMXHZB", "PX_Get_SPXSMXHZB", "PX_Get_JHDDMXCX"})
     r.add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
-      for (const LedgerSpec* l : {&ExchangeLedger(), &DetailLines(), &SalesDetailLines(), &OrderLines()})
+      for (const LedgerProcDecl* l : {&ExchangeLedger(), &DetailLines(), &SalesDetailLines(), &OrderLines()})
         if (l->proc == proc) c.setPacket(RunLedger(c.db(), *l, c.input(), c.operatorId()));
     });
   return true;

@@ -7,7 +7,7 @@
 
 namespace tovrin::server::report {
 
-StatsSpec ExchangeStatsOf(const QString& proc, int type, bool sales);
-LedgerSpec ExchangeLedgerOf(const QString& proc, int type, bool sales);
+StatsProcDecl ExchangeStatsOf(const QString& proc, int type, bool sales);
+LedgerProcDecl ExchangeLedgerOf(const QString& proc, int type, bool sales);
 
 }  // namespace tovrin::server::report

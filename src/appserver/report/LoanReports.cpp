@@ -48,7 +48,7 @@ QString HeldSource(const char* itype, const ParamList& input, const QString& ope
 // Per goods class or goods: the quantity, amount and average price a
 // partner (or all) holds of a custody kind.
 QByteArray Held(ProcContext& c, const char* proc, const char* itype) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = Dimension::Goods;
   s.source = Source::StockFlow;
@@ -67,8 +67,8 @@ QByteArray Held(ProcContext& c, const char* proc, const char* itype) {
 // ---------------------------------------------------------------- loan documents
 // The statistics of one loan document type per goods class or goods: the
 // quantity, the amount (after discount on the conversions) and its average.
-StatsSpec LoanDocStats(const char* proc, int type) {
-  StatsSpec s;
+StatsProcDecl LoanDocStats(const char* proc, int type) {
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = Dimension::Goods;
   s.types = {{type, 1}};
@@ -80,12 +80,12 @@ StatsSpec LoanDocStats(const char* proc, int type) {
   return s;
 }
 
-const std::vector<StatsSpec>& LoanDocProcs() {
-  static const std::vector<StatsSpec> specs = {
+const std::vector<StatsProcDecl>& LoanDocProcs() {
+  static const std::vector<StatsProcDecl> decls = {
       LoanDocStats("PX_Get_JJDTJ", kBorrowIn),   LoanDocStats("PX_Get_JJHCDTJ", kBorrowReturn),
       LoanDocStats("PX_Get_JZJHDTJ", kBorrowToPurchase), LoanDocStats("PX_Get_JCDTJ", kLendOut),
       LoanDocStats("PX_Get_JCHHDTJ", kLendReturn), LoanDocStats("PX_Get_JZXSDTJ", kLendToSale)};
-  return specs;
+  return decls;
 }
 
 QString CaptionField() {
@@ -94,26 +94,26 @@ QString CaptionField() {
 
 // The loan lines of a goods: what the loan added (增加数量) and what its
 // returns and conversions took back (减少数量, negative).
-LedgerSpec LoanLedger(const char* proc, int out, int back, int converted) {
-  LedgerSpec l;
+LedgerProcDecl LoanLedger(const char* proc, int out, int back, int converted) {
+  LedgerProcDecl l;
   l.proc = QString::fromLatin1(proc);
   l.types = {{out, 1}, {back, -1}, {converted, -1}};
   l.fields = {CaptionField()};
   return l;
 }
 
-const std::vector<LedgerSpec>& LoanLedgerProcs() {
-  static const std::vector<LedgerSpec> specs = {
+const std::vector<LedgerProcDecl>& LoanLedgerProcs() {
+  static const std::vector<LedgerProcDecl> decls = {
       LoanLedger("PX_Get_SPJJMX", kBorrowIn, kBorrowReturn, kBorrowToPurchase),
       LoanLedger("PX_Get_SPJCMX", kLendOut, kLendReturn, kLendToSale)};
-  return specs;
+  return decls;
 }
 
 // ---------------------------------------------------------------- outsourced processing
 // 委外领料查询: the materials issued less those returned, per goods class or goods.
-const StatsSpec& IssuedSpec() {
-  static const StatsSpec s = [] {
-    StatsSpec d;
+const StatsProcDecl& IssuedProcDecl() {
+  static const StatsProcDecl s = [] {
+    StatsProcDecl d;
     d.proc = QStringLiteral("P_JXC_Get_WWJG");
     d.dimension = Dimension::Goods;
     d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
@@ -128,9 +128,9 @@ const StatsSpec& IssuedSpec() {
 
 // 委外完工商品查询: the finished lines of the completions with the
 // processing fee and the value they came in at (amount + fee).
-const LedgerSpec& FinishedSpec() {
-  static const LedgerSpec s = [] {
-    LedgerSpec d = FiguresLedger("P_JXC_Get_WWJG", {{kCompletion, 1}});
+const LedgerProcDecl& FinishedProcDecl() {
+  static const LedgerProcDecl s = [] {
+    LedgerProcDecl d = FiguresLedger("P_JXC_Get_WWJG", {{kCompletion, 1}});
     d.lineCondition = QStringLiteral("l.itype <> 0");
     const QString received = QStringLiteral("(l.Total + ifnull(l.yftotal, 0))");
     d.measures = {{QStringLiteral("qty"), QStringLiteral("l.qty")},
@@ -147,9 +147,9 @@ const LedgerSpec& FinishedSpec() {
 }
 
 // 委外领料明细账本: the issue and return lines of a goods.
-const LedgerSpec& IssueLedgerSpec() {
-  static const LedgerSpec s = [] {
-    LedgerSpec d;
+const LedgerProcDecl& IssueLedgerProcDecl() {
+  static const LedgerProcDecl s = [] {
+    LedgerProcDecl d;
     d.proc = QStringLiteral("P_JXC_Get_WWJG");
     d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
     d.measures = {{QStringLiteral("total"), QStringLiteral("l.Total")}};
@@ -165,9 +165,9 @@ const LedgerSpec& IssueLedgerSpec() {
 // them in the stock ledger (flow kind 'ww', of no warehouse): what came in
 // (rkqty) and went out (ckqty), the signed value (costtotal) and its unit
 // value; the opening is fnGetInitStockGoods 'wwqty', 'wwtotal' over the same moves.
-const StockLedgerSpec& ProcessorLedgerSpec() {
-  static const StockLedgerSpec s = [] {
-    StockLedgerSpec d{QStringLiteral("P_JXC_Get_WWJG")};
+const StockLedgerProcDecl& ProcessorLedgerProcDecl() {
+  static const StockLedgerProcDecl s = [] {
+    StockLedgerProcDecl d{QStringLiteral("P_JXC_Get_WWJG")};
     d.kind = QStringLiteral("ww");
     d.partnerScope = true;
     return d;
@@ -178,10 +178,10 @@ const StockLedgerSpec& ProcessorLedgerSpec() {
 void Processing(ProcContext& c) {
   const QString q = c.param(QStringLiteral("QueryType")).toUpper();
   if (q == QLatin1String("WWKCCX")) return c.setPacket(Held(c, "P_JXC_Get_WWJG", "委外"));
-  if (q == QLatin1String("WWLLCX")) return c.setPacket(RunStats(c.db(), IssuedSpec(), c.input(), c.operatorId()));
-  if (q == QLatin1String("WWWGCX")) return c.setPacket(RunLedger(c.db(), FinishedSpec(), c.input(), c.operatorId()));
-  if (q == QLatin1String("WWKCMX")) return c.setPacket(RunStockLedger(c.db(), ProcessorLedgerSpec(), c.input(), c.operatorId()));
-  if (q == QLatin1String("WWLLMXZB")) return c.setPacket(RunLedger(c.db(), IssueLedgerSpec(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWLLCX")) return c.setPacket(RunStats(c.db(), IssuedProcDecl(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWWGCX")) return c.setPacket(RunLedger(c.db(), FinishedProcDecl(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWKCMX")) return c.setPacket(RunStockLedger(c.db(), ProcessorLedgerProcDecl(), c.input(), c.operatorId()));
+  if (q == QLatin1String("WWLLMXZB")) return c.setPacket(RunLedger(c.db(), IssueLedgerProcDecl(), c.input(), c.operatorId()));
   throw Error(QStringLiteral("未知的查询类型[%1]").arg(c.param(QStringLiteral("QueryType"))));
 }
 
@@ -189,9 +189,9 @@ const bool kRegistered = [] {
   ProcRegistry& r = ProcRegistry::instance();
   r.add(QStringLiteral("PX_Get_JJSPCX"), [](ProcContext& c) { c.setPacket(Held(c, "PX_Get_JJSPCX", "借进")); });
   r.add(QStringLiteral("PX_Get_JCSPCX"), [](ProcContext& c) { c.setPacket(Held(c, "PX_Get_JCSPCX", "借出")); });
-  for (const StatsSpec& s : LoanDocProcs())
+  for (const StatsProcDecl& s : LoanDocProcs())
     r.add(s.proc, [&s](ProcContext& c) { c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId())); });
-  for (const LedgerSpec& s : LoanLedgerProcs())
+  for (const LedgerProcDecl& s : LoanLedgerProcs())
     r.add(s.proc, [&s](ProcContext& c) { c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId())); });
   r.add(QStringLiteral("P_JXC_Get_WWJG"), &Processing);
   return true;

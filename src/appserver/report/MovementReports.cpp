@@ -71,8 +71,8 @@ Measure Quotient(const char* name, const char* num, const char* den) {
   return m;
 }
 
-StatsSpec MovementSpec(const QString& begin) {
-  StatsSpec s;
+StatsProcDecl MovementProcDecl(const QString& begin) {
+  StatsProcDecl s;
   s.proc = QStringLiteral("PX_Get_QNJXCBDB");
   s.dimension = Dimension::Goods;
   s.source = Source::StockFlow;
@@ -108,7 +108,7 @@ StatsSpec MovementSpec(const QString& begin) {
 void Movement(ProcContext& c) {
   const QDate begin = QDate::fromString(c.param(QStringLiteral("BeginDate")).trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
   const QString b = begin.isValid() ? begin.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("0000-00-00");
-  StatsSpec s = MovementSpec(b);
+  StatsProcDecl s = MovementProcDecl(b);
   // the moves up to the end date, the opening ones included
   ParamList input = c.input();
   input.remove(QStringLiteral("BeginDate"));

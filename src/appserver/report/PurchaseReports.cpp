@@ -104,9 +104,9 @@ std::vector<Measure> AnalysisMeasures(bool prices) {
   return m;
 }
 
-StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures,
+StatsProcDecl Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures,
                 const char* filterMeasure = "Qty") {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = d;
   s.types = std::move(types);
@@ -116,7 +116,7 @@ StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std:
 }
 
 // A page whose combo reads "数量大于0".
-StatsSpec Positive(StatsSpec s) {
+StatsProcDecl Positive(StatsProcDecl s) {
   s.positiveFilter = true;
   return s;
 }
@@ -127,15 +127,15 @@ const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 
 // The orders of a type (purchase 8, sales 4) by ";djIsOver=": 0 all, 1 the
 // completed (force-completed included), 2 the open ones.
-StatsSpec Orders(const char* proc, Dimension d, int orderType = 8) {
-  StatsSpec s = Stats(proc, d, {{orderType, 1}}, OrderMeasures(), "dhQty");
+StatsProcDecl Orders(const char* proc, Dimension d, int orderType = 8) {
+  StatsProcDecl s = Stats(proc, d, {{orderType, 1}}, OrderMeasures(), "dhQty");
   s.positiveFilter = true;  // order quantities are never negative: 数量大于0
   s.choices = {{QStringLiteral("djIsOver"), {QString(), QStringLiteral("ifnull(a.isOver, 0) <> 0"), QStringLiteral("ifnull(a.isOver, 0) = 0")}}};
   return s;
 }
 
-const std::vector<StatsSpec>& StatsProcs() {
-  static const std::vector<StatsSpec> specs = {
+const std::vector<StatsProcDecl>& StatsProcs() {
+  static const std::vector<StatsProcDecl> decls = {
       Stats("PX_Get_SPJHTHTJ", Dimension::Goods, kReturnTypes, ReturnMeasures(Side::Purchase)),
       // the partner pages filter by amount
       Stats("PX_Get_DWJHTHTJ", Dimension::Partner, kReturnTypes, ReturnMeasures(Side::Purchase), "rkTotal"),
@@ -155,12 +155,12 @@ const std::vector<StatsSpec>& StatsProcs() {
       Orders("PX_Get_ZYXSDDTJ", Dimension::Employee, 4),
       Positive(Stats("PX_Get_SPJHTJFX", Dimension::Goods, {{5, 1}, {6, -1}}, AnalysisMeasures(true), "xsQty")),
   };
-  return specs;
+  return decls;
 }
 
-const LedgerSpec& AnalysisLedger() {
-  static const LedgerSpec s = [] {
-    LedgerSpec l;
+const LedgerProcDecl& AnalysisLedger() {
+  static const LedgerProcDecl s = [] {
+    LedgerProcDecl l;
     l.proc = QStringLiteral("PX_Get_SPJHTJFXMX");
     l.types = {{5, 1}, {6, -1}};
     l.measures = AnalysisMeasures(false);
@@ -171,9 +171,9 @@ const LedgerSpec& AnalysisLedger() {
   return s;
 }
 
-const LedgerSpec& GiftLedger() {
-  static const LedgerSpec s = [] {
-    LedgerSpec l;
+const LedgerProcDecl& GiftLedger() {
+  static const LedgerProcDecl s = [] {
+    LedgerProcDecl l;
     l.proc = QStringLiteral("PX_Get_HZDMXZB");
     l.types = kGiftTypes;
     return l;
@@ -189,7 +189,7 @@ const bool kRegistered = [] {
                            "PX_Get_SPXSDDTJ", "PX_Get_DWXSDDTJ", "PX_Get_ZYXSDDTJ", "PX_Get_SPXSTHTJ", "PX_Get_KHXSTHTJ",
                            "PX_Get_SPXSYFX"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
-      for (const StatsSpec& s : StatsProcs())
+      for (const StatsProcDecl& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
     });
   ProcRegistry::instance().add(QStringLiteral("PX_Get_SPJHTJFXMX"), [](ProcContext& c) {

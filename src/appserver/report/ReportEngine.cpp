@@ -340,9 +340,9 @@ struct SumsPlan {
   QString afterLastMonth; // "yyyy-mm-01" of the month after the last
 };
 
-bool planFromSums(sqlite3* db, const StatsSpec& spec, const std::vector<Measure>& measures, const ParamList& input,
+bool planFromSums(sqlite3* db, const StatsProcDecl& decl, const std::vector<Measure>& measures, const ParamList& input,
                   const QString& operatorId, SumsPlan* plan) {
-  if (spec.source != Source::Lines || spec.comparison || !spec.lineCondition.isEmpty()) return false;
+  if (decl.source != Source::Lines || decl.comparison || !decl.lineCondition.isEmpty()) return false;
   // suspended for a bulk load: not equal to the lines until rebuilt
   Statement state = ServerStatement(db, QStringLiteral("SELECT 1 FROM djLineSumState WHERE suspended = 1"));
   if (state.step()) return false;
@@ -356,20 +356,20 @@ bool planFromSums(sqlite3* db, const StatsSpec& spec, const std::vector<Measure>
   if (first >= afterLast) return false;
   // the filters the sums can answer
   const FilterString f(input.value(QStringLiteral("filter")));
-  for (const FilterChoice& c : spec.choices) {
+  for (const FilterChoice& c : decl.choices) {
     if (!f.contains(c.key)) continue;
     const qint64 n = ToInt(f.value(c.key));
     if (n >= 0 && n < c.conditions.size() && !c.conditions[int(n)].isEmpty()) return false;
   }
-  for (const ScopeToken& t : spec.tokens)
+  for (const ScopeToken& t : decl.tokens)
     if (ToInt(FilterString(input.value(t.key)).value(t.token)) > 0) return false;
-  const Dimension rowDim = spec.dimension == Dimension::Region ? Dimension::Partner : spec.dimension;
-  const QString member = spec.dimension == Dimension::Region ? regionOf(QStringLiteral("s.member")) : QStringLiteral("s.member");
+  const Dimension rowDim = decl.dimension == Dimension::Region ? Dimension::Partner : decl.dimension;
+  const QString member = decl.dimension == Dimension::Region ? regionOf(QStringLiteral("s.member")) : QStringLiteral("s.member");
   Where& w = plan->sums;
-  w.add(QStringLiteral("s.dim = ?"), {V(qint64(sumDimension(spec.dimension)))});
+  w.add(QStringLiteral("s.dim = ?"), {V(qint64(sumDimension(decl.dimension)))});
   w.add(QStringLiteral("s.period >= ? AND s.period < ?"),
         {Value(first.toString(QStringLiteral("yyyy-MM"))), Value(afterLast.toString(QStringLiteral("yyyy-MM")))});
-  w.in(QStringLiteral("s.djType"), chosenTypes(spec.types, input));
+  w.in(QStringLiteral("s.djType"), chosenTypes(decl.types, input));
   if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("s.red = 0"));
   const qint64 region = regionScope(input);
   if (region > 0) {
@@ -388,7 +388,7 @@ bool planFromSums(sqlite3* db, const StatsSpec& spec, const std::vector<Measure>
     if (barred) w.add(procs::AllowedBy(purviewOf(sc.dimension), QStringLiteral("s.member"), operatorId));
   }
   // the measures, each a sum of the line amounts
-  plan->columns = QStringList{member, signExpr(spec.types, Source::Lines, QStringLiteral("s.djType"), QStringLiteral("s.itype"))};
+  plan->columns = QStringList{member, signExpr(decl.types, Source::Lines, QStringLiteral("s.djType"), QStringLiteral("s.itype"))};
   for (const Measure& m : measures) {
     if (m.perDocument) return false;
     if (!m.numerator.isEmpty()) continue;
@@ -476,8 +476,8 @@ QString TypeCaptions(const QString& type) {
   return s + QStringLiteral(" ELSE '' END");
 }
 
-QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId) {
-  const Dimension d = spec.dimension;
+QByteArray RunStats(sqlite3* db, const StatsProcDecl& decl, const ParamList& input, const QString& operatorId) {
+  const Dimension d = decl.dimension;
   const QString table = DimensionTable(d);
 
   // 1. the rows of the level, the list or the quick find, each with the
@@ -487,10 +487,10 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   rows.add(QStringLiteral("r.del = 0"));
   const QString all = nav.value(QStringLiteral("allfilter")).trimmed();
   const qint64 par = ToInt(nav.value(QStringLiteral("par_id")));
-  const qint64 member = spec.memberById ? ToInt(nav.value(QStringLiteral("id"))) : 0;
+  const qint64 member = decl.memberById ? ToInt(nav.value(QStringLiteral("id"))) : 0;
   if (member > 0) {
     rows.add(QStringLiteral("r.id = ?"), {V(member)});
-  } else if (spec.leavesOnly) {
+  } else if (decl.leavesOnly) {
     rows.add(QStringLiteral("r.sonnum = 0"));
   } else if (!all.isEmpty()) {
     rows.add(QStringLiteral("r.sonnum = 0"));
@@ -513,8 +513,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
   QHash<qint64, int> rowOf;
   {
     const QString own = memberFields(d, QStringLiteral("r")) +
-                        (spec.textRowFields.isEmpty() ? QString() : ", " + spec.textRowFields.join(", ")) +
-                        (spec.rowFields.isEmpty() ? QString() : ", " + spec.rowFields.join(", "));
+                        (decl.textRowFields.isEmpty() ? QString() : ", " + decl.textRowFields.join(", ")) +
+                        (decl.rowFields.isEmpty() ? QString() : ", " + decl.rowFields.join(", "));
     Statement st = ServerStatement(db, QStringLiteral("SELECT r.sonnum, r.id, r.par_id, r.par_jl, %1 FROM %2 AS r%3 ORDER BY "
                                                       "r.ordercode, r.code, r.id")
                                            .arg(own, table, rows.sql()));
@@ -522,13 +522,13 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     std::vector<bool> number;
     for (int c = 0; c < st.columnCount(); ++c) {
       const QString name = QString::fromUtf8(sqlite3_column_name(st.handle(), c));
-      const bool own = c >= st.columnCount() - int(spec.rowFields.size());
+      const bool own = c >= st.columnCount() - int(decl.rowFields.size());
       number.push_back(!own && (c < 3 || name.endsWith(QLatin1String("_id"), Qt::CaseInsensitive)));
       if (own) out.addFieldDef(name, FieldType::Float);
       else out.addFieldDef(name, number.back() ? FieldType::Integer : FieldType::String, number.back() ? 0 : 100);
     }
-    for (const Measure& m : spec.measures) out.addFieldDef(m.name, FieldType::Float);
-    const bool aux = !spec.auxQty.isEmpty() && d == Dimension::Goods;
+    for (const Measure& m : decl.measures) out.addFieldDef(m.name, FieldType::Float);
+    const bool aux = !decl.auxQty.isEmpty() && d == Dimension::Goods;
     if (aux) out.addFieldDef(QStringLiteral("fzqty"), FieldType::String, 100);
     out.createDataSet();
     const int fixed = st.columnCount();
@@ -536,7 +536,7 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     std::vector<std::vector<Value>> kept;
     while (st.step()) {
       for (int c = 0; c < fixed; ++c)
-        record[size_t(c)] = c >= fixed - int(spec.rowFields.size()) ? Value(st.real(c))
+        record[size_t(c)] = c >= fixed - int(decl.rowFields.size()) ? Value(st.real(c))
                             : number[size_t(c)]                      ? Value(int64_t(st.integer(c)))
                                                                      : Value(st.text(c));
       rowOf.insert(st.integer(1), int(kept.size()));
@@ -545,14 +545,14 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     }
     // the lines without a member: a row of their own at the top or in the whole list
     int otherIndex = -1;
-    const bool otherRow = !spec.otherRow.isEmpty() && member <= 0 && all.isEmpty() && par <= 0 &&
+    const bool otherRow = !decl.otherRow.isEmpty() && member <= 0 && all.isEmpty() && par <= 0 &&
                           nav.value(QStringLiteral("Other")) == QLatin1String("1");
     if (otherRow) {
       std::fill(record.begin(), record.end(), Value());
       for (int c = 0; c < fixed; ++c)
-        record[size_t(c)] = number[size_t(c)] || c >= fixed - int(spec.rowFields.size()) ? Value(int64_t(0)) : Value(QString());
+        record[size_t(c)] = number[size_t(c)] || c >= fixed - int(decl.rowFields.size()) ? Value(int64_t(0)) : Value(QString());
       for (int c = 0; c < fixed; ++c)
-        if (out.fieldDefs()[size_t(c)].name.endsWith(QLatin1String("qm"))) record[size_t(c)] = Value(spec.otherRow);
+        if (out.fieldDefs()[size_t(c)].name.endsWith(QLatin1String("qm"))) record[size_t(c)] = Value(decl.otherRow);
       // not among the rows a class path names: the paths start at "0,"
       otherIndex = int(kept.size());
       rowIds.push_back(0);
@@ -584,9 +584,9 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
-    std::vector<Measure> measures = spec.measures;
+    std::vector<Measure> measures = decl.measures;
     ParamList request = input;
-    if (spec.comparison) {
+    if (decl.comparison) {
       // either period's lines; each measure names the period it sums
       const FilterString f(input.value(QStringLiteral("filter")));
       ParamList second;
@@ -605,17 +605,17 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       request.remove(QStringLiteral("EndDate"));
       lines.add(u'(' + period + QStringLiteral(" OR ") + other + u')');
     }
-    if (spec.source == Source::StockFlow) StockFlowConditions(db, lines, request, operatorId);
-    else lineConditions(lines, spec.types, request, operatorId, spec.choices, spec.source, spec.tokens);
-    if (!spec.lineCondition.isEmpty()) lines.add(spec.lineCondition);
+    if (decl.source == Source::StockFlow) StockFlowConditions(db, lines, request, operatorId);
+    else lineConditions(lines, decl.types, request, operatorId, decl.choices, decl.source, decl.tokens);
+    if (!decl.lineCondition.isEmpty()) lines.add(decl.lineCondition);
     // whole months from their sums, the days around them from the lines
     SumsPlan plan;
-    const bool fromSums = planFromSums(db, spec, measures, request, operatorId, &plan);
+    const bool fromSums = planFromSums(db, decl, measures, request, operatorId, &plan);
     if (fromSums) lines.add(QStringLiteral("(a.date < ? OR a.date >= ?)"), {Value(plan.firstMonth), Value(plan.afterLastMonth)});
-    QStringList cols{spec.source == Source::StockFlow
+    QStringList cols{decl.source == Source::StockFlow
                          ? (d == Dimension::Warehouse ? QStringLiteral("f.stockid") : QStringLiteral("f.goodsid"))
-                         : lineExpr(d, spec.source),
-                     signExpr(spec.types, spec.source)};
+                         : lineExpr(d, decl.source),
+                     signExpr(decl.types, decl.source)};
     std::vector<int> summed;  // measure index of each summed column
     for (size_t i = 0; i < measures.size(); ++i) {
       const Measure& m = measures[i];
@@ -647,11 +647,11 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
     }
     if (!leafRow.isEmpty()) {
       const QString from =
-          spec.source == Source::ArapFlow
-              ? (spec.flows.isEmpty() ? QStringLiteral("djArapFlow") : u'(' + spec.flows + u')') +
+          decl.source == Source::ArapFlow
+              ? (decl.flows.isEmpty() ? QStringLiteral("djArapFlow") : u'(' + decl.flows + u')') +
                     QStringLiteral(" AS l LEFT JOIN djindex AS a ON a.id = l.billid")
-          : spec.source == Source::StockFlow
-              ? (spec.stockSource.isEmpty() ? QStringLiteral("baseGoodsFlow") : u'(' + spec.stockSource + u')') +
+          : decl.source == Source::StockFlow
+              ? (decl.stockSource.isEmpty() ? QStringLiteral("baseGoodsFlow") : u'(' + decl.stockSource + u')') +
                     QStringLiteral(" AS f LEFT JOIN basegoods AS g ON g.id = f.goodsid")
               : QStringLiteral("djList AS l %1 djindex AS a ON a.id = l.id")
                     .arg(!fromSums && readLinesFirst(db, input) ? QStringLiteral("CROSS JOIN") : QStringLiteral("JOIN"));
@@ -681,26 +681,26 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       return -1;
     };
     std::vector<int> filterIndexes;
-    for (const QString& m : spec.filterMeasures.isEmpty() ? QStringList{spec.filterMeasure} : spec.filterMeasures)
+    for (const QString& m : decl.filterMeasures.isEmpty() ? QStringList{decl.filterMeasure} : decl.filterMeasures)
       if (indexOf(m) >= 0) filterIndexes.push_back(indexOf(m));
     const int qty = int(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("qty"))));
     std::vector<std::vector<Value>> ranked;
     // the units of every goods, largest first, read once (Goodsid -> units)
     QHash<qint64, std::vector<std::pair<double, QString>>> units;
-    const int auxAt = aux ? indexOf(spec.auxQty) : -1;
+    const int auxAt = aux ? indexOf(decl.auxQty) : -1;
     if (auxAt >= 0) {
       Statement u = ServerStatement(
           db, QStringLiteral("SELECT Goodsid, rate, unit FROM baseGoodsUnit WHERE rate > 0 ORDER BY Goodsid, rate DESC, id"));
       while (u.step()) units[u.integer(0)].emplace_back(u.real(1), u.text(2));
     }
     for (size_t r = 0; r < kept.size(); ++r) {
-      if (counts[r] == 0 && (!spec.rowsWithoutLines || (otherRow && rowIds[r] == 0))) continue;
+      if (counts[r] == 0 && (!decl.rowsWithoutLines || (otherRow && rowIds[r] == 0))) continue;
       bool zero = true, positive = !filterIndexes.empty();
       for (int i : filterIndexes) {
         zero = zero && sums[r][size_t(i)] == 0;
         positive = positive && sums[r][size_t(i)] > 0;
       }
-      if ((qty == 1 && (spec.positiveFilter ? !positive : zero)) || (qty == 2 && !zero)) continue;
+      if ((qty == 1 && (decl.positiveFilter ? !positive : zero)) || (qty == 2 && !zero)) continue;
       std::vector<Value>& rec = kept[r];
       for (size_t i = 0; i < measures.size(); ++i) {
         const Measure& m = measures[i];
@@ -720,8 +720,8 @@ QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, 
       }
       ranked.push_back(rec);
     }
-    if (!spec.rankBy.isEmpty() && indexOf(spec.rankBy) >= 0) {
-      const size_t at = size_t(fixed + indexOf(spec.rankBy));
+    if (!decl.rankBy.isEmpty() && indexOf(decl.rankBy) >= 0) {
+      const size_t at = size_t(fixed + indexOf(decl.rankBy));
       std::stable_sort(ranked.begin(), ranked.end(), [at](const std::vector<Value>& a, const std::vector<Value>& b) {
         return a[at].toDouble() > b[at].toDouble();
       });
@@ -742,7 +742,7 @@ QStringList documentColumns() {
 
 // The per-document ledger: the document's columns and its figures as
 // window sums over its lines, of which the first row of each document is kept.
-QByteArray runDocumentLedger(sqlite3* db, const LedgerSpec& spec, const Where& w, const QString& sign,
+QByteArray runDocumentLedger(sqlite3* db, const LedgerProcDecl& decl, const Where& w, const QString& sign,
                              const QString& stock) {
   const QString document = QStringLiteral("PARTITION BY a.id ORDER BY l.rowno, l.orderid");
   QStringList inner = documentColumns();
@@ -755,11 +755,11 @@ QByteArray runDocumentLedger(sqlite3* db, const LedgerSpec& spec, const Where& w
   };
   QStringList outer{QStringLiteral("isred, id, djType, date, code, summery, dj_Caption, dw_id, dw_dwbh, dw_dwqm, zy_id, "
                                    "zy_zybh, zy_zyqm, bm_id, bm_bmbh, bm_bmqm, ck_id, ck_ckbh, ck_ckqm")};
-  for (const QString& f : spec.fields) {
+  for (const QString& f : decl.fields) {
     inner << f;
     outer << f.section(QStringLiteral(" AS "), -1).trimmed();
   }
-  for (const Measure& m : spec.measures) {
+  for (const Measure& m : decl.measures) {
     if (!m.ofMeasures.isEmpty()) {
       outer << rounded(m.ofMeasures, m.decimals) + QStringLiteral(" AS ") + m.name;
       continue;
@@ -775,14 +775,14 @@ QByteArray runDocumentLedger(sqlite3* db, const LedgerSpec& spec, const Where& w
       QStringLiteral("WITH d AS (SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN baseCK AS k ON k.id = "
                      "%2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id LEFT JOIN baseZY AS z ON z.id = a.jsr_id LEFT JOIN "
                      "baseBM AS b ON b.id = a.dep_id %3%4) SELECT %5 FROM d WHERE documentLine = 1 ORDER BY date, id")
-          .arg(inner.join(QStringLiteral(", ")), stock, spec.joins, w.sql(), outer.join(QStringLiteral(", ")));
+          .arg(inner.join(QStringLiteral(", ")), stock, decl.joins, w.sql(), outer.join(QStringLiteral(", ")));
   return QueryPacket(db, sql, w.binds());
 }
 
 }  // namespace
 
-LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument) {
-  LedgerSpec l;
+LedgerProcDecl FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument) {
+  LedgerProcDecl l;
   l.proc = QLatin1String(proc);
   l.types = std::move(types);
   l.inQty.clear();
@@ -791,35 +791,35 @@ LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool per
   return l;
 }
 
-QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId) {
+QByteArray RunLedger(sqlite3* db, const LedgerProcDecl& decl, const ParamList& input, const QString& operatorId) {
   Where w;
-  lineConditions(w, spec.types, input, operatorId, spec.choices, Source::Lines, spec.tokens);
-  if (!spec.documentKey.isEmpty())
-    w.add(QStringLiteral("a.id = ?"), {V(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(spec.documentKey)))});
-  if (!spec.lineCondition.isEmpty()) w.add(spec.lineCondition);
-  const QString sign = signExpr(spec.types);
-  const QString stock = spec.warehouseExpr.isEmpty() ? lineExpr(Dimension::Warehouse) : spec.warehouseExpr;
-  if (spec.perDocument) return runDocumentLedger(db, spec, w, sign, stock);
+  lineConditions(w, decl.types, input, operatorId, decl.choices, Source::Lines, decl.tokens);
+  if (!decl.documentKey.isEmpty())
+    w.add(QStringLiteral("a.id = ?"), {V(ToInt(FilterString(input.value(QStringLiteral("filter"))).value(decl.documentKey)))});
+  if (!decl.lineCondition.isEmpty()) w.add(decl.lineCondition);
+  const QString sign = signExpr(decl.types);
+  const QString stock = decl.warehouseExpr.isEmpty() ? lineExpr(Dimension::Warehouse) : decl.warehouseExpr;
+  if (decl.perDocument) return runDocumentLedger(db, decl, w, sign, stock);
   QStringList outs = documentColumns();
   outs << QStringList{
       memberFields(Dimension::Goods, QStringLiteral("g")),
       QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm").arg(stock),
       QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),
   };
-  if (!spec.inQty.isEmpty())
-    outs << QStringLiteral("CASE WHEN %1 > 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.inQty);
-  if (!spec.outQty.isEmpty())
-    outs << QStringLiteral("CASE WHEN %1 < 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, spec.outQty);
-  for (const Measure& m : spec.measures)
+  if (!decl.inQty.isEmpty())
+    outs << QStringLiteral("CASE WHEN %1 > 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, decl.inQty);
+  if (!decl.outQty.isEmpty())
+    outs << QStringLiteral("CASE WHEN %1 < 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, decl.outQty);
+  for (const Measure& m : decl.measures)
     outs << rounded(m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr, m.decimals) +
                 QStringLiteral(" AS ") + m.name;
-  outs << spec.fields;
+  outs << decl.fields;
   const QString sql =
       QStringLiteral("SELECT %1 FROM djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN basegoods AS g ON g.id = "
                      "l.goodsid LEFT JOIN baseCK AS k ON k.id = %2 LEFT JOIN baseWLDW AS w ON w.id = a.wldw_id LEFT JOIN "
                      "sysdjb AS t ON t.id = a.djType LEFT JOIN baseZY AS z ON z.id = a.jsr_id LEFT JOIN baseBM AS b ON b.id "
                      "= a.dep_id %3%4 ORDER BY substr(a.date, 1, 10), a.id, l.rowno, l.orderid")
-          .arg(outs.join(QStringLiteral(", ")), stock, spec.joins, w.sql());
+          .arg(outs.join(QStringLiteral(", ")), stock, decl.joins, w.sql());
   return QueryPacket(db, sql, w.binds());
 }
 
@@ -844,11 +844,11 @@ QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& ope
   return QueryPacket(db, sql, w.binds());
 }
 
-QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId) {
+QByteArray RunStockLedger(sqlite3* db, const StockLedgerProcDecl& decl, const ParamList& input, const QString& operatorId) {
   Where w;
-  StockFlowConditions(db, w, input, operatorId, spec.kind);
+  StockFlowConditions(db, w, input, operatorId, decl.kind);
   w.add(QStringLiteral("f.billid > 0 AND a.dj_state = 2"));
-  const qint64 partner = spec.partnerScope ? ToInt(FilterString(input.value(QStringLiteral("wldwStr"))).value(QStringLiteral("id"))) : 0;
+  const qint64 partner = decl.partnerScope ? ToInt(FilterString(input.value(QStringLiteral("wldwStr"))).value(QStringLiteral("id"))) : 0;
   if (partner > 0)
     w.add(QStringLiteral("f.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ? AND %1)")
               .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
@@ -860,7 +860,7 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
   }
   if (FilterString(input.value(QStringLiteral("filter"))).value(QStringLiteral("isred")) == QLatin1String("1"))
     w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
-  const QString q = spec.qtyColumn;
+  const QString q = decl.qtyColumn;
   const QString sql =
       QStringLiteral(
           "SELECT CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.id AS id, f.djType AS djType, "
@@ -879,15 +879,15 @@ QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamL
   return QueryPacket(db, sql, w.binds());
 }
 
-QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamList& input, const QString& operatorId) {
+QByteArray RunMonthItems(sqlite3* db, const MonthItemsProcDecl& decl, const ParamList& input, const QString& operatorId) {
   Where w;
-  lineConditions(w, spec.types, input, operatorId);
-  const QString sign = signExpr(spec.types);
+  lineConditions(w, decl.types, input, operatorId);
+  const QString sign = signExpr(decl.types);
   QStringList items, values, lineValues;
-  for (size_t i = 0; i < spec.items.size(); ++i) {
-    items << QStringLiteral("SELECT %1 AS n, %2 AS name").arg(i).arg(QuotedStr(spec.items[i].caption));
+  for (size_t i = 0; i < decl.items.size(); ++i) {
+    items << QStringLiteral("SELECT %1 AS n, %2 AS name").arg(i).arg(QuotedStr(decl.items[i].caption));
     values << QStringLiteral("WHEN %1 THEN x.v%1").arg(i);
-    lineValues << QStringLiteral("%1 * (%2) AS v%3").arg(sign, spec.items[i].lineExpr).arg(i);
+    lineValues << QStringLiteral("%1 * (%2) AS v%3").arg(sign, decl.items[i].lineExpr).arg(i);
   }
   const QString value = QStringLiteral("(CASE i.n %1 ELSE 0 END)").arg(values.join(u' '));
   QStringList outs{QStringLiteral("i.name AS xmName"), QStringLiteral("round(ifnull(sum(%1), 0), 4) AS Total00").arg(value)};
@@ -904,16 +904,16 @@ QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamLis
   return QueryPacket(db, sql, w.binds());
 }
 
-QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const ParamList& input, const QString& operatorId) {
+QByteArray RunRecentPrices(sqlite3* db, const RecentPriceProcDecl& decl, const ParamList& input, const QString& operatorId) {
   // the page's djStr "(0)" names no type: the declaration's types count
   ParamList request = input;
   request.remove(QStringLiteral("djStr"));
   Where w;
-  lineConditions(w, spec.types, request, operatorId);
+  lineConditions(w, decl.types, request, operatorId);
   w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0 AND l.qty > 0"));
-  if (!spec.lineCondition.isEmpty()) w.add(spec.lineCondition);
+  if (!decl.lineCondition.isEmpty()) w.add(decl.lineCondition);
   QStringList prices;
-  for (int n = 1; n <= spec.count; ++n)
+  for (int n = 1; n <= decl.count; ++n)
     prices << QStringLiteral("max(CASE WHEN p.n = %1 THEN p.price END) AS buyPrice%1").arg(n);
   // the goods of the request's scope, for the goods without lines
   Where goods;

@@ -98,7 +98,7 @@ struct ScopeToken {
   QString condition;  // "(l.itype = 0 OR l.IntoStock_id IN %1)"
 };
 
-struct StatsSpec {
+struct StatsProcDecl {
   QString proc;                    // "PX_Get_SPJHTJ"
   Dimension dimension = Dimension::Goods;
   std::vector<TypeSign> types;     // the types that count; djStr narrows them
@@ -143,7 +143,7 @@ struct StatsSpec {
   bool comparison = false;
 };
 
-struct LedgerSpec {
+struct LedgerProcDecl {
   QString proc;                    // "PX_Get_JHMXZB"
   std::vector<TypeSign> types;
   // The line's quantity goes into `inQty` when its signed quantity is
@@ -174,14 +174,14 @@ struct LedgerSpec {
 
 // A ledger whose measures give every figure (no split quantity columns);
 // one row per document with perDocument.
-LedgerSpec FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument = false);
+LedgerProcDecl FiguresLedger(const char* proc, std::vector<TypeSign> types, bool perDocument = false);
 
 // The latest purchase prices per goods and partner: price1 .. price7 the
 // unit prices (amount after discount / quantity) of the latest lines first,
 // MinPrice the lowest, avgPrice the amount over the quantity of all; neither
 // reversed documents nor their red copies count, and djStr is not read.
 // ";qty=0" lists the goods without such lines too (no partner, no prices).
-struct RecentPriceSpec {
+struct RecentPriceProcDecl {
   QString proc;
   std::vector<TypeSign> types;
   QString lineCondition;  // over l and a
@@ -195,7 +195,7 @@ struct RecentPriceSpec {
 // quantity column, the move's signed value `costtotal`, its unit cost
 // `costprice`. Opening stock (no document) is the ledger's opening balance,
 // never a row.
-struct StockLedgerSpec {
+struct StockLedgerProcDecl {
   QString proc;                               // "PX_Get_SPMXZB"
   QString qtyColumn = QStringLiteral("f.qty");  // "f.fdwqty": the auxiliary unit
   QString kind;  // the flow kind of the moves ('': real stock, "swck": the warehouse documents')
@@ -220,7 +220,7 @@ std::vector<Measure> PurchaseMeasures();
 // each the signed sum of the item's expression over the request's lines of
 // that month (the year of ";year=" in filter); every item has its row, with
 // 0 where nothing was sold. One statement.
-struct MonthItemsSpec {
+struct MonthItemsProcDecl {
   QString proc;
   std::vector<TypeSign> types;
   struct Item {
@@ -231,17 +231,17 @@ struct MonthItemsSpec {
 };
 
 // Run a request and return its packet.
-QByteArray RunStats(sqlite3* db, const StatsSpec& spec, const ParamList& input, const QString& operatorId);
-QByteArray RunLedger(sqlite3* db, const LedgerSpec& spec, const ParamList& input, const QString& operatorId);
+QByteArray RunStats(sqlite3* db, const StatsProcDecl& decl, const ParamList& input, const QString& operatorId);
+QByteArray RunLedger(sqlite3* db, const LedgerProcDecl& decl, const ParamList& input, const QString& operatorId);
 // The receivable and payable ledger of the scopes of the request (wldwStr,
 // zyStr ";id=N"): one row per posted document in the date range with its
 // four signed changes (ysTotal, yfTotal, yushouTotal, yufuTotal), ";isred=1"
 // without reversed documents and their red-word copies, ";orderby=0" by
 // posting time, 1 by document date. One statement.
 QByteArray RunArapLedger(sqlite3* db, const ParamList& input, const QString& operatorId);
-QByteArray RunStockLedger(sqlite3* db, const StockLedgerSpec& spec, const ParamList& input, const QString& operatorId);
-QByteArray RunRecentPrices(sqlite3* db, const RecentPriceSpec& spec, const ParamList& input, const QString& operatorId);
-QByteArray RunMonthItems(sqlite3* db, const MonthItemsSpec& spec, const ParamList& input, const QString& operatorId);
+QByteArray RunStockLedger(sqlite3* db, const StockLedgerProcDecl& decl, const ParamList& input, const QString& operatorId);
+QByteArray RunRecentPrices(sqlite3* db, const RecentPriceProcDecl& decl, const ParamList& input, const QString& operatorId);
+QByteArray RunMonthItems(sqlite3* db, const MonthItemsProcDecl& decl, const ParamList& input, const QString& operatorId);
 
 // The conditions of a statistics request over its lines l and headers a
 // (posted, the chosen types, dates, red filter, scopes and rights) and the

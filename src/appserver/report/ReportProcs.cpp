@@ -80,8 +80,8 @@ std::vector<Measure> PartnerSalesMeasures() {
   return m;
 }
 
-StatsSpec Stats(const char* proc, Dimension d, const std::vector<TypeSign>& types, std::vector<Measure> measures) {
-  StatsSpec s;
+StatsProcDecl Stats(const char* proc, Dimension d, const std::vector<TypeSign>& types, std::vector<Measure> measures) {
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = d;
   s.types = types;
@@ -97,15 +97,15 @@ std::vector<Measure> DiscountMeasures() {
           AfterDiscount(QStringLiteral("youhuihoutotal"))};
 }
 
-StatsSpec Discounts(const char* proc, Dimension d) {
-  StatsSpec s = Stats(proc, d, kSalesTypes, DiscountMeasures());
+StatsProcDecl Discounts(const char* proc, Dimension d) {
+  StatsProcDecl s = Stats(proc, d, kSalesTypes, DiscountMeasures());
   s.filterMeasure = QStringLiteral("taxTotalSum");
   s.leavesOnly = true;
   return s;
 }
 
-const std::vector<StatsSpec>& StatsProcs() {
-  static const std::vector<StatsSpec> specs = {
+const std::vector<StatsProcDecl>& StatsProcs() {
+  static const std::vector<StatsProcDecl> decls = {
       Stats("PX_Get_SPJHTJ", Dimension::Goods, kPurchaseTypes, PurchaseMeasures()),
       Stats("PX_Get_DWJHTJ", Dimension::Partner, kPurchaseTypes, PurchaseMeasures()),
       Stats("PX_Get_SPXSTJ", Dimension::Goods, kSalesTypes, SalesMeasures()),
@@ -114,28 +114,28 @@ const std::vector<StatsSpec>& StatsProcs() {
       Discounts("PX_Get_BMXSYHTJB", Dimension::Department),
       Discounts("PX_Get_ZYXSYHTJB", Dimension::Employee),
   };
-  return specs;
+  return decls;
 }
 
-const std::vector<LedgerSpec>& LedgerProcs() {
-  static const std::vector<LedgerSpec> specs = [] {
-    LedgerSpec purchase;
+const std::vector<LedgerProcDecl>& LedgerProcs() {
+  static const std::vector<LedgerProcDecl> decls = [] {
+    LedgerProcDecl purchase;
     purchase.proc = QStringLiteral("PX_Get_JHMXZB");
     purchase.types = kPurchaseTypes;
     purchase.measures = {Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
                          Plain("costPrice", "l.costprice"), Sum("costtotal", "l.costtotal"), Sum("fdwqty", "l.fdwqty")};
-    LedgerSpec sales;
+    LedgerProcDecl sales;
     sales.proc = QStringLiteral("PX_Get_XSMXZB");
     sales.types = kSalesTypes;
     sales.measures = {Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
                       Plain("costPrice", "l.costprice"), Sum("costtotal", "l.costtotal"),
                       Sum("ml", "l.discounttotal - l.costtotal")};
     // the documents behind a discount row, with their figures
-    LedgerSpec discounts = FiguresLedger("PX_Get_XSYHMXZB", kSalesTypes, true);
+    LedgerProcDecl discounts = FiguresLedger("PX_Get_XSYHMXZB", kSalesTypes, true);
     discounts.measures = DiscountMeasures();
     // one row per sales document: its revenue, discount, cost and margin
     const std::vector<TypeSign> sold = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
-    LedgerSpec cost = FiguresLedger("PX_Get_SPXSCBB", sold, true);
+    LedgerProcDecl cost = FiguresLedger("PX_Get_SPXSCBB", sold, true);
     Measure ml{QStringLiteral("ml"), QString()}, mll{QStringLiteral("mll"), QString()};
     ml.ofMeasures = QStringLiteral("Total - costTotal - youhuiTotal");
     mll.ofMeasures = QStringLiteral("CASE WHEN Total <> 0 THEN (Total - costTotal - youhuiTotal) * 100.0 / Total ELSE 0 END");
@@ -143,23 +143,23 @@ const std::vector<LedgerSpec>& LedgerProcs() {
     cost.measures = {Sum("Total", "l.discounttotal"), PerDocument("youhuiTotal", "ifnull(a.youhuiTotal, 0)"),
                      Sum("costTotal", "l.costtotal"), ml, mll};
     // the lines of one of those documents (";bill_id=")
-    LedgerSpec costLines = FiguresLedger("PX_Get_CBMXB", sold, false);
+    LedgerProcDecl costLines = FiguresLedger("PX_Get_CBMXB", sold, false);
     costLines.documentKey = QStringLiteral("bill_id");
     costLines.measures = {Sum("Qty", "l.qty"),          Plain("price", "l.discountprice"), Sum("total", "l.discounttotal"),
                           Plain("costprice", "l.costprice"), Sum("costtotal", "l.costtotal"),
                           Sum("ml", "l.discounttotal - l.costtotal")};
     costLines.fields = {QStringLiteral("a.jsr_id AS zy_id, ifnull(z.code, '') AS zy_zybh, ifnull(z.fullname, '') AS zy_zyqm")};
-    return std::vector<LedgerSpec>{purchase, sales, discounts, cost, costLines};
+    return std::vector<LedgerProcDecl>{purchase, sales, discounts, cost, costLines};
   }();
-  return specs;
+  return decls;
 }
 
 const bool kRegistered = [] {
-  for (const StatsSpec& s : StatsProcs())
+  for (const StatsProcDecl& s : StatsProcs())
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) {
       c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
     });
-  for (const LedgerSpec& s : LedgerProcs())
+  for (const LedgerProcDecl& s : LedgerProcs())
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) {
       c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId()));
     });

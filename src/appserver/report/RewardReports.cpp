@@ -92,7 +92,7 @@ const FilterChoice kClaimChoice{QStringLiteral("lyzt"),
                                  QStringLiteral("ifnull(l.XianJinJiangLi_LingYongZhuangTaiName, '') <> ''")}};
 
 // Per listed goods its quantity (Qty<id>) and reward (Total<id>).
-void GoodsMeasures(StatsSpec& s, const ParamList& input) {
+void GoodsMeasures(StatsProcDecl& s, const ParamList& input) {
   for (qint64 id : Goods(input)) {
     const QString of = QStringLiteral("CASE WHEN l.goodsid = %1 THEN %2 ELSE 0 END").arg(id);
     s.measures.push_back({QStringLiteral("Qty%1").arg(id), of.arg(QStringLiteral("l.qty"))});
@@ -101,8 +101,8 @@ void GoodsMeasures(StatsSpec& s, const ParamList& input) {
 }
 
 // A statistics request per partner over the lines that earn (and the condition).
-StatsSpec PartnerRewards(const char* proc, const QString& condition) {
-  StatsSpec s;
+StatsProcDecl PartnerRewards(const char* proc, const QString& condition) {
+  StatsProcDecl s;
   s.proc = QLatin1String(proc);
   s.dimension = Dimension::Partner;
   s.types = kSalesTypes;
@@ -112,7 +112,7 @@ StatsSpec PartnerRewards(const char* proc, const QString& condition) {
 
 void Statistics(ProcContext& c) {
   const ParamList input = WithClaimStatus(c.input());
-  StatsSpec s = PartnerRewards("PX_DINGZHI_Morveth_XJJLTJ", Earning(input));
+  StatsProcDecl s = PartnerRewards("PX_DINGZHI_Morveth_XJJLTJ", Earning(input));
   s.filterMeasure = QStringLiteral("SumQty");
   s.measures = {{QStringLiteral("SumQty"), Reward()},
                 {QStringLiteral("SumTotal"), QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END").arg(kUnclaimed, Reward())}};
@@ -134,7 +134,7 @@ ParamList UpToEnd(const ParamList& input) {
 
 void Due(ProcContext& c) {
   const ParamList input = UpToEnd(c.input());
-  StatsSpec s = PartnerRewards("PX_DINGZHI_Morveth_XJJLFF", Earning(input) + QStringLiteral(" AND ") + kUnclaimed);
+  StatsProcDecl s = PartnerRewards("PX_DINGZHI_Morveth_XJJLFF", Earning(input) + QStringLiteral(" AND ") + kUnclaimed);
   s.leavesOnly = true;
   s.filterMeasure = QStringLiteral("ljTotal");
   const QString before = QStringLiteral("%1 <= %2").arg(kEndSub, LastPayout(QStringLiteral("a.wldw_id")));
@@ -148,7 +148,7 @@ void Due(ProcContext& c) {
 
 void RewardLines(ProcContext& c) {
   const ParamList input = WithClaimStatus(c.input());
-  LedgerSpec l = FiguresLedger("PX_DINGZHI_Morveth_XJJLMX", kSalesTypes);
+  LedgerProcDecl l = FiguresLedger("PX_DINGZHI_Morveth_XJJLMX", kSalesTypes);
   l.choices = {kClaimChoice};
   l.measures = {{QStringLiteral("Qty"), QStringLiteral("l.qty")},
                 {QStringLiteral("total"), QStringLiteral("l.Total")},

@@ -8,9 +8,9 @@ namespace tovrin::server::report {
 
 namespace {
 
-const MonthItemsSpec& SingleGoods() {
-  static const MonthItemsSpec s = [] {
-    MonthItemsSpec m;
+const MonthItemsProcDecl& SingleGoods() {
+  static const MonthItemsProcDecl s = [] {
+    MonthItemsProcDecl m;
     m.proc = QStringLiteral("PX_Get_DPFX");
     m.types = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
     // a returned line counts with the sign -1: its figure is negated back to show positive

@@ -81,8 +81,8 @@ std::vector<Measure> AnalysisMeasures() {
           {"costtotal", "l.costtotal"}};
 }
 
-StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures) {
-  StatsSpec s;
+StatsProcDecl Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std::vector<Measure> measures) {
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = d;
   s.types = std::move(types);
@@ -90,24 +90,24 @@ StatsSpec Stats(const char* proc, Dimension d, std::vector<TypeSign> types, std:
   return s;
 }
 
-StatsSpec Ranking(const char* proc, Dimension d) {
-  StatsSpec s = Stats(proc, d, kRankTypes, RankMeasures());
+StatsProcDecl Ranking(const char* proc, Dimension d) {
+  StatsProcDecl s = Stats(proc, d, kRankTypes, RankMeasures());
   s.rankBy = QStringLiteral("discounttotal");
   // regions have no classes on the page: every region with sales
   s.leavesOnly = d == Dimension::Region;
   return s;
 }
 
-StatsSpec Comparison(const char* proc, Dimension d) {
-  StatsSpec s = Stats(proc, d, kRankTypes, ComparisonMeasures());
+StatsProcDecl Comparison(const char* proc, Dimension d) {
+  StatsProcDecl s = Stats(proc, d, kRankTypes, ComparisonMeasures());
   s.comparison = true;
   s.filterMeasures = {QStringLiteral("Qty"), QStringLiteral("Qty_")};
   return s;
 }
 
-const std::vector<StatsSpec>& StatsProcs() {
-  static const std::vector<StatsSpec> specs = [] {
-    std::vector<StatsSpec> v = {
+const std::vector<StatsProcDecl>& StatsProcs() {
+  static const std::vector<StatsProcDecl> decls = [] {
+    std::vector<StatsProcDecl> v = {
         Stats("PX_Get_XSDTJ", Dimension::Goods, {{1, 1}}, DocumentMeasures()),
         // the returns' own page shows them as positive figures
         Stats("PX_Get_XSTHDTJ", Dimension::Goods, {{2, 1}}, DocumentMeasures()),
@@ -123,32 +123,32 @@ const std::vector<StatsSpec>& StatsProcs() {
         Comparison("PX_Get_SPXSDBFX", Dimension::Goods),
         Comparison("PX_Get_KHXSDBFX", Dimension::Partner),
     };
-    StatsSpec analysis = Stats("PX_Get_SPXSTJFX", Dimension::Goods, {{1, 1}, {2, -1}}, AnalysisMeasures());
+    StatsProcDecl analysis = Stats("PX_Get_SPXSTJFX", Dimension::Goods, {{1, 1}, {2, -1}}, AnalysisMeasures());
     analysis.filterMeasure = QStringLiteral("xsQty");
     analysis.positiveFilter = true;  // 数量大于0: of the ordinary part
     v.push_back(analysis);
     return v;
   }();
-  return specs;
+  return decls;
 }
 
-const std::vector<LedgerSpec>& LedgerProcs() {
-  static const std::vector<LedgerSpec> specs = [] {
-    LedgerSpec gifts;
+const std::vector<LedgerProcDecl>& LedgerProcs() {
+  static const std::vector<LedgerProcDecl> decls = [] {
+    LedgerProcDecl gifts;
     gifts.proc = QStringLiteral("PX_Get_ZSDMXZB");
     gifts.types = {{60, 1}};
     gifts.outQty.clear();
     gifts.measures = {Plain("costPrice", "l.costprice"), {"costtotal", "l.costtotal"}};
-    LedgerSpec analysis;
+    LedgerProcDecl analysis;
     analysis.proc = QStringLiteral("PX_Get_SPXSTJFXMX");
     analysis.types = {{1, 1}, {2, -1}};
     analysis.inQty.clear();
     analysis.outQty.clear();
     analysis.measures = AnalysisMeasures();
     analysis.fields = {QStringLiteral("ifnull(t.name, '') AS dj_caption")};
-    return std::vector<LedgerSpec>{gifts, analysis, ExchangeLedgerOf(QStringLiteral("PX_Get_XSHHMXZB"), 3, true)};
+    return std::vector<LedgerProcDecl>{gifts, analysis, ExchangeLedgerOf(QStringLiteral("PX_Get_XSHHMXZB"), 3, true)};
   }();
-  return specs;
+  return decls;
 }
 
 const bool kRegistered = [] {
@@ -156,12 +156,12 @@ const bool kRegistered = [] {
                            "PX_Get_KHXSPHB", "PX_Get_ZYXSPHB", "PX_Get_BMXSPHB", "PX_Get_CKXSPHB", "PX_Get_DQXSPHB",
                            "PX_Get_SPXSDBFX", "PX_Get_KHXSDBFX", "PX_Get_SPXSTJFX"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
-      for (const StatsSpec& s : StatsProcs())
+      for (const StatsProcDecl& s : StatsProcs())
         if (s.proc == proc) c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
     });
   for (const char* name : {"PX_Get_ZSDMXZB", "PX_Get_SPXSTJFXMX", "PX_Get_XSHHMXZB"})
     ProcRegistry::instance().add(QLatin1String(name), [proc = QString::fromLatin1(name)](ProcContext& c) {
-      for (const LedgerSpec& s : LedgerProcs())
+      for (const LedgerProcDecl& s : LedgerProcs())
         if (s.proc == proc) c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId()));
     });
   return true;

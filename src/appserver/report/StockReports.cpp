@@ -20,8 +20,8 @@ Measure Quotient(const char* name, const char* num, const char* den) {
   return QuotientMeasure(QString::fromLatin1(name), QString::fromLatin1(num), QString::fromLatin1(den));
 }
 
-StatsSpec StockStatusSpec(qint64 priceCode) {
-  StatsSpec s;
+StatsProcDecl StockStatusProcDecl(qint64 priceCode) {
+  StatsProcDecl s;
   s.proc = QStringLiteral("PX_Get_KCZKB");
   s.dimension = Dimension::Goods;
   s.source = Source::StockFlow;
@@ -69,9 +69,9 @@ QString VirtualSource() {
       .arg(dir);
 }
 
-const StatsSpec& VirtualStockSpec() {
-  static const StatsSpec s = [] {
-    StatsSpec v;
+const StatsProcDecl& VirtualStockProcDecl() {
+  static const StatsProcDecl s = [] {
+    StatsProcDecl v;
     v.proc = QStringLiteral("PX_Get_XNKCCX");
     v.dimension = Dimension::Goods;
     v.source = Source::StockFlow;
@@ -124,8 +124,8 @@ std::vector<Measure> TransferMeasures() {
           Quotient("price_", "total_", "Qty_")};
 }
 
-StatsSpec DocStats(const char* proc, int type, std::vector<Measure> measures) {
-  StatsSpec s;
+StatsProcDecl DocStats(const char* proc, int type, std::vector<Measure> measures) {
+  StatsProcDecl s;
   s.proc = QString::fromLatin1(proc);
   s.dimension = Dimension::Goods;
   s.types = {{type, 1}};
@@ -133,23 +133,23 @@ StatsSpec DocStats(const char* proc, int type, std::vector<Measure> measures) {
   return s;
 }
 
-const std::vector<StatsSpec>& DocStatsProcs() {
-  static const std::vector<StatsSpec> specs = {
+const std::vector<StatsProcDecl>& DocStatsProcs() {
+  static const std::vector<StatsProcDecl> decls = {
       DocStats("PX_Get_BSDTJ", 12, DocMeasures()),      DocStats("PX_Get_BYDTJ", 13, DocMeasures()),
       DocStats("PX_Get_QTRKDTJ", 11, DocMeasures()),    DocStats("PX_Get_QTCKDTJ", 10, DocMeasures()),
       DocStats("PX_Get_TJDBDTJ", 15, TransferMeasures()), DocStats("PX_Get_BJDBDTJ", 16, TransferMeasures())};
-  return specs;
+  return decls;
 }
 
-const std::vector<LedgerSpec>& DocLedgerProcs() {
-  static const std::vector<LedgerSpec> specs = [] {
-    LedgerSpec docs;
+const std::vector<LedgerProcDecl>& DocLedgerProcs() {
+  static const std::vector<LedgerProcDecl> decls = [] {
+    LedgerProcDecl docs;
     docs.proc = QStringLiteral("PX_Get_KCMXZB");
     docs.types = {{10, 1}, {11, 1}, {12, 1}, {13, 1}};
     docs.measures = {{QStringLiteral("total"), QStringLiteral("l.costtotal")}};
-    std::vector<LedgerSpec> all{docs};
+    std::vector<LedgerProcDecl> all{docs};
     for (const auto& [proc, type] : {std::pair{"PX_Get_TJDBDTJMX", 15}, std::pair{"PX_Get_BJDBDTJMX", 16}}) {
-      LedgerSpec t;
+      LedgerProcDecl t;
       t.proc = QString::fromLatin1(proc);
       t.types = {{type, 1}};
       t.outQty = QStringLiteral("outQty");  // both sides carry the line's quantity
@@ -168,14 +168,14 @@ const std::vector<LedgerSpec>& DocLedgerProcs() {
     }
     return all;
   }();
-  return specs;
+  return decls;
 }
 
 // The book stock against the stock of the warehouse documents (flow kind
 // swck), per goods class or goods at the warehouse scope.
-const StatsSpec& BookDifferenceSpec() {
-  static const StatsSpec s = [] {
-    StatsSpec d;
+const StatsProcDecl& BookDifferenceProcDecl() {
+  static const StatsProcDecl s = [] {
+    StatsProcDecl d;
     d.proc = QStringLiteral("PX_Get_CKZMCYB");
     d.dimension = Dimension::Goods;
     d.source = Source::StockFlow;
@@ -193,27 +193,27 @@ const StatsSpec& BookDifferenceSpec() {
   return s;
 }
 
-const StockLedgerSpec& GoodsLedger() {
-  static const StockLedgerSpec s{QStringLiteral("PX_Get_SPMXZB")};
+const StockLedgerProcDecl& GoodsLedger() {
+  static const StockLedgerProcDecl s{QStringLiteral("PX_Get_SPMXZB")};
   return s;
 }
-const StockLedgerSpec& SecondUnitLedger() {
-  static const StockLedgerSpec s{QStringLiteral("PX_Get_FDWKCSLMX"), QStringLiteral("f.fdwqty")};
+const StockLedgerProcDecl& SecondUnitLedger() {
+  static const StockLedgerProcDecl s{QStringLiteral("PX_Get_FDWKCSLMX"), QStringLiteral("f.fdwqty")};
   return s;
 }
 
 const bool kRegistered = [] {
-  for (const StatsSpec& s : DocStatsProcs())
+  for (const StatsProcDecl& s : DocStatsProcs())
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) { c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId())); });
-  for (const LedgerSpec& s : DocLedgerProcs())
+  for (const LedgerProcDecl& s : DocLedgerProcs())
     ProcRegistry::instance().add(s.proc, [&s](ProcContext& c) { c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId())); });
   ProcRegistry::instance().add(QStringLiteral("PX_Get_CKZMCYB"), [](ProcContext& c) {
-    c.setPacket(RunStats(c.db(), BookDifferenceSpec(), c.input(), c.operatorId()));
+    c.setPacket(RunStats(c.db(), BookDifferenceProcDecl(), c.input(), c.operatorId()));
   });
   ProcRegistry::instance().add(QStringLiteral("PX_Get_XNKCCX"), [](ProcContext& c) {
-    c.setPacket(RunStats(c.db(), VirtualStockSpec(), c.input(), c.operatorId()));
+    c.setPacket(RunStats(c.db(), VirtualStockProcDecl(), c.input(), c.operatorId()));
   });
-  for (const StockLedgerSpec* s : {&GoodsLedger(), &SecondUnitLedger()})
+  for (const StockLedgerProcDecl* s : {&GoodsLedger(), &SecondUnitLedger()})
     ProcRegistry::instance().add(s->proc, [s](ProcContext& c) {
       c.setPacket(RunStockLedger(c.db(), *s, c.input(), c.operatorId()));
     });
@@ -234,7 +234,7 @@ QString ReferencePrice(qint64 code) {
 
 void StockStatus(ProcContext& c) {
   const qint64 code = procs::ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("ckj")));
-  c.setPacket(RunStats(c.db(), StockStatusSpec(code), c.input(), c.operatorId()));
+  c.setPacket(RunStats(c.db(), StockStatusProcDecl(code), c.input(), c.operatorId()));
 }
 
 }  // namespace tovrin::server::report

@@ -40,9 +40,9 @@ const QString kAssemblyStock = QStringLiteral(
     "(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN l.itype <> 0 THEN (CASE WHEN a.IntoStock_id > 0 THEN "
     "a.IntoStock_id ELSE a.OutStock_id END) ELSE (CASE WHEN a.OutStock_id > 0 THEN a.OutStock_id ELSE a.IntoStock_id END) END)");
 
-const StatsSpec& CostAdjustmentStats() {
-  static const StatsSpec s = [] {
-    StatsSpec c;
+const StatsProcDecl& CostAdjustmentStats() {
+  static const StatsProcDecl s = [] {
+    StatsProcDecl c;
     c.proc = QStringLiteral("PX_Get_CBTJDTJ");
     c.types = {{kCostAdjustment, 1}};
     c.measures = {{QStringLiteral("Qty"), kQty},          {QStringLiteral("total"), kBefore},
@@ -54,9 +54,9 @@ const StatsSpec& CostAdjustmentStats() {
   return s;
 }
 
-const StatsSpec& AssemblyStats() {
-  static const StatsSpec s = [] {
-    StatsSpec c;
+const StatsProcDecl& AssemblyStats() {
+  static const StatsProcDecl s = [] {
+    StatsProcDecl c;
     c.proc = QStringLiteral("PX_Get_SPCZDTJ");
     c.types = {{kAssembly, 1}};
     const QString cost = QStringLiteral("abs(ifnull(l.costtotal, 0))");
@@ -70,9 +70,9 @@ const StatsSpec& AssemblyStats() {
 }
 
 // The other receipts and issues per partner: what came in, what went out, the difference.
-const StatsSpec& OtherDifferenceStats() {
-  static const StatsSpec s = [] {
-    StatsSpec c;
+const StatsProcDecl& OtherDifferenceStats() {
+  static const StatsProcDecl s = [] {
+    StatsProcDecl c;
     c.proc = QStringLiteral("PX_Get_QTCRKCYB");
     c.dimension = Dimension::Partner;
     c.types = {{kOtherReceipt, 1}, {kOtherIssue, 1}};
@@ -107,8 +107,8 @@ QString JournalDirection() {
   return s + QStringLiteral(" ELSE 0 END)");
 }
 
-LedgerSpec JournalSpec() {
-  LedgerSpec j;
+LedgerProcDecl JournalProcDecl() {
+  LedgerProcDecl j;
   j.proc = QStringLiteral("PX_Get_CKLSZ");
   for (int t : JournalTypes()) j.types.push_back({t, 1});
   j.inQty.clear();
@@ -130,10 +130,10 @@ LedgerSpec JournalSpec() {
   return j;
 }
 
-const std::vector<LedgerSpec>& Ledgers() {
-  static const std::vector<LedgerSpec> specs = [] {
-    auto plain = [](LedgerSpec& l) { l.inQty.clear(), l.outQty.clear(); };
-    LedgerSpec cost;
+const std::vector<LedgerProcDecl>& Ledgers() {
+  static const std::vector<LedgerProcDecl> decls = [] {
+    auto plain = [](LedgerProcDecl& l) { l.inQty.clear(), l.outQty.clear(); };
+    LedgerProcDecl cost;
     cost.proc = QStringLiteral("PX_Get_CBTJDTJMX");
     cost.types = {{kCostAdjustment, 1}};
     plain(cost);
@@ -141,7 +141,7 @@ const std::vector<LedgerSpec>& Ledgers() {
     cost.measures = {Unsigned("Qty", kQty), Unsigned("price", per.arg(kBefore)), Unsigned("discountprice", per.arg(kAfter))};
     cost.fields = {QStringLiteral("ifnull(l.fzqty, '') AS fzqty")};
 
-    LedgerSpec assembly;
+    LedgerProcDecl assembly;
     assembly.proc = QStringLiteral("PX_Get_SPCZDTJMX");
     assembly.types = {{kAssembly, 1}};
     plain(assembly);
@@ -156,15 +156,15 @@ const std::vector<LedgerSpec>& Ledgers() {
     assembly.fields = {QStringLiteral("ifnull(rk.code, '') AS rk_ckbh"), QStringLiteral("ifnull(rk.fullname, '') AS rk_ckqm"),
                        QStringLiteral("ifnull(l.fzqty, '') AS fzqty"), QStringLiteral("'' AS fzqty_")};
 
-    LedgerSpec other;
+    LedgerProcDecl other;
     other.proc = QStringLiteral("PX_Get_QTCRKMXB");
     other.types = {{kOtherReceipt, 1}, {kOtherIssue, 1}};
     plain(other);
     other.measures = {Unsigned("rkQty", When(QStringLiteral("a.djType = %1").arg(kOtherReceipt), kQty)),
                       Unsigned("ckQty", When(QStringLiteral("a.djType = %1").arg(kOtherIssue), kQty))};
-    return std::vector<LedgerSpec>{cost, assembly, other, JournalSpec()};
+    return std::vector<LedgerProcDecl>{cost, assembly, other, JournalProcDecl()};
   }();
-  return specs;
+  return decls;
 }
 
 // ---------------------------------------------------------------- the warehouse stock
@@ -174,7 +174,7 @@ const QString kWarehouseMoves = QStringLiteral(
     "SELECT goodsid, stockid, date, '' AS kind, qty, total, fdwqty FROM baseGoodsFlow WHERE kind = 'swck'");
 
 void WarehouseBalance(ProcContext& c) {
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QStringLiteral("PX_Get_CKKCYEB");
   s.source = Source::StockFlow;
   s.stockSource = kWarehouseMoves;
@@ -187,9 +187,9 @@ void WarehouseBalance(ProcContext& c) {
   c.setPacket(RunStats(c.db(), s, c.input(), c.operatorId()));
 }
 
-const StockLedgerSpec& WarehouseDetail() {
-  static const StockLedgerSpec s = [] {
-    StockLedgerSpec d{QStringLiteral("PX_Get_KCMXB")};
+const StockLedgerProcDecl& WarehouseDetail() {
+  static const StockLedgerProcDecl s = [] {
+    StockLedgerProcDecl d{QStringLiteral("PX_Get_KCMXB")};
     d.kind = QStringLiteral("swck");
     return d;
   }();
@@ -200,7 +200,7 @@ const StockLedgerSpec& WarehouseDetail() {
 // of ckStr's ";selectid=(12,15,0)" and their sum.
 void WarehouseDistribution(ProcContext& c) {
   const std::vector<qint64> ids = procs::IdList(FilterString(c.param(QStringLiteral("ckStr"))).value(QStringLiteral("selectid")));
-  StatsSpec s;
+  StatsProcDecl s;
   s.proc = QStringLiteral("PX_Get_CKFBB");
   s.source = Source::StockFlow;
   s.stockSource = kWarehouseMoves;
@@ -264,9 +264,9 @@ void OtherReceiptAnalysis(ProcContext& c) {
 
 const bool kRegistered = [] {
   ProcRegistry& r = ProcRegistry::instance();
-  for (const StatsSpec* s : {&CostAdjustmentStats(), &AssemblyStats(), &OtherDifferenceStats()})
+  for (const StatsProcDecl* s : {&CostAdjustmentStats(), &AssemblyStats(), &OtherDifferenceStats()})
     r.add(s->proc, [s](ProcContext& c) { c.setPacket(RunStats(c.db(), *s, c.input(), c.operatorId())); });
-  for (const LedgerSpec& s : Ledgers())
+  for (const LedgerProcDecl& s : Ledgers())
     r.add(s.proc, [&s](ProcContext& c) { c.setPacket(RunLedger(c.db(), s, c.input(), c.operatorId())); });
   r.add(QStringLiteral("PX_Get_CKKCYEB"), WarehouseBalance);
   r.add(WarehouseDetail().proc, [](ProcContext& c) { c.setPacket(RunStockLedger(c.db(), WarehouseDetail(), c.input(), c.operatorId())); });

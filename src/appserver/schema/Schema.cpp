@@ -188,10 +188,10 @@ const char* kIndexesV2 =
     "CREATE INDEX ix_log_date ON syslog(logDateTime);"
     "INSERT INTO sysFnConf(name, ivalue) VALUES('fnFloatToPrice', 6);";
 
-QString columnSql(const QString& spec) {
-  const int colon = spec.indexOf(u':');
-  const QString name = spec.left(colon);
-  const QString t = spec.mid(colon + 1);
+QString columnSql(const QString& column) {
+  const int colon = column.indexOf(u':');
+  const QString name = column.left(colon);
+  const QString t = column.mid(colon + 1);
   if (t == "K") return name + " INTEGER PRIMARY KEY";
   if (t == "I") return name + " INTEGER NOT NULL DEFAULT 0";
   if (t == "R") return name + " REAL NOT NULL DEFAULT 0";

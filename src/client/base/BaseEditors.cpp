@@ -38,7 +38,7 @@ namespace {
 
 enum class Ctl { Text, Money, Spin, Combo, Check, Pick, Memo };
 
-struct FieldSpec {
+struct FieldDecl {
   const char* name;      // parameter name
   QString caption;       // literal caption, or "#NN": the kind's field caption NN
   Ctl ctl = Ctl::Text;
@@ -49,27 +49,27 @@ struct FieldSpec {
   int max = 0;           // Spin
 };
 
-FieldSpec F(const char* name, const QString& caption, Ctl ctl = Ctl::Text, int tab = 0) {
-  FieldSpec f;
+FieldDecl F(const char* name, const QString& caption, Ctl ctl = Ctl::Text, int tab = 0) {
+  FieldDecl f;
   f.name = name;
   f.caption = caption;
   f.ctl = ctl;
   f.tab = tab;
   return f;
 }
-FieldSpec Pick(const char* name, const QString& caption, const QString& kind, const char* display, int tab = 0) {
-  FieldSpec f = F(name, caption, Ctl::Pick, tab);
+FieldDecl Pick(const char* name, const QString& caption, const QString& kind, const char* display, int tab = 0) {
+  FieldDecl f = F(name, caption, Ctl::Pick, tab);
   f.pick = kind;
   f.display = display;
   return f;
 }
-FieldSpec Combo(const char* name, const QString& caption, const QStringList& items, int tab = 0) {
-  FieldSpec f = F(name, caption, Ctl::Combo, tab);
+FieldDecl Combo(const char* name, const QString& caption, const QStringList& items, int tab = 0) {
+  FieldDecl f = F(name, caption, Ctl::Combo, tab);
   f.items = items;
   return f;
 }
-FieldSpec Spin(const char* name, const QString& caption, int max, int tab = 0) {
-  FieldSpec f = F(name, caption, Ctl::Spin, tab);
+FieldDecl Spin(const char* name, const QString& caption, int max, int tab = 0) {
+  FieldDecl f = F(name, caption, Ctl::Spin, tab);
   f.max = max;
   return f;
 }
@@ -79,23 +79,23 @@ QString captionOf(BaseKind kind, const QString& caption) {
   return Sys().BaseFieldCaption(KindInfo(kind).fieldKind + caption.mid(1));
 }
 
-std::vector<FieldSpec> ownFields(BaseKind kind);
+std::vector<FieldDecl> ownFields(BaseKind kind);
 
 // Every kind: the class a new record goes below (any record of the kind:
 // a record that gets members becomes a class) and the switch that makes
 // the new record a class of its own (goods: without units).
-std::vector<FieldSpec> fieldsOf(BaseKind kind) {
-  std::vector<FieldSpec> f = ownFields(kind);
-  FieldSpec parent = Pick("PAR_ID", "上级分类", KindInfo(kind).group, "par_Name");
+std::vector<FieldDecl> fieldsOf(BaseKind kind) {
+  std::vector<FieldDecl> f = ownFields(kind);
+  FieldDecl parent = Pick("PAR_ID", "上级分类", KindInfo(kind).group, "par_Name");
   f.insert(f.begin() + 4, parent);
   f.insert(f.begin() + 5, F("asClass", "作为分类", Ctl::Check));
   return f;
 }
 
-std::vector<FieldSpec> ownFields(BaseKind kind) {
+std::vector<FieldDecl> ownFields(BaseKind kind) {
   switch (kind) {
     case BaseKind::Goods: {
-      std::vector<FieldSpec> f = {
+      std::vector<FieldDecl> f = {
           F("code", "#22"), F("fullname", "#21"), F("name", "#23"), F("pym", "#24"), F("gg", "#25"), F("xh", "#26"),
           F("addr", "#27"), Spin("yxqNum", "#29", 99999), Combo("costmode", "成本算法", CostMethodNames()),
           Combo("sptype", "商品类型", GoodsTypeNames()), F("isPici", "按批次管理", Ctl::Check),
@@ -186,7 +186,7 @@ void TfrmBaseEdit::build() {
     tabs_->addTab(page, t);
   }
   std::vector<int> used(grids.size(), 0);
-  for (const FieldSpec& f : fieldsOf(kind_)) {
+  for (const FieldDecl& f : fieldsOf(kind_)) {
     QWidget* page = tabs_->widget(f.tab);
     ThjLabeledControl* c = nullptr;
     switch (f.ctl) {

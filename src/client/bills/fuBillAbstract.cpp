@@ -46,17 +46,17 @@ TfrmBillAbstract::~TfrmBillAbstract() {
 }
 
 const TBillTypeInfo* TfrmBillAbstract::TypeInfo() const {
-  return BillTypes().find(BillType > 0 ? BillType : Spec().billType);
+  return BillTypes().find(BillType > 0 ? BillType : Decl().billType);
 }
 
 QString TfrmBillAbstract::GetPageTitle() const {
-  const QString c = BillTypes().caption(Spec().billType);
-  return c.isEmpty() ? Spec().fallbackTitle : c;
+  const QString c = BillTypes().caption(Decl().billType);
+  return c.isEmpty() ? Decl().fallbackTitle : c;
 }
 
 PageFeatureSet TfrmBillAbstract::GetPageFeatures() const {
   PageFeatureSet s = 0;
-  for (int b : Spec().features) s |= FeatureBit(b);
+  for (int b : Decl().features) s |= FeatureBit(b);
   return s;
 }
 
@@ -65,14 +65,14 @@ void TfrmBillAbstract::FormCreate() {
   SetDraftMode(0);
   AutoPost = AutoPrint = CloseAfterSave = false;
   BillId = 0;
-  BillType = Spec().billType;
+  BillType = Decl().billType;
   buildBase();
   BuildHeader();
   connectPulls();
   fitLabels();
   buildColumns(0, LineColumns());
   // a form with a second line set (the exchanges) gets the lower grid
-  if (const std::vector<LineColumnSpec> lower = LowerLineColumns(); !lower.empty()) {
+  if (const std::vector<LineColumnDecl> lower = LowerLineColumns(); !lower.empty()) {
     buildColumns(1, lower);
     SelectGrid(0);
     twoGrids_ = true;
@@ -86,11 +86,11 @@ void TfrmBillAbstract::FormCreate() {
     d->AccountQueryKey = key;
     return d;
   };
-  if (roles_.payAccount) payDlg_ = accounts(Spec().accountQueryKey);
+  if (roles_.payAccount) payDlg_ = accounts(Decl().accountQueryKey);
   if (roles_.freightAccount)
-    freightDlg_ = accounts(Spec().secondAccountQueryKey.isEmpty() ? Spec().accountQueryKey : Spec().secondAccountQueryKey);
+    freightDlg_ = accounts(Decl().secondAccountQueryKey.isEmpty() ? Decl().accountQueryKey : Decl().secondAccountQueryKey);
   Modified = false;
-  if (On(Option::BarcodeBox) && Spec().barcodeEntry) ShowBarcodeEntry(false);
+  if (On(Option::BarcodeBox) && Decl().barcodeEntry) ShowBarcodeEntry(false);
   // Tab leads from the header's editors into the lines and then to the
   // panels below (the grids were made before the header)
   std::vector<QWidget*> head, rest;
@@ -105,21 +105,21 @@ void TfrmBillAbstract::FormCreate() {
   if (twoGrids_) order.push_back(dbX2()->tableView());
   order.insert(order.end(), rest.begin(), rest.end());
   for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
-  if (!Spec().keepsDocument)
+  if (!Decl().keepsDocument)
     for (QWidget* w : std::initializer_list<QWidget*>{edBillDate_, edBillCode_, btnzdbh_, audit_, sbwldw_}) w->hide();
 }
 
-std::vector<LineColumnSpec> TfrmBillAbstract::LineColumns() const {
-  return Spec().lineSets.empty() ? std::vector<LineColumnSpec>{} : Spec().lineSets[0].columns();
+std::vector<LineColumnDecl> TfrmBillAbstract::LineColumns() const {
+  return Decl().lineSets.empty() ? std::vector<LineColumnDecl>{} : Decl().lineSets[0].columns();
 }
 
-std::vector<LineColumnSpec> TfrmBillAbstract::LowerLineColumns() const {
-  return Spec().lineSets.size() < 2 ? std::vector<LineColumnSpec>{} : Spec().lineSets[1].columns();
+std::vector<LineColumnDecl> TfrmBillAbstract::LowerLineColumns() const {
+  return Decl().lineSets.size() < 2 ? std::vector<LineColumnDecl>{} : Decl().lineSets[1].columns();
 }
 
-const LineSetSpec& TfrmBillAbstract::LineSet() const {
-  static const LineSetSpec none;
-  const std::vector<LineSetSpec>& sets = Spec().lineSets;
+const LineSetDecl& TfrmBillAbstract::LineSet() const {
+  static const LineSetDecl none;
+  const std::vector<LineSetDecl>& sets = Decl().lineSets;
   const size_t i = size_t(std::max(0, SelectedGrid()));
   return i < sets.size() ? sets[i] : sets.empty() ? none : sets[0];
 }
@@ -188,7 +188,7 @@ void TfrmBillAbstract::FormShow() {
   applyPanelRules();
 
   // one usable warehouse: it is the header warehouse
-  for (ThjLabeledButtonEdit* w : {roles_.warehouse, Spec().singleWarehouseBothSides ? roles_.outWarehouse : nullptr}) {
+  for (ThjLabeledButtonEdit* w : {roles_.warehouse, Decl().singleWarehouseBothSides ? roles_.outWarehouse : nullptr}) {
     if (!w || KeyOf(w) > 0) continue;
     try {
       DataSet& ws = GetWarehouseList();
@@ -309,14 +309,14 @@ void TfrmBillAbstract::SetReadOnly(bool readOnly) {
 void TfrmBillAbstract::applyPanelRules() {
   ApplyShownRules(false);
   const FormFacts facts = Facts();
-  for (const auto& [tool, when] : Spec().toolRules)
+  for (const auto& [tool, when] : Decl().toolRules)
     if (QAction* a = Tool(tool); a && !Holds(when, facts)) a->setVisible(false);
-  for (int i : Spec().hiddenStatusPanels) StatusPanel(i)->hide();
-  if (!Holds(Spec().advancePanels, facts))
+  for (int i : Decl().hiddenStatusPanels) StatusPanel(i)->hide();
+  if (!Holds(Decl().advancePanels, facts))
     for (int i : {6, 7, 8, 9}) StatusPanel(i)->hide();
   // the lower panel as high as its shown rows
   int rows = 0;
-  for (const HeaderEditor& h : Spec().header)
+  for (const HeaderEditor& h : Decl().header)
     if (QWidget* w = h.lower ? findChild<QWidget*>(h.name) : nullptr; w && !w->isHidden()) rows = std::max(rows, h.row + 1);
   if (rows > 0) {
     lower_->setMinimumHeight(18 + 20 * rows);
@@ -330,17 +330,17 @@ void TfrmBillAbstract::LoadBill() {
   requestKey_.clear();
   if (BillId <= 0) {
     LoadAccountPanels(0);
-    if (Spec().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+    if (Decl().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
     return;
   }
   prepareAuditEditors();
   Params().clear();
   Params().setValue(QStringLiteral("id"), BillId);
-  if (Spec().headerOperatorFilter)
+  if (Decl().headerOperatorFilter)
     Params().setValue(QStringLiteral("zyStr"), QStringLiteral(";czy_id=") + GetOperatorId() + QStringLiteral(";candel=0"));
   dmMain().ExecProcQuery(QStringLiteral("P_JXC_DJ_GetDJIndex"), Params(), cdsx());
   if (!cdsx().active() || cdsx().isEmpty()) {
-    ShowInfo(QStringLiteral("提示"), Spec().missingText, this);
+    ShowInfo(QStringLiteral("提示"), Decl().missingText, this);
     return;
   }
   LoadEditorsFromDataset(cdsx());
@@ -399,7 +399,7 @@ void TfrmBillAbstract::NewBill() {
   SetDraftMode(0);
   SetRedWord(false);
   if (roles_.partner) roles_.partner->Clear();
-  for (const bills::HeaderEditor& e : Spec().header)
+  for (const bills::HeaderEditor& e : Decl().header)
     if (e.clearedOnNew)
       if (auto* picker = findChild<ThjLabeledButtonEdit*>(e.name)) picker->Clear();
   const bool ownHandler = Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin();
@@ -420,15 +420,15 @@ void TfrmBillAbstract::NewBill() {
                                                     roles_.freightPayment})
     if (w) w->setEnabled(true);
   for (const char* t : {"btnBillSave", "btnBillSaveToDraft", "btnSavePrint"}) Tool(QLatin1String(t))->setEnabled(true);
-  if (roles_.dueDate && !Spec().dueDateKeptOnNew) roles_.dueDate->SetDate(Sys().LoginDate);
-  for (int g = int(Spec().lineSets.size()) - 1; g >= 0; --g) {
+  if (roles_.dueDate && !Decl().dueDateKeptOnNew) roles_.dueDate->SetDate(Sys().LoginDate);
+  for (int g = int(Decl().lineSets.size()) - 1; g >= 0; --g) {
     SelectGrid(g);
     SetRowCount(0);
     SetRowCount(Sys().DefaultBillRows);
   }
   SelectGrid(0);
   lastFocusedRow_ = GetFocusedRow();
-  if (Spec().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  if (Decl().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
   // SetReadOnly(false) opened the handler and department again
   if (handlerLocked_) lockOwnHandler();
   Modified = false;
@@ -437,7 +437,7 @@ void TfrmBillAbstract::NewBill() {
 }
 
 void TfrmBillAbstract::LoadLines() {
-  const size_t sets = std::max<size_t>(1, Spec().lineSets.size());
+  const size_t sets = std::max<size_t>(1, Decl().lineSets.size());
   for (size_t g = 0; g < sets; ++g) {
     SelectGrid(int(g));
     Params().clear();
@@ -460,9 +460,9 @@ bool TfrmBillAbstract::LoadGridLayout() {
 }
 
 void TfrmBillAbstract::SaveGridLayout() {
-  if (Spec().lineSets.size() < 2 && LineSet().layoutKey.isEmpty()) return TfrmXAbstract::SaveGridLayout();
+  if (Decl().lineSets.size() < 2 && LineSet().layoutKey.isEmpty()) return TfrmXAbstract::SaveGridLayout();
   const int previous = SelectedGrid();
-  for (size_t g = 0; g < Spec().lineSets.size(); ++g) {
+  for (size_t g = 0; g < Decl().lineSets.size(); ++g) {
     SelectGrid(int(g));
     if (CurrentGrid()->columnCount() > 0) SaveAutoColWidth(CurrentGrid(), PageTitle() + LineSet().layoutKey);
   }

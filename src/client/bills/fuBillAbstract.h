@@ -1,13 +1,13 @@
 #pragma once
 // TfrmBillAbstract: the base of every document form and the one document
 // form template (life cycle, loading and saving, approval, line entry and
-// the checks before saving). A form is its declaration (BillFormSpec: the
+// the checks before saving). A form is its declaration (BillFormDecl: the
 // header table, line sets, pulls, balance and check modes) plus hooks where
 // its behaviour really differs; the template's parts live in form/, the
 // rules in LineRules.h, BillChecks.h, SaveRequest.h and form/FormRules.h.
 //
 //   class TfrmBillJHTHD : public TfrmBillAbstract {
-//     const BillFormSpec& Spec() const override;
+//     const BillFormDecl& Decl() const override;
 //   public:
 //     TfrmBillJHTHD() { Create(); }
 //   };
@@ -23,7 +23,7 @@
 #include "client/bills/BillChecks.h"
 #include "client/bills/LineRules.h"
 #include "client/bills/SaveRequest.h"
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 #include "client/bills/extras/BillHost.h"
 #include "client/common/dialogs/SelectInfo.h"
 #include "client/common/pages/fuXAbstract.h"
@@ -164,15 +164,15 @@ class TfrmBillAbstract : public TfrmXAbstract {
   ~TfrmBillAbstract() override;
 
   // ---- what a form gives
-  virtual const BillFormSpec& Spec() const = 0;
+  virtual const BillFormDecl& Decl() const = 0;
   // The columns of the first line set and of a second one below it (none: one grid).
-  virtual std::vector<LineColumnSpec> LineColumns() const;
-  virtual std::vector<LineColumnSpec> LowerLineColumns() const;
+  virtual std::vector<LineColumnDecl> LineColumns() const;
+  virtual std::vector<LineColumnDecl> LowerLineColumns() const;
   // Creates the header editors of the table (labeled editors below
   // panBillTitle or in the lower panel) and fills Roles().
   virtual void BuildHeader();
   // The line set of the current grid and the header warehouse its lines use.
-  const bills::LineSetSpec& LineSet() const;
+  const bills::LineSetDecl& LineSet() const;
   ThjLabeledButtonEdit* GridWarehouse() const;
   // What the goods picker of the current line set is given: the warehouse
   // (negative: what the partner holds of a custody kind) and the partner.
@@ -260,7 +260,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void DiscountRateChanged();
   // "多账户" of the payment.
   virtual void btnfkjeClick() { MultiAccountClick(1); }
-  // The pulls of the spec by their tool; false when nothing was pulled.
+  // The pulls of the decl by their tool; false when nothing was pulled.
   bool RunPull(const QString& tool);
   // The one document a pull takes without showing its picker (0: the picker
   // shows); the order query sets it before it pulls the order it ships.
@@ -403,7 +403,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
     (void)changed;
   }
   // The last discount rate (YouHuiBiLv) of the partner on a saved, unreversed
-  // document of the spec's discountRateSource type.
+  // document of the decl's discountRateSource type.
   void LookUpDiscountRate(qint64 partner);
   // Creates a labeled editor in the header (row, column of the header
   // grid) or, lower true, in the lower panel.
@@ -444,7 +444,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void placeDateAndCode();
   void fitLabels();
   void buildTitleButtons();  // BillFormMenu.cpp
-  void buildColumns(int grid, const std::vector<LineColumnSpec>& columns);  // BillLineEntry.cpp
+  void buildColumns(int grid, const std::vector<LineColumnDecl>& columns);  // BillLineEntry.cpp
   void buildBarcodeBox();
   void buildApprovalBar();   // BillApprovalBar.cpp
   void prepareAuditEditors();

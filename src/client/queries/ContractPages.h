@@ -7,7 +7,7 @@
 // drill-downs into the invoices of a document or a line. The shared list
 // filter of the inquiry, quotation, contract-price and promotion pages is
 // SharedListFilter.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 #include "client/queries/OrderQuery.h"
 
 namespace tovrin::queries {

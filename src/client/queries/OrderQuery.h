@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/common/pages/StandardColumns.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -2,7 +2,7 @@
 // 进货明细账本 (purchase query centre) and 商品销售统计 with 销售明细账本
 // (sales query centre).
 #include "client/common/shell/ModuleRegistry.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/sales/SalesAnalysisPages.h"
 

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 class QWidget;
 

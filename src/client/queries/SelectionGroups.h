@@ -19,7 +19,7 @@
 #include <functional>
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "common/ParamList.h"
 
 namespace tovrin::queries {

@@ -1,9 +1,9 @@
 #pragma once
-// A two-grid document list (DocLinesSpec.h): the posted documents of one
+// A two-grid document list (DocLinesDecl.h): the posted documents of one
 // type in the upper grid, the lines of the focused one below, reloaded on
 // every change of focus and after every query; the list's own actions as
 // tools. Printing prints the document list.
-#include "client/queries/DocLinesSpec.h"
+#include "client/queries/DocLinesDecl.h"
 #include "client/queries/TfrmQPage.h"
 
 namespace tovrin::queries {

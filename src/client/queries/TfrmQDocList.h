@@ -5,7 +5,7 @@
 // opens the document. The drafts page also posts a draft (the form posts it
 // when it opens) and deletes one through the server's P_JXC_DJ_DelDraft, in
 // one server transaction.
-#include "client/queries/DocListSpec.h"
+#include "client/queries/DocListDecl.h"
 #include "client/queries/TfrmQPage.h"
 
 class QCheckBox;

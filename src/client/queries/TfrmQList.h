@@ -5,7 +5,7 @@
 // 查看单据 / a double click opening the row's document.
 #include <optional>
 
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 #include "client/queries/TfrmQPage.h"
 
 namespace tovrin::queries {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "client/common/pages/fuXAbstract.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/RowFigures.h"
 
 class QHBoxLayout;

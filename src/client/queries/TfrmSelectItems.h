@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 class QCheckBox;
 class QPushButton;

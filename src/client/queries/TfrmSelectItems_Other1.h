@@ -15,7 +15,7 @@
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
 #include "client/queries/QueryDates.h"
-#include "client/queries/DocListSpec.h"
+#include "client/queries/DocListDecl.h"
 
 class QCheckBox;
 

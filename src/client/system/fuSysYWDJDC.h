@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/system/DocumentExportPage.h"
 
 class QLabel;

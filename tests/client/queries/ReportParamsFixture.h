@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "client/queries/ListSpec.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ListDecl.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries::fixture {
 

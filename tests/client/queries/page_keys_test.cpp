@@ -22,7 +22,7 @@
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/common/shell/TfrmMain.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQReport.h"
 #include "platform/grid/BandedGrid.h"

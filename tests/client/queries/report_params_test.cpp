@@ -5,7 +5,7 @@
 
 #include <QDate>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"

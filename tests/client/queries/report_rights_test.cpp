@@ -7,10 +7,10 @@
 
 #include "appserver/rights/ProcRights.h"
 #include "appserver/rights/RightCatalogue.h"
-#include "client/queries/DocListSpec.h"
-#include "client/queries/ListSpec.h"
-#include "client/queries/ReportSpec.h"
-#include "client/queries/opening/ClassListSpec.h"
+#include "client/queries/DocListDecl.h"
+#include "client/queries/ListDecl.h"
+#include "client/queries/ReportDecl.h"
+#include "client/queries/opening/ClassListDecl.h"
 #include "client/queries/records/RecordList.h"
 
 namespace tovrin::queries {

@@ -17,7 +17,7 @@ HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehous
   return Join({t, TextRow()});
 }
 
-Cols CustodyLineColumns(const CustodyLineSpec& l) {
+Cols CustodyLineColumns(const CustodyLineDecl& l) {
   const QString cost = l.costTags ? QStringLiteral("Cost%") : QString();
   Cols prices = {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]") + l.priceCaption, "Price", 1, l.pricesEditable, 100),
                  Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]") + l.amountCaption, "Total", 1,
@@ -41,18 +41,18 @@ Cols CustodyLineColumns(const CustodyLineSpec& l) {
   }
   // goods picked from stock come with their batch, which is not typed
   Cols batch = BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice);
-  for (LineColumnSpec& c : batch)
+  for (LineColumnDecl& c : batch)
     if (c.field == line::Batch) {
       c.caption = QStringLiteral("[%F%]批号");
       c.editable = l.batch == BatchEntry::Typed;
     }
   Cols units = UnitQtyColumns(true);
-  for (LineColumnSpec& c : units)
+  for (LineColumnDecl& c : units)
     if (c.field == line::Qty) c.caption = QStringLiteral("[%NUM%SUM%Q%]") + l.qtyCaption;
   if (!l.secondUnit) units.pop_back();  // fdwqty
   if (l.batchIdAfterUnit) {
     // goodspc (the last batch column) goes after unitid and unitName
-    const LineColumnSpec batchId = batch.back();
+    const LineColumnDecl batchId = batch.back();
     batch.pop_back();
     units.insert(units.begin() + 2, batchId);
   }
@@ -63,10 +63,10 @@ Cols CustodyLineColumns(const CustodyLineSpec& l) {
   return Join({goods, middle, partner, stock});
 }
 
-BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const CustodyLineSpec& lines,
+BillFormDecl CustodyDecl(int billType, const QString& title, bool payable, const CustodyLineDecl& lines,
                          CalcFamily family, bool pulls) {
   using namespace PageFeature;
-  BillFormSpec s;
+  BillFormDecl s;
   s.billType = billType;
   s.fallbackTitle = title;
   s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
@@ -89,7 +89,7 @@ BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const
   s.hiddenStatusPanels = {0, 1, 2, 3, 6, 7, 8, 9};
   s.prePost = PrePostCheck::None;
   s.discountCeiling = false;
-  LineSetSpec set;
+  LineSetDecl set;
   set.columns = [lines] { return CustodyLineColumns(lines); };
   set.calcFamily = family;
   set.batchOnAdd = lines.batch == BatchEntry::Picked;
@@ -110,8 +110,8 @@ std::function<void(TfrmBillAbstract&, int row)> PriceAtCustodyCost(const QString
   };
 }
 
-PullSpec HandoverPull(int sourceType, bool warehouse) {
-  PullSpec p;
+PullDecl HandoverPull(int sourceType, bool warehouse) {
+  PullDecl p;
   p.tool = tool::Pull;
   p.sourceType = sourceType;
   p.takes = {TakeHandler(), TakeDepartment()};
@@ -140,8 +140,8 @@ HeaderTable SettlementBlock(bool pays) {
           ShownOnlyWhen({ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 1, 3, AllocateExpenses)}, editable)[0]};
 }
 
-BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, int custody) {
-  CustodyLineSpec lines;
+BillFormDecl SettlementDecl(int billType, const QString& title, bool payable, int custody) {
+  CustodyLineDecl lines;
   lines.lineWarehouse = false;
   lines.batch = BatchEntry::Fixed;
   lines.priceCaption = QStringLiteral("结算单价");
@@ -157,7 +157,7 @@ BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, in
     lines.discountHidden = true;
     lines.gifts = true;
   }
-  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::NoFreight, true);
+  BillFormDecl s = CustodyDecl(billType, title, payable, lines, CalcFamily::NoFreight, true);
   s.lineSets[0].pickerBillDate = !payable;
   s.balance = BalanceMode::Payable;
   s.hiddenStatusPanels = {6, 7, 8, 9, 10, 11};
@@ -171,13 +171,13 @@ BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, in
   return s;
 }
 
-BillFormSpec PriceAdjustmentSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+BillFormDecl PriceAdjustmentDecl(int billType, const QString& title, bool payable, const QString& partnerCaption,
                                  int custody) {
-  CustodyLineSpec lines;
+  CustodyLineDecl lines;
   lines.lineWarehouse = false;
   lines.costTags = false;
   lines.secondUnit = false;
-  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::Priced, false);
+  BillFormDecl s = CustodyDecl(billType, title, payable, lines, CalcFamily::Priced, false);
   s.header = CustodyHeader(partnerCaption, QString(), false);
   s.lineRules.pricesOnPost = false;
   s.lineRules.pricesNotZero = true;

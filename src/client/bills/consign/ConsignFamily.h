@@ -5,7 +5,7 @@
 // starts from and the pull of a posted handover document.
 #include <QString>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 #include "client/bills/form/LineColumns.h"
 
 namespace tovrin::bills {
@@ -24,7 +24,7 @@ inline constexpr int kConsignedOut = -3, kConsignedIn = -4;
 HeaderTable CustodyHeader(const QString& partnerCaption, const QString& warehouseCaption, bool department = true);
 
 // The line grid of a member.
-struct CustodyLineSpec {
+struct CustodyLineDecl {
   bool lineWarehouse = true;           // the line warehouse columns (shown with option 2005)
   // Typed: batch and dates typed; Picked: chosen through the batch picker
   // (a double-click on the batch cell), none of the three typed; Fixed:
@@ -50,13 +50,13 @@ struct CustodyLineSpec {
   bool partnerCode = true;        // the partner's own goods code (consignment documents)
   bool pricesEditable = true;  // off: price and amount are written by the row calculation only
 };
-Cols CustodyLineColumns(const CustodyLineSpec& l);
+Cols CustodyLineColumns(const CustodyLineDecl& l);
 
 // The declaration every member starts from: type and caption, the features
 // (with the pull when `pulls`), the payable or receivable side, the lines'
 // amounts summed into "total", prices and amounts above 0, no checks before
 // posting, one line set of the given columns and row family.
-BillFormSpec CustodySpec(int billType, const QString& title, bool payable, const CustodyLineSpec& lines,
+BillFormDecl CustodyDecl(int billType, const QString& title, bool payable, const CustodyLineDecl& lines,
                          CalcFamily family, bool pulls);
 
 // A unit chosen on a line going back to the partner: once a partner is
@@ -68,7 +68,7 @@ std::function<void(TfrmBillAbstract&, int row)> PriceAtCustodyCost(const QString
 // completed: handler, department and, while none is chosen, the warehouse
 // (`warehouse`); the lines keep their line warehouse while a line warehouse
 // column shows and are recomputed from their amounts.
-PullSpec HandoverPull(int sourceType, bool warehouse);
+PullDecl HandoverPull(int sourceType, bool warehouse);
 
 // The settlement block of a settling member (lower panel): the payment
 // account and amount with "多账户" (付款 when `pays`, else 收款), the
@@ -81,7 +81,7 @@ HeaderTable SettlementBlock(bool pays);
 // expenses less the payment; the goods picker offers what the partner
 // holds of the custody kind `custody` (kConsignedIn ...); the expense split
 // lists the expense accounts.
-BillFormSpec SettlementSpec(int billType, const QString& title, bool payable, int custody);
+BillFormDecl SettlementDecl(int billType, const QString& title, bool payable, int custody);
 
 // What the discounts of the goods rows take off: the sum of Total less
 // discounttotal.
@@ -94,7 +94,7 @@ void AllocateExpenses(TfrmBillAbstract& form);
 // The declaration of a price adjustment of what a partner holds of the
 // custody kind `custody`: partner and handler, no warehouse, prices and
 // amounts of either sign (0 refused), the goods picker on that custody.
-BillFormSpec PriceAdjustmentSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+BillFormDecl PriceAdjustmentDecl(int billType, const QString& title, bool payable, const QString& partnerCaption,
                                  int custody);
 
 }  // namespace tovrin::bills

@@ -11,14 +11,14 @@ TfrmBillSTJSD::TfrmBillSTJSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillSTJSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = SettlementSpec(kConsignInSettlement, QStringLiteral("受托结算单"), true, kConsignedIn);
+const BillFormDecl& TfrmBillSTJSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = SettlementDecl(kConsignInSettlement, QStringLiteral("受托结算单"), true, kConsignedIn);
     s.header = Join({CustodyHeader(QStringLiteral("受托单位"), QString()), SettlementBlock(true)});
     s.pulls = {HandoverPull(kConsignInReceiving, false)};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(46, TfrmBillSTJSD);

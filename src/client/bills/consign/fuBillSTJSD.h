@@ -11,7 +11,7 @@ class TfrmBillSTJSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillSTJSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,13 +11,13 @@ TfrmBillSTSHD::TfrmBillSTSHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillSTSHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = CustodySpec(kConsignInReceiving, QStringLiteral("受托收货单"), true, {}, CalcFamily::Priced, false);
+const BillFormDecl& TfrmBillSTSHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = CustodyDecl(kConsignInReceiving, QStringLiteral("受托收货单"), true, {}, CalcFamily::Priced, false);
     s.header = CustodyHeader(QStringLiteral("发货单位"), QStringLiteral("收货仓库"));
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(45, TfrmBillSTSHD);

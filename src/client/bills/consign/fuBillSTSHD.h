@@ -10,7 +10,7 @@ class TfrmBillSTSHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillSTSHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,18 +11,18 @@ TfrmBillSTTHD::TfrmBillSTTHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillSTTHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    CustodyLineSpec lines;
+const BillFormDecl& TfrmBillSTTHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    CustodyLineDecl lines;
     lines.batch = BatchEntry::Picked;
-    BillFormSpec s = CustodySpec(kConsignInReturn, QStringLiteral("受托退货单"), true, lines, CalcFamily::Priced, true);
+    BillFormDecl s = CustodyDecl(kConsignInReturn, QStringLiteral("受托退货单"), true, lines, CalcFamily::Priced, true);
     s.header = CustodyHeader(QStringLiteral("受托单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kConsignInReceiving, true)};
     s.lineSets[0].unitChosen = PriceAtCustodyCost(QStringLiteral("受托"));
     s.lineSets[0].auxQtyOnDoubleClick = false;  // the batch cell's double click picks a batch
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(48, TfrmBillSTTHD);

@@ -10,7 +10,7 @@ class TfrmBillSTTHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillSTTHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,10 +11,10 @@ TfrmBillSTTJD::TfrmBillSTTJD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillSTTJD::Spec() const {
-  static const BillFormSpec spec =
-      PriceAdjustmentSpec(kConsignInPriceAdjustment, QStringLiteral("受托调价单"), true, QStringLiteral("发货单位"), kConsignedIn);
-  return spec;
+const BillFormDecl& TfrmBillSTTJD::Decl() const {
+  static const BillFormDecl decl =
+      PriceAdjustmentDecl(kConsignInPriceAdjustment, QStringLiteral("受托调价单"), true, QStringLiteral("发货单位"), kConsignedIn);
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(50, TfrmBillSTTJD);

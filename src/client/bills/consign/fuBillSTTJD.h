@@ -9,7 +9,7 @@ class TfrmBillSTTJD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillSTTJD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

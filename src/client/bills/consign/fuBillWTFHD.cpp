@@ -11,16 +11,16 @@ TfrmBillWTFHD::TfrmBillWTFHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWTFHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    CustodyLineSpec lines;
+const BillFormDecl& TfrmBillWTFHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    CustodyLineDecl lines;
     lines.batch = BatchEntry::Picked;
     lines.costPrice = true;
     lines.gifts = true;
     lines.stockColumn = true;
     lines.keysWithGoods = true;
     lines.costTags = false;  // sales values
-    BillFormSpec s = CustodySpec(kConsignOutShipment, QStringLiteral("委托发货单"), false, lines, CalcFamily::Priced, true);
+    BillFormDecl s = CustodyDecl(kConsignOutShipment, QStringLiteral("委托发货单"), false, lines, CalcFamily::Priced, true);
     s.header = CustodyHeader(QStringLiteral("收货单位"), QStringLiteral("发货仓库"));
     s.pulls = {HandoverPull(kShipmentOrders, true)};
     s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines bring their gift lines
@@ -31,7 +31,7 @@ const BillFormSpec& TfrmBillWTFHD::Spec() const {
     s.lineSets[0].pickerBillDate = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(43, TfrmBillWTFHD);

@@ -10,7 +10,7 @@ class TfrmBillWTFHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWTFHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,9 +11,9 @@ TfrmBillWTJSD::TfrmBillWTJSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWTJSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = SettlementSpec(kConsignOutSettlement, QStringLiteral("委托结算单"), false, kConsignedOut);
+const BillFormDecl& TfrmBillWTJSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = SettlementDecl(kConsignOutSettlement, QStringLiteral("委托结算单"), false, kConsignedOut);
     s.header = Join({CustodyHeader(QStringLiteral("结算单位"), QString()), SettlementBlock(false)});
     s.pulls = {HandoverPull(kConsignOutShipment, false)};
     s.prePost = PrePostCheck::SalePrices;
@@ -21,7 +21,7 @@ const BillFormSpec& TfrmBillWTJSD::Spec() const {
     s.printsAccountRows = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(44, TfrmBillWTJSD);

@@ -10,7 +10,7 @@ class TfrmBillWTJSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWTJSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,20 +11,20 @@ TfrmBillWTTHD::TfrmBillWTTHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWTTHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    CustodyLineSpec lines;
+const BillFormDecl& TfrmBillWTTHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    CustodyLineDecl lines;
     lines.costTags = false;  // sales values
     lines.gifts = true;
     lines.batchIdAfterUnit = true;
-    BillFormSpec s = CustodySpec(kConsignOutReturn, QStringLiteral("委托退货单"), false, lines, CalcFamily::Priced, true);
+    BillFormDecl s = CustodyDecl(kConsignOutReturn, QStringLiteral("委托退货单"), false, lines, CalcFamily::Priced, true);
     s.lineSets[0].pickerBillDate = true;
     s.header = CustodyHeader(QStringLiteral("发货单位"), QStringLiteral("收货仓库"));
     s.lineSets[0].pickerWarehouse = kConsignedOut;
     s.pulls = {HandoverPull(kConsignOutShipment, true)};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(47, TfrmBillWTTHD);

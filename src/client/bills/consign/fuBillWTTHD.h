@@ -10,7 +10,7 @@ class TfrmBillWTTHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWTTHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

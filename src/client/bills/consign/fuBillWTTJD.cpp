@@ -11,10 +11,10 @@ TfrmBillWTTJD::TfrmBillWTTJD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWTTJD::Spec() const {
-  static const BillFormSpec spec =
-      PriceAdjustmentSpec(kConsignOutPriceAdjustment, QStringLiteral("委托调价单"), false, QStringLiteral("代销单位"), kConsignedOut);
-  return spec;
+const BillFormDecl& TfrmBillWTTJD::Decl() const {
+  static const BillFormDecl decl =
+      PriceAdjustmentDecl(kConsignOutPriceAdjustment, QStringLiteral("委托调价单"), false, QStringLiteral("代销单位"), kConsignedOut);
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(49, TfrmBillWTTJD);

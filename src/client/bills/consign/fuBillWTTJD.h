@@ -9,7 +9,7 @@ class TfrmBillWTTJD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWTTJD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

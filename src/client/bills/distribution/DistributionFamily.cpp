@@ -17,13 +17,13 @@ namespace tovrin::bills {
 namespace {
 // The columns this family never shows (kept for the row calculation).
 Cols HiddenFor(Cols c, const QSet<QString>& fields) {
-  for (LineColumnSpec& col : c)
+  for (LineColumnDecl& col : c)
     if (fields.contains(col.field)) col.width = 0;
   return c;
 }
 }  // namespace
 
-HeaderTable DistributionHeader(const DistributionHeaderSpec& h) {
+HeaderTable DistributionHeader(const DistributionHeaderDecl& h) {
   HeaderTable t{PickerEditor(Role::Handler, "edjsr", QStringLiteral("经手人"), "jsr_id", "jsr_Name", "zhiyuan", 0, 0),
                 PickerEditor(Role::Department, "edbm", QStringLiteral("部门"), "dep_id", "bm_Name", "bumen", 0, 1)};
   HeaderEditor into = WarehouseEditor(Role::Warehouse, h.intoName, h.intoCaption, 1, 0);
@@ -61,14 +61,14 @@ Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pu
                  LineTextColumns(),
                  SourceKeyColumns(), {Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, 0)}});
   if (pulledOnly)
-    for (LineColumnSpec& col : c)
+    for (LineColumnDecl& col : c)
       if (col.field != line::GoodsCode && col.field != line::GoodsName && col.field != line::Comment) col.editable = false;
   return c;
 }
 
-BillFormSpec DistributionSpec(int billType, const QString& title, bool drafts, bool pricedLines) {
+BillFormDecl DistributionDecl(int billType, const QString& title, bool drafts, bool pricedLines) {
   using namespace PageFeature;
-  BillFormSpec s;
+  BillFormDecl s;
   s.billType = billType;
   s.fallbackTitle = title;
   s.features = {ColConfigure, Print, BillSave, Jhdd};
@@ -91,8 +91,8 @@ QString SameWarehousesFilter(const QString& firstKey, qint64 first, const QStrin
   return f;
 }
 
-PullSpec RequestPull() {
-  PullSpec p;
+PullDecl RequestPull() {
+  PullDecl p;
   p.tool = tool::Pull;
   p.sourceType = kDistributionRequest;
   // the request's requesting warehouse becomes the note's receiving one
@@ -105,8 +105,8 @@ PullSpec RequestPull() {
   return p;
 }
 
-PullSpec NotePull() {
-  PullSpec p;
+PullDecl NotePull() {
+  PullDecl p;
   p.tool = tool::Pull;
   p.sourceType = kDistributionNote;
   p.takes = {TakeHandler(), TakeDepartment()};

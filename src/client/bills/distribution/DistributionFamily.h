@@ -10,7 +10,7 @@
 // from.
 #include <QString>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 #include "client/bills/form/LineColumns.h"
 
 namespace tovrin::bills {
@@ -23,12 +23,12 @@ inline constexpr int kSalesOrder = 4;
 // operator's warehouses, with `intoAdd` offering 增加) and the one under
 // OutStock_id (any warehouse, 选中 and 全选); with `deliveryDate` the
 // delivery date 交货日期; summary, note, custom fields.
-struct DistributionHeaderSpec {
+struct DistributionHeaderDecl {
   QString intoName, intoCaption, outName, outCaption;
   bool intoAdd = true;
   bool deliveryDate = false;
 };
-HeaderTable DistributionHeader(const DistributionHeaderSpec& h);
+HeaderTable DistributionHeader(const DistributionHeaderDecl& h);
 
 // The line grid: goods, batch (picked from the shipping warehouse with
 // `pickBatch`), units and quantities, price and amount (the discount and
@@ -44,18 +44,18 @@ Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pu
 // quantity checked above 0 (with `pricedLines` price, amount and discount
 // above 0 too, drafts included); the warehouse under IntoStock_id, then the
 // one under OutStock_id required before the lines.
-BillFormSpec DistributionSpec(int billType, const QString& title, bool drafts, bool pricedLines);
+BillFormDecl DistributionDecl(int billType, const QString& title, bool drafts, bool pricedLines);
 
 // The note's pull of posted requests: the note's receiving warehouse
 // (required first) is the request's IntoStock_id, its shipping one (when
 // chosen) the request's OutStock_id; handler, department and the receiving
 // warehouse are taken over.
-PullSpec RequestPull();
+PullDecl RequestPull();
 // The acceptance's pull of posted notes: its receiving warehouse (required
 // first) is the note's OutStock_id, its shipping one (when chosen) the
 // note's IntoStock_id; handler and department taken over, the lines
 // replace those entered.
-PullSpec NotePull();
+PullDecl NotePull();
 // The filter text of a pull: ";ChaKanTaRenDanJu=1;" + `firstKey` + "=" +
 // `first` and, when `second` is chosen, ";ChaKanTaRenDanJu=1;" + `secondKey`
 // + "=" + `second`.

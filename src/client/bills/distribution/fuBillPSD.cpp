@@ -11,13 +11,13 @@ TfrmBillPSD::TfrmBillPSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillPSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = DistributionSpec(kDistributionNote, QStringLiteral("配送单"), true, true);
+const BillFormDecl& TfrmBillPSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = DistributionDecl(kDistributionNote, QStringLiteral("配送单"), true, true);
     // the shipping warehouse under IntoStock_id, the receiving one under OutStock_id
     s.header = DistributionHeader({QStringLiteral("edpsck"), QStringLiteral("配送仓库"), QStringLiteral("edyhck"),
                                    QStringLiteral("收货仓库"), false, false});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] { return DistributionLineColumns(QStringLiteral("验收数量"), true, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.batchOnAdd = true;
@@ -26,7 +26,7 @@ const BillFormSpec& TfrmBillPSD::Spec() const {
     s.pulls = {RequestPull()};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(62, TfrmBillPSD);

@@ -11,7 +11,7 @@ class TfrmBillPSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillPSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

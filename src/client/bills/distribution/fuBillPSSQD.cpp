@@ -11,16 +11,16 @@ TfrmBillPSSQD::TfrmBillPSSQD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillPSSQD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = DistributionSpec(kDistributionRequest, QStringLiteral("配送申请单"), false, false);
+const BillFormDecl& TfrmBillPSSQD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = DistributionDecl(kDistributionRequest, QStringLiteral("配送申请单"), false, false);
     s.header = DistributionHeader({QStringLiteral("edshck"), QStringLiteral("申请仓库"), QStringLiteral("edfhck"),
                                    QStringLiteral("发货仓库"), true, true});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] { return DistributionLineColumns(QStringLiteral("配送数量"), false, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
     s.lineSets = {lines};
-    PullSpec orders;
+    PullDecl orders;
     orders.tool = tool::Pull;
     orders.sourceType = kSalesOrder;
     orders.takes = {TakeHandler(), TakeDepartment()};
@@ -29,7 +29,7 @@ const BillFormSpec& TfrmBillPSSQD::Spec() const {
     s.toolCaptions = {{tool::Post, QStringLiteral("保存")}};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(61, TfrmBillPSSQD);

@@ -11,7 +11,7 @@ class TfrmBillPSSQD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillPSSQD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

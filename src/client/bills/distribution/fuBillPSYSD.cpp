@@ -11,12 +11,12 @@ TfrmBillPSYSD::TfrmBillPSYSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillPSYSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = DistributionSpec(kDistributionAcceptance, QStringLiteral("配送验收单"), false, true);
+const BillFormDecl& TfrmBillPSYSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = DistributionDecl(kDistributionAcceptance, QStringLiteral("配送验收单"), false, true);
     s.header = DistributionHeader({QStringLiteral("edshck"), QStringLiteral("收货仓库"), QStringLiteral("edfhck"),
                                    QStringLiteral("发货仓库"), true, false});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] { return DistributionLineColumns(QString(), false, true, true); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.goodsTool = tool::Pull;  // lines come from the notes only
@@ -24,7 +24,7 @@ const BillFormSpec& TfrmBillPSYSD::Spec() const {
     s.pulls = {NotePull()};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(63, TfrmBillPSYSD);

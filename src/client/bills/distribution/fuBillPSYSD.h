@@ -13,7 +13,7 @@ class TfrmBillPSYSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillPSYSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -40,9 +40,9 @@ const QString kPriceMode = QStringLiteral("价格促销");
 
 // ---------------------------------------------------------------- contract prices
 
-const EntrySpec& ContractPriceEntry() {
-  static const EntrySpec e = [] {
-    EntrySpec s;
+const EntryDecl& ContractPriceEntry() {
+  static const EntryDecl e = [] {
+    EntryDecl s;
     s.title = QStringLiteral("合同价格录入");
     s.kind = QStringLiteral("HeTong");
     s.features = kFeatures;
@@ -85,9 +85,9 @@ void ArchiveCalc(TfrmEntryEditor& f, const QString& field, int row) {
 }
 }  // namespace
 
-const EntrySpec& ContractArchiveEntry() {
-  static const EntrySpec e = [] {
-    EntrySpec s;
+const EntryDecl& ContractArchiveEntry() {
+  static const EntryDecl e = [] {
+    EntryDecl s;
     s.title = QStringLiteral("合同档案录入");
     s.kind = QStringLiteral("DangAn");
     s.features = kFeatures;
@@ -212,9 +212,9 @@ Cols PromotionColumns(int mode) {
 
 }  // namespace
 
-const EntrySpec& PromotionEntry() {
-  static const EntrySpec e = [] {
-    EntrySpec s;
+const EntryDecl& PromotionEntry() {
+  static const EntryDecl e = [] {
+    EntryDecl s;
     s.title = QStringLiteral("促销录入");
     s.kind = QStringLiteral("CuXiao");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft};
@@ -253,9 +253,9 @@ const EntrySpec& PromotionEntry() {
 
 // ---------------------------------------------------------------- cash rewards
 
-const EntrySpec& CashRewardEntry() {
-  static const EntrySpec e = [] {
-    EntrySpec s;
+const EntryDecl& CashRewardEntry() {
+  static const EntryDecl e = [] {
+    EntryDecl s;
     s.title = QStringLiteral("现金奖励录入");
     s.kind = QStringLiteral("XianJinJiangLi");
     s.features = kFeatures;

@@ -35,8 +35,8 @@ const QString kEntryMethod = QStringLiteral("SaveEntries");
 const QString kTemplateFilter = QStringLiteral("*.xlsx|*.xlsx");
 }  // namespace
 
-BillFormSpec TfrmEntryEditor::MakeSpec(const EntrySpec& e) {
-  BillFormSpec s;
+BillFormDecl TfrmEntryEditor::MakeDecl(const EntryDecl& e) {
+  BillFormDecl s;
   s.fallbackTitle = e.title;
   s.features = e.features;
   s.keepsDocument = false;
@@ -46,17 +46,17 @@ BillFormSpec TfrmEntryEditor::MakeSpec(const EntrySpec& e) {
   s.prePost = PrePostCheck::None;
   s.checkBeforeDraft = false;
   s.discountCeiling = false;
-  LineSetSpec lines;
+  LineSetDecl lines;
   lines.layoutKey = QString();
   s.lineSets = {lines};
   return s;
 }
 
-TfrmEntryEditor::TfrmEntryEditor(const EntrySpec& entry, QWidget* parent)
-    : TfrmBillAbstract(parent), entry_(entry), spec_(MakeSpec(entry)) {
+TfrmEntryEditor::TfrmEntryEditor(const EntryDecl& entry, QWidget* parent)
+    : TfrmBillAbstract(parent), entry_(entry), decl_(MakeDecl(entry)) {
   setObjectName(QStringLiteral("frmEntryEditor"));
-  spec_.lineSets[0].columns = [this] { return entry_.columns(mode_); };
-  spec_.lineSets[0].picked = [this](ILineTable&, int row) {
+  decl_.lineSets[0].columns = [this] { return entry_.columns(mode_); };
+  decl_.lineSets[0].picked = [this](ILineTable&, int row) {
     if (entry_.picked) entry_.picked(*this, row);
   };
   Create();
@@ -151,7 +151,7 @@ void TfrmEntryEditor::FormShow() {
 
 void TfrmEntryEditor::rebuildColumns() {
   BandedGrid* g = dbX();
-  for (const LineColumnSpec& c : entry_.columns(mode_)) {
+  for (const LineColumnDecl& c : entry_.columns(mode_)) {
     const int i = g->columnIndex(c.field);
     if (c.field.isEmpty() || i < 0) continue;
     g->column(i).editable = c.editable;
@@ -432,7 +432,7 @@ void TfrmEntryEditor::AddPartners() {
   Modified = true;
 }
 
-TfrmEntryEditor* OpenEntryEditor(const EntrySpec& entry) {
+TfrmEntryEditor* OpenEntryEditor(const EntryDecl& entry) {
   auto* f = new TfrmEntryEditor(entry);
   f->ApplyHeaderLayout(false);
   f->CloseAfterSave = !Sys().ContinuousEntry();

@@ -5,7 +5,7 @@
 // one request (THJService.SaveEntries) stores every goods line in one
 // server transaction under the entry's key, so saving the same entry again
 // replaces what it stored instead of adding it twice. An editor is its
-// declaration (EntrySpec): header table, line columns per mode, the checks
+// declaration (EntryDecl): header table, line columns per mode, the checks
 // of its lines, the keys it sends.
 #include <functional>
 #include <memory>
@@ -31,13 +31,13 @@ struct EntryKey {
   int mode = 0;    // ModeIs: "1" when the mode is this index, else "0"
 };
 
-struct EntrySpec {
+struct EntryDecl {
   QString title;
   QString kind;                    // THJService.SaveEntries "kind"
   std::vector<int> features;
   HeaderTable header;
   // The columns of a mode (the promotion's 促销方式; 0 for the others).
-  std::function<std::vector<LineColumnSpec>(int mode)> columns;
+  std::function<std::vector<LineColumnDecl>(int mode)> columns;
   QString modeCombo;               // the combo that switches the mode ("" none)
   std::vector<EntryKey> headerKeys;
   std::vector<std::pair<QString, QString>> lineKeys;  // stored key, cell
@@ -67,11 +67,11 @@ struct EntrySpec {
 class TfrmEntryEditor : public TfrmBillAbstract {
   Q_OBJECT
  public:
-  explicit TfrmEntryEditor(const bills::EntrySpec& entry, QWidget* parent = nullptr);
+  explicit TfrmEntryEditor(const bills::EntryDecl& entry, QWidget* parent = nullptr);
   ~TfrmEntryEditor() override;
 
-  const BillFormSpec& Spec() const override { return spec_; }
-  const bills::EntrySpec& Entry() const { return entry_; }
+  const BillFormDecl& Decl() const override { return decl_; }
+  const bills::EntryDecl& Entry() const { return entry_; }
   QString GetPageTitle() const override { return entry_.title; }
 
   int Mode() const;
@@ -119,14 +119,14 @@ class TfrmEntryEditor : public TfrmBillAbstract {
   void FormCreate() override;
 
  private:
-  static BillFormSpec MakeSpec(const bills::EntrySpec& e);
+  static BillFormDecl MakeDecl(const bills::EntryDecl& e);
   void rebuildColumns();
   void focusFirst();
   void showPartners();
   void saveLines(const std::vector<int>& skipped);
 
-  const bills::EntrySpec& entry_;
-  BillFormSpec spec_;
+  const bills::EntryDecl& entry_;
+  BillFormDecl decl_;
   QString entryKey_;
   int mode_ = 0;
   bool switching_ = false;
@@ -138,12 +138,12 @@ class TfrmEntryEditor : public TfrmBillAbstract {
 // Opens an entry editor as a page of the main window, as its list pages and
 // filter dialogs do: the saved header layout, CloseAfterSave unless the
 // continuous-entry option is on.
-TfrmEntryEditor* OpenEntryEditor(const bills::EntrySpec& entry);
+TfrmEntryEditor* OpenEntryEditor(const bills::EntryDecl& entry);
 
 // The declarations.
-const bills::EntrySpec& ContractPriceEntry();
-const bills::EntrySpec& ContractArchiveEntry();
-const bills::EntrySpec& PromotionEntry();
-const bills::EntrySpec& CashRewardEntry();
+const bills::EntryDecl& ContractPriceEntry();
+const bills::EntryDecl& ContractArchiveEntry();
+const bills::EntryDecl& PromotionEntry();
+const bills::EntryDecl& CashRewardEntry();
 
 }  // namespace tovrin

@@ -20,34 +20,34 @@ FinanceForm Adjustment(int type, const char* title, bool income) {
 }
 
 // A partner's balance: the partner required, no money account.
-BillFormSpec PartnerAdjustment(int type, const char* title, bool income) {
+BillFormDecl PartnerAdjustment(int type, const char* title, bool income) {
   FinanceForm f = Adjustment(type, title, income);
   f.partnerCaption = QStringLiteral("往来单位");
   f.copyWord = QStringLiteral("费用");
   f.emptyMessage = QStringLiteral("必须录入费用明细数据！");
-  return FinanceSpec(f);
+  return FinanceDecl(f);
 }
 
 // An account's balance: the account required, the lines adding up to its amount.
-BillFormSpec FundAdjustment(int type, const char* title, bool increase) {
+BillFormDecl FundAdjustment(int type, const char* title, bool increase) {
   FinanceForm f = Adjustment(type, title, increase);
   f.copyWord = QStringLiteral("收入");
   f.accountCaption = increase ? QStringLiteral("收款账户") : QStringLiteral("付款账户");
   f.accountKind = kCashBankPicker;
   f.amountCaption = increase ? QStringLiteral("实收金额") : QStringLiteral("实付金额");
   f.side = increase ? MoneySide::Receives : MoneySide::Pays;
-  BillFormSpec s = FinanceSpec(f);
+  BillFormDecl s = FinanceDecl(f);
   s.requiredAfterPartner = {QStringLiteral("edfkzh")};
   s.linesMatchPayment = true;
   return s;
 }
 
-BillFormSpec YSJS() { return PartnerAdjustment(28, "调账：应收款减少", false); }
-BillFormSpec YSZJ() { return PartnerAdjustment(29, "调账：应收款增加", true); }
-BillFormSpec YFZJ() { return PartnerAdjustment(30, "调账：应付款增加", false); }
-BillFormSpec YFJS() { return PartnerAdjustment(31, "调账：应付款减少", true); }
-BillFormSpec ZJJS() { return FundAdjustment(32, "调账：资金减少", false); }
-BillFormSpec ZJZJ() { return FundAdjustment(33, "调账：资金增加", true); }
+BillFormDecl YSJS() { return PartnerAdjustment(28, "调账：应收款减少", false); }
+BillFormDecl YSZJ() { return PartnerAdjustment(29, "调账：应收款增加", true); }
+BillFormDecl YFZJ() { return PartnerAdjustment(30, "调账：应付款增加", false); }
+BillFormDecl YFJS() { return PartnerAdjustment(31, "调账：应付款减少", true); }
+BillFormDecl ZJJS() { return FundAdjustment(32, "调账：资金减少", false); }
+BillFormDecl ZJZJ() { return FundAdjustment(33, "调账：资金增加", true); }
 
 }  // namespace
 

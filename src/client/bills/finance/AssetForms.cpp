@@ -30,21 +30,21 @@ FinanceForm Asset(int type, const char* title, const char* copyWord) {
   return f;
 }
 
-BillFormSpec AssetPurchase() {
+BillFormDecl AssetPurchase() {
   FinanceForm f = Asset(23, "固定资产购置", "费用");
   f.partnerCaption = QStringLiteral("供货单位");
   f.accountCaption = QStringLiteral("付款账户");
   f.accountKind = kCashBankPicker;
   f.amountCaption = QStringLiteral("实付金额");
   f.panelKind = kPayAccounts;
-  BillFormSpec s = FinanceSpec(f);
+  BillFormDecl s = FinanceDecl(f);
   s.headerOperatorFilter = false;  // the saved purchase is asked for by its id alone
   return s;
 }
 
-BillFormSpec AssetDepreciation() { return FinanceSpec(Asset(24, "固定资产折旧", "科目")); }
+BillFormDecl AssetDepreciation() { return FinanceDecl(Asset(24, "固定资产折旧", "科目")); }
 
-BillFormSpec AssetSale() {
+BillFormDecl AssetSale() {
   FinanceForm f = Asset(25, "固定资产变卖", "收入");
   f.partnerCaption = QStringLiteral("收购单位");
   f.accountCaption = QStringLiteral("收款账户");
@@ -53,13 +53,13 @@ BillFormSpec AssetSale() {
   f.panelKind = kReceiveAccounts;
   f.side = MoneySide::Receives;
   f.emptyMessage = QStringLiteral("必须录入收入明细数据！");
-  return FinanceSpec(f);
+  return FinanceDecl(f);
 }
 
-BillFormSpec DeferredIncurred() { return FinanceSpec(Member(26, "待摊费用发生", kCashBankPicker, "费用", "账户")); }
+BillFormDecl DeferredIncurred() { return FinanceDecl(Member(26, "待摊费用发生", kCashBankPicker, "费用", "账户")); }
 
-BillFormSpec DeferredSpread() {
-  BillFormSpec s = FinanceSpec(Member(27, "待摊费用摊销", kExpensePicker, "费用", "摊销费"));
+BillFormDecl DeferredSpread() {
+  BillFormDecl s = FinanceDecl(Member(27, "待摊费用摊销", kExpensePicker, "费用", "摊销费"));
   // a partner may be named; it is not required and fills nothing else
   HeaderEditor partner = PickerEditor(Role::None, "eddw", QStringLiteral("往来单位"), "wldw_id", "wldw_Name", "wldw", 0, 0);
   partner.clearedOnNew = true;

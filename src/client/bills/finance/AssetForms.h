@@ -11,7 +11,7 @@ namespace tovrin {
   class Class : public TfrmBillAbstract {               \
    public:                                              \
     explicit Class(QWidget* parent = nullptr);          \
-    const BillFormSpec& Spec() const override;          \
+    const BillFormDecl& Decl() const override;          \
   }
 
 TOVRIN_FINANCE_FORM(TfrmBillGDZCGZ);

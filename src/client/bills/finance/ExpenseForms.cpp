@@ -31,12 +31,12 @@ TfrmBillXJFYD::TfrmBillXJFYD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillXJFYD::Spec() const {
-  static const BillFormSpec spec = [] {
+const BillFormDecl& TfrmBillXJFYD::Decl() const {
+  static const BillFormDecl decl = [] {
     FinanceForm f = Expense(17, "现金费用单");
     f.partnerCaption.clear();
     f.accountCaption.clear();
-    BillFormSpec s = FinanceSpec(f);
+    BillFormDecl s = FinanceDecl(f);
     HeaderEditor cash = PickerEditor(Role::None, "edkjkm", QStringLiteral("现金账户"), "sfkKm_id", "sfkKm_Name", "", 1, 0,
                                      false, false);
     cash.picker = kCashPicker;
@@ -44,7 +44,7 @@ const BillFormSpec& TfrmBillXJFYD::Spec() const {
     s.requiredAfterPartner = {cash.name};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillXJFYD::FormCreate() {
@@ -66,13 +66,13 @@ TfrmBillYBFYD::TfrmBillYBFYD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillYBFYD::Spec() const {
-  static const BillFormSpec spec = [] {
+const BillFormDecl& TfrmBillYBFYD::Decl() const {
+  static const BillFormDecl decl = [] {
     FinanceForm f = Expense(18, "一般费用单");
     f.accountKind = QStringLiteral("fkkm");
-    return FinanceSpec(f);
+    return FinanceDecl(f);
   }();
-  return spec;
+  return decl;
 }
 
 TfrmBillQTSRD::TfrmBillQTSRD(QWidget* parent) : TfrmBillAbstract(parent) {
@@ -80,8 +80,8 @@ TfrmBillQTSRD::TfrmBillQTSRD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillQTSRD::Spec() const {
-  static const BillFormSpec spec = [] {
+const BillFormDecl& TfrmBillQTSRD::Decl() const {
+  static const BillFormDecl decl = [] {
     FinanceForm f;
     f.type = 19;
     f.title = QStringLiteral("其它收入单");
@@ -95,9 +95,9 @@ const BillFormSpec& TfrmBillQTSRD::Spec() const {
     f.copyWord = f.word = QStringLiteral("收入");
     f.codeHidden = false;
     f.emptyMessage = QStringLiteral("必须录入收入明细数据！");
-    return FinanceSpec(f);
+    return FinanceDecl(f);
   }();
-  return spec;
+  return decl;
 }
 
 TfrmBillLWFYD::TfrmBillLWFYD(QWidget* parent) : TfrmBillAbstract(parent) {
@@ -105,18 +105,18 @@ TfrmBillLWFYD::TfrmBillLWFYD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillLWFYD::Spec() const {
-  static const BillFormSpec spec = [] {
+const BillFormDecl& TfrmBillLWFYD::Decl() const {
+  static const BillFormDecl decl = [] {
     FinanceForm f = Expense(66, "劳务费用单");
     f.accountKind = kCashBankPicker;
-    BillFormSpec s = FinanceSpec(f);
+    BillFormDecl s = FinanceDecl(f);
     HeaderEditor settler = PickerEditor(Role::None, "edlwdw", QStringLiteral("结算单位"), "yfwldw_id", "yfwldw_Name", "wldw", 1,
                                         0);
     s.header.push_back(settler);
     s.requiredAfterPartner = {settler.name};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(17, TfrmBillXJFYD);

@@ -10,7 +10,7 @@ class TfrmBillXJFYD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillXJFYD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
   // The cash account starts as the one bound to "现金" and stays for a new document.
   void FormCreate() override;
 };
@@ -19,21 +19,21 @@ class TfrmBillYBFYD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillYBFYD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 class TfrmBillQTSRD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillQTSRD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 class TfrmBillLWFYD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillLWFYD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -8,8 +8,8 @@ namespace tovrin::bills {
 
 using namespace PageFeature;
 
-BillFormSpec FinanceSpec(const FinanceForm& f) {
-  BillFormSpec s;
+BillFormDecl FinanceDecl(const FinanceForm& f) {
+  BillFormDecl s;
   s.billType = f.type;
   s.fallbackTitle = f.title;
   s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
@@ -26,7 +26,7 @@ BillFormSpec FinanceSpec(const FinanceForm& f) {
   }
   s.header = Join({partner, TextRow(), settlement});
   s.accountQueryKey = f.panelKind.isEmpty() ? kPayAccounts : f.panelKind;
-  LineSetSpec lines;
+  LineSetDecl lines;
   lines.kind = LineKind::Accounts;
   lines.accountPicker = f.linePicker;
   lines.emptyMessage = f.emptyMessage;
@@ -36,7 +36,7 @@ BillFormSpec FinanceSpec(const FinanceForm& f) {
   lines.columns = [copyWord, word, hidden, configured] {
     Cols account = AccountColumns(copyWord, word, hidden);
     if (configured)
-      for (LineColumnSpec& c : account) {
+      for (LineColumnDecl& c : account) {
         const bool code = c.field == QLatin1String("km_Code"), name = c.field == QLatin1String("km_name");
         if (!code && !name) continue;
         QString caption = Sys().BaseFieldCaption(FieldKind::Account + (code ? QStringLiteral("22") : QStringLiteral("21")));

@@ -5,7 +5,7 @@
 // the one document template with account lines.
 #include <QString>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 
 namespace tovrin::bills {
 
@@ -45,20 +45,20 @@ struct FinanceForm {
 // of partner (when it has one), handler and department, summary, note and
 // the custom fields, the settlement account with its amount and 多账户;
 // one account line set; no partner balance.
-BillFormSpec FinanceSpec(const FinanceForm& f);
+BillFormDecl FinanceDecl(const FinanceForm& f);
 
 }  // namespace tovrin::bills
 
 // Defines a member declared with TOVRIN_FINANCE_FORM: its constructor, its
-// declaration from `make` (a function returning the BillFormSpec) and its
+// declaration from `make` (a function returning the BillFormDecl) and its
 // registration under its type.
 #define TOVRIN_DEFINE_FINANCE_FORM(Class, type, make)                                  \
   Class::Class(QWidget* parent) : TfrmBillAbstract(parent) {                           \
     setObjectName(QStringLiteral(#Class).mid(1));                                      \
     Create();                                                                          \
   }                                                                                    \
-  const BillFormSpec& Class::Spec() const {                                            \
-    static const BillFormSpec spec = make();                                           \
-    return spec;                                                                       \
+  const BillFormDecl& Class::Decl() const {                                            \
+    static const BillFormDecl decl = make();                                           \
+    return decl;                                                                       \
   }                                                                                    \
   TOVRIN_REGISTER_BILL_FORM_OF_TYPE(type, Class)

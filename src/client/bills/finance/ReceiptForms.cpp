@@ -47,8 +47,8 @@ struct Side {
 
 // Settled by document the form has the documents grid, 自动分配, the
 // distributable label and 重新结算; settled by amount only the accounts.
-BillFormSpec SettlementSpec(const Side& d, bool byDocument) {
-  BillFormSpec s;
+BillFormDecl SettlementDecl(const Side& d, bool byDocument) {
+  BillFormDecl s;
   s.billType = d.type;
   s.fallbackTitle = QString::fromUtf8(d.title);
   s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Bill, Kmxq};
@@ -68,7 +68,7 @@ BillFormSpec SettlementSpec(const Side& d, bool byDocument) {
                                  [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnyeClick(); }),
                     LabelEditor("lbyfzk", 0, 1), discount, LabelEditor("lbyhhje", 0, 5)},
                    byDocument ? settling : HeaderTable{}});
-  LineSetSpec accounts;
+  LineSetDecl accounts;
   accounts.kind = LineKind::Accounts;
   accounts.accountPicker = QLatin1String(d.picker);
   accounts.emptyMessage = QString::fromUtf8(d.empty);
@@ -84,7 +84,7 @@ BillFormSpec SettlementSpec(const Side& d, bool byDocument) {
                   Col(QStringLiteral("[%NUM%SUM%M%]金额"), "total", 1, true, 90)},
                  LineTextColumns()});
   };
-  LineSetSpec docs;
+  LineSetDecl docs;
   docs.kind = LineKind::Documents;
   docs.queryType = QLatin1String(d.settled);
   docs.layoutKey = QStringLiteral("Down");
@@ -191,7 +191,7 @@ void TfrmSettlementBill::ShowPartnerBalance() {
   } catch (const Error&) {
     return;
   }
-  const bool payable = Spec().payableSide;
+  const bool payable = Decl().payableSide;
   StatusPanel(1)->clear();
   StatusPanel(5)->setText(FloatToStr(RoundMoney(ds.fieldByName(payable ? "yftotal" : "ystotal").asFloat())));
   if (!advanceShown) return;
@@ -370,11 +370,11 @@ TfrmBillSKD::TfrmBillSKD(QWidget* parent) : TfrmSettlementBill(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillSKD::Spec() const {
+const BillFormDecl& TfrmBillSKD::Decl() const {
   static const Side side{21, "收款单", "付款单位", "预收账款", "skkm", "SKD_KM", "SKD_DJ", "必须录入收款账户明细数据！", 140, "[]摘要", false,
                          {QStringLiteral("上次应收"), QStringLiteral("本次收款"), QStringLiteral("累计应收"),
                           QStringLiteral("上次预收"), QStringLiteral("本次预收"), QStringLiteral("累计预收")}};
-  static const BillFormSpec byDocument = SettlementSpec(side, true), byAmount = SettlementSpec(side, false);
+  static const BillFormDecl byDocument = SettlementDecl(side, true), byAmount = SettlementDecl(side, false);
   return SettlesByDocument() ? byDocument : byAmount;
 }
 
@@ -383,11 +383,11 @@ TfrmBillFKD::TfrmBillFKD(QWidget* parent) : TfrmSettlementBill(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillFKD::Spec() const {
+const BillFormDecl& TfrmBillFKD::Decl() const {
   static const Side side{22, "付款单", "收款单位", "预付账款", "fkkm", "FKD_KM", "FKD_DJ", "必须录入付款账户明细数据！", 90, "[%SET%]摘要", true,
                          {QStringLiteral("上次应付"), QStringLiteral("本次付款"), QStringLiteral("累计应付"),
                           QStringLiteral("上次预付"), QStringLiteral("本次预付"), QStringLiteral("累计预付")}};
-  static const BillFormSpec byDocument = SettlementSpec(side, true), byAmount = SettlementSpec(side, false);
+  static const BillFormDecl byDocument = SettlementDecl(side, true), byAmount = SettlementDecl(side, false);
   return SettlesByDocument() ? byDocument : byAmount;
 }
 

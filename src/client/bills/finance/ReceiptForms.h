@@ -65,14 +65,14 @@ class TfrmBillSKD : public TfrmSettlementBill {
   Q_OBJECT
  public:
   explicit TfrmBillSKD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 class TfrmBillFKD : public TfrmSettlementBill {
   Q_OBJECT
  public:
   explicit TfrmBillFKD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -67,14 +67,14 @@ void CheckVoucherLines(ILineTable& t) {
 }  // namespace bills
 
 namespace {
-BillFormSpec VoucherSpec() {
+BillFormDecl VoucherDecl() {
   FinanceForm f;
   f.type = 34;
   f.title = QStringLiteral("会计凭证");
-  BillFormSpec s = FinanceSpec(f);
+  BillFormDecl s = FinanceDecl(f);
   for (HeaderEditor& e : s.header)
     if (e.role == Role::Department) e.add = false;
-  LineSetSpec& lines = s.lineSets[0];
+  LineSetDecl& lines = s.lineSets[0];
   lines.accountPicker = QStringLiteral("会计科目");
   lines.queryType = QStringLiteral("KJPZ_List");
   lines.columns = [] {
@@ -100,9 +100,9 @@ TfrmBillKJPZ::TfrmBillKJPZ(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillKJPZ::Spec() const {
-  static const BillFormSpec spec = VoucherSpec();
-  return spec;
+const BillFormDecl& TfrmBillKJPZ::Decl() const {
+  static const BillFormDecl decl = VoucherDecl();
+  return decl;
 }
 
 void TfrmBillKJPZ::AccountButtonClick(int row, const QString& editorText) {

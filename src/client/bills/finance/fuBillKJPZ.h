@@ -13,7 +13,7 @@ class TfrmBillKJPZ : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillKJPZ(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
   void AccountButtonClick(int row, const QString& editorText) override;
   void CheckBill(bool posting) override;
 };

@@ -11,8 +11,8 @@ TfrmBillTXCXZZ::TfrmBillTXCXZZ(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillTXCXZZ::Spec() const {
-  static const BillFormSpec spec = [] {
+const BillFormDecl& TfrmBillTXCXZZ::Decl() const {
+  static const BillFormDecl decl = [] {
     FinanceForm f;
     f.type = 20;
     f.title = QStringLiteral("提现存现转账");
@@ -23,12 +23,12 @@ const BillFormSpec& TfrmBillTXCXZZ::Spec() const {
     f.copyWord = QStringLiteral("收入");
     f.word = QStringLiteral("账户");
     f.codeHidden = false;
-    BillFormSpec s = FinanceSpec(f);
+    BillFormDecl s = FinanceDecl(f);
     s.requiredAfterPartner = {QStringLiteral("edfkzh")};
     s.linesMatchPayment = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(20, TfrmBillTXCXZZ);

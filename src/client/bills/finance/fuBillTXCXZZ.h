@@ -10,7 +10,7 @@ class TfrmBillTXCXZZ : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillTXCXZZ(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -57,7 +57,7 @@ void TfrmBillAbstract::CheckAccountBill(bool posting) {
   CheckBillHeader(in, 0, [this](const QString& t, const QString& m, const QStringList& b, int d) {
     return AskChoice(t, m, b, d, this);
   });
-  if (Spec().linesMatchPayment)
+  if (Decl().linesMatchPayment)
     CheckLinesMatchPayment(lines_, AmountOf(roles_.payAmount), roles_.payAmount ? roles_.payAmount->objectName() : QString());
   CheckAccountLines(lines_, LineSet().emptyMessage.isEmpty() ? QStringLiteral("必须录入明细数据！") : LineSet().emptyMessage,
                     LineSet().signedAmounts);

@@ -40,7 +40,7 @@ void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
 }
 
 void TfrmBillAbstract::ShowRemaining(double amount) {
-  if (roles_.remainingLabel) roles_.remainingLabel->setText(Spec().remainingCaption + FloatToStr(RoundMoney(amount)));
+  if (roles_.remainingLabel) roles_.remainingLabel->setText(Decl().remainingCaption + FloatToStr(RoundMoney(amount)));
 }
 
 void TfrmBillAbstract::MultiAccountClick(int type) {
@@ -86,7 +86,7 @@ void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
                     roles_.payAmount ? roles_.payAmount->isEnabled() : true, PanelRows(payDlg_)};
   AccountSource freight{KeyOf(roles_.freightAccount), AmountOf(roles_.freightPayment),
                         roles_.freightPayment ? roles_.freightPayment->isEnabled() : true, PanelRows(freightDlg_)};
-  BuildAccountRows(rows, pay, roles_.freightAccount ? &freight : nullptr, Spec().moneySide);
+  BuildAccountRows(rows, pay, roles_.freightAccount ? &freight : nullptr, Decl().moneySide);
 }
 
 void TfrmBillAbstract::btnkmxqClick() {
@@ -121,7 +121,7 @@ void TfrmBillAbstract::FillAccountRows(DataSet& ds, int type) {
 
 std::vector<TfrmXAbstract::PrintSectionRows> TfrmBillAbstract::BuildPrintSections() {
   std::vector<PrintSectionRows> out;
-  if (!Spec().printsAccountRows) return out;
+  if (!Decl().printsAccountRows) return out;
   const std::pair<int, ThjLabeledButtonEdit*> kinds[] = {{1, roles_.payAccount}, {2, roles_.freightAccount}};
   for (const auto& [type, editor] : kinds) {
     PrintSectionRows s;

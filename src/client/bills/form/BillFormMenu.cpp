@@ -257,7 +257,7 @@ void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
     EnterAuxQty(GetFocusedRow());
     return;
   }
-  if (!IsReadOnly() && e->key() == Qt::Key_F7 && Spec().barcodeEntry) {
+  if (!IsReadOnly() && e->key() == Qt::Key_F7 && Decl().barcodeEntry) {
     // F7 belongs to the barcode box here; its release must not run a hot key too
     e->accept();
     barcodeKey_ = true;

@@ -192,8 +192,8 @@ HeaderTable PaymentPanel(const QString& accountCaption, const QString& accountKi
   return t;
 }
 
-PullSpec PullOfItsOwn(const QString& tool, int sourceType, std::function<bool(TfrmBillAbstract&)> run) {
-  PullSpec p;
+PullDecl PullOfItsOwn(const QString& tool, int sourceType, std::function<bool(TfrmBillAbstract&)> run) {
+  PullDecl p;
   p.tool = tool;
   p.sourceType = sourceType;
   p.run = std::move(run);
@@ -266,7 +266,7 @@ void TfrmBillAbstract::setRole(Role role, QWidget* w) {
 
 void TfrmBillAbstract::BuildHeader() {
   static const char* const kNumbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
-  for (const HeaderEditor& h : Spec().header) {
+  for (const HeaderEditor& h : Decl().header) {
     QWidget* w = nullptr;
     switch (h.kind) {
       case HeaderEditor::Kind::Picker: {
@@ -392,8 +392,8 @@ void TfrmBillAbstract::ApplyShownRules(bool readOnlyChanged) {
     else if (!when.hideOnly) w->show();
   }
   // the lower panel shows while it has editors and its own rule holds
-  const bool anyLower = std::any_of(Spec().header.begin(), Spec().header.end(), [](const HeaderEditor& h) { return h.lower; });
-  if (!readOnlyChanged) lower_->setVisible(anyLower && Holds(Spec().lowerPanel, facts));
+  const bool anyLower = std::any_of(Decl().header.begin(), Decl().header.end(), [](const HeaderEditor& h) { return h.lower; });
+  if (!readOnlyChanged) lower_->setVisible(anyLower && Holds(Decl().lowerPanel, facts));
 }
 
 // ================================================================ picks
@@ -419,12 +419,12 @@ bool TfrmBillAbstract::eddwPropertiesButtonClick() {
   e->SetRecord(info.id, info.code, info.name);
   ApplyPickedSupplier(info);
   // lines pulled from another partner's documents no longer belong to them
-  if (changed && Spec().partnerChangeDropsSources)
+  if (changed && Decl().partnerChangeDropsSources)
     for (int r : lines_.GoodsRows()) {
       lines_.SetCell(line::SourceId, r, Value(0));
       lines_.SetCell(line::SourceLineId, r, Value(0));
     }
-  if (Spec().discountRateSource > 0) LookUpDiscountRate(StrToIntDef(info.id, 0));
+  if (Decl().discountRateSource > 0) LookUpDiscountRate(StrToIntDef(info.id, 0));
   PartnerPicked(info, changed);
   Modified = true;
   return true;
@@ -438,7 +438,7 @@ void TfrmBillAbstract::edjsrPropertiesButtonClick() {
   TSelectInfo info;
   SelectBaseFlags flags;
   flags.add = true;
-  if (Spec().handlerPickerAllOption > 0 && On(Option(Spec().handlerPickerAllOption))) flags.rightsLimited = false;
+  if (Decl().handlerPickerAllOption > 0 && On(Option(Decl().handlerPickerAllOption))) flags.rightsLimited = false;
   if (!SelectBase(QStringLiteral("zhiyuan"), info, search, flags, this)) return;
   e->SetRecord(info.id, info.code, info.name);
   if (roles_.department) roles_.department->SetRecord(info.bmid, info.bmcode, info.bmname);
@@ -450,7 +450,7 @@ void TfrmBillAbstract::LookUpDiscountRate(qint64 partner) {
   if (!rate || !On(Option::DiscountRate) || !rate->isVisible()) return;
   try {
     DataSet ds;
-    dmMain().ExecQuery(LastDiscountRateSql(partner, Spec().discountRateSource), ds);
+    dmMain().ExecQuery(LastDiscountRateSql(partner, Decl().discountRateSource), ds);
     if (ds.recordCount() == 1) rate->SetValue(ds.fieldByName(QStringLiteral("YouHuiBiLv")).asFloat());
   } catch (const Error& err) {
     ShowInfo(QStringLiteral("提示"), err.message(), this);
@@ -497,36 +497,36 @@ void TfrmBillAbstract::DiscountRateChanged() {
 // ================================================================ pulls
 
 void TfrmBillAbstract::connectPulls() {
-  for (const PullSpec& p : Spec().pulls)
+  for (const PullDecl& p : Decl().pulls)
     if (QAction* a = Tool(p.tool)) {
       const QString tool = p.tool;
       connect(a, &QAction::triggered, this, [this, tool] { RunPull(tool); });
     }
-  for (const auto& [tool, click] : Spec().toolClicks)
+  for (const auto& [tool, click] : Decl().toolClicks)
     if (QAction* a = Tool(tool)) connect(a, &QAction::triggered, this, [this, click] { click(*this); });
 }
 
 void TfrmBillAbstract::captionTools() {
-  for (const PullSpec& p : Spec().pulls)
+  for (const PullDecl& p : Decl().pulls)
     if (QAction* a = Tool(p.tool)) a->setText(BillTypes().caption(p.sourceType));
-  for (const auto& [tool, caption] : Spec().toolCaptions)
+  for (const auto& [tool, caption] : Decl().toolCaptions)
     if (QAction* a = Tool(tool)) a->setText(caption);
-  for (const auto& tc : Spec().toolClicks)
+  for (const auto& tc : Decl().toolClicks)
     if (QAction* a = Tool(tc.first)) a->setVisible(true);
 }
 
 void TfrmBillAbstract::enablePulls(bool readOnly) {
-  for (const PullSpec& p : Spec().pulls)
+  for (const PullDecl& p : Decl().pulls)
     if (QAction* a = Tool(p.tool)) {
       if (p.hiddenWhenReadOnly) a->setVisible(!readOnly);
       else a->setEnabled(!readOnly);
     }
-  for (const auto& tc : Spec().toolClicks)
+  for (const auto& tc : Decl().toolClicks)
     if (QAction* a = Tool(tc.first)) a->setEnabled(!readOnly);
 }
 
 bool TfrmBillAbstract::RunPull(const QString& tool) {
-  for (const PullSpec& p : Spec().pulls) {
+  for (const PullDecl& p : Decl().pulls) {
     if (p.tool != tool) continue;
     if (p.run) return p.run(*this);
     PullRequest r;

@@ -57,14 +57,14 @@ void TfrmBillAbstract::buildBarcodeBox() {
   connect(edBarCode_, &QLineEdit::returnPressed, this, [this] { edBarCodeKeyDown(); });
 }
 
-void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnSpec>& columns) {
+void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnDecl>& columns) {
   SelectGrid(grid);
   SetGridMode(1);
   AddBand(LineSet().kind == LineKind::Accounts ? QStringLiteral("科目信息") : QStringLiteral("商品信息"), 500, true);
   AddBand(QStringLiteral("其他信息"), 800);
-  for (const LineColumnSpec& c : columns) {
+  for (const LineColumnDecl& c : columns) {
     if (c.width < 0) continue;
-    if (c.kind == LineColumnSpec::Kind::GoodsExtras) {
+    if (c.kind == LineColumnDecl::Kind::GoodsExtras) {
       AddGoodsExtraColumns(c.band);
       continue;
     }
@@ -216,7 +216,7 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
   CurrentGrid()->endUpdate();
   if (giftMade) return CalcRow(QStringLiteral("Price"), row + 1);
   if (On(Option::RateOnEachRow)) DiscountRateChanged();
-  if (Spec().afterCalc) Spec().afterCalc(*this);
+  if (Decl().afterCalc) Decl().afterCalc(*this);
   ShowPartnerBalance();
 }
 
@@ -257,7 +257,7 @@ bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
   c.readOnly = IsReadOnly();
   c.pageMode = PageMode();
   c.right6006 = Sys().RightFlag(right::EditDraftLineNote);
-  c.right6009 = !Spec().editingNeedsPriceRight || Sys().RightFlag(right::EditPrices);
+  c.right6009 = !Decl().editingNeedsPriceRight || Sys().RightFlag(right::EditPrices);
   return EditAllowed(c);
 }
 
@@ -387,7 +387,7 @@ void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
   if (IsReadOnly() || row != GetFocusedRow()) return;
   const QString f = field.toLower();
   // the unit and quantity choosers: on ordinary lines (the orders' on gift lines too)
-  const bool plain = lines_.HasGoods(row) && (!lines_.IsGift(row) || Spec().giftLinesTakeUnits);
+  const bool plain = lines_.HasGoods(row) && (!lines_.IsGift(row) || Decl().giftLinesTakeUnits);
   if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
   else if (f == QLatin1String("qty") && plain && LineSet().auxQtyOnDoubleClick) EnterAuxQty(row);
   else if (f == QLatin1String("price") && LineSet().choosePrice) ChoosePrice(row);
@@ -414,7 +414,7 @@ void TfrmBillAbstract::ChangeUnit(int row) {
   lines_.SetCell(QStringLiteral("lsprice"), row, Value(ls));
   lines_.SetCell(QStringLiteral("lstotal"), row, Value(RoundMoney(lines_.Number(line::Qty, row) * ls)));
   // the unit's own price, on forms whose lines have one (the gift receipt's have none)
-  if (Spec().unitReprices && HasColumn(line::Price)) try {
+  if (Decl().unitReprices && HasColumn(line::Price)) try {
       const double price = GetGoodsPrice(0, BillType, lines_.Id(line::GoodsId, row), KeyOf(roles_.partner),
                                          StrToIntDef(text("id"), 0), edBillDate_->DateText());
       // a gift line stays free: the unit's price is the one it returns to

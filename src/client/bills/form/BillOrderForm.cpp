@@ -20,10 +20,10 @@ QString OrderFlag(bool isRed, bool isRedWord, int isOver, int state, bool anyDel
   return QString();
 }
 
-BillFormSpec OrderSpec(int billType, const QString& title, const HeaderTable& partnerHeader, const QString& payCaption,
+BillFormDecl OrderDecl(int billType, const QString& title, const HeaderTable& partnerHeader, const QString& payCaption,
                        const QString& deliveredCaption) {
   using namespace PageFeature;
-  BillFormSpec s;
+  BillFormDecl s;
   s.billType = billType;
   s.fallbackTitle = title;
   s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
@@ -35,7 +35,7 @@ BillFormSpec OrderSpec(int billType, const QString& title, const HeaderTable& pa
   s.accountQueryKey = QStringLiteral("现金银行明细");
   s.header = Join({partnerHeader, {DueDateEditor(QStringLiteral("交货日期"))},
                    PaymentPanel(payCaption, QStringLiteral("现金银行明细"), false)});
-  LineSetSpec lines;
+  LineSetDecl lines;
   lines.calcFamily = CalcFamily::NoFreight;
   lines.columns = [deliveredCaption] {
     return Join({GoodsColumns(), LineWarehouseColumns(),

@@ -17,7 +17,7 @@ QString OrderFlag(bool isRed, bool isRedWord, int isOver, int state, bool anyDel
 // date, the advance paid or received with the order (option 2025 and the
 // payment right), its lines with the delivered quantity under
 // `deliveredCaption`; no payable or receivable, no checks before posting.
-BillFormSpec OrderSpec(int billType, const QString& title, const HeaderTable& partnerHeader, const QString& payCaption,
+BillFormDecl OrderDecl(int billType, const QString& title, const HeaderTable& partnerHeader, const QString& payCaption,
                        const QString& deliveredCaption);
 }  // namespace bills
 

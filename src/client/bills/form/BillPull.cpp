@@ -83,7 +83,7 @@ QString AdvanceUsedSql(qint64 orderId, qint64 advanceAccount, int executingType,
 void TakeOrderAdvances(TfrmBillAbstract& form, const std::vector<qint64>& orders, int executingType) {
   BillHeaderRoles& r = form.Roles();
   const qint64 advanceAccount = form.AdvanceAccountId();
-  const bool receives = form.Spec().moneySide == MoneySide::Receives;
+  const bool receives = form.Decl().moneySide == MoneySide::Receives;
   double open = 0;
   bool any = false;
   for (qint64 id : orders) {

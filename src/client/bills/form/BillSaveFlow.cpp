@@ -37,7 +37,7 @@ ParamList TfrmBillAbstract::SaveHeader() {
   in.total = DocumentTotal();
   in.requestKey = requestKey_;
   ParamList p = BuildSaveHeader(in);
-  if (Spec().totalColumn.isEmpty()) p.remove(QStringLiteral("total"));  // a document without a total
+  if (Decl().totalColumn.isEmpty()) p.remove(QStringLiteral("total"));  // a document without a total
   return p;
 }
 
@@ -64,7 +64,7 @@ QByteArray TfrmBillAbstract::lineSetData(int grid) {
 QByteArray TfrmBillAbstract::SaveLines() { return lineSetData(0); }
 
 QByteArray TfrmBillAbstract::SaveLowerLines() {
-  if (Spec().lineSets.size() < 2) return {};
+  if (Decl().lineSets.size() < 2) return {};
   const QByteArray data = lineSetData(1);
   SelectGrid(0);
   return data;
@@ -76,7 +76,7 @@ void TfrmBillAbstract::SaveBill(bool post) {
     const QString refusal = PostApprovalRefusal(t ? t->AuditLevels : 1, Approvers());
     if (!refusal.isEmpty()) throw Error(refusal);
   }
-  for (int g = int(std::max<size_t>(1, Spec().lineSets.size())) - 1; g >= 0; --g) {
+  for (int g = int(std::max<size_t>(1, Decl().lineSets.size())) - 1; g >= 0; --g) {
     SelectGrid(g);
     ResetHiddenLineWarehouses(lines_);
   }
@@ -149,7 +149,7 @@ void TfrmBillAbstract::btnBillSaveClick() {
 void TfrmBillAbstract::btnBillSaveToDraftClick() {
   if (!UsableTool(tool::Draft)) return;
   TfrmXAbstract::btnBillSaveToDraftClick();
-  saveChecked(false, Spec().checkBeforeDraft, [this] {
+  saveChecked(false, Decl().checkBeforeDraft, [this] {
     ShowNotice(QString(), kSavedNotice, this);
     closeOrNew();
   });
@@ -213,14 +213,14 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.handler = FieldOf(roles_.handler);
   in.department = FieldOf(roles_.department);
   in.warehouse = FieldOf(GridWarehouse());
-  if (Spec().outWarehouseRequired) in.secondWarehouse = FieldOf(roles_.outWarehouse);
-  if (!Spec().beforeLineChecks.empty())
+  if (Decl().outWarehouseRequired) in.secondWarehouse = FieldOf(roles_.outWarehouse);
+  if (!Decl().beforeLineChecks.empty())
     in.beforeLines = [this] {
-      for (const auto& check : Spec().beforeLineChecks) check(*this);
+      for (const auto& check : Decl().beforeLineChecks) check(*this);
     };
   // a form may need its warehouse only with an option
-  if (Spec().warehouseRequired != Option{}) in.warehouse.present = in.warehouse.present && On(Spec().warehouseRequired);
-  in.paymentEitherSign = Spec().paymentEitherSign;
+  if (Decl().warehouseRequired != Option{}) in.warehouse.present = in.warehouse.present && On(Decl().warehouseRequired);
+  in.paymentEitherSign = Decl().paymentEitherSign;
   in.payAccount = FieldOf(roles_.payAccount);
   in.payAmount = FieldOf(roles_.payAmount);
   in.freightPartner = FieldOf(roles_.freightPartner);
@@ -228,17 +228,17 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
   in.freightPayment = FieldOf(roles_.freightPayment);
   in.freightTotal = FieldOf(roles_.freightTotal);
   in.discountAmount = FieldOf(roles_.discountAmount);
-  in.option2016 = Spec().numberRequiredOption && On(Option::NumberRequired);
+  in.option2016 = Decl().numberRequiredOption && On(Option::NumberRequired);
   in.option2023 = On(Option::DateIsToday);
   in.option2027 = On(Option::HandlerRequired);
   in.option2028 = On(Option::DepartmentRequired);
   in.right6018 = Sys().RightFlag(right::ExpiredBatches);
-  for (const QString& name : Spec().requiredAfterPartner) in.requiredAfterPartner.push_back(FieldOf(findChild<ThjLabeledControl*>(name)));
-  if (Spec().expensesDeducted) {
+  for (const QString& name : Decl().requiredAfterPartner) in.requiredAfterPartner.push_back(FieldOf(findChild<ThjLabeledControl*>(name)));
+  if (Decl().expensesDeducted) {
     in.settlementExpenses = true;
     in.discountedAway = lines_.Sum(line::Total) - lines_.Sum(line::DiscountTotal);
   }
-  if (in.discountAmount.amount > 0 && Spec().discountCeiling) {
+  if (in.discountAmount.amount > 0 && Decl().discountCeiling) {
     try {
       DataSet& es = GetEmployeeList();
       if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())}))
@@ -252,28 +252,28 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
 
 void TfrmBillAbstract::CheckBill(bool posting) {
   if (twoGrids_) {
-    LineCheckRules rules[2] = {Spec().lineRules, Spec().lineRules};
+    LineCheckRules rules[2] = {Decl().lineRules, Decl().lineRules};
     for (int g : {0, 1})
-      if (g < int(Spec().lineSets.size()) && Spec().lineSets[size_t(g)].pricesOnPost)
-        rules[g].pricesOnPost = *Spec().lineSets[size_t(g)].pricesOnPost;
+      if (g < int(Decl().lineSets.size()) && Decl().lineSets[size_t(g)].pricesOnPost)
+        rules[g].pricesOnPost = *Decl().lineSets[size_t(g)].pricesOnPost;
     CheckTwoGrids(*this, posting, rules[0], rules[1]);
-    for (const auto& check : Spec().headerChecks) check(*this);
+    for (const auto& check : Decl().headerChecks) check(*this);
     return;
   }
   SelectGrid(0);
   if (LineSet().kind == LineKind::Accounts) return CheckAccountBill(posting);
-  bills::CheckBill(CheckInput(posting), lines_, Spec().lineRules,
+  bills::CheckBill(CheckInput(posting), lines_, Decl().lineRules,
                    [this](const QString& t, const QString& m, const QStringList& b, int d) {
                      return AskChoice(t, m, b, d, this);
                    });
-  for (const auto& check : Spec().headerChecks) check(*this);
+  for (const auto& check : Decl().headerChecks) check(*this);
 }
 
 bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
   OutgoingCheckInput in;
   in.posting = posting;
   in.headerWarehouse = KeyOf(GridWarehouse());
-  const PrePostCheck kind = Spec().prePost;
+  const PrePostCheck kind = Decl().prePost;
   in.realStock = kind != PrePostCheck::CostsOnly && On(Option::RealStockCheck);
   in.virtualStock = kind != PrePostCheck::CostsOnly && On(Option::VirtualStockCheck);
   in.allowNegative = Sys().AllowNegativeStock;
@@ -302,8 +302,8 @@ bool TfrmBillAbstract::CheckLeavingStock(bool posting) {
 }
 
 bool TfrmBillAbstract::CheckBeforePost(bool posting) {
-  if (Spec().prePost == PrePostCheck::None) return true;
-  if (Spec().prePost == PrePostCheck::SalePrices) {
+  if (Decl().prePost == PrePostCheck::None) return true;
+  if (Decl().prePost == PrePostCheck::SalePrices) {
     SelectGrid(0);
     SalePriceInput in{posting, On(Option::SalePriceWarning), Sys().RightFlag(right::BelowLowestPrice),
                       Sys().RightFlag(right::BelowCost)};
@@ -312,8 +312,8 @@ bool TfrmBillAbstract::CheckBeforePost(bool posting) {
     s.confirmWarning = [](int kind, const QString& list) { return ConfirmPriceWarning(kind, list); };
     return CheckSalePrices(in, lines_, s);
   }
-  if (Spec().prePost == PrePostCheck::OutgoingStock || Spec().prePost == PrePostCheck::CostsOnly ||
-      Spec().prePost == PrePostCheck::StockAndCosts || Spec().prePost == PrePostCheck::StockThenCostsIfNegative) {
+  if (Decl().prePost == PrePostCheck::OutgoingStock || Decl().prePost == PrePostCheck::CostsOnly ||
+      Decl().prePost == PrePostCheck::StockAndCosts || Decl().prePost == PrePostCheck::StockThenCostsIfNegative) {
     SelectGrid(0);
     return CheckLeavingStock(posting);
   }

@@ -4,10 +4,10 @@
 
 namespace tovrin::bills {
 
-using K = LineColumnSpec::Kind;
+using K = LineColumnDecl::Kind;
 
-LineColumnSpec Col(const QString& caption, const char* field, int band, bool editable, int width, K kind) {
-  return LineColumnSpec{caption, QLatin1String(field), band, editable, width, kind};
+LineColumnDecl Col(const QString& caption, const char* field, int band, bool editable, int width, K kind) {
+  return LineColumnDecl{caption, QLatin1String(field), band, editable, width, kind};
 }
 
 Cols Join(std::initializer_list<Cols> parts) {
@@ -54,12 +54,12 @@ Cols GiftColumns(int giftWidth) {
           Col(QStringLiteral("[%NUM%]是否赠品"), "RowType", 1, false, 0)};
 }
 
-LineColumnSpec PartnerCodeColumn() {
+LineColumnDecl PartnerCodeColumn() {
   return Col(QStringLiteral("[]对方") + GoodsCodeCaption(), "duifangbianhao", 1, false,
              On(Option::PartnerGoodsCode) ? 80 : 0);
 }
 
-LineColumnSpec FormerOrderColumn() {
+LineColumnDecl FormerOrderColumn() {
   return Col(QStringLiteral("[]原订单号"), "YuanDingDanHao", 1, false, On(Option::FormerOrderNumber) ? 150 : 0);
 }
 
@@ -124,7 +124,7 @@ Cols LineTextColumns() {
 }
 
 Cols AccountColumns(const QString& copyWord, const QString& word, bool codeHidden) {
-  using K = LineColumnSpec::Kind;
+  using K = LineColumnDecl::Kind;
   const QString codeTags = codeHidden ? QStringLiteral("[%SET%CNT%F%]") : QStringLiteral("[%SET%CNT%]");
   return {Col(QStringLiteral("[]") + copyWord + QStringLiteral("编号1"), "code", 0, false, 0),
           Col(QStringLiteral("[%NUM%Q%]orderid"), "orderid", 0, false, 0),

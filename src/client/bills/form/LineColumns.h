@@ -4,14 +4,14 @@
 #include <QString>
 #include <vector>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 
 namespace tovrin::bills {
 
-using Cols = std::vector<LineColumnSpec>;
+using Cols = std::vector<LineColumnDecl>;
 
-LineColumnSpec Col(const QString& caption, const char* field, int band, bool editable, int width,
-                   LineColumnSpec::Kind kind = LineColumnSpec::Kind::Plain);
+LineColumnDecl Col(const QString& caption, const char* field, int band, bool editable, int width,
+                   LineColumnDecl::Kind kind = LineColumnDecl::Kind::Plain);
 // The parts joined in order.
 Cols Join(std::initializer_list<Cols> parts);
 
@@ -43,9 +43,9 @@ Cols LineTextColumns();
 // barcode, UnitRate, s_id, s_orderid
 Cols SourceKeyColumns();
 // the partner's own goods code (duifangbianhao, shown with option 2061)
-LineColumnSpec PartnerCodeColumn();
+LineColumnDecl PartnerCodeColumn();
 // YuanDingDanHao (option 2030)
-LineColumnSpec FormerOrderColumn();
+LineColumnDecl FormerOrderColumn();
 // YuanDingDanHao, zhongliangAll (the weight, option 2060), the partner's own goods code
 Cols OrderWeightColumns();
 // Account lines: the picked code and name under "[]" + copyWord + "编号1" /

@@ -27,7 +27,7 @@ void TfrmBillAbstract::buildStatusBar() {
   for (int i = 0; i < 13; ++i) {
     auto* l = new QLabel(sbwldw_);
     l->setObjectName(QStringLiteral("sbwldwPanel%1").arg(i));
-    if (i % 2 == 0 && i < 12) l->setText(Spec().statusCaptions[size_t(i / 2)]);
+    if (i % 2 == 0 && i < 12) l->setText(Decl().statusCaptions[size_t(i / 2)]);
     const bool shown = i == 12 || Sys().SysOption(2050 + i / 2);
     l->setVisible(shown);
     sbwldw_->addWidget(l, i == 12 ? 1 : 0);
@@ -40,8 +40,8 @@ void TfrmBillAbstract::loadPartnerBalance() {
   if (Sys().RightFlag(right::PartnerBalance)) {
     DataSet ds;
     if (ReadPartnerBalance(ds)) {
-      const char* side = Spec().payableSide ? "yftotal" : "ystotal";
-      const char* advance = Spec().payableSide ? "yufutotal" : "yushoutotal";
+      const char* side = Decl().payableSide ? "yftotal" : "ystotal";
+      const char* advance = Decl().payableSide ? "yufutotal" : "yushoutotal";
       panels_[1]->setText(FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(side)).asFloat())));
       panels_[7]->setText(FloatToStr(RoundMoney(ds.fieldByName(QLatin1String(advance)).asFloat())));
     }
@@ -66,7 +66,7 @@ void TfrmBillAbstract::ApplyPickedSupplier(const TSelectInfo& info) {
     }
   }
   // the balance of the form's side: payable and advance paid, or receivable and advance received
-  const double side = Spec().payableSide ? 1 : -1;
+  const double side = Decl().payableSide ? 1 : -1;
   const QString payable = FloatToStr(RoundMoney(side * (info.yfTotal.toDouble() - info.ysTotal.toDouble())));
   const QString advance = FloatToStr(RoundMoney(side * (info.yufuTotal.toDouble() - info.yushouTotal.toDouble())));
   StatusPanel(1)->setText(payable);
@@ -86,7 +86,7 @@ bool TfrmBillAbstract::ReadPartnerBalance(DataSet& ds) {
 }
 
 qint64 TfrmBillAbstract::AdvanceAccountId() {
-  if (Spec().payableSide) return Sys().AdvancePaymentAccountId;
+  if (Decl().payableSide) return Sys().AdvancePaymentAccountId;
   if (advanceAccount_ < 0) {
     advanceAccount_ = 0;
     try {
@@ -100,24 +100,24 @@ qint64 TfrmBillAbstract::AdvanceAccountId() {
 }
 
 QString TfrmBillAbstract::AdvanceAccountName() const {
-  return Spec().payableSide ? QStringLiteral("预付账款") : QStringLiteral("预收账款");
+  return Decl().payableSide ? QStringLiteral("预付账款") : QStringLiteral("预收账款");
 }
 
 double TfrmBillAbstract::PaidAmount() const { return AmountOf(roles_.payAmount); }
 
 double TfrmBillAbstract::DocumentTotal() {
-  if (Spec().totalColumn.isEmpty()) return 0;
+  if (Decl().totalColumn.isEmpty()) return 0;
   // account lines count only when they are sent
   if (LineSet().kind == LineKind::Accounts) return SentLinesTotal(lines_).toDouble();
-  return RoundMoney(SumColumn(Spec().totalColumn));
+  return RoundMoney(SumColumn(Decl().totalColumn));
 }
 
 void TfrmBillAbstract::ShowPartnerBalance() {
   BalanceInput in;
-  in.mode = Spec().balance;
-  in.exactTotal = Spec().balanceTotalExact && !Spec().totalColumn.isEmpty();
-  in.total = in.exactTotal ? RoundTo(SumColumn(Spec().totalColumn), 4) : BalanceTotal();
-  in.discount = AmountOf(roles_.discountAmount) + (Spec().expensesDeducted ? AmountOf(roles_.freightPayment) : 0.0);
+  in.mode = Decl().balance;
+  in.exactTotal = Decl().balanceTotalExact && !Decl().totalColumn.isEmpty();
+  in.total = in.exactTotal ? RoundTo(SumColumn(Decl().totalColumn), 4) : BalanceTotal();
+  in.discount = AmountOf(roles_.discountAmount) + (Decl().expensesDeducted ? AmountOf(roles_.freightPayment) : 0.0);
   in.paid = PaidAmount();
   in.advanceAccount = roles_.payAccount && AdvanceAccountId() > 0 && KeyOf(roles_.payAccount) == AdvanceAccountId();
   auto num = [this](int i) { return StrToFloatDef(panels_[size_t(i)]->text(), 0); };
@@ -128,8 +128,8 @@ void TfrmBillAbstract::ShowPartnerBalance() {
   DataSet ds;
   in.posted = PageMode() == 2 && ReadPartnerBalance(ds);
   if (in.posted) {
-    in.postedBalance = ds.fieldByName(QLatin1String(Spec().payableSide ? "yftotal" : "ystotal")).asFloat();
-    in.postedAdvance = ds.fieldByName(QLatin1String(Spec().payableSide ? "yufutotal" : "yushoutotal")).asFloat();
+    in.postedBalance = ds.fieldByName(QLatin1String(Decl().payableSide ? "yftotal" : "ystotal")).asFloat();
+    in.postedAdvance = ds.fieldByName(QLatin1String(Decl().payableSide ? "yufutotal" : "yushoutotal")).asFloat();
   }
   if (in.mode != BalanceMode::None) ShowRemaining(RemainingAmount(in));
   if (roles_.freightTotal && HasColumn(line::Freight)) roles_.freightTotal->SetValue(SumColumn(line::Freight));

@@ -79,9 +79,9 @@ Cols InvoiceColumns(bool byGoods) {
   return Join({c, InvoiceLineTexts()});
 }
 
-BillFormSpec InvoiceSpec(const InvoiceSide& d) {
+BillFormDecl InvoiceDecl(const InvoiceSide& d) {
   const bool byGoods = InvoicesByGoods(d.pickerMode);
-  BillFormSpec s;
+  BillFormDecl s;
   s.billType = d.type;
   s.fallbackTitle = QString::fromUtf8(d.title);
   s.features = {ColConfigure, Add, Del, Print, BillSave, Bill};
@@ -96,7 +96,7 @@ BillFormSpec InvoiceSpec(const InvoiceSide& d) {
                     ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 0, 0,
                                  [](TfrmBillAbstract& f) { static_cast<TfrmInvoiceBill&>(f).btnzdfpClick(); })},
                    {TextRow().back()}});
-  LineSetSpec lines;
+  LineSetDecl lines;
   lines.kind = LineKind::Documents;
   lines.queryType = byGoods ? QStringLiteral("DKASPKPDJ") : QStringLiteral("DKADKPDJ");
   lines.columns = [byGoods] { return InvoiceColumns(byGoods); };
@@ -118,8 +118,8 @@ constexpr InvoiceSide kSalesByGoods{70, "销售开票[按商品]", "client", 3};
 
 // ================================================================ the family
 
-bool TfrmInvoiceBill::ByGoods() const { return Spec().billType == 68 || Spec().billType == 70; }
-int TfrmInvoiceBill::PickerMode() const { return (Spec().billType >= 69 ? 2 : 0) + (ByGoods() ? 1 : 0); }
+bool TfrmInvoiceBill::ByGoods() const { return Decl().billType == 68 || Decl().billType == 70; }
+int TfrmInvoiceBill::PickerMode() const { return (Decl().billType >= 69 ? 2 : 0) + (ByGoods() ? 1 : 0); }
 ThjLabeledCurrencyEdit* TfrmInvoiceBill::edkpje() const { return findChild<ThjLabeledCurrencyEdit*>(QStringLiteral("edkpje")); }
 ThjLabeledTextEdit* TfrmInvoiceBill::edfjsm() const { return findChild<ThjLabeledTextEdit*>(QStringLiteral("edfjsm")); }
 
@@ -298,9 +298,9 @@ bool TfrmInvoiceBill::btnjhddClick() {
     setObjectName(QStringLiteral(#Form).mid(1));                              \
     Create();                                                                 \
   }                                                                           \
-  const BillFormSpec& Form::Spec() const {                                    \
-    static const BillFormSpec spec = InvoiceSpec(side);                       \
-    return spec;                                                              \
+  const BillFormDecl& Form::Decl() const {                                    \
+    static const BillFormDecl decl = InvoiceDecl(side);                       \
+    return decl;                                                              \
   }                                                                           \
   TOVRIN_REGISTER_BILL_FORM_OF_TYPE(type, Form);
 

@@ -54,7 +54,7 @@ class TfrmBillJHKPADJ : public TfrmInvoiceBill {
   Q_OBJECT
  public:
   explicit TfrmBillJHKPADJ(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 // 销售开票[按单据] (69)
@@ -62,7 +62,7 @@ class TfrmBillXSKPADJ : public TfrmInvoiceBill {
   Q_OBJECT
  public:
   explicit TfrmBillXSKPADJ(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 // 进货开票[按商品] (68)
@@ -70,7 +70,7 @@ class TfrmBillJHKPASP : public TfrmInvoiceBill {
   Q_OBJECT
  public:
   explicit TfrmBillJHKPASP(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 // 销售开票[按商品] (70)
@@ -78,7 +78,7 @@ class TfrmBillXSKPASP : public TfrmInvoiceBill {
   Q_OBJECT
  public:
   explicit TfrmBillXSKPASP(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -2,12 +2,12 @@
 
 namespace tovrin::bills {
 
-BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const QString& partnerCaption) {
-  CustodyLineSpec lines;
+BillFormDecl IssueDecl(int billType, const QString& title, bool payable, const QString& partnerCaption) {
+  CustodyLineDecl lines;
   lines.batch = BatchEntry::Picked;
   lines.pricesEditable = false;
   lines.partnerCode = false;
-  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::AtCost, false);
+  BillFormDecl s = CustodyDecl(billType, title, payable, lines, CalcFamily::AtCost, false);
   s.header = CustodyHeader(partnerCaption, QStringLiteral("发货仓库"));
   s.lineRules.pricesOnPost = false;
   s.unitReprices = false;            // the cost follows the unit, no price is read
@@ -18,34 +18,34 @@ BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const Q
   return s;
 }
 
-BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+BillFormDecl CustodyReturnDecl(int billType, const QString& title, bool payable, const QString& partnerCaption,
                                const QString& warehouseCaption, int custody, BatchEntry batch,
                                int sourceType, bool secondUnit) {
-  CustodyLineSpec lines;
+  CustodyLineDecl lines;
   lines.batch = batch;
   lines.secondUnit = secondUnit;
   lines.pricesEditable = false;
   lines.partnerCode = false;
-  BillFormSpec s = CustodySpec(billType, title, payable, lines, CalcFamily::AtCustodyCost, true);
+  BillFormDecl s = CustodyDecl(billType, title, payable, lines, CalcFamily::AtCustodyCost, true);
   s.header = CustodyHeader(partnerCaption, warehouseCaption);
   s.pulls = {HandoverPull(sourceType, true)};
   s.lineRules.expiredBatches = false;
   s.unitReprices = false;  // the cost follows the unit, no price is read
-  LineSetSpec& set = s.lineSets[0];
+  LineSetDecl& set = s.lineSets[0];
   set.auxQtyOnDoubleClick = batch != BatchEntry::Picked;  // a picked batch's cell picks it
   set.pickerWarehouse = custody;
   set.recalcOnWarehouse = true;
   return s;
 }
 
-BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+BillFormDecl ConversionDecl(int billType, const QString& title, bool payable, const QString& partnerCaption,
                             int custody, int sourceType) {
-  BillFormSpec s = CustodySpec(billType, title, payable, {}, CalcFamily::NoFreight, true);
+  BillFormDecl s = CustodyDecl(billType, title, payable, {}, CalcFamily::NoFreight, true);
   s.lineSets[0].columns = [payable] {
     Cols prices = PriceTaxColumns(QStringLiteral("税金"));
     // sale prices are no costs: shown to everyone
     if (!payable)
-      for (LineColumnSpec& c : prices) c.caption.remove(QStringLiteral("Cost%"));
+      for (LineColumnDecl& c : prices) c.caption.remove(QStringLiteral("Cost%"));
     Cols units = UnitQtyColumns(true);
     units.pop_back();  // no secondary-unit quantity
     return Join({GoodsColumns(), BatchColumns(BatchEntry::Typed, true, false), units, prices,

@@ -17,7 +17,7 @@ inline constexpr int kBorrowedIn = -1, kLentOut = -2, kAtProcessor = -5;
 // line's own warehouse when it has one): price and amount are not typed nor
 // checked, the batch is picked, another warehouse recomputes every line;
 // the goods picker is given no partner.
-BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const QString& partnerCaption);
+BillFormDecl IssueDecl(int billType, const QString& title, bool payable, const QString& partnerCaption);
 
 // Goods going back to, or coming back from, the partner who holds them under
 // the custody of the picker warehouse `custody` (kBorrowedIn ...): pulled
@@ -25,7 +25,7 @@ BillFormSpec IssueSpec(int billType, const QString& title, bool payable, const Q
 // that custody; batches typed or picked as `batch`; without `secondUnit` no
 // secondary-unit quantity. Price and amount are not typed; another warehouse
 // recomputes every line.
-BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+BillFormDecl CustodyReturnDecl(int billType, const QString& title, bool payable, const QString& partnerCaption,
                                const QString& warehouseCaption, int custody, BatchEntry batch,
                                int sourceType, bool secondUnit = true);
 
@@ -35,7 +35,7 @@ BillFormSpec CustodyReturnSpec(int billType, const QString& title, bool payable,
 // the amount with tax less what is paid; the pull takes the source's
 // whole-document discount; a sale's balance bar takes the amount with tax as
 // summed, not rounded.
-BillFormSpec ConversionSpec(int billType, const QString& title, bool payable, const QString& partnerCaption,
+BillFormDecl ConversionDecl(int billType, const QString& title, bool payable, const QString& partnerCaption,
                             int custody, int sourceType);
 
 }  // namespace tovrin::bills

@@ -11,11 +11,11 @@ TfrmBillJCD::TfrmBillJCD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJCD::Spec() const {
-  static const BillFormSpec spec = [] {
-    return IssueSpec(kLendOut, QStringLiteral("借出单"), false, QStringLiteral("收货单位"));
+const BillFormDecl& TfrmBillJCD::Decl() const {
+  static const BillFormDecl decl = [] {
+    return IssueDecl(kLendOut, QStringLiteral("借出单"), false, QStringLiteral("收货单位"));
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(38, TfrmBillJCD);

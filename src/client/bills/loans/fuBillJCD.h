@@ -9,7 +9,7 @@ class TfrmBillJCD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJCD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

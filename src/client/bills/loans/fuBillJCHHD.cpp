@@ -11,15 +11,15 @@ TfrmBillJCHHD::TfrmBillJCHHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJCHHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = CustodyReturnSpec(kLendOutReturn, QStringLiteral("借出还回单"), false, QStringLiteral("交货单位"),
+const BillFormDecl& TfrmBillJCHHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = CustodyReturnDecl(kLendOutReturn, QStringLiteral("借出还回单"), false, QStringLiteral("交货单位"),
                                        QStringLiteral("收货仓库"), kLentOut, BatchEntry::Typed, kLendOut);
     s.lineRules.pricesOnPost = false;
     s.editingNeedsPriceRight = false;  // price and amount are closed anyway
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(39, TfrmBillJCHHD);

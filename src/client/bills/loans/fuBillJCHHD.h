@@ -9,7 +9,7 @@ class TfrmBillJCHHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJCHHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

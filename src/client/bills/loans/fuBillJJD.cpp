@@ -11,16 +11,16 @@ TfrmBillJJD::TfrmBillJJD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJJD::Spec() const {
-  static const BillFormSpec spec = [] {
-    CustodyLineSpec lines;
+const BillFormDecl& TfrmBillJJD::Decl() const {
+  static const BillFormDecl decl = [] {
+    CustodyLineDecl lines;
     lines.partnerCode = false;
-    BillFormSpec s = CustodySpec(kBorrowIn, QStringLiteral("借进单"), true, lines, CalcFamily::PricedOrCost, false);
+    BillFormDecl s = CustodyDecl(kBorrowIn, QStringLiteral("借进单"), true, lines, CalcFamily::PricedOrCost, false);
     s.unitReprices = false;  // a new unit keeps the line's price
     s.header = CustodyHeader(QStringLiteral("发货单位"), QStringLiteral("收货仓库"));
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(35, TfrmBillJJD);

@@ -10,7 +10,7 @@ class TfrmBillJJD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJJD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

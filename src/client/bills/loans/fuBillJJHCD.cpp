@@ -11,12 +11,12 @@ TfrmBillJJHCD::TfrmBillJJHCD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJJHCD::Spec() const {
-  static const BillFormSpec spec = [] {
-    return CustodyReturnSpec(kBorrowInReturn, QStringLiteral("借进还出单"), true, QStringLiteral("收货单位"),
+const BillFormDecl& TfrmBillJJHCD::Decl() const {
+  static const BillFormDecl decl = [] {
+    return CustodyReturnDecl(kBorrowInReturn, QStringLiteral("借进还出单"), true, QStringLiteral("收货单位"),
                              QStringLiteral("发货仓库"), kBorrowedIn, BatchEntry::Picked, kBorrowIn);
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(36, TfrmBillJJHCD);

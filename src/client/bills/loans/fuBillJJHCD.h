@@ -9,7 +9,7 @@ class TfrmBillJJHCD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJJHCD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,15 +11,15 @@ TfrmBillJZJHD::TfrmBillJZJHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJZJHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = ConversionSpec(kBorrowToPurchase, QStringLiteral("借转进货单"), true, QStringLiteral("发货单位"),
+const BillFormDecl& TfrmBillJZJHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = ConversionDecl(kBorrowToPurchase, QStringLiteral("借转进货单"), true, QStringLiteral("发货单位"),
                                     kBorrowedIn, kBorrowIn);
     // an imported line without a price is bought at what it cost as borrowed
     s.lineSets[0].custodyPriceOnAdd = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(37, TfrmBillJZJHD);

@@ -9,7 +9,7 @@ class TfrmBillJZJHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJZJHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

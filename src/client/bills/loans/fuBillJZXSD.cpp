@@ -11,11 +11,11 @@ TfrmBillJZXSD::TfrmBillJZXSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJZXSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    return ConversionSpec(kLendToSale, QStringLiteral("借转销售单"), false, QStringLiteral("结算单位"), kLentOut, kLendOut);
+const BillFormDecl& TfrmBillJZXSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    return ConversionDecl(kLendToSale, QStringLiteral("借转销售单"), false, QStringLiteral("结算单位"), kLentOut, kLendOut);
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(40, TfrmBillJZXSD);

@@ -10,7 +10,7 @@ class TfrmBillJZXSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJZXSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

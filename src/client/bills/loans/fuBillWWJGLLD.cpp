@@ -11,13 +11,13 @@ TfrmBillWWJGLLD::TfrmBillWWJGLLD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWWJGLLD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = IssueSpec(kMaterialIssue, QStringLiteral("委外加工领料单"), true, QStringLiteral("加工单位"));
+const BillFormDecl& TfrmBillWWJGLLD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = IssueDecl(kMaterialIssue, QStringLiteral("委外加工领料单"), true, QStringLiteral("加工单位"));
     s.lineSets[0].pickerBillDate = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(53, TfrmBillWWJGLLD);

@@ -9,7 +9,7 @@ class TfrmBillWWJGLLD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWWJGLLD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,9 +11,9 @@ TfrmBillWWJGTLD::TfrmBillWWJGTLD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWWJGTLD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = CustodyReturnSpec(kMaterialReturn, QStringLiteral("委外加工退料单"), true, QStringLiteral("加工单位"),
+const BillFormDecl& TfrmBillWWJGTLD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = CustodyReturnDecl(kMaterialReturn, QStringLiteral("委外加工退料单"), true, QStringLiteral("加工单位"),
                                        QStringLiteral("入货仓库"), kAtProcessor, BatchEntry::Typed,
                                        kMaterialIssue, false);
     s.lineRules.pricesOnPost = false;
@@ -21,7 +21,7 @@ const BillFormSpec& TfrmBillWWJGTLD::Spec() const {
     s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines are valued at what comes back
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(54, TfrmBillWWJGTLD);

@@ -10,7 +10,7 @@ class TfrmBillWWJGTLD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWWJGTLD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -37,9 +37,9 @@ TfrmBillIniGoodsStock::TfrmBillIniGoodsStock(QWidget* parent) : TfrmBillAbstract
   Create();
 }
 
-const BillFormSpec& TfrmBillIniGoodsStock::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillIniGoodsStock::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.fallbackTitle = QStringLiteral("期初库存录入");
     s.features = {ColConfigure, Print, BillSave};
     s.keepsDocument = false;
@@ -55,7 +55,7 @@ const BillFormSpec& TfrmBillIniGoodsStock::Spec() const {
     custom.row = 0;
     custom.col = 1;
     s.header = {WarehouseEditor(Role::Warehouse, QStringLiteral("edshck"), QStringLiteral("仓库"), 0, 0), custom};
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] {
       return Join({GoodsColumns(),
                    {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150), Col(QStringLiteral("成本算法"), "costmode", 1, false, 0),
@@ -78,7 +78,7 @@ const BillFormSpec& TfrmBillIniGoodsStock::Spec() const {
     s.prePost = PrePostCheck::None;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillIniGoodsStock::SaveBill(bool) {

@@ -11,7 +11,7 @@ class TfrmBillIniGoodsStock : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillIniGoodsStock(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 
   // The warehouse box (edshck).
   ThjLabeledButtonEdit* edshck() const { return Roles().warehouse; }

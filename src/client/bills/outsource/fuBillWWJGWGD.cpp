@@ -30,7 +30,7 @@ Cols MaterialColumns() {
 
 Cols FinishedColumns() {
   Cols quantities = UnitQtyColumns(true);
-  for (LineColumnSpec& c : quantities)
+  for (LineColumnDecl& c : quantities)
     if (c.field == line::Qty) c.caption = QStringLiteral("[%NUM%SUM%Q%]完工数量");
   return Join({GoodsColumns(QStringLiteral("入库"), true), LineWarehouseColumns(), BatchColumns(BatchEntry::Typed, true, false),
                quantities,
@@ -66,10 +66,10 @@ TfrmBillWWJGWGD::TfrmBillWWJGWGD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillWWJGWGD::Spec() const {
-  static const BillFormSpec spec = [] {
+const BillFormDecl& TfrmBillWWJGWGD::Decl() const {
+  static const BillFormDecl decl = [] {
     using namespace PageFeature;
-    BillFormSpec s;
+    BillFormDecl s;
     s.billType = 55;
     s.fallbackTitle = QStringLiteral("委外加工完工单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
@@ -96,7 +96,7 @@ const BillFormSpec& TfrmBillWWJGWGD::Spec() const {
                                    editable),
                      {LabelEditor("lbhcQty", 1, 0), LabelEditor("lbhrqty", 1, 2), LabelEditor("lbce", 1, 4)},
                      ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 1), LabelEditor("lbhrTotal", 1, 3)}, cost)});
-    LineSetSpec materials;
+    LineSetDecl materials;
     materials.columns = MaterialColumns;
     materials.queryType = QStringLiteral("WWJGWGD_ChuKu");
     materials.negated = true;
@@ -104,14 +104,14 @@ const BillFormSpec& TfrmBillWWJGWGD::Spec() const {
     materials.calcFamily = CalcFamily::AtCustodyCost;
     materials.pickerWarehouse = kAtProcessor;
     materials.pricesOnPost = false;
-    LineSetSpec finished;
+    LineSetDecl finished;
     finished.columns = FinishedColumns;
     finished.queryType = QStringLiteral("WWJGWGD_RuKu");
     finished.layoutKey = QStringLiteral("Down");
     finished.calcFamily = CalcFamily::ProcessedGoods;
     finished.pricesOnPost = false;  // a zero price is asked for below
     s.lineSets = {materials, finished};
-    PullSpec issue;
+    PullDecl issue;
     issue.tool = tool::Pull;
     issue.sourceType = kMaterialIssue;
     issue.takes = {TakePartner(), TakeHandler(), TakeDepartment()};
@@ -120,12 +120,12 @@ const BillFormSpec& TfrmBillWWJGWGD::Spec() const {
     s.toolClicks = {{QStringLiteral("btnAdd"), LoadTemplateLines}};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillWWJGWGD::CheckBill(bool posting) {
   // the header, then the materials used; the fee's allocation before the finished goods
-  LineCheckRules materials = Spec().lineRules;
+  LineCheckRules materials = Decl().lineRules;
   materials.pricesOnPost = false;
   CheckOutgoingGrid(*this, posting, materials);
   ThjLabeledCurrencyEdit* fee = FeeTotal(*this);
@@ -151,7 +151,7 @@ void TfrmBillWWJGWGD::CheckBill(bool posting) {
       throw CheckFailure(QStringLiteral("第 ") + n + QStringLiteral(" 行输入错误:金额不能小于零！"), QString(), r, line::Total);
   }
   // a draft may keep its finished goods for later
-  if (posting && !any) throw CheckFailure(Spec().lineRules.noLinesText);
+  if (posting && !any) throw CheckFailure(Decl().lineRules.noLinesText);
   SelectGrid(0);
   if (!posting) return;
   if (GridSum(*this, 0, line::Total) != GridSum(*this, 1, line::Total))

@@ -15,7 +15,7 @@ class TfrmBillWWJGWGD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillWWJGWGD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 
   // The template's checks, then the fee allocated to the last cent and,
   // when posting, the finished lines' prices, equal amounts of both grids

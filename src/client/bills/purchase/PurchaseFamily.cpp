@@ -8,8 +8,8 @@ HeaderTable SupplierHeader(const QString& warehouseCaption, bool withDiscount) {
   return PartnerHeader(QStringLiteral("供货单位"), kSupplierPicker, warehouseCaption, withDiscount);
 }
 
-PullSpec ReceiptPull() {
-  PullSpec p;
+PullDecl ReceiptPull() {
+  PullDecl p;
   p.tool = tool::Pull;
   p.sourceType = kPurchaseReceipt;
   p.takes = {TakePartner(), TakeHandler(), TakeDepartment(), TakeWarehouse()};

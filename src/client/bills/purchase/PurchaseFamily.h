@@ -4,7 +4,7 @@
 // that send goods back.
 #include <QString>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 
 namespace tovrin::bills {
 
@@ -20,6 +20,6 @@ inline constexpr int kInquiry = 64;
 HeaderTable SupplierHeader(const QString& warehouseCaption, bool withDiscount);
 // The pull of a posted purchase receipt: supplier, handler, department,
 // warehouse, the whole-document discount and the lines.
-PullSpec ReceiptPull();
+PullDecl ReceiptPull();
 
 }  // namespace tovrin::bills

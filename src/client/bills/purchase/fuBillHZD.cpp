@@ -13,9 +13,9 @@ TfrmBillHZD::TfrmBillHZD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillHZD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillHZD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = 59;
     s.fallbackTitle = QStringLiteral("获赠单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Jhdd};
@@ -24,14 +24,14 @@ const BillFormSpec& TfrmBillHZD::Spec() const {
     s.lineRules.refreshCost = false;
     s.totalColumn = QString();  // the document has no total
     s.header = SupplierHeader(QStringLiteral("收货仓库"), false);
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] {
       return Join({GoodsColumns(), LineWarehouseColumns(), BatchColumns(BatchEntry::Typed, true, false),
                    UnitQtyColumns(true), RetailColumns(), LineTextColumns(), SourceKeyColumns(), {PartnerCodeColumn()}});
     };
     lines.calcFamily = CalcFamily::RetailOnly;
     s.lineSets = {lines};
-    PullSpec order;  // the order's quantities as they are
+    PullDecl order;  // the order's quantities as they are
     order.tool = tool::Pull;
     order.sourceType = kPurchaseOrder;
     order.takes = {TakePartner(), TakeHandler(), TakeDepartment(), TakeWarehouse(true)};
@@ -41,7 +41,7 @@ const BillFormSpec& TfrmBillHZD::Spec() const {
     s.balance = BalanceMode::None;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(59, TfrmBillHZD);

@@ -9,7 +9,7 @@ class TfrmBillHZD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillHZD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -15,9 +15,9 @@ TfrmBillJHD::TfrmBillJHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillJHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = kPurchaseReceipt;
     s.fallbackTitle = QStringLiteral("进货单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Refurbish, Kmxq, Jhdd, Other};
@@ -35,7 +35,7 @@ const BillFormSpec& TfrmBillJHD::Spec() const {
                      ShownOnlyWhen({ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 1, 4,
                                                  [](TfrmBillAbstract& f) { f.AllocateFreight(); })},
                                    freight.WhileEditable())});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] {
       const int freightWidth = On(Option::Freight) ? 100 : 0;
       return Join({GoodsColumns(), LineWarehouseColumns(), BatchColumns(BatchEntry::Typed, true, false),
@@ -54,7 +54,7 @@ const BillFormSpec& TfrmBillJHD::Spec() const {
     s.partnerChangeDropsSources = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 

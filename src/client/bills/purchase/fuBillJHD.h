@@ -10,7 +10,7 @@ class TfrmBillJHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
   // 自动分配
   void btnzdfpClick() { AllocateFreight(); }
   ThjLabeledButtonEdit* eddw() const { return Roles().partner; }

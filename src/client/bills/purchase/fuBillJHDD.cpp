@@ -12,20 +12,20 @@ TfrmBillJHDD::TfrmBillJHDD(QWidget* parent) : TfrmBillOrder(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJHDD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = OrderSpec(kPurchaseOrder, QStringLiteral("进货订单"), SupplierHeader(QStringLiteral("收货仓库"), true),
+const BillFormDecl& TfrmBillJHDD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = OrderDecl(kPurchaseOrder, QStringLiteral("进货订单"), SupplierHeader(QStringLiteral("收货仓库"), true),
                                QStringLiteral("付款账户"), QStringLiteral("到货数量"));
     s.features.insert(s.features.end(), {Jhdd, Pcxq});
     // the discount amount and the total after it show for every operator
     for (HeaderEditor& h : s.header)
       if (h.role == Role::DiscountAmount || h.role == Role::RemainingLabel) h.shown.costVisible = false;
     // an inquiry's lines; a sales order's goods ordered without its price, marked with its number
-    PullSpec inquiry;
+    PullDecl inquiry;
     inquiry.tool = tool::Pull;
     inquiry.sourceType = kInquiry;
     inquiry.takes = {TakePartner(), TakeHandler()};
-    PullSpec salesOrder;
+    PullDecl salesOrder;
     salesOrder.tool = tool::SecondPull;
     salesOrder.sourceType = kSalesOrder;
     salesOrder.partnerRequired = false;
@@ -39,7 +39,7 @@ const BillFormSpec& TfrmBillJHDD::Spec() const {
     s.pulls = {inquiry, salesOrder};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(8, TfrmBillJHDD);

@@ -11,7 +11,7 @@ class TfrmBillJHDD : public TfrmBillOrder {
   Q_OBJECT
  public:
   explicit TfrmBillJHDD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

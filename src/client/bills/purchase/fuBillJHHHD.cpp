@@ -36,9 +36,9 @@ TfrmBillJHHHD::TfrmBillJHHHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJHHHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillJHHHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = 7;
     s.fallbackTitle = QStringLiteral("进货换货单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
@@ -57,16 +57,16 @@ const BillFormSpec& TfrmBillJHHHD::Spec() const {
                      ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 1), LabelEditor("lbhrTotal", 1, 3), LabelEditor("lbhhce", 1, 4)},
                                    cost)});
     // the outgoing goods leave 换出仓库 at their cost; the incoming ones come into 换入仓库 with a cost
-    LineSetSpec out{[] { return ExchangeColumns(true); }, QStringLiteral("JHHHD_ChuKu"), Role::OutWarehouse, true, true,
+    LineSetDecl out{[] { return ExchangeColumns(true); }, QStringLiteral("JHHHD_ChuKu"), Role::OutWarehouse, true, true,
                     QStringLiteral("Up"), CalcFamily::NoFreight, true, true, false, LineKind::Goods, {}, {}};
-    LineSetSpec in{[] { return ExchangeColumns(false); }, QStringLiteral("JHHHD_RuKu"), Role::Warehouse, false, true,
+    LineSetDecl in{[] { return ExchangeColumns(false); }, QStringLiteral("JHHHD_RuKu"), Role::Warehouse, false, true,
                    QStringLiteral("Down"), CalcFamily::FreightAndCost, false, false, false, LineKind::Goods, {}, {}};
     s.lineSets = {out, in};
     s.paymentEitherSign = true;
     s.singleWarehouseBothSides = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillJHHHD::FormShow() {

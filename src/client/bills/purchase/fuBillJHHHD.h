@@ -14,7 +14,7 @@ class TfrmBillJHHHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJHHHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 
   void FormShow() override;
   // The template's reset, and the exchange totals emptied.

@@ -13,9 +13,9 @@ TfrmBillJHTHD::TfrmBillJHTHD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillJHTHD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillJHTHD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = 6;
     s.fallbackTitle = QStringLiteral("进货退货单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
@@ -25,7 +25,7 @@ const BillFormSpec& TfrmBillJHTHD::Spec() const {
     s.lineRules.expiredBatches = false;
     s.header = Join({SupplierHeader(QStringLiteral("发货仓库"), true),
                      PaymentPanel(QStringLiteral("收款账户"), QStringLiteral("fkkm"), true)});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] { return Join({ReturnLineColumns(60), OrderWeightColumns()}); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.batchOnAdd = true;
@@ -37,7 +37,7 @@ const BillFormSpec& TfrmBillJHTHD::Spec() const {
     s.discountRateSource = kPurchaseReceipt;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(6, TfrmBillJHTHD);

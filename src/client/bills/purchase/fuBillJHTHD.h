@@ -10,7 +10,7 @@ class TfrmBillJHTHD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillJHTHD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

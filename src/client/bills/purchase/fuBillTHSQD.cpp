@@ -16,9 +16,9 @@ TfrmBillTHSQD::TfrmBillTHSQD(QWidget* parent) : TfrmBillAbstract(parent) {
   if (ThjLabeledCurrencyEdit* d = Roles().billDiscount) d->editor()->setFocusPolicy(Qt::ClickFocus);
 }
 
-const BillFormSpec& TfrmBillTHSQD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillTHSQD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = 72;
     s.fallbackTitle = QStringLiteral("退货申请单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
@@ -29,7 +29,7 @@ const BillFormSpec& TfrmBillTHSQD::Spec() const {
     s.lineRules.refreshCost = false;
     s.lineRules.expiredBatches = false;
     s.header = SupplierHeader(QStringLiteral("发货仓库"), true);
-    LineSetSpec lines;
+    LineSetDecl lines;
     // the batch is typed; the batch picker opens by a double click (goods kept by batch)
     lines.columns = [] { return ReturnLineColumns(0, BatchEntry::Typed); };
     lines.calcFamily = CalcFamily::NoFreight;
@@ -42,7 +42,7 @@ const BillFormSpec& TfrmBillTHSQD::Spec() const {
     s.prePost = PrePostCheck::OutgoingStock;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(72, TfrmBillTHSQD);

@@ -9,7 +9,7 @@ class TfrmBillTHSQD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillTHSQD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

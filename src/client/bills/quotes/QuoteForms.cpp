@@ -24,19 +24,19 @@ struct QuoteSide {
 Cols QuoteColumns(bool purchase) {
   Cols units = UnitQtyColumns(false);
   // no second-unit quantity here; the quotation shows its unit with the goods
-  units.erase(std::remove_if(units.begin(), units.end(), [](const LineColumnSpec& c) { return c.field == QLatin1String("fdwqty"); }),
+  units.erase(std::remove_if(units.begin(), units.end(), [](const LineColumnDecl& c) { return c.field == QLatin1String("fdwqty"); }),
               units.end());
   if (!purchase)
-    for (LineColumnSpec& c : units)
+    for (LineColumnDecl& c : units)
       if (c.field == line::UnitName) c.band = 0;
   Cols prices = PriceTaxColumns(QStringLiteral("税额"));
   // the tax-inclusive price before the tax amount
   const auto at = [&prices](const char* f) {
-    return std::find_if(prices.begin(), prices.end(), [f](const LineColumnSpec& c) { return c.field == QLatin1String(f); });
+    return std::find_if(prices.begin(), prices.end(), [f](const LineColumnDecl& c) { return c.field == QLatin1String(f); });
   };
   std::iter_swap(at("Taxtotal"), at("TaxPrice"));
   if (!purchase)
-    for (LineColumnSpec& c : prices) c.caption.remove(QStringLiteral("Cost%"));
+    for (LineColumnDecl& c : prices) c.caption.remove(QStringLiteral("Cost%"));
   Cols tail = GiftColumns(60);
   if (!purchase) tail.push_back(Col(QStringLiteral("[%NUM%SUM%Q%F%]到货数量"), "toQty", 1, false, 60));
   return Join({GoodsColumns(),
@@ -46,8 +46,8 @@ Cols QuoteColumns(bool purchase) {
                {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150), Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 150)}});
 }
 
-BillFormSpec QuoteSpec(const QuoteSide& d) {
-  BillFormSpec s;
+BillFormDecl QuoteDecl(const QuoteSide& d) {
+  BillFormDecl s;
   s.billType = d.type;
   s.fallbackTitle = QString::fromUtf8(d.title);
   s.features = {ColConfigure, Print, BillSave};
@@ -59,7 +59,7 @@ BillFormSpec QuoteSpec(const QuoteSide& d) {
   HeaderTable partner = PartnerRow(QStringLiteral("往来单位"), QLatin1String(d.partnerKind));
   partner[1].caption = QString::fromUtf8(d.handler);
   s.header = Join({partner, TextRow(), {BillDiscountEditor()}});
-  LineSetSpec lines;
+  LineSetDecl lines;
   const bool purchase = d.purchase;
   lines.columns = [purchase] { return QuoteColumns(purchase); };
   lines.calcFamily = CalcFamily::NoFreight;  // the discount-and-tax row calculation
@@ -85,9 +85,9 @@ TfrmBillXJD::TfrmBillXJD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillXJD::Spec() const {
-  static const BillFormSpec spec = QuoteSpec(kInquiry);
-  return spec;
+const BillFormDecl& TfrmBillXJD::Decl() const {
+  static const BillFormDecl decl = QuoteDecl(kInquiry);
+  return decl;
 }
 
 TfrmBillBJD::TfrmBillBJD(QWidget* parent) : TfrmBillAbstract(parent) {
@@ -95,9 +95,9 @@ TfrmBillBJD::TfrmBillBJD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillBJD::Spec() const {
-  static const BillFormSpec spec = QuoteSpec(kQuotation);
-  return spec;
+const BillFormDecl& TfrmBillBJD::Decl() const {
+  static const BillFormDecl decl = QuoteDecl(kQuotation);
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(64, TfrmBillXJD);

@@ -12,7 +12,7 @@ class TfrmBillXJD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillXJD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 // 报价单: the prices offered to a customer.
@@ -20,7 +20,7 @@ class TfrmBillBJD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillBJD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -22,7 +22,7 @@ const QString kDepositAccount = QStringLiteral("edfkzh"), kDepositAmount = QStri
 
 Cols ContractColumns() {
   Cols prices = PriceTaxColumns(QStringLiteral("税额"));
-  for (LineColumnSpec& c : prices) {
+  for (LineColumnDecl& c : prices) {
     c.caption.remove(QStringLiteral("Cost%"));
     // only price and amount show; discount and tax are kept, not shown
     if (c.field != line::Price && c.field != line::Total) c.width = 0;
@@ -31,14 +31,14 @@ Cols ContractColumns() {
   texts.front().caption = QStringLiteral("[%SEL%]行摘要");
   texts.front().width = 60;
   Cols units = UnitQtyColumns(false);
-  for (LineColumnSpec& c : units)
+  for (LineColumnDecl& c : units)
     if (c.field == line::UnitName) c.band = 0;
   Cols c = Join({GoodsColumns(), LineWarehouseColumns(),
                {Col(QStringLiteral("成本算法"), "costmode", 0, false, 0), Col(QStringLiteral("[%F%]批号"), "ph", 0, false, 60),
                 Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 0, false, 80), Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)},
                units, prices, texts, GiftColumns(0), {Col(QStringLiteral("[%NUM%SUM%Q%]发货数量"), "toQty", 1, false, 60)},
                SourceKeyColumns()});
-  for (LineColumnSpec& col : c)
+  for (LineColumnDecl& col : c)
     if (col.field == QLatin1String("UnitRate")) col.width = 150;
   return c;
 }
@@ -60,9 +60,9 @@ TfrmBillZPHTD::TfrmBillZPHTD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillZPHTD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillZPHTD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = kGiftContract;
     s.fallbackTitle = QStringLiteral("赠品合同单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Jhdd};
@@ -72,14 +72,14 @@ const BillFormSpec& TfrmBillZPHTD::Spec() const {
     HeaderEditor amount = MoneyEditor(Role::None, "edfkje", QStringLiteral("收款金额"), "sfkTotal", 1, 2);
     s.header = PartnerHeader(QStringLiteral("购买单位"), QStringLiteral("client"), QStringLiteral("发货仓库"), false);
     s.header.insert(s.header.end(), {account, amount});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] { return ContractColumns(); };
     lines.calcFamily = CalcFamily::NoFreight;  // the discount-and-tax row calculation
     s.lineSets = {lines};
     s.lineRules.pricesOnPost = false;
     s.lineRules.refreshCost = false;
     s.lineRules.expiredBatches = false;
-    PullSpec quotations;
+    PullDecl quotations;
     quotations.tool = tool::Pull;
     quotations.sourceType = kQuotation;
     quotations.takes = {TakePartner(), TakeHandler()};
@@ -93,7 +93,7 @@ const BillFormSpec& TfrmBillZPHTD::Spec() const {
     s.prePost = PrePostCheck::OutgoingStock;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillZPHTD::FormCreate() {

@@ -12,7 +12,7 @@ class TfrmBillZPHTD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillZPHTD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 
   void FormCreate() override;
   void FormShow() override;

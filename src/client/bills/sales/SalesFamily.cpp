@@ -9,7 +9,7 @@ HeaderTable CustomerHeader() {
   return PartnerHeader(QStringLiteral("购货单位"), kCustomerPicker, QStringLiteral("发货仓库"), true);
 }
 
-void CustomerSide(BillFormSpec& s) {
+void CustomerSide(BillFormDecl& s) {
   s.moneySide = MoneySide::Receives;
   s.payableSide = false;
   s.statusCaptions = {QStringLiteral("上次应收"), QStringLiteral("本次应收"), QStringLiteral("累计应收"),

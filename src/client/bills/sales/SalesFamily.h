@@ -4,7 +4,7 @@
 // posted sales orders into a sale.
 #include <QString>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 
 namespace tovrin::bills {
 
@@ -17,7 +17,7 @@ inline constexpr int kSalesOrderType = 4;
 HeaderTable CustomerHeader();
 // The customer side of a declaration: money received, the receivable and
 // the advance received in the balance bar.
-void CustomerSide(BillFormSpec& spec);
+void CustomerSide(BillFormDecl& decl);
 // The pull of the customer's posted, open sales orders into a sale (the
 // form's SourceOrderId > 0: that order without the picker).
 bool PullOrdersIntoSale(TfrmBillAbstract& form);

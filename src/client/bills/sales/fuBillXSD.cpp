@@ -13,9 +13,9 @@ TfrmBillXSD::TfrmBillXSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillXSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillXSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.billType = kSale;
     s.fallbackTitle = QStringLiteral("销售单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
@@ -25,7 +25,7 @@ const BillFormSpec& TfrmBillXSD::Spec() const {
     s.lineRules.expiredBatches = false;
     s.header = Join({CustomerHeader(), {DueDateEditor(QStringLiteral("收款日期"))},
                      PaymentPanel(QStringLiteral("收款账户"), QStringLiteral("fkkm"), true)});
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] { return Join({ReturnLineColumns(60), OrderWeightColumns()}); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.batchOnAdd = true;
@@ -37,7 +37,7 @@ const BillFormSpec& TfrmBillXSD::Spec() const {
     s.partnerChangeDropsSources = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(1, TfrmBillXSD);

@@ -11,7 +11,7 @@ class TfrmBillXSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillXSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
   ThjLabeledButtonEdit* eddw() const { return Roles().partner; }
 };
 

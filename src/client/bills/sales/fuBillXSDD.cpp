@@ -11,14 +11,14 @@ TfrmBillXSDD::TfrmBillXSDD(QWidget* parent) : TfrmBillOrder(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillXSDD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = OrderSpec(kSalesOrderType, QStringLiteral("销售订单"), CustomerHeader(), QStringLiteral("收款账户"),
+const BillFormDecl& TfrmBillXSDD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = OrderDecl(kSalesOrderType, QStringLiteral("销售订单"), CustomerHeader(), QStringLiteral("收款账户"),
                                QStringLiteral("发货数量"));
     CustomerSide(s);
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(4, TfrmBillXSDD);

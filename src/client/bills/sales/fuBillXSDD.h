@@ -10,7 +10,7 @@ class TfrmBillXSDD : public TfrmBillOrder {
   Q_OBJECT
  public:
   explicit TfrmBillXSDD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

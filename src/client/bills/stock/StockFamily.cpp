@@ -23,7 +23,7 @@ QString RequiredText(const ThjLabeledButtonEdit* e) {
 }
 }  // namespace
 
-HeaderTable StockHeader(const StockHeaderSpec& h) {
+HeaderTable StockHeader(const StockHeaderDecl& h) {
   HeaderTable t;
   int col = 0;
   if (!h.partnerCaption.isEmpty())
@@ -42,7 +42,7 @@ HeaderTable StockHeader(const StockHeaderSpec& h) {
   return Join({t, TextRow()});
 }
 
-Cols StockLineColumns(const StockLineSpec& l, const QString& side) {
+Cols StockLineColumns(const StockLineDecl& l, const QString& side) {
   const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
   const QString cost = l.costTags ? QStringLiteral("Cost%") : QString();
   const Cols prices = {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]单价"), "Price", 1, l.priceEditable, 100),
@@ -60,15 +60,15 @@ Cols StockLineColumns(const StockLineSpec& l, const QString& side) {
 Cols WithoutColumns(Cols columns, std::initializer_list<const char*> fields) {
   for (const char* f : fields)
     columns.erase(std::remove_if(columns.begin(), columns.end(),
-                                 [f](const LineColumnSpec& c) { return c.field == QLatin1String(f); }),
+                                 [f](const LineColumnDecl& c) { return c.field == QLatin1String(f); }),
                   columns.end());
   return columns;
 }
 
-BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+BillFormDecl StockDecl(int billType, const QString& title, const StockLineDecl& lines, CalcFamily family,
                        const QString& queryType) {
   using namespace PageFeature;
-  BillFormSpec s;
+  BillFormDecl s;
   s.billType = billType;
   s.fallbackTitle = title;
   s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq};
@@ -81,7 +81,7 @@ BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& 
   s.prePost = PrePostCheck::CostsOnly;
   s.discountCeiling = false;
   s.editingNeedsPriceRight = false;  // only the price-change transfer and the assembly ask it
-  LineSetSpec set;
+  LineSetDecl set;
   set.columns = [lines] { return StockLineColumns(lines); };
   set.queryType = queryType;
   set.calcFamily = family;
@@ -105,9 +105,9 @@ void RequireTwoWarehouses(TfrmBillAbstract& form) {
   if (KeyOf(out) == KeyOf(in)) Refuse(QStringLiteral("发货仓库和收货仓库不能为同一仓库，请重新输入"), in->objectName());
 }
 
-BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+BillFormDecl TransferDecl(int billType, const QString& title, const StockLineDecl& lines, CalcFamily family,
                           const QString& queryType, const QString& inCaption, const QString& outCaption) {
-  BillFormSpec s = StockSpec(billType, title, lines, family, queryType);
+  BillFormDecl s = StockDecl(billType, title, lines, family, queryType);
   s.header = StockHeader({inCaption, outCaption});
   s.lineSets[0].warehouse = Role::OutWarehouse;
   s.lineSets[0].recalcOnWarehouse = true;
@@ -116,14 +116,14 @@ BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpe
   return s;
 }
 
-BillFormSpec WarehouseDocumentSpec(int billType, const QString& title, const QString& caption, int sourceType) {
-  StockLineSpec lines;
+BillFormDecl WarehouseDocumentDecl(int billType, const QString& title, const QString& caption, int sourceType) {
+  StockLineDecl lines;
   lines.batch = BatchEntry::Typed;
   lines.datesEditable = true;
   lines.costPrice = false;
   lines.prices = false;
   lines.gifts = true;
-  BillFormSpec s = StockSpec(billType, title, lines, CalcFamily::Priced);
+  BillFormDecl s = StockDecl(billType, title, lines, CalcFamily::Priced);
   // quantities, batch number and production date only
   s.lineSets[0].columns = [lines] { return WithoutColumns(StockLineColumns(lines), {"yxqdate", "fdwqty"}); };
   s.header = StockHeader({caption});
@@ -135,8 +135,8 @@ BillFormSpec WarehouseDocumentSpec(int billType, const QString& title, const QSt
   return s;
 }
 
-PullSpec WarehousePull(int sourceType) {
-  PullSpec p;
+PullDecl WarehousePull(int sourceType) {
+  PullDecl p;
   p.tool = tool::Pull;
   p.sourceType = sourceType;
   p.takes = {TakeHandler(), TakeDepartment(), TakeWarehouse(true)};

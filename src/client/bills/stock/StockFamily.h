@@ -5,7 +5,7 @@
 // stock form starts from and the header checks of their own.
 #include <QString>
 
-#include "client/bills/form/BillFormSpec.h"
+#include "client/bills/form/BillFormDecl.h"
 #include "client/bills/form/LineColumns.h"
 
 namespace tovrin::bills {
@@ -19,7 +19,7 @@ inline constexpr int kAssembly = 9, kOtherIssue = 10, kOtherReceipt = 11, kLossR
 // the warehouse under `warehouseCaption` (edshck) and, with `outCaption`,
 // the warehouse the goods leave before it (edfhck); row 2: summary, note,
 // custom fields.
-struct StockHeaderSpec {
+struct StockHeaderDecl {
   QString warehouseCaption;
   QString outCaption;       // "" no second warehouse
   QString partnerCaption;   // "" no partner
@@ -27,10 +27,10 @@ struct StockHeaderSpec {
   QString warehouseName = QStringLiteral("edshck");
   QString outName = QStringLiteral("edfhck");
 };
-HeaderTable StockHeader(const StockHeaderSpec& h);
+HeaderTable StockHeader(const StockHeaderDecl& h);
 
 // The line grid of a stock form.
-struct StockLineSpec {
+struct StockLineDecl {
   bool lineWarehouse = true;  // the line warehouse columns (shown with option 2005)
   BatchEntry batch = BatchEntry::Picked;
   bool datesEditable = false;
@@ -42,7 +42,7 @@ struct StockLineSpec {
   bool costTags = true;        // Price and Total masked for who does not see costs
 };
 // `side` goes before the goods captions (the assembly's sides).
-Cols StockLineColumns(const StockLineSpec& l, const QString& side = QString());
+Cols StockLineColumns(const StockLineDecl& l, const QString& side = QString());
 // The columns without the given fields.
 Cols WithoutColumns(Cols columns, std::initializer_list<const char*> fields);
 
@@ -50,7 +50,7 @@ Cols WithoutColumns(Cols columns, std::initializer_list<const char*> fields);
 // stock features, no money and no partner balance, costs completed before
 // posting, the expiry check; one line set of the given columns, family and
 // query type.
-BillFormSpec StockSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+BillFormDecl StockDecl(int billType, const QString& title, const StockLineDecl& lines, CalcFamily family,
                        const QString& queryType = QString());
 
 // Checks of the stock headers, run after the template's: the account
@@ -62,17 +62,17 @@ void RequireTwoWarehouses(TfrmBillAbstract& form);
 // sending one (edfhck) under their captions, both required and different;
 // the lines take cost and stock from the sending warehouse and are
 // recomputed when it changes; no cost completion.
-BillFormSpec TransferSpec(int billType, const QString& title, const StockLineSpec& lines, CalcFamily family,
+BillFormDecl TransferDecl(int billType, const QString& title, const StockLineDecl& lines, CalcFamily family,
                           const QString& queryType, const QString& inCaption, const QString& outCaption);
 
 // The pull of the posted documents of `sourceType` by a warehouse document:
 // handler, department and, while none is chosen, the warehouse.
-PullSpec WarehousePull(int sourceType);
+PullDecl WarehousePull(int sourceType);
 
 // The declaration of a warehouse receipt or issue: its one warehouse under
 // `caption`, quantities without prices (gift lines kept as pulled), the pull
 // of the posted documents of `sourceType`, no cost completion and no total.
-BillFormSpec WarehouseDocumentSpec(int billType, const QString& title, const QString& caption, int sourceType);
+BillFormDecl WarehouseDocumentDecl(int billType, const QString& title, const QString& caption, int sourceType);
 
 // The account bound to the interface name into the form's account editor.
 void ProposeAccount(TfrmBillAbstract& form, const QString& interfaceName);

@@ -11,22 +11,22 @@ TfrmBillBJDBD::TfrmBillBJDBD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillBJDBD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
+const BillFormDecl& TfrmBillBJDBD::Decl() const {
+  static const BillFormDecl decl = [] {
+    StockLineDecl lines;
     lines.lineWarehouse = false;
     lines.costPrice = false;
     lines.priceEditable = true;
     lines.costTags = false;
     lines.gifts = true;
-    BillFormSpec s = TransferSpec(kPriceChangeTransfer, QStringLiteral("变价调拨单"), lines, CalcFamily::Priced,
+    BillFormDecl s = TransferDecl(kPriceChangeTransfer, QStringLiteral("变价调拨单"), lines, CalcFamily::Priced,
                                   QStringLiteral("BJDBD"), QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
     s.lineRules.pricesOnPost = true;
     s.editingNeedsPriceRight = true;
     s.lineSets[0].recalcOnWarehouse = false;  // the prices are typed
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(16, TfrmBillBJDBD);

@@ -10,7 +10,7 @@ class TfrmBillBJDBD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillBJDBD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,13 +11,13 @@ TfrmBillBSD::TfrmBillBSD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillBSD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = StockSpec(kLossReport, QStringLiteral("报损单"), StockLineSpec{}, CalcFamily::AtCost);
+const BillFormDecl& TfrmBillBSD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = StockDecl(kLossReport, QStringLiteral("报损单"), StockLineDecl{}, CalcFamily::AtCost);
     s.header = StockHeader({QStringLiteral("发货仓库")});
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(12, TfrmBillBSD);

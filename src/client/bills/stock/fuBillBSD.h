@@ -9,7 +9,7 @@ class TfrmBillBSD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillBSD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,17 +11,17 @@ TfrmBillBYD::TfrmBillBYD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillBYD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
+const BillFormDecl& TfrmBillBYD::Decl() const {
+  static const BillFormDecl decl = [] {
+    StockLineDecl lines;
     lines.batch = BatchEntry::Typed;
     lines.datesEditable = true;
-    BillFormSpec s = StockSpec(kOverflowReport, QStringLiteral("报溢单"), lines, CalcFamily::AtCostPrice);
+    BillFormDecl s = StockDecl(kOverflowReport, QStringLiteral("报溢单"), lines, CalcFamily::AtCostPrice);
     s.header = StockHeader({QStringLiteral("收货仓库")});
     s.lineRules.expiredBatches = false;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(13, TfrmBillBYD);

@@ -9,7 +9,7 @@ class TfrmBillBYD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillBYD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,12 +11,12 @@ TfrmBillCBTJD::TfrmBillCBTJD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillCBTJD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = StockSpec(kCostAdjustment, QStringLiteral("成本调价单"), StockLineSpec{}, CalcFamily::CostAdjustment,
+const BillFormDecl& TfrmBillCBTJD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = StockDecl(kCostAdjustment, QStringLiteral("成本调价单"), StockLineDecl{}, CalcFamily::CostAdjustment,
                                QStringLiteral("CBTJD"));
     s.header = StockHeader({QStringLiteral("发货仓库")});
-    LineSetSpec& set = s.lineSets[0];
+    LineSetDecl& set = s.lineSets[0];
     set.columns = [] {
       Cols units = UnitQtyColumns(true);
       units.pop_back();  // no second-unit quantity
@@ -41,7 +41,7 @@ const BillFormSpec& TfrmBillCBTJD::Spec() const {
     s.prePost = PrePostCheck::None;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(14, TfrmBillCBTJD);

@@ -10,7 +10,7 @@ class TfrmBillCBTJD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillCBTJD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,10 +11,10 @@ TfrmBillCKCKD::TfrmBillCKCKD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillCKCKD::Spec() const {
-  static const BillFormSpec spec =
-      WarehouseDocumentSpec(kWarehouseIssue, QStringLiteral("仓库出库单"), QStringLiteral("出库仓库"), 1);
-  return spec;
+const BillFormDecl& TfrmBillCKCKD::Decl() const {
+  static const BillFormDecl decl =
+      WarehouseDocumentDecl(kWarehouseIssue, QStringLiteral("仓库出库单"), QStringLiteral("出库仓库"), 1);
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(57, TfrmBillCKCKD);

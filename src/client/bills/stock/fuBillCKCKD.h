@@ -9,7 +9,7 @@ class TfrmBillCKCKD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillCKCKD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,14 +11,14 @@ TfrmBillCKDBD::TfrmBillCKDBD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillCKDBD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
+const BillFormDecl& TfrmBillCKDBD::Decl() const {
+  static const BillFormDecl decl = [] {
+    StockLineDecl lines;
     lines.lineWarehouse = false;
     lines.costPrice = false;
     lines.prices = false;
     lines.stockColumn = true;
-    BillFormSpec s = TransferSpec(kWarehouseTransfer, QStringLiteral("仓库调拨单"), lines, CalcFamily::Priced,
+    BillFormDecl s = TransferDecl(kWarehouseTransfer, QStringLiteral("仓库调拨单"), lines, CalcFamily::Priced,
                                   QStringLiteral("TJDBD"), QStringLiteral("入库仓库"), QStringLiteral("出库仓库"));
     s.lineSets[0].columns = [lines] { return WithoutColumns(StockLineColumns(lines), {"fdwqty"}); };
     // the stock shown is what the receiving warehouse holds
@@ -27,7 +27,7 @@ const BillFormSpec& TfrmBillCKDBD::Spec() const {
     s.totalColumn.clear();
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(58, TfrmBillCKDBD);

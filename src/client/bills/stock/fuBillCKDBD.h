@@ -9,7 +9,7 @@ class TfrmBillCKDBD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillCKDBD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -11,13 +11,13 @@ TfrmBillCKRKD::TfrmBillCKRKD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillCKRKD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = WarehouseDocumentSpec(kWarehouseReceipt, QStringLiteral("仓库入库单"), QStringLiteral("入库仓库"), 5);
+const BillFormDecl& TfrmBillCKRKD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = WarehouseDocumentDecl(kWarehouseReceipt, QStringLiteral("仓库入库单"), QStringLiteral("入库仓库"), 5);
     s.lineSets[0].pickBatch = true;  // a double click on the batch of goods kept by batch picks it
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(56, TfrmBillCKRKD);

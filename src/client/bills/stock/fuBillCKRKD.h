@@ -9,7 +9,7 @@ class TfrmBillCKRKD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillCKRKD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -141,9 +141,9 @@ TfrmBillPDD::TfrmBillPDD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillPDD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s;
+const BillFormDecl& TfrmBillPDD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s;
     s.fallbackTitle = QStringLiteral("盘点单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft};
     s.keepsDocument = false;
@@ -156,7 +156,7 @@ const BillFormSpec& TfrmBillPDD::Spec() const {
     date.col = 1;
     s.header = {WarehouseEditor(Role::Warehouse, QStringLiteral("edshck"), QStringLiteral("盘点仓库"), 0, 0), date,
                 LabelEditor("lbpdck", 0, 0, false), LabelEditor("lbpdsj", 0, 1, false)};
-    LineSetSpec lines;
+    LineSetDecl lines;
     lines.columns = [] {
       return Join({GoodsColumns(),
                    {Col(QStringLiteral("[%NUM%T%F%]单位关系"), "rate", 1, false, 10),
@@ -185,7 +185,7 @@ const BillFormSpec& TfrmBillPDD::Spec() const {
     s.prePost = PrePostCheck::None;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillPDD::OpenSheet(qint64 warehouse, const QString& warehouseName, const QDate& date, qint64 sheet) {

@@ -67,7 +67,7 @@ class TfrmBillPDD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillPDD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 
   // As the list opens a sheet: its warehouse and date, and the stored sheet (0 a new one).
   void OpenSheet(qint64 warehouse, const QString& warehouseName, const QDate& date, qint64 sheet);

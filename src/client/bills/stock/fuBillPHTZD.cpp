@@ -11,12 +11,12 @@ TfrmBillPHTZD::TfrmBillPHTZD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillPHTZD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = StockSpec(kBatchAdjustment, QStringLiteral("批号调整单"), StockLineSpec{}, CalcFamily::BatchAdjustment,
+const BillFormDecl& TfrmBillPHTZD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = StockDecl(kBatchAdjustment, QStringLiteral("批号调整单"), StockLineDecl{}, CalcFamily::BatchAdjustment,
                                QStringLiteral("PHTZD"));
     s.header = StockHeader({QStringLiteral("调整仓库")});
-    LineSetSpec& set = s.lineSets[0];
+    LineSetDecl& set = s.lineSets[0];
     set.columns = [] {
       Cols goods = GoodsColumns();
       goods.insert(goods.begin() + 4, {Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
@@ -57,7 +57,7 @@ const BillFormSpec& TfrmBillPHTZD::Spec() const {
     s.prePost = PrePostCheck::None;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(73, TfrmBillPHTZD);

@@ -10,7 +10,7 @@ class TfrmBillPHTZD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillPHTZD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -12,17 +12,17 @@ TfrmBillQTCKD::TfrmBillQTCKD(QWidget* parent) : TfrmBillAbstract(parent) {
   ProposeAccount(*this, QStringLiteral("其它出库费用"));
 }
 
-const BillFormSpec& TfrmBillQTCKD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
+const BillFormDecl& TfrmBillQTCKD::Decl() const {
+  static const BillFormDecl decl = [] {
+    StockLineDecl lines;
     lines.stockColumn = true;
-    BillFormSpec s = StockSpec(kOtherIssue, QStringLiteral("其它出库单"), lines, CalcFamily::AtCost);
+    BillFormDecl s = StockDecl(kOtherIssue, QStringLiteral("其它出库单"), lines, CalcFamily::AtCost);
     s.header = StockHeader({QStringLiteral("发货仓库"), QString(), QStringLiteral("收货单位"), QStringLiteral("商品支出")});
     s.prePost = PrePostCheck::StockThenCostsIfNegative;
     s.lineSets[0].recalcOnLineWarehouse = true;  // the stock shown follows the line's warehouse
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(10, TfrmBillQTCKD);

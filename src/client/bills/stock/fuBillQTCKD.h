@@ -10,7 +10,7 @@ class TfrmBillQTCKD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillQTCKD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

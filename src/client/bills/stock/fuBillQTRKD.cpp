@@ -12,13 +12,13 @@ TfrmBillQTRKD::TfrmBillQTRKD(QWidget* parent) : TfrmBillAbstract(parent) {
   ProposeAccount(*this, QStringLiteral("其它入库收入"));
 }
 
-const BillFormSpec& TfrmBillQTRKD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
+const BillFormDecl& TfrmBillQTRKD::Decl() const {
+  static const BillFormDecl decl = [] {
+    StockLineDecl lines;
     lines.batch = BatchEntry::Typed;
     lines.datesEditable = true;
     lines.priceEditable = true;
-    BillFormSpec s = StockSpec(kOtherReceipt, QStringLiteral("其它入库单"), lines, CalcFamily::Priced);
+    BillFormDecl s = StockDecl(kOtherReceipt, QStringLiteral("其它入库单"), lines, CalcFamily::Priced);
     s.header = StockHeader({QStringLiteral("收货仓库"), QString(), QStringLiteral("往来单位"), QStringLiteral("商品收入")});
     s.lineSets[0].costPriceOnAdd = true;
     s.lineSets[0].batchOnAdd = false;
@@ -27,7 +27,7 @@ const BillFormSpec& TfrmBillQTRKD::Spec() const {
     s.headerChecks = {RequireAccount};
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 TOVRIN_REGISTER_BILL_FORM_OF_TYPE(11, TfrmBillQTRKD);

@@ -10,7 +10,7 @@ class TfrmBillQTRKD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillQTRKD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 };
 
 }  // namespace tovrin

@@ -18,7 +18,7 @@ using namespace bills;
 
 namespace {
 Cols AssemblyColumns(bool out) {
-  StockLineSpec l;
+  StockLineDecl l;
   l.batch = out ? BatchEntry::Picked : BatchEntry::Typed;
   l.datesEditable = !out;
   l.priceEditable = true;
@@ -40,10 +40,10 @@ TfrmBillSPCZD::TfrmBillSPCZD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillSPCZD::Spec() const {
-  static const BillFormSpec spec = [] {
-    BillFormSpec s = StockSpec(kAssembly, QStringLiteral("商品拆装单"), StockLineSpec{}, CalcFamily::AtCost);
-    StockHeaderSpec h;
+const BillFormDecl& TfrmBillSPCZD::Decl() const {
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = StockDecl(kAssembly, QStringLiteral("商品拆装单"), StockLineDecl{}, CalcFamily::AtCost);
+    StockHeaderDecl h;
     h.warehouseCaption = QStringLiteral("入货仓库");
     h.outCaption = QStringLiteral("出货仓库");
     h.warehouseName = QStringLiteral("edhrck");
@@ -53,14 +53,14 @@ const BillFormSpec& TfrmBillSPCZD::Spec() const {
     cost.hideOnly = true;
     s.header = Join({StockHeader(h), {LabelEditor("lbhcQty", 1, 2), LabelEditor("lbhrqty", 1, 4)},
                      ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 3), LabelEditor("lbhrTotal", 1, 5)}, cost)});
-    LineSetSpec out = s.lineSets[0];
+    LineSetDecl out = s.lineSets[0];
     out.columns = [] { return AssemblyColumns(true); };
     out.queryType = QStringLiteral("SPCZD_ChuKu");
     out.warehouse = Role::OutWarehouse;
     out.negated = true;
     out.layoutKey = QStringLiteral("Up");
     out.pricesOnPost = false;
-    LineSetSpec in;
+    LineSetDecl in;
     in.columns = [] { return AssemblyColumns(false); };
     in.queryType = QStringLiteral("SPCZD_RuKu");
     in.layoutKey = QStringLiteral("Down");
@@ -71,7 +71,7 @@ const BillFormSpec& TfrmBillSPCZD::Spec() const {
     s.editingNeedsPriceRight = true;
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 bool TfrmBillSPCZD::CustomerLayout() {

@@ -13,7 +13,7 @@ class TfrmBillSPCZD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillSPCZD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
 
   // Both sections, the incoming after a heading; costs masked without the
   // cost right. The customer layout ([DINGZHI] KEHUMING of the client

@@ -12,18 +12,18 @@ TfrmBillTJDBD::TfrmBillTJDBD(QWidget* parent) : TfrmBillAbstract(parent) {
   Create();
 }
 
-const BillFormSpec& TfrmBillTJDBD::Spec() const {
-  static const BillFormSpec spec = [] {
-    StockLineSpec lines;
+const BillFormDecl& TfrmBillTJDBD::Decl() const {
+  static const BillFormDecl decl = [] {
+    StockLineDecl lines;
     lines.lineWarehouse = false;
     lines.costPrice = false;
     lines.stockColumn = true;
-    BillFormSpec s = TransferSpec(kSamePriceTransfer, QStringLiteral("同价调拨单"), lines, CalcFamily::AtCost,
+    BillFormDecl s = TransferDecl(kSamePriceTransfer, QStringLiteral("同价调拨单"), lines, CalcFamily::AtCost,
                                   QStringLiteral("TJDBD"), QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
     s.handlerPickerAllOption = int(Option::TransferAnyHandler);
     return s;
   }();
-  return spec;
+  return decl;
 }
 
 void TfrmBillTJDBD::FormShow() {

@@ -9,7 +9,7 @@ class TfrmBillTJDBD : public TfrmBillAbstract {
   Q_OBJECT
  public:
   explicit TfrmBillTJDBD(QWidget* parent = nullptr);
-  const BillFormSpec& Spec() const override;
+  const BillFormDecl& Decl() const override;
   // The receiving warehouse lists every warehouse with option 2062.
   void FormShow() override;
 };

@@ -26,15 +26,15 @@ TfrmFormulaDialog::TfrmFormulaDialog(QWidget* parent) : TfrmBaseDialog(parent) {
 
 void TfrmFormulaDialog::SetRows(const QString& pageCaption, const std::vector<FormulaRow>& rows) {
   pageCaption_ = pageCaption;
-  bool same = rows.size() == spec_.size();
-  for (size_t i = 0; same && i < rows.size(); ++i) same = rows[i].caption == spec_[i].caption;
+  bool same = rows.size() == formulaRows_.size();
+  for (size_t i = 0; same && i < rows.size(); ++i) same = rows[i].caption == formulaRows_[i].caption;
   if (same) return;
   while (QLayoutItem* item = grid_->takeAt(0)) {
     delete item->widget();
     delete item;
   }
   rows_.clear();
-  spec_ = rows;
+  formulaRows_ = rows;
   for (size_t i = 0; i < rows.size(); ++i) {
     const int r = int(i);
     grid_->addWidget(new QLabel(rows[i].caption, grid_->parentWidget()), r, 0);
@@ -93,7 +93,7 @@ bool TfrmFormulaDialog::Execute(QWidget* parent) {
       parent, false,
       [this] {
         QStringList captions;
-        for (const FormulaRow& r : spec_) captions << r.caption;
+        for (const FormulaRow& r : formulaRows_) captions << r.caption;
         return AskedDialog{QStringLiteral("formula"), windowTitle(), pageCaption_, {}, 0, captions};
       },
       [this](const DialogAnswer& a) {

@@ -63,7 +63,7 @@ class TfrmFormulaDialog : public TfrmBaseDialog {
     ThjLabeledCurrencyEdit* number;
   };
   std::vector<RowWidgets> rows_;
-  std::vector<FormulaRow> spec_;
+  std::vector<FormulaRow> formulaRows_;
 };
 
 class TfrmBaseSet5 : public TfrmFormulaDialog {

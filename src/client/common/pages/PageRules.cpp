@@ -17,9 +17,9 @@ PageFeatureSet MakeFeatures(std::initializer_list<int> bits) {
   return s;
 }
 
-const std::vector<PageToolSpec>& PageToolSpecs() {
+const std::vector<PageToolDecl>& PageToolDecls() {
   using namespace PageFeature;
-  static const std::vector<PageToolSpec> specs = {
+  static const std::vector<PageToolDecl> decls = {
       {"btnQuery", "查询条件", Query, false},
       {"btnAdd", "添加", Add, false},
       {"btncopyAdd", "复制添加", CopyAdd, false},
@@ -51,11 +51,11 @@ const std::vector<PageToolSpec>& PageToolSpecs() {
       {"btnkmxq", "查看科目", Kmxq, true},
       {"btnColConfigure", "列配置", ColConfigure, true},
   };
-  return specs;
+  return decls;
 }
 
-const PageToolSpec* FindPageTool(const QString& name) {
-  for (const PageToolSpec& s : PageToolSpecs())
+const PageToolDecl* FindPageTool(const QString& name) {
+  for (const PageToolDecl& s : PageToolDecls())
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -63,7 +63,7 @@ const PageToolSpec* FindPageTool(const QString& name) {
 QStringList ShownPageTools(PageFeatureSet features, bool costRight) {
   QStringList shown;
   const bool post = HasFeature(features, PageFeature::BillSave);
-  for (const PageToolSpec& s : PageToolSpecs()) {
+  for (const PageToolDecl& s : PageToolDecls()) {
     bool on;
     if (s.name == QLatin1String("btnPrint") || s.name == QLatin1String("btnExit") ||
         s.name == QLatin1String("btnHelp"))

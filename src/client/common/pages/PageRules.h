@@ -60,7 +60,7 @@ constexpr PageFeatureSet FeaturesFromHalves(quint32 low, quint32 high) {
 constexpr bool HasFeature(PageFeatureSet set, int bit) { return (set & FeatureBit(bit)) != 0; }
 
 // One tool button or menu item of the grid page.
-struct PageToolSpec {
+struct PageToolDecl {
   QString name;      // component name ("btnAdd")
   QString caption;   // default caption
   int bit = -1;      // feature bit; -1: not switched by the set
@@ -68,8 +68,8 @@ struct PageToolSpec {
 };
 // Every tool of the grid page in tool-bar order (btnSavePrint, btnExit and
 // btnHelp included, with bit -1).
-const std::vector<PageToolSpec>& PageToolSpecs();
-const PageToolSpec* FindPageTool(const QString& name);
+const std::vector<PageToolDecl>& PageToolDecls();
+const PageToolDecl* FindPageTool(const QString& name);
 
 // The tools shown for a feature set: those whose bit is set, btnPrint,
 // btnExit and btnHelp always, btnkmxq only with the cost right, btnSelecAll_

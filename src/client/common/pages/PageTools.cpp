@@ -113,7 +113,7 @@ void InstallKeyReleaseRelay() {
 }
 
 void TfrmXAbstract::buildTools() {
-  for (const PageToolSpec& s : PageToolSpecs()) {
+  for (const PageToolDecl& s : PageToolDecls()) {
     auto* a = new QAction(s.caption, this);
     a->setObjectName(s.name);
     a->setShortcutContext(Qt::WidgetShortcut);  // the page's key handler runs the hot keys
@@ -199,7 +199,7 @@ void TfrmXAbstract::FormKeyDown(QKeyEvent* e) {
 
 bool TfrmXAbstract::triggerMnemonic(int key) {
   // Alt and the letter a shown tool's caption underlines ("退出(&C)", "返回(&C)")
-  for (const PageToolSpec& s : PageToolSpecs()) {
+  for (const PageToolDecl& s : PageToolDecls()) {
     QAction* a = Tool(s.name);
     if (!shownAndEnabled(a)) continue;
     const QKeySequence m = QKeySequence::mnemonic(a->text());
@@ -246,7 +246,7 @@ void TfrmXAbstract::ArrangeToolButtons() {
 
 void TfrmXAbstract::pmBillPopup() {
   pmBill_->clear();
-  for (const PageToolSpec& s : PageToolSpecs()) {
+  for (const PageToolDecl& s : PageToolDecls()) {
     if (s.name == QLatin1String("btnExit") || s.name == QLatin1String("btnHelp")) continue;
     QAction* a = Tool(s.name);
     if (shownAndEnabled(a)) pmBill_->addAction(a);

@@ -16,8 +16,8 @@ constexpr Row kCustom = Row::CustomFields;
 // The option that adds the approval number columns of the goods.
 constexpr int kApprovalNumberOption = 2046;
 
-const StandardColumnSetSpec& Spec(StandardColumnSet set) {
-  static const StandardColumnSetSpec goods{
+const StandardColumnSetDecl& Decl(StandardColumnSet set) {
+  static const StandardColumnSetDecl goods{
       &FieldKind::Goods,
       {{"sp_spbh", "22", "", "", 100, false},
        {"sp_spqm", "21", "", "", 160, false, false},
@@ -35,7 +35,7 @@ const StandardColumnSetSpec& Spec(StandardColumnSet set) {
        {"sp_pizhunwenhao", "55", "", "", 100, true, true, Row::Column, nullptr, kApprovalNumberOption},
        {"sp_pizhunwenhaoyouxiaoqizhi", "56", "", "DATA", 100, true, true, Row::Column, nullptr,
         kApprovalNumberOption}}};
-  static const StandardColumnSetSpec goodsExtras{
+  static const StandardColumnSetDecl goodsExtras{
       &FieldKind::Goods,
       {// the goods type itself is data for the forms, never shown
        {"sp_sptype", "", "商品类型编码", "", 0, true, false},
@@ -54,13 +54,13 @@ const StandardColumnSetSpec& Spec(StandardColumnSet set) {
         kApprovalNumberOption},
        {"zhongliang", "28", "", "NUM%Q", 70}},
       true};
-  static const StandardColumnSetSpec warehouse{&FieldKind::Warehouse,
+  static const StandardColumnSetDecl warehouse{&FieldKind::Warehouse,
                                                {{"ck_ckbh", "22", "", "", 100},
                                                 {"ck_ckqm", "21", "", "", 100, false, false},
                                                 {"ck_pym", "24", ""},
                                                 {"ck_bz", "25", "", "", 100},
                                                 {"ck_bz", "", "", "", 80, true, true, kCustom}}};
-  static const StandardColumnSetSpec partner{&FieldKind::Partner,
+  static const StandardColumnSetDecl partner{&FieldKind::Partner,
                                              {{"dw_dwbh", "21", "", "", 100, false},
                                               {"dw_dwqm", "22", "", "", 160, false, false},
                                               {"dw_dwjm", "23", "", "", 100},
@@ -72,13 +72,13 @@ const StandardColumnSetSpec& Spec(StandardColumnSet set) {
                                               {"dw_dqbh", "22", "", "", 80, true, true, Row::Column, &FieldKind::Area},
                                               {"dw_dqqm", "21", "", "", 100, true, true, Row::Column, &FieldKind::Area},
                                               {"dw_bz", "", "", "", 80, true, true, kCustom}}};
-  static const StandardColumnSetSpec department{&FieldKind::Department,
+  static const StandardColumnSetDecl department{&FieldKind::Department,
                                                 {{"bm_bmbh", "22", "", "", 100, false},
                                                  {"bm_bmqm", "21", "", "", 120, false, false},
                                                  {"bm_pym", "24", ""},
                                                  {"bm_bz", "25", "", "", 100},
                                                  {"bm_bz", "", "", "", 80, true, true, kCustom}}};
-  static const StandardColumnSetSpec employee{&FieldKind::Employee,
+  static const StandardColumnSetDecl employee{&FieldKind::Employee,
                                               {{"zy_zybh", "22", "", "", 100, false},
                                                {"zy_zyqm", "21", "", "", 100, false, false},
                                                {"zy_pym", "28", ""},
@@ -87,7 +87,7 @@ const StandardColumnSetSpec& Spec(StandardColumnSet set) {
                                                {"zy_dz", "31", "", "", 160},
                                                {"zy_bz", "32", "", "", 100},
                                                {"zy_bz", "", "", "", 80, true, true, kCustom}}};
-  static const StandardColumnSetSpec account{&FieldKind::Account,
+  static const StandardColumnSetDecl account{&FieldKind::Account,
                                              {{"km_kmbh", "22", "", "", 100, false},
                                               {"km_kmqm", "21", "", "", 160, false, false},
                                               {"km_kmjm", "23", "", "", 100},
@@ -114,7 +114,7 @@ struct UpdateGuard {
 
 }  // namespace
 
-const StandardColumnSetSpec& StandardColumns(StandardColumnSet set) { return Spec(set); }
+const StandardColumnSetDecl& StandardColumns(StandardColumnSet set) { return Decl(set); }
 
 void TfrmXAbstract::addBaseColumn(const QString& kind, const QString& code, const QString& field,
                                   const QString& tags, int width, int band, bool secondary, bool showAll,
@@ -133,12 +133,12 @@ void TfrmXAbstract::addBaseColumn(const QString& kind, const QString& code, cons
 
 void TfrmXAbstract::AddStandardColumns(StandardColumnSet set, int band, bool showAll) {
   const UpdateGuard hold(CurrentGrid());
-  const StandardColumnSetSpec& spec = Spec(set);
-  if (spec.allSecondary) showAll = false;
-  for (const StandardColumn& c : spec.columns) {
+  const StandardColumnSetDecl& decl = Decl(set);
+  if (decl.allSecondary) showAll = false;
+  for (const StandardColumn& c : decl.columns) {
     if (c.option && !Sys().SysOption(c.option)) continue;
-    const QString& kind = c.kind ? *c.kind : *spec.kind;
-    const bool secondary = spec.allSecondary || c.secondary;
+    const QString& kind = c.kind ? *c.kind : *decl.kind;
+    const bool secondary = decl.allSecondary || c.secondary;
     const QString field = QString::fromLatin1(c.field);
     if (c.row == Row::CustomFields) {
       for (int i = 1; i <= 10; ++i)

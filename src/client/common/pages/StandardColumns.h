@@ -23,12 +23,12 @@ struct StandardColumn {
   int option = 0;                 // shown only with this system option
 };
 
-struct StandardColumnSetSpec {
+struct StandardColumnSetDecl {
   const QString* kind;
   std::vector<StandardColumn> columns;
   bool allSecondary = false;  // every column secondary whatever showAll says
 };
 
-const StandardColumnSetSpec& StandardColumns(StandardColumnSet set);
+const StandardColumnSetDecl& StandardColumns(StandardColumnSet set);
 
 }  // namespace tovrin

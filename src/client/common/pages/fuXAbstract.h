@@ -187,7 +187,7 @@ class TfrmXAbstract : public TfrmBase {
   QByteArray GetLowerGridData();
 
   // ---- tool buttons and menu
-  // The tool (button or popup item) of a name (PageToolSpecs); null for an unknown name.
+  // The tool (button or popup item) of a name (PageToolDecls); null for an unknown name.
   QAction* Tool(const QString& name) const;
   QToolButton* ToolButton(const QString& name) const;
   void ApplyPageFeatures();           // shows the tools by GetPageFeatures

@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "common/Money.h"
 
 namespace tovrin::queries {

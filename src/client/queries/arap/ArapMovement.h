@@ -2,7 +2,7 @@
 // The receivables and payables of a period by department (部门应收应付,
 // tree levels) and by region (地区应收应付), and their details by partner
 // and by employee, as declarations; the request lists are screen-free.
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -7,7 +7,7 @@
 // for its focused partner.
 #include "client/common/dialogs/TfrmBaseDialog.h"
 #include "client/queries/QueryDates.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 class QRadioButton;
 class QCheckBox;

@@ -49,7 +49,7 @@ QStringList TaxExportBlock(const TaxExportHeader& h, const std::vector<TaxExport
              .join(kSep);
   for (const TaxExportLine& l : lines)
     out << QStringList{f(l.goods),          f(l.unit),
-                       f(l.spec),           FloatToStr(l.qty),
+                       f(l.decl),           FloatToStr(l.qty),
                        FloatToStr(l.total), FloatToStr(l.taxPercent / 100.0),
                        QStringLiteral("1510"), QStringLiteral("0")}
                .join(kSep);

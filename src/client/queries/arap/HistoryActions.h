@@ -29,7 +29,7 @@ struct TaxExportHeader {
   QString code, partnerName, taxNo, address, tel, bank, handler;
 };
 struct TaxExportLine {
-  QString goods, unit, spec;
+  QString goods, unit, decl;
   double qty = 0, total = 0, taxPercent = 0;  // the stored rate in percent
 };
 // A text field: "~" becomes "～", so no text can make a separator.

@@ -7,8 +7,8 @@
 // movements (a filter dialog), its stock per partner class, its stock per
 // goods and partner, and the ledgers behind their rows; the delivery lines
 // page shows what became of each delivery line.
-#include "client/queries/ListSpec.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ListDecl.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

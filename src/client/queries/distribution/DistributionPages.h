@@ -1,8 +1,8 @@
 #pragma once
 // The distribution reports: 配送商品统计 (4506) with its ledger, and the
 // document lists 配送申请查询 (4504) and 配送验收查询 (4505).
-#include "client/queries/DocLinesSpec.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/DocLinesDecl.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -5,7 +5,7 @@
 // declarations on the report framework.
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

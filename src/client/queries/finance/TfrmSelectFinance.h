@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/finance/FinanceRules.h"
 
 class QCheckBox;

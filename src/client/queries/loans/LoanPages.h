@@ -5,8 +5,8 @@
 // type, the processing issues and finished goods, and their ledgers.
 #include <vector>
 
-#include "client/queries/ListSpec.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ListDecl.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

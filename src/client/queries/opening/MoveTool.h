@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "common/ParamList.h"
 
 namespace tovrin::queries::opening {

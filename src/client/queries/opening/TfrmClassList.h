@@ -5,7 +5,7 @@
 // picker, and 修改 on a member row through the declaration's row editor
 // (refused once the books are opened). Registered per module and opened by
 // the dispatcher, which shows it and then runs the query.
-#include "client/queries/opening/ClassListSpec.h"
+#include "client/queries/opening/ClassListDecl.h"
 #include "client/queries/TfrmQClassPage.h"
 
 namespace tovrin {

@@ -1,8 +1,8 @@
 #pragma once
 // The purchase query centre's list pages, each a declaration on the report
-// framework (ListSpec.h): the recent purchase prices, the purchase lines of
+// framework (ListDecl.h): the recent purchase prices, the purchase lines of
 // a period under two titles and the purchase order lines.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 namespace tovrin::queries {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The purchase query centre's statistics pages beyond 商品进货统计, each a
-// declaration on the report framework (ReportSpec.h).
-#include "client/queries/ReportSpec.h"
+// declaration on the report framework (ReportDecl.h).
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -11,7 +11,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/shell/ModuleRegistry.h"
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "common/Error.h"
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"

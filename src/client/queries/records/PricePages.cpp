@@ -49,7 +49,7 @@ FilterDecl Filter(const QString& page, QSize size, std::vector<PickerDecl> picke
 }
 
 // The add button: a new entry editor of the page's kind.
-RecordAction AddEntry(const bills::EntrySpec& (*entry)()) {
+RecordAction AddEntry(const bills::EntryDecl& (*entry)()) {
   return {QStringLiteral("btnAdd"), QStringLiteral("添加"), QStringLiteral("01"),
           [entry](TfrmQRecordList&) { OpenEntryEditor(entry()); }};
 }

@@ -8,7 +8,7 @@
 // menu entry.
 #include <functional>
 
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 namespace tovrin::queries {
 

@@ -2,7 +2,7 @@
 // The cash-reward pages: 现金奖励统计 (4090) and 现金奖励发放 (4091), partner
 // rows with a band per goods of the operator's saved goods group, the
 // reward ledger and the payout details they open, and the payout itself.
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 

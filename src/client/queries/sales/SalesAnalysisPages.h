@@ -2,7 +2,7 @@
 // The sales of one year by month: 商品销售月分析 per goods class and goods,
 // 单品分析 of one goods with the chart of its months, and the opening of
 // 单品分析 from a goods row of 商品销售统计.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 namespace tovrin::queries {
 

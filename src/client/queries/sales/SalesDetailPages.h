@@ -2,7 +2,7 @@
 // The sales lines and documents of a period with the values the page
 // completes: 商品销售明细汇总表 and 单位销售明细汇总表 (the same request, other
 // columns shown), 商品销售成本表 per document with 成本明细清单, its lines.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 namespace tovrin::queries {
 

@@ -2,7 +2,7 @@
 // The sales discount statistics: one list page whose dialog chooses the rows
 // (partners, departments or employees), declared on the report framework,
 // with the ledger of the documents behind a row.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 namespace tovrin::queries {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sales spread over the members of a saved selection group: 单位销售分布
 // (partners) and 仓库销售分布 (warehouses), before or after tax.
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The statistics of one kind of sales document per goods (销售单统计,
 // 销售退货单统计, 销售换货单统计, 赠送单统计) with the ledgers they drill into.
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -8,7 +8,7 @@
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 #include "client/queries/TfrmQOrderQuery.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The sales rankings (商品/客户/职员/部门/仓库/地区销售排行榜), the two-period
 // comparisons (商品/客户销售对比分析) and 销售统计分析 with its ledger.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 namespace tovrin::queries {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sales query centre's statistics pages beyond 商品销售统计: the sales
 // side of the declarations the two query centres share.
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

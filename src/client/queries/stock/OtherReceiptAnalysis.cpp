@@ -2,7 +2,7 @@
 // document, with a column per goods of a saved goods group (the quantity or
 // the amount of that goods on the document) and their sum; declared as a
 // list page with member columns.
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/stock/StockPages.h"
 

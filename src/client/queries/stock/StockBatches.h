@@ -7,7 +7,7 @@
 // of one goods in one warehouse.
 #include <QString>
 
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 // the print cut-off date it may record after printing.
 #include "client/queries/stock/StockJournal.h"
 
-#include "client/queries/ListSpec.h"
+#include "client/queries/ListDecl.h"
 #include "common/Numbers.h"
 
 namespace tovrin::queries {

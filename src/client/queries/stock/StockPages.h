@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 class QWidget;
 

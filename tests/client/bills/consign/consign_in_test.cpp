@@ -257,7 +257,7 @@ TEST_F(ConsignIn, AReturnLinePricesANewUnitAtTheConsignmentCost) {
   header(*t);
   line(*t, 0, 1, 3);
   t->Lines().SetCell("rate", 0, 12);
-  const auto& chosen = t->Spec().lineSets[0].unitChosen;
+  const auto& chosen = t->Decl().lineSets[0].unitChosen;
   ASSERT_TRUE(chosen);
   chosen(*t, 0);
   EXPECT_NEAR(t->Lines().Number("Price", 0), RoundPrice(each * 12), 1e-9);

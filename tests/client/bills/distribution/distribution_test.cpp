@@ -31,7 +31,7 @@ struct Distribution : OutsourceFixture {
   // The shop's warehouses: receiving the shop, shipping the main warehouse
   // (the note keeps its shipping warehouse under IntoStock_id).
   static void warehouses(TfrmBillAbstract& f) {
-    const bool note = f.Spec().billType == bills::kDistributionNote;
+    const bool note = f.Decl().billType == bills::kDistributionNote;
     f.Roles().warehouse->SetRecord(QString::number(note ? kMain : kShop), "", note ? "主仓库" : "门店仓");
     f.Roles().outWarehouse->SetRecord(QString::number(note ? kShop : kMain), "", note ? "门店仓" : "主仓库");
   }
@@ -244,7 +244,7 @@ TEST_F(Distribution, PullFiltersNameTheSourcesWarehouses) {
     const bool note = k.form == n.get();
     (note ? k.form->Roles().outWarehouse : k.form->Roles().warehouse)->SetRecord("3", "", "门店仓");
     (note ? k.form->Roles().warehouse : k.form->Roles().outWarehouse)->SetRecord(QString::number(k.shipping), "", "");
-    EXPECT_EQ(k.form->Spec().pulls[0].filter(*k.form), k.filter);
+    EXPECT_EQ(k.form->Decl().pulls[0].filter(*k.form), k.filter);
   }
 }
 

@@ -36,7 +36,7 @@ struct EntryEditorTest : PurchaseFixture {
     dmMain().ExecQuery(sql, ds);
     return ds.isEmpty() ? QString() : ds.field(0).asString();
   }
-  std::unique_ptr<TfrmEntryEditor> open(const EntrySpec& e) {
+  std::unique_ptr<TfrmEntryEditor> open(const EntryDecl& e) {
     auto f = std::make_unique<TfrmEntryEditor>(e);
     f->resize(1200, 700);
     f->show();

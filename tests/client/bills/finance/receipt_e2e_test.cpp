@@ -185,7 +185,7 @@ TEST_F(Receipt, SettledByAmountHasOnlyTheAccountsAndMovesTheBalance) {
   ScriptedDialogs dialogs;
   auto f = open<TfrmBillSKD>(0, "2012");
   EXPECT_FALSE(f->SettlesByDocument());
-  EXPECT_EQ(f->Spec().lineSets.size(), 1u);
+  EXPECT_EQ(f->Decl().lineSets.size(), 1u);
   for (const char* gone : {"btnzdfp", "lbkfpje", "btnqzwc"}) EXPECT_EQ(f->findChild<QWidget*>(gone), nullptr) << gone;
   EXPECT_FALSE(f->Tool("btnBill")->isVisible());
   EXPECT_EQ(MenuItem(*f, "自动分配"), nullptr);

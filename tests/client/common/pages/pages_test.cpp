@@ -158,7 +158,7 @@ TEST(PageFeatures, BitsShowTheirToolsAndThePopupFollowsThem) {
     }
     for (const QString& name : c.hidden) EXPECT_FALSE(page.Tool(name)->isVisible()) << name.toStdString();
     // every tool of the page follows the rule; tool-bar buttons follow their tool
-    for (const PageToolSpec& s : PageToolSpecs()) {
+    for (const PageToolDecl& s : PageToolDecls()) {
       EXPECT_EQ(page.Tool(s.name)->isVisible(), rule.contains(s.name)) << s.name.toStdString();
       if (page.ToolButton(s.name)) {
         EXPECT_EQ(page.ToolButton(s.name)->isHidden(), !rule.contains(s.name));

@@ -6,7 +6,7 @@
 // declaration joins the menu with AddListPage.
 #include <functional>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries {
 

@@ -1,4 +1,4 @@
-#include "client/queries/DocListSpec.h"
+#include "client/queries/DocListDecl.h"
 
 #include <algorithm>
 

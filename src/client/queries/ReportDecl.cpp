@@ -1,4 +1,4 @@
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 #include <QDate>
 #include <algorithm>

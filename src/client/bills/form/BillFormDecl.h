@@ -20,7 +20,7 @@ class DataSet;
 class TfrmBillAbstract;
 
 // One column of a form's line grid. width < 0: the column is left out.
-struct LineColumnSpec {
+struct LineColumnDecl {
   QString caption;  // tagged caption
   QString field;
   int band = 1;
@@ -133,7 +133,7 @@ struct PullTake {
 
 // A tool that pulls the lines of a posted source document. The tool is
 // captioned with the source type's caption.
-struct PullSpec {
+struct PullDecl {
   QString tool;
   int sourceType = 0;
   std::vector<PullTake> takes;
@@ -153,7 +153,7 @@ struct PullSpec {
 };
 
 // A pull that runs its own code (captioned from the source type).
-PullSpec PullOfItsOwn(const QString& tool, int sourceType, std::function<bool(TfrmBillAbstract&)> run);
+PullDecl PullOfItsOwn(const QString& tool, int sourceType, std::function<bool(TfrmBillAbstract&)> run);
 
 // The source fields of the standard takes.
 PullTake TakePartner();
@@ -170,8 +170,8 @@ PullTake TakeWarehouse(bool onlyWhenEmpty = false);
 enum class LineKind { Goods, Accounts, Documents };
 
 // One line grid of a form.
-struct LineSetSpec {
-  std::function<std::vector<LineColumnSpec>()> columns;  // built with the form (captions from the settings)
+struct LineSetDecl {
+  std::function<std::vector<LineColumnDecl>()> columns;  // built with the form (captions from the settings)
   QString queryType;                  // QueryType of the line query ("" the document's lines)
   Role warehouse = Role::Warehouse;   // the header warehouse its lines use
   bool negated = false;               // travels negated in the save request, shown as entered
@@ -260,7 +260,7 @@ enum class PrePostCheck {
 
 }  // namespace bills
 
-struct BillFormSpec {
+struct BillFormDecl {
   int billType = 0;
   QString fallbackTitle;                 // when the type table has no caption
   std::vector<int> features;             // page feature bits
@@ -290,8 +290,8 @@ struct BillFormSpec {
   QString remainingCaption = QStringLiteral("优惠后金额：");  // the remaining-amount label before its amount
 
   bills::HeaderTable header;
-  std::vector<bills::LineSetSpec> lineSets;
-  std::vector<bills::PullSpec> pulls;
+  std::vector<bills::LineSetDecl> lineSets;
+  std::vector<bills::PullDecl> pulls;
   bills::BalanceMode balance = bills::BalanceMode::Payable;
   std::vector<int> hiddenStatusPanels;   // status panels this form never shows
   bills::ShownWhen advancePanels;        // when the advance panels (6..11) may show

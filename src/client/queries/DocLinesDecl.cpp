@@ -1,4 +1,4 @@
-#include "client/queries/DocLinesSpec.h"
+#include "client/queries/DocLinesDecl.h"
 
 namespace tovrin::queries {
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "client/queries/ReportSpec.h"
+#include "client/queries/ReportDecl.h"
 
 namespace tovrin::queries::opening {
 
