@@ -26,7 +26,7 @@
 #include "appserver/InProcessServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
-#include "appserver/net/RemoteServer.h"
+#include "link/RemoteServer.h"
 #include "appserver/net/TcpServer.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -112,7 +112,7 @@ void BM_AppServer_EchoLoopback(benchmark::State& state) {
     state.SkipWithError(e.toStdString().c_str());
     return;
   }
-  net::RemoteServer client;
+  link::RemoteServer client;
   if (!client.connect(QStringLiteral("127.0.0.1"), tcp.port())) {
     state.SkipWithError(client.lastError().toStdString().c_str());
     return;
@@ -223,8 +223,8 @@ struct LoadSet {
     tr.commit();
   }
 
-  std::unique_ptr<net::RemoteServer> client(QString* e) {
-    auto c = std::make_unique<net::RemoteServer>();
+  std::unique_ptr<link::RemoteServer> client(QString* e) {
+    auto c = std::make_unique<link::RemoteServer>();
     if (!c->connect(QStringLiteral("127.0.0.1"), tcp->port())) {
       *e = c->lastError();
       return nullptr;
@@ -294,7 +294,7 @@ void BM_AppServer_SavesWhileReportsRun(benchmark::State& state) {
     state.PauseTiming();
     LoadSet set;
     if (!set.error.isEmpty()) return state.SkipWithError(set.error.toStdString().c_str());
-    std::vector<std::unique_ptr<net::RemoteServer>> clients;
+    std::vector<std::unique_ptr<link::RemoteServer>> clients;
     QString e;
     for (int i = 0; i < 8; ++i) {
       clients.push_back(set.client(&e));
@@ -349,7 +349,7 @@ void BM_AppServer_SixtyFourWriters(benchmark::State& state) {
     state.PauseTiming();
     LoadSet set;
     if (!set.error.isEmpty()) return state.SkipWithError(set.error.toStdString().c_str());
-    std::vector<std::unique_ptr<net::RemoteServer>> clients;
+    std::vector<std::unique_ptr<link::RemoteServer>> clients;
     QString e;
     for (int i = 0; i < 64; ++i) {
       clients.push_back(set.client(&e));

@@ -125,7 +125,7 @@ struct StatsFixture {
     }
     path = core->profilePath(info);
     srv = std::make_unique<server::InProcessServer>(core);
-    server::AppServerApi api(*srv);
+    link::AppServerApi api(*srv);
     api.initDataBase(QStringLiteral("bench"));
     api.login(QStringLiteral("UserId=1\r\nPassword="));
   }
@@ -174,7 +174,7 @@ void GoodsStatistics(benchmark::State& state, qint64 docs, int goods, int days, 
                      const QString& end, double goalMs) {
   StatsFixture f(docs, goods, days, firstDay);
   if (!f.srv) return state.SkipWithError(f.error.toStdString().c_str());
-  server::AppServerApi api(*f.srv);
+  link::AppServerApi api(*f.srv);
   const QString params = StatsRequest(begin, end);
   QString e;
   sqlite3* db = server::OpenDatabase(f.path, false, &e);
@@ -184,7 +184,7 @@ void GoodsStatistics(benchmark::State& state, qint64 docs, int goods, int days, 
   for (auto _ : state) {
     QElapsedTimer t;
     t.start();
-    server::Reply r = api.execProcQuery(QStringLiteral("PX_Get_SPJHTJ"), params);
+    link::Reply r = api.execProcQuery(QStringLiteral("PX_Get_SPJHTJ"), params);
     engine.push_back(double(t.nsecsElapsed()) / 1e6);
     if (!r.ok()) {
       sqlite3_close(db);
@@ -203,7 +203,7 @@ void GoodsStatistics(benchmark::State& state, qint64 docs, int goods, int days, 
     }
     server::Exec(db, QStringLiteral("UPDATE djLineSumState SET suspended = 1"), &e);
     t.restart();
-    server::Reply lines = api.execProcQuery(QStringLiteral("PX_Get_SPJHTJ"), params);
+    link::Reply lines = api.execProcQuery(QStringLiteral("PX_Get_SPJHTJ"), params);
     linesMs = double(t.nsecsElapsed()) / 1e6;
     server::Exec(db, QStringLiteral("UPDATE djLineSumState SET suspended = 0"), &e);
     if (lines.packet != r.packet) {

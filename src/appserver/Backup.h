@@ -2,7 +2,7 @@
 // Backups of account sets: SQLite's online backup into the set's backup
 // folder, the list of backups, and a restore that checks the backup first
 // and keeps a copy of the replaced data until the restore succeeded.
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 
 namespace tovrin::server {
 class Session;

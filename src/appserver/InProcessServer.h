@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ServerCore.h"
 
 namespace tovrin::server {

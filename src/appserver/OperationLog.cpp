@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 

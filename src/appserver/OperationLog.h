@@ -8,10 +8,14 @@
 
 struct sqlite3;
 
+namespace tovrin::link {
+struct Request;
+}  // namespace tovrin::link
+
 namespace tovrin::server {
+using link::Request;
 
 class Session;
-struct Request;
 
 // The log text of a write request ("执行服务[THJService.SaveToDB]", ...);
 // empty when the request is not logged.

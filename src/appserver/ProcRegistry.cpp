@@ -3,7 +3,7 @@
 #include <QHash>
 #include <mutex>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ServerCore.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"

@@ -27,11 +27,16 @@ namespace tovrin {
 class DataSet;
 }
 
-namespace tovrin::server {
-
-class Session;
+namespace tovrin::link {
 struct Request;
 struct Reply;
+}  // namespace tovrin::link
+
+namespace tovrin::server {
+using link::Request;
+using link::Reply;
+
+class Session;
 
 class ProcContext {
  public:

@@ -21,7 +21,7 @@
 #include <mutex>
 #include <vector>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/LoginThrottle.h"
 #include "appserver/DbPool.h"
 #include "appserver/MemoryBudget.h"

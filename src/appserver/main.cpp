@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "appserver/ServerCore.h"
-#include "appserver/net/Secure.h"
+#include "link/Secure.h"
 #include "appserver/net/TcpServer.h"
 
 namespace {
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   if (keyFile.isEmpty()) keyFile = core->dataDir() + QStringLiteral("server.key");
   bool created = false;
   QString keyError;
-  if (!net::LoadOrCreateServerKey(keyFile, &opt.key, &created, &keyError)) {
+  if (!tovrin::link::LoadOrCreateServerKey(keyFile, &opt.key, &created, &keyError)) {
     std::fprintf(stderr, "%s\n", qPrintable(keyError));
     return 1;
   }
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
   std::printf("tovrin-appserver 正在 %s:%u 上服务, 数据文件夹 %s\n", qPrintable(opt.address), unsigned(server.port()),
               qPrintable(core->dataDir()));
   std::printf("%s服务器密钥 %s, 指纹 %s\n(客户端第一次连接时会记住这个指纹并显示在登录窗口, 请用户核对)\n",
-              created ? "已生成新的" : "", qPrintable(keyFile), qPrintable(net::Fingerprint(opt.key.publicKey)));
+              created ? "已生成新的" : "", qPrintable(keyFile), qPrintable(tovrin::link::Fingerprint(opt.key.publicKey)));
   std::fflush(stdout);
   int sig = 0;
   sigwait(&sigs, &sig);

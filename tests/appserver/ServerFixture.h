@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/InProcessServer.h"
 #include "appserver/ServerCore.h"
-#include "appserver/net/RemoteServer.h"
+#include "link/RemoteServer.h"
 #include "appserver/net/TcpServer.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
@@ -46,7 +46,7 @@ class ServerTest : public ::testing::TestWithParam<Mode> {
 
   std::unique_ptr<IAppServer> newClient() {
     if (GetParam() == Mode::InProcess) return std::make_unique<InProcessServer>(core_);
-    auto r = std::make_unique<net::RemoteServer>();
+    auto r = std::make_unique<link::RemoteServer>();
     EXPECT_TRUE(r->connect(QStringLiteral("127.0.0.1"), tcp_->port())) << r->lastError().toStdString();
     return r;
   }

@@ -17,8 +17,8 @@
 #include <future>
 
 #include "ServerProgram.h"
-#include "appserver/AppServer.h"
-#include "appserver/net/RemoteServer.h"
+#include "link/AppServer.h"
+#include "link/RemoteServer.h"
 #include "common/ParamList.h"
 #include "support/SmsGateway.h"
 #include "support/TestSupport.h"
@@ -69,7 +69,7 @@ TEST(AppServerProgram, OptionsServeAndStopOnSigterm) {
   uint16_t port = 0;
   ASSERT_TRUE(StartServer(server, "appserver_exe", {}, &data, &port));
 
-  net::RemoteServer client;
+  link::RemoteServer client;
   ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
   AppServerApi api(client);
   // account sets are made and removed with the server's password only
@@ -98,7 +98,7 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   QString data;
   uint16_t port = 0;
   ASSERT_TRUE(StartServer(server, "appserver_sms", {"--sms-time-limit", "2", "--max-backups", "3"}, &data, &port));
-  net::RemoteServer client;
+  link::RemoteServer client;
   ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
   AppServerApi api(client);
   ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1").ok());

@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "ServerProgram.h"
-#include "appserver/AppServer.h"
-#include "appserver/net/RemoteServer.h"
+#include "link/AppServer.h"
+#include "link/RemoteServer.h"
 #include "platform/data/DataSet.h"
 #include "support/TestSupport.h"
 
@@ -46,7 +46,7 @@ Reply SaveReceipt(AppServerApi& api, const QByteArray& lines, const QString& key
                          {Value::packet(lines), Value(), Value()});
 }
 
-bool Login(net::RemoteServer& c, uint16_t port) {
+bool Login(link::RemoteServer& c, uint16_t port) {
   if (!c.connect("127.0.0.1", port)) return false;
   AppServerApi api(c);
   return api.initDataBase("acc").ok() && api.login("UserId=1\r\nPassword=").ok();
@@ -71,7 +71,7 @@ TEST(AppServerCrash, KilledWhileSavingLeavesWholeDocumentsOnce) {
   };
   ASSERT_TRUE(start());
   {
-    net::RemoteServer c;
+    link::RemoteServer c;
     ASSERT_TRUE(c.connect("127.0.0.1", port)) << c.lastError().toStdString();
     ASSERT_TRUE(AppServerApi(c).createProfile("profileName=acc\r\nServerPassword=server-pass-1").ok());
   }
@@ -102,7 +102,7 @@ TEST(AppServerCrash, KilledWhileSavingLeavesWholeDocumentsOnce) {
     std::vector<std::thread> clients;
     for (int t = 0; t < 4; ++t)
       clients.emplace_back([&, t] {
-        net::RemoteServer c;
+        link::RemoteServer c;
         if (!Login(c, port)) return;
         AppServerApi api(c);
         for (int n = 0; n < 100000 && !killed; ++n) {
@@ -137,7 +137,7 @@ TEST(AppServerCrash, KilledWhileSavingLeavesWholeDocumentsOnce) {
   }
 
   ASSERT_TRUE(start());
-  net::RemoteServer c;
+  link::RemoteServer c;
   ASSERT_TRUE(Login(c, port));
   AppServerApi api(c);
   auto number = [&](const char* sql) {

@@ -18,10 +18,10 @@
 #include <future>
 
 #include "ServerProgram.h"
-#include "appserver/AppServer.h"
-#include "appserver/net/Frame.h"
-#include "appserver/net/RemoteServer.h"
-#include "appserver/net/Secure.h"
+#include "link/AppServer.h"
+#include "link/Frame.h"
+#include "link/RemoteServer.h"
+#include "link/Secure.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::server::test {
@@ -95,7 +95,7 @@ class ServerProcess {
 
 // Connects and logs in; `create` makes the account set first (with the
 // demonstration data: a few dozen goods).
-void LoginClient(net::RemoteServer& c, uint16_t port, bool create) {
+void LoginClient(link::RemoteServer& c, uint16_t port, bool create) {
   ASSERT_TRUE(c.connect("127.0.0.1", port)) << c.lastError().toStdString();
   AppServerApi api(c);
   if (create) {
@@ -132,9 +132,9 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
 
   ServerProcess server;
   ASSERT_TRUE(server.start());
-  net::RemoteOptions o;
+  link::RemoteOptions o;
   o.callTimeoutMs = 5000;
-  net::RemoteServer early(o);
+  link::RemoteServer early(o);
   LoginClient(early, server.port(), true);
   const qint64 before = RssKiB(server.pid());
 
@@ -145,36 +145,36 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
     const QByteArray from = i < kCrowd / 2 ? QByteArray("127.0.0.2") : QByteArray("127.0.1.") + QByteArray::number(1 + i % 125);
     const int fd = ConnectFrom(from.constData(), server.port());
     if (fd < 0) continue;
-    net::SecureChannel ch;
-    net::WriteAll(fd, net::EncodeFrame(net::FrameType::Hello, 0, net::EncodeHello(ch.prepareClient())), 200);
+    link::SecureChannel ch;
+    link::WriteAll(fd, link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(ch.prepareClient())), 200);
     crowd.push_back(fd);
   }
   EXPECT_GT(crowd.size(), size_t(kCrowd * 9 / 10));
   {  // a frame header of 4 GiB before the login
     const int fd = ConnectFrom("127.0.0.3", server.port());
     ASSERT_GE(fd, 0);
-    net::SecureChannel ch;
-    ASSERT_EQ(net::WriteAll(fd, net::EncodeFrame(net::FrameType::Hello, 0, net::EncodeHello(ch.prepareClient())), 2000),
-              net::IoStatus::Ok);
-    net::Frame f;
-    ASSERT_EQ(net::ReadFrame(fd, &f, 5000, 5000, 1 << 16), net::IoStatus::Ok);
+    link::SecureChannel ch;
+    ASSERT_EQ(link::WriteAll(fd, link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(ch.prepareClient())), 2000),
+              link::IoStatus::Ok);
+    link::Frame f;
+    ASSERT_EQ(link::ReadFrame(fd, &f, 5000, 5000, 1 << 16), link::IoStatus::Ok);
     uint16_t version = 0;
     QByteArray key, proof, name;
     QString refusal;
-    if (f.type == net::FrameType::Error) net::DecodeText(f.payload, &refusal);
-    ASSERT_TRUE(net::DecodeWelcome(f.payload, &version, &key, &proof)) << int(f.type) << " " << f.payload.size() << " " << refusal.toStdString();
-    ASSERT_TRUE(ch.establishClient(key) && ch.unseal(net::FrameType::Welcome, 0, proof, &name));
-    ASSERT_EQ(net::WriteAll(fd, Header(0xffffffffu, 3, 1), 2000), net::IoStatus::Ok);
-    ASSERT_EQ(net::ReadFrame(fd, &f, 5000, 5000, 1 << 16), net::IoStatus::Ok);
+    if (f.type == link::FrameType::Error) link::DecodeText(f.payload, &refusal);
+    ASSERT_TRUE(link::DecodeWelcome(f.payload, &version, &key, &proof)) << int(f.type) << " " << f.payload.size() << " " << refusal.toStdString();
+    ASSERT_TRUE(ch.establishClient(key) && ch.unseal(link::FrameType::Welcome, 0, proof, &name));
+    ASSERT_EQ(link::WriteAll(fd, Header(0xffffffffu, 3, 1), 2000), link::IoStatus::Ok);
+    ASSERT_EQ(link::ReadFrame(fd, &f, 5000, 5000, 1 << 16), link::IoStatus::Ok);
     ASSERT_TRUE(ch.open(&f));
     QString text;
-    ASSERT_TRUE(net::DecodeText(f.payload, &text));
+    ASSERT_TRUE(link::DecodeText(f.payload, &text));
     EXPECT_TRUE(text.contains("上限")) << text.toStdString();
     ::close(fd);
   }
 
   // while the crowd is there: the client from before and a new one are served
-  net::RemoteServer late(o);
+  link::RemoteServer late(o);
   LoginClient(late, server.port(), false);
   QElapsedTimer t;
   t.start();
@@ -196,11 +196,11 @@ TEST(AppServerLimits, RequestTooBigForTheMemoryEndsOnlyItsConnection) {
   if (!probe.waitForFinished(5000) || probe.exitCode() != 0) GTEST_SKIP() << "prlimit not available";
   ServerProcess server;
   ASSERT_TRUE(server.start(450ll * 1024 * 1024));
-  net::RemoteServer good;
+  link::RemoteServer good;
   LoginClient(good, server.port(), true);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    net::RemoteServer greedy;
+    link::RemoteServer greedy;
     LoginClient(greedy, server.port(), false);
     // 120 MiB of SQL text: the frame, its text and the translation pass the limit
     EXPECT_FALSE(AppServerApi(greedy).execQuery(QString(120 * 1024 * 1024, QChar('a'))).ok());
@@ -213,7 +213,7 @@ TEST(AppServerLimits, SigtermStopsARunningStatementAtOnce) {
   if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
   ServerProcess server;
   ASSERT_TRUE(server.start());
-  net::RemoteServer client;
+  link::RemoteServer client;
   LoginClient(client, server.port(), true);
   // a read that would take many minutes
   auto running = std::async(std::launch::async, [&] {

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "ServerFixture.h"
-#include "appserver/net/Frame.h"
+#include "link/Frame.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
-#include "appserver/net/Secure.h"
+#include "link/Secure.h"
 
 namespace tovrin::server::test {
 
@@ -48,43 +48,43 @@ class RawClient {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
-  void send(const QByteArray& b) { ASSERT_EQ(net::WriteAll(fd_, b, 2000), net::IoStatus::Ok); }
-  net::IoStatus read(net::Frame* f) { return net::ReadFrame(fd_, f, 3000, 3000, net::kDefaultMaxFrame); }
+  void send(const QByteArray& b) { ASSERT_EQ(link::WriteAll(fd_, b, 2000), link::IoStatus::Ok); }
+  link::IoStatus read(link::Frame* f) { return link::ReadFrame(fd_, f, 3000, 3000, link::kDefaultMaxFrame); }
   // The hello alone (the server's Welcome is left unread).
-  void sendHello() { send(net::EncodeFrame(net::FrameType::Hello, 0, net::EncodeHello(channel_.prepareClient()))); }
+  void sendHello() { send(link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(channel_.prepareClient()))); }
   void hello() {
     sendHello();
-    net::Frame f;
-    ASSERT_EQ(read(&f), net::IoStatus::Ok);
-    ASSERT_EQ(f.type, net::FrameType::Welcome);
+    link::Frame f;
+    ASSERT_EQ(read(&f), link::IoStatus::Ok);
+    ASSERT_EQ(f.type, link::FrameType::Welcome);
     uint16_t version = 0;
     QByteArray key, proof, name;
-    ASSERT_TRUE(net::DecodeWelcome(f.payload, &version, &key, &proof));
+    ASSERT_TRUE(link::DecodeWelcome(f.payload, &version, &key, &proof));
     ASSERT_TRUE(channel_.establishClient(key));
-    ASSERT_TRUE(channel_.unseal(net::FrameType::Welcome, 0, proof, &name));
+    ASSERT_TRUE(channel_.unseal(link::FrameType::Welcome, 0, proof, &name));
   }
-  QByteArray sealed(net::FrameType type, uint32_t id, const QByteArray& payload) { return channel_.frame(type, id, payload); }
-  QByteArray request(const Request& q, uint32_t id) { return sealed(net::FrameType::Request, id, net::EncodeRequest(q)); }
+  QByteArray sealed(link::FrameType type, uint32_t id, const QByteArray& payload) { return channel_.frame(type, id, payload); }
+  QByteArray request(const Request& q, uint32_t id) { return sealed(link::FrameType::Request, id, link::EncodeRequest(q)); }
   Reply call(const Request& q, uint32_t id) {
     send(request(q, id));
-    net::Frame f;
+    link::Frame f;
     Reply r;
     QString e;
-    EXPECT_EQ(read(&f), net::IoStatus::Ok);
+    EXPECT_EQ(read(&f), link::IoStatus::Ok);
     EXPECT_TRUE(channel_.open(&f));
     EXPECT_EQ(f.id, id);
-    EXPECT_TRUE(net::DecodeReply(f.payload, &r, &e));
+    EXPECT_TRUE(link::DecodeReply(f.payload, &r, &e));
     return r;
   }
   // Expects an error frame and then the end of the connection.
   QString refused() {
-    net::Frame f;
-    EXPECT_EQ(read(&f), net::IoStatus::Ok);
+    link::Frame f;
+    EXPECT_EQ(read(&f), link::IoStatus::Ok);
     EXPECT_TRUE(channel_.open(&f));
-    EXPECT_EQ(f.type, net::FrameType::Error);
+    EXPECT_EQ(f.type, link::FrameType::Error);
     QString text;
-    net::DecodeText(f.payload, &text);
-    EXPECT_EQ(read(&f), net::IoStatus::Closed);
+    link::DecodeText(f.payload, &text);
+    EXPECT_EQ(read(&f), link::IoStatus::Closed);
     return text;
   }
   bool connected() const { return connected_; }
@@ -93,7 +93,7 @@ class RawClient {
  private:
   int fd_ = -1;
   bool connected_ = false;
-  net::SecureChannel channel_;
+  link::SecureChannel channel_;
 };
 
 // A statement that runs for minutes unless something stops it; write=1
@@ -167,7 +167,7 @@ class CapturingProxy {
           std::lock_guard<std::mutex> lock(mutex_);
           bytes_.append(buf, qsizetype(n));
         }
-        net::WriteAll(fds[1 - i], QByteArray(buf, qsizetype(n)), 2000);
+        link::WriteAll(fds[1 - i], QByteArray(buf, qsizetype(n)), 2000);
       }
       if (closed) break;
     }
@@ -208,12 +208,12 @@ class TransportTest : public ServerTest {
 TEST(FrameReading, PiecesBackToBackAndOversizedLength) {
   int fds[2];
   ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
-  net::SecureChannel client, server;
-  const net::ServerKey key = net::GenerateServerKey();
+  link::SecureChannel client, server;
+  const link::ServerKey key = link::GenerateServerKey();
   ASSERT_TRUE(server.establishServer(key, client.prepareClient()));
   ASSERT_TRUE(client.establishClient(key.publicKey));
-  const QByteArray one = client.frame(net::FrameType::Request, 7, QByteArray("第一个请求"));
-  const QByteArray two = client.frame(net::FrameType::Request, 8, QByteArray(3000, 'x'));
+  const QByteArray one = client.frame(link::FrameType::Request, 7, QByteArray("第一个请求"));
+  const QByteArray two = client.frame(link::FrameType::Request, 8, QByteArray(3000, 'x'));
   std::thread writer([&] {
     const QByteArray both = one + two;
     for (qsizetype at = 0, step = 1; at < both.size(); at += step, step = step % 4 + 1) {
@@ -222,19 +222,19 @@ TEST(FrameReading, PiecesBackToBackAndOversizedLength) {
       std::this_thread::sleep_for(std::chrono::microseconds(at < 40 ? 2000 : 0));
     }
   });
-  net::Frame f;
-  ASSERT_EQ(net::ReadFrame(fds[1], &f, 3000, 3000, net::kDefaultMaxFrame), net::IoStatus::Ok);
+  link::Frame f;
+  ASSERT_EQ(link::ReadFrame(fds[1], &f, 3000, 3000, link::kDefaultMaxFrame), link::IoStatus::Ok);
   ASSERT_TRUE(server.open(&f));
   EXPECT_EQ(f.id, 7u);
   EXPECT_EQ(f.payload, QByteArray("第一个请求"));
-  ASSERT_EQ(net::ReadFrame(fds[1], &f, 3000, 3000, net::kDefaultMaxFrame), net::IoStatus::Ok);
+  ASSERT_EQ(link::ReadFrame(fds[1], &f, 3000, 3000, link::kDefaultMaxFrame), link::IoStatus::Ok);
   ASSERT_TRUE(server.open(&f));
   EXPECT_EQ(f.id, 8u);
   EXPECT_EQ(f.payload, QByteArray(3000, 'x'));
   writer.join();
   const uint32_t huge = 2000;
   ASSERT_EQ(::send(fds[0], &huge, 4, 0), 4);
-  EXPECT_EQ(net::ReadFrame(fds[1], &f, 3000, 3000, 1024), net::IoStatus::TooLarge);
+  EXPECT_EQ(link::ReadFrame(fds[1], &f, 3000, 3000, 1024), link::IoStatus::TooLarge);
   ::close(fds[0]);
   ::close(fds[1]);
 }
@@ -254,16 +254,16 @@ TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
   const QByteArray oldVersion = QByteArray("TVAS") + QByteArray(reinterpret_cast<const char*>(&v1), 2);
   const Case cases[] = {
       {"text instead of a handshake", false, [](RawClient&) { return QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n"); }, "握手"},
-      {"other protocol version", false, [&](RawClient&) { return net::EncodeFrame(net::FrameType::Hello, 0, oldVersion); }, "版本"},
+      {"other protocol version", false, [&](RawClient&) { return link::EncodeFrame(link::FrameType::Hello, 0, oldVersion); }, "版本"},
       {"request before the handshake", false,
-       [](RawClient&) { return net::EncodeFrame(net::FrameType::Request, 1, net::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})); },
+       [](RawClient&) { return link::EncodeFrame(link::FrameType::Request, 1, link::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})); },
        "握手"},
       {"frame header of 4 GiB", true, [](RawClient&) { return Header(0xffffffffu, 3, 1); }, "上限"},
       {"frame above the limit before the login", true, [](RawClient&) { return Header(1u << 20, 3, 1); }, "登录前"},
       {"frame shorter than its header", true, [](RawClient&) { return Header(2, 3, 1); }, "格式"},
       {"unknown frame type", true, [](RawClient&) { return Header(5, 42, 1); }, "格式"},
       {"frame not sealed", true,
-       [](RawClient&) { return net::EncodeFrame(net::FrameType::Request, 1, net::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})); },
+       [](RawClient&) { return link::EncodeFrame(link::FrameType::Request, 1, link::EncodeRequest({"ConnectionVar", {}, {}, {}, {}})); },
        "校验"},
       {"sealed frame changed on the way", true,
        [](RawClient& c) {
@@ -272,7 +272,7 @@ TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
          return b;
        },
        "校验"},
-      {"reply frame sent to the server", true, [](RawClient& c) { return c.sealed(net::FrameType::Reply, 1, net::EncodeReply({})); }, "未知"},
+      {"reply frame sent to the server", true, [](RawClient& c) { return c.sealed(link::FrameType::Reply, 1, link::EncodeReply({})); }, "未知"},
       {"packet declaring 2 GiB once inflated", true,
        [](RawClient& c) {
          DataSet ds;
@@ -285,7 +285,7 @@ TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
        },
        "解压后"},
       {"garbled request payload", true,
-       [](RawClient& c) { return c.sealed(net::FrameType::Request, 1, QByteArray("\xff\xff\xff\x7f" "abc", 7)); }, "格式"},
+       [](RawClient& c) { return c.sealed(link::FrameType::Request, 1, QByteArray("\xff\xff\xff\x7f" "abc", 7)); }, "格式"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -333,9 +333,9 @@ TEST_P(TransportTest, TimeOutAndLostConnection) {
   auto watcher = newClient();
   LoginAdmin(*watcher);
 
-  net::RemoteOptions o;
+  link::RemoteOptions o;
   o.callTimeoutMs = 150;
-  net::RemoteServer slow(o);
+  link::RemoteServer slow(o);
   ASSERT_TRUE(slow.connect("127.0.0.1", tcp_->port()));
   LoginAdmin(slow);
   Reply r = Put(slow, "t", 5, "test.slowput");
@@ -346,7 +346,7 @@ TEST_P(TransportTest, TimeOutAndLostConnection) {
   waitConnections(1);
   EXPECT_EQ(Stored(*watcher, "t"), -1);  // its work was rolled back
 
-  net::RemoteServer refused;
+  link::RemoteServer refused;
   EXPECT_FALSE(refused.connect("127.0.0.1", 1));  // nobody listens there
   // the reason is told in Chinese, not in the system's English words
   EXPECT_TRUE(refused.lastError().contains("连接被拒绝")) << refused.lastError().toStdString();
@@ -364,7 +364,7 @@ TEST_P(TransportTest, PasswordAndDataNeverCrossTheWireInClear) {
   ASSERT_TRUE(AppServerApi(*admin).execCommand(QStringLiteral("SetPassword"), "UserId=1\r\nOldPassword=\r\nPassword=" + password).ok());
 
   CapturingProxy proxy(tcp_->port());
-  net::RemoteServer client;
+  link::RemoteServer client;
   ASSERT_TRUE(client.connect("127.0.0.1", proxy.port())) << client.lastError().toStdString();
   LoginAdmin(client, QStringLiteral("acc"), password);
   Reply r = AppServerApi(client).execQuery(QStringLiteral("SELECT 'Geheimnis-机密' AS t"));
@@ -382,19 +382,19 @@ TEST_P(TransportTest, PasswordAndDataNeverCrossTheWireInClear) {
 }
 
 TEST_P(TransportTest, ClientPinsTheServerKeyAndRefusesAnother) {
-  net::RemoteServer first;
+  link::RemoteServer first;
   ASSERT_TRUE(first.connect("127.0.0.1", tcp_->port()));
   EXPECT_EQ(first.serverKey(), tcp_->publicKey());
-  const QString fingerprint = net::Fingerprint(tcp_->publicKey());
+  const QString fingerprint = link::Fingerprint(tcp_->publicKey());
   EXPECT_EQ(fingerprint.size(), 39) << fingerprint.toStdString();  // 8 groups of 4 hex digits
 
-  net::RemoteOptions o;
+  link::RemoteOptions o;
   o.pinnedKey = tcp_->publicKey();
-  net::RemoteServer pinned(o);
+  link::RemoteServer pinned(o);
   EXPECT_TRUE(pinned.connect("127.0.0.1", tcp_->port())) << pinned.lastError().toStdString();
 
-  o.pinnedKey = net::GenerateServerKey().publicKey;
-  net::RemoteServer other(o);
+  o.pinnedKey = link::GenerateServerKey().publicKey;
+  link::RemoteServer other(o);
   EXPECT_FALSE(other.connect("127.0.0.1", tcp_->port()));
   EXPECT_TRUE(other.lastError().contains(fingerprint)) << other.lastError().toStdString();
   EXPECT_FALSE(other.connected());
@@ -405,14 +405,14 @@ TEST_P(TransportTest, ClientPinsTheServerKeyAndRefusesAnother) {
   std::thread impostor([&] {
     const int fd = AcceptOne(listenFd);
     if (fd < 0) return;
-    net::Frame f;
-    if (net::ReadFrame(fd, &f, 3000, 3000, 1024) == net::IoStatus::Ok)
-      net::WriteAll(fd, net::EncodeFrame(net::FrameType::Welcome, 0, net::EncodeWelcome(tcp_->publicKey(), QByteArray(48, 'x'))), 2000);
-    net::ReadFrame(fd, &f, 3000, 3000, 1024);  // until the client hangs up
+    link::Frame f;
+    if (link::ReadFrame(fd, &f, 3000, 3000, 1024) == link::IoStatus::Ok)
+      link::WriteAll(fd, link::EncodeFrame(link::FrameType::Welcome, 0, link::EncodeWelcome(tcp_->publicKey(), QByteArray(48, 'x'))), 2000);
+    link::ReadFrame(fd, &f, 3000, 3000, 1024);  // until the client hangs up
     ::close(fd);
   });
   o.pinnedKey = tcp_->publicKey();
-  net::RemoteServer fooled(o);
+  link::RemoteServer fooled(o);
   EXPECT_FALSE(fooled.connect("127.0.0.1", port));
   EXPECT_TRUE(fooled.lastError().contains("证明")) << fooled.lastError().toStdString();
   impostor.join();
@@ -447,14 +447,14 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
   // (another user behind the same NAT is not shut out)
   RawClient fourth(tcp.port(), "127.0.0.2");
   fourth.hello();
-  net::Frame f;
-  EXPECT_EQ(waiting[0]->read(&f), net::IoStatus::Closed);
+  link::Frame f;
+  EXPECT_EQ(waiting[0]->read(&f), link::IoStatus::Closed);
   // a sixth in all pushes the one that waited longest out
   RawClient sixth(tcp.port(), "127.0.0.5");
   sixth.hello();
-  EXPECT_EQ(waiting[1]->read(&f), net::IoStatus::Closed);
+  EXPECT_EQ(waiting[1]->read(&f), link::IoStatus::Closed);
   // a client that logs in is served meanwhile, and no longer counts as waiting
-  net::RemoteServer good;
+  link::RemoteServer good;
   ASSERT_TRUE(good.connect("127.0.0.1", tcp.port())) << good.lastError().toStdString();
   LoginAdmin(good);
   RawClient seventh(tcp.port(), "127.0.0.6");
@@ -485,14 +485,14 @@ TEST_P(TransportTest, TimeLimitLostClientAndStopEndRunningStatements) {
   auto watcher = newClient();
   LoginAdmin(*watcher);
   {  // a writer whose client gives up lets the next writer in
-    net::RemoteOptions o;
+    link::RemoteOptions o;
     o.callTimeoutMs = 300;
-    net::RemoteServer quitter(o);
+    link::RemoteServer quitter(o);
     ASSERT_TRUE(quitter.connect("127.0.0.1", tcp_->port()));
     LoginAdmin(quitter);
     EXPECT_FALSE(AppServerApi(quitter).execProc(QStringLiteral("test.spin"), QStringLiteral("write=1")).ok());
     o.callTimeoutMs = 10000;
-    net::RemoteServer next(o);
+    link::RemoteServer next(o);
     ASSERT_TRUE(next.connect("127.0.0.1", tcp_->port()));
     LoginAdmin(next);
     Reply r = Put(next, "after", 7);
@@ -500,7 +500,7 @@ TEST_P(TransportTest, TimeLimitLostClientAndStopEndRunningStatements) {
   }
   EXPECT_EQ(Stored(*watcher, "after"), 7);
   // stopping the server ends a running read
-  net::RemoteServer reader;
+  link::RemoteServer reader;
   ASSERT_TRUE(reader.connect("127.0.0.1", tcp_->port()));
   LoginAdmin(reader);
   auto read = std::async(std::launch::async, [&] { return AppServerApi(reader).execProcQuery(QStringLiteral("test.spin"), {}); });

@@ -5,7 +5,7 @@
 // The procedure is registered by the tests that use it, never by the server.
 #include <QString>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/sql/Translator.h"
@@ -28,8 +28,8 @@ inline const QString& FixtureSqlProc() {
 }
 
 // Runs the dialect SQL on the session of `server` (raises the error).
-inline void FixtureSql(server::IAppServer& server, const QString& sql) {
-  const server::Reply r = server.call({QStringLiteral("ExecProc"), FixtureSqlProc(), {}, {}, {Value(sql)}});
+inline void FixtureSql(link::IAppServer& server, const QString& sql) {
+  const link::Reply r = server.call({QStringLiteral("ExecProc"), FixtureSqlProc(), {}, {}, {Value(sql)}});
   if (!r.ok()) throw Error(r.error);
 }
 

@@ -1,6 +1,6 @@
 #include "appserver/demo/DemoCalls.h"
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "common/Error.h"

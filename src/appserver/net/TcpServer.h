@@ -22,8 +22,8 @@
 #include <thread>
 
 #include "appserver/ServerCore.h"
-#include "appserver/net/Frame.h"
-#include "appserver/net/Secure.h"
+#include "link/Frame.h"
+#include "link/Secure.h"
 
 namespace tovrin::server::net {
 

@@ -3,7 +3,7 @@
 // right 401103, or the sales document's 2009 for its messages) and
 // p_sys_SendBillSms (a posted document's own message by its type's rule in
 // sysdjb, for a holder of the type's right or of 401103).
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/Sms.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/BaseRules.h"

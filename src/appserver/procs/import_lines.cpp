@@ -4,7 +4,7 @@
 // its row is the document-line record of the goods picker (every field a
 // line takes by name); otherwise only the ids of the matches, so the caller
 // can tell "none" from "several".
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"

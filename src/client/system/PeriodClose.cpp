@@ -215,8 +215,8 @@ int TfrmSysYearClose::YearClose() {
   ParamList b;
   b.setValue(QStringLiteral("backFileName"), backupName_);
   b.setValue(QStringLiteral("kind"), qint64(0));
-  const server::Reply backup =
-      dmMain().Call(server::Request{QStringLiteral("BackupProfile"), CurrentUser().ProfileDbName, {}, b.text(), {}});
+  const link::Reply backup =
+      dmMain().Call(link::Request{QStringLiteral("BackupProfile"), CurrentUser().ProfileDbName, {}, b.text(), {}});
   if (!backup.ok()) throw Error(QStringLiteral("备份账套时出错：") + backup.error);
   progress.SetMessage(QStringLiteral("系统正在做年结存，请耐心等待..."));
   progress.SetPosition(30);

@@ -69,8 +69,8 @@ QRadioButton* Radio(const char* name, const QString& text, QWidget* parent) {
   return b;
 }
 
-server::Reply Call(const QString& method, const QString& params, const std::vector<Value>& data = {}) {
-  return dmMain().Call(server::Request{method, CurrentUser().ProfileDbName, {}, params, data});
+link::Reply Call(const QString& method, const QString& params, const std::vector<Value>& data = {}) {
+  return dmMain().Call(link::Request{method, CurrentUser().ProfileDbName, {}, params, data});
 }
 }  // namespace
 
@@ -266,7 +266,7 @@ bool TfrmDbBackupRestore::Backup() {
   if (local) p.setValue(QStringLiteral("Password"), edUserPass_->text());
   ShowProgress(QStringLiteral("系统正在备份数据库，请耐心等待..."), 0, 100);
   ShowProgress(QStringLiteral("系统正在备份账套，请耐心等待..."), 0, 100);
-  server::Reply r;
+  link::Reply r;
   try {
     r = Call(QStringLiteral("BackupProfile"), p.text());
   } catch (const Error& e) {
@@ -320,7 +320,7 @@ bool TfrmDbBackupRestore::Restore() {
     p.setEscaped(QStringLiteral("backFileName"), edSvrRest_->text().trimmed());
   }
   ShowProgress(QStringLiteral("系统正在恢复账套，请耐心等待..."), 0, 100);
-  server::Reply r;
+  link::Reply r;
   try {
     r = Call(QStringLiteral("RestoreProfile"), p.text(), data);
   } catch (const Error& e) {
@@ -346,7 +346,7 @@ bool TfrmDbBackupRestore::Restore() {
 }
 
 void TfrmDbBackupRestore::LoadBackupList() {
-  server::Reply r = Call(QStringLiteral("GetProfileBackups"), {});
+  link::Reply r = Call(QStringLiteral("GetProfileBackups"), {});
   if (!r.ok()) throw Error(r.error);
   cdsX_.loadFromPacket(r.packet);
   list_->setRowCount(0);

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "appserver/InProcessServer.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"

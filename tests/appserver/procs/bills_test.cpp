@@ -3,7 +3,7 @@
 // nothing, idempotent retries, rights, red reversal, and the reads back.
 #include "ProcsFixture.h"
 #include "support/FixtureSql.h"
-#include "appserver/net/RemoteServer.h"
+#include "link/RemoteServer.h"
 #include "appserver/net/TcpServer.h"
 
 namespace tovrin::server::test {
@@ -371,7 +371,7 @@ TEST_F(ProcsTest, SaveAndReadOverTcp) {
   net::TcpServer tcp(core_, o);
   QString e;
   ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
-  net::RemoteServer remote;
+  link::RemoteServer remote;
   ASSERT_TRUE(remote.connect(QStringLiteral("127.0.0.1"), tcp.port())) << remote.lastError().toStdString();
   AppServerApi api(remote);
   ASSERT_TRUE(api.initDataBase(QStringLiteral("acc")).ok());

@@ -7,7 +7,7 @@
 
 #include "ProcsFixture.h"
 #include "appserver/ProcRegistry.h"
-#include "appserver/net/RemoteServer.h"
+#include "link/RemoteServer.h"
 #include "appserver/net/TcpServer.h"
 
 namespace tovrin::server::test {
@@ -50,8 +50,8 @@ class ConcurrencyTest : public ProcsTest {
     ProcsTest::TearDown();
   }
 
-  std::unique_ptr<net::RemoteServer> client() {
-    auto r = std::make_unique<net::RemoteServer>();
+  std::unique_ptr<link::RemoteServer> client() {
+    auto r = std::make_unique<link::RemoteServer>();
     EXPECT_TRUE(r->connect(QStringLiteral("127.0.0.1"), tcp_->port())) << r->lastError().toStdString();
     AppServerApi api(*r);
     EXPECT_TRUE(api.initDataBase(QStringLiteral("acc")).ok());
@@ -62,7 +62,7 @@ class ConcurrencyTest : public ProcsTest {
   // `clients` clients save `each` one-line purchase receipts at once; the
   // failures' texts come back.
   QStringList SaveConcurrently(int clients, int each) {
-    std::vector<std::unique_ptr<net::RemoteServer>> cs;
+    std::vector<std::unique_ptr<link::RemoteServer>> cs;
     for (int i = 0; i < clients; ++i) cs.push_back(client());
     std::mutex m;
     QStringList failures;

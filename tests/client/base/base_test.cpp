@@ -434,12 +434,12 @@ TEST_F(BaseFixture, OperatorsNeedTheRightsOfTheKindAndOfTheRecord) {
   tovrin::test::FixtureSql(" INSERT INTO baseGoodsPurview(id, czy_id, isbj) VALUES(" + QString::number(other) + ", 7, 0) ");
 
   server::InProcessServer second(core);
-  server::AppServerApi api(second);
+  link::AppServerApi api(second);
   ASSERT_TRUE(api.initDataBase("base").ok());
   ASSERT_TRUE(api.login("UserId=7\r\nPassword=pw7").ok());
   auto call = [&api](const QString& proc, ParamList p) {
     p.setValue("czy_id", "7");
-    const server::Reply r = api.execProc(proc, p.text());
+    const link::Reply r = api.execProc(proc, p.text());
     return r.ok() ? QString() : r.error;
   };
   ParamList change = record("SP201", "小毛巾");

@@ -92,7 +92,7 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   // what stays are the open orders (inquiries, quotations and gift contracts among them)
   EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2 AND NOT (djType IN (4, 8, 64, 65, 71) AND isOver = 0)"), 0);
   EXPECT_EQ(number("SELECT round(sum(Total)) FROM baseGoodsStock"), stock);
-  server::Reply list = dmMain().Call(server::Request{"GetProfileBackups", CurrentUser().ProfileDbName, {}, {}, {}});
+  link::Reply list = dmMain().Call(link::Request{"GetProfileBackups", CurrentUser().ProfileDbName, {}, {}, {}});
   ASSERT_TRUE(list.ok()) << list.error.toStdString();
   DataSet backups;
   backups.loadFromPacket(list.packet);

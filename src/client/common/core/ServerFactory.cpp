@@ -1,8 +1,8 @@
 #include "client/common/core/ServerFactory.h"
 
 #include "appserver/InProcessServer.h"
-#include "appserver/net/RemoteServer.h"
-#include "appserver/net/Secure.h"
+#include "link/RemoteServer.h"
+#include "link/Secure.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/fuLogin.h"
 #include "common/Error.h"
@@ -28,7 +28,7 @@ void ForgetServerKey(const QString& address) {
   Notes().remove(address.trimmed());
 }
 
-std::shared_ptr<server::IAppServer> DefaultServerFactory(const QString& address) {
+std::shared_ptr<link::IAppServer> DefaultServerFactory(const QString& address) {
   const QString a = address.trimmed();
   if (a.isEmpty() || a == kEmbeddedServer) {
     // one core for the whole run, so a second connect sees the same sets
@@ -46,11 +46,11 @@ std::shared_ptr<server::IAppServer> DefaultServerFactory(const QString& address)
   if (!TSysLogin::IsValidHostPort(a)) throw Error(QStringLiteral("服务器地址格式应为 主机:端口"));
   const int colon = a.lastIndexOf(':');
   const QByteArray pinned = QByteArray::fromHex(ConfigIni().readString(kKeySection, a).toLatin1());
-  auto remote = std::make_shared<server::net::RemoteServer>();
+  auto remote = std::make_shared<link::RemoteServer>();
   remote->setPinnedKey(pinned);
   if (!remote->connect(a.left(colon), uint16_t(a.mid(colon + 1).toUInt())))
     throw Error(remote->lastError());  // names the address and the reason
-  const QString fingerprint = server::net::Fingerprint(remote->serverKey());
+  const QString fingerprint = link::Fingerprint(remote->serverKey());
   if (pinned.isEmpty()) {
     ConfigIni().writeString(kKeySection, a, QString::fromLatin1(remote->serverKey().toHex()));
     Notes()[a] = QStringLiteral("第一次连接该服务器，已记住它的密钥指纹 %1，请与服务器启动时显示的指纹核对").arg(fingerprint);

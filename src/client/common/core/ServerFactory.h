@@ -4,13 +4,13 @@
 #include <QString>
 #include <memory>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 
 namespace tovrin {
 
 // Makes the server for an address; raises with the reason when a remote
 // server cannot be reached or the address is malformed.
-std::shared_ptr<server::IAppServer> DefaultServerFactory(const QString& address);
+std::shared_ptr<link::IAppServer> DefaultServerFactory(const QString& address);
 // Installs DefaultServerFactory for the login (main calls it once).
 void InstallDefaultServerFactory();
 

@@ -10,7 +10,7 @@ namespace {
 constexpr int kConnectionInterval = 30000;
 constexpr int kExitInterval = 500;
 
-QString serverError(const server::Reply& reply, const QString& fallback) {
+QString serverError(const link::Reply& reply, const QString& fallback) {
   return reply.error.isEmpty() ? fallback : reply.error;
 }
 }  // namespace
@@ -66,7 +66,7 @@ TdmMain::TdmMain(QObject* parent) : QObject(parent) {
 
 TdmMain::~TdmMain() = default;
 
-void TdmMain::Connect(std::shared_ptr<server::IAppServer> server) {
+void TdmMain::Connect(std::shared_ptr<link::IAppServer> server) {
   server_ = std::move(server);
   stamps_ = {};
   if (server_) connectionTimer_.start();
@@ -82,23 +82,23 @@ bool TdmMain::Connected() const { return server_ && server_->connected(); }
 
 QString TdmMain::ServerAddress() const { return server_ ? server_->address() : QString(); }
 
-server::IAppServer& TdmMain::AppServer() {
+link::IAppServer& TdmMain::AppServer() {
   if (!Connected()) throw Error(kNoServerText);
   return *server_;
 }
 
 QString TdmMain::operatorId() const { return CurrentUser().UserId; }
 
-server::Reply TdmMain::send(const server::Request& request) {
+link::Reply TdmMain::send(const link::Request& request) {
   try {
     return server_->call(request);
   } catch (const Error& e) {
-    server::Reply r;
+    link::Reply r;
     r.result = -1;
     r.error = e.message();
     return r;
   } catch (const std::exception& e) {
-    server::Reply r;
+    link::Reply r;
     r.result = -1;
     r.error = QString::fromUtf8(e.what());
     return r;
@@ -108,7 +108,7 @@ server::Reply TdmMain::send(const server::Request& request) {
 // The echo before every request. A failed echo raises the disconnected text,
 // so a caller never takes "nothing happened" for success.
 void TdmMain::echo() {
-  server::Reply r = send({"ConnectionVar", {}, {}, {}, {}});
+  link::Reply r = send({"ConnectionVar", {}, {}, {}, {}});
   if (!r.ok() || !server_->connected()) {
     emit connectionLost();
     throw Error(kDisconnectedText);
@@ -125,7 +125,7 @@ void TdmMain::echo() {
 void TdmMain::ExecQuery(const QString& sql, DataSet& ds) {
   Guard guard(*this);
   if (ds.active()) ds.emptyDataSet();
-  server::Reply r = send({"ExecQuery", sql, {}, {}, {}});
+  link::Reply r = send({"ExecQuery", sql, {}, {}, {}});
   if (!r.ok()) throw Error(serverError(r, kEmptyPacketText));
   if (r.packet.isEmpty()) throw Error(serverError(r, kEmptyPacketText));
   ds.loadFromPacket(r.packet);
@@ -135,7 +135,7 @@ void TdmMain::ExecQuery(const QString& sql, DataSet& ds) {
 int TdmMain::ExecUpdate(const QString& sql) {
   if (sql.trimmed().isEmpty()) throw Error(QStringLiteral("没有要执行的SQL语句"));
   Guard guard(*this);
-  server::Reply r = send({"ExecUpdate", sql, {}, {}, {}});
+  link::Reply r = send({"ExecUpdate", sql, {}, {}, {}});
   if (!r.ok()) throw Error(serverError(r, QStringLiteral("执行失败")));
   return r.result;
 }
@@ -143,7 +143,7 @@ int TdmMain::ExecUpdate(const QString& sql) {
 int TdmMain::ExecProc(const QString& proc, ParamList& params, bool raiseOnError) {
   Guard guard(*this);
   params.setValue("czy_id", operatorId());
-  server::Reply r = send({"ExecProc", proc, {}, params.text(), {}});
+  link::Reply r = send({"ExecProc", proc, {}, params.text(), {}});
   params.setText(r.text);
   if (!r.ok() && raiseOnError) throw Error(serverError(r, proc));
   return r.result;
@@ -152,7 +152,7 @@ int TdmMain::ExecProc(const QString& proc, ParamList& params, bool raiseOnError)
 int TdmMain::ExecProcQuery(const QString& proc, ParamList& params, DataSet& ds) {
   Guard guard(*this);
   params.setValue("czy_id", operatorId());
-  server::Reply r = send({"ExecProcQuery", proc, {}, params.text(), {}});
+  link::Reply r = send({"ExecProcQuery", proc, {}, params.text(), {}});
   if (!r.ok()) throw Error(QString("ProcName:[%1]Error:[%2]").arg(proc, r.error));
   params.setText(r.text);
   if (r.packet.isEmpty()) throw Error(kEmptyPacketText);
@@ -174,7 +174,7 @@ int TdmMain::ExecService(const QString& service, const QString& method, ParamLis
     throw Error(QStringLiteral("服务名称和方法名称不能为空"));
   Guard guard(*this);
   params.setValue("czy_id", operatorId());
-  server::Reply r = send({"ExecService", service, method, params.text(), {data1, data2, data3}});
+  link::Reply r = send({"ExecService", service, method, params.text(), {data1, data2, data3}});
   params.setText(r.text);
   if (!r.ok()) throw Error(serverError(r, method));
   return r.result;
@@ -184,13 +184,13 @@ int TdmMain::ExecCommand(const QString& command, ParamList& params) {
   if (command.trimmed().isEmpty()) throw Error(QStringLiteral("服务名称和方法名称不能为空"));
   Guard guard(*this);
   params.setValue("czy_id", operatorId());
-  server::Reply r = send({"ExecCommand", command, {}, params.text(), {}});
+  link::Reply r = send({"ExecCommand", command, {}, params.text(), {}});
   params.setText(r.text);
   if (!r.ok()) throw Error(serverError(r, command));
   return r.result;
 }
 
-server::Reply TdmMain::Call(const server::Request& request) {
+link::Reply TdmMain::Call(const link::Request& request) {
   Guard guard(*this);
   return send(request);
 }
@@ -215,7 +215,7 @@ void TdmMain::CheckConnectionTick() {
   if (busy_ || !server_) return;
   try {
     Guard guard(*this);
-    server::Reply r = send({"ExecQuery", MessageQuery(operatorId()), {}, {}, {}});
+    link::Reply r = send({"ExecQuery", MessageQuery(operatorId()), {}, {}, {}});
     if (r.ok() && !r.packet.isEmpty()) emit messagesRead(r.packet);
     if (!echoStamps_) {
       r = send({"ExecQuery", StampQuery(), {}, {}, {}});

@@ -3,7 +3,7 @@
 // request goes through it strictly one at a time, after an echo check of the
 // connection; server failures come back as raised tovrin::Error texts.
 //
-// The server is reached only through tovrin::server::IAppServer (in-process or
+// The server is reached only through tovrin::link::IAppServer (in-process or
 // remote). The GUI thread is the only thread: requests are synchronous.
 #include <QObject>
 #include <QString>
@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
 
@@ -38,14 +38,14 @@ class TdmMain : public QObject {
 
   // ---- connection
   // Takes the server (in-process or remote) and starts the connection timer.
-  void Connect(std::shared_ptr<server::IAppServer> server);
+  void Connect(std::shared_ptr<link::IAppServer> server);
   // Stops the timers and drops the server.
   void Disconnect();
   bool Connected() const;
   QString ServerAddress() const;
   // The server for calls the wrappers do not cover (backups, profiles);
   // raises "应用服务器还没有初始化，或者连接没有打开" when not connected.
-  server::IAppServer& AppServer();
+  link::IAppServer& AppServer();
 
   // ---- requests (each one at a time, after the echo check)
   // Runs a select; the dataset is emptied and loaded with the packet, on its
@@ -71,7 +71,7 @@ class TdmMain : public QObject {
   int ExecCommand(const QString& command, ParamList& params);
   // Any other server method (GetProfileList, InitDataBase, Login, ...) under
   // the same guard; the reply is returned as it came (no raise on result).
-  server::Reply Call(const server::Request& request);
+  link::Reply Call(const link::Request& request);
 
   // True while a request runs.
   bool Busy() const { return busy_; }
@@ -111,11 +111,11 @@ class TdmMain : public QObject {
 
  private:
   class Guard;
-  server::Reply send(const server::Request& request);
+  link::Reply send(const link::Request& request);
   void echo();
   QString operatorId() const;
 
-  std::shared_ptr<server::IAppServer> server_;
+  std::shared_ptr<link::IAppServer> server_;
   bool busy_ = false;
   bool echoStamps_ = false;  // the last echo carried the stamps
   ChangeStamps stamps_;

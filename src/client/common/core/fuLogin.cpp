@@ -52,7 +52,7 @@ void SetApplicationEnding(bool ending) { g_ending = ending; }
 
 void SetServerFactory(ServerFactory factory) { factorySlot() = std::move(factory); }
 
-std::shared_ptr<server::IAppServer> MakeServer(const QString& address) {
+std::shared_ptr<link::IAppServer> MakeServer(const QString& address) {
   if (!factorySlot()) throw Error(kNoServerText);
   auto s = factorySlot()(address);
   if (!s) throw Error(QStringLiteral("无法连接应用服务器:") + address);
@@ -117,7 +117,7 @@ bool TSysLogin::IsValidHostPort(const QString& text) {
 }
 
 std::vector<std::pair<QString, QString>> TSysLogin::Profiles() {
-  server::Reply r = TdmMain::instance().Call({"GetProfileList", {}, {}, {}, {}});
+  link::Reply r = TdmMain::instance().Call({"GetProfileList", {}, {}, {}, {}});
   if (!r.ok()) throw Error(r.error.isEmpty() ? QStringLiteral("读取账套列表失败") : r.error);
   std::vector<std::pair<QString, QString>> out;
   if (!r.packet.isEmpty()) {
@@ -151,7 +151,7 @@ QStringList TSysLogin::ProfileList() {
 
 std::vector<std::pair<QString, QString>> TSysLogin::ProfileUsers(const QString& profile) {
   std::vector<std::pair<QString, QString>> out;
-  server::Reply r = TdmMain::instance().Call({"GetProfileUserInfo", profile, {}, {}, {}});
+  link::Reply r = TdmMain::instance().Call({"GetProfileUserInfo", profile, {}, {}, {}});
   if (!r.ok() || r.packet.isEmpty()) return out;
   DataSet ds;
   ds.loadFromPacket(r.packet);
@@ -191,7 +191,7 @@ bool TSysLogin::Login(const TLoginInput& input) {
     throw Error(QStringLiteral("请输入操作员"));
   if (!dm.Connected() || dm.ServerAddress() != input.ServerAddress) dm.Connect(MakeServer(input.ServerAddress));
 
-  server::Reply r = dm.Call({"InitDataBase", input.Profile, {}, {}, {}});
+  link::Reply r = dm.Call({"InitDataBase", input.Profile, {}, {}, {}});
   if (!r.ok()) throw Error(r.error.isEmpty() ? QStringLiteral("账套初始化失败") : r.error);
 
   TLoginedUser user;

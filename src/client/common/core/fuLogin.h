@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 
 class QComboBox;
 class QLineEdit;
@@ -62,9 +62,9 @@ void SetApplicationEnding(bool ending);
 // Makes a server for an address: "(内置)" the embedded stand-in, else
 // "host:port" a remote one. main() installs it (the core knows no concrete
 // server class).
-using ServerFactory = std::function<std::shared_ptr<server::IAppServer>(const QString& address)>;
+using ServerFactory = std::function<std::shared_ptr<link::IAppServer>(const QString& address)>;
 void SetServerFactory(ServerFactory factory);
-std::shared_ptr<server::IAppServer> MakeServer(const QString& address);
+std::shared_ptr<link::IAppServer> MakeServer(const QString& address);
 
 inline const QString kEmbeddedServer = QStringLiteral("(内置)");
 

@@ -687,7 +687,7 @@ bool TfrmMain::RunAutoBackup() {
     p.setValue(QStringLiteral("backFileName"), file);
     p.setValue(QStringLiteral("kind"), qint64(0));
     try {
-      return dm.Call(server::Request{QStringLiteral("BackupProfile"), u.ProfileDbName, {}, p.text(), {}}).ok();
+      return dm.Call(link::Request{QStringLiteral("BackupProfile"), u.ProfileDbName, {}, p.text(), {}}).ok();
     } catch (const Error&) {
       return false;
     }

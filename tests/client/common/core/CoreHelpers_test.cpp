@@ -12,7 +12,7 @@ using namespace tovrin::test;
 
 TEST(CoreHelpers, ServerFunctionTexts) {
   FakeSession s("4");
-  s.fake().handler = [](const server::Request&) { return Ok({}, Rows({"Price"}, {{"12.5"}})); };
+  s.fake().handler = [](const link::Request&) { return Ok({}, Rows({"Price"}, {{"12.5"}})); };
   EXPECT_DOUBLE_EQ(GetGoodsPrice(0, 5, 101, 7, 3, "2026-02-01"), 12.5);
   GetCostTotal(101, 2, 0, Money::fromString("3.25"), 3);
   GetCostTotalOther("委外", 101, 7, Money::fromString("2"));
@@ -26,14 +26,14 @@ TEST(CoreHelpers, ServerFunctionTexts) {
   EXPECT_EQ(calls[3].name, "SELECT dbo.fnGetCostPrice(101,2,9,3) as Price");
   EXPECT_EQ(calls[4].name, "SELECT dbo.fnGetCostTotalOther('o''x',1,2,1.0000) as Price");
 
-  s.fake().handler = [](const server::Request&) { return Fail("函数不存在"); };
+  s.fake().handler = [](const link::Request&) { return Fail("函数不存在"); };
   EXPECT_THROW(GetGoodsPrice(0, 5, 1, 0, 1, "2026-02-01"), Error);
 }
 
 TEST(CoreHelpers, InterfaceAccount) {
   FakeSession s("4");
   Sys().SysOptions.clear();
-  s.fake().handler = [](const server::Request&) { return Ok({}, Rows({"id", "fullname"}, {{"31", "预付账款"}})); };
+  s.fake().handler = [](const link::Request&) { return Ok({}, Rows({"id", "fullname"}, {{"31", "预付账款"}})); };
   qint64 id = -1;
   QString name;
   EXPECT_TRUE(GetInterfaceAccount("预付账款", id, name));
@@ -42,12 +42,12 @@ TEST(CoreHelpers, InterfaceAccount) {
   EXPECT_EQ(s.fake().calls().back().name, "select * from basekm where id = dbo.fnGetInterfaceKMID('预付账款')");
 
   Sys().SysOptions = {{2004, true}};
-  s.fake().handler = [](const server::Request&) { return Ok({}, Rows({"id", "fullname", "bj"}, {{"8", "工行", "0"}})); };
+  s.fake().handler = [](const link::Request&) { return Ok({}, Rows({"id", "fullname", "bj"}, {{"8", "工行", "0"}})); };
   EXPECT_FALSE(GetInterfaceAccount("银行", id, name));  // the operator may not use it
   EXPECT_EQ(s.fake().calls().back().name,
             " SELECT a.* ,isnull(b.isbj,1) AS bj FROM basekm AS a LEFT JOIN baseYHZHPurview AS b ON a.id = b.id AND "
             "b.czy_id = 4 WHERE a.id = dbo.fnGetInterfaceKMID('银行')");
-  s.fake().handler = [](const server::Request&) { return Ok({}, Rows({"id", "fullname"}, {})); };
+  s.fake().handler = [](const link::Request&) { return Ok({}, Rows({"id", "fullname"}, {})); };
   EXPECT_FALSE(GetInterfaceAccount("无", id, name));
   EXPECT_EQ(id, 0);
   EXPECT_TRUE(name.isEmpty());

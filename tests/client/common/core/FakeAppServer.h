@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "platform/data/DataSet.h"
@@ -29,44 +29,44 @@ inline QByteArray Rows(const QStringList& fields, const std::vector<QStringList>
   return ds.toPacket();
 }
 
-inline server::Reply Ok(const QString& text = QString(), const QByteArray& packet = QByteArray(), int result = 0) {
-  server::Reply r;
+inline link::Reply Ok(const QString& text = QString(), const QByteArray& packet = QByteArray(), int result = 0) {
+  link::Reply r;
   r.result = result;
   r.text = text;
   r.packet = packet;
   return r;
 }
 
-inline server::Reply Fail(const QString& error, int result = -1) {
-  server::Reply r;
+inline link::Reply Fail(const QString& error, int result = -1) {
+  link::Reply r;
   r.result = result;
   r.error = error;
   return r;
 }
 
-class FakeAppServer : public server::IAppServer {
+class FakeAppServer : public link::IAppServer {
  public:
-  std::vector<server::Request> requests;  // every request, echoes included
+  std::vector<link::Request> requests;  // every request, echoes included
   bool up = true;
   bool echoOk = true;
   QString echoText;  // e.g. "spUpdateDate=...\r\nwldwUpdateDate=..."
-  std::function<server::Reply(const server::Request&)> handler;
+  std::function<link::Reply(const link::Request&)> handler;
 
   // The answer for method + name (replaces an earlier one).
-  void script(const QString& method, const QString& name, server::Reply reply) {
+  void script(const QString& method, const QString& name, link::Reply reply) {
     script_[method + '|' + name] = {std::move(reply)};
   }
   // Answers used in turn; the last one stays.
-  void queue(const QString& method, const QString& name, server::Reply reply) {
+  void queue(const QString& method, const QString& name, link::Reply reply) {
     script_[method + '|' + name].push_back(std::move(reply));
   }
 
-  server::Reply call(const server::Request& r) override {
+  link::Reply call(const link::Request& r) override {
     requests.push_back(r);
     if (r.method == QLatin1String("ConnectionVar")) return echoOk ? Ok(echoText) : Fail("echo failed");
     auto it = script_.find(r.method + '|' + r.name);
     if (it != script_.end() && !it->second.empty()) {
-      server::Reply reply = it->second.front();
+      link::Reply reply = it->second.front();
       if (it->second.size() > 1) it->second.pop_front();
       return reply;
     }
@@ -77,8 +77,8 @@ class FakeAppServer : public server::IAppServer {
   QString address() const override { return kEmbeddedServer; }
 
   // The requests other than the echo.
-  std::vector<server::Request> calls() const {
-    std::vector<server::Request> out;
+  std::vector<link::Request> calls() const {
+    std::vector<link::Request> out;
     for (const auto& r : requests)
       if (r.method != QLatin1String("ConnectionVar")) out.push_back(r);
     return out;
@@ -95,7 +95,7 @@ class FakeAppServer : public server::IAppServer {
   }
 
  private:
-  std::map<QString, std::deque<server::Reply>> script_;
+  std::map<QString, std::deque<link::Reply>> script_;
 };
 
 // Connects the data module to a fresh fake and logs operator `id` in

@@ -24,7 +24,7 @@ struct CacheFixture : ::testing::Test {
     QFile::remove(TLocalCache::CacheFile());
     LocalCache().Reset();
     Sys() = TSysSettings(QDate(2026, 1, 1));
-    fake.handler = [this](const server::Request& r) {
+    fake.handler = [this](const link::Request& r) {
       if (r.name != "P_JXC_Get_Base") return Ok();
       const QString type = ParamList(r.params).value("QueryType");
       if (type == "SP_") return Ok({}, Rows({"sp_id", "sp_spqm"}, goods));

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "appserver/net/Secure.h"
+#include "link/Secure.h"
 #include "appserver/net/TcpServer.h"
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/ServerFactory.h"
@@ -24,7 +24,7 @@ TEST(ServerFactory, PinsTheServerKeyAtTheFirstConnectAndRefusesAnother) {
   QString e;
   ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
   const QString address = QStringLiteral("127.0.0.1:%1").arg(tcp.port());
-  const QString fingerprint = server::net::Fingerprint(tcp.publicKey());
+  const QString fingerprint = link::Fingerprint(tcp.publicKey());
 
   ASSERT_TRUE(DefaultServerFactory(address)->connected());
   EXPECT_EQ(ConfigIni().readString("ServerKeys", address), QString::fromLatin1(tcp.publicKey().toHex()));
@@ -36,14 +36,14 @@ TEST(ServerFactory, PinsTheServerKeyAtTheFirstConnectAndRefusesAnother) {
   EXPECT_TRUE(ServerKeyNote(address).contains(fingerprint));
 
   // another key under that address: refused, naming both fingerprints
-  const QByteArray other = server::net::GenerateServerKey().publicKey;
+  const QByteArray other = link::GenerateServerKey().publicKey;
   ConfigIni().writeString("ServerKeys", address, QString::fromLatin1(other.toHex()));
   try {
     DefaultServerFactory(address);
     ADD_FAILURE() << "connected to a server with another key";
   } catch (const Error& x) {
     EXPECT_TRUE(x.message().contains(fingerprint)) << x.message().toStdString();
-    EXPECT_TRUE(x.message().contains(server::net::Fingerprint(other)));
+    EXPECT_TRUE(x.message().contains(link::Fingerprint(other)));
   }
   ForgetServerKey(address);
   EXPECT_TRUE(DefaultServerFactory(address)->connected());

@@ -105,7 +105,7 @@ TEST(DataModule, ExecServiceSendsThreePacketsInOrder) {
   p.setValue("djType", "5");
   const Value lines = Value::packet("L"), accounts = Value::packet("A");
   EXPECT_EQ(dmMain().ExecService("THJService", "SaveToDB", p, lines, accounts, Value()), 77);
-  const server::Request r = s.fake().calls()[0];
+  const link::Request r = s.fake().calls()[0];
   EXPECT_EQ(r.sub, "SaveToDB");
   EXPECT_EQ(r.params, "djType=5\r\nczy_id=2");
   ASSERT_EQ(r.data.size(), 3u);
@@ -122,7 +122,7 @@ TEST(DataModule, ExecServiceSendsThreePacketsInOrder) {
 TEST(DataModule, NestedRequestIsRefusedAsBusy) {
   FakeSession s;
   QString nested;
-  s.fake().handler = [&](const server::Request& r) {
+  s.fake().handler = [&](const link::Request& r) {
     if (r.name == "outer") nested = raisedText([] { dmMain().ExecUpdate("inner"); });
     return Ok();
   };
@@ -134,7 +134,7 @@ TEST(DataModule, NestedRequestIsRefusedAsBusy) {
 
 TEST(DataModule, BusyFlagIsClearedWhenTheServerThrows) {
   FakeSession s;
-  s.fake().handler = [](const server::Request&) -> server::Reply { throw Error("连接被重置"); };
+  s.fake().handler = [](const link::Request&) -> link::Reply { throw Error("连接被重置"); };
   EXPECT_EQ(raisedText([] { dmMain().ExecUpdate("x"); }), "连接被重置");
   EXPECT_FALSE(dmMain().Busy());
 }

@@ -33,7 +33,7 @@ struct LoginFixture : ::testing::Test {
     fake->script("GetProfileList", "",
                  Ok({}, Rows({"profileName", "profileText"}, {{"demo", "示范账套"}, {"shop2", ""}})));
     fake->script("GetProfileUserInfo", "demo", Ok({}, Rows({"UserId", "UserName"}, {{"1", "管理员"}, {"5", "张三"}})));
-    fake->handler = [](const server::Request& r) {
+    fake->handler = [](const link::Request& r) {
       if (r.method != "Login") return Ok();
       ParamList p(r.params);
       if (p.value("UserId") == "5" && p.value("Password") == "a;b=c")
@@ -171,7 +171,7 @@ TEST_F(LoginFixture, OperationLogRow) {
   CurrentUser().WriteOperationLog(1, "进货单");
   CurrentUser().WriteOperationLog(0, "");  // an empty caption writes nothing
   ASSERT_EQ(fake->calls().size(), 1u);
-  const server::Request r = fake->calls()[0];
+  const link::Request r = fake->calls()[0];
   EXPECT_EQ(r.name, "p_sys_Up_Log");
   ParamList p(r.params);
   EXPECT_EQ(p.escaped("logMsgCont"), "打开窗口[进货单]");
@@ -211,7 +211,7 @@ TEST_F(LoginFixture, FailedConnectionLeavesTheFieldsTheirHeight) {
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   const int before = dlg.edPassword()->height();
-  SetServerFactory([](const QString&) -> std::shared_ptr<server::IAppServer> {
+  SetServerFactory([](const QString&) -> std::shared_ptr<link::IAppServer> {
     throw Error(QStringLiteral("无法连接应用服务器 192.168.100.200:2110：连接被拒绝，该地址上没有运行应用服务器或端口不对"));
   });
   TSysLogin::AddRemoteServer("192.168.100.200:2110");

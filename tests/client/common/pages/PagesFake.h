@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "platform/data/DataSet.h"
@@ -26,19 +26,19 @@ inline QByteArray TextRows(const QStringList& fields, const std::vector<QStringL
   return ds.toPacket();
 }
 
-inline server::Reply Reply(const QString& text = {}, const QByteArray& packet = {}) {
-  server::Reply r;
+inline link::Reply Reply(const QString& text = {}, const QByteArray& packet = {}) {
+  link::Reply r;
   r.text = text;
   r.packet = packet;
   return r;
 }
 
-class PagesServer : public server::IAppServer {
+class PagesServer : public link::IAppServer {
  public:
-  std::vector<server::Request> requests;
-  std::function<server::Reply(const server::Request&)> handler;
+  std::vector<link::Request> requests;
+  std::function<link::Reply(const link::Request&)> handler;
 
-  server::Reply call(const server::Request& r) override {
+  link::Reply call(const link::Request& r) override {
     if (r.method == QLatin1String("ConnectionVar")) return Reply();
     requests.push_back(r);
     return handler ? handler(r) : Reply();
@@ -46,8 +46,8 @@ class PagesServer : public server::IAppServer {
   bool connected() const override { return true; }
   QString address() const override { return kEmbeddedServer; }
 
-  std::vector<server::Request> named(const QString& name) const {
-    std::vector<server::Request> out;
+  std::vector<link::Request> named(const QString& name) const {
+    std::vector<link::Request> out;
     for (const auto& r : requests)
       if (r.name == name) out.push_back(r);
     return out;

@@ -362,7 +362,7 @@ TEST(PageLayout, ClosingSavesAndTheNextPageComesBackTheSameWithOneServerCopy) {
   QFile::remove(GridLayoutFile(title));
   ColumnConfigs().Clear();
   PagesSession session("5");
-  session.fake().handler = [](const server::Request& r) {
+  session.fake().handler = [](const link::Request& r) {
     if (r.method == QLatin1String("ExecQuery") && r.name.contains(QLatin1String("sysColConfigure")))
       return Reply({}, TextRows({"id", "UserId", "KeyName", "Config"}, {}));
     return Reply();
@@ -398,7 +398,7 @@ TEST(PageLayout, ClosingSavesAndTheNextPageComesBackTheSameWithOneServerCopy) {
   // the server copy alone (another workstation): no file, the cache from sysColConfigure
   QFile::remove(GridLayoutFile(title));
   ColumnConfigs().Clear();
-  session.fake().handler = [&](const server::Request& r) {
+  session.fake().handler = [&](const link::Request& r) {
     if (r.method == QLatin1String("ExecQuery") && r.name.contains(QLatin1String("sysColConfigure")))
       return Reply({}, TextRows({"id", "UserId", "KeyName", "Config"}, {{"1", "5", title, layoutText}}));
     return Reply();
@@ -428,10 +428,10 @@ TEST(PageLayout, AServerCopyThatFailedIsSentAgainWithTheSameLayout) {
   ColumnConfigs().Clear();
   PagesSession session("5");
   int refusals = 1;
-  session.fake().handler = [&](const server::Request& r) {
+  session.fake().handler = [&](const link::Request& r) {
     if (r.method == QLatin1String("ExecQuery")) return Reply({}, TextRows({"KeyName", "Config"}, {}));
     if (r.name == TColumnConfigs::kSaveProc && refusals-- > 0) {
-      server::Reply fail;
+      link::Reply fail;
       fail.result = -1;
       fail.error = QStringLiteral("保存失败");
       return fail;
@@ -741,7 +741,7 @@ TEST(PageBillCode, FormatAndNextNumberWithItsFallback) {
 
   Sys().AutoNumbering = true;
   QString maxNo = QStringLiteral("12");
-  session.fake().handler = [&](const server::Request& r) {
+  session.fake().handler = [&](const link::Request& r) {
     if (r.name == TfrmBase::kBillCodeProc)
       return Reply(QStringLiteral("SNFormat=") + escapeValue(format) + QStringLiteral("\r\nMaxNo=") + maxNo);
     if (r.method == QLatin1String("ExecQuery"))
@@ -767,7 +767,7 @@ TEST(PageBillCode, FormatAndNextNumberWithItsFallback) {
 TEST(PageCache, FillGridNamesCachedRecordsAndTheOthers) {
   PagesSession session("1");
   LocalCache().Reset();
-  session.fake().handler = [](const server::Request& r) {
+  session.fake().handler = [](const link::Request& r) {
     if (r.name == QLatin1String("P_JXC_Get_Base")) {
       const ParamList p(r.params);
       if (p.value("QueryType") == QLatin1String("DW_"))

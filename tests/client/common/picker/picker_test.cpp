@@ -224,7 +224,7 @@ TEST_F(PickerFixture, TheOperatorsWarehouseRightsLimitTheListUnlessLifted) {
   dmMain().Disconnect();
   {
     server::InProcessServer admin(core);
-    server::AppServerApi api(admin);
+    link::AppServerApi api(admin);
     ASSERT_TRUE(api.initDataBase("picker").ok());
     ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
     tovrin::test::FixtureSql(admin, "update sysConf set sysValue = 1 where id = 2062");

@@ -129,7 +129,7 @@ TEST_F(RegistryFixture, LoadMenuRightsReadsTheOperatorsRightsAndRebuilds) {
   EXPECT_EQ(main.FamilyMenu("基本信息"), nullptr);
   main.LoadMenuRights();
   EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"测试往来"}));
-  const server::Request& r = session.fake().calls().back();
+  const link::Request& r = session.fake().calls().back();
   EXPECT_EQ(ParamList(r.params).value("userid"), "5");
   EXPECT_EQ(ParamList(r.params).value("czyid"), "5");
 }
@@ -472,8 +472,8 @@ TEST_F(ExitFixture, ClosingAsksThenBacksUpWhenDueAndStoresTheDate) {
   EXPECT_TRUE(main.close());
   EXPECT_EQ(dialogs.asked().front().text, "您确定要退出系统吗？");
   ASSERT_TRUE(calls().contains("BackupProfile:demo"));
-  server::Request backup;
-  server::Request row;
+  link::Request backup;
+  link::Request row;
   for (const auto& r : session->fake().calls()) {
     if (r.method == "BackupProfile") backup = r;
     if (r.name == "P_SYS_Up_DataRow") row = r;

@@ -1,4 +1,4 @@
-#include "appserver/net/RemoteServer.h"
+#include "link/RemoteServer.h"
 
 #include <fcntl.h>
 #include <netdb.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tovrin::server::net {
+namespace tovrin::link {
 
 namespace {
 Reply Fail(const QString& m) {
@@ -212,4 +212,4 @@ Reply RemoteServer::call(const Request& request) {
   return rep;
 }
 
-}  // namespace tovrin::server::net
+}  // namespace tovrin::link

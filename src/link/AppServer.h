@@ -10,7 +10,7 @@
 
 #include "platform/data/Value.h"
 
-namespace tovrin::server {
+namespace tovrin::link {
 
 struct Request {
   QString method;           // "ExecQuery", "ExecProc", "ExecService", "Login", ...
@@ -91,4 +91,9 @@ class AppServerApi {
   IAppServer& s_;
 };
 
+}  // namespace tovrin::link
+
+// The stand-in implements the interface: its namespace takes the link's names.
+namespace tovrin::server {
+using namespace link;
 }  // namespace tovrin::server

@@ -9,11 +9,11 @@
 #include <memory>
 #include <mutex>
 
-#include "appserver/AppServer.h"
-#include "appserver/net/Frame.h"
-#include "appserver/net/Secure.h"
+#include "link/AppServer.h"
+#include "link/Frame.h"
+#include "link/Secure.h"
 
-namespace tovrin::server::net {
+namespace tovrin::link {
 
 struct RemoteOptions {
   int connectTimeoutMs = 5000;
@@ -56,4 +56,4 @@ class RemoteServer : public IAppServer {
   QString lastError_;
 };
 
-}  // namespace tovrin::server::net
+}  // namespace tovrin::link

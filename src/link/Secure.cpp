@@ -1,4 +1,4 @@
-#include "appserver/net/Secure.h"
+#include "link/Secure.h"
 
 #include <sodium.h>
 
@@ -7,7 +7,7 @@
 #include <QSaveFile>
 #include <cstring>
 
-namespace tovrin::server::net {
+namespace tovrin::link {
 
 namespace {
 
@@ -192,4 +192,4 @@ bool SecureChannel::open(Frame* f) {
   return true;
 }
 
-}  // namespace tovrin::server::net
+}  // namespace tovrin::link

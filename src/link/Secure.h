@@ -17,9 +17,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "appserver/net/Frame.h"
+#include "link/Frame.h"
 
-namespace tovrin::server::net {
+namespace tovrin::link {
 
 inline constexpr int kPublicKeySize = 32;
 
@@ -67,4 +67,4 @@ class SecureChannel {
   uint64_t received_ = 0;
 };
 
-}  // namespace tovrin::server::net
+}  // namespace tovrin::link

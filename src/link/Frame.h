@@ -24,9 +24,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "appserver/AppServer.h"
+#include "link/AppServer.h"
 
-namespace tovrin::server::net {
+namespace tovrin::link {
 
 inline constexpr uint16_t kProtocolVersion = 2;
 inline constexpr char kMagic[4] = {'T', 'V', 'A', 'S'};
@@ -77,4 +77,4 @@ IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint3
 // The Chinese text of a failed status.
 QString IoStatusText(IoStatus s);
 
-}  // namespace tovrin::server::net
+}  // namespace tovrin::link

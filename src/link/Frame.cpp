@@ -1,4 +1,4 @@
-#include "appserver/net/Frame.h"
+#include "link/Frame.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,7 +12,7 @@
 #include "common/Error.h"
 #include "platform/data/Packet.h"
 
-namespace tovrin::server::net {
+namespace tovrin::link {
 
 namespace {
 
@@ -316,4 +316,4 @@ QString IoStatusText(IoStatus s) {
   return {};
 }
 
-}  // namespace tovrin::server::net
+}  // namespace tovrin::link
