@@ -92,7 +92,8 @@ double FourDecimals(const QString& text) {
 
 std::vector<ImportRow> ImportRows(const std::vector<QStringList>& cells) {
   std::vector<ImportRow> out;
-  for (size_t r = 1; r < cells.size(); ++r) {
+  constexpr size_t kLastRow = 900000;  // the last sheet row read
+  for (size_t r = 1; r < cells.size() && r < kLastRow; ++r) {
     const QStringList& c = cells[r];
     ImportRow row{c.value(0).trimmed(), c.value(1).trimmed(), FourDecimals(c.value(2)), FourDecimals(c.value(3))};
     if (row.code.isEmpty() && row.name.isEmpty()) break;

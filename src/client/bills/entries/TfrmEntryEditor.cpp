@@ -1,9 +1,11 @@
 #include "client/bills/entries/TfrmEntryEditor.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
+#include <QUrl>
 #include <QUuid>
 
 #include "client/bills/LineImportHook.h"
@@ -337,6 +339,7 @@ bool TfrmEntryEditor::CreateImportTemplate() {
       return false;
     QFile::remove(path);
   }
+  ShowProgress(QStringLiteral("正在创建模板,请梢后......"), 0, 5);
   try {
     DataSet ds;
     for (const QString& h : entry::ImportHeaders()) ds.addFieldDef(h, FieldType::String, 60);
@@ -345,9 +348,13 @@ bool TfrmEntryEditor::CreateImportTemplate() {
     o.sheetName = QStringLiteral("合同价格");
     xlsx::ExportDataSet(path, ds, o);
   } catch (const Error& e) {
+    HideProgress();
     ShowInfo(kTip, e.message(), this);
     return false;
   }
+  HideProgress();
+  // opened for filling in the user's spreadsheet program
+  if (!HasDialogAnswerer()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   return true;
 }
 
@@ -365,9 +372,13 @@ int TfrmEntryEditor::LoadImportTemplate() {
     ShowInfo(kTip, error.isEmpty() ? QStringLiteral("无法读取导入文件：") + path : error, this);
     return -1;
   }
+  ShowProgress(QStringLiteral("开始导入------------------------>"), 0, 100);
   try {
-    return ImportRows(entry::ImportRows(*cells));
+    const int filled = ImportRows(entry::ImportRows(*cells));
+    HideProgress();
+    return filled;
   } catch (const Error& e) {
+    HideProgress();
     ShowInfo(kTip, e.message(), this);
     return -1;
   }

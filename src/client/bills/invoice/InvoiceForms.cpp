@@ -168,7 +168,7 @@ ParamList TfrmInvoiceBill::SaveHeader() {
 QByteArray TfrmInvoiceBill::SaveLines() {
   SelectGrid(0);
   // credit lines travel with positive figures; the grid keeps its signs
-  return KeyedLinesPacket(InvoiceRequestLines(Lines(), ByGoods()), FieldList(), invoice::SourceId);
+  return KeyedLinesPacket(InvoiceRequestLines(Lines()), FieldList(), invoice::SourceId);
 }
 
 void TfrmInvoiceBill::CheckBill(bool posting) {

@@ -77,8 +77,8 @@ InvoiceRefusal CheckInvoiceLines(const ILineTable& t, bool byGoods) {
 
 Value InvoiceRequestLines::Cell(const QString& f, int row) const {
   const Value v = lines_.Cell(f, row);
-  const bool signedField = Is(f, Amount) || (byGoods_ && Is(f, Qty));
-  if (!signedField || lines_.Number(Open, row) >= 0 || v.isNull()) return v;
+  // only the amount of a credit line travels positive; its quantity keeps its sign
+  if (!Is(f, Amount) || lines_.Number(Open, row) >= 0 || v.isNull()) return v;
   return Value(std::fabs(lines_.Number(f, row)));
 }
 

@@ -53,11 +53,11 @@ struct InvoiceRefusal {
 InvoiceRefusal CheckInvoiceLines(const ILineTable& t, bool byGoods);
 inline const QString kNoInvoiceLines = QStringLiteral("必须录入明细数据！");
 
-// The lines as the save request carries them: a credit line's amount (and
-// by goods its quantity) as a positive figure; the grid keeps what it shows.
+// The lines as the save request carries them: a credit line's amount as a
+// positive figure, its quantity with its sign; the grid keeps what it shows.
 class InvoiceRequestLines : public ILineTable {
  public:
-  InvoiceRequestLines(const ILineTable& lines, bool byGoods) : lines_(lines), byGoods_(byGoods) {}
+  explicit InvoiceRequestLines(const ILineTable& lines) : lines_(lines) {}
   int RowCount() const override { return lines_.RowCount(); }
   bool HasField(const QString& f) const override { return lines_.HasField(f); }
   bool IsFieldVisible(const QString& f) const override { return lines_.IsFieldVisible(f); }
@@ -67,7 +67,6 @@ class InvoiceRequestLines : public ILineTable {
 
  private:
   const ILineTable& lines_;
-  bool byGoods_;
 };
 
 }  // namespace tovrin::bills

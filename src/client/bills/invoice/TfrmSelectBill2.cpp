@@ -79,6 +79,9 @@ ParamList InvoicePickerParams(const InvoicePickerQuery& q) {
   scopes.department = q.departmentPart;
   scopes.goods = q.goodsPart;
   SetOperatorScopes(p, q.operatorId, scopes);
+  // the employee fragment before ";candel=0", the by-goods purchase page ending in ';'
+  p.setValue(QStringLiteral("zyStr"), QStringLiteral(";czy_id=") + q.operatorId + q.employeePart + QStringLiteral(";candel=0") +
+                                          (q.mode == 1 ? QStringLiteral(";") : QString()));
   p.setValue(QStringLiteral("djStr"), q.typeList);
   p.setValue(QStringLiteral("BeginDate"), q.beginDate);
   p.setValue(QStringLiteral("EndDate"), q.endDate);
@@ -422,7 +425,7 @@ void TfrmSelectBill2::LoadLines() {
 }
 
 void TfrmSelectBill2::SelectAllRows(bool on) {
-  const int grid = InvoicesByGoods(Mode()) && LowerGridShown() && dbX2()->model()->rowCount() > 0 ? 1 : 0;
+  const int grid = InvoicesByGoods(Mode()) && LowerGridShown() ? 1 : 0;
   SelectGrid(grid);
   GridModel* m = CurrentGrid()->model();
   for (int v = 0; v < m->viewRowCount(); ++v) SetCellValue(kTicked, m->recordAt(v), Value(on ? 1 : 0));

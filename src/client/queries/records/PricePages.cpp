@@ -222,6 +222,7 @@ const RecordListDecl& PromotionPage() {
            for (const QString& id : p.SelectedIds())
              sql += QStringLiteral("\r\nUpdate basecuxiao set isstop = case when isstop = 1 then 0 else 1 end where id = ") +
                     SqlNum(id.toLongLong());
+           if (sql.isEmpty()) return;
            try {
              dmMain().ExecUpdate(sql);
            } catch (const Error& e) {

@@ -27,11 +27,11 @@ std::optional<AgreementRefusal> CheckAgreement(const Agreement& a) {
   if (a.goodsName.trimmed().isEmpty() || a.goods <= 0)
     return AgreementRefusal{QStringLiteral("请选择促销商品"), QStringLiteral("edGoods")};
   if (!a.gift && !a.price) return AgreementRefusal{QStringLiteral("请至少选择一种促销方式！"), QString()};
-  // each refusal says what it tests: 0 or less is refused
-  if (a.gift && a.buy <= 0) return AgreementRefusal{QStringLiteral("购买数量必须大于 0"), QStringLiteral("cbmzcx")};
-  if (a.gift && a.free <= 0) return AgreementRefusal{QStringLiteral("赠送数量必须大于 0"), QStringLiteral("edzssl")};
-  if (a.price && a.cxPrice <= 0) return AgreementRefusal{QStringLiteral("促销价必须大于 0"), QStringLiteral("edcxj")};
-  if (a.price && a.cxDiscount <= 0) return AgreementRefusal{QStringLiteral("促销折扣必须大于 0"), QStringLiteral("edcxDiscount")};
+  // 0 or less is refused
+  if (a.gift && a.buy <= 0) return AgreementRefusal{QStringLiteral("购买数量不能小于 0"), QStringLiteral("cbmzcx")};
+  if (a.gift && a.free <= 0) return AgreementRefusal{QStringLiteral("赠送数量不能小于 0"), QStringLiteral("edzssl")};
+  if (a.price && a.cxPrice <= 0) return AgreementRefusal{QStringLiteral("促销价不能小于 0"), QStringLiteral("edcxj")};
+  if (a.price && a.cxDiscount <= 0) return AgreementRefusal{QStringLiteral("促销折扣不能小于 0"), QStringLiteral("edcxDiscount")};
   return std::nullopt;
 }
 

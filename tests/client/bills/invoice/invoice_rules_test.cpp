@@ -137,15 +137,13 @@ TEST(InvoiceRules, CreditLinesTravelPositiveWhileTheGridKeepsItsSigns) {
   t.SetCell(Open, 1, 50);
   t.SetCell(Amount, 1, 20);
   t.SetCell(Qty, 1, 4);
-  for (bool byGoods : {false, true}) {
-    DataSet ds;
-    ds.loadFromPacket(KeyedLinesPacket(InvoiceRequestLines(t, byGoods), t.Fields(), SourceId));
-    ASSERT_EQ(ds.recordCount(), 2);
-    EXPECT_EQ(ds.fieldByName(Amount).asString(), "10");
-    EXPECT_EQ(ds.fieldByName(Qty).asString(), byGoods ? "2" : "-2");
-    ds.next();
-    EXPECT_EQ(ds.fieldByName(Amount).asString(), "20");
-  }
+  DataSet ds;
+  ds.loadFromPacket(KeyedLinesPacket(InvoiceRequestLines(t), t.Fields(), SourceId));
+  ASSERT_EQ(ds.recordCount(), 2);
+  EXPECT_EQ(ds.fieldByName(Amount).asString(), "10");
+  EXPECT_EQ(ds.fieldByName(Qty).asString(), "-2");
+  ds.next();
+  EXPECT_EQ(ds.fieldByName(Amount).asString(), "20");
   EXPECT_DOUBLE_EQ(t.Number(Amount, 0), -10);
   EXPECT_DOUBLE_EQ(t.Number(Qty, 0), -2);
 }
@@ -155,6 +153,7 @@ TEST(InvoiceRules, PickerQuerySendsTheTypedNumberEscaped) {
   q.mode = 1;
   q.operatorId = QStringLiteral("1");
   q.partnerPart = InvoiceScopePart(QStringLiteral("0"));
+  q.employeePart = QStringLiteral(";Other=1");
   q.typeList = InvoiceTypeList({5, 6, 7, 37, 46});
   struct Case {
     const char* typed;
@@ -173,6 +172,9 @@ TEST(InvoiceRules, PickerQuerySendsTheTypedNumberEscaped) {
   EXPECT_EQ(p.value(QStringLiteral("QueryType")), "XUANDAN");
   EXPECT_EQ(p.value(QStringLiteral("wldwStr")), ";czy_id=1;id=0;issub=1;Other=1");
   EXPECT_EQ(p.value(QStringLiteral("djStr")), " (5,6,7,37,46,0) ");
+  EXPECT_EQ(p.value(QStringLiteral("zyStr")), ";czy_id=1;Other=1;candel=0;");  // the by-goods purchase page's own ending
+  q.mode = 2;
+  EXPECT_EQ(InvoicePickerParams(q).value(QStringLiteral("zyStr")), ";czy_id=1;Other=1;candel=0");
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(RecordListParams, FormulaRunsNameTheirSourcesAndRows) {
   EXPECT_EQ(PriceFormulaParams(TrackingPriceTargets(), d, {"3"})->value("src_buydiscount"), "1");
 }
 
-TEST(PromotionAgreement, ChecksSayWhatTheyTest) {
+TEST(PromotionAgreement, ChecksRefuseInTheirOrder) {
   Agreement ok;
   ok.name = "春季";
   ok.begin = ok.end = QDate(2024, 6, 1);
@@ -97,9 +97,10 @@ TEST(PromotionAgreement, ChecksSayWhatTheyTest) {
       {[](Agreement& a) { a.begin = QDate(2024, 6, 2); }, "开始日期不能大于结束日期"},
       {[](Agreement& a) { a.partner = 0; }, "请选择促销客户"},
       {[](Agreement& a) { a.gift = false; }, "请至少选择一种促销方式！"},
-      {[](Agreement& a) { a.buy = 0; }, "购买数量必须大于 0"},
-      {[](Agreement& a) { a.free = 0; }, "赠送数量必须大于 0"},
-      {[](Agreement& a) { a.price = true; a.cxPrice = 9.5; }, "促销折扣必须大于 0"},
+      {[](Agreement& a) { a.buy = 0; }, "购买数量不能小于 0"},
+      {[](Agreement& a) { a.free = 0; }, "赠送数量不能小于 0"},
+      {[](Agreement& a) { a.price = true; a.cxPrice = 9.5; }, "促销折扣不能小于 0"},
+      {[](Agreement& a) { a.price = true; a.cxDiscount = 9; }, "促销价不能小于 0"},
   };
   for (const Case& c : cases) {
     Agreement a = ok;
