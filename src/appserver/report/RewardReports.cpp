@@ -182,13 +182,13 @@ void Payouts(ProcContext& c) {
 
 // The payout, one request and so one transaction: EndDate, the query's
 // filter, GoodsStr and djStr, and "rows": "partner,paid" pairs joined by
-// "|". Needs right 409103. Removes this operator's pending rows of an
+// "|". Needs the page's right (4091). Removes this operator's pending rows of an
 // earlier save, then for each partner whose unclaimed reward up to the end
 // date is above 0 writes the payout (what was due in the period and what
 // was paid) and marks exactly the lines behind that reward as claimed.
 // Partners without reward due write nothing. Output "count": the payouts.
 void SavePayout(ProcContext& c) {
-  if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("409103"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("4091"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
   const QString end = c.required(QStringLiteral("EndDate")).trimmed().left(10);
   const qint64 op = ToInt(c.operatorId());
   {

@@ -99,8 +99,8 @@ struct PageSubs {
 // Every sub right a page or form checks is here, so that it can be granted
 // (report_rights_test walks the declared pages and finds each).
 const PageSubs kPageSubs[] = {
-    {4090, {{"01", "打印"}, {"02", "明细"}}},
-    {4091, {{"01", "打印"}, {"02", "明细账本"}, {"03", "保存"}}},
+    {4090, {{"01", "打印"}}},
+    {4091, {{"01", "打印"}}},
     {4504, {{"01", "强制完成"}, {"02", "删除"}, {"03", "打印"}}},
     {4505, {{"03", "打印"}}},
     {4506, {{"01", "打印"}}},

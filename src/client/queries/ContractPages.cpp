@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "client/bills/entries/TfrmEntryEditor.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/shell/Dispatcher.h"
@@ -22,6 +23,17 @@ constexpr int kInquiry = 64, kQuotation = 65, kGiftContract = 71;
 ColumnDecl Col(const char* caption, const char* field, int width = 100) {
   return {QString::fromUtf8(caption), QLatin1String(field), width};
 }
+// A column captioned by the shared field captions: its tags, then the
+// caption of the base field (kind + code) as the administrator named it.
+ColumnDecl BaseCol(const char* tags, const char* field, const QString& kind, const char* code) {
+  ColumnDecl c = Col(tags, field);
+  c.baseCaption = kind + QLatin1String(code);
+  return c;
+}
+ColumnDecl PartnerCode(const char* tags = "") { return BaseCol(tags, "wldw_code", FieldKind::Partner, "21"); }
+ColumnDecl PartnerName() { return BaseCol("", "wldw_name", FieldKind::Partner, "22"); }
+ColumnDecl DepartmentCode() { return BaseCol("[%F%]", "bm_Code", FieldKind::Department, "22"); }
+ColumnDecl DepartmentName(const char* tags = "") { return BaseCol(tags, "bm_Name", FieldKind::Department, "21"); }
 std::vector<ColumnDecl> Hidden(std::initializer_list<const char*> fields) {
   std::vector<ColumnDecl> c;
   for (const char* f : fields) c.push_back(Col(f, f, 0));
@@ -79,7 +91,7 @@ const OrderQueryDecl& GiftContractQuery() {
     q.columns = [] {
       std::vector<ColumnDecl> c = Hidden({"sonnum", "djType", "id"});
       for (const ColumnDecl& x : {Col("单据类型", "dj_Caption"), Col("日期", "date"), Col("单据编号", "code"),
-                                  Col("单位编号", "wldw_code"), Col("单位全名", "wldw_name"), Col("经手人编号", "jsr_code"),
+                                  PartnerCode(), PartnerName(), Col("经手人编号", "jsr_code"),
                                   Col("经手人全名", "jsr_name"), Col("[%SUM%M%]金额", "TotalSum"), Col("是否完成", "isOverName"),
                                   Col("摘要", "summery"), Col("附加说明", "comment"), Col("完成情况", "isOver", 0)})
         c.push_back(x);
@@ -273,9 +285,9 @@ ListDecl QuoteList(bool inquiry) {
   const char* person = inquiry ? "[%F%]经手人全名" : "经手人全名";
   const char* summary = inquiry ? "[%F%]摘要" : "摘要";
   Append(byDocument, Items({Col("制单日期", "date"), Col("单据类型", "dj_Caption"), Col("[%SUM%M%Cost%]金额", "total"),
-                            Col("[%F%]单位编号", "wldw_code"), Col("单位全名", "wldw_name"), Col("jsr_id", "jsr_id", 0),
+                            PartnerCode("[%F%]"), PartnerName(), Col("jsr_id", "jsr_id", 0),
                             Col("[%F%]经手人编号", "jsr_code"), Col(person, "jsr_name"), Col("dep_id", "dep_id", 0),
-                            Col("[%F%]部门编号", "bm_Code"), Col("[%F%]部门全名", "bm_Name"), Col("制单人", "rec_name"),
+                            DepartmentCode(), DepartmentName("[%F%]"), Col("制单人", "rec_name"),
                             Col("过账人", "post_Name"), Col("[%F%]过账时间", "postDateTime"), Col(summary, "summery"),
                             Col("[%F%]附加说明", "comment"), Col("是否停用", "isOverName")},
                            1));
@@ -421,6 +433,7 @@ LedgerDecl InvoicesLedger(const char* title, const char* queryType, bool line) {
               {QStringLiteral("lbdjbh"), QStringLiteral("单据编号：")},
               {QStringLiteral("lbwldw"), QStringLiteral("往来单位：")}};
   l.rowToken = line ? QStringLiteral(";orderid=") : QStringLiteral(";id=");
+  l.rowOnly = true;  // the invoices of the row, whatever the opener's dates and scopes
   l.rowIdField = line ? QStringLiteral("orderid") : QStringLiteral("id");
   l.rowLabels = {{QStringLiteral("lbdjlx"), QStringLiteral("dj_Caption")},
                  {QStringLiteral("lbdjbh"), QStringLiteral("code")},
@@ -453,9 +466,9 @@ ListDecl StatusPage(const char* title, int module, const char* queryType, bool g
     l.ledger = &LineInvoicesLedger();
   } else {
     Append(l.grid, Items({Col("开票方式", "kpTypes"), Col("[%SUM%M%]单据金额", "taxtotalsum"), Col("[%SUM%M%]已开票金额", "kptotal"),
-                          Col("[%SUM%M%]未开票金额", "wkptotal"), Col("[%F%]单位编号", "wldw_code"), Col("单位全名", "wldw_name"),
+                          Col("[%SUM%M%]未开票金额", "wkptotal"), PartnerCode("[%F%]"), PartnerName(),
                           Col("jsr_id", "jsr_id", 0), Col("[%F%]经手人编号", "jsr_code"), Col("经手人全名", "jsr_name"),
-                          Col("dep_id", "dep_id", 0), Col("[%F%]部门编号", "bm_Code"), Col("部门全名", "bm_Name"),
+                          Col("dep_id", "dep_id", 0), DepartmentCode(), DepartmentName(),
                           Col("[%F%]制单人", "rec_name"), Col("[%F%]过账人", "post_Name"), Col("[%F%]过账时间", "postDateTime"),
                           Col("摘要", "summery"), Col("[%F%]附加说明", "comment")},
                          1));
@@ -496,7 +509,7 @@ const ListDecl& InvoiceQuery() {
     l.printRight = QStringLiteral("03");
     l.requeryAfterSaves = true;
     l.grid = DocumentHead("日期");
-    Append(l.grid, Items({Col("发票号", "comment"), Col("单位编号", "wldw_code"), Col("单位全名", "wldw_name"),
+    Append(l.grid, Items({Col("发票号", "comment"), PartnerCode(), PartnerName(),
                           Col("[%F%]开票人编号", "jsr_code"), Col("开票人全名", "jsr_name"), Col("[%F%]制单人编号", "rec_Code"),
                           Col("制单人全名", "rec_Name"), Col("[%SUM%M%]开票金额", "kptotal"), Col("打印次数", "printNum", 80),
                           Col("摘要", "summery")},

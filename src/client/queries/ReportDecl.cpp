@@ -301,13 +301,22 @@ ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redI
     p.setValue(QStringLiteral("filter"), base.value(QStringLiteral("filter")) + QStringLiteral(";isred=%1").arg(redIndex));
   } else if (!ledger.keepsFilter) {
     const QString row = ledger.rowToken.isEmpty() ? QString() : ledger.rowToken + QString::number(rowId);
-    p.setValue(QStringLiteral("filter"), row + QStringLiteral(";isred=%1").arg(redIndex));
+    p.setValue(QStringLiteral("filter"), ledger.rowOnly ? row : row + QStringLiteral(";isred=%1").arg(redIndex));
   }
   if (!ledger.docList.isEmpty()) p.setValue(QStringLiteral("djStr"), ledger.docList);
   if ((ledger.asksDates || ledger.dialog) && !begin.isEmpty() && !end.isEmpty()) {
     p.setValue(QStringLiteral("BeginDate"), begin);
     p.setValue(QStringLiteral("EndDate"), end);
   }
+  return p;
+}
+
+ParamList RowOnlyBase(const QString& operatorId) {
+  const QString op = QStringLiteral(";czy_id=") + operatorId;
+  ParamList p;
+  p.setValue(QStringLiteral("wldwStr"), op);
+  p.setValue(QStringLiteral("zyStr"), op + QStringLiteral(";candel=0"));
+  for (const char* key : {"ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(QLatin1String(key), op);
   return p;
 }
 

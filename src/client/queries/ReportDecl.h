@@ -346,6 +346,10 @@ struct LedgerDecl {
   // (the one document of a row: ";bill_id="), the opener's list kept whole;
   // none: the row's id replaces its dimension key (LedgerBase).
   QString rowToken;
+  // The opener hands over its row alone: the ledger starts from the
+  // operator's scopes (RowOnlyBase), and filter is the row token and the id
+  // without ";isred=" (the invoices of one document or line).
+  bool rowOnly = false;
   // A label the opener's row fills (name, the row's field): ("lbdjcode", "code").
   std::pair<QString, QString> rowLabel;
   // Rows of another kind than document lines (a commission's goods or
@@ -569,6 +573,9 @@ ParamList DrillBase(const StatsDecl& page, const QString& openerText, const Filt
 // own dates where it asks for them (not empty).
 ParamList LedgerParams(const LedgerDecl& ledger, const ParamList& base, int redIndex, const QString& begin = {},
                        const QString& end = {}, qint64 rowId = 0);
+// The list a rowOnly ledger starts from: every scope ";czy_id=" + the
+// operator, zyStr with ";candel=0"; no dates.
+ParamList RowOnlyBase(const QString& operatorId);
 // The id a scope key of a list selects (";id=N" of its fragment; 0 none).
 qint64 ScopeId(const ParamList& list, Dim d);
 // The opening balance statement: one call of dbo.fnGetInitStockGoods per

@@ -258,7 +258,7 @@ TfrmQLedger* TfrmQList::btnQListClick() {
                          GetCellValue(Info(view.ledgerDim).nameField, GetFocusedRow()).toString());
     ledger->SetTitleLabel(view.ledgerTitle);
   } else {
-    ledger->SetBase(ParamList(lastQueryText_));
+    ledger->SetBase(l.rowOnly ? RowOnlyBase(GetOperatorId()) : ParamList(lastQueryText_));
     ledger->SetRowId(id);
   }
   if (!l.rowLabel.first.isEmpty())

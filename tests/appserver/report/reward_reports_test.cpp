@@ -19,7 +19,7 @@ class RewardReportsTest : public ProcsTest {
         "INSERT INTO baseWLDW(id, code, fullname, name, type) VALUES(12, 'DW12', '客户丙', '客户丙', 2);"
         "INSERT INTO baseXianJinJiangLi(wldwid, goodsid, unitid, Price, BeginDate, EndDate) VALUES"
         " (11, 100, 1000, 2, '2026-01-01', '2026-12-31'), (12, 100, 1001, 10, '2026-01-01', '2026-12-31');"
-        "INSERT INTO syspurview(userid, code, isbj) VALUES(2, '4091', 1);"));
+        "INSERT INTO syspurview(userid, code, isbj) VALUES(2, '4090', 1);"));
     post(5, 10, 1, "2026-01-05", 50, 4);
     post(1, 11, 1, "2026-01-10", 5, 10);
     post(1, 11, 1, "2026-02-10", 3, 10);
@@ -70,7 +70,7 @@ TEST_F(RewardReportsTest, PayoutOfOneOperatorLeavesTheOthersPendingRowsAndClaims
                      Request(QStringLiteral("wldwStr=;czy_id=1\r\nBeginDate=1800-01-01\r\nEndDate=2026-02-28")),
                      {"id", "sqTotal", "bqTotal", "ljTotal", "sjTotal"}),
             "11 0 16 16 0 | 12 0 20 20 0");
-  // operator 2 may not pay out
+  // operator 2 holds the statistics, not the payout page: he may not pay out
   auto clerk = login(QStringLiteral("2"));
   EXPECT_EQ(payout(*clerk, QStringLiteral("11,16")), QStringLiteral("您没有执行该操作的权限!"));
   // partner 11 only, 15.5 paid of 16; a partner with nothing due writes nothing

@@ -103,6 +103,10 @@ TEST_F(ContractPagesTest, EveryPageOpensFromTheMenuAndQueries) {
       {4306, "单据开票情况查询", "id taxtotalsum kptotal wkptotal", "504 20 0 20 | 505 80 32 48"},
       {4307, "商品开票情况查询", "orderid Qty kpQty wkpqty", "5041 4 0 4 | 5051 10 4 6"},
   };
+  // the partner and department columns take the captions the administrator gave the base fields
+  Sys().BaseFieldCaptions.insert(FieldKind::Partner + "21", "客户编号");
+  Sys().BaseFieldCaptions.insert(FieldKind::Department + "21", "科室名称");
+  int captioned = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.module);
     TfrmQPage* page = open<TfrmQPage>(c.module);
@@ -110,7 +114,14 @@ TEST_F(ContractPagesTest, EveryPageOpensFromTheMenuAndQueries) {
     EXPECT_EQ(page->GetPageTitle(), QString::fromUtf8(c.title));
     EXPECT_EQ(test::PageRows(*page, QString::fromLatin1(c.fields).split(' ')), c.rows);
     EXPECT_TRUE(page->Tool("btnPrint")->isVisible());
+    if (!page->HasColumn("wldw_code")) continue;
+    ++captioned;
+    EXPECT_EQ(page->GetColumnCaption("wldw_code"), "客户编号");
+    if (page->HasColumn("bm_Name")) EXPECT_EQ(page->GetColumnCaption("bm_Name"), "科室名称");
   }
+  Sys().BaseFieldCaptions.remove(FieldKind::Partner + "21");
+  Sys().BaseFieldCaptions.remove(FieldKind::Department + "21");
+  EXPECT_EQ(captioned, 5);  // 询价管理, 报价管理, 赠品合同查询, 开票查询, 单据开票情况查询
 }
 
 TEST_F(ContractPagesTest, InvoicingStatusDrillsIntoTheInvoices) {
@@ -121,14 +132,17 @@ TEST_F(ContractPagesTest, InvoicingStatusDrillsIntoTheInvoices) {
   ASSERT_NE(ledger, nullptr);
   EXPECT_EQ(test::PageRows(*ledger, {"id", "comment", "kptotal"}), "506 FP;7 32");
   EXPECT_EQ(ledger->LabelText("lbdjbh"), "JH-1");
-  EXPECT_TRUE(ledger->SentText().contains("filter=;id=505;isred=0"));
+  // the document alone: neither the opener's dates nor its scopes
+  EXPECT_FALSE(ledger->SentText().contains("BeginDate"));
+  EXPECT_TRUE(ledger->SentText().contains("filter=;id=505\r\n"));
+  EXPECT_TRUE(ledger->SentText().contains("zyStr=;czy_id=1;candel=0\r\n"));
   auto* lines = open<TfrmQList>(4307);
   ASSERT_NE(lines, nullptr);
   lines->SetFocusedRow(1);
   TfrmQLedger* ofLine = lines->btnQListClick();
   ASSERT_NE(ofLine, nullptr);
   EXPECT_EQ(test::PageRows(*ofLine, {"id", "kpQty", "kptotal"}), "506 4 32");
-  EXPECT_TRUE(ofLine->SentText().contains("filter=;orderid=5051;isred=0"));
+  EXPECT_TRUE(ofLine->SentText().contains("filter=;orderid=5051\r\n"));
 }
 
 TEST_F(ContractPagesTest, InquiryStoppedEditedAndCopiedIntoADraft) {

@@ -93,14 +93,14 @@ TEST(ContractParams, OnePagePerRow) {
        std::string("QueryType=SPKPQKCX\r\nfilter=;qty=3;code=;summery=\r\nwldwStr=;czy_id=1") + kAll + "\r\nzyStr=;czy_id=1" +
            kAll + "\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1" + kAll + "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1;id=7;issub=1;Other=1\r\n"
            "djStr= (44,0) \r\n" + kDates},
-      {"单据开票明细查询 of document 5",
-       LedgerParams(DocumentInvoicesLedger(), ParamList(QStringLiteral("QueryType=DJKPQKCX\r\nfilter=;qty=0\r\ndjStr= (5,0) ")), 0,
-                    {}, {}, 5),
-       "QueryType=DJKPMXCX\r\nfilter=;id=5;isred=0\r\ndjStr=(0,67,68,69,70)"},
+      {"单据开票明细查询 of document 5: the row alone, no dates",
+       LedgerParams(DocumentInvoicesLedger(), RowOnlyBase("1"), 0, {}, {}, 5),
+       "wldwStr=;czy_id=1\r\nzyStr=;czy_id=1;candel=0\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1\r\nkmStr=;czy_id=1\r\n"
+       "GoodsStr=;czy_id=1\r\nQueryType=DJKPMXCX\r\nfilter=;id=5\r\ndjStr=(0,67,68,69,70)"},
       {"商品开票明细查询 of line 9",
-       LedgerParams(LineInvoicesLedger(), ParamList(QStringLiteral("QueryType=SPKPQKCX\r\nfilter=;qty=0\r\ndjStr= (5,0) ")), 0, {},
-                    {}, 9),
-       "QueryType=SPKPMXCX\r\nfilter=;orderid=9;isred=0\r\ndjStr=(0,67,68,69,70)"},
+       LedgerParams(LineInvoicesLedger(), RowOnlyBase("1"), 0, {}, {}, 9),
+       "wldwStr=;czy_id=1\r\nzyStr=;czy_id=1;candel=0\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1\r\nkmStr=;czy_id=1\r\n"
+       "GoodsStr=;czy_id=1\r\nQueryType=SPKPMXCX\r\nfilter=;orderid=9\r\ndjStr=(0,67,68,69,70)"},
   };
   for (const Row& r : rows) EXPECT_EQ(Text(r.sent), r.expected) << r.page;
 }

@@ -35,7 +35,7 @@ struct DistributionPagesTest : ::testing::Test {
     core = test::NewAccountSet("distrib", "配送测试", false);
     // operator 7 may open the request list and add requests, nothing more
     test::AddOperator(core, "distrib", 7, {"4504", "4501"});
-    // operator 8 may open the reward pages, without their details and the payout
+    // operator 8 may open the reward pages and print nothing
     test::AddOperator(core, "distrib", 8, {"4090", "4091"});
   }
   static void TearDownTestSuite() { core.reset(); }
@@ -208,8 +208,8 @@ TEST_F(DistributionPagesTest, PayoutOfOneOperatorClaimsItsPartnersAndLeavesTheOt
   EXPECT_EQ(test::PageRows(*details, {"dw_id", "sjtotal"}), "11 10");
 }
 
-TEST_F(DistributionPagesTest, RewardDetailsAndThePayoutNeedTheirRights) {
-  logIn("8");
+TEST_F(DistributionPagesTest, RewardDrillDownsAndThePayoutNeedOnlyThePage) {
+  logIn("8");  // 4090 and 4091, no sub right
   for (int module : {4090, 4091}) {
     SCOPED_TRACE(module);
     dialogs.answer(1);
@@ -217,12 +217,16 @@ TEST_F(DistributionPagesTest, RewardDetailsAndThePayoutNeedTheirRights) {
     auto* page = open<TfrmQReport>(module);
     ASSERT_NE(page, nullptr);
     ASSERT_GT(page->RowCount(), 0);
-    EXPECT_FALSE(page->Tool("btnQList")->isVisible());
-    EXPECT_FALSE(page->Tool("btnUpdate")->isVisible());
-    if (module == 4091) EXPECT_FALSE(page->Tool("btnBillSave")->isVisible());
-    // reached anyway, the drill-down opens nothing
-    EXPECT_EQ(page->btnQListClick(), nullptr);
-    page->close();
+    EXPECT_FALSE(page->Tool("btnPrint")->isVisible());
+    EXPECT_TRUE(page->Tool("btnQList")->isVisible());
+    EXPECT_EQ(page->Tool("btnUpdate")->isVisible(), module == 4090);
+    page->SetFocusedRow(0);
+    EXPECT_NE(page->btnQListClick(), nullptr);
+    if (module == 4091) {
+      EXPECT_TRUE(page->Tool("btnBillSave")->isVisible());
+      EXPECT_TRUE(static_cast<TfrmQXJJLFF*>(page)->SavePayout());  // the server asks the page's right alone
+    }
+    test::CloseReportPages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }

@@ -113,11 +113,11 @@ TEST(DistributionParams, RewardPagesAndTheirLedgers) {
             "11,15.5|14,0");
 }
 
-TEST(DistributionParams, GroupRefusalsNameGoodsAndPricesHaveNoFooterSums) {
-  EXPECT_EQ(SaveRefusal(RewardGoodsGroup(), 0), "请选择要查看的商品");
-  EXPECT_EQ(SaveRefusal(RewardGoodsGroup(), kMaxGroupMembers + 1), "最多只能选择30个商品");
+TEST(DistributionParams, GroupRefusalsKeepTheirWordingAndPricesHaveNoFooterSums) {
+  EXPECT_EQ(SaveRefusal(RewardGoodsGroup(), 0), "请选择要查看的仓库");
+  EXPECT_EQ(SaveRefusal(RewardGoodsGroup(), kMaxGroupMembers + 1), "最多只能选择30个仓库");
   EXPECT_EQ(SaveRefusal(RewardGoodsGroup(), kMaxGroupMembers), "");
-  EXPECT_EQ(SaveErrorPrefix(RewardGoodsGroup()), "保存选择商品出错：");
+  EXPECT_EQ(SaveErrorPrefix(RewardGoodsGroup()), "保存选择仓库出错：");
   struct Case {
     const char* caption;
     const char* field;

@@ -40,7 +40,6 @@ StatsDecl RewardPage(bool payout) {
   s.noCombo = true;
   s.group = &RewardGoodsGroup();
   s.ledgerAsksMember = false;
-  s.ledgerRight = RewardRight::Details;
   s.printRight = RewardRight::Print;
   s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
   s.ledger = payout ? &RewardLedgerUnpaid() : &RewardLedger();
@@ -59,7 +58,6 @@ StatsDecl RewardPage(bool payout) {
     StatsDecl::RowTool paid;
     paid.tool = QStringLiteral("btnUpdate");
     paid.caption = QStringLiteral("已发明细");
-    paid.subRight = RewardRight::Details;
     paid.ledger = &RewardPayoutDetails();
     s.rowTools = {paid};
   }
@@ -99,6 +97,7 @@ const GroupDecl& RewardGoodsGroup() {
     d.candidateId = QStringLiteral("sp_id");
     d.candidateName = QStringLiteral("sp_spqm");
     d.groupToken.clear();  // the goods travel in goodsStr; the group is not sent
+    d.messageNoun = QStringLiteral("仓库");  // the group dialog's texts ("请选择要查看的仓库")
     return d;
   }();
   return g;
@@ -154,7 +153,6 @@ void TfrmQXJJLFF::showEvent(QShowEvent* e) {
   TfrmQReport::showEvent(e);
   QAction* save = Tool(QStringLiteral("btnBillSave"));
   save->setText(QStringLiteral("保存"));
-  save->setVisible(HasPageRight(RewardRight::Save, QStringLiteral("保存")));
   // the page saves, it posts nothing: no 过账打印 beside 保存
   Tool(QStringLiteral("btnSavePrint"))->setVisible(false);
 }

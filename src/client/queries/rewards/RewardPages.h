@@ -8,11 +8,10 @@
 
 namespace tovrin::queries {
 
-// Sub rights of the two pages.
+// The one sub right of the two pages; their drill-downs and the payout's
+// 保存 come with the page itself.
 namespace RewardRight {
 inline const QString Print = QStringLiteral("01");
-inline const QString Details = QStringLiteral("02");  // 应发明细, 已发明细, 明细账本
-inline const QString Save = QStringLiteral("03");     // 4091 保存
 }  // namespace RewardRight
 inline const QString kSavePayoutProc = QStringLiteral("PX_Up_XianJinJiangLiFF");
 
