@@ -275,10 +275,7 @@ bool TfrmInvoiceBill::btnjhddClick() {
       DataSet& taken = ByGoods() ? picker.cdsDown() : picker.cdsx();
       SelectGrid(0);
       GridLineTable& l = Lines();
-      int free = 0;
-      while (free < l.RowCount() && l.Id(invoice::SourceId, free) > 0) ++free;
-      if (free < l.RowCount()) SetFocusedRow(free);
-      LoadDatasetToGrid(taken, false);
+      LoadDatasetToGrid(taken, false);  // from the focused row on, past the lines that hold a source
       for (int r = 0; r < l.RowCount(); ++r) CalcRow(invoice::Amount.toLower(), r);
       Modified = true;
       pulled = true;
