@@ -1,5 +1,7 @@
 #include "client/system/PeriodClose.h"
 
+#include "client/common/controls/hjCommonCtrls.h"
+
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -76,7 +78,7 @@ TfrmSysPeriodClose::TfrmSysPeriodClose(QWidget* parent) : TfrmBaseDialog(parent)
   auto* form = new QFormLayout(close);
   lbBeginDate_ = new QLabel(PeriodBegin(Sys().JxcPeriodNow), close);
   lbBeginDate_->setObjectName(QStringLiteral("lbBeginDate"));
-  edEndDate_ = new QDateEdit(QDate::currentDate(), close);
+  edEndDate_ = new ThjDateEditor(QDate::currentDate(), close);
   edEndDate_->setObjectName(QStringLiteral("edEndDate"));
   edEndDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   edEndDate_->setCalendarPopup(true);

@@ -385,8 +385,23 @@ ThjLabeledDateEdit::ThjLabeledDateEdit(QWidget* parent) : ThjLabeledControl(pare
 
 bool ThjDateEditor::focusNextPrevChild(bool next) {
   // Tab leaves the date; its parts are reached by typing (a full part moves
-  // on) and by the arrow keys
+  // on, a typed separator too) and by the arrow keys
+  if (typingSeparator_) return QDateEdit::focusNextPrevChild(next);
   return QWidget::focusNextPrevChild(next);
+}
+
+void ThjDateEditor::keyPressEvent(QKeyEvent* e) {
+  const QString t = e->text();
+  const bool separator = t.size() == 1 && !t.at(0).isLetterOrNumber() && displayFormat().contains(t.at(0));
+  if (separator) {
+    // "2026-10-01" typed whole: the year, once full, has moved on to the
+    // month already, so the separator after it is spent, not a second step
+    const int at = lineEdit()->cursorPosition();
+    if (at > 0 && lineEdit()->text().at(at - 1) == t.at(0)) return;
+  }
+  typingSeparator_ = separator;
+  QDateEdit::keyPressEvent(e);
+  typingSeparator_ = false;
 }
 
 QDate ThjLabeledDateEdit::Date() const { return edit_->date(); }

@@ -291,6 +291,10 @@ class ThjDateEditor : public QDateEdit {
  protected:
   bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool typingSeparator_ = false;  // a typed "-" walks the parts, it does not leave
 };
 
 class ThjLabeledDateEdit : public ThjLabeledControl {

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
@@ -82,9 +83,9 @@ TfrmSelectDate::TfrmSelectDate(const QString& caption, const QString& title, QWi
   setWindowTitle(caption);
   lbltitle()->setText(title);
   auto* form = new QFormLayout;
-  edBegin_ = new QDateEdit(clientArea());
+  edBegin_ = new ThjDateEditor(QDate::currentDate(), clientArea());
   edBegin_->setObjectName("edBegin");
-  edEnd_ = new QDateEdit(clientArea());
+  edEnd_ = new ThjDateEditor(QDate::currentDate(), clientArea());
   edEnd_->setObjectName("edEnd");
   for (QDateEdit* e : {edBegin_, edEnd_}) {
     e->setDisplayFormat(kFmt);

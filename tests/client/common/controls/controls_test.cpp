@@ -337,6 +337,34 @@ TEST(DateEdit, DigitsTypedAfterAClickReplaceThePartClicked) {
   EXPECT_EQ(date.DateText(), QStringLiteral("2026-06-28"));
 }
 
+// A whole date typed into a date reached by Tab, with or without its
+// separators, is the date typed, and the keys stay in the date: a typed "-"
+// walks its parts instead of leaving it.
+TEST(DateEdit, AWholeDateTypedAfterTabIsTaken) {
+  const std::vector<std::pair<const char*, const char*>> cases{
+      {"2026-10-01", "2026-10-01"}, {"20261001", "2026-10-01"}, {"2026/10/01", "2026-10-01"}, {"2026-1-5", "2026-01-05"}};
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(typed);
+    QWidget form;
+    auto* l = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* date = new ThjLabeledDateEdit(&form);
+    auto* after = new QLineEdit(&form);
+    l->addWidget(before);
+    l->addWidget(date);
+    l->addWidget(after);
+    date->SetDate(QDate(2026, 12, 28));
+    showActive(form);
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(date->dateEdit()->hasFocus());
+    for (const QChar c : QString::fromLatin1(typed)) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    EXPECT_EQ(date->DateText(), QString::fromLatin1(expected));
+    EXPECT_TRUE(date->dateEdit()->hasFocus());
+    EXPECT_TRUE(after->text().isEmpty());
+  }
+}
+
 TEST(CheckInput, FocusesTheControlAndRaises) {
   QWidget form;
   auto* l = new QVBoxLayout(&form);
