@@ -19,15 +19,7 @@ QString Day(int daysFromToday) { return QDate::currentDate().addDays(daysFromTod
 QString Price(double v) { return Money::fromDouble(v).toString(2); }
 
 Value Packet(const QStringList& fields, const std::vector<QStringList>& rows) {
-  DataSet ds;
-  for (const QString& f : fields) ds.addFieldDef(f, FieldType::String, 60);
-  ds.createDataSet();
-  for (const QStringList& r : rows) {
-    std::vector<Value> v;
-    for (const QString& t : r) v.emplace_back(t);
-    ds.appendRecord(v);
-  }
-  return Value::packet(ds.toPacket());
+  return Value::packet(TextRowsPacket(fields, rows));
 }
 
 void Save(DemoCalls& calls, const char* kind, const char* key, ParamList p, const Value& lines) {

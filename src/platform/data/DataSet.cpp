@@ -903,4 +903,16 @@ void AddFieldDef(DataSet& ds, const QString& name, FieldType type, int size) {
   ds.addFieldDef(n, type, size, false);
 }
 
+QByteArray TextRowsPacket(const QStringList& fields, const std::vector<QStringList>& rows, int width) {
+  DataSet ds;
+  for (const QString& f : fields) ds.addFieldDef(f, FieldType::String, width);
+  ds.createDataSet();
+  for (const QStringList& r : rows) {
+    std::vector<Value> v;
+    for (const QString& t : r) v.emplace_back(t);
+    ds.appendRecord(v);
+  }
+  return ds.toPacket();
+}
+
 }  // namespace tovrin

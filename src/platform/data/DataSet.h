@@ -209,4 +209,8 @@ class DataSet {
 // required, and a text field of size 0 gets size 8000.
 void AddFieldDef(DataSet& ds, const QString& name, FieldType type, int size);
 
+// The packet of a dataset of text fields (each `width` wide) holding `rows`,
+// each row's texts in the order of `fields`.
+QByteArray TextRowsPacket(const QStringList& fields, const std::vector<QStringList>& rows, int width = 60);
+
 }  // namespace tovrin

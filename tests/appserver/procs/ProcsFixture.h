@@ -28,15 +28,7 @@ inline ServerSettings ProcsCheapSettings() {
 
 // A lines packet from rows of (field -> text).
 inline QByteArray LinesPacket(const QStringList& fields, const std::vector<QStringList>& rows) {
-  DataSet ds;
-  for (const QString& f : fields) ds.addFieldDef(f, FieldType::String, 60);
-  ds.createDataSet();
-  for (const QStringList& r : rows) {
-    std::vector<Value> v;
-    for (const QString& t : r) v.emplace_back(t);
-    ds.appendRecord(v);
-  }
-  return ds.toPacket();
+  return TextRowsPacket(fields, rows);
 }
 
 // A server of `core` with `user` logged in to the account set "acc".
