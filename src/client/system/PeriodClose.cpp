@@ -78,7 +78,7 @@ TfrmSysPeriodClose::TfrmSysPeriodClose(QWidget* parent) : TfrmBaseDialog(parent)
   auto* form = new QFormLayout(close);
   lbBeginDate_ = new QLabel(PeriodBegin(Sys().JxcPeriodNow), close);
   lbBeginDate_->setObjectName(QStringLiteral("lbBeginDate"));
-  edEndDate_ = new ThjDateEditor(QDate::currentDate(), close);
+  edEndDate_ = new DateEditor(QDate::currentDate(), close);
   edEndDate_->setObjectName(QStringLiteral("edEndDate"));
   edEndDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   edEndDate_->setCalendarPopup(true);

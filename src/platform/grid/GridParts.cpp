@@ -1,4 +1,5 @@
 #include "platform/grid/GridParts.h"
+#include "platform/grid/DateEditor.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -446,9 +447,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
   const GridColumn& c = grid_->model()->column(index.column());
   if (c.tags.checkBox) return nullptr;
   if (c.tags.date) {
-    auto* e = new QDateEdit(parent);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* e = new DateEditor(parent);
+    e->setProperty(kIndexProperty, QVariant::fromValue(QPersistentModelIndex(index)));  // Enter and Tab take the date
     return e;
   }
   if (c.tags.button) {

@@ -404,6 +404,19 @@ TEST(BandedGrid, FocusedRowAndCheckBoxEdits) {
   de->setDate(QDate(2027, 5, 1));
   d->setModelData(de, g.model(), date);
   EXPECT_EQ(g.cellValue(QStringLiteral("yxqdate"), 2).toString(), QStringLiteral("2027-05-01"));
+  // a whole date typed into the cell, separators and all, is the date typed
+  w.reset();
+  g.setColumnVisible(8, true);
+  g.tableView()->setCurrentIndex(date);
+  g.tableView()->edit(date);
+  QApplication::processEvents();
+  auto* cell = g.tableView()->findChild<QDateEdit*>();
+  ASSERT_NE(cell, nullptr);
+  cell->setFocus();
+  for (const QChar c : QStringLiteral("2026-10-01")) QTest::keyClicks(cell, QString(c));
+  EXPECT_EQ(cell->date(), QDate(2026, 10, 1));
+  QTest::keyClick(cell, Qt::Key_Return);
+  EXPECT_EQ(g.cellValue(QStringLiteral("yxqdate"), 2).toString(), QStringLiteral("2026-10-01"));
   EXPECT_TRUE(g.model()->setData(g.model()->index(2, 4), QStringLiteral("12.5"), Qt::EditRole));
   EXPECT_EQ(g.cellValue(QStringLiteral("qty"), 2).kind(), Value::Kind::Double);
 

@@ -18,6 +18,7 @@
 
 #include "client/common/dialogs/SelectInfo.h"
 #include "platform/grid/CaptionTags.h"
+#include "platform/grid/DateEditor.h"
 
 #include <QDateEdit>
 class QGroupBox;
@@ -280,23 +281,6 @@ class ThjLabeledTextEdit : public ThjLabeledControl {
 };
 
 // ---------------------------------------------------------------- date edit
-// The date editor of ThjLabeledDateEdit: Tab goes on to the next control
-// at once instead of walking the year, month and day first; a click selects
-// the part under it, so digits typed next replace that part.
-class ThjDateEditor : public QDateEdit {
-  Q_OBJECT
- public:
-  ThjDateEditor(const QDate& date, QWidget* parent);
-
- protected:
-  bool focusNextPrevChild(bool next) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  bool typingSeparator_ = false;  // a typed "-" walks the parts, it does not leave
-};
-
 class ThjLabeledDateEdit : public ThjLabeledControl {
   Q_OBJECT
  public:

@@ -21,6 +21,7 @@
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
+#include "platform/grid/DateEditor.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/dialogs/TfrmProgressor.h"
@@ -307,10 +308,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
   edPassword_->setEchoMode(QLineEdit::Password);
   edPassword_->setMaxLength(20);
   form->addRow(QStringLiteral("密码"), edPassword_);
-  edDate_ = new QDateEdit(QDate::currentDate(), this);
+  edDate_ = new DateEditor(QDate::currentDate(), this);
   edDate_->setObjectName("edDate");
-  edDate_->setDisplayFormat("yyyy-MM-dd");
-  edDate_->setCalendarPopup(true);
   form->addRow(QStringLiteral("登录日期"), edDate_);
   lbStatus_ = new QLabel(this);
   lbStatus_->setObjectName("lbStatus");

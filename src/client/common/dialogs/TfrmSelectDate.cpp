@@ -83,9 +83,9 @@ TfrmSelectDate::TfrmSelectDate(const QString& caption, const QString& title, QWi
   setWindowTitle(caption);
   lbltitle()->setText(title);
   auto* form = new QFormLayout;
-  edBegin_ = new ThjDateEditor(QDate::currentDate(), clientArea());
+  edBegin_ = new DateEditor(QDate::currentDate(), clientArea());
   edBegin_->setObjectName("edBegin");
-  edEnd_ = new ThjDateEditor(QDate::currentDate(), clientArea());
+  edEnd_ = new DateEditor(QDate::currentDate(), clientArea());
   edEnd_->setObjectName("edEnd");
   for (QDateEdit* e : {edBegin_, edEnd_}) {
     e->setDisplayFormat(kFmt);

@@ -194,6 +194,12 @@ TEST_F(LoginFixture, WindowStartsInThePasswordAndRemovesAnAddedServer) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
   EXPECT_EQ(dlg.cbUser()->currentText(), "管理员");
   EXPECT_EQ(QApplication::focusWidget(), dlg.edPassword());  // the operator is there: type the password
+  // the login date after Tab takes a whole date typed with its separators
+  QTest::keyClick(dlg.edPassword(), Qt::Key_Tab);
+  ASSERT_TRUE(dlg.edDate()->hasFocus());
+  for (const QChar c : QStringLiteral("2026-10-01")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  EXPECT_EQ(dlg.edDate()->date(), QDate(2026, 10, 1));
+  EXPECT_TRUE(dlg.edDate()->hasFocus());
 
   auto* remove = dlg.findChild<QPushButton*>("btnDelServer");
   ASSERT_NE(remove, nullptr);
