@@ -79,16 +79,6 @@ void TfrmBillAbstract::FormCreate() {
     // Tab on an untouched line goes on to the other grid
     for (BandedGrid* g : {dbX(), dbX2()}) g->setTabLeavesBlankRow(true);
   }
-  lineDlg_ = new TfrmSelectGoodsFZXX(this);
-  auto accounts = [this](const QString& key) {
-    auto* d = new TfrmSelectGoodsFZXX(this);
-    d->Page = int(PickerPage::Accounts);
-    d->AccountQueryKey = key;
-    return d;
-  };
-  if (roles_.payAccount) payDlg_ = accounts(Decl().accountQueryKey);
-  if (roles_.freightAccount)
-    freightDlg_ = accounts(Decl().secondAccountQueryKey.isEmpty() ? Decl().accountQueryKey : Decl().secondAccountQueryKey);
   Modified = false;
   if (On(Option::BarcodeBox) && Decl().barcodeEntry) ShowBarcodeEntry(false);
   // Tab leads from the header's editors into the lines and then to the

@@ -352,7 +352,12 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // account, into its panel; a non-zero total goes into the editors too
   // (a save takes the editors, and the panel only when they are disabled).
   void LoadSourceAccounts(const std::vector<qint64>& billIds, int type);
-  bills::TfrmSelectGoodsFZXX* AccountPanel(int type) const { return type == 2 ? freightDlg_ : payDlg_; }
+  // The payment panel of `type` (2 the second payment), made when first asked
+  // for and holding the accounts of the document last loaded; null when the
+  // form has no such payment.
+  bills::TfrmSelectGoodsFZXX* AccountPanel(int type);
+  // The panels' accounts (with the stored amounts of `billId` when above 0),
+  // read when a panel is next asked for.
   void LoadAccountPanels(qint64 billId);
   void InsertLine();
   void DeleteLine();
@@ -495,9 +500,14 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QHash<QString, QToolButton*> titleButtons_;
   std::unique_ptr<IniFile> headerIni_;
   QString requestKey_;
+  // the line dialog and the payment panels are made when first used
+  bills::TfrmSelectGoodsFZXX* LineDialog();
+  bills::TfrmSelectGoodsFZXX* accountDialog(int type);
   bills::TfrmSelectGoodsFZXX* lineDlg_ = nullptr;
   bills::TfrmSelectGoodsFZXX* payDlg_ = nullptr;
   bills::TfrmSelectGoodsFZXX* freightDlg_ = nullptr;
+  qint64 panelsBillId_ = 0;
+  std::array<bool, 2> panelsPending_{true, true};
   bool shown_ = false;
   bool handlerLocked_ = false;
   bool twoGrids_ = false;

@@ -275,10 +275,15 @@ int BandedGrid::columnWidth(int index) const { return model_->column(index).widt
 std::vector<int> BandedGrid::visualOrder() const {
   std::vector<int> order;
   const int n = model_->columnCount();
+  order.reserve(size_t(n));
+  std::vector<bool> placed(size_t(n), false);
   for (int c : order_)
-    if (c >= 0 && c < n && std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    if (c >= 0 && c < n && !placed[size_t(c)]) {
+      placed[size_t(c)] = true;
+      order.push_back(c);
+    }
   for (int c = 0; c < n; ++c)
-    if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    if (!placed[size_t(c)]) order.push_back(c);
   return order;
 }
 

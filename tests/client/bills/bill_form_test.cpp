@@ -244,6 +244,41 @@ TEST_F(Receipt, PaymentSplitOverSeveralAccountsSendsOneRowPerAmount) {
   EXPECT_EQ(rows.fieldByName("dbtotal").asString(), "0");
 }
 
+// The payment panels are read only when first needed: a stored document
+// with a split payment, opened and saved again without its panel ever shown,
+// still sends the stored rows; a new document in the same form starts from
+// zeros again.
+TEST_F(Receipt, SplitPaymentOfAStoredDocumentKeepsItsRowsWithoutThePanelShown) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  fill(*f, 2, 4);
+  BandedGrid* g = f->AccountPanel(1)->gridAccounts();
+  ASSERT_GE(g->rowCount(), 2);
+  const QString first = g->cellValue("id", 0).toString(), second = g->cellValue("id", 1).toString();
+  g->setCellValue("total", 0, 3.0);
+  g->setCellValue("total", 1, 5.0);
+  ASSERT_TRUE(f->AccountPanel(1)->SumUpAccounts());
+  f->ApplyAccountPanel(1);
+  f->SaveBill(false);
+  ASSERT_GT(f->BillId, 0);
+
+  auto stored = open(f->BillId);
+  EXPECT_FALSE(stored->Roles().payAmount->isEnabled());
+  auto rowsOf = [](TfrmBillJHD& form) {
+    DataSet rows;
+    form.SaveAccounts(rows);
+    QStringList out;
+    for (rows.first(); !rows.eof(); rows.next())
+      out << rows.fieldByName("km_id").asString() + "=" + rows.fieldByName("Lendtotal").asString();
+    return out;
+  };
+  EXPECT_EQ(rowsOf(*stored), QStringList({first + "=3", second + "=5"}));
+  stored->NewBill();
+  BandedGrid* fresh = stored->AccountPanel(1)->gridAccounts();
+  ASSERT_EQ(fresh->rowCount(), g->rowCount());
+  for (int r = 0; r < fresh->rowCount(); ++r) EXPECT_EQ(fresh->cellValue("total", r).toDouble(), 0) << r;
+}
+
 TEST_F(Receipt, LastDocumentLoadsIntoTheSameForm) {
   ScriptedDialogs dialogs;
   auto f = open(0);

@@ -30,13 +30,34 @@ std::vector<std::pair<qint64, double>> PanelRows(TfrmSelectGoodsFZXX* d) {
 }
 }  // namespace
 
-void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
-  try {
-    if (payDlg_) payDlg_->LoadAccounts(billId, billId > 0 ? 1 : 0);
-    if (freightDlg_) freightDlg_->LoadAccounts(billId, billId > 0 ? 2 : 0);
-  } catch (const Error& e) {
-    ShowInfo(QStringLiteral("提示"), e.message(), this);
+TfrmSelectGoodsFZXX* TfrmBillAbstract::accountDialog(int type) {
+  TfrmSelectGoodsFZXX*& d = type == 2 ? freightDlg_ : payDlg_;
+  if (!d && (type == 2 ? roles_.freightAccount : roles_.payAccount)) {
+    const QString& second = Decl().secondAccountQueryKey;
+    d = new TfrmSelectGoodsFZXX(this);
+    d->Page = int(PickerPage::Accounts);
+    d->AccountQueryKey = type == 2 && !second.isEmpty() ? second : Decl().accountQueryKey;
   }
+  return d;
+}
+
+TfrmSelectGoodsFZXX* TfrmBillAbstract::AccountPanel(int type) {
+  TfrmSelectGoodsFZXX* d = accountDialog(type);
+  bool& pending = panelsPending_[type == 2 ? 1 : 0];
+  if (d && pending) {
+    pending = false;
+    try {
+      d->LoadAccounts(panelsBillId_, panelsBillId_ > 0 ? (type == 2 ? 2 : 1) : 0);
+    } catch (const Error& e) {
+      ShowInfo(QStringLiteral("提示"), e.message(), this);
+    }
+  }
+  return d;
+}
+
+void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
+  panelsBillId_ = billId;
+  panelsPending_ = {true, true};
 }
 
 void TfrmBillAbstract::ShowRemaining(double amount) {
@@ -75,17 +96,22 @@ void TfrmBillAbstract::ApplyAccountPanel(int type) {
 }
 
 void TfrmBillAbstract::LoadSourceAccounts(const std::vector<qint64>& billIds, int type) {
-  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  TfrmSelectGoodsFZXX* d = accountDialog(type);
   if (!d) return;
+  panelsPending_[type == 2 ? 1 : 0] = false;
   d->LoadAccounts(billIds, type);
   if (d->SumUpAccounts() && d->AccountTotal != 0) ApplyAccountPanel(type);
 }
 
 void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
-  AccountSource pay{KeyOf(roles_.payAccount), AmountOf(roles_.payAmount),
-                    roles_.payAmount ? roles_.payAmount->isEnabled() : true, PanelRows(payDlg_)};
-  AccountSource freight{KeyOf(roles_.freightAccount), AmountOf(roles_.freightPayment),
-                        roles_.freightPayment ? roles_.freightPayment->isEnabled() : true, PanelRows(freightDlg_)};
+  auto source = [this](int type, ThjLabeledButtonEdit* account, ThjLabeledCurrencyEdit* amount) {
+    AccountSource s{KeyOf(account), AmountOf(amount), amount ? amount->isEnabled() : true, {}};
+    // the panel's rows count only when the payment is not one account
+    if (s.accountId <= 0 || !s.amountEnabled) s.split = PanelRows(AccountPanel(type));
+    return s;
+  };
+  const AccountSource pay = source(1, roles_.payAccount, roles_.payAmount);
+  const AccountSource freight = source(2, roles_.freightAccount, roles_.freightPayment);
   BuildAccountRows(rows, pay, roles_.freightAccount ? &freight : nullptr, Decl().moneySide);
 }
 

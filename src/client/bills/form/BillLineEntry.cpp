@@ -57,9 +57,18 @@ void TfrmBillAbstract::buildBarcodeBox() {
   connect(edBarCode_, &QLineEdit::returnPressed, this, [this] { edBarCodeKeyDown(); });
 }
 
+TfrmSelectGoodsFZXX* TfrmBillAbstract::LineDialog() {
+  if (!lineDlg_) lineDlg_ = new TfrmSelectGoodsFZXX(this);
+  return lineDlg_;
+}
+
 void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnDecl>& columns) {
   SelectGrid(grid);
   SetGridMode(1);
+  BandedGrid* g = grid == 0 ? dbX() : dbX2();
+  // the header, the frozen part and the views follow the columns once, when
+  // all of them are in and the saved layout is applied
+  g->beginUpdate();
   AddBand(LineSet().kind == LineKind::Accounts ? QStringLiteral("科目信息") : QStringLiteral("商品信息"), 500, true);
   AddBand(QStringLiteral("其他信息"), 800);
   for (const LineColumnDecl& c : columns) {
@@ -71,8 +80,8 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnDecl>&
     AddColumn(c.caption, c.field, c.editable, c.width, c.band);
   }
   LoadGridLayout();
+  g->endUpdate();
   SetRowCount(Sys().DefaultBillRows);
-  BandedGrid* g = grid == 0 ? dbX() : dbX2();
   if (LineSet().kind == LineKind::Documents) return;  // the form handles that grid itself
   g->setEnterMovesToNextCell(true);  // lines are typed cell after editable cell
   // the handlers of a grid work on that grid; whether a cell is editable is
@@ -396,12 +405,13 @@ void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
 }
 
 void TfrmBillAbstract::ChangeUnit(int row) {
-  lineDlg_->Page = int(PickerPage::Units);
-  lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
-  lineDlg_->UnitId = lines_.Id(line::UnitId, row);
-  lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
-  if (!lineDlg_->Execute() || lineDlg_->cdsgoods().isEmpty()) return;
-  DataSet& u = lineDlg_->cdsgoods();
+  TfrmSelectGoodsFZXX* d = LineDialog();
+  d->Page = int(PickerPage::Units);
+  d->GoodsId = lines_.Id(line::GoodsId, row);
+  d->UnitId = lines_.Id(line::UnitId, row);
+  d->GoodsName = lines_.Text(line::GoodsName, row);
+  if (!d->Execute() || d->cdsgoods().isEmpty()) return;
+  DataSet& u = d->cdsgoods();
   auto text = [&u](const char* f) {
     Field* fd = u.findField(QLatin1String(f));
     return fd ? fd->asString() : QString();
@@ -431,24 +441,26 @@ void TfrmBillAbstract::EnterAuxQty(int row, const QString& qtyField) {
   if (!lines_.HasGoods(row)) return;
   double rate = RoundTo(lines_.Number(line::Rate, row), 4);
   if (rate == 0) rate = 1;
-  lineDlg_->Page = int(PickerPage::AuxQty);
-  lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
-  lineDlg_->UnitId = lines_.Id(line::UnitId, row);
-  lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
-  lineDlg_->Qty = lines_.Number(qtyField, row) * rate;
-  if (!lineDlg_->Execute()) return;
-  lines_.SetCell(qtyField, row, Value(lineDlg_->Qty / rate));
+  TfrmSelectGoodsFZXX* d = LineDialog();
+  d->Page = int(PickerPage::AuxQty);
+  d->GoodsId = lines_.Id(line::GoodsId, row);
+  d->UnitId = lines_.Id(line::UnitId, row);
+  d->GoodsName = lines_.Text(line::GoodsName, row);
+  d->Qty = lines_.Number(qtyField, row) * rate;
+  if (!d->Execute()) return;
+  lines_.SetCell(qtyField, row, Value(d->Qty / rate));
   CalcRow(qtyField, row);
 }
 
 void TfrmBillAbstract::ChoosePrice(int row) {
   if (RowCount() == 0 || !Sys().RightFlag(right::EditPrices) || !lines_.HasGoods(row) || lines_.IsGift(row)) return;
-  lineDlg_->Page = int(PickerPage::Prices);
-  lineDlg_->GoodsId = lines_.Id(line::GoodsId, row);
-  lineDlg_->UnitId = lines_.Id(line::UnitId, row);
-  lineDlg_->GoodsName = lines_.Text(line::GoodsName, row);
-  if (!lineDlg_->Execute()) return;
-  lines_.SetCell(QStringLiteral("price"), row, Value(RoundPrice(lineDlg_->Price)));
+  TfrmSelectGoodsFZXX* d = LineDialog();
+  d->Page = int(PickerPage::Prices);
+  d->GoodsId = lines_.Id(line::GoodsId, row);
+  d->UnitId = lines_.Id(line::UnitId, row);
+  d->GoodsName = lines_.Text(line::GoodsName, row);
+  if (!d->Execute()) return;
+  lines_.SetCell(QStringLiteral("price"), row, Value(RoundPrice(d->Price)));
   CalcRow(QStringLiteral("price"), row);
 }
 

@@ -32,57 +32,65 @@ double Num(const Value& v) { return StrToFloatDef(v.toString(), 0); }
 
 TfrmSelectGoodsFZXX::TfrmSelectGoodsFZXX(QWidget* parent) : TfrmBaseDialog(parent) {
   setObjectName(QStringLiteral("frmSelectGoodsFZXX"));
-  buildPages();
-}
-
-void TfrmSelectGoodsFZXX::buildPages() {
   pages_ = new QStackedWidget(clientArea());
   clientLayout()->addWidget(pages_, 1);
-  for (int i = 0; i < 4; ++i) {
-    grids_[i] = new BandedGrid(pages_);
-    grids_[i]->setUnbound();
-    pages_->addWidget(grids_[i]);
+}
+
+BandedGrid* TfrmSelectGoodsFZXX::grid(int page) {
+  BandedGrid*& g = grids_[std::clamp(page, 0, 3)];
+  if (!g) {
+    g = new BandedGrid(pages_);
+    g->setUnbound();
+    pages_->addWidget(g);
+    buildPage(std::clamp(page, 0, 3), g);
   }
-  BandedGrid* u = grids_[0];
-  u->addBand(QString(), 300, true);
-  u->addColumn(QStringLiteral("sonnum"), QStringLiteral("id"), false, 0, 0);
-  u->addColumn(QStringLiteral("[]单位"), QStringLiteral("unit"), false, 110, 0);
-  // what a unit is worth: its base units and its retail price
-  u->addColumn(QStringLiteral("单位关系"), QStringLiteral("rate"), false, 80, 0);
-  u->addColumn(QStringLiteral("[%NUM%P%]零售价"), QStringLiteral("price"), false, 90, 0);
-  u->setNumberedRowIndicator();
-  connect(u, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
+  return g;
+}
 
-  BandedGrid* q = grids_[1];
-  q->addBand(QString(), 330, true);
-  q->addColumn(QStringLiteral("项目"), QStringLiteral("xm"), false, 70, 0);
-  q->addColumn(QStringLiteral("单位名称"), QStringLiteral("unit"), false, 80, 0);
-  q->addColumn(QStringLiteral("[%NUM%Q%]数量"), QStringLiteral("qty"), true, 80, 0);
-  q->addColumn(QStringLiteral("单位关系"), QStringLiteral("rate"), false, 80, 0);
-  q->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
-  connect(q, &BandedGrid::cellEdited, this, [q](int row, const QString& field) {
-    // only rows that have a unit take a quantity
-    if (field.compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0 &&
-        q->cellValue(QStringLiteral("unit"), row).toString().isEmpty())
-      q->setCellValue(QStringLiteral("qty"), row, Value());
-  });
-
-  BandedGrid* p = grids_[2];
-  p->addBand(QString(), 330, true);
-  p->addColumn(QStringLiteral("行号"), QStringLiteral("rowno"), false, 50, 0);
-  p->addColumn(QStringLiteral("价格类型"), QStringLiteral("kind"), false, 120, 0);
-  p->addColumn(QStringLiteral("[%NUM%P%]单价"), QStringLiteral("price"), false, 120, 0);
-  connect(p, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
-
-  BandedGrid* a = grids_[3];
-  a->addBand(QString(), 380, true);
-  // the four columns fit the panel's width: no amount hidden behind a scroll bar
-  a->addColumn(QStringLiteral("行号"), QStringLiteral("rowno"), false, 40, 0);
-  a->addColumn(QStringLiteral("[%COUNT%]账户编号"), QStringLiteral("code"), false, 80, 0);
-  a->addColumn(QStringLiteral("账户名称"), QStringLiteral("fullname"), false, 100, 0);
-  a->addColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), true, 100, 0);
-  a->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
-  a->setFooterVisible(true);
+void TfrmSelectGoodsFZXX::buildPage(int page, BandedGrid* g) {
+  switch (page) {
+    case 0:
+      g->addBand(QString(), 300, true);
+      g->addColumn(QStringLiteral("sonnum"), QStringLiteral("id"), false, 0, 0);
+      g->addColumn(QStringLiteral("[]单位"), QStringLiteral("unit"), false, 110, 0);
+      // what a unit is worth: its base units and its retail price
+      g->addColumn(QStringLiteral("单位关系"), QStringLiteral("rate"), false, 80, 0);
+      g->addColumn(QStringLiteral("[%NUM%P%]零售价"), QStringLiteral("price"), false, 90, 0);
+      g->setNumberedRowIndicator();
+      connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
+      break;
+    case 1:
+      g->addBand(QString(), 330, true);
+      g->addColumn(QStringLiteral("项目"), QStringLiteral("xm"), false, 70, 0);
+      g->addColumn(QStringLiteral("单位名称"), QStringLiteral("unit"), false, 80, 0);
+      g->addColumn(QStringLiteral("[%NUM%Q%]数量"), QStringLiteral("qty"), true, 80, 0);
+      g->addColumn(QStringLiteral("单位关系"), QStringLiteral("rate"), false, 80, 0);
+      g->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
+      connect(g, &BandedGrid::cellEdited, this, [g](int row, const QString& field) {
+        // only rows that have a unit take a quantity
+        if (field.compare(QLatin1String("qty"), Qt::CaseInsensitive) == 0 &&
+            g->cellValue(QStringLiteral("unit"), row).toString().isEmpty())
+          g->setCellValue(QStringLiteral("qty"), row, Value());
+      });
+      break;
+    case 2:
+      g->addBand(QString(), 330, true);
+      g->addColumn(QStringLiteral("行号"), QStringLiteral("rowno"), false, 50, 0);
+      g->addColumn(QStringLiteral("价格类型"), QStringLiteral("kind"), false, 120, 0);
+      g->addColumn(QStringLiteral("[%NUM%P%]单价"), QStringLiteral("price"), false, 120, 0);
+      connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnOKClick(); });
+      break;
+    default:
+      g->addBand(QString(), 380, true);
+      // the four columns fit the panel's width: no amount hidden behind a scroll bar
+      g->addColumn(QStringLiteral("行号"), QStringLiteral("rowno"), false, 40, 0);
+      g->addColumn(QStringLiteral("[%COUNT%]账户编号"), QStringLiteral("code"), false, 80, 0);
+      g->addColumn(QStringLiteral("账户名称"), QStringLiteral("fullname"), false, 100, 0);
+      g->addColumn(QStringLiteral("[%NUM%SUM%M%]金额"), QStringLiteral("total"), true, 100, 0);
+      g->addColumn(QStringLiteral("id"), QStringLiteral("id"), false, 0, 0);
+      g->setFooterVisible(true);
+      break;
+  }
 }
 
 void TfrmSelectGoodsFZXX::FormShow() {
@@ -93,7 +101,7 @@ void TfrmSelectGoodsFZXX::FormShow() {
 
 void TfrmSelectGoodsFZXX::PreparePage() {
   Page = std::clamp(Page, 0, 3);
-  pages_->setCurrentIndex(Page);
+  pages_->setCurrentWidget(grid(Page));
   static const QSize sizes[] = {{349, 247}, {349, 247}, {349, 267}, {405, 396}};
   resize(sizes[Page] + QSize(0, 90));
   switch (Page) {
@@ -103,7 +111,7 @@ void TfrmSelectGoodsFZXX::PreparePage() {
     default:
       SetTitle(QStringLiteral("多支付方式"));
       // the amounts can be changed only while the dialog may confirm
-      grids_[3]->column(grids_[3]->columnIndex(QStringLiteral("total"))).editable =
+      grid(3)->column(grid(3)->columnIndex(QStringLiteral("total"))).editable =
           btnOK()->isEnabled() && !btnOK()->isHidden();
       break;
   }
@@ -112,17 +120,17 @@ void TfrmSelectGoodsFZXX::PreparePage() {
 void TfrmSelectGoodsFZXX::showUnits() {
   SetTitle(QStringLiteral("请选择商品的计量单位"));
   lbltitle()->setText(GoodsName);
-  grids_[0]->setEmptyText(QStringLiteral("[") + GoodsName + QStringLiteral("]没有设置多单位"));
+  grid(0)->setEmptyText(QStringLiteral("[") + GoodsName + QStringLiteral("]没有设置多单位"));
   dmMain().ExecQuery(GoodsUnitsSql(GoodsId), units_);
-  grids_[0]->setRowCount(0);
-  grids_[0]->loadDataSet(units_);
-  grids_[0]->setFocusedRow(0);
+  grid(0)->setRowCount(0);
+  grid(0)->loadDataSet(units_);
+  grid(0)->setFocusedRow(0);
 }
 
 void TfrmSelectGoodsFZXX::showQty() {
   SetTitle(QStringLiteral("商品多单位录入"));
   lbltitle()->setText(QStringLiteral("商品多单位录入(") + GoodsName + ")");
-  BandedGrid* g = grids_[1];
+  BandedGrid* g = grid(1);
   g->setRowCount(0);
   g->setRowCount(3);
   for (int r = 0; r < 3; ++r) g->setCellValue(QStringLiteral("xm"), r, QString::fromUtf8(kQtyRows[r]));
@@ -180,7 +188,7 @@ QString TfrmSelectGoodsFZXX::PriceQuery(qint64 goodsId, qint64 unitId) {
 void TfrmSelectGoodsFZXX::showPrices() {
   SetTitle(QStringLiteral("请选择单价"));
   lbltitle()->setText(GoodsName);
-  BandedGrid* g = grids_[2];
+  BandedGrid* g = grid(2);
   g->setRowCount(0);
   if (GoodsId <= 0) return;
   DataSet ds;
@@ -237,7 +245,7 @@ void TfrmSelectGoodsFZXX::LoadAccounts(const std::vector<qint64>& billIds, int r
   params_.setValue(QStringLiteral("kmStr"), QStringLiteral(";czy_id=") + TfrmBase::GetOperatorId() + AccountFilter);
   DataSet km;
   dmMain().ExecProcQuery(QStringLiteral("PX_Get_KM"), params_, km);
-  BandedGrid* g = grids_[3];
+  BandedGrid* g = grid(3);
   g->setRowCount(0);
   g->setRowCount(km.recordCount());
   int r = 0;
@@ -252,14 +260,14 @@ void TfrmSelectGoodsFZXX::LoadAccounts(const std::vector<qint64>& billIds, int r
 }
 
 void TfrmSelectGoodsFZXX::SetAccountAmounts(qint64 accountId, double amount) {
-  BandedGrid* g = grids_[3];
+  BandedGrid* g = grid(3);
   for (int r = 0; r < g->rowCount(); ++r)
     g->setCellValue(QStringLiteral("total"), r,
                     Value(g->cellValue(QStringLiteral("id"), r).toInt() == accountId ? amount : 0.0));
 }
 
 bool TfrmSelectGoodsFZXX::acceptQty() {
-  BandedGrid* g = grids_[1];
+  BandedGrid* g = grid(1);
   qint64 total = 0;  // four decimals
   for (int r = 0; r < 3; ++r) {
     if (g->cellValue(QStringLiteral("unit"), r).toString().isEmpty()) continue;
@@ -272,7 +280,7 @@ bool TfrmSelectGoodsFZXX::acceptQty() {
 }
 
 bool TfrmSelectGoodsFZXX::SumUpAccounts() {
-  BandedGrid* g = grids_[3];
+  BandedGrid* g = grid(3);
   GoodsName.clear();
   AccountId = 0;
   qint64 total = 0;  // four decimals
@@ -301,14 +309,14 @@ bool TfrmSelectGoodsFZXX::SumUpAccounts() {
 void TfrmSelectGoodsFZXX::btnOKClick() {
   switch (Page) {
     case 0:
-      if (units_.active() && !units_.isEmpty()) units_.setRecNo(std::max(0, grids_[0]->focusedRow()) + 1);
+      if (units_.active() && !units_.isEmpty()) units_.setRecNo(std::max(0, grid(0)->focusedRow()) + 1);
       break;
     case 1:
       acceptQty();
       break;
     case 2:
-      Price = grids_[2]->rowCount() > 0
-                  ? RoundPrice(Num(grids_[2]->cellValue(QStringLiteral("price"), std::max(0, grids_[2]->focusedRow()))))
+      Price = grid(2)->rowCount() > 0
+                  ? RoundPrice(Num(grid(2)->cellValue(QStringLiteral("price"), std::max(0, grid(2)->focusedRow()))))
                   : 0;
       break;
     default:
@@ -323,7 +331,7 @@ bool TfrmSelectGoodsFZXX::Execute() {
   accepted_ = false;
   if (HasDialogAnswerer()) {
     PreparePage();
-    BandedGrid* g = grids_[std::clamp(Page, 0, 3)];
+    BandedGrid* g = grid(Page);
     const char* f = Page == 0 ? "unit" : Page == 1 ? "xm" : Page == 2 ? "kind" : "fullname";
     QStringList items;
     for (int r = 0; r < g->rowCount(); ++r) items << g->cellValue(QLatin1String(f), r).toString();

@@ -48,10 +48,11 @@ class TfrmSelectGoodsFZXX : public TfrmBaseDialog {
   DataSet& cdsgoods() { return units_; }  // page 0: the units, on the chosen one after OK
   ParamList& Params() { return params_; }
 
-  BandedGrid* gridUnits() const { return grids_[0]; }
-  BandedGrid* gridQty() const { return grids_[1]; }
-  BandedGrid* gridPrice() const { return grids_[2]; }
-  BandedGrid* gridAccounts() const { return grids_[3]; }
+  // A page's grid is made when the page is first used.
+  BandedGrid* gridUnits() { return grid(0); }
+  BandedGrid* gridQty() { return grid(1); }
+  BandedGrid* gridPrice() { return grid(2); }
+  BandedGrid* gridAccounts() { return grid(3); }
 
   // Builds the shown page from the inputs (what the show does).
   void PreparePage();
@@ -77,7 +78,8 @@ class TfrmSelectGoodsFZXX : public TfrmBaseDialog {
   void FormShow() override;
 
  private:
-  void buildPages();
+  BandedGrid* grid(int page);
+  void buildPage(int page, BandedGrid* g);
   void showUnits();
   void showQty();
   void showPrices();
