@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
+
 #include "appserver/SqlUtil.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Packet.h"
@@ -94,6 +96,69 @@ TEST(ResultReader, TextsOfEveryScriptAndMalformedBytes) {
   EXPECT_EQ(ds.cell(1, 0), Value(astral));
   EXPECT_EQ(ds.cell(2, 0), Value(QString()));
   EXPECT_EQ(ds.cell(3, 0).toString(), QStringLiteral("a\uFFFDb\uFFFD\uFFFD"));
+}
+
+// The packets of results read from a statement are the bytes they always
+// were (the checksums were taken from the reader and writer before they
+// worked in blocks), and they decode into the values the statement gave.
+// One table of every kind of value, small (written in one piece) and large
+// (columns read in many blocks and written on several threads).
+TEST(ResultReader, PacketsKeepTheirBytes) {
+  MemoryDb m;
+  // rows: null, integer, real, amount, Chinese text, control characters,
+  // empty text against null, blob; a column turning from numbers to text and
+  // one from text to bytes
+  const QString select = QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+      "SELECT i AS id, CASE WHEN i % 7 = 0 THEN NULL ELSE i * 1000 - 3 END AS qty, "
+      "i / 3.0 AS ratio, CASE WHEN i % 11 = 0 THEN NULL ELSE i * 0.0125 END AS amount, "
+      "(i % 50) * 2.5 AS price, -i * 100000000000 AS big, i % 2 AS flag, "
+      "printf('商品%05d号矿泉水', i) AS name, CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE printf('备注%d', i) END AS note, "
+      "printf('a%sb%sc', char(1), char(31)) || char(9) || i AS ctrl, printf('SP%05d', i % 3000) AS code, "
+      "CASE WHEN i % 5 = 0 THEN NULL ELSE CAST(printf('%08x', i) AS BLOB) END AS raw, "
+      "CASE WHEN i < %1 THEN i ELSE '末行' END AS mixed, CASE WHEN i < %1 THEN printf('t%d', i) ELSE x'00ff01' END AS tb, "
+      "NULL AS blank, CASE WHEN i % 3 = 0 THEN 1.5 ELSE i END AS intreal, "
+      "printf('%s', char(20013 + i % 100, 0x1F600 - i % 3)) AS wide, '2026-01-05' AS outdate, "
+      "i % 200 + 1 AS rowno, CASE WHEN i % 9 = 0 THEN NULL ELSE 'Latin ü' END AS latin, "
+      "i * 12 AS baseqty, i * 0.01 AS cents, i * 1.13 AS taxprice, 13 AS tax, "
+      "CASE WHEN i % 13 = 0 THEN NULL ELSE -i END AS neg, printf('69%011d', i) AS barcode, "
+      "i % 3 = 0 AS state, 0 AS sid, 1.0 AS one, printf('%.*c', i % 40, 'x') AS pad FROM n");
+  struct Case {
+    int rows;
+    const char* sha256;
+  };
+  for (const Case& c : std::vector<Case>{{50, "9c79bcfc2910e45b31c2e2eaf8007b02ea89aefaf27328771e60dd13fe68f136"}, {40000, "9051e908e4366a51728cba9f6298182114212bd1a0f03d7c33470e5212037aa1"}}) {
+    Statement st(m.db, select.arg(c.rows));
+    const QByteArray packet = data::encodeTable(ReadTable(st), nullptr);
+    EXPECT_EQ(QCryptographicHash::hash(packet, QCryptographicHash::Sha256).toHex().toStdString(), c.sha256) << c.rows;
+    DataSet ds;
+    ds.loadFromPacket(packet);
+    ASSERT_EQ(ds.recordCount(), c.rows);
+    ASSERT_EQ(ds.fieldCount(), 30);
+    EXPECT_EQ(data::encodeTable(ds.storage(), nullptr), packet) << c.rows;
+    Statement again(m.db, select.arg(c.rows));
+    for (int r = 0; again.step(); ++r) {
+      for (int f = 0; f < 30; ++f) {
+        sqlite3_stmt* s = again.handle();
+        const Value got = ds.cell(r, f);
+        switch (sqlite3_column_type(s, f)) {
+          case SQLITE_NULL: ASSERT_TRUE(got.isNull()) << r << "," << f; break;
+          case SQLITE_INTEGER:
+            if (got.kind() == Value::Kind::Text) ASSERT_EQ(got.toString(), again.text(f)) << r << "," << f;
+            else ASSERT_EQ(got.toDouble(), sqlite3_column_double(s, f)) << r << "," << f;
+            break;
+          case SQLITE_FLOAT: ASSERT_NEAR(got.toDouble(), sqlite3_column_double(s, f), 1e-9) << r << "," << f; break;
+          case SQLITE_TEXT:
+            if (got.kind() == Value::Kind::Bytes) ASSERT_EQ(got.toBytes(), again.text(f).toUtf8()) << r << "," << f;
+            else ASSERT_EQ(got.toString(), again.text(f)) << r << "," << f;
+            break;
+          default:
+            ASSERT_EQ(got.toBytes(), QByteArray(static_cast<const char*>(sqlite3_column_blob(s, f)),
+                                                sqlite3_column_bytes(s, f))) << r << "," << f;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace tovrin::server
