@@ -2,7 +2,10 @@
 
 #include "appserver/MemoryBudget.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -151,13 +154,134 @@ int Rank(FieldType t) {
   }
 }
 
-// One result column filled straight from the statement.
+// Values appended in blocks of a fixed size: a growing result never copies
+// the rows read so far.
+template <class T>
+class Blocks {
+ public:
+  static constexpr size_t kBlock = 16384;
+  void push(T v) {
+    if (at_ == end_) grow();
+    *at_++ = v;
+  }
+  size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + size_t(at_ - blocks_.back().get()); }
+  // The values in order, a block at a time.
+  void appendTo(std::vector<T>& out) const {
+    for (size_t b = 0; b < blocks_.size(); ++b) {
+      const T* p = blocks_[b].get();
+      out.insert(out.end(), p, b + 1 == blocks_.size() ? const_cast<const T*>(at_) : p + kBlock);
+    }
+  }
+  void clear() {
+    blocks_.clear();
+    at_ = end_ = nullptr;
+  }
+
+ private:
+  void grow() {
+    blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+    at_ = blocks_.back().get();
+    end_ = at_ + kBlock;
+  }
+  std::vector<std::unique_ptr<T[]>> blocks_;
+  T* at_ = nullptr;
+  T* end_ = nullptr;
+};
+
+// The UTF-8 bytes of texts, each text whole in one block.
+class TextBlocks {
+ public:
+  static constexpr size_t kBlock = 256 * 1024;
+  void append(const char* p, size_t n) {
+    if (n == 0) return;
+    if (blocks_.empty() || blocks_.back().size - blocks_.back().used < n) {
+      const size_t size = std::max(kBlock, n);
+      blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(size), size, 0});
+    }
+    Block& b = blocks_.back();
+    std::memcpy(b.data.get() + b.used, p, n);
+    b.used += n;
+  }
+  // Reads the texts back in the order they were appended.
+  class Cursor {
+   public:
+    explicit Cursor(const TextBlocks& t) : t_(t) {}
+    const char* next(size_t n) {
+      if (n == 0) return "";
+      if (pos_ + n > t_.blocks_[block_].used) {  // it began the next block
+        ++block_;
+        pos_ = 0;
+      }
+      const char* at = t_.blocks_[block_].data.get() + pos_;
+      pos_ += n;
+      return at;
+    }
+
+   private:
+    const TextBlocks& t_;
+    size_t block_ = 0, pos_ = 0;
+  };
+  void clear() { blocks_.clear(); }
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> data;
+    size_t size = 0, used = 0;
+  };
+  std::vector<Block> blocks_;
+};
+
+// One result column filled from the statement. While the rows are stepped
+// the values only go into blocks as the statement gives them (texts still in
+// UTF-8); they become the column's storage once the result is complete, on
+// the threads that join the columns.
 struct ResultColumn {
-  data::Column col{FieldType::Integer};
+  data::Column col{FieldType::Integer};  // the values before the pending ones
   bool typed = false;  // a non-null value has fixed the type
+  // pending values, of col's type (blobs go straight into col); a null
+  // pends as a zero value and its place among the pending ones
+  size_t pending = 0;
+  std::vector<uint32_t> pendingNulls;
+  Blocks<int64_t> pendingInts;
+  Blocks<double> pendingDoubles;
+  Blocks<uint32_t> pendingLengths;  // texts: UTF-8 bytes
+  TextBlocks pendingText;
+
+  // Moves the pending values into col.
+  void flush() {
+    const size_t n = pending;
+    if (n == 0) return;
+    col.reserve(col.size() + n);
+    std::vector<uint8_t> nulls(n, 0);
+    for (uint32_t i : pendingNulls) nulls[i] = 1;
+    if (col.store == data::Store::Text) {
+      std::vector<uint32_t> lengths;
+      lengths.reserve(n);
+      pendingLengths.appendTo(lengths);
+      size_t bytes = 0;
+      for (uint32_t l : lengths) bytes += l;
+      col.chars.reserve(col.chars.size() + bytes);  // UTF-16 takes no more units than UTF-8 bytes
+      TextBlocks::Cursor text(pendingText);
+      for (size_t i = 0; i < n; ++i) {
+        if (nulls[i]) col.appendNull();
+        else col.appendUtf8(text.next(lengths[i]), lengths[i], kResultTextSize);
+      }
+    } else {
+      col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
+      if (col.store == data::Store::Ints) pendingInts.appendTo(col.ints);
+      else pendingDoubles.appendTo(col.dbls);
+    }
+    pending = 0;
+    pendingNulls.clear();
+    pendingInts.clear();
+    pendingDoubles.clear();
+    pendingLengths.clear();
+    pendingText.clear();
+  }
 
   // Re-stores the values so far as `to` (rare: a column of mixed storage classes).
   void promote(FieldType to) {
+    flush();
     if (!typed) {
       data::Column fresh(to);
       for (size_t i = 0; i < col.size(); ++i) fresh.appendNull();
@@ -182,31 +306,54 @@ struct ResultColumn {
     if (!typed || Rank(col.type) < Rank(t)) promote(t);
   }
 
-  // The statement's value of this column in the current row (read through
-  // the value object: one call into the connection per cell).
-  void take(sqlite3_value* v) {
-    switch (sqlite3_value_type(v)) {
+  void appendInt(int64_t i) {
+    ++pending;
+    pendingInts.push(i);
+  }
+  void appendDouble(double d) {
+    ++pending;
+    pendingDoubles.push(d);
+  }
+  void appendText(const char* t, size_t n) {
+    if (col.type == FieldType::Blob) return col.appendBytes(t, n);
+    ++pending;
+    pendingLengths.push(uint32_t(n));
+    pendingText.append(t, n);
+  }
+  void appendNull() {
+    switch (col.store) {
+      case data::Store::Ints: pendingInts.push(0); break;
+      case data::Store::Doubles: pendingDoubles.push(0); break;
+      case data::Store::Text: pendingLengths.push(0); break;
+      case data::Store::Bytes: return col.appendNull();
+    }
+    pendingNulls.push_back(uint32_t(pending++));
+  }
+
+  // The statement's value of this column in the current row, of the given
+  // storage class (read through the value object: one call into the
+  // connection per cell).
+  void take(sqlite3_value* v, int type) {
+    switch (type) {
       case SQLITE_INTEGER: {
         if (!typed) promote(FieldType::Integer);
         const int64_t i = sqlite3_value_int64(v);
-        if (col.type == FieldType::Integer) col.appendInt(i);
-        else if (col.type == FieldType::Float) col.appendDouble(double(i));
+        if (col.type == FieldType::Integer) appendInt(i);
+        else if (col.type == FieldType::Float) appendDouble(double(i));
         else appendAsText(Value(i).toString());
         break;
       }
       case SQLITE_FLOAT: {
         need(FieldType::Float);
         const double d = sqlite3_value_double(v);
-        if (col.type == FieldType::Float) col.appendDouble(d);
+        if (col.type == FieldType::Float) appendDouble(d);
         else appendAsText(Value(d).toString());
         break;
       }
       case SQLITE_TEXT: {
         need(FieldType::String);
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        const size_t n = size_t(sqlite3_value_bytes(v));
-        if (col.type == FieldType::String) col.appendUtf8(t, n, kResultTextSize);
-        else col.appendBytes(t, n);
+        appendText(t, size_t(sqlite3_value_bytes(v)));
         break;
       }
       case SQLITE_BLOB: {
@@ -215,14 +362,13 @@ struct ResultColumn {
         col.appendBytes(b, size_t(sqlite3_value_bytes(v)));
         break;
       }
-      default: col.appendNull(); break;
+      default: appendNull(); break;
     }
   }
 
   void appendAsText(const QString& text) {
     const QByteArray u = text.toUtf8();
-    if (col.type == FieldType::String) col.appendUtf8(u.constData(), size_t(u.size()), kResultTextSize);
-    else col.appendBytes(u.constData(), size_t(u.size()));
+    appendText(u.constData(), size_t(u.size()));
   }
 };
 
@@ -259,7 +405,8 @@ void ResultPieces::read(size_t i, Statement& st) {
   Piece& p = *pieces_[i];
   sqlite3_stmt* s = st.handle();
   const int n = sqlite3_column_count(s);
-  p.cols.assign(size_t(n), ResultColumn());
+  p.cols.clear();
+  p.cols.resize(size_t(n));
   for (int c = 0; c < n; ++c) {
     p.names << QString::fromUtf8(sqlite3_column_name(s, c));
     p.declared.push_back(DeclaredType(s, c));
@@ -272,7 +419,7 @@ void ResultPieces::read(size_t i, Statement& st) {
       sqlite3_value* v = sqlite3_column_value(s, c);
       const int type = sqlite3_value_type(v);
       pending += 16 + (type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(v) : 0);
-      p.cols[size_t(c)].take(v);
+      p.cols[size_t(c)].take(v, type);
     }
     if (++p.rows == 0) throw Error(QStringLiteral("查询结果的行数超出上限"));
     if (pending >= (1 << 20)) {
@@ -307,6 +454,7 @@ data::Table ResultPieces::table() {
     data::Column col(type);
     for (size_t i = 0; i < pieces_.size(); ++i) {
       ResultColumn& rc = pieces_[i]->cols[c];
+      rc.flush();
       if (!rc.typed || rc.col.type != type) rc.promote(type);
       if (i == 0) col = std::move(rc.col);
       else col.append(rc.col);
