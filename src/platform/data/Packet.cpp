@@ -13,6 +13,10 @@
 #include "common/Error.h"
 #include "common/Parallel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "the packet code copies little-endian memory as is");
 
 namespace tovrin {
@@ -56,6 +60,69 @@ uint8_t widthFor(uint64_t range) {
   uint8_t w = 1;
   while (w < 8 && (range >> (8 * w)) != 0) ++w;
   return w;
+}
+
+// Texts that are all Latin-1 travel one byte a unit.
+bool allLatin1(const char16_t* s, size_t n) {
+  size_t k = 0;
+  char16_t rest = 0;
+#if defined(__SSE2__)
+  __m128i acc = _mm_setzero_si128();
+  for (; k + 8 <= n; k += 8) acc = _mm_or_si128(acc, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k)));
+  const __m128i high = _mm_srli_epi16(acc, 8);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(high, _mm_setzero_si128())) != 0xFFFF) return false;
+#endif
+  for (; k < n; ++k) rest = char16_t(rest | s[k]);
+  return rest < 0x100;
+}
+
+void narrowLatin1(const char16_t* s, size_t n, char* out) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 16 <= n; k += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(a, b));
+  }
+#endif
+  for (; k < n; ++k) out[k] = char(uint8_t(s[k]));
+}
+
+void widenLatin1(const uint8_t* p, size_t n, char16_t* out) {
+  size_t k = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 8), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  for (; k < n; ++k) out[k] = char16_t(p[k]);
+}
+
+// Unsigned little-endian numbers of `width` bytes (1, 2 or 4), one per record.
+template <int W, class Fn>
+void eachLength(const uint8_t* p, size_t n, Fn&& fn) {
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t l = 0;
+    std::memcpy(&l, p + i * W, W);
+    fn(i, l);
+  }
+}
+template <class Fn>
+void eachLength(const uint8_t* p, size_t n, uint8_t width, Fn&& fn) {
+  if (width == 1) eachLength<1>(p, n, fn);
+  else if (width == 2) eachLength<2>(p, n, fn);
+  else eachLength<4>(p, n, fn);
+}
+template <int W, class Rows>
+void putLengths(char* out, const data::Column& c, const Rows& rows, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t r = rows(i);
+    const uint32_t l = c.nulls[r] ? 0 : c.len[r];
+    std::memcpy(out + i * W, &l, W);
+  }
 }
 
 template <class Rows>
@@ -154,28 +221,47 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
       const bool text = c.store == data::Store::Text;
       uint32_t maxLen = 0;
       uint64_t total = 0;
-      bool latin1 = text;
+      // the texts written lie one after the other in the column's buffer
+      // (as a result just read has them): then they go as one run
+      size_t runStart = 0, runEnd = 0;
+      bool run = true, started = false;
       for (size_t i = 0; i < n; ++i) {
         uint32_t r = rows(i);
         uint32_t l = c.nulls[r] ? 0 : c.len[r];
         if (l > maxLen) maxLen = l;
         total += l;
-        if (latin1) {
-          const char16_t* s = c.chars.data() + c.off[r];
-          for (uint32_t k = 0; k < l && latin1; ++k) latin1 = s[k] < 0x100;
+        if (l == 0 || !run) continue;
+        if (!started) {
+          runStart = runEnd = c.off[r];
+          started = true;
+        }
+        run = c.off[r] == runEnd;
+        runEnd += l;
+      }
+      bool latin1 = text;
+      if (text && run) {
+        latin1 = allLatin1(c.chars.data() + runStart, size_t(total));
+      } else if (text) {
+        for (size_t i = 0; i < n && latin1; ++i) {
+          uint32_t r = rows(i);
+          if (!c.nulls[r]) latin1 = allLatin1(c.chars.data() + c.off[r], c.len[r]);
         }
       }
       if (text) w.put<uint8_t>(latin1 ? 1 : 0);
       uint8_t width = maxLen <= 0xFF ? 1 : (maxLen <= 0xFFFF ? 2 : 4);
       w.put<uint8_t>(width);
       char* lens = w.grow(n * width);
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t r = rows(i);
-        uint32_t l = c.nulls[r] ? 0 : c.len[r];
-        std::memcpy(lens + i * width, &l, width);
-      }
+      if (width == 1) putLengths<1>(lens, c, rows, n);
+      else if (width == 2) putLengths<2>(lens, c, rows, n);
+      else putLengths<4>(lens, c, rows, n);
       const size_t unit = text && !latin1 ? 2 : 1;
       char* out = w.grow(size_t(total) * unit);
+      if (run && total) {
+        if (!text) std::memcpy(out, c.bytes.data() + runStart, size_t(total));
+        else if (latin1) narrowLatin1(c.chars.data() + runStart, size_t(total), out);
+        else std::memcpy(out, c.chars.data() + runStart, size_t(total) * 2);
+        break;
+      }
       for (size_t i = 0; i < n; ++i) {
         uint32_t r = rows(i);
         if (c.nulls[r] || c.len[r] == 0) continue;
@@ -184,8 +270,8 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
           std::memcpy(out, c.bytes.data() + c.off[r], l);
           out += l;
         } else if (latin1) {
-          const char16_t* s = c.chars.data() + c.off[r];
-          for (uint32_t k = 0; k < l; ++k) *out++ = char(uint8_t(s[k]));
+          narrowLatin1(c.chars.data() + c.off[r], l, out);
+          out += l;
         } else {
           std::memcpy(out, c.chars.data() + c.off[r], size_t(l) * 2);
           out += size_t(l) * 2;
@@ -319,8 +405,7 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
         c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
       } else if (latin1) {
         c.chars.resize(size_t(total));
-        char16_t* out = c.chars.data();
-        for (uint64_t k = 0; k < total; ++k) out[k] = char16_t(p[k]);
+        widenLatin1(p, size_t(total), c.chars.data());
       } else {
         c.chars.resize(size_t(total));
         if (total) std::memcpy(c.chars.data(), p, size_t(total) * 2);
@@ -351,11 +436,7 @@ void skipColumn(Reader& rd, data::Store store, uint32_t n, const QString& name) 
       if (width != 1 && width != 2 && width != 4) bad(QStringLiteral("字段 %1 的长度宽度无效").arg(name));
       const uint8_t* lens = rd.take(uint64_t(n) * width);
       uint64_t total = 0;
-      for (uint32_t i = 0; i < n; ++i) {
-        uint32_t l = 0;
-        std::memcpy(&l, lens + size_t(i) * width, width);
-        total += l;
-      }
+      eachLength(lens, n, width, [&](size_t, uint32_t l) { total += l; });
       rd.take(total * (text && !latin1 ? 2 : 1));
       break;
     }
@@ -606,11 +687,21 @@ QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<co
     }
     const QByteArray& head = w.bytes();
     uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + kHeaderSize), uInt(head.size() - qsizetype(kHeaderSize)));
+    // the columns go to their places in the body a few at a time too
+    const size_t headSize = size_t(head.size());
+    std::vector<size_t> at(parts.size());
+    size_t end = headSize;
     for (size_t i = 0; i < parts.size(); ++i) {
-      w.raw(parts[i].constData(), size_t(parts[i].size()));
+      at[i] = end;
+      end += size_t(parts[i].size());
       crc = crc32_combine(crc, crcs[i], z_off_t(parts[i].size()));
-      parts[i] = QByteArray();
     }
+    char* body = w.grow(end - headSize) - headSize;
+    ParallelFor(distinct.size(), kEncodeThreads, [&](size_t j) {
+      for (size_t i = distinct[j]; i < parts.size(); ++i)
+        if (firstOf[i] == distinct[j]) std::memcpy(body + at[i], parts[i].constData(), size_t(parts[i].size()));
+      parts[distinct[j]] = QByteArray();
+    });
     crcSoFar = int64_t(crc);
   } else if (!defs.empty()) {
     for (const Column* col : cols) {
