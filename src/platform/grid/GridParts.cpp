@@ -217,9 +217,10 @@ void BandedHeaderView::setFilterShown(bool on) {
 }
 
 QSize BandedHeaderView::sizeHint() const {
-  QSize s = QHeaderView::sizeHint();
-  s.setHeight(bandHeight() + captionHeight() + filterHeight());
-  return s;
+  // the rows' heights are fixed and the view gives the header its width, so
+  // the captions are not measured (that laid out every caption's text again
+  // whenever the columns changed)
+  return QSize(length(), bandHeight() + captionHeight() + filterHeight());
 }
 
 QLineEdit* BandedHeaderView::filterEdit(int logical) const {
