@@ -1,6 +1,12 @@
 #include "appserver/DbPool.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
@@ -14,6 +20,13 @@ constexpr auto kClientCheckEvery = std::chrono::milliseconds(200);
 constexpr auto kWaitSlice = std::chrono::milliseconds(100);
 constexpr int kWatchEveryOps = 4000;  // virtual machine steps between two looks
 constexpr auto kCheckpointEvery = std::chrono::milliseconds(250);
+// the writer runs the saving and posting of every kind of document, whose
+// statements (with the triggers SQLite compiles into each) are kept for the
+// next write: room for all of them
+constexpr size_t kWriterStatements = 256;
+// past this many frames (4 KB pages) the checkpointer takes a turn at the
+// gate so that the log starts afresh
+constexpr int kRestartLogFrames = 4000;
 
 int WatchCallback(void* p) {
   auto* w = static_cast<DbWatch*>(p);
@@ -72,12 +85,23 @@ AccountDb::~AccountDb() {
 
 void AccountDb::checkpointLoop() {
   std::unique_lock<std::mutex> lock(checkpointMutex_);
+  auto closing = [this] {
+    std::lock_guard<std::mutex> l(checkpointMutex_);
+    return closing_;
+  };
   while (!closing_) {
     checkpointWake_.wait(lock, [&] { return closing_ || written_; });
     if (closing_) break;
     written_ = false;
     lock.unlock();
     sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // between two writes the rest is copied in a moment, and the next write
+    // starts the log afresh (see the header)
+    if (logFrames_.load() >= kRestartLogFrames && enterGate(Clock::time_point::max(), closing)) {
+      sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      logFrames_.store(0);  // counted again from the next commit
+      leaveGate();
+    }
     lock.lock();
     // at most a few checkpoints a second, each copying what came since
     checkpointWake_.wait_for(lock, kCheckpointEvery, [&] { return closing_; });
@@ -96,15 +120,25 @@ std::shared_ptr<AccountDb> AccountDb::open(const QString& path, int readers, QSt
     return nullptr;
   }
   InstallWatch(&a->writer_);
-  a->writer_.statements = std::make_unique<StatementCache>(a->writer_.db);
-  // the checkpoints are the checkpointer's (see the header)
+  a->writer_.statements = std::make_unique<StatementCache>(a->writer_.db, kWriterStatements);
+  // the checkpoints are the checkpointer's, and the writer's commits are
+  // flushed in groups after it left the gate (see the header)
   a->checkpointDb_ = OpenDatabase(path, false, error);
-  if (!a->checkpointDb_ || !Exec(a->writer_.db, QStringLiteral("PRAGMA wal_autocheckpoint=0"), error)) return nullptr;
+  if (!a->checkpointDb_ ||
+      !Exec(a->writer_.db, QStringLiteral("PRAGMA wal_autocheckpoint=0; PRAGMA synchronous=NORMAL"), error))
+    return nullptr;
+  sqlite3_wal_hook(a->writer_.db, LogGrew, a.get());
+  a->logPath_ = QString::fromUtf8(sqlite3_filename_wal(sqlite3_db_filename(a->writer_.db, "main")));
   a->checkpointer_ = std::thread([p = a.get()] { p->checkpointLoop(); });
   return a;
 }
 
-DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::function<bool()>& giveUp) {
+int AccountDb::LogGrew(void* self, sqlite3*, const char*, int frames) {
+  static_cast<AccountDb*>(self)->logFrames_.store(frames);
+  return SQLITE_OK;
+}
+
+bool AccountDb::enterGate(Clock::time_point until, const std::function<bool()>& giveUp) {
   std::unique_lock<std::mutex> lock(gateMutex_);
   Waiter me;
   queue_.push_back(&me);
@@ -114,28 +148,102 @@ DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::funct
       if (Clock::now() >= until || (giveUp && giveUp())) {
         queue_.remove(&me);
         if (!writerHeld_ && !queue_.empty()) queue_.front()->cv.notify_one();
-        return nullptr;
+        return false;
       }
     }
   }
   queue_.pop_front();
   writerHeld_ = true;
+  return true;
+}
+
+void AccountDb::leaveGate() {
+  std::lock_guard<std::mutex> lock(gateMutex_);
+  writerHeld_ = false;
+  if (!queue_.empty()) queue_.front()->cv.notify_one();
+}
+
+namespace {
+
+uint32_t DataVersion(sqlite3* db) {
+  unsigned v = 0;
+  sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &v);
+  return v;
+}
+
+}  // namespace
+
+DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::function<bool()>& giveUp) {
+  if (!enterGate(until, giveUp)) return nullptr;
   writes_.fetch_add(1);  // odd: held
+  dataVersionAtHold_ = DataVersion(writer_.db);
   return &writer_;
 }
 
-void AccountDb::releaseWriter() {
-  {
-    std::lock_guard<std::mutex> lock(gateMutex_);
-    writes_.fetch_add(1);  // even: free
-    writerHeld_ = false;
-    if (!queue_.empty()) queue_.front()->cv.notify_one();
-  }
+uint64_t AccountDb::releaseWriter() {
+  const bool changed = DataVersion(writer_.db) != dataVersionAtHold_;
+  const uint64_t write = writes_.fetch_add(1) + 1;  // even: free
+  leaveGate();
+  if (!changed) return 0;
   {
     std::lock_guard<std::mutex> lock(checkpointMutex_);
     written_ = true;
   }
   checkpointWake_.notify_one();
+  return write;
+}
+
+// One writer flushes while those after it wait; its flush covers every
+// commit released before it began, so they are usually done when it ends.
+bool AccountDb::makeDurable(uint64_t write, QString* error) {
+  std::unique_lock<std::mutex> lock(flushMutex_);
+  while (durable_ < write) {
+    if (flushing_) {
+      flushed_.wait(lock);
+      continue;
+    }
+    flushing_ = true;
+    const uint64_t upTo = writes_.load();  // an odd count's commit is not yet made
+    lock.unlock();
+    QString e;
+    const bool ok = flushLog(&e);
+    lock.lock();
+    flushing_ = false;
+    if (ok) durable_ = std::max(durable_, upTo);
+    flushed_.notify_all();
+    if (!ok) {
+      if (error) *error = e;
+      return false;
+    }
+  }
+  return true;
+}
+
+// fdatasync of the log through a descriptor of our own: a flush writes out
+// the file's pages whichever descriptor wrote them. No log means it was
+// folded into the file, which SQLite flushed before removing it.
+bool AccountDb::flushLog(QString* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+  };
+  const QByteArray path = logPath_.toLocal8Bit();
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? true : fail("无法打开数据库日志文件");
+  const bool ok = ::fdatasync(fd) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  if (!ok) return fail("数据库日志文件写入磁盘失败");
+  if (!dirSynced_) {  // once: the log's own entry in its folder
+    const QByteArray dir = QFileInfo(logPath_).absolutePath().toLocal8Bit();
+    const int d = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+      if (::fsync(d) == 0) dirSynced_ = true;
+      ::close(d);
+    }
+  }
+  return true;
 }
 
 DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error,

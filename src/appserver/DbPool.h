@@ -14,6 +14,18 @@
 // (SQLite's passive checkpoint, a few times a second while there are
 // writes), not by the writer that happens to commit past a threshold: that
 // writer would hold the gate, and every writer behind it, for the whole copy.
+// While writers follow each other without a pause, a checkpoint never finds
+// the log wholly copied as a write begins, and SQLite only starts the log
+// afresh then: so once the log passes a size the thread takes its turn in
+// the writers' line and copies the little that came since its last pass,
+// and the next write starts the log from its beginning.
+//
+// Commits are made durable in groups: the writing connection commits
+// without waiting for the disk, and a writer, once it has left the gate,
+// waits until the log is flushed (fdatasync) up to its commit before its
+// client hears of it. One flush covers every commit made before it began, so
+// writers queued behind each other share one instead of each paying its own
+// with the gate held.
 //
 // Every connection carries a watch (SQLite's progress handler) that ends the
 // running statement when the request's time is up, when its client is gone
@@ -95,7 +107,12 @@ class AccountDb {
   // the wait passes `until` or giveUp() says so (checked a few times a
   // second).
   DbConnection* acquireWriter(Clock::time_point until, const std::function<bool()>& giveUp);
-  void releaseWriter();
+  // Gives the gate to the next writer; returns the write count, for
+  // makeDurable, when the holder changed the data, else 0.
+  uint64_t releaseWriter();
+  // Waits until every commit released at or before `write` (releaseWriter's
+  // count) is on disk; false with *error when the flush failed.
+  bool makeDurable(uint64_t write, QString* error);
   // A reading connection (opened when all are busy and the limit allows);
   // null on time-out, give-up or when no connection can be opened (*error).
   // `holder` (an operator) holds at most `perHolder` of them at once (0:
@@ -125,6 +142,10 @@ class AccountDb {
   static void InstallWatch(DbConnection* c);
   DbConnection* openReader(QString* error);
   void checkpointLoop();
+  bool enterGate(Clock::time_point until, const std::function<bool()>& giveUp);
+  void leaveGate();
+  bool flushLog(QString* error);
+  static int LogGrew(void* self, sqlite3*, const char*, int frames);
 
   QString path_;
   int maxReaders_;
@@ -137,6 +158,15 @@ class AccountDb {
   bool writerHeld_ = false;
   DbConnection writer_;
   std::atomic<uint64_t> writes_{0};
+  uint32_t dataVersionAtHold_ = 0;  // the writer's data version as the gate was taken
+
+  std::mutex flushMutex_;
+  std::condition_variable flushed_;
+  bool flushing_ = false;
+  uint64_t durable_ = 0;  // commits released up to this write count are on disk
+  bool dirSynced_ = false;
+  QString logPath_;
+  std::atomic<int> logFrames_{0};  // frames in the log after the last commit
 
   std::mutex readMutex_;
   std::condition_variable readFree_;

@@ -119,6 +119,8 @@ Reply InTransaction(Session& s, Kind kind, Fn&& fn, const Request* logged = null
     }
     watch.disarm();  // a commit is never cut short
     tr->commit();
+    QString e;
+    if (!lease.finish(&e)) return Fail(QStringLiteral("数据已提交，但未能确认写入磁盘（%1），请检查服务器的磁盘").arg(e));
     return r;
   }
 }

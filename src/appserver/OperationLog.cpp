@@ -32,8 +32,9 @@ QString WriteLogText(const Request& r) {
 void WriteRequestLog(sqlite3* db, const Session& s, const Request& r) {
   const QString text = WriteLogText(r);
   if (text.isEmpty() || !s.loggedIn()) return;
-  Statement st(db, QStringLiteral("INSERT INTO syslog(logDateTime, logUserName, logUserId, logHostName, logMacAddr, "
-                                  "logIpAddr, logMsgType, logMsgCont) VALUES(?1, ?2, ?3, ?4, '', ?5, ?6, ?7)"));
+  Statement st = ServerStatement(db, QStringLiteral("INSERT INTO syslog(logDateTime, logUserName, logUserId, logHostName, "
+                                                   "logMacAddr, logIpAddr, logMsgType, logMsgCont) "
+                                                   "VALUES(?1, ?2, ?3, ?4, '', ?5, ?6, ?7)"));
   st.bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
   st.bind(2, s.operatorName());
   st.bind(3, Value(int64_t(s.operatorId().toLongLong())));

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <utility>
 
 #include "appserver/Auth.h"
 #include "appserver/PrivateFiles.h"
@@ -374,13 +375,21 @@ Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), 
   s.conn_ = conn_;
 }
 
-Session::Lease::~Lease() {
-  conn_->watch.disarm();
+Session::Lease::~Lease() { finish(nullptr); }
+
+bool Session::Lease::finish(QString* error) {
+  if (!conn_) return true;
+  DbConnection* c = std::exchange(conn_, nullptr);
+  c->watch.disarm();
   // a request that left a transaction open (it should not) ends it here
-  if (sqlite3_get_autocommit(conn_->db) == 0) Exec(conn_->db, QStringLiteral("ROLLBACK"));
+  if (sqlite3_get_autocommit(c->db) == 0) Exec(c->db, QStringLiteral("ROLLBACK"));
   s_.conn_ = previous_;
-  if (conn_->reader) account_->releaseReader(conn_);
-  else account_->releaseWriter();
+  if (c->reader) {
+    account_->releaseReader(c);
+    return true;
+  }
+  const uint64_t write = account_->releaseWriter();
+  return write == 0 || account_->makeDurable(write, error);
 }
 
 }  // namespace tovrin::server

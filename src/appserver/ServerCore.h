@@ -184,10 +184,14 @@ class Session {
   class Lease {
    public:
     Lease(Session& s, Access access);
-    ~Lease();
+    ~Lease();  // finish(), when not called before
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     DbConnection& connection() const { return *conn_; }
+    // Gives the connection back; after a write that changed data, waits
+    // until it is on disk (see AccountDb::makeDurable): false with *error
+    // when that failed.
+    bool finish(QString* error);
 
    private:
     Session& s_;

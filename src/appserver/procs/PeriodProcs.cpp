@@ -38,13 +38,13 @@ void RequireAdministrator(const ProcContext& c) {
 }
 
 qint64 Number(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {}) {
-  Statement st(db, sql);
+  Statement st = ServerStatement(db, sql);
   for (size_t i = 0; i < binds.size(); ++i) st.bind(int(i + 1), binds[i]);
   return st.step() ? st.integer(0) : 0;
 }
 
 QString Text(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {}) {
-  Statement st(db, sql);
+  Statement st = ServerStatement(db, sql);
   for (size_t i = 0; i < binds.size(); ++i) st.bind(int(i + 1), binds[i]);
   return st.step() ? st.text(0) : QString();
 }

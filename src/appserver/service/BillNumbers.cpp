@@ -73,7 +73,7 @@ BillCode NextBillCode(sqlite3* db, int djType, const QString& date, const QStrin
   const int counterType = rule1 == 0 ? 0 : djType;
   qint64 current = 0;
   {
-    Statement st(db, QStringLiteral("SELECT %1 FROM sysbillNo WHERE billType = ?1 AND BillDate = ?2")
+    Statement st = ServerStatement(db, QStringLiteral("SELECT %1 FROM sysbillNo WHERE billType = ?1 AND BillDate = ?2")
                          .arg(QLatin1String(column)));
     st.bind(1, V(counterType)).bind(2, period);
     if (st.step()) current = st.integer(0);
@@ -81,7 +81,7 @@ BillCode NextBillCode(sqlite3* db, int djType, const QString& date, const QStrin
   BillCode bc;
   bc.number = current + 1;
   if (consume) {
-    Statement up(db, QStringLiteral("INSERT INTO sysbillNo(billType, BillDate, %1) VALUES(?1, ?2, ?3) "
+    Statement up = ServerStatement(db, QStringLiteral("INSERT INTO sysbillNo(billType, BillDate, %1) VALUES(?1, ?2, ?3) "
                                     "ON CONFLICT(billType, BillDate) DO UPDATE SET %1 = excluded.%1")
                          .arg(QLatin1String(column)));
     up.bind(1, V(counterType)).bind(2, period).bind(3, V(bc.number));
@@ -89,7 +89,7 @@ BillCode NextBillCode(sqlite3* db, int djType, const QString& date, const QStrin
   }
   QString head;
   {
-    Statement st(db, QStringLiteral("SELECT SNFormat, NumHead FROM sysdjb WHERE id = ?1"));
+    Statement st = ServerStatement(db, QStringLiteral("SELECT SNFormat, NumHead FROM sysdjb WHERE id = ?1"));
     st.bind(1, V(djType));
     if (st.step()) {
       bc.format = st.text(0);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "appserver/StatementCache.h"
 #include "appserver/service/BillSupport.h"
 #include "common/Error.h"
 
@@ -121,7 +122,7 @@ class Poster {
 
  private:
   StoredHeader readHeader(qint64 id) {
-    Statement st(db_, QStringLiteral(
+    Statement st = ServerStatement(db_, QStringLiteral(
                           "SELECT djType, date, wldw_id, jsr_id, IntoStock_id, OutStock_id, yfwldw_id, total, "
                           "youhuiTotal, sfkTotal, yfTotalSum, yfTotal, sfkKm_id, dep_id, hhlx FROM djindex WHERE id = ?1"));
     st.bind(1, V(id));
@@ -147,7 +148,7 @@ class Poster {
   }
 
   std::vector<StoredLine> readLines(qint64 id) {
-    Statement st(db_, QStringLiteral(
+    Statement st = ServerStatement(db_, QStringLiteral(
                           "SELECT orderid, itype, goodsid, IntoStock_id, goodspc, s_orderid, unitid, ph, outdate, "
                           "yxqdate, BaseQty, qty, discounttotal, Total, yftotal, costtotal, fdwqty, s_id, Price, discount, "
                           "km_id, dw_id FROM djList WHERE id = ?1 ORDER BY rowno, orderid"));
@@ -186,7 +187,7 @@ class Poster {
   bool isBatchGoods(qint64 goods) {
     auto it = batch_.constFind(goods);
     if (it != batch_.constEnd()) return *it;
-    Statement st(db_, QStringLiteral("SELECT isPici FROM basegoods WHERE id = ?1"));
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT isPici FROM basegoods WHERE id = ?1"));
     st.bind(1, V(goods));
     const bool b = st.step() && st.integer(0) != 0;
     batch_.insert(goods, b);
@@ -254,12 +255,12 @@ class Poster {
       if (!rowOf(l, stock, pc, &row)) row = {newRow(l, stock, pc), pc, 0, 0};
       return row;
     }
-    Statement st(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
                                      "stockid = ?2 AND goodspc > 0 AND ph = ?3 AND yxqdate = ?4 ORDER BY id LIMIT 1"));
     st.bind(1, V(l.goodsid)).bind(2, V(stock)).bind(3, l.ph).bind(4, l.yxqdate);
     if (st.step()) return {st.integer(0), st.integer(1), st.real(2), st.real(3)};
     row.id = newRow(l, stock, 0);
-    Statement up(db_, QStringLiteral("UPDATE baseGoodsStock SET goodspc = id WHERE id = ?1"));
+    Statement up = ServerStatement(db_, QStringLiteral("UPDATE baseGoodsStock SET goodspc = id WHERE id = ?1"));
     up.bind(1, V(row.id));
     up.step();
     row.goodspc = row.id;
@@ -281,7 +282,7 @@ class Poster {
     const QString tail = QStringLiteral("，不允许负库存，不能") + action + QStringLiteral("！");
     if (goodspc <= 0)
       return where + QStringLiteral("的库存数量不足（现有库存 %1，需要 %2）").arg(have).arg(need) + tail;
-    Statement st(db_, QStringLiteral("SELECT ifnull((SELECT ph FROM baseGoodsStock WHERE goodsid = ?1 AND goodspc = ?3 AND "
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT ifnull((SELECT ph FROM baseGoodsStock WHERE goodsid = ?1 AND goodspc = ?3 AND "
                                      "ifnull(ph, '') <> '' LIMIT 1), ''), ifnull((SELECT sum(Qty) FROM baseGoodsStock WHERE "
                                      "goodsid = ?1 AND stockid = ?2), 0)"));
     st.bind(1, V(goods)).bind(2, V(stock)).bind(3, V(goodspc));
@@ -313,7 +314,7 @@ class Poster {
     const bool batch = isBatchGoods(l.goodsid);
     std::vector<StockRow> rows;
     if (batch && l.goodspc <= 0) {
-      Statement st(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
+      Statement st = ServerStatement(db_, QStringLiteral("SELECT id, goodspc, Qty, Total FROM baseGoodsStock WHERE goodsid = ?1 AND "
                                        "stockid = ?2 AND Qty > 1e-9 ORDER BY CASE WHEN yxqdate = '' THEN 1 ELSE 0 END, "
                                        "yxqdate, id"));
       st.bind(1, V(l.goodsid)).bind(2, V(stock));
@@ -351,10 +352,10 @@ class Poster {
   }
 
   double goodsCostPrice(qint64 goods, qint64 stock) {
-    Statement st(db_, QStringLiteral("SELECT sum(Total), sum(Qty) FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2"));
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT sum(Total), sum(Qty) FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2"));
     st.bind(1, V(goods)).bind(2, V(stock));
     if (st.step() && st.real(1) > kEps) return st.real(0) / st.real(1);
-    Statement g(db_, QStringLiteral("SELECT CostPrice FROM basegoods WHERE id = ?1"));
+    Statement g = ServerStatement(db_, QStringLiteral("SELECT CostPrice FROM basegoods WHERE id = ?1"));
     g.bind(1, V(goods));
     return g.step() ? g.real(0) : 0.0;
   }
@@ -380,7 +381,7 @@ class Poster {
     if (PricedIn(h.type)) return std::fabs(l.amount) > kEps ? std::fabs(l.amount) : -1;
     // accepted goods come in at the cost their distribution note took out
     if ((h.type == kSalesReturn || h.type == kRetailReturn || h.type == kAcceptance) && l.sOrderid > 0) {
-      Statement st(db_, QStringLiteral("SELECT costtotal, BaseQty FROM djList WHERE orderid = ?1"));
+      Statement st = ServerStatement(db_, QStringLiteral("SELECT costtotal, BaseQty FROM djList WHERE orderid = ?1"));
       st.bind(1, V(l.sOrderid));
       if (st.step() && std::fabs(st.real(1)) > kEps && std::fabs(st.real(0)) > kEps)
         return std::fabs(st.real(0) / st.real(1) * l.baseQty);
@@ -487,7 +488,7 @@ class Poster {
   // posted document of the handing-over type with the goods; 0 unknown.
   qint64 heldIn(const StoredHeader& h, StoredLine& l) {
     const int handover = h.type == kBorrowToPurchase ? kBorrowIn : kConsignInReceiving;
-    Statement st(db_, l.sOrderid > 0
+    Statement st = ServerStatement(db_, l.sOrderid > 0
                           ? QStringLiteral("SELECT CASE WHEN b.IntoStock_id > 0 THEN b.IntoStock_id ELSE a.IntoStock_id END, "
                                            "b.goodspc FROM djList AS b, djindex AS a WHERE a.id = b.id AND b.orderid = ?1")
                           : QStringLiteral("SELECT CASE WHEN b.IntoStock_id > 0 THEN b.IntoStock_id ELSE a.IntoStock_id END, "
@@ -556,14 +557,14 @@ class Poster {
     };
     std::vector<F> flows;
     {
-      Statement st(db_, QStringLiteral("SELECT orderid, goodsid, stockid, goodspc, qty, costtotal, fdwqty FROM baseGoodsFlow "
+      Statement st = ServerStatement(db_, QStringLiteral("SELECT orderid, goodsid, stockid, goodspc, qty, costtotal, fdwqty FROM baseGoodsFlow "
                                        "WHERE billid = ?1 AND kind = '' ORDER BY id"));
       st.bind(1, V(id));
       while (st.step())
         flows.push_back({st.integer(0), st.integer(1), st.integer(2), st.integer(3), st.real(4), st.real(5), st.real(6)});
     }
     for (const F& f : flows) {
-      Statement row(db_, QStringLiteral("SELECT id, Qty FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND goodspc = ?3 "
+      Statement row = ServerStatement(db_, QStringLiteral("SELECT id, Qty FROM baseGoodsStock WHERE goodsid = ?1 AND stockid = ?2 AND goodspc = ?3 "
                                         "ORDER BY id LIMIT 1"));
       row.bind(1, V(f.goods)).bind(2, V(f.stock)).bind(3, V(f.pc));
       qint64 rowId = 0;
@@ -572,14 +573,14 @@ class Poster {
         rowId = row.integer(0);
         have = row.real(1);
       } else {
-        Statement ins(db_, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc) VALUES(?1, ?2, ?3)"));
+        Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc) VALUES(?1, ?2, ?3)"));
         ins.bind(1, V(f.goods)).bind(2, V(f.stock)).bind(3, V(f.pc));
         ins.step();
         rowId = sqlite3_last_insert_rowid(db_);
       }
       if (f.qty > 0 && !allowNegative_ && have + kEps < f.qty)
         throw Error(shortText(f.goods, f.stock, f.pc, have, f.qty, QStringLiteral("红冲")));
-      Statement up(db_, QStringLiteral("UPDATE baseGoodsStock SET Qty = Qty - ?1, Total = Total - ?2, price = CASE WHEN "
+      Statement up = ServerStatement(db_, QStringLiteral("UPDATE baseGoodsStock SET Qty = Qty - ?1, Total = Total - ?2, price = CASE WHEN "
                                        "abs(Qty - ?1) > 1e-9 THEN (Total - ?2) / (Qty - ?1) ELSE price END WHERE id = ?3"));
       up.bind(1, D(f.qty)).bind(2, D(f.cost)).bind(3, V(rowId));
       up.step();
@@ -629,7 +630,7 @@ class Poster {
     }
     const double delta = c->dir * sign * l.baseQty;
     if (std::fabs(delta) < kEps) return -1;
-    Statement row(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
+    Statement row = ServerStatement(db_, QStringLiteral("SELECT id, qty, total FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND "
                                       "goodsid = ?3 ORDER BY id LIMIT 1"));
     row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
     qint64 rowId = 0;
@@ -639,7 +640,7 @@ class Poster {
       qty = row.real(1);
       total = row.real(2);
     } else {
-      Statement ins(db_, QStringLiteral("INSERT INTO baseOtherStock(itype, wldw_id, goodsid) VALUES(?1, ?2, ?3)"));
+      Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO baseOtherStock(itype, wldw_id, goodsid) VALUES(?1, ?2, ?3)"));
       ins.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
       ins.step();
       rowId = sqlite3_last_insert_rowid(db_);
@@ -651,7 +652,7 @@ class Poster {
                       .arg(-delta));
     double value = 0;
     if (delta > 0) {
-      Statement cost(db_, QStringLiteral("SELECT costtotal, Total FROM djList WHERE orderid = ?1"));
+      Statement cost = ServerStatement(db_, QStringLiteral("SELECT costtotal, Total FROM djList WHERE orderid = ?1"));
       cost.bind(1, V(l.orderid));
       if (cost.step()) value = std::fabs(cost.real(0)) > kEps ? std::fabs(cost.real(0)) : std::fabs(cost.real(1));
     } else if (std::fabs(qty) > kEps) {
@@ -659,12 +660,12 @@ class Poster {
     }
     if (sign < 0 && c->flowKind) {
       // a reversal takes back exactly the value its document moved
-      Statement moved(db_, QStringLiteral("SELECT count(*), ifnull(sum(total), 0) FROM baseGoodsFlow WHERE orderid = ?1 AND "
+      Statement moved = ServerStatement(db_, QStringLiteral("SELECT count(*), ifnull(sum(total), 0) FROM baseGoodsFlow WHERE orderid = ?1 AND "
                                           "kind = ?2 AND billid <> ?3"));
       moved.bind(1, V(l.orderid)).bind(2, QLatin1String(c->flowKind)).bind(3, V(ledgerId));
       if (moved.step() && moved.integer(0) > 0) value = -moved.real(1);
     }
-    Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
+    Statement up = ServerStatement(db_, QStringLiteral("UPDATE baseOtherStock SET qty = qty + ?1, total = round(total + ?2, 4), "
                                      "costtotal = round(total + ?2, 4) WHERE id = ?3"));
     up.bind(1, D(delta)).bind(2, D(value)).bind(3, V(rowId));
     up.step();
@@ -679,7 +680,7 @@ class Poster {
   // balance function and the consignment reports count the consignment
   // documents themselves), of no warehouse, with the partner.
   void custodyFlow(const StoredHeader& h, const StoredLine& l, qint64 ledgerId, const QString& kind, double qty, double value) {
-    Statement st(db_, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
+    Statement st = ServerStatement(db_, QStringLiteral("INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, "
                                      "wldw_id, qty, total, costtotal, fdwqty) VALUES(?1, ?2, ?3, ?4, ?5, ?6, 0, 0, ?7, ?8, "
                                      "round(?9, 4), round(?9, 4), 0)"));
     st.bind(1, V(ledgerId)).bind(2, V(l.orderid)).bind(3, V(h.type)).bind(4, h.date).bind(5, kind).bind(6, V(l.goodsid));
@@ -692,13 +693,13 @@ class Poster {
   // consigned-in goods in the warehouse they came into; the quantity stays.
   // Goods the partner does not hold cannot be re-priced.
   void revalueCustody(const StoredHeader& h, const StoredLine& l, const QString& kind, int sign, qint64 ledgerId) {
-    Statement row(db_, QStringLiteral("SELECT id, qty FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND goodsid = ?3 "
+    Statement row = ServerStatement(db_, QStringLiteral("SELECT id, qty FROM baseOtherStock WHERE itype = ?1 AND wldw_id = ?2 AND goodsid = ?3 "
                                       "ORDER BY id LIMIT 1"));
     row.bind(1, kind).bind(2, V(h.wldw)).bind(3, V(l.goodsid));
     if (!row.step() || row.real(1) <= kEps)
       throw Error(QStringLiteral("往来单位[%1]没有%2商品[%3]，不能调价！")
                       .arg(NameOf(db_, "baseWLDW", h.wldw), kind, NameOf(db_, "basegoods", l.goodsid)));
-    Statement up(db_, QStringLiteral("UPDATE baseOtherStock SET total = round(total + ?1, 4), costtotal = round(total + ?1, 4) "
+    Statement up = ServerStatement(db_, QStringLiteral("UPDATE baseOtherStock SET total = round(total + ?1, 4), costtotal = round(total + ?1, 4) "
                                      "WHERE id = ?2"));
     up.bind(1, D(l.total * sign)).bind(2, V(row.integer(0)));
     up.step();
@@ -727,7 +728,7 @@ class Poster {
 
   void checkOutstanding(const StoredHeader& h, const StoredLine& l) {
     if (!DrawsOnSource(h.type)) return;
-    Statement open(db_, QStringLiteral("SELECT BaseQty - toBaseQty FROM djList WHERE orderid = ?1"));
+    Statement open = ServerStatement(db_, QStringLiteral("SELECT BaseQty - toBaseQty FROM djList WHERE orderid = ?1"));
     open.bind(1, V(l.sOrderid));
     const double left = open.step() ? open.real(0) : 0.0;
     if (l.baseQty > left + kEps)
@@ -738,12 +739,12 @@ class Poster {
   }
 
   void sourceOrder(const StoredLine& l, int sign) {
-    Statement up(db_, QStringLiteral(
+    Statement up = ServerStatement(db_, QStringLiteral(
                           "UPDATE djList SET toQty = toQty + ?1, toBaseQty = toBaseQty + ?2, isOver = CASE WHEN isOver = 2 "
                           "THEN 2 WHEN toBaseQty + ?2 >= BaseQty - 1e-9 THEN 1 ELSE 0 END WHERE orderid = ?3"));
     up.bind(1, D(l.qty * sign)).bind(2, D(l.baseQty * sign)).bind(3, V(l.sOrderid));
     up.step();
-    Statement head(db_, QStringLiteral(
+    Statement head = ServerStatement(db_, QStringLiteral(
                             "UPDATE djindex SET isOver = CASE WHEN isOver = 2 THEN 2 WHEN EXISTS(SELECT 1 FROM djList "
                             "WHERE id = djindex.id AND goodsid > 0 AND isOver = 0) THEN 0 ELSE 1 END "
                             "WHERE id = (SELECT id FROM djList WHERE orderid = ?1)"));
@@ -770,7 +771,7 @@ class Poster {
     up.bind(5, D(l.discount > 0 ? l.discount : 1)).bind(6, h.date);
     up.step();
     if (sqlite3_changes(db_) > 0) return;
-    Statement ins(db_, buy ? QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, buyprice, discount, buydate) "
+    Statement ins = ServerStatement(db_, buy ? QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, buyprice, discount, buydate) "
                                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)")
                            : QStringLiteral("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, saleprice, discount, saledate) "
                                             "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
@@ -780,7 +781,7 @@ class Poster {
   }
 
   void settle(const StoredLine& l, int sign) {
-    Statement up(db_, QStringLiteral("UPDATE djindex SET sfkTotalLj = sfkTotalLj + ?1 WHERE id = ?2"));
+    Statement up = ServerStatement(db_, QStringLiteral("UPDATE djindex SET sfkTotalLj = sfkTotalLj + ?1 WHERE id = ?2"));
     up.bind(1, D(R4(l.total * sign))).bind(2, V(l.sId));
     up.step();
   }
@@ -797,7 +798,7 @@ class Poster {
   }
 
   qint64 interfaceAccount(const char* name) {
-    Statement st(db_, QStringLiteral("SELECT km_id FROM baseKMInterface WHERE name = ?1"));
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT km_id FROM baseKMInterface WHERE name = ?1"));
     st.bind(1, QString::fromUtf8(name));
     return st.step() ? st.integer(0) : 0;
   }
@@ -845,18 +846,18 @@ class Poster {
 
   void arap(const StoredHeader& h, qint64 ledgerId, qint64 partner, double ys, double yf, double yushou, double yufu) {
     if (partner <= 0 || (ys == 0 && yf == 0 && yushou == 0 && yufu == 0)) return;
-    Statement up(db_, QStringLiteral("UPDATE baseWLDW SET ystotal = ystotal + ?1, yftotal = yftotal + ?2, "
+    Statement up = ServerStatement(db_, QStringLiteral("UPDATE baseWLDW SET ystotal = ystotal + ?1, yftotal = yftotal + ?2, "
                                      "yushoutotal = yushoutotal + ?3, yufutotal = yufutotal + ?4 WHERE id = ?5"));
     up.bind(1, D(R4(ys))).bind(2, D(R4(yf))).bind(3, D(R4(yushou))).bind(4, D(R4(yufu))).bind(5, V(partner));
     up.step();
     // the row names the document's employee too: his balances are the sums of his rows
     if (h.jsr > 0) {
-      Statement zy(db_, QStringLiteral("UPDATE baseZY SET ystotal = ifnull(ystotal, 0) + ?1, yftotal = ifnull(yftotal, 0) + ?2, "
+      Statement zy = ServerStatement(db_, QStringLiteral("UPDATE baseZY SET ystotal = ifnull(ystotal, 0) + ?1, yftotal = ifnull(yftotal, 0) + ?2, "
                                        "yushoutotal = ifnull(yushoutotal, 0) + ?3, yufutotal = ifnull(yufutotal, 0) + ?4 WHERE id = ?5"));
       zy.bind(1, D(R4(ys))).bind(2, D(R4(yf))).bind(3, D(R4(yushou))).bind(4, D(R4(yufu))).bind(5, V(h.jsr));
       zy.step();
     }
-    Statement ins(db_, QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, "
+    Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, "
                                       "yushoutotal, yufutotal) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"));
     ins.bind(1, V(ledgerId)).bind(2, V(h.type)).bind(3, h.date).bind(4, V(partner)).bind(5, V(h.jsr));
     ins.bind(6, D(R4(ys))).bind(7, D(R4(yf))).bind(8, D(R4(yushou))).bind(9, D(R4(yufu)));
@@ -866,7 +867,7 @@ class Poster {
   // What the document's settlement rows (type 1) moved through the
   // interface account `name`: paid out (LendTotal) less received (dbTotal).
   double paidThrough(qint64 id, const char* name) {
-    Statement st(db_, QStringLiteral("SELECT ifnull(sum(d.LendTotal - d.dbTotal), 0) FROM djKmDetail AS d JOIN "
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT ifnull(sum(d.LendTotal - d.dbTotal), 0) FROM djKmDetail AS d JOIN "
                                      "baseKMInterface AS i ON i.km_id = d.km_id WHERE d.id = ?1 AND d.type = 1 AND "
                                      "i.name = ?2"));
     st.bind(1, V(id)).bind(2, QString::fromUtf8(name));
@@ -911,7 +912,7 @@ class Poster {
   // rest becoming an advance received (paid).
   void settlingEffects(const StoredHeader& h, const TypeInfo& t, int sign, qint64 ledgerId) {
     double settled = 0;
-    Statement st(db_, QStringLiteral("SELECT ifnull(sum(Total), 0) FROM djList WHERE id = ?1 AND km_id = 0 AND s_id > 0"));
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT ifnull(sum(Total), 0) FROM djList WHERE id = ?1 AND km_id = 0 AND s_id > 0"));
     st.bind(1, V(h.id));
     if (st.step()) settled = st.real(0);
     const double balance = (h.hhlx ? settled : h.total) * t.sign * sign;
@@ -921,7 +922,10 @@ class Poster {
   }
 
   Statement& stmt(std::unique_ptr<Statement>& holder, const char* sql) {
-    if (!holder) holder = std::make_unique<Statement>(db_, QString::fromLatin1(sql));
+    if (holder) return *holder;
+    const QString text = QString::fromLatin1(sql);
+    if (StatementCache* cache = StatementCache::of(db_)) holder = std::make_unique<Statement>(*cache, text);
+    else holder = std::make_unique<Statement>(db_, text);
     return *holder;
   }
 

@@ -141,7 +141,7 @@ class BillStore {
   // A retried request gives the first answer.
   qint64 priorAnswer(const QString& requestKey) {
     if (requestKey.isEmpty()) return 0;
-    Statement st(db_, QStringLiteral("SELECT k.billid FROM sysRequestKey AS k JOIN djindex AS d ON d.id = k.billid "
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT k.billid FROM sysRequestKey AS k JOIN djindex AS d ON d.id = k.billid "
                                      "WHERE k.reqkey = ?1 AND k.czy_id = ?2"));
     st.bind(1, requestKey).bind(2, rq_.operatorId);
     return st.step() ? st.integer(0) : 0;
@@ -149,7 +149,7 @@ class BillStore {
 
   void rememberRequest(const QString& requestKey, qint64 id) {
     if (requestKey.isEmpty()) return;
-    Statement st(db_, QStringLiteral("INSERT OR REPLACE INTO sysRequestKey(reqkey, czy_id, billid, created) VALUES(?1, ?2, ?3, ?4)"));
+    Statement st = ServerStatement(db_, QStringLiteral("INSERT OR REPLACE INTO sysRequestKey(reqkey, czy_id, billid, created) VALUES(?1, ?2, ?3, ?4)"));
     st.bind(1, requestKey).bind(2, rq_.operatorId).bind(3, V(id)).bind(4, now_);
     st.step();
   }
@@ -162,7 +162,7 @@ class BillStore {
     old_.id = Int(rq_.header.value(QStringLiteral("OldBillid")));
     old_.recId = Int(rq_.operatorId);
     if (old_.id <= 0) return;
-    Statement st(db_, QStringLiteral("SELECT dj_state, djType, rec_id, inputid2, inputid3, inputid4, inputid5, isOver FROM "
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT dj_state, djType, rec_id, inputid2, inputid3, inputid4, inputid5, isOver FROM "
                                      "djindex WHERE id = ?1"));
     st.bind(1, V(old_.id));
     if (!st.step()) throw Error(QStringLiteral("要保存的单据已不存在，可能已被其他操作员删除或过账，请重新录入！"));
@@ -183,12 +183,12 @@ class BillStore {
     if (state == 1 && approved && !rq_.post) throw Error(QStringLiteral("这张草稿已经开始审核，不能再修改，只能过账！"));
     if (state == 2) {
       old_.posted = true;
-      Statement moved(db_, QStringLiteral("SELECT 1 FROM djList WHERE id = ?1 AND abs(toQty) > 1e-9 LIMIT 1"));
+      Statement moved = ServerStatement(db_, QStringLiteral("SELECT 1 FROM djList WHERE id = ?1 AND abs(toQty) > 1e-9 LIMIT 1"));
       moved.bind(1, V(old_.id));
       if (!IsOrderType(type_) || moved.step()) throw Error(QStringLiteral("这张%1已经过账，不能再次保存！").arg(caption_));
       if (!rq_.post) throw Error(QStringLiteral("这张%1已经过账，不能存为草稿！").arg(caption_));
     }
-    Statement ids(db_, QStringLiteral("SELECT orderid FROM djList WHERE id = ?1"));
+    Statement ids = ServerStatement(db_, QStringLiteral("SELECT orderid FROM djList WHERE id = ?1"));
     ids.bind(1, V(old_.id));
     while (ids.step()) old_.lineIds.insert(ids.integer(0));
   }
@@ -196,7 +196,7 @@ class BillStore {
   // Approval levels must be complete before posting.
   void checkApprovals() {
     if (!rq_.post) return;
-    Statement st(db_, QStringLiteral("SELECT inputnum FROM sysdjb WHERE id = ?1"));
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT inputnum FROM sysdjb WHERE id = ?1"));
     st.bind(1, V(type_));
     const int levels = st.step() ? int(st.integer(0)) : 1;
     for (int lv = 2; lv <= std::min(levels, 5); ++lv)
@@ -389,7 +389,7 @@ class BillStore {
   // The accounts of a receipt's or payment's lines are its settlement rows:
   // money received (dbTotal) or paid out (LendTotal).
   void insertLineAccounts(qint64 id) {
-    Statement ins(db_, QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, "
+    Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, "
                                       "jsr_id, dep_id, czy_id, comment) VALUES(?1, ?2, 1, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '')"));
     for (LineSet* set : {&set1_, &set2_})
       for (const Row& r : set->rows) {
@@ -430,7 +430,7 @@ class BillStore {
     const bool givesWay = (rule2 == 2 && old_.id <= 0) || (rule2 == 1 && rq_.post && !old_.posted);
     if (!givesWay && rule2 != 0) return;
     const BillCode next = givesWay ? NextBillCode(db_, type_, date_, machine, true) : BillCode{};
-    Statement used(db_, QStringLiteral("SELECT 1 FROM djindex WHERE djType = ?1 AND code = ?2 AND id <> ?3 AND "
+    Statement used = ServerStatement(db_, QStringLiteral("SELECT 1 FROM djindex WHERE djType = ?1 AND code = ?2 AND id <> ?3 AND "
                                        "isredword = 0 LIMIT 1"));
     used.bind(1, V(type_)).bind(2, code).bind(3, V(old_.id));
     if (!used.step()) return;
@@ -472,11 +472,11 @@ class BillStore {
       sets << QStringLiteral("%1 = ?%2").arg(cat_.header[i].name).arg(binds.size());
     }
     binds.push_back(V(old_.id));
-    Statement up(db_, QStringLiteral("UPDATE djindex SET %1 WHERE id = ?%2").arg(sets.join(QStringLiteral(", "))).arg(binds.size()));
+    Statement up = ServerStatement(db_, QStringLiteral("UPDATE djindex SET %1 WHERE id = ?%2").arg(sets.join(QStringLiteral(", "))).arg(binds.size()));
     for (size_t i = 0; i < binds.size(); ++i) up.bind(int(i) + 1, binds[i]);
     up.step();
     for (const char* table : {"djList", "djKmDetail"}) {
-      Statement del(db_, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(QLatin1String(table)));
+      Statement del = ServerStatement(db_, QStringLiteral("DELETE FROM %1 WHERE id = ?1").arg(QLatin1String(table)));
       del.bind(1, V(old_.id));
       del.step();
     }
@@ -493,7 +493,7 @@ class BillStore {
       names << cat_.header[i].name;
       marks << QStringLiteral("?%1").arg(binds.size());
     }
-    Statement ins(db_, QStringLiteral("INSERT INTO djindex(%1) VALUES(%2)").arg(names.join(u','), marks.join(u',')));
+    Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO djindex(%1) VALUES(%2)").arg(names.join(u','), marks.join(u',')));
     for (size_t i = 0; i < binds.size(); ++i) ins.bind(int(i) + 1, binds[i]);
     ins.step();
     return sqlite3_last_insert_rowid(db_);
@@ -505,7 +505,7 @@ class BillStore {
       names << cat_.lines[i].name;
       marks << QStringLiteral("?%1").arg(i + 1);
     }
-    Statement ins(db_, QStringLiteral("INSERT INTO djList(%1) VALUES(%2)").arg(names.join(u','), marks.join(u',')));
+    Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO djList(%1) VALUES(%2)").arg(names.join(u','), marks.join(u',')));
     int n = 0;
     for (LineSet* set : {&set1_, &set2_}) {
       for (Row& r : set->rows) {
@@ -531,8 +531,8 @@ class BillStore {
     const int kKm = a.fieldIndex(QStringLiteral("km_id")), kType = a.fieldIndex(QStringLiteral("type")),
               kDb = a.fieldIndex(QStringLiteral("dbtotal")), kLend = a.fieldIndex(QStringLiteral("Lendtotal")),
               kComment = a.fieldIndex(QStringLiteral("comment"));
-    Statement kmSt(db_, QStringLiteral("SELECT sonnum FROM baseKM WHERE id = ?1 AND del = 0"));
-    Statement ins(db_, QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, "
+    Statement kmSt = ServerStatement(db_, QStringLiteral("SELECT sonnum FROM baseKM WHERE id = ?1 AND del = 0"));
+    Statement ins = ServerStatement(db_, QStringLiteral("INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date, wldw_id, "
                                       "jsr_id, dep_id, czy_id, comment) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)"));
     for (int r = 0; r < a.recordCount(); ++r) {
       const qint64 km = kKm >= 0 ? Int(a.cellText(r, kKm)) : 0;
@@ -567,11 +567,11 @@ class BillStore {
   int state_ = 1;
   LineSet set1_, set2_;
   double linesTotal_ = 0;
-  Statement goodsSt_{db_, QStringLiteral("SELECT code, fullname, costmode, sonnum FROM basegoods WHERE id = ?1 AND del = 0")};
-  Statement unitSt_{db_, QStringLiteral("SELECT rate FROM baseGoodsUnit WHERE id = ?1 AND Goodsid = ?2")};
-  Statement baseUnitSt_{db_, QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND fzdwid = 0 LIMIT 1")};
-  Statement srcSt_{db_, QStringLiteral("SELECT l.id FROM djList AS l JOIN djindex AS d ON d.id = l.id "
-                                       "WHERE l.orderid = ?1 AND d.dj_state = 2")};
+  Statement goodsSt_ = ServerStatement(db_, QStringLiteral("SELECT code, fullname, costmode, sonnum FROM basegoods WHERE id = ?1 AND del = 0"));
+  Statement unitSt_ = ServerStatement(db_, QStringLiteral("SELECT rate FROM baseGoodsUnit WHERE id = ?1 AND Goodsid = ?2"));
+  Statement baseUnitSt_ = ServerStatement(db_, QStringLiteral("SELECT id FROM baseGoodsUnit WHERE Goodsid = ?1 AND fzdwid = 0 LIMIT 1"));
+  Statement srcSt_ = ServerStatement(db_, QStringLiteral("SELECT l.id FROM djList AS l JOIN djindex AS d ON d.id = l.id "
+                                                        "WHERE l.orderid = ?1 AND d.dj_state = 2"));
 };
 
 }  // namespace

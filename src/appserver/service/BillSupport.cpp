@@ -33,7 +33,7 @@ namespace {
 
 std::vector<Column> ReadColumns(sqlite3* db, const char* table) {
   std::vector<Column> cols;
-  Statement st(db, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)));
+  Statement st = ServerStatement(db, QStringLiteral("PRAGMA table_info(%1)").arg(QLatin1String(table)));
   while (st.step()) {
     const QString type = st.text(2).toUpper();
     cols.push_back({st.text(1), type.contains(QLatin1String("TEXT")), type.contains(QLatin1String("INT"))});
@@ -107,24 +107,24 @@ QString Today() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-d
 QString Now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")); }
 
 QString SysDataText(sqlite3* db, const QString& name) {
-  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
+  Statement st = ServerStatement(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = ?1"));
   st.bind(1, name);
   return st.step() ? st.text(0).trimmed() : QString();
 }
 qint64 SysDataById(sqlite3* db, qint64 id) {
-  Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE id = ?1"));
+  Statement st = ServerStatement(db, QStringLiteral("SELECT sysValue FROM sysData WHERE id = ?1"));
   st.bind(1, V(id));
   return st.step() ? st.integer(0) : 0;
 }
 
 QString NameOf(sqlite3* db, const char* table, qint64 id) {
-  Statement st(db, QStringLiteral("SELECT fullname FROM %1 WHERE id = ?1").arg(QLatin1String(table)));
+  Statement st = ServerStatement(db, QStringLiteral("SELECT fullname FROM %1 WHERE id = ?1").arg(QLatin1String(table)));
   st.bind(1, V(id));
   return st.step() ? st.text(0) : QString::number(id);
 }
 
 bool Exists(sqlite3* db, const char* table, qint64 id) {
-  Statement st(db, QStringLiteral("SELECT 1 FROM %1 WHERE id = ?1 AND del = 0").arg(QLatin1String(table)));
+  Statement st = ServerStatement(db, QStringLiteral("SELECT 1 FROM %1 WHERE id = ?1 AND del = 0").arg(QLatin1String(table)));
   st.bind(1, V(id));
   return st.step();
 }

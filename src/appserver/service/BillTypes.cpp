@@ -104,7 +104,7 @@ bool IsOrderType(int djType) { return djType == 4 || djType == 8 || djType == 64
 
 bool HasRight(sqlite3* db, const QString& operatorId, const QString& code) {
   if (operatorId.trimmed() == QLatin1String("1")) return true;
-  Statement st(db, QStringLiteral("SELECT 1 FROM syspurview WHERE userid = ?1 AND code = ?2 AND (isbj = 1 OR ishide = 1) "
+  Statement st = ServerStatement(db, QStringLiteral("SELECT 1 FROM syspurview WHERE userid = ?1 AND code = ?2 AND (isbj = 1 OR ishide = 1) "
                                   "LIMIT 1"));
   st.bind(1, V(operatorId.trimmed().toLongLong())).bind(2, code);
   return st.step();
