@@ -145,8 +145,9 @@ BENCHMARK(BM_GridExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---------------------------------------------------------------------------
 // Opening a document form: a new purchase receipt built, laid out and shown
-// (its header, the line grid of all its columns and the panels) against the
-// in-process stand-in of the demonstration set. Goal: <= 50 ms.
+// (its header, the line grid of all its columns with the layout saved by the
+// form before it, and the panels) against the in-process stand-in of the
+// demonstration set. Goal: <= 50 ms.
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -193,6 +194,7 @@ void BM_OpenDocumentForm(benchmark::State& state) {
     warm.SetModuleCode(QStringLiteral("2004"));
     warm.show();
     QApplication::processEvents();
+    warm.SaveGridLayout();  // as closing it does: the later forms read a saved layout
   }
   for (auto _ : state) {
     auto f = std::make_unique<TfrmBillJHD>();

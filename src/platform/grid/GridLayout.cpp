@@ -1,7 +1,9 @@
 #include "platform/grid/GridLayout.h"
 
 #include <QDir>
+#include <QHash>
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "common/Error.h"
@@ -70,9 +72,24 @@ QString GridLayoutText(const BandedGrid& grid) {
   return ini.toText();
 }
 
+namespace {
+// A page of the same kind opens with the same layout text again and again:
+// the text is parsed once and its parsed form kept (a few dozen layouts).
+const GridIni* parsedLayout(const QString& text) {
+  thread_local QHash<QString, std::shared_ptr<const GridIni>> parsed;
+  if (auto it = parsed.constFind(text); it != parsed.constEnd()) return it.value().get();
+  auto ini = std::make_shared<GridIni>();
+  if (text.trimmed().isEmpty() || !ini->parse(text) || !ini->hasSection(kMain)) return nullptr;
+  if (parsed.size() >= 64) parsed.clear();
+  parsed.insert(text, ini);
+  return ini.get();
+}
+}  // namespace
+
 bool ApplyGridLayoutText(BandedGrid& grid, const QString& text) {
-  GridIni ini;
-  if (text.trimmed().isEmpty() || !ini.parse(text) || !ini.hasSection(kMain)) return false;
+  const GridIni* parsed = parsedLayout(text);
+  if (!parsed) return false;
+  const GridIni& ini = *parsed;
   GridModel* m = grid.model();
   int count = -1, bands = -1;
   if (!readInt(ini, kMain, QStringLiteral("ColumnCount"), &count) || count != m->columnCount()) return false;

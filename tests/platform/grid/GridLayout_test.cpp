@@ -72,6 +72,31 @@ TEST(GridLayout, SavedLayoutComesBackInANewGrid) {
   EXPECT_EQ(g.header()->sectionSize(3), 260);
 }
 
+// A layout read once is kept parsed: grids opened again take it each time,
+// and a layout changed and saved again under the same key is the one read.
+TEST(GridLayout, ALayoutSavedAgainIsTheOneReadNext) {
+  const QString key = QStringLiteral("销售单Again");
+  BandedGrid first;
+  build(first);
+  userChanges(first);
+  SaveAutoColWidth(&first, key);
+  const Shape saved = shapeOf(first);
+  for (int i = 0; i < 2; ++i) {
+    BandedGrid g;
+    build(g);
+    ASSERT_TRUE(LoadAutoColWidth(&g, key));
+    EXPECT_EQ(shapeOf(g), saved) << i;
+  }
+  first.setColumnVisible(5, true);
+  first.setColumnWidth(3, 150);
+  SaveAutoColWidth(&first, key);
+  BandedGrid again;
+  build(again);
+  ASSERT_TRUE(LoadAutoColWidth(&again, key));
+  EXPECT_EQ(shapeOf(again), shapeOf(first));
+  EXPECT_NE(shapeOf(again), saved);
+}
+
 TEST(GridLayout, DamagedOrForeignLayoutsKeepTheBuiltInOne) {
   BandedGrid ref;
   build(ref);
