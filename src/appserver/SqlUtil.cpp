@@ -260,11 +260,31 @@ struct ResultColumn {
       pendingLengths.appendTo(lengths);
       size_t bytes = 0;
       for (uint32_t l : lengths) bytes += l;
-      col.chars.reserve(col.chars.size() + bytes);  // UTF-16 takes no more units than UTF-8 bytes
       TextBlocks::Cursor text(pendingText);
-      for (size_t i = 0; i < n; ++i) {
-        if (nulls[i]) col.appendNull();
-        else col.appendUtf8(text.next(lengths[i]), lengths[i], kResultTextSize);
+      size_t at = col.chars.size();
+      if (at + bytes > 0xFFFFFFF0u) {
+        // near the column's limit: a text at a time, refused where it no longer fits
+        for (size_t i = 0; i < n; ++i) {
+          if (nulls[i]) col.appendNull();
+          else col.appendUtf8(text.next(lengths[i]), lengths[i], kResultTextSize);
+        }
+      } else {
+        // UTF-16 takes no more units than UTF-8 takes bytes: room for all
+        // at once, the texts converted in place, the rest given back
+        const size_t first = col.size();
+        col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
+        col.off.resize(first + n);
+        col.len.resize(first + n);
+        col.chars.resize(at + bytes);
+        for (size_t i = 0; i < n; ++i) {
+          if (nulls[i]) continue;
+          const size_t units = std::min<size_t>(
+              data::utf8ToUtf16(text.next(lengths[i]), lengths[i], col.chars.data() + at), kResultTextSize);
+          col.off[first + i] = uint32_t(at);
+          col.len[first + i] = uint32_t(units);
+          at += units;
+        }
+        col.chars.resize(at);
       }
     } else {
       col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());

@@ -257,12 +257,7 @@ void Column::appendNull() {
   }
 }
 
-void Column::appendUtf8(const char* utf8, size_t n, uint32_t maxUnits) {
-  const size_t at = chars.size();
-  if (at + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
-  // UTF-16 never takes more units than UTF-8 takes bytes
-  chars.resize(at + n);
-  char16_t* out = chars.data() + at;
+size_t utf8ToUtf16(const char* utf8, size_t n, char16_t* out) {
   char16_t* o = out;
   const auto* p = reinterpret_cast<const uint8_t*>(utf8);
   const uint8_t* end = p + n;
@@ -309,7 +304,15 @@ void Column::appendUtf8(const char* utf8, size_t n, uint32_t maxUnits) {
       ++p;
     }
   }
-  size_t units = size_t(o - out);
+  return size_t(o - out);
+}
+
+void Column::appendUtf8(const char* utf8, size_t n, uint32_t maxUnits) {
+  const size_t at = chars.size();
+  if (at + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
+  // UTF-16 never takes more units than UTF-8 takes bytes
+  chars.resize(at + n);
+  size_t units = utf8ToUtf16(utf8, n, chars.data() + at);
   if (maxUnits && units > maxUnits) units = maxUnits;
   chars.resize(at + units);
   nulls.push_back(0);

@@ -36,6 +36,10 @@ constexpr int64_t kMsPerDay = 86400000;
 int64_t calendarMs(const QDateTime& t);  // invalid -> 0
 QDateTime fromCalendarMs(int64_t ms);
 
+// Writes the UTF-8 bytes as UTF-16 (a malformed byte as U+FFFD) and gives
+// the units written: never more than n.
+size_t utf8ToUtf16(const char* utf8, size_t n, char16_t* out);
+
 struct Column {
   FieldType type = FieldType::String;
   Store store = Store::Text;
