@@ -125,21 +125,25 @@ void putLengths(char* out, const data::Column& c, const Rows& rows, size_t n) {
   }
 }
 
-template <class Rows>
-void writeNulls(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
-  bool any = false;
-  for (size_t i = 0; i < n && !any; ++i) any = c.nulls[rows(i)] != 0;
-  w.put<uint8_t>(any ? 1 : 0);
-  if (!any) return;
-  char* bits = w.grow((n + 7) / 8);
-  std::memset(bits, 0, (n + 7) / 8);
-  for (size_t i = 0; i < n; ++i)
-    if (c.nulls[rows(i)]) bits[i >> 3] = char(uint8_t(bits[i >> 3]) | (1u << (i & 7)));
-}
+// A column's part of the body, worked out before it is written (a large
+// table's columns are then written straight to their places).
+struct ColumnPlan {
+  bool hasNulls = false;
+  int64_t lo = 0;  // numbers: base, step and width of the deltas
+  uint64_t step = 1;
+  uint8_t width = 1;  // numbers: of a delta; texts and bytes: of a length
+  bool latin1 = false;
+  uint64_t total = 0;  // texts and bytes: units, lying in one run of the
+  bool run = true;     // column's buffer from runStart when run
+  size_t runStart = 0;
+  size_t size = 0;  // bytes of the part
+};
 
 template <class Rows>
-void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
-  writeNulls(w, c, rows, n);
+ColumnPlan planColumn(const data::Column& c, const Rows& rows, size_t n) {
+  ColumnPlan p;
+  for (size_t i = 0; i < n && !p.hasNulls; ++i) p.hasNulls = c.nulls[rows(i)] != 0;
+  p.size = 1 + (p.hasNulls ? (n + 7) / 8 : 0);
   switch (c.store) {
     case data::Store::Ints: {
       // base + delta * step, each delta in the fewest bytes
@@ -172,22 +176,83 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
         if (all(integral_constant<uint64_t, 10000>())) step = 10000;
         else if (all(integral_constant<uint64_t, 100>())) step = 100;
       }
-      uint8_t width = widthFor((uint64_t(hi) - uint64_t(lo)) / step);
-      w.put<int64_t>(lo);
-      w.put<uint64_t>(step);
-      w.put<uint8_t>(width);
-      char* out = w.grow(n * width);
+      p.lo = lo;
+      p.step = step;
+      p.width = widthFor((uint64_t(hi) - uint64_t(lo)) / step);
+      p.size += 17 + n * p.width;
+      break;
+    }
+    case data::Store::Doubles: p.size += n * 8; break;
+    case data::Store::Text:
+    case data::Store::Bytes: {
+      const bool text = c.store == data::Store::Text;
+      uint32_t maxLen = 0;
+      // the texts written lie one after the other in the column's buffer
+      // (as a result just read has them): then they go as one run
+      size_t runEnd = 0;
+      bool started = false;
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t r = rows(i);
+        uint32_t l = c.nulls[r] ? 0 : c.len[r];
+        if (l > maxLen) maxLen = l;
+        p.total += l;
+        if (l == 0 || !p.run) continue;
+        if (!started) {
+          p.runStart = runEnd = c.off[r];
+          started = true;
+        }
+        p.run = c.off[r] == runEnd;
+        runEnd += l;
+      }
+      p.latin1 = text;
+      if (text && p.run) {
+        p.latin1 = allLatin1(c.chars.data() + p.runStart, size_t(p.total));
+      } else if (text) {
+        for (size_t i = 0; i < n && p.latin1; ++i) {
+          uint32_t r = rows(i);
+          if (!c.nulls[r]) p.latin1 = allLatin1(c.chars.data() + c.off[r], c.len[r]);
+        }
+      }
+      p.width = maxLen <= 0xFF ? 1 : (maxLen <= 0xFFFF ? 2 : 4);
+      p.size += (text ? 1 : 0) + 1 + n * p.width + size_t(p.total) * (text && !p.latin1 ? 2 : 1);
+      break;
+    }
+  }
+  return p;
+}
+
+// Writes the planned part: p.size bytes from out.
+template <class Rows>
+void writeColumn(char* out, const data::Column& c, const ColumnPlan& p, const Rows& rows, size_t n) {
+  auto put = [&](auto v) {
+    std::memcpy(out, &v, sizeof v);
+    out += sizeof v;
+  };
+  put(uint8_t(p.hasNulls ? 1 : 0));
+  if (p.hasNulls) {
+    std::memset(out, 0, (n + 7) / 8);
+    for (size_t i = 0; i < n; ++i)
+      if (c.nulls[rows(i)]) out[i >> 3] = char(uint8_t(out[i >> 3]) | (1u << (i & 7)));
+    out += (n + 7) / 8;
+  }
+  switch (c.store) {
+    case data::Store::Ints: {
+      put(p.lo);
+      put(p.step);
+      put(p.width);
+      const uint64_t lo = uint64_t(p.lo);
       auto deltas = [&](auto divisor, auto bytes) {
         constexpr uint64_t k = decltype(divisor)::value;
         constexpr int W = decltype(bytes)::value;
         for (size_t i = 0; i < n; ++i) {
           uint32_t r = rows(i);
-          uint64_t delta = c.nulls[r] ? 0 : (uint64_t(c.ints[r]) - uint64_t(lo)) / k;
+          uint64_t delta = c.nulls[r] ? 0 : (uint64_t(c.ints[r]) - lo) / k;
           std::memcpy(out + i * W, &delta, W);
         }
       };
+      using std::integral_constant;
       auto withStep = [&](auto divisor) {
-        switch (width) {
+        switch (p.width) {
           case 1: deltas(divisor, integral_constant<int, 1>()); break;
           case 2: deltas(divisor, integral_constant<int, 2>()); break;
           case 3: deltas(divisor, integral_constant<int, 3>()); break;
@@ -198,7 +263,7 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
           default: deltas(divisor, integral_constant<int, 8>()); break;
         }
       };
-      switch (step) {
+      switch (p.step) {
         case uint64_t(data::kMsPerDay): withStep(integral_constant<uint64_t, uint64_t(data::kMsPerDay)>()); break;
         case 10000: withStep(integral_constant<uint64_t, 10000>()); break;
         case 1000: withStep(integral_constant<uint64_t, 1000>()); break;
@@ -208,7 +273,6 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
       break;
     }
     case data::Store::Doubles: {
-      char* out = w.grow(n * 8);
       for (size_t i = 0; i < n; ++i) {
         uint32_t r = rows(i);
         double d = c.nulls[r] ? 0.0 : c.dbls[r];
@@ -219,47 +283,16 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
     case data::Store::Text:
     case data::Store::Bytes: {
       const bool text = c.store == data::Store::Text;
-      uint32_t maxLen = 0;
-      uint64_t total = 0;
-      // the texts written lie one after the other in the column's buffer
-      // (as a result just read has them): then they go as one run
-      size_t runStart = 0, runEnd = 0;
-      bool run = true, started = false;
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t r = rows(i);
-        uint32_t l = c.nulls[r] ? 0 : c.len[r];
-        if (l > maxLen) maxLen = l;
-        total += l;
-        if (l == 0 || !run) continue;
-        if (!started) {
-          runStart = runEnd = c.off[r];
-          started = true;
-        }
-        run = c.off[r] == runEnd;
-        runEnd += l;
-      }
-      bool latin1 = text;
-      if (text && run) {
-        latin1 = allLatin1(c.chars.data() + runStart, size_t(total));
-      } else if (text) {
-        for (size_t i = 0; i < n && latin1; ++i) {
-          uint32_t r = rows(i);
-          if (!c.nulls[r]) latin1 = allLatin1(c.chars.data() + c.off[r], c.len[r]);
-        }
-      }
-      if (text) w.put<uint8_t>(latin1 ? 1 : 0);
-      uint8_t width = maxLen <= 0xFF ? 1 : (maxLen <= 0xFFFF ? 2 : 4);
-      w.put<uint8_t>(width);
-      char* lens = w.grow(n * width);
-      if (width == 1) putLengths<1>(lens, c, rows, n);
-      else if (width == 2) putLengths<2>(lens, c, rows, n);
-      else putLengths<4>(lens, c, rows, n);
-      const size_t unit = text && !latin1 ? 2 : 1;
-      char* out = w.grow(size_t(total) * unit);
-      if (run && total) {
-        if (!text) std::memcpy(out, c.bytes.data() + runStart, size_t(total));
-        else if (latin1) narrowLatin1(c.chars.data() + runStart, size_t(total), out);
-        else std::memcpy(out, c.chars.data() + runStart, size_t(total) * 2);
+      if (text) put(uint8_t(p.latin1 ? 1 : 0));
+      put(p.width);
+      if (p.width == 1) putLengths<1>(out, c, rows, n);
+      else if (p.width == 2) putLengths<2>(out, c, rows, n);
+      else putLengths<4>(out, c, rows, n);
+      out += n * p.width;
+      if (p.run && p.total) {
+        if (!text) std::memcpy(out, c.bytes.data() + p.runStart, size_t(p.total));
+        else if (p.latin1) narrowLatin1(c.chars.data() + p.runStart, size_t(p.total), out);
+        else std::memcpy(out, c.chars.data() + p.runStart, size_t(p.total) * 2);
         break;
       }
       for (size_t i = 0; i < n; ++i) {
@@ -269,7 +302,7 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
         if (!text) {
           std::memcpy(out, c.bytes.data() + c.off[r], l);
           out += l;
-        } else if (latin1) {
+        } else if (p.latin1) {
           narrowLatin1(c.chars.data() + c.off[r], l, out);
           out += l;
         } else {
@@ -280,6 +313,12 @@ void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
       break;
     }
   }
+}
+
+template <class Rows>
+void writeColumn(Writer& w, const data::Column& c, const Rows& rows, size_t n) {
+  const ColumnPlan p = planColumn(c, rows, n);
+  writeColumn(w.grow(p.size), c, p, rows, n);
 }
 
 // ---------------------------------------------------------------- reading
@@ -658,50 +697,48 @@ QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<co
   // the check sum of the body so far (-1: made over the whole body at the end)
   int64_t crcSoFar = -1;
   if (!defs.empty() && uint64_t(n) * cols.size() >= kParallelCells) {
-    // a large table: each column into its own buffer with its check sum, a
-    // few at a time; the sums combine into the body's
-    // (a column given again is written once)
+    // a large table: each column planned, then written straight to its
+    // place with its check sum, a few at a time; the sums combine into the
+    // body's (a column given again is written once and copied)
     std::vector<size_t> firstOf(cols.size()), distinct;
     for (size_t i = 0; i < cols.size(); ++i) {
       firstOf[i] = size_t(std::find(cols.begin(), cols.begin() + ptrdiff_t(i), cols[i]) - cols.begin());
       if (firstOf[i] == i) distinct.push_back(i);
     }
-    std::vector<QByteArray> parts(cols.size());
+    auto each = [&](auto&& fn) {
+      if (order) {
+        const std::vector<uint32_t>& o = *order;
+        fn([&](size_t k) { return o[k]; });
+      } else {
+        fn([](size_t k) { return uint32_t(k); });
+      }
+    };
+    std::vector<ColumnPlan> plans(cols.size());
+    ParallelFor(distinct.size(), kEncodeThreads, [&](size_t j) {
+      const size_t i = distinct[j];
+      each([&](const auto& rows) { plans[i] = planColumn(*cols[i], rows, n); });
+    });
+    const size_t headSize = size_t(w.bytes().size());
+    std::vector<size_t> at(cols.size());
+    size_t end = headSize;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      plans[i] = plans[firstOf[i]];
+      at[i] = end;
+      end += plans[i].size;
+    }
+    w.bytes().reserve(qsizetype(end));
+    char* body = w.grow(end - headSize) - headSize;
     std::vector<uLong> crcs(cols.size());
     ParallelFor(distinct.size(), kEncodeThreads, [&](size_t j) {
       const size_t i = distinct[j];
-      const Column& c = *cols[i];
-      Writer cw(16 + n * 9 + c.chars.size() * 2 + c.bytes.size());
-      if (order) {
-        const std::vector<uint32_t>& o = *order;
-        writeColumn(cw, c, [&](size_t k) { return o[k]; }, n);
-      } else {
-        writeColumn(cw, c, [](size_t k) { return uint32_t(k); }, n);
-      }
-      parts[i] = std::move(cw.bytes());
-      crcs[i] = crc32(0L, reinterpret_cast<const Bytef*>(parts[i].constData()), uInt(parts[i].size()));
+      each([&](const auto& rows) { writeColumn(body + at[i], *cols[i], plans[i], rows, n); });
+      crcs[i] = crc32(0L, reinterpret_cast<const Bytef*>(body + at[i]), uInt(plans[i].size));
+      for (size_t k = i + 1; k < cols.size(); ++k)
+        if (firstOf[k] == i) std::memcpy(body + at[k], body + at[i], plans[i].size);
     });
-    for (size_t i = 0; i < cols.size(); ++i) {
-      parts[i] = parts[firstOf[i]];
-      crcs[i] = crcs[firstOf[i]];
-    }
     const QByteArray& head = w.bytes();
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + kHeaderSize), uInt(head.size() - qsizetype(kHeaderSize)));
-    // the columns go to their places in the body a few at a time too
-    const size_t headSize = size_t(head.size());
-    std::vector<size_t> at(parts.size());
-    size_t end = headSize;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      at[i] = end;
-      end += size_t(parts[i].size());
-      crc = crc32_combine(crc, crcs[i], z_off_t(parts[i].size()));
-    }
-    char* body = w.grow(end - headSize) - headSize;
-    ParallelFor(distinct.size(), kEncodeThreads, [&](size_t j) {
-      for (size_t i = distinct[j]; i < parts.size(); ++i)
-        if (firstOf[i] == distinct[j]) std::memcpy(body + at[i], parts[i].constData(), size_t(parts[i].size()));
-      parts[distinct[j]] = QByteArray();
-    });
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + kHeaderSize), uInt(headSize - kHeaderSize));
+    for (size_t i = 0; i < cols.size(); ++i) crc = crc32_combine(crc, crcs[firstOf[i]], z_off_t(plans[i].size));
     crcSoFar = int64_t(crc);
   } else if (!defs.empty()) {
     for (const Column* col : cols) {
