@@ -63,7 +63,7 @@ BENCHMARK(BM_fnGetStockQty)->Unit(benchmark::kMicrosecond);
 // The result path: SELECT of 100,000 document lines x 30 columns through the
 // in-process server (query and packet; then the client's decode into its
 // dataset) against a plain SQLite read of the same rows (stepping and reading
-// every column). Goal: ratio <= 1.5.
+// every column). Goal: ratio_with_decode <= 1.3.
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -193,8 +193,8 @@ void BM_ResultPath_Select100kx30(benchmark::State& state) {
   state.counters["plain_ms"] = p;
   state.counters["server_ms"] = q;
   state.counters["decode_ms"] = d;
-  state.counters["ratio"] = q / p;  // the server's answer against the plain read; goal <= 1.5
-  state.counters["ratio_with_decode"] = (q + d) / p;
+  state.counters["ratio"] = q / p;  // the server's answer against the plain read
+  state.counters["ratio_with_decode"] = (q + d) / p;  // goal <= 1.3
 }
 BENCHMARK(BM_ResultPath_Select100kx30)->Unit(benchmark::kMillisecond)->Iterations(7);
 
