@@ -48,58 +48,73 @@ void BM_AppServer_EchoInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_AppServer_EchoInProcess);
 
-// Round trips per second of a bare 64-byte ping-pong over loopback TCP
-// between two threads (no framing, no encryption): the echo's peer.
-double PingPongPerSecond(int64_t trips) {
-  constexpr size_t kSize = 64;
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(listener, 1) != 0 ||
-      ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    ::close(listener);
-    return 0;
+// A bare 64-byte ping-pong over loopback TCP between two threads (no
+// framing, no encryption): the echo's peer.
+class PingPong {
+ public:
+  static constexpr size_t kSize = 64;
+  PingPong() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&a), len) != 0 || ::listen(listener, 1) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+      ::close(listener);
+      return;
+    }
+    server_ = std::thread([listener] {
+      const int fd = ::accept(listener, nullptr, nullptr);
+      ::close(listener);
+      if (fd < 0) return;
+      NoDelay(fd);
+      char buf[kSize];
+      while (Exact(fd, buf, false) && Exact(fd, buf, true)) {
+      }
+      ::close(fd);
+    });
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    NoDelay(fd_);
   }
-  auto exact = [](int fd, char* buf, bool send) {
+  ~PingPong() {
+    if (fd_ >= 0) {
+      ::shutdown(fd_, SHUT_RDWR);
+      ::close(fd_);
+    }
+    if (server_.joinable()) server_.join();
+  }
+  // Nanoseconds for `trips` round trips (-1 when the link failed).
+  qint64 nsFor(int64_t trips) {
+    char buf[kSize] = {};
+    QElapsedTimer t;
+    t.start();
+    for (int64_t n = 0; n < trips; ++n)
+      if (fd_ < 0 || !Exact(fd_, buf, true) || !Exact(fd_, buf, false)) return -1;
+    return t.nsecsElapsed();
+  }
+
+ private:
+  static bool Exact(int fd, char* buf, bool send) {
     for (size_t done = 0; done < kSize;) {
       const ssize_t n = send ? ::send(fd, buf + done, kSize - done, MSG_NOSIGNAL) : ::recv(fd, buf + done, kSize - done, 0);
       if (n <= 0) return false;
       done += size_t(n);
     }
     return true;
-  };
-  auto noDelay = [](int fd) {
+  }
+  static void NoDelay(int fd) {
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  };
-  std::thread server([&] {
-    const int fd = ::accept(listener, nullptr, nullptr);
-    if (fd < 0) return;
-    noDelay(fd);
-    char buf[kSize];
-    while (exact(fd, buf, false) && exact(fd, buf, true)) {
-    }
-    ::close(fd);
-  });
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  double perS = 0;
-  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-    noDelay(fd);
-    char buf[kSize] = {};
-    QElapsedTimer t;
-    t.start();
-    int64_t n = 0;
-    while (n < trips && exact(fd, buf, true) && exact(fd, buf, false)) ++n;
-    perS = double(n) / (double(t.nsecsElapsed()) / 1e9);
   }
-  ::shutdown(fd, SHUT_RDWR);
-  ::close(fd);
-  server.join();
-  ::close(listener);
-  return perS;
-}
+  int fd_ = -1;
+  std::thread server_;
+};
 
 void BM_AppServer_EchoLoopback(benchmark::State& state) {
   QTemporaryDir dir;
@@ -118,6 +133,12 @@ void BM_AppServer_EchoLoopback(benchmark::State& state) {
     return;
   }
   AppServerApi api(client);
+  // the peer in the same run, in turns with the echo (as many round trips
+  // after every round of calls), so that both see the same load
+  PingPong peer;
+  constexpr int64_t kRound = 100;
+  qint64 echoNs = 0, pingNs = 0;
+  int64_t calls = 0, trips = 0;
   QElapsedTimer t;
   t.start();
   for (auto _ : state) {
@@ -126,10 +147,26 @@ void BM_AppServer_EchoLoopback(benchmark::State& state) {
       state.SkipWithError(r.error.toStdString().c_str());
       return;
     }
+    if (++calls % kRound == 0) {
+      echoNs += t.nsecsElapsed();
+      state.PauseTiming();
+      const qint64 ns = peer.nsFor(kRound);
+      if (ns < 0) return state.SkipWithError("the bare ping-pong failed");
+      pingNs += ns;
+      trips += kRound;
+      state.ResumeTiming();
+      t.restart();
+    }
   }
-  const double echoPerS = double(state.iterations()) / (double(t.nsecsElapsed()) / 1e9);
-  // the peer in the same run: as many round trips of bare TCP ping-pong
-  const double pingPerS = PingPongPerSecond(std::max<int64_t>(state.iterations(), 2000));
+  echoNs += t.nsecsElapsed();
+  if (trips == 0) {  // a run shorter than a round
+    const qint64 ns = peer.nsFor(std::max<int64_t>(calls, 2000));
+    if (ns < 0) return state.SkipWithError("the bare ping-pong failed");
+    pingNs = ns;
+    trips = std::max<int64_t>(calls, 2000);
+  }
+  const double echoPerS = double(calls) / (double(echoNs) / 1e9);
+  const double pingPerS = double(trips) / (double(pingNs) / 1e9);
   state.counters["calls/s"] = echoPerS;
   state.counters["pingpong/s"] = pingPerS;
   state.counters["of_pingpong"] = echoPerS / pingPerS;  // goal >= 0.8

@@ -1,7 +1,9 @@
 #include "link/Frame.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <cerrno>
 #include <chrono>
@@ -255,48 +257,78 @@ IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
   return IoStatus::Ok;
 }
 
-IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
-                   const std::function<bool(uint32_t)>& reserve) {
-  char header[kHeaderSize];
-  // the first bytes may take as long as the peer idles; a frame is never
-  // shorter than its header, so one read of a header never takes the next
-  // frame's bytes
-  size_t got = 0;
+FrameReader::FrameReader(int fd) : fd_(fd), buf_(new char[kBufferSize]) {
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0 && (flags & O_NONBLOCK)) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  timeval none{};
+  ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
+}
+
+IoStatus FrameReader::fill(int waitMs) {
+  if (begin_ > 0) {  // the unread rest to the front
+    std::memmove(buf_.get(), buf_.get() + begin_, buffered());
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  const int wait = waitMs < 0 ? 0 : waitMs;  // 0: no time-out
+  // a time-out a little longer than asked is kept (one that runs down, as a
+  // login's, would otherwise be set again before every frame)
+  const bool kept = wait == receiveTimeoutMs_ ||
+                    (wait > 0 && receiveTimeoutMs_ >= wait && receiveTimeoutMs_ - wait <= wait / 32);
+  if (waitMs != 0 && !kept) {
+    timeval tv{wait / 1000, (wait % 1000) * 1000};
+    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0) return IoStatus::Error;
+    receiveTimeoutMs_ = wait;
+  }
   for (;;) {
-    ssize_t r = ::recv(fd, header, kHeaderSize, MSG_DONTWAIT);
+    const ssize_t r = ::recv(fd_, buf_.get() + end_, kBufferSize - end_, waitMs == 0 ? MSG_DONTWAIT : 0);
     if (r > 0) {
-      got = size_t(r);
-      break;
+      end_ += size_t(r);
+      return IoStatus::Ok;
     }
     if (r == 0) return IoStatus::Closed;
     if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
-    IoStatus w = Wait(fd, POLLIN, idleTimeoutMs);
-    if (w != IoStatus::Ok) return w;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return IoStatus::Timeout;
+    return errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
   }
+}
+
+IoStatus FrameReader::read(Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
+                           const std::function<bool(uint32_t)>& reserve) {
+  // the first bytes may take as long as the peer idles, the rest of the
+  // frame gets timeoutMs
+  IoStatus s = buffered() == 0 ? fill(idleTimeoutMs) : IoStatus::Ok;
+  if (s != IoStatus::Ok) return s;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  IoStatus s = got < 4 ? ReadFull(fd, header + got, 4 - got, deadline) : IoStatus::Ok;
+  auto fillBefore = [&] { return fill(std::max(1, RemainingMs(deadline))); };
+  while (s == IoStatus::Ok && buffered() < 4) s = fillBefore();
   if (s != IoStatus::Ok) return s;
   uint32_t length;
-  std::memcpy(&length, header, 4);
+  std::memcpy(&length, buf_.get() + begin_, 4);
   if (length > maxFrame) return IoStatus::TooLarge;
   if (length < 5) return IoStatus::Garbled;
-  got = std::max<size_t>(got, 4);
-  s = got < kHeaderSize ? ReadFull(fd, header + got, kHeaderSize - got, deadline) : IoStatus::Ok;
+  while (s == IoStatus::Ok && buffered() < size_t(kHeaderSize)) s = fillBefore();
   if (s != IoStatus::Ok) return s;
+  const char* header = buf_.get() + begin_;
   const uint8_t type = uint8_t(header[4]);
   if (type < uint8_t(FrameType::Hello) || type > uint8_t(FrameType::Error)) return IoStatus::Garbled;
   if (reserve && !reserve(length)) return IoStatus::NoMemory;
   frame->type = FrameType(type);
   std::memcpy(&frame->id, header + 5, 4);
-  // grown as the bytes arrive, so a length alone allocates little
-  frame->payload.clear();
+  begin_ += kHeaderSize;
   size_t want = length - 5;
+  // what came with the header, then (a large payload) the rest straight in,
+  // grown as the bytes arrive so that a length alone allocates little
+  const size_t here = std::min(want, buffered());
+  frame->payload = QByteArray(buf_.get() + begin_, qsizetype(here));
+  begin_ += here;
+  want -= here;
+  if (buffered() == 0) begin_ = end_ = 0;
   while (want > 0) {
     const size_t chunk = std::min<size_t>(want, 1u << 20);
     const qsizetype at = frame->payload.size();
     frame->payload.resize(at + qsizetype(chunk));
-    s = ReadFull(fd, frame->payload.data() + at, chunk, deadline);
+    s = ReadFull(fd_, frame->payload.data() + at, chunk, deadline);
     if (s != IoStatus::Ok) return s;
     want -= chunk;
   }

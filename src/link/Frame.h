@@ -23,6 +23,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "link/AppServer.h"
 
@@ -68,12 +69,35 @@ enum class IoStatus { Ok, Closed, Timeout, Error, TooLarge, Garbled, NoMemory };
 
 // Writes all bytes within timeoutMs.
 IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs);
-// Reads one frame: waits up to idleTimeoutMs for its first byte (-1: no
-// limit), then up to timeoutMs for the rest.
-// `reserve`, when given, is asked for the frame's length before its bytes
-// are read; false ends the read with NoMemory.
-IoStatus ReadFrame(int fd, Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
-                   const std::function<bool(uint32_t)>& reserve = {});
+// Reads the frames of one connection through a buffer of its own: a frame
+// of up to the buffer's size usually comes whole, header and payload, in
+// one read, and bytes of the next frame read with it wait for the next
+// call; a larger payload's rest goes straight into the frame. The wait for
+// a frame's first bytes (up to idleTimeoutMs, -1: no limit) is one blocking
+// read with a receive time-out, so the descriptor is put in blocking mode
+// (sends and the other reads pass MSG_DONTWAIT); the rest of the frame gets
+// timeoutMs. A length below 5 or above maxFrame is refused on its own four
+// bytes. `reserve`, when given, is asked for the frame's length before its
+// payload is read; false ends the read with NoMemory.
+class FrameReader {
+ public:
+  static constexpr size_t kBufferSize = 16384;
+  explicit FrameReader(int fd);
+  IoStatus read(Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
+                const std::function<bool(uint32_t)>& reserve = {});
+
+ private:
+  // Reads what is there (at least one byte) into the buffer's free room,
+  // waiting up to waitMs (-1: no limit) when nothing is.
+  IoStatus fill(int waitMs);
+  size_t buffered() const { return end_ - begin_; }
+
+  int fd_;
+  std::unique_ptr<char[]> buf_;
+  size_t begin_ = 0, end_ = 0;
+  int receiveTimeoutMs_ = 0;  // the descriptor's receive time-out as last set (0: none)
+};
+
 // The Chinese text of a failed status.
 QString IoStatusText(IoStatus s);
 

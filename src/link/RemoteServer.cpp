@@ -75,7 +75,7 @@ int ConnectTo(const QString& host, uint16_t port, int timeoutMs, QString* error)
   }
   ::freeaddrinfo(res);
   if (fd >= 0) {
-    // blocking flag off for good: the frame I/O waits with poll
+    // the frame reader puts the descriptor back in blocking mode
     int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   }
@@ -99,11 +99,12 @@ bool RemoteServer::connect(const QString& host, uint16_t port) {
     return false;
   }
   fd_ = fd;
+  reader_ = std::make_unique<FrameReader>(fd_);
   channel_ = std::make_unique<SecureChannel>();
   const QByteArray myKey = channel_->prepareClient();
   IoStatus s = WriteAll(fd_, EncodeFrame(FrameType::Hello, 0, EncodeHello(myKey)), options_.connectTimeoutMs);
   Frame f;
-  if (s == IoStatus::Ok) s = ReadFrame(fd_, &f, options_.connectTimeoutMs, options_.connectTimeoutMs, 1 << 20);
+  if (s == IoStatus::Ok) s = reader_->read(&f, options_.connectTimeoutMs, options_.connectTimeoutMs, 1 << 20);
   if (s != IoStatus::Ok) {
     dropLocked(QStringLiteral("与应用服务器握手失败: %1").arg(IoStatusText(s)));
     return false;
@@ -146,6 +147,7 @@ void RemoteServer::disconnect() {
 void RemoteServer::dropLocked(const QString& why) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  reader_.reset();
   channel_.reset();
   if (!why.isEmpty()) lastError_ = why;
 }
@@ -190,7 +192,7 @@ Reply RemoteServer::call(const Request& request) {
     return Fail(lastError_);
   }
   Frame f;
-  s = ReadFrame(fd_, &f, options_.callTimeoutMs, options_.callTimeoutMs, options_.maxFrame);
+  s = reader_->read(&f, options_.callTimeoutMs, options_.callTimeoutMs, options_.maxFrame);
   if (s != IoStatus::Ok) {
     dropLocked(QStringLiteral("接收应答失败: %1").arg(IoStatusText(s)));
     return Fail(lastError_);

@@ -48,6 +48,7 @@ class RemoteServer : public IAppServer {
   RemoteOptions options_;
   mutable std::mutex mutex_;
   int fd_ = -1;
+  std::unique_ptr<FrameReader> reader_;
   std::unique_ptr<SecureChannel> channel_;
   QByteArray serverKey_;
   uint32_t nextId_ = 1;

@@ -157,7 +157,8 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
     ASSERT_EQ(link::WriteAll(fd, link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(ch.prepareClient())), 2000),
               link::IoStatus::Ok);
     link::Frame f;
-    ASSERT_EQ(link::ReadFrame(fd, &f, 5000, 5000, 1 << 16), link::IoStatus::Ok);
+    link::FrameReader reader(fd);
+    ASSERT_EQ(reader.read(&f, 5000, 5000, 1 << 16), link::IoStatus::Ok);
     uint16_t version = 0;
     QByteArray key, proof, name;
     QString refusal;
@@ -165,7 +166,7 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
     ASSERT_TRUE(link::DecodeWelcome(f.payload, &version, &key, &proof)) << int(f.type) << " " << f.payload.size() << " " << refusal.toStdString();
     ASSERT_TRUE(ch.establishClient(key) && ch.unseal(link::FrameType::Welcome, 0, proof, &name));
     ASSERT_EQ(link::WriteAll(fd, Header(0xffffffffu, 3, 1), 2000), link::IoStatus::Ok);
-    ASSERT_EQ(link::ReadFrame(fd, &f, 5000, 5000, 1 << 16), link::IoStatus::Ok);
+    ASSERT_EQ(reader.read(&f, 5000, 5000, 1 << 16), link::IoStatus::Ok);
     ASSERT_TRUE(ch.open(&f));
     QString text;
     ASSERT_TRUE(link::DecodeText(f.payload, &text));

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "ServerFixture.h"
 #include "link/Frame.h"
@@ -45,11 +47,15 @@ class RawClient {
   }
   ~RawClient() { close(); }
   void close() {
+    reader_.reset();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
   void send(const QByteArray& b) { ASSERT_EQ(link::WriteAll(fd_, b, 2000), link::IoStatus::Ok); }
-  link::IoStatus read(link::Frame* f) { return link::ReadFrame(fd_, f, 3000, 3000, link::kDefaultMaxFrame); }
+  link::IoStatus read(link::Frame* f) {
+    if (!reader_) reader_ = std::make_unique<link::FrameReader>(fd_);
+    return reader_->read(f, 3000, 3000, link::kDefaultMaxFrame);
+  }
   // The hello alone (the server's Welcome is left unread).
   void sendHello() { send(link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(channel_.prepareClient()))); }
   void hello() {
@@ -92,6 +98,7 @@ class RawClient {
 
  private:
   int fd_ = -1;
+  std::unique_ptr<link::FrameReader> reader_;
   bool connected_ = false;
   link::SecureChannel channel_;
 };
@@ -202,41 +209,52 @@ class TransportTest : public ServerTest {
   }
 };
 
-// A frame read as its bytes come: in pieces that split the header anywhere,
-// two frames back to back, and an oversized length refused on its own four
-// bytes. Sealed frames open where they arrived.
-TEST(FrameReading, PiecesBackToBackAndOversizedLength) {
-  int fds[2];
-  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+// Frames read as their bytes come: in pieces that split a header anywhere,
+// or several frames (one larger than the reader's buffer) in one send, so
+// that one read takes the end of one frame and the start of the next. An
+// oversized length is refused on its own four bytes. Sealed frames open
+// where they arrived.
+TEST(FrameReading, PiecesSeveralInOneReadAndOversizedLength) {
   link::SecureChannel client, server;
   const link::ServerKey key = link::GenerateServerKey();
   ASSERT_TRUE(server.establishServer(key, client.prepareClient()));
   ASSERT_TRUE(client.establishClient(key.publicKey));
-  const QByteArray one = client.frame(link::FrameType::Request, 7, QByteArray("第一个请求"));
-  const QByteArray two = client.frame(link::FrameType::Request, 8, QByteArray(3000, 'x'));
-  std::thread writer([&] {
-    const QByteArray both = one + two;
-    for (qsizetype at = 0, step = 1; at < both.size(); at += step, step = step % 4 + 1) {
-      ASSERT_EQ(::send(fds[0], both.constData() + at, size_t(std::min(step, both.size() - at)), 0),
-                ssize_t(std::min(step, both.size() - at)));
-      std::this_thread::sleep_for(std::chrono::microseconds(at < 40 ? 2000 : 0));
+  const std::vector<QByteArray> payloads = {QByteArray("第一个请求"), QByteArray(3000, 'x'),
+                                            QByteArray(int(link::FrameReader::kBufferSize) * 3 + 7, 'y'),
+                                            QByteArray("最后一个")};
+  for (const bool inPieces : {true, false}) {
+    SCOPED_TRACE(inPieces ? "in pieces" : "at once");
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    QByteArray all;
+    for (size_t i = 0; i < payloads.size(); ++i) all += client.frame(link::FrameType::Request, uint32_t(7 + i), payloads[i]);
+    std::thread writer([&] {
+      if (!inPieces) {
+        EXPECT_EQ(link::WriteAll(fds[0], all, 3000), link::IoStatus::Ok);
+        return;
+      }
+      for (qsizetype at = 0, step = 1; at < all.size(); at += step, step = step % 4 + 1) {
+        const qsizetype n = std::min(step, all.size() - at);
+        ASSERT_EQ(::send(fds[0], all.constData() + at, size_t(n), 0), ssize_t(n));
+        std::this_thread::sleep_for(std::chrono::microseconds(at < 40 ? 2000 : 0));
+      }
+    });
+    link::FrameReader reader(fds[1]);
+    for (size_t i = 0; i < payloads.size(); ++i) {
+      link::Frame f;
+      ASSERT_EQ(reader.read(&f, 3000, 3000, link::kDefaultMaxFrame), link::IoStatus::Ok) << i;
+      ASSERT_TRUE(server.open(&f)) << i;
+      EXPECT_EQ(f.id, 7u + i);
+      EXPECT_EQ(f.payload, payloads[i]) << i;
     }
-  });
-  link::Frame f;
-  ASSERT_EQ(link::ReadFrame(fds[1], &f, 3000, 3000, link::kDefaultMaxFrame), link::IoStatus::Ok);
-  ASSERT_TRUE(server.open(&f));
-  EXPECT_EQ(f.id, 7u);
-  EXPECT_EQ(f.payload, QByteArray("第一个请求"));
-  ASSERT_EQ(link::ReadFrame(fds[1], &f, 3000, 3000, link::kDefaultMaxFrame), link::IoStatus::Ok);
-  ASSERT_TRUE(server.open(&f));
-  EXPECT_EQ(f.id, 8u);
-  EXPECT_EQ(f.payload, QByteArray(3000, 'x'));
-  writer.join();
-  const uint32_t huge = 2000;
-  ASSERT_EQ(::send(fds[0], &huge, 4, 0), 4);
-  EXPECT_EQ(link::ReadFrame(fds[1], &f, 3000, 3000, 1024), link::IoStatus::TooLarge);
-  ::close(fds[0]);
-  ::close(fds[1]);
+    writer.join();
+    const uint32_t huge = 2000;
+    ASSERT_EQ(::send(fds[0], &huge, 4, 0), 4);
+    link::Frame f;
+    EXPECT_EQ(reader.read(&f, 3000, 3000, 1024), link::IoStatus::TooLarge);
+    ::close(fds[0]);
+    ::close(fds[1]);
+  }
 }
 
 TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
@@ -406,9 +424,10 @@ TEST_P(TransportTest, ClientPinsTheServerKeyAndRefusesAnother) {
     const int fd = AcceptOne(listenFd);
     if (fd < 0) return;
     link::Frame f;
-    if (link::ReadFrame(fd, &f, 3000, 3000, 1024) == link::IoStatus::Ok)
+    link::FrameReader reader(fd);
+    if (reader.read(&f, 3000, 3000, 1024) == link::IoStatus::Ok)
       link::WriteAll(fd, link::EncodeFrame(link::FrameType::Welcome, 0, link::EncodeWelcome(tcp_->publicKey(), QByteArray(48, 'x'))), 2000);
-    link::ReadFrame(fd, &f, 3000, 3000, 1024);  // until the client hangs up
+    reader.read(&f, 3000, 3000, 1024);  // until the client hangs up
     ::close(fd);
   });
   o.pinnedKey = tcp_->publicKey();

@@ -259,8 +259,9 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     return c->since + milliseconds(options_.loginTimeoutMs);
   };
   Frame f;
+  FrameReader reader(fd);
   const int handshakeMs = std::min(options_.handshakeTimeoutMs, MsLeft(loginDeadline()));
-  IoStatus s = ReadFrame(fd, &f, handshakeMs, handshakeMs, 1024);
+  IoStatus s = reader.read(&f, handshakeMs, handshakeMs, 1024);
   uint16_t version = 0;
   QByteArray clientKey;
   if (s != IoStatus::Ok || f.type != FrameType::Hello || !DecodeHello(f.payload, &version, &clientKey)) {
@@ -317,7 +318,7 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     const bool uploader = in && session.operatorId() == QLatin1String("1");
     if (in && !uploader) maxFrame = std::min(maxFrame, options_.maxFrameAfterLogin);
     uint32_t length = 0;
-    s = ReadFrame(fd, &f, idleMs, readMs, maxFrame, [&](uint32_t n) {
+    s = reader.read(&f, idleMs, readMs, maxFrame, [&](uint32_t n) {
       length = n;
       return frameHold.take(int64_t(n) * 2);  // the sealed bytes and the opened ones
     });
