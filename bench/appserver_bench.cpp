@@ -1,12 +1,13 @@
 // The stand-in server's requests: round trips of an empty echo call
-// (ConnectionVar) in-process and over loopback TCP (beside a bare TCP
-// ping-pong in the same run), and clients at once over
+// (ConnectionVar) in-process and over loopback TCP (in turns with a bare
+// TCP ping-pong in the same run), and clients at once over
 // TCP on one account set:
 //   - 8 clients: 6 save 200-line purchase receipts while 2 run a 5 s report
 //     (a set-based sum over the stored lines, repeated for 5 s in one read):
-//     saves/s, save latency p50/p99, failed and "locked" saves, and how long
+//     saves/s, save latency p50/p95/p99/max, failed and "locked" saves, and how long
 //     the reports took (5 s when nothing held them up);
-//   - 64 clients save 100 one-line receipts each: saves/s, p50/p99, failures.
+//   - 64 clients save 100 one-line receipts each: saves/s, p50/p95/p99/max,
+//     failures.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -313,6 +314,7 @@ struct SaveLog {
     state.counters["saves"] = double(ms.size());
     state.counters["saves/s"] = seconds > 0 ? double(ms.size()) / seconds : 0;
     state.counters["p50_ms"] = at(0.50);
+    state.counters["p95_ms"] = at(0.95);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
     state.counters["failed"] = failed;

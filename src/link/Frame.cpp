@@ -55,9 +55,11 @@ class Reader {
     return true;
   }
   bool text(QString* out) {
-    QByteArray b;
-    if (!bytes(&b)) return false;
-    *out = QString::fromUtf8(b);
+    uint32_t n = 0;
+    if (!u32(&n) || n > left_) return false;
+    *out = QString::fromUtf8(p_, qsizetype(n));
+    p_ += n;
+    left_ -= n;
     return true;
   }
   bool raw(void* dst, size_t n) {

@@ -191,6 +191,7 @@ Reply RemoteServer::call(const Request& request) {
     dropLocked(QStringLiteral("发送请求失败: %1").arg(IoStatusText(s)));
     return Fail(lastError_);
   }
+  channel_->prepareNext();  // while the server works
   Frame f;
   s = reader_->read(&f, options_.callTimeoutMs, options_.callTimeoutMs, options_.maxFrame);
   if (s != IoStatus::Ok) {

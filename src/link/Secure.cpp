@@ -93,10 +93,57 @@ QString Fingerprint(const QByteArray& publicKey) {
   return groups.join(QLatin1Char('-'));
 }
 
-SecureChannel::~SecureChannel() {
-  sodium_memzero(rx_, sizeof rx_);
-  sodium_memzero(tx_, sizeof tx_);
-  sodium_memzero(clientSk_, sizeof clientSk_);
+static_assert(FrameCipher::kTagSize == crypto_aead_xchacha20poly1305_ietf_ABYTES);
+static_assert(crypto_core_hchacha20_OUTPUTBYTES == 32 && crypto_aead_chacha20poly1305_IETF_NPUBBYTES == 12);
+
+FrameCipher::FrameCipher(const unsigned char key[32]) { setKey(key); }
+
+FrameCipher::~FrameCipher() {
+  sodium_memzero(key_, sizeof key_);
+  sodium_memzero(subkey_, sizeof subkey_);
+}
+
+void FrameCipher::setKey(const unsigned char key[32]) {
+  std::memcpy(key_, key, sizeof key_);
+  subkeyFor_ = UINT64_MAX;
+}
+
+// XChaCha20-Poly1305 is ChaCha20-Poly1305 (the 12-byte nonce variant)
+// under the subkey HChaCha20(key, nonce[0..16]) with the nonce 0000 ||
+// nonce[16..24]; ours ends in zeros.
+const unsigned char* FrameCipher::subkey(uint64_t counter) {
+  if (subkeyFor_ != counter) {
+    unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
+    Nonce(counter, nonce);
+    crypto_core_hchacha20(subkey_, nonce, key_, nullptr);
+    subkeyFor_ = counter;
+  }
+  return subkey_;
+}
+
+void FrameCipher::prepare(uint64_t counter) { subkey(counter); }
+
+void FrameCipher::seal(uint64_t counter, const unsigned char* ad, size_t adSize, const unsigned char* in, size_t size,
+                       unsigned char* out) {
+  static const unsigned char kShortNonce[crypto_aead_chacha20poly1305_IETF_NPUBBYTES] = {};
+  crypto_aead_chacha20poly1305_ietf_encrypt_detached(out, out + size, nullptr, in, size, ad, adSize, nullptr, kShortNonce,
+                                                     subkey(counter));
+}
+
+bool FrameCipher::open(uint64_t counter, const unsigned char* ad, size_t adSize, const unsigned char* in, size_t size,
+                       unsigned char* out) {
+  static const unsigned char kShortNonce[crypto_aead_chacha20poly1305_IETF_NPUBBYTES] = {};
+  if (size < size_t(kTagSize)) return false;
+  return crypto_aead_chacha20poly1305_ietf_decrypt_detached(out, nullptr, in, size - kTagSize, in + size - kTagSize, ad,
+                                                            adSize, kShortNonce, subkey(counter)) == 0;
+}
+
+SecureChannel::~SecureChannel() { sodium_memzero(clientSk_, sizeof clientSk_); }
+
+void SecureChannel::prepareNext() {
+  if (!active_) return;
+  tx_.prepare(sent_);
+  rx_.prepare(received_);
 }
 
 QByteArray SecureChannel::prepareClient() {
@@ -107,10 +154,15 @@ QByteArray SecureChannel::prepareClient() {
 
 bool SecureChannel::establishClient(const QByteArray& serverPublicKey) {
   if (serverPublicKey.size() != kPublicKeySize) return false;
-  if (crypto_kx_client_session_keys(rx_, tx_, clientPk_, clientSk_,
+  unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
+  if (crypto_kx_client_session_keys(rx, tx, clientPk_, clientSk_,
                                     reinterpret_cast<const unsigned char*>(serverPublicKey.constData())) != 0)
     return false;
   sodium_memzero(clientSk_, sizeof clientSk_);
+  rx_.setKey(rx);
+  tx_.setKey(tx);
+  sodium_memzero(rx, sizeof rx);
+  sodium_memzero(tx, sizeof tx);
   active_ = true;
   return true;
 }
@@ -118,42 +170,37 @@ bool SecureChannel::establishClient(const QByteArray& serverPublicKey) {
 bool SecureChannel::establishServer(const ServerKey& key, const QByteArray& clientPublicKey) {
   EnsureSodium();
   if (!key.valid() || clientPublicKey.size() != kPublicKeySize) return false;
-  if (crypto_kx_server_session_keys(rx_, tx_, reinterpret_cast<const unsigned char*>(key.publicKey.constData()),
+  unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
+  if (crypto_kx_server_session_keys(rx, tx, reinterpret_cast<const unsigned char*>(key.publicKey.constData()),
                                     reinterpret_cast<const unsigned char*>(key.secretKey.constData()),
                                     reinterpret_cast<const unsigned char*>(clientPublicKey.constData())) != 0)
     return false;
+  rx_.setKey(rx);
+  tx_.setKey(tx);
+  sodium_memzero(rx, sizeof rx);
+  sodium_memzero(tx, sizeof tx);
   active_ = true;
   return true;
 }
 
 QByteArray SecureChannel::seal(FrameType type, uint32_t id, const QByteArray& plain) {
-  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
   unsigned char ad[5];
-  Nonce(sent_++, nonce);
   Associated(type, id, ad);
   QByteArray out(plain.size() + kTagSize, Qt::Uninitialized);
-  unsigned long long len = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(out.data()), &len,
-                                             reinterpret_cast<const unsigned char*>(plain.constData()),
-                                             size_t(plain.size()), ad, sizeof ad, nullptr, nonce, tx_);
-  out.resize(qsizetype(len));
+  tx_.seal(sent_++, ad, sizeof ad, reinterpret_cast<const unsigned char*>(plain.constData()), size_t(plain.size()),
+           reinterpret_cast<unsigned char*>(out.data()));
   return out;
 }
 
 bool SecureChannel::unseal(FrameType type, uint32_t id, const QByteArray& sealed, QByteArray* plain) {
   if (sealed.size() < kTagSize) return false;
-  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
   unsigned char ad[5];
-  Nonce(received_, nonce);
   Associated(type, id, ad);
   QByteArray out(sealed.size() - kTagSize, Qt::Uninitialized);
-  unsigned long long len = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(out.data()), &len, nullptr,
-                                                 reinterpret_cast<const unsigned char*>(sealed.constData()),
-                                                 size_t(sealed.size()), ad, sizeof ad, nonce, rx_) != 0)
+  if (!rx_.open(received_, ad, sizeof ad, reinterpret_cast<const unsigned char*>(sealed.constData()),
+                size_t(sealed.size()), reinterpret_cast<unsigned char*>(out.data())))
     return false;
   ++received_;
-  out.resize(qsizetype(len));
   *plain = std::move(out);
   return true;
 }
@@ -161,16 +208,12 @@ bool SecureChannel::unseal(FrameType type, uint32_t id, const QByteArray& sealed
 QByteArray SecureChannel::frame(FrameType type, uint32_t id, const QByteArray& payload) {
   if (!active_) return EncodeFrame(type, id, payload);
   // sealed straight into the frame after its header
-  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
   unsigned char ad[5];
-  Nonce(sent_++, nonce);
   Associated(type, id, ad);
   QByteArray out(kHeaderSize + payload.size() + kTagSize, Qt::Uninitialized);
   PutFrameHeader(out.data(), type, id, size_t(payload.size() + kTagSize));
-  unsigned long long len = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<unsigned char*>(out.data() + kHeaderSize), &len,
-                                             reinterpret_cast<const unsigned char*>(payload.constData()),
-                                             size_t(payload.size()), ad, sizeof ad, nullptr, nonce, tx_);
+  tx_.seal(sent_++, ad, sizeof ad, reinterpret_cast<const unsigned char*>(payload.constData()), size_t(payload.size()),
+           reinterpret_cast<unsigned char*>(out.data() + kHeaderSize));
   return out;
 }
 
@@ -178,17 +221,12 @@ bool SecureChannel::open(Frame* f) {
   if (!active_) return true;
   // opened in place: the plain text takes the sealed bytes' room
   if (f->payload.size() < kTagSize) return false;
-  unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES];
   unsigned char ad[5];
-  Nonce(received_, nonce);
   Associated(f->type, f->id, ad);
   unsigned char* at = reinterpret_cast<unsigned char*>(f->payload.data());
-  unsigned long long len = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(at, &len, nullptr, at, size_t(f->payload.size()), ad, sizeof ad, nonce,
-                                                 rx_) != 0)
-    return false;
+  if (!rx_.open(received_, ad, sizeof ad, at, size_t(f->payload.size()), at)) return false;
   ++received_;
-  f->payload.truncate(qsizetype(len));
+  f->payload.truncate(f->payload.size() - kTagSize);
   return true;
 }
 

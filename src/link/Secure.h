@@ -38,6 +38,37 @@ bool LoadOrCreateServerKey(const QString& file, ServerKey* key, bool* created, Q
 // groups of four ("3f2a-91c0-...").
 QString Fingerprint(const QByteArray& publicKey);
 
+// One direction's key: seals and opens XChaCha20-Poly1305 with the count
+// of frames before as the nonce (its first 8 bytes, little-endian; the rest
+// zero). The cipher's per-nonce subkey (HChaCha20 of the key and the
+// nonce's first 16 bytes) is kept, and prepare() makes the next one while
+// the link waits for the other side, so that a frame's own seal or open
+// costs the stream and the tag alone; the bytes are those of the plain
+// construction.
+class FrameCipher {
+ public:
+  static constexpr int kTagSize = 16;
+  FrameCipher() = default;
+  explicit FrameCipher(const unsigned char key[32]);
+  FrameCipher(const FrameCipher&) = delete;
+  FrameCipher& operator=(const FrameCipher&) = delete;
+  ~FrameCipher();
+  void setKey(const unsigned char key[32]);
+  // out: in's size + kTagSize bytes (may be in itself when room is there)
+  void seal(uint64_t counter, const unsigned char* ad, size_t adSize, const unsigned char* in, size_t size,
+            unsigned char* out);
+  // in: sealed bytes (size >= kTagSize); out: size - kTagSize bytes (may be in)
+  bool open(uint64_t counter, const unsigned char* ad, size_t adSize, const unsigned char* in, size_t size,
+            unsigned char* out);
+  void prepare(uint64_t counter);  // the subkey of that counter, made now
+
+ private:
+  const unsigned char* subkey(uint64_t counter);
+  unsigned char key_[32] = {};
+  unsigned char subkey_[32] = {};
+  uint64_t subkeyFor_ = UINT64_MAX;
+};
+
 // One side's keys and counters of an established link.
 class SecureChannel {
  public:
@@ -54,13 +85,15 @@ class SecureChannel {
   // Seals / opens a payload without a frame around it (the Welcome's proof).
   QByteArray seal(FrameType type, uint32_t id, const QByteArray& plain);
   bool unseal(FrameType type, uint32_t id, const QByteArray& sealed, QByteArray* plain);
+  // Makes the next frame's subkeys both ways (see FrameCipher): called
+  // after a frame went out, before the wait for the answer.
+  void prepareNext();
 
   ~SecureChannel();
 
  private:
   bool active_ = false;
-  unsigned char rx_[32] = {};
-  unsigned char tx_[32] = {};
+  FrameCipher rx_, tx_;
   unsigned char clientPk_[32] = {};
   unsigned char clientSk_[32] = {};
   uint64_t sent_ = 0;

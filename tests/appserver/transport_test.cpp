@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sodium.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -254,6 +255,45 @@ TEST(FrameReading, PiecesSeveralInOneReadAndOversizedLength) {
     EXPECT_EQ(reader.read(&f, 3000, 3000, 1024), link::IoStatus::TooLarge);
     ::close(fds[0]);
     ::close(fds[1]);
+  }
+}
+
+// A frame's seal is the plain XChaCha20-Poly1305 of its count as the nonce,
+// whether the subkey was made ahead or at once: builds before and after
+// talk. A frame opened under another count, or changed, does not open.
+TEST(FrameCipher, SealsAsThePlainConstructionAndOpensOnlyItsOwn) {
+  unsigned char key[32];
+  for (int i = 0; i < 32; ++i) key[i] = uchar(i * 7 + 3);
+  link::FrameCipher sealer(key), opener(key);
+  const unsigned char ad[5] = {3, 9, 0, 0, 0};
+  for (const uint64_t counter : {uint64_t(0), uint64_t(1), uint64_t(300), (uint64_t(1) << 32) + 5}) {
+    for (const int size : {0, 1, 64, 1000}) {
+      SCOPED_TRACE(testing::Message() << "counter " << counter << ", size " << size);
+      QByteArray plain(size, Qt::Uninitialized);
+      for (int i = 0; i < size; ++i) plain[i] = char(i * 31 + int(counter));
+      unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES] = {};
+      std::memcpy(nonce, &counter, sizeof counter);
+      QByteArray expected(size + link::FrameCipher::kTagSize, Qt::Uninitialized);
+      crypto_aead_xchacha20poly1305_ietf_encrypt(reinterpret_cast<uchar*>(expected.data()), nullptr,
+                                                 reinterpret_cast<const uchar*>(plain.constData()), size_t(size), ad,
+                                                 sizeof ad, nullptr, nonce, key);
+      if (size % 2) sealer.prepare(counter);
+      QByteArray sealed(expected.size(), Qt::Uninitialized);
+      sealer.seal(counter, ad, sizeof ad, reinterpret_cast<const uchar*>(plain.constData()), size_t(size),
+                  reinterpret_cast<uchar*>(sealed.data()));
+      EXPECT_EQ(sealed, expected);
+      QByteArray opened(size, Qt::Uninitialized);
+      EXPECT_FALSE(opener.open(counter + 1, ad, sizeof ad, reinterpret_cast<const uchar*>(sealed.constData()),
+                               size_t(sealed.size()), reinterpret_cast<uchar*>(opened.data())));
+      QByteArray changed = sealed;
+      changed[changed.size() / 2] = char(changed[changed.size() / 2] ^ 1);
+      EXPECT_FALSE(opener.open(counter, ad, sizeof ad, reinterpret_cast<const uchar*>(changed.constData()),
+                               size_t(changed.size()), reinterpret_cast<uchar*>(opened.data())));
+      // in place, as frames are opened
+      ASSERT_TRUE(opener.open(counter, ad, sizeof ad, reinterpret_cast<const uchar*>(sealed.constData()),
+                              size_t(sealed.size()), reinterpret_cast<uchar*>(sealed.data())));
+      EXPECT_EQ(sealed.left(size), plain);
+    }
   }
 }
 

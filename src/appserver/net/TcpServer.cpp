@@ -368,6 +368,7 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     q = {};
     if (WriteAll(fd, channel.frame(FrameType::Reply, f.id, EncodeReply(rep)), options_.writeTimeoutMs) != IoStatus::Ok)
       break;
+    channel.prepareNext();  // while the client reads the reply
     const bool now = session.loggedIn();
     if (now != in) {
       bool full = false;
