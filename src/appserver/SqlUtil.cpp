@@ -269,22 +269,24 @@ struct ResultColumn {
           else col.appendUtf8(text.next(lengths[i]), lengths[i], kResultTextSize);
         }
       } else {
-        // UTF-16 takes no more units than UTF-8 takes bytes: room for all
-        // at once, the texts converted in place, the rest given back
+        // UTF-16 takes no more units than UTF-8 takes bytes: all texts
+        // converted into room for that many, then moved to the column as
+        // they came out
         const size_t first = col.size();
         col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
         col.off.resize(first + n);
         col.len.resize(first + n);
-        col.chars.resize(at + bytes);
+        const auto units = std::make_unique_for_overwrite<char16_t[]>(bytes);
+        size_t used = 0;
         for (size_t i = 0; i < n; ++i) {
           if (nulls[i]) continue;
-          const size_t units = std::min<size_t>(
-              data::utf8ToUtf16(text.next(lengths[i]), lengths[i], col.chars.data() + at), kResultTextSize);
-          col.off[first + i] = uint32_t(at);
-          col.len[first + i] = uint32_t(units);
-          at += units;
+          const size_t k = std::min<size_t>(data::utf8ToUtf16(text.next(lengths[i]), lengths[i], units.get() + used),
+                                            kResultTextSize);
+          col.off[first + i] = uint32_t(at + used);
+          col.len[first + i] = uint32_t(k);
+          used += k;
         }
-        col.chars.resize(at);
+        col.chars.insert(col.chars.end(), units.get(), units.get() + used);
       }
     } else {
       col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
