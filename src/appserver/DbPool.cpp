@@ -123,10 +123,14 @@ std::shared_ptr<AccountDb> AccountDb::open(const QString& path, int readers, QSt
   a->writer_.statements = std::make_unique<StatementCache>(a->writer_.db, kWriterStatements);
   // the checkpoints are the checkpointer's, and the writer's commits are
   // flushed in groups after it left the gate (see the header)
+  // (only in WAL mode: in any other the commits keep flushing themselves)
   a->checkpointDb_ = OpenDatabase(path, false, error);
-  if (!a->checkpointDb_ ||
-      !Exec(a->writer_.db, QStringLiteral("PRAGMA wal_autocheckpoint=0; PRAGMA synchronous=NORMAL"), error))
-    return nullptr;
+  if (!a->checkpointDb_ || !Exec(a->writer_.db, QStringLiteral("PRAGMA wal_autocheckpoint=0"), error)) return nullptr;
+  const bool wal = [&] {
+    Statement mode(a->writer_.db, QStringLiteral("PRAGMA journal_mode"));
+    return mode.step() && mode.text(0).compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+  }();
+  if (wal && !Exec(a->writer_.db, QStringLiteral("PRAGMA synchronous=NORMAL"), error)) return nullptr;
   sqlite3_wal_hook(a->writer_.db, LogGrew, a.get());
   a->logPath_ = QString::fromUtf8(sqlite3_filename_wal(sqlite3_db_filename(a->writer_.db, "main")));
   a->checkpointer_ = std::thread([p = a.get()] { p->checkpointLoop(); });
