@@ -37,7 +37,7 @@ TfrmBillAbstract::TfrmBillAbstract(QWidget* parent) : TfrmXAbstract(parent), lin
 TfrmBillAbstract::~TfrmBillAbstract() {
   // the page hides only after this: a cell editor still open then writes
   // its value, which must no longer reach the line handlers
-  for (BandedGrid* g : {dbX(), dbX2()}) {
+  for (BandedGrid* g : {dbX(), dbX2IfMade()}) {
     if (!g) continue;
     disconnect(g, nullptr, this, nullptr);
     g->model()->setCanEdit({});
@@ -87,7 +87,9 @@ void TfrmBillAbstract::FormCreate() {
   QWidget* w = this;
   do {
     w = w->nextInFocusChain();
-    if (w == this || !(w->focusPolicy() & Qt::TabFocus) || dbX()->isAncestorOf(w) || dbX2()->isAncestorOf(w)) continue;
+    if (w == this || !(w->focusPolicy() & Qt::TabFocus) || dbX()->isAncestorOf(w) ||
+        (dbX2IfMade() && dbX2IfMade()->isAncestorOf(w)))
+      continue;
     (header_->isAncestorOf(w) ? head : rest).push_back(w);
   } while (w != this);
   std::vector<QWidget*> order = head;

@@ -177,7 +177,7 @@ bool EnterInPickerGrid(const TfrmXAbstract& page, const QKeyEvent* e) {
                      (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
   const QWidget* f = QApplication::focusWidget();
   if (!enter || !f) return false;
-  for (const BandedGrid* g : {page.dbX(), page.dbX2()})
+  for (const BandedGrid* g : {page.dbX(), page.dbX2IfMade()})
     if (g && g->isVisible() && (g == f || g->isAncestorOf(f))) return true;
   return false;
 }

@@ -132,7 +132,7 @@ void TfrmXAbstract::fillCached(BandedGrid* grid, DataSet& ds, const std::vector<
 
 QByteArray TfrmXAbstract::gridData(int index) {
   DataSet out;
-  grids_[index]->copyToDataSet(out);
+  (index == 1 ? dbX2() : grids_[0])->copyToDataSet(out);
   return out.toPacket();
 }
 

@@ -87,23 +87,7 @@ void TfrmXAbstract::buildLayout() {
   pnTree_->hide();
 
   gridSplitter_ = new QSplitter(Qt::Vertical, treeSplitter_);
-  for (int k = 0; k < 2; ++k) {
-    auto* g = new BandedGrid(gridSplitter_);
-    g->setObjectName(k == 0 ? QStringLiteral("dbX") : QStringLiteral("dbX2"));
-    g->setUnbound();
-    grids_[k] = g;
-    for (QWidget* w : {static_cast<QWidget*>(g->tableView()), static_cast<QWidget*>(g->frozenView())}) {
-      w->installEventFilter(this);
-      w->setContextMenuPolicy(Qt::CustomContextMenu);
-      auto* view = static_cast<QAbstractScrollArea*>(w);
-      connect(view, &QWidget::customContextMenuRequested, this,
-              [this, k, view](const QPoint& pos) {
-                SelectGrid(k);
-                showPopup(view->viewport()->mapToGlobal(pos));
-              });
-    }
-  }
-  grids_[1]->hide();
+  makeGrid(0);
   treeSplitter_->setStretchFactor(1, 1);
   main->addWidget(treeSplitter_, 1);
 
@@ -120,6 +104,47 @@ void TfrmXAbstract::buildLayout() {
   connect(cbSmartFilter_, &QCheckBox::toggled, this, [this](bool on) { SetSmartFilter(on); });
 }
 
+BandedGrid* TfrmXAbstract::makeGrid(int k) {
+  auto* g = new BandedGrid(gridSplitter_);
+  g->setObjectName(k == 0 ? QStringLiteral("dbX") : QStringLiteral("dbX2"));
+  g->setUnbound();
+  grids_[k] = g;
+  for (QWidget* w : {static_cast<QWidget*>(g->tableView()), static_cast<QWidget*>(g->frozenView())}) {
+    w->installEventFilter(this);
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* view = static_cast<QAbstractScrollArea*>(w);
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, k, view](const QPoint& pos) {
+              SelectGrid(k);
+              showPopup(view->viewport()->mapToGlobal(pos));
+            });
+  }
+  if (k == 1) {
+    // made later than the page around it: it takes the settings the upper
+    // grid already has and its place right after it in the Tab order
+    if (!split_) g->hide();
+    if (created_) g->setCostVisible(Sys().CostRight());
+    if (cbSmartFilter_) g->setFilterRowVisible(cbSmartFilter_->isChecked());
+    // its focus stops go where it was made before: right after the upper
+    // grid's own views, ahead of what the page made after them
+    QWidget* prev = nullptr;
+    for (QWidget* w = grids_[0]->nextInFocusChain(); grids_[0]->isAncestorOf(w); w = w->nextInFocusChain())
+      if (w->focusPolicy() != Qt::NoFocus) prev = w;
+    std::vector<QWidget*> stops;
+    for (QWidget* w = g->nextInFocusChain(); w != g; w = w->nextInFocusChain())
+      if (g->isAncestorOf(w) && w->focusPolicy() != Qt::NoFocus) stops.push_back(w);
+    for (QWidget* w : stops) {
+      if (prev) QWidget::setTabOrder(prev, w);
+      prev = w;
+    }
+  }
+  return g;
+}
+
+BandedGrid* TfrmXAbstract::dbX2() const {
+  return grids_[1] ? grids_[1] : const_cast<TfrmXAbstract*>(this)->makeGrid(1);
+}
+
 void TfrmXAbstract::Create() {
   if (created_) return;
   created_ = true;
@@ -131,7 +156,8 @@ void TfrmXAbstract::FormCreate() {
   TfrmBase::FormCreate();
   current_ = 0;
   // "Cost" columns show, print and export as "***" / "*" without the cost right
-  for (BandedGrid* g : grids_) g->setCostVisible(Sys().CostRight());
+  for (BandedGrid* g : grids_)
+    if (g) g->setCostVisible(Sys().CostRight());
   const QString title = GetPageTitle();
   lbltitle_->setText(title);
   setWindowTitle(title);
@@ -171,7 +197,8 @@ void TfrmXAbstract::placeSmartFilter() {
     const QSignalBlocker block(cbSmartFilter_);
     cbSmartFilter_->setChecked(on);
   }
-  for (BandedGrid* g : grids_) g->setFilterRowVisible(on);
+  for (BandedGrid* g : grids_)
+    if (g) g->setFilterRowVisible(on);
   cbSmartFilter_->setVisible(!split_);
 }
 
@@ -180,7 +207,8 @@ void TfrmXAbstract::SetSmartFilter(bool on) {
     const QSignalBlocker block(cbSmartFilter_);
     cbSmartFilter_->setChecked(on);
   }
-  for (BandedGrid* g : grids_) g->setFilterRowVisible(on);
+  for (BandedGrid* g : grids_)
+    if (g) g->setFilterRowVisible(on);
   const QString title = PageTitle();
   if (!title.isEmpty()) ConfigIni().writeString(title, kSmartFilterKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
@@ -195,13 +223,13 @@ bool TfrmXAbstract::FormCloseQuery() {
 bool TfrmXAbstract::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::FocusIn)
     for (int k = 0; k < 2; ++k)
-      if (o == grids_[k]->tableView() || o == grids_[k]->frozenView()) {
+      if (grids_[k] && (o == grids_[k]->tableView() || o == grids_[k]->frozenView())) {
         if (current_ != k) SelectGrid(k);  // dbXEnter / dbX2Enter
         break;
       }
   if (e->type() == QEvent::KeyPress)
     for (int k = 0; k < 2; ++k)
-      if (o == grids_[k]->tableView() || o == grids_[k]->frozenView()) {
+      if (grids_[k] && (o == grids_[k]->tableView() || o == grids_[k]->frozenView())) {
         auto* key = static_cast<QKeyEvent*>(e);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (GridKeyPress(k, key)) return true;
@@ -236,7 +264,7 @@ void TfrmXAbstract::SelectGrid(int index) {
   index = index == 1 ? 1 : 0;
   if (index == 1 && !split_) {
     split_ = true;
-    grids_[1]->show();
+    dbX2()->show();
     const int h = std::max(gridSplitter_->height(), 400);
     gridSplitter_->setSizes({200, h - 200});
     gridSplitter_->setStretchFactor(0, 0);

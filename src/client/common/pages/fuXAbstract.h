@@ -112,7 +112,9 @@ class TfrmXAbstract : public TfrmBase {
   BandedGrid* CurrentGrid() const;
   BandedGrid* CurrentView() const { return CurrentGrid(); }
   BandedGrid* dbX() const { return grids_[0]; }
-  BandedGrid* dbX2() const { return grids_[1]; }
+  // The lower grid, made when first asked for (most pages never show it).
+  BandedGrid* dbX2() const;
+  BandedGrid* dbX2IfMade() const { return grids_[1]; }  // null while never asked for
   // 0 the data-aware view on cdsx, 1 the unbound view; with the standard view settings.
   void SetGridMode(int mode);
   QStringList FieldList() const;
@@ -298,6 +300,7 @@ class TfrmXAbstract : public TfrmBase {
 
  private:
   void buildLayout();
+  BandedGrid* makeGrid(int k);
   void buildTools();
   void placeSmartFilter();
   void showPopup(const QPoint& globalPos, bool byKeys = false);

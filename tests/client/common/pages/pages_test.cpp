@@ -333,6 +333,34 @@ TEST(PageGrids, LowerGridSplitsOnFirstUseAndOperationsFollowTheCurrentGrid) {
   page.hide();
 }
 
+// The lower grid is made only when a page first asks for it; it then takes
+// the place right after the upper grid in the Tab order, ahead of the
+// page's editors made before it, and the page's smart filter.
+TEST(PageGrids, LowerGridMadeLateTakesItsPlaceAndSettings) {
+  TestPage page(QStringLiteral("晚建表格"), 0, lineColumns);
+  auto* editor = new QLineEdit(&page);
+  page.show();
+  EXPECT_EQ(page.dbX2IfMade(), nullptr);
+  BandedGrid* lower = page.dbX2();
+  EXPECT_EQ(page.dbX2IfMade(), lower);
+  EXPECT_TRUE(lower->isHidden());
+  auto nextStop = [&](QWidget* from, BandedGrid* leaving) {
+    QWidget* w = from;
+    do w = w->nextInFocusChain();
+    while (w != from && (leaving->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)));
+    return w;
+  };
+  EXPECT_EQ(nextStop(page.dbX()->tableView(), page.dbX()), lower->tableView());
+  EXPECT_EQ(nextStop(lower->tableView(), lower), editor);
+  page.hide();
+
+  TestPage filtered(QStringLiteral("晚建表格过滤"), 0, lineColumns);
+  filtered.SetSmartFilter(true);
+  EXPECT_TRUE(filtered.dbX2()->filterRowVisible());
+  filtered.SetSmartFilter(false);
+  EXPECT_FALSE(filtered.dbX2()->filterRowVisible());
+}
+
 // ---------------------------------------------------------------- layouts
 
 struct Shape {
