@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -165,9 +170,11 @@ class Blocks {
     *at_++ = v;
   }
   size_t size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + size_t(at_ - blocks_.back().get()); }
-  // The values in order, a block at a time.
-  void appendTo(std::vector<T>& out) const {
-    for (size_t b = 0; b < blocks_.size(); ++b) {
+  // Block b, once full: it never moves, nor does it change any more.
+  const T* block(size_t b) const { return blocks_[b].get(); }
+  // The values in order, a block at a time (from block `first` on).
+  void appendTo(std::vector<T>& out, size_t first = 0) const {
+    for (size_t b = first; b < blocks_.size(); ++b) {
       const T* p = blocks_[b].get();
       out.insert(out.end(), p, b + 1 == blocks_.size() ? const_cast<const T*>(at_) : p + kBlock);
     }
@@ -188,10 +195,15 @@ class Blocks {
   T* end_ = nullptr;
 };
 
-// The UTF-8 bytes of texts, each text whole in one block.
+// The UTF-8 bytes of texts, each text whole in one block. Blocks never
+// move: a reader on another thread works from a snapshot of where they lie.
 class TextBlocks {
  public:
   static constexpr size_t kBlock = 256 * 1024;
+  struct Span {
+    const char* data;
+    size_t used;
+  };
   void append(const char* p, size_t n) {
     if (n == 0) return;
     if (blocks_.empty() || blocks_.back().size - blocks_.back().used < n) {
@@ -202,25 +214,16 @@ class TextBlocks {
     std::memcpy(b.data.get() + b.used, p, n);
     b.used += n;
   }
-  // Reads the texts back in the order they were appended.
-  class Cursor {
-   public:
-    explicit Cursor(const TextBlocks& t) : t_(t) {}
-    const char* next(size_t n) {
-      if (n == 0) return "";
-      if (pos_ + n > t_.blocks_[block_].used) {  // it began the next block
-        ++block_;
-        pos_ = 0;
-      }
-      const char* at = t_.blocks_[block_].data.get() + pos_;
-      pos_ += n;
-      return at;
-    }
-
-   private:
-    const TextBlocks& t_;
-    size_t block_ = 0, pos_ = 0;
-  };
+  // Where the blocks from `first` on lie, as far as they are filled now.
+  std::vector<Span> spans(size_t first) const {
+    std::vector<Span> out;
+    for (size_t b = first; b < blocks_.size(); ++b) out.push_back(Span{blocks_[b].data.get(), blocks_[b].used});
+    return out;
+  }
+  // The place after the last text: block and offset.
+  std::pair<size_t, size_t> end() const {
+    return blocks_.empty() ? std::pair<size_t, size_t>(0, 0) : std::pair(blocks_.size() - 1, blocks_.back().used);
+  }
   void clear() { blocks_.clear(); }
 
  private:
@@ -231,10 +234,133 @@ class TextBlocks {
   std::vector<Block> blocks_;
 };
 
+// Reads texts back in the order they were appended, from a snapshot of the
+// blocks that begins at the offset the first text was appended to.
+class TextCursor {
+ public:
+  TextCursor(std::vector<TextBlocks::Span> spans, size_t pos) : spans_(std::move(spans)), pos_(pos) {}
+  const char* next(size_t n) {
+    if (n == 0) return "";
+    if (pos_ + n > spans_[block_].used) {  // it began the next block
+      ++block_;
+      pos_ = 0;
+    }
+    const char* at = spans_[block_].data + pos_;
+    pos_ += n;
+    return at;
+  }
+
+ private:
+  std::vector<TextBlocks::Span> spans_;
+  size_t block_ = 0, pos_ = 0;
+};
+
+// Appends n texts to a text column: lengths[i] UTF-8 bytes each, read from
+// `text` in order; isNull(i) marks a null. UTF-16 takes no more units than
+// UTF-8 takes bytes: the texts are converted into room for that many, then
+// moved to the column as they came out.
+template <class IsNull>
+void AppendTexts(data::Column& col, size_t n, const uint32_t* lengths, const IsNull& isNull, TextCursor& text) {
+  size_t bytes = 0;
+  for (size_t i = 0; i < n; ++i) bytes += lengths[i];
+  const size_t at = col.chars.size();
+  if (at + bytes > 0xFFFFFFF0u) {
+    // near the column's limit: a text at a time, refused where it no longer fits
+    for (size_t i = 0; i < n; ++i) {
+      if (isNull(i)) col.appendNull();
+      else col.appendUtf8(text.next(lengths[i]), lengths[i], kResultTextSize);
+    }
+    return;
+  }
+  const size_t first = col.size();
+  col.nulls.resize(first + n);
+  col.off.resize(first + n);
+  col.len.resize(first + n);
+  const auto units = std::make_unique_for_overwrite<char16_t[]>(bytes);
+  size_t used = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (isNull(i)) {
+      col.nulls[first + i] = 1;
+      continue;
+    }
+    const size_t k =
+        std::min<size_t>(data::utf8ToUtf16(text.next(lengths[i]), lengths[i], units.get() + used), kResultTextSize);
+    col.off[first + i] = uint32_t(at + used);
+    col.len[first + i] = uint32_t(k);
+    used += k;
+  }
+  col.chars.insert(col.chars.end(), units.get(), units.get() + used);
+}
+
+// A thread of its own that turns full blocks of a result's texts into their
+// columns while the statement is still being stepped.
+class TextConverter {
+ public:
+  TextConverter() = default;
+  TextConverter(const TextConverter&) = delete;
+  TextConverter& operator=(const TextConverter&) = delete;
+  ~TextConverter() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      jobs_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void post(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (failed_) return;
+      jobs_.push_back(std::move(job));
+    }
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_one();
+  }
+  // Waits for every job posted; raises the first failure.
+  void finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+    if (failed_) std::rethrow_exception(failed_);
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+      if (stop_) return;
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+      lock.unlock();
+      std::exception_ptr failed;
+      try {
+        job();
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      lock.lock();
+      if (failed && !failed_) failed_ = failed;
+      busy_ = false;
+      if (jobs_.empty()) done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::deque<std::function<void()>> jobs_;
+  bool busy_ = false, stop_ = false;
+  std::exception_ptr failed_;
+  std::thread thread_;
+};
+
 // One result column filled from the statement. While the rows are stepped
 // the values only go into blocks as the statement gives them (texts still in
 // UTF-8); they become the column's storage once the result is complete, on
-// the threads that join the columns.
+// the threads that join the columns. A text column's full blocks of texts
+// are handed to the converter as they fill and become its storage while the
+// statement goes on.
 struct ResultColumn {
   data::Column col{FieldType::Integer};  // the values before the pending ones
   bool typed = false;  // a non-null value has fixed the type
@@ -246,54 +372,49 @@ struct ResultColumn {
   Blocks<double> pendingDoubles;
   Blocks<uint32_t> pendingLengths;  // texts: UTF-8 bytes
   TextBlocks pendingText;
+  static constexpr size_t kHandOver = Blocks<uint32_t>::kBlock;  // texts handed over at a time
+  TextConverter* converter = nullptr;  // none: all are converted at the end
+  size_t handed = 0;                   // pending texts handed over (their storage is in col once
+  size_t handedNulls = 0;              // the converter has finished), and their nulls
+  std::pair<size_t, size_t> textFrom{0, 0};  // where the first text not handed over lies
+
+  // The last full block of texts to the converter, to be appended to col.
+  void handOver() {
+    const uint32_t* lengths = pendingLengths.block(handed / kHandOver);
+    std::vector<uint32_t> nulls(pendingNulls.begin() + ptrdiff_t(handedNulls), pendingNulls.end());
+    TextCursor text(pendingText.spans(textFrom.first), textFrom.second);
+    converter->post([this, lengths, nulls = std::move(nulls), text = std::move(text), base = handed]() mutable {
+      std::vector<uint8_t> isNull(kHandOver, 0);
+      for (uint32_t i : nulls) isNull[i - base] = 1;
+      AppendTexts(col, kHandOver, lengths, [&](size_t i) { return isNull[i] != 0; }, text);
+    });
+    handed += kHandOver;
+    handedNulls = pendingNulls.size();
+    textFrom = pendingText.end();
+  }
 
   // Moves the pending values into col.
   void flush() {
-    const size_t n = pending;
-    if (n == 0) return;
-    col.reserve(col.size() + n);
-    std::vector<uint8_t> nulls(n, 0);
-    for (uint32_t i : pendingNulls) nulls[i] = 1;
-    if (col.store == data::Store::Text) {
-      std::vector<uint32_t> lengths;
-      lengths.reserve(n);
-      pendingLengths.appendTo(lengths);
-      size_t bytes = 0;
-      for (uint32_t l : lengths) bytes += l;
-      TextBlocks::Cursor text(pendingText);
-      size_t at = col.chars.size();
-      if (at + bytes > 0xFFFFFFF0u) {
-        // near the column's limit: a text at a time, refused where it no longer fits
-        for (size_t i = 0; i < n; ++i) {
-          if (nulls[i]) col.appendNull();
-          else col.appendUtf8(text.next(lengths[i]), lengths[i], kResultTextSize);
-        }
+    if (handed) converter->finish();  // the texts handed over are in col
+    const size_t n = pending - handed;
+    if (n) {
+      col.reserve(col.size() + n);
+      std::vector<uint8_t> nulls(n, 0);
+      for (size_t k = handedNulls; k < pendingNulls.size(); ++k) nulls[pendingNulls[k] - handed] = 1;
+      if (col.store == data::Store::Text) {
+        std::vector<uint32_t> lengths;
+        lengths.reserve(n);
+        pendingLengths.appendTo(lengths, handed / kHandOver);
+        TextCursor text(pendingText.spans(textFrom.first), textFrom.second);
+        AppendTexts(col, n, lengths.data(), [&](size_t i) { return nulls[i] != 0; }, text);
       } else {
-        // UTF-16 takes no more units than UTF-8 takes bytes: all texts
-        // converted into room for that many, then moved to the column as
-        // they came out
-        const size_t first = col.size();
         col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
-        col.off.resize(first + n);
-        col.len.resize(first + n);
-        const auto units = std::make_unique_for_overwrite<char16_t[]>(bytes);
-        size_t used = 0;
-        for (size_t i = 0; i < n; ++i) {
-          if (nulls[i]) continue;
-          const size_t k = std::min<size_t>(data::utf8ToUtf16(text.next(lengths[i]), lengths[i], units.get() + used),
-                                            kResultTextSize);
-          col.off[first + i] = uint32_t(at + used);
-          col.len[first + i] = uint32_t(k);
-          used += k;
-        }
-        col.chars.insert(col.chars.end(), units.get(), units.get() + used);
+        if (col.store == data::Store::Ints) pendingInts.appendTo(col.ints);
+        else pendingDoubles.appendTo(col.dbls);
       }
-    } else {
-      col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
-      if (col.store == data::Store::Ints) pendingInts.appendTo(col.ints);
-      else pendingDoubles.appendTo(col.dbls);
     }
-    pending = 0;
+    pending = handed = handedNulls = 0;
+    textFrom = {0, 0};
     pendingNulls.clear();
     pendingInts.clear();
     pendingDoubles.clear();
@@ -341,6 +462,7 @@ struct ResultColumn {
     ++pending;
     pendingLengths.push(uint32_t(n));
     pendingText.append(t, n);
+    if (converter && pending - handed == kHandOver) handOver();
   }
   void appendNull() {
     switch (col.store) {
@@ -350,6 +472,7 @@ struct ResultColumn {
       case data::Store::Bytes: return col.appendNull();
     }
     pendingNulls.push_back(uint32_t(pending++));
+    if (converter && col.store == data::Store::Text && pending - handed == kHandOver) handOver();
   }
 
   // The statement's value of this column in the current row, of the given
@@ -415,6 +538,7 @@ struct ResultPieces::Piece {
   QStringList names;
   std::vector<FieldType> declared;
   uint32_t rows = 0;
+  TextConverter converter;  // last: it stops before the columns go
 };
 
 ResultPieces::ResultPieces(size_t pieces) {
@@ -430,6 +554,7 @@ void ResultPieces::read(size_t i, Statement& st) {
   p.cols.clear();
   p.cols.resize(size_t(n));
   for (int c = 0; c < n; ++c) {
+    p.cols[size_t(c)].converter = &p.converter;
     p.names << QString::fromUtf8(sqlite3_column_name(s, c));
     p.declared.push_back(DeclaredType(s, c));
   }
@@ -450,6 +575,7 @@ void ResultPieces::read(size_t i, Statement& st) {
     }
   }
   ChargeRequest(pending);
+  p.converter.finish();
 }
 
 data::Table ResultPieces::table() {

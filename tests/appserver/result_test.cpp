@@ -161,4 +161,29 @@ TEST(ResultReader, PacketsKeepTheirBytes) {
   }
 }
 
+// Texts of a long result are converted while the statement is still being
+// stepped, a block at a time: the result is the one a result read in short
+// pieces gives (converted at the end), with a column turning from numbers to
+// texts and one from texts to bytes half-way, nulls and empty texts at the
+// blocks' edges.
+TEST(ResultReader, TextsConvertedWhileSteppingMatchTheEnd) {
+  MemoryDb m;
+  const QString select = QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+      "SELECT i, CASE WHEN i % 16384 IN (0, 1) THEN NULL WHEN i % 16384 = 2 THEN '' ELSE printf('第%d行', i) END AS t, "
+      "CASE WHEN i < 20000 THEN i ELSE printf('文本%d', i) END AS it, "
+      "CASE WHEN i < 30000 THEN printf('t%d', i) ELSE CAST(printf('b%d', i) AS BLOB) END AS tb, "
+      "CASE WHEN i % 3 = 0 THEN NULL ELSE printf('%.*c', i % 300, 'x') END AS pad FROM n WHERE i BETWEEN ?1 AND ?2");
+  Statement whole(m.db, select);
+  whole.bind(1, Value(int64_t(1))).bind(2, Value(int64_t(50000)));
+  const QByteArray expected = data::encodeTable(ReadTable(whole), nullptr);
+  ResultPieces pieces(5);
+  for (int i = 0; i < 5; ++i) {
+    Statement st(m.db, select);
+    st.bind(1, Value(int64_t(i * 10000 + 1))).bind(2, Value(int64_t(i * 10000 + 10000)));
+    pieces.read(size_t(i), st);
+  }
+  EXPECT_EQ(data::encodeTable(pieces.table(), nullptr), expected);
+}
+
 }  // namespace tovrin::server
