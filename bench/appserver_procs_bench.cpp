@@ -8,6 +8,8 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <malloc.h>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -282,8 +284,26 @@ struct PickerSet {
   }
 };
 
-double PickerMs(PickerSet& s, const QString& params, int* rows) {
+// The peak resident size since the last ResetPeakMb (this request's own), in MB (0 where the
+// system does not tell).
+double PeakMb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+void ResetPeakMb() {
+  malloc_trim(0);  // what the allocator kept from earlier requests goes back first
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The server's time for a list (*clientMs: with the client's decode into
+// its dataset; *peakMb: the process's peak over both).
+double PickerMs(PickerSet& s, const QString& params, int* rows, double* clientMs = nullptr, double* peakMb = nullptr) {
   AppServerApi api(*s.server);
+  if (peakMb) ResetPeakMb();
   QElapsedTimer t;
   t.start();
   Reply r = api.execProcQuery(QStringLiteral("PX_Get_Goods"), params);
@@ -291,6 +311,8 @@ double PickerMs(PickerSet& s, const QString& params, int* rows) {
   if (!r.ok()) throw Error(r.error);
   DataSet ds;
   ds.loadFromPacket(r.packet);
+  if (clientMs) *clientMs = double(t.nsecsElapsed()) / 1e6;
+  if (peakMb) *peakMb = PeakMb();
   *rows = ds.recordCount();
   return ms;
 }
@@ -335,11 +357,14 @@ void BM_GoodsPicker(benchmark::State& state) {
   const QString cls = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;isList=1;par_id=7") + ck;
   const QString root = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;par_id=0") + ck;
   const QString code = QStringLiteral("QueryType=XZSPALL\r\ngoodsStr=;barcode=SP%1").arg(goods / 2, 6, 10, QLatin1Char('0')) + ck;
-  std::vector<double> a, c, r, b, floor;
+  std::vector<double> a, c, r, b, floor, client, peak;
   int rowsAll = 0, rowsClass = 0, rowsRoot = 0, rowsCode = 0, rowsFloor = 0;
   try {
     for (auto _ : state) {
-      a.push_back(PickerMs(s, all, &rowsAll));
+      double clientMs = 0, peakMb = 0;
+      a.push_back(PickerMs(s, all, &rowsAll, &clientMs, &peakMb));
+      client.push_back(clientMs);
+      peak.push_back(peakMb);
       floor.push_back(ClassFloorMs(s, 7, &rowsFloor));
       c.push_back(PickerMs(s, cls, &rowsClass));
       r.push_back(PickerMs(s, root, &rowsRoot));
@@ -354,6 +379,8 @@ void BM_GoodsPicker(benchmark::State& state) {
   };
   state.counters["all_ms"] = median(a);
   state.counters["all_rows"] = rowsAll;
+  state.counters["all_client_ms"] = median(client);  // with the client's decode
+  state.counters["all_peak_mb"] = *std::max_element(peak.begin(), peak.end());  // of the request and the decode
   state.counters["class_ms"] = median(c);
   state.counters["class_rows"] = rowsClass;
   state.counters["root_ms"] = median(r);
@@ -363,8 +390,9 @@ void BM_GoodsPicker(benchmark::State& state) {
   state.counters["class_floor_ms"] = median(floor);
   state.counters["class_floor_ratio"] = median(c) / median(floor);  // goal: <= 1.5
   if (rowsFloor != rowsClass) state.SkipWithError("the class's list and its plain query differ in rows");
-  // all goods against the goal: 300 ms at 100,000 goods, 2.5 s at 1,000,000
-  state.counters["goal_ratio"] = median(a) / (goods > 100000 ? 2500.0 : 300.0);
+  // all goods in the client's dataset against the goal: 300 ms at 100,000
+  // goods, 2.5 s at 1,000,000
+  state.counters["goal_ratio"] = median(client) / (goods > 100000 ? 2500.0 : 300.0);
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   state.counters["max_rss_mb"] = double(u.ru_maxrss) / 1024.0;  // goal at 1,000,000 goods: <= 1024

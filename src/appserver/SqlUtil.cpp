@@ -581,24 +581,13 @@ void ResultPieces::read(size_t i, Statement& st) {
 data::Table ResultPieces::table() {
   data::Table t;
   if (pieces_.empty()) return t;
-  const size_t n = pieces_[0]->cols.size();
-  for (const auto& p : pieces_)
-    if (p->cols.size() != n) throw Error(QStringLiteral("查询结果的各部分列数不同"));
-  t.defs.reserve(n);
+  const size_t n = checkedColumns();
   for (const auto& p : pieces_) t.rows += p->rows;
   // each column on its own: a few at a time when the result is large
   t.cols.assign(n, data::Column());
   const size_t threads = uint64_t(t.rows) * n >= kParallelCells ? kJoinThreads : 1;
   ParallelFor(n, threads, [&](size_t c) {
-    // the type the values of every piece need (a piece of nulls only
-    // takes it; nulls only everywhere: the declared type)
-    bool typed = false;
-    FieldType type = pieces_[0]->declared[c];
-    for (const auto& p : pieces_) {
-      const ResultColumn& rc = p->cols[c];
-      if (rc.typed && (!typed || Rank(type) < Rank(rc.col.type))) type = rc.col.type;
-      typed = typed || rc.typed;
-    }
+    const FieldType type = commonType(c);
     data::Column col(type);
     for (size_t i = 0; i < pieces_.size(); ++i) {
       ResultColumn& rc = pieces_[i]->cols[c];
@@ -612,19 +601,77 @@ data::Table ResultPieces::table() {
     col.becomeMoneyIfExact();
     t.cols[c] = std::move(col);
   });
-  for (size_t c = 0; c < n; ++c) {
-    const data::Column& col = t.cols[c];
+  t.defs = definitions(t.cols);
+  return t;
+}
+
+std::vector<data::Table> ResultPieces::tables() {
+  std::vector<data::Table> out(pieces_.size());
+  if (pieces_.empty()) return out;
+  const size_t n = checkedColumns();
+  uint64_t rows = 0;
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    out[i].rows = pieces_[i]->rows;
+    out[i].cols.assign(n, data::Column());
+    rows += pieces_[i]->rows;
+  }
+  const size_t threads = rows * n >= kParallelCells ? kJoinThreads : 1;
+  ParallelFor(n, threads, [&](size_t c) {
+    const FieldType type = commonType(c);
+    bool exact = type == FieldType::Float, any = false;
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      ResultColumn& rc = pieces_[i]->cols[c];
+      rc.flush();
+      if (!rc.typed || rc.col.type != type) rc.promote(type);
+      exact = exact && rc.col.moneyExact(&any);
+    }
+    for (size_t i = 0; i < pieces_.size(); ++i) {
+      data::Column& col = pieces_[i]->cols[c].col;
+      if (exact && any) col.becomeMoney();
+      out[i].cols[c] = std::move(col);
+      col = data::Column(type);
+    }
+  });
+  const std::vector<FieldDef> defs = definitions(out[0].cols);
+  for (data::Table& t : out) t.defs = defs;
+  return out;
+}
+
+size_t ResultPieces::checkedColumns() const {
+  const size_t n = pieces_[0]->cols.size();
+  for (const auto& p : pieces_)
+    if (p->cols.size() != n) throw Error(QStringLiteral("查询结果的各部分列数不同"));
+  return n;
+}
+
+// The type the values of every piece need (a piece of nulls only takes it;
+// nulls only everywhere: the declared type).
+FieldType ResultPieces::commonType(size_t c) const {
+  bool typed = false;
+  FieldType type = pieces_[0]->declared[c];
+  for (const auto& p : pieces_) {
+    const ResultColumn& rc = p->cols[c];
+    if (rc.typed && (!typed || Rank(type) < Rank(rc.col.type))) type = rc.col.type;
+    typed = typed || rc.typed;
+  }
+  return type;
+}
+
+std::vector<FieldDef> ResultPieces::definitions(const std::vector<data::Column>& cols) const {
+  std::vector<FieldDef> defs;
+  defs.reserve(cols.size());
+  for (size_t c = 0; c < cols.size(); ++c) {
     // names stay unique as AddFieldDef makes them
     QString name = pieces_[0]->names[qsizetype(c)];
     auto taken = [&](const QString& x) {
-      for (const FieldDef& d : t.defs)
+      for (const FieldDef& d : defs)
         if (d.name.compare(x, Qt::CaseInsensitive) == 0) return true;
       return false;
     };
     while (taken(name)) name.prepend(QLatin1Char('_'));
-    t.defs.push_back(FieldDef{name, col.type, col.type == FieldType::String ? int(kResultTextSize) : 0, false});
+    defs.push_back(FieldDef{name, cols[c].type, cols[c].type == FieldType::String ? int(kResultTextSize) : 0, false});
   }
-  return t;
+  return defs;
 }
 
 data::Table ReadTable(Statement& st) {
@@ -702,6 +749,14 @@ void ColumnQuery::addFilled(data::Table& read) const {
 }
 
 QByteArray ColumnQuery::packet(const data::Table& read) const {
+  QByteArray out;
+  write(read, out, false);
+  return out;
+}
+
+void ColumnQuery::appendPiece(const data::Table& read, QByteArray& packet) const { write(read, packet, true); }
+
+void ColumnQuery::write(const data::Table& read, QByteArray& out, bool piece) const {
   std::vector<FieldDef> defs;
   std::vector<const data::Column*> cols;
   size_t filled = distinct_.size();
@@ -713,7 +768,8 @@ QByteArray ColumnQuery::packet(const data::Table& read) const {
     defs.push_back(std::move(def));
     cols.push_back(&read.cols[at]);
   }
-  return data::encodeColumns(defs, cols, read.rows);
+  if (piece) data::appendPiece(out, defs, cols, read.rows);
+  else out = data::encodeColumns(defs, cols, read.rows);
 }
 
 data::Table QueryColumns(sqlite3* db, const std::vector<SelectColumn>& cols, const QString& from,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/data/DataSet.h"
 #include "platform/data/Value.h"
 
 struct sqlite3;
@@ -16,6 +17,7 @@ namespace tovrin {
 class DataSet;
 namespace data {
 struct Table;
+struct Column;
 }
 }  // namespace tovrin
 
@@ -93,9 +95,15 @@ class ResultPieces {
   // Reads piece i to its end; pieces may be read on different threads.
   void read(size_t i, Statement& st);
   data::Table table();
+  // The pieces as tables of their own, each column typed as table() types
+  // the whole (the pieces' columns are taken).
+  std::vector<data::Table> tables();
 
  private:
   struct Piece;
+  size_t checkedColumns() const;
+  FieldType commonType(size_t c) const;
+  std::vector<FieldDef> definitions(const std::vector<data::Column>& cols) const;
   std::vector<std::unique_ptr<Piece>> pieces_;
 };
 // The same into a dataset.
@@ -131,8 +139,12 @@ class ColumnQuery {
   // fill), then the result's packet straight from those columns.
   void addFilled(data::Table& read) const;
   QByteArray packet(const data::Table& read) const;  // read as addFilled left it
+  // The same as the next piece of `packet` (see data::appendPiece).
+  void appendPiece(const data::Table& read, QByteArray& packet) const;
 
  private:
+  void write(const data::Table& read, QByteArray& out, bool piece) const;
+
   std::vector<SelectColumn> cols_, distinct_;
   std::vector<int> source_;  // per column: its expression's column in the statement, -1 none
 };

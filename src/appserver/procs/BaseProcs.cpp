@@ -1,6 +1,7 @@
 // Master-data reads: the cached lists of the client (P_JXC_Get_Base), class
 // trees, the goods picker, accounts, partners and the small side queries.
 #include <QDate>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -356,13 +357,56 @@ int ColumnOf(const data::Table& t, const char* name) {
 
 // What the stock columns of a list are made of: per goods the held
 // quantity and cost total, the open remainder of orders, and the units.
+// Figures by goods id, kept in two flat arrays (a hash of a million goods
+// would take several times the memory): added in any order, sorted once.
+template <typename T>
+class ByGoods {
+ public:
+  void add(int64_t id, const T& v) {
+    sorted_ = sorted_ && (ids_.empty() || ids_.back() < id);
+    ids_.push_back(id);
+    values_.push_back(v);
+  }
+  // After the last add: in id order, the last value of an id kept.
+  void finish() {
+    if (!sorted_) {
+      std::vector<uint32_t> at(ids_.size());
+      for (uint32_t i = 0; i < at.size(); ++i) at[i] = i;
+      std::stable_sort(at.begin(), at.end(), [&](uint32_t x, uint32_t y) { return ids_[x] < ids_[y]; });
+      std::vector<int64_t> ids;
+      std::vector<T> values;
+      for (size_t k = 0; k < at.size(); ++k) {
+        if (!ids.empty() && ids.back() == ids_[at[k]]) values.back() = values_[at[k]];
+        else {
+          ids.push_back(ids_[at[k]]);
+          values.push_back(values_[at[k]]);
+        }
+      }
+      ids_.swap(ids);
+      values_.swap(values);
+      sorted_ = true;
+    }
+    ids_.shrink_to_fit();
+    values_.shrink_to_fit();
+  }
+  const T* find(int64_t id) const {
+    const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return it == ids_.end() || *it != id ? nullptr : &values_[size_t(it - ids_.begin())];
+  }
+
+ private:
+  std::vector<int64_t> ids_;
+  std::vector<T> values_;
+  bool sorted_ = true;
+};
+
 struct StockFigures {
-  std::unordered_map<int64_t, std::pair<double, double>> held;
-  std::unordered_map<int64_t, double> open;
+  ByGoods<std::pair<double, double>> held;
+  ByGoods<double> open;
   // each goods' units (rate, name) stay together in `units` (largest rate
   // first), found by `unitsOf`
   std::vector<std::pair<double, QString>> units;
-  std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
+  ByGoods<std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
 };
 
 // The goods whose stock figures a list needs: the list's own goods (their
@@ -410,12 +454,14 @@ void ReadHeld(sqlite3* db, const Held& h, const GoodsCondition& goods, StockFigu
   if (!h.stockSql.isEmpty()) {
     Statement st = ServerStatement(db, h.stockSql.arg(goods.sql));
     goods.bind(st);
-    while (st.step()) f->held[st.integer(0)] = {st.real(1), st.real(2)};
+    while (st.step()) f->held.add(st.integer(0), {st.real(1), st.real(2)});
+    f->held.finish();
   }
   if (!h.openSql.isEmpty()) {
     Statement o = ServerStatement(db, h.openSql.arg(goods.sql));
     goods.bind(o);
-    while (o.step()) f->open[o.integer(0)] = o.real(1);
+    while (o.step()) f->open.add(o.integer(0), o.real(1));
+    f->open.finish();
   }
 }
 
@@ -445,7 +491,7 @@ void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
     std::sort(group.begin(), group.end(), [](const Unit& x, const Unit& y) { return x.rate != y.rate ? x.rate > y.rate : x.id < y.id; });
     const uint32_t begin = uint32_t(f->units.size());
     for (Unit& n : group) f->units.emplace_back(n.rate, std::move(n.name));
-    f->unitsOf[current] = {begin, uint32_t(f->units.size())};
+    f->unitsOf.add(current, {begin, uint32_t(f->units.size())});
     group.clear();
   };
   while (u.step()) {
@@ -457,40 +503,52 @@ void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
     group.push_back({u.real(1), u.integer(3), nameOf(u.handle())});
   }
   close();
+  f->unitsOf.finish();
+  f->units.shrink_to_fit();
 }
 
 constexpr uint32_t kRowsPerRun = 25000;  // rows of a list that make a run of their own
 constexpr size_t kRunThreads = 4;
 
-// Writes the stock columns of the goods rows of a list (classes show 0 and
-// ''): the held quantity in the row's unit, its cost total, the average
-// cost per unit, the virtual stock and the quantity in all units.
-void WriteStockColumns(data::Table& t, const StockFigures& f) {
-  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
-  const data::Column& rates = t.cols[size_t(rateCol)];
-  // a long list in a few runs of rows at once, each into columns of its own
-  const size_t runs = t.rows >= kRowsPerRun * 2 ? std::min<size_t>(kRunThreads, t.rows / kRowsPerRun) : 1;
+// Writes the stock columns of the goods rows of a list, given in one or
+// more tables (the pieces of one list; classes show 0 and ''): the held
+// quantity in the row's unit, its cost total, the average cost per unit,
+// the virtual stock and the quantity in all units. A column is money when
+// its figures are amounts in every piece.
+void WriteStockColumns(std::vector<data::Table>& tables, const StockFigures& f) {
   struct Run {
+    size_t table;
+    uint32_t from, to;
     data::Column qty{FieldType::Float}, total{FieldType::Float}, price{FieldType::Float}, virtualQty{FieldType::Float},
         units{FieldType::String};
   };
-  std::vector<Run> out(runs);
-  ParallelFor(runs, runs, [&](size_t run) {
-  Run& o = out[run];
+  // a long table in a few runs of rows at once, each into columns of its own
+  std::vector<Run> out;
+  for (size_t i = 0; i < tables.size(); ++i) {
+    const uint32_t rows = tables[i].rows;
+    // (enough tables are runs of their own)
+    const size_t runs = tables.size() < kRunThreads && rows >= kRowsPerRun * 2 ? std::min<size_t>(kRunThreads, rows / kRowsPerRun) : 1;
+    for (size_t run = 0; run < runs; ++run)
+      out.push_back({i, uint32_t(uint64_t(rows) * run / runs), uint32_t(uint64_t(rows) * (run + 1) / runs)});
+  }
+  ParallelFor(out.size(), kRunThreads, [&](size_t k) {
+  Run& o = out[k];
+  const data::Table& t = tables[o.table];
+  const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
+  const data::Column& rates = t.cols[size_t(rateCol)];
   data::Column &qtyCol = o.qty, &totalCol = o.total, &priceCol = o.price, &virtualCol = o.virtualQty, &unitsCol = o.units;
-  const uint32_t from = uint32_t(uint64_t(t.rows) * run / runs), to = uint32_t(uint64_t(t.rows) * (run + 1) / runs);
-  for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol, &unitsCol}) c->reserve(to - from);
-  for (uint32_t r = from; r < to; ++r) {
+  for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol, &unitsCol}) c->reserve(o.to - o.from);
+  for (uint32_t r = o.from; r < o.to; ++r) {
     if (t.cols[size_t(sonCol)].ints[r] != 0) {
       for (data::Column* c : {&qtyCol, &totalCol, &priceCol, &virtualCol}) c->appendDouble(0);
       unitsCol.appendUtf8("", 0);
       continue;
     }
     const int64_t g = t.cols[size_t(idCol)].ints[r];
-    const auto it = f.held.find(g);
-    const double qty = it == f.held.end() ? 0 : it->second.first, total = it == f.held.end() ? 0 : it->second.second;
-    const auto op = f.open.find(g);
-    const double virtualQty = qty + (op == f.open.end() ? 0 : op->second);
+    const auto* held = f.held.find(g);
+    const double qty = held ? held->first : 0, total = held ? held->second : 0;
+    const double* open = f.open.find(g);
+    const double virtualQty = qty + (open ? *open : 0);
     const double rate = rates.isNull(r) ? 1 : rates.value(r).toDouble();
     if (rate == 0) {  // as the division in SQL: no figure
       for (data::Column* c : {&qtyCol, &priceCol, &virtualCol}) c->appendNull();
@@ -502,20 +560,30 @@ void WriteStockColumns(data::Table& t, const StockFigures& f) {
       virtualCol.appendDouble(virtualQty / rate);
     }
     std::span<const std::pair<double, QString>> rowUnits;
-    if (const auto un = f.unitsOf.find(g); un != f.unitsOf.end())
-      rowUnits = std::span(f.units).subspan(un->second.first, un->second.second - un->second.first);
+    if (const auto* un = f.unitsOf.find(g))
+      rowUnits = std::span(f.units).subspan(un->first, un->second - un->first);
     const QByteArray text = schema::QuantityInUnits(qty, rowUnits).toUtf8();
     unitsCol.appendUtf8(text.constData(), size_t(text.size()));
   }
   });
   auto put = [&](const char* name, data::Column Run::*member) {
-    data::Column c = std::move(out[0].*member);
-    for (size_t run = 1; run < runs; ++run) c.append(out[run].*member);
-    const int i = ColumnOf(t, name);
-    c.becomeMoneyIfExact();
-    t.defs[size_t(i)].type = c.type;
-    t.defs[size_t(i)].size = c.type == FieldType::String ? 8000 : 0;
-    t.cols[size_t(i)] = std::move(c);
+    std::vector<data::Column> cols;
+    for (size_t k = 0; k < out.size(); ++k) {
+      if (k == 0 || out[k].table != out[k - 1].table) cols.push_back(std::move(out[k].*member));
+      else cols.back().append(out[k].*member);
+      out[k].*member = data::Column();
+    }
+    bool exact = true, any = false;
+    for (const data::Column& c : cols) exact = exact && c.moneyExact(&any);
+    for (size_t i = 0; i < tables.size(); ++i) {
+      data::Column& c = cols[i];
+      if (exact && any) c.becomeMoney();
+      data::Table& t = tables[i];
+      const int at = ColumnOf(t, name);
+      t.defs[size_t(at)].type = c.type;
+      t.defs[size_t(at)].size = c.type == FieldType::String ? 8000 : 0;
+      t.cols[size_t(at)] = std::move(c);
+    }
   };
   put("stockQty", &Run::qty);
   put("stockTotal", &Run::total);
@@ -524,29 +592,36 @@ void WriteStockColumns(data::Table& t, const StockFigures& f) {
   put("fzqty", &Run::units);
 }
 
-void FillStockColumns(sqlite3* db, data::Table& t, const Held& h) {
+// The packet of a list read whole, with its stock columns.
+QByteArray ListPacket(sqlite3* db, const ColumnQuery& q, data::Table&& t, const Held& h) {
+  q.addFilled(t);
   StockFigures f;
   const GoodsCondition goods(t);
   if (!goods.sql.isEmpty()) {
     ReadHeld(db, h, goods, &f);
     ReadUnits(db, goods, &f);
   }
-  WriteStockColumns(t, f);
+  std::vector<data::Table> one;
+  one.push_back(std::move(t));
+  WriteStockColumns(one, f);
+  QByteArray packet = q.packet(one[0]);
+  Discard(std::move(one[0]));
+  return packet;
 }
 
 // The order of the goods lists.
 const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
 
 // Reads a goods list (the rows of `w` over the goods and `joins`, in the
-// list's order) with its stock columns. In a large set the rows' ids come
+// list's order) with its stock columns, as its packet. In a large set the rows' ids come
 // first, from the goods alone, and the rows are then read by their ids in
 // that order: a short list on the request's connection, a long one in runs
 // of its ids on peers of the request's connection (see SnapshotPeers), beside
 // the stock figures of the listed goods; the runs follow one another as the one
-// query gives them. Without peers the list is read by the one query. The
-// table holds the distinct columns of q and the filled ones (see
-// ColumnQuery::addFilled).
-data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& joins, const Where& w, const Held& h) {
+// query gives them, and the packet comes in as many pieces, each encoded
+// from its run alone (the list is never held whole). Without peers the list
+// is read by the one query. The packet holds the columns of q.
+QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& joins, const Where& w, const Held& h) {
   constexpr qint64 kShortList = 2000;  // rows read on the request's connection, with the stock of their goods alone
   constexpr int kPeers = 5;
   constexpr size_t kRunsPerConnection = 2;
@@ -561,10 +636,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   auto alone = [&](const Where& where) {
     Statement st = c.statement(q.select() + QStringLiteral(" FROM basegoods AS a") + joins + where.sql() + QLatin1String(kListOrder));
     for (size_t i = 0; i < where.binds().size(); ++i) st.bind(int(i) + 1, where.binds()[i]);
-    data::Table t = ReadTable(st);
-    q.addFilled(t);
-    FillStockColumns(c.db(), t, h);
-    return t;
+    return ListPacket(c.db(), q, ReadTable(st), h);
   };
   {
     Statement count = c.statement(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM basegoods LIMIT %1)").arg(kShortList + 1));
@@ -580,10 +652,7 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   if (qint64(ids.size()) <= kShortList) {
     ResultPieces one(1);
     read(c.db(), ids, one, 0);
-    data::Table t = one.table();
-    q.addFilled(t);
-    FillStockColumns(c.db(), t, h);
-    return t;
+    return ListPacket(c.db(), q, one.table(), h);
   }
   SnapshotPeers peers(c.session().connection(), kPeers);
   if (peers.size() == 0) return alone(w);
@@ -630,14 +699,24 @@ data::Table ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& j
   peers.passStops();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
-  data::Table t = pieces.table();
-  q.addFilled(t);
+  std::vector<data::Table> parts = pieces.tables();
+  for (data::Table& part : parts) q.addFilled(part);
   held.open = std::move(orders.open);
   held.units = std::move(units.units);
   held.unitsOf = std::move(units.unitsOf);
-  WriteStockColumns(t, held);
-  DestroyAside(std::move(held));  // figures of every goods: many small allocations
-  return t;
+  WriteStockColumns(parts, held);
+  held = StockFigures();
+  // each piece encoded straight at the end of the packet, its rows freed
+  // at once
+  QByteArray packet;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    q.appendPiece(parts[i], packet);
+    parts[i] = data::Table();
+    // the pieces' rows were made on the reading threads: what they held goes
+    // back to the system every few pieces, before the packet grows over it
+    if (i % kRunThreads == kRunThreads - 1) malloc_trim(0);
+  }
+  return packet;
 }
 
 const char kGoodsBarcodeMatch[] =
@@ -688,9 +767,7 @@ void GetGoods(ProcContext& c) {
                 .arg(held.qtyExpr, kind, partner));
     }
     const ColumnQuery list(ListColumns());
-    data::Table rows = ReadGoodsList(c, list, unitJoin, w, held);
-    c.setPacket(list.packet(rows));
-    Discard(std::move(rows));
+    c.setPacket(ReadGoodsList(c, list, unitJoin, w, held));
     return;
   }
   if (q == QLatin1String("XZSP")) {

@@ -27,6 +27,7 @@ constexpr char kMagic[4] = {'T', 'V', 'P', 'K'};
 constexpr char kValuesMagic[4] = {'T', 'V', 'V', 'L'};
 constexpr size_t kHeaderSize = 16;
 constexpr uint8_t kFlagCompressed = 1;
+constexpr uint8_t kFlagMore = 2;  // another piece of the same fields follows
 constexpr uint64_t kMaxInflateRatio = 1032;  // deflate never does better
 constexpr uint32_t kMaxBody = 1u << 30;       // 1 GiB: no real result set comes near
 constexpr uint64_t kParallelCells = 1000000;  // tables from this many cells are written on
@@ -39,6 +40,10 @@ constexpr size_t kEncodeThreads = 8;          // up to this many threads
 class Writer {
  public:
   explicit Writer(size_t reserve) { buf_.reserve(qsizetype(reserve)); }
+  // Writing on at the end of `before`.
+  Writer(QByteArray&& before, size_t reserve) : buf_(std::move(before)) {
+    if (buf_.capacity() < buf_.size() + qsizetype(reserve)) buf_.reserve(buf_.size() + qsizetype(reserve));
+  }
   template <class T>
   void put(T v) {
     buf_.append(reinterpret_cast<const char*>(&v), sizeof v);
@@ -354,7 +359,7 @@ class Reader {
 
 // Unsigned little-endian numbers of W bytes, one per record.
 template <int W>
-void readDeltas(const uint8_t* p, uint32_t n, int64_t base, uint64_t step, std::vector<int64_t>& out) {
+void readDeltas(const uint8_t* p, uint32_t n, int64_t base, uint64_t step, int64_t* out) {
   for (uint32_t i = 0; i < n; ++i) {
     uint64_t d = 0;
     std::memcpy(&d, p + size_t(i) * W, W);
@@ -363,26 +368,32 @@ void readDeltas(const uint8_t* p, uint32_t n, int64_t base, uint64_t step, std::
 }
 
 template <int W>
-bool readLengths(const uint8_t* p, uint32_t n, uint64_t limit, data::Column& c, uint64_t* totalOut) {
+bool readLengths(const uint8_t* p, uint32_t n, uint64_t limit, data::Column& c, uint32_t at, uint64_t unitAt,
+                 uint64_t* totalOut) {
   uint64_t total = 0;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t l = 0;
     std::memcpy(&l, p + size_t(i) * W, W);
-    c.off[i] = uint32_t(total);
-    c.len[i] = l;
+    c.off[at + i] = uint32_t(unitAt + total);
+    c.len[at + i] = l;
     total += l;
   }
   *totalOut = total;
   return total <= limit;
 }
 
-void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
+// Reads a column of n records into c; `sized`: c already holds room for
+// them from record `at` (their texts or bytes from unit `unitAt`), as the
+// pieces of one packet are read, else c is made of them alone.
+void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name, bool sized = false, uint32_t at = 0,
+                uint64_t unitAt = 0) {
   const uint8_t hasNulls = rd.get<uint8_t>();
   if (hasNulls > 1) bad(QStringLiteral("字段 %1 的空值标记无效").arg(name));
-  c.nulls.assign(n, 0);
+  if (!sized) c.nulls.assign(n, 0);
+  uint8_t* nulls = c.nulls.data() + at;
   if (hasNulls) {
     const uint8_t* bits = rd.take((uint64_t(n) + 7) / 8);
-    for (uint32_t i = 0; i < n; ++i) c.nulls[i] = (bits[i >> 3] >> (i & 7)) & 1;
+    for (uint32_t i = 0; i < n; ++i) nulls[i] = (bits[i >> 3] >> (i & 7)) & 1;
   }
   switch (c.store) {
     case data::Store::Ints: {
@@ -391,32 +402,34 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
       uint8_t width = rd.get<uint8_t>();
       if (step == 0 || width < 1 || width > 8) bad(QStringLiteral("字段 %1 的数值编码无效").arg(name));
       const uint8_t* p = rd.take(uint64_t(n) * width);
-      c.ints.resize(n);
+      if (!sized) c.ints.resize(n);
+      int64_t* ints = c.ints.data() + at;
       switch (width) {
-        case 1: readDeltas<1>(p, n, base, step, c.ints); break;
-        case 2: readDeltas<2>(p, n, base, step, c.ints); break;
-        case 3: readDeltas<3>(p, n, base, step, c.ints); break;
-        case 4: readDeltas<4>(p, n, base, step, c.ints); break;
-        case 5: readDeltas<5>(p, n, base, step, c.ints); break;
-        case 6: readDeltas<6>(p, n, base, step, c.ints); break;
-        case 7: readDeltas<7>(p, n, base, step, c.ints); break;
-        default: readDeltas<8>(p, n, base, step, c.ints); break;
+        case 1: readDeltas<1>(p, n, base, step, ints); break;
+        case 2: readDeltas<2>(p, n, base, step, ints); break;
+        case 3: readDeltas<3>(p, n, base, step, ints); break;
+        case 4: readDeltas<4>(p, n, base, step, ints); break;
+        case 5: readDeltas<5>(p, n, base, step, ints); break;
+        case 6: readDeltas<6>(p, n, base, step, ints); break;
+        case 7: readDeltas<7>(p, n, base, step, ints); break;
+        default: readDeltas<8>(p, n, base, step, ints); break;
       }
       const bool boolean = c.type == FieldType::Boolean;
       if (hasNulls || boolean)
         for (uint32_t i = 0; i < n; ++i) {
-          if (c.nulls[i]) c.ints[i] = 0;
-          else if (boolean) c.ints[i] = c.ints[i] != 0;
+          if (nulls[i]) ints[i] = 0;
+          else if (boolean) ints[i] = ints[i] != 0;
         }
       break;
     }
     case data::Store::Doubles: {
       const uint8_t* p = rd.take(uint64_t(n) * 8);
-      c.dbls.resize(n);
-      if (n) std::memcpy(c.dbls.data(), p, size_t(n) * 8);
+      if (!sized) c.dbls.resize(n);
+      double* dbls = c.dbls.data() + at;
+      if (n) std::memcpy(dbls, p, size_t(n) * 8);
       if (hasNulls)
         for (uint32_t i = 0; i < n; ++i)
-          if (c.nulls[i]) c.dbls[i] = 0;
+          if (nulls[i]) dbls[i] = 0;
       break;
     }
     case data::Store::Text:
@@ -427,27 +440,32 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
       uint8_t width = rd.get<uint8_t>();
       if (width != 1 && width != 2 && width != 4) bad(QStringLiteral("字段 %1 的长度宽度无效").arg(name));
       const uint8_t* lens = rd.take(uint64_t(n) * width);
-      c.off.resize(n);
-      c.len.resize(n);
+      if (!sized) {
+        c.off.resize(n);
+        c.len.resize(n);
+      }
       const size_t unit = text && !latin1 ? 2 : 1;
       const uint64_t limit = rd.left() / unit;
       uint64_t total = 0;
-      bool fits = width == 1   ? readLengths<1>(lens, n, limit, c, &total)
-                  : width == 2 ? readLengths<2>(lens, n, limit, c, &total)
-                               : readLengths<4>(lens, n, limit, c, &total);
+      bool fits = width == 1   ? readLengths<1>(lens, n, limit, c, at, unitAt, &total)
+                  : width == 2 ? readLengths<2>(lens, n, limit, c, at, unitAt, &total)
+                               : readLengths<4>(lens, n, limit, c, at, unitAt, &total);
       if (!fits) bad(QStringLiteral("字段 %1 的内容长度超出数据包").arg(name));
       if (hasNulls)
         for (uint32_t i = 0; i < n; ++i)
-          if (c.nulls[i] && c.len[i] != 0) bad(QStringLiteral("字段 %1 的空值带有内容").arg(name));
+          if (nulls[i] && c.len[at + i] != 0) bad(QStringLiteral("字段 %1 的空值带有内容").arg(name));
       const uint8_t* p = rd.take(total * unit);
+      const size_t room = text ? c.chars.size() : c.bytes.size();
+      if (sized && unitAt + total > room) bad(QStringLiteral("字段 %1 的内容长度超出数据包").arg(name));
       if (!text) {
-        c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
+        if (!sized) c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
+        else if (total) std::memcpy(c.bytes.data() + unitAt, p, size_t(total));
       } else if (latin1) {
-        c.chars.resize(size_t(total));
-        widenLatin1(p, size_t(total), c.chars.data());
+        if (!sized) c.chars.resize(size_t(total));
+        widenLatin1(p, size_t(total), c.chars.data() + unitAt);
       } else {
-        c.chars.resize(size_t(total));
-        if (total) std::memcpy(c.chars.data(), p, size_t(total) * 2);
+        if (!sized) c.chars.resize(size_t(total));
+        if (total) std::memcpy(c.chars.data() + unitAt, p, size_t(total) * 2);
       }
       break;
     }
@@ -456,7 +474,7 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name) {
 
 // Moves rd past the column of n records that begins where it stands, as
 // readColumn would read it, without reading the values.
-void skipColumn(Reader& rd, data::Store store, uint32_t n, const QString& name) {
+void skipColumn(Reader& rd, data::Store store, uint32_t n, const QString& name, uint64_t* units = nullptr) {
   if (rd.get<uint8_t>()) rd.take((uint64_t(n) + 7) / 8);
   switch (store) {
     case data::Store::Ints: {
@@ -477,15 +495,15 @@ void skipColumn(Reader& rd, data::Store store, uint32_t n, const QString& name) 
       uint64_t total = 0;
       eachLength(lens, n, width, [&](size_t, uint32_t l) { total += l; });
       rd.take(total * (text && !latin1 ? 2 : 1));
+      if (units) *units = total;
       break;
     }
   }
 }
 
-// The body of a packet; crc: the check sum it must have (null: not checked).
-data::Table decodeBody(const char* p, size_t n, const uint32_t* crc) {
-  Reader rd(p, n);
-  data::Table t;
+// The field definitions and the record count at the head of a body (the
+// table's columns made, empty).
+uint32_t readHead(Reader& rd, data::Table& t) {
   uint32_t fieldCount = rd.get<uint32_t>();
   if (uint64_t(fieldCount) * 9 > rd.left()) bad(QStringLiteral("字段个数 %1 超出数据包").arg(fieldCount));
   t.defs.reserve(fieldCount);
@@ -515,8 +533,16 @@ data::Table decodeBody(const char* p, size_t n, const uint32_t* crc) {
   if (rows > 0 && (fieldCount == 0 || rows > rd.left()))
     bad(QStringLiteral("记录数 %1 超出数据包").arg(rows));
   t.resetColumns();
+  return rows;
+}
+
+// The body of a packet; crc: the check sum it must have (null: not checked).
+data::Table decodeBody(const char* p, size_t n, const uint32_t* crc) {
+  Reader rd(p, n);
+  data::Table t;
+  const uint32_t rows = readHead(rd, t);
   auto sumOf = [](const char* at, size_t len) { return crc32(0L, reinterpret_cast<const Bytef*>(at), uInt(len)); };
-  if (uint64_t(rows) * fieldCount < kParallelCells) {
+  if (uint64_t(rows) * t.defs.size() < kParallelCells) {
     if (crc && uint32_t(sumOf(p, n)) != *crc) bad(QStringLiteral("校验不符，内容已损坏"));
     for (size_t f = 0; f < t.defs.size(); ++f) readColumn(rd, t.cols[f], rows, t.defs[f].name);
     if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
@@ -676,13 +702,18 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
   return encodeColumns(t.defs, cols, t.rows, order);
 }
 
-QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
-                         const std::vector<uint32_t>* order) {
+namespace {
+
+// Writes the packet of the columns at the end of `before` (base: where it
+// begins there).
+QByteArray encodeAfter(QByteArray&& before, const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols,
+                       uint32_t rows, const std::vector<uint32_t>* order) {
   Check(defs.size() == cols.size(), QStringLiteral("数据包的字段与列数不符"));
   const size_t n = order ? order->size() : rows;
   size_t estimate = 64;
   for (const Column* c : cols) estimate += 16 + n * 9 + c->chars.size() * 2 + c->bytes.size();
-  Writer w(kHeaderSize + estimate);
+  const size_t base = size_t(before.size());
+  Writer w(std::move(before), kHeaderSize + estimate);
   w.grow(kHeaderSize);  // the header goes in front once the body is known
   w.put<uint32_t>(uint32_t(defs.size()));
   for (const FieldDef& d : defs) {
@@ -737,7 +768,7 @@ QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<co
         if (firstOf[k] == i) std::memcpy(body + at[k], body + at[i], plans[i].size);
     });
     const QByteArray& head = w.bytes();
-    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + kHeaderSize), uInt(headSize - kHeaderSize));
+    uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(head.constData() + base + kHeaderSize), uInt(headSize - base - kHeaderSize));
     for (size_t i = 0; i < cols.size(); ++i) crc = crc32_combine(crc, crcs[firstOf[i]], z_off_t(plans[i].size));
     crcSoFar = int64_t(crc);
   } else if (!defs.empty()) {
@@ -752,12 +783,12 @@ QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<co
     }
   }
   QByteArray& out = w.bytes();
-  const uint64_t bodySize = uint64_t(out.size()) - kHeaderSize;
+  const uint64_t bodySize = uint64_t(out.size()) - base - kHeaderSize;
   Check(bodySize <= 0xFFFFFFFFull, QStringLiteral("数据包超过 4 GB，不能发送"));
   const uint32_t bodyLen = uint32_t(bodySize);
   const uint32_t crc = crcSoFar >= 0 ? uint32_t(crcSoFar)
-                                     : uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + kHeaderSize), uInt(bodyLen)));
-  char* h = out.data();
+                                     : uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(out.constData() + base + kHeaderSize), uInt(bodyLen)));
+  char* h = out.data() + base;
   std::memcpy(h, kMagic, 4);
   const uint16_t ver = kPacketVersion;
   std::memcpy(h + 4, &ver, 2);
@@ -765,56 +796,260 @@ QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<co
   h[7] = 0;
   std::memcpy(h + 8, &bodyLen, 4);
   std::memcpy(h + 12, &crc, 4);
-  return out;
+  return std::move(out);
 }
 
-Table decodeTable(const QByteArray& packet) {
-  if (packet.size() < qsizetype(kHeaderSize)) bad(QStringLiteral("长度只有 %1 字节").arg(packet.size()));
-  const char* p = packet.constData();
-  if (std::memcmp(p, kMagic, 4) != 0) bad(QStringLiteral("开头的标识不符"));
-  uint16_t ver;
-  std::memcpy(&ver, p + 4, 2);
-  if (ver != kPacketVersion) bad(QStringLiteral("版本 %1 不受支持").arg(ver));
-  uint8_t flags = uint8_t(p[6]);
-  if ((flags & ~kFlagCompressed) != 0 || p[7] != 0) bad(QStringLiteral("标志无效"));
-  uint32_t bodyLen, crc;
-  std::memcpy(&bodyLen, p + 8, 4);
-  std::memcpy(&crc, p + 12, 4);
-  const char* payload = p + kHeaderSize;
-  const size_t payloadLen = size_t(packet.size()) - kHeaderSize;
-  if (flags & kFlagCompressed) {
-    if (uint64_t(bodyLen) > uint64_t(payloadLen) * kMaxInflateRatio + 64)
-      bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(bodyLen));
-    if (bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(bodyLen));
-    std::unique_ptr<char[]> body = inflateBody(payload, payloadLen, bodyLen);
-    return decodeBody(body.get(), bodyLen, nullptr);
+}  // namespace
+
+QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
+                         const std::vector<uint32_t>* order) {
+  return encodeAfter(QByteArray(), defs, cols, rows, order);
+}
+
+void appendPiece(QByteArray& packet, const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
+                 const std::vector<uint32_t>* order) {
+  if (!packet.isEmpty()) {
+    // the last piece so far is followed by this one
+    qsizetype at = 0;
+    for (;;) {
+      if (!isDataPacket(packet.mid(at, qsizetype(kHeaderSize))) || (packet[at + 6] & kFlagCompressed))
+        bad(QStringLiteral("只能接在未压缩的数据包之后"));
+      if (!(packet[at + 6] & kFlagMore)) break;
+      uint32_t bodyLen;
+      std::memcpy(&bodyLen, packet.constData() + at + 8, 4);
+      at += qsizetype(kHeaderSize + bodyLen);
+    }
+    packet[at + 6] = char(kFlagMore);
   }
-  if (payloadLen != bodyLen) bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(bodyLen).arg(payloadLen));
+  packet = encodeAfter(std::move(packet), defs, cols, rows, order);
+}
+
+namespace {
+
+// One packet of a chain: where its payload lies and what its header says.
+struct PieceAt {
+  const char* payload;
+  size_t payloadLen;
+  uint8_t flags;
+  uint32_t bodyLen, crc;
+};
+
+// The pieces of a packet, in order: a piece marked kFlagMore is followed
+// by another; a compressed one then gives its payload's length in place of
+// the check sum (zlib's own check covers it).
+std::vector<PieceAt> piecesOf(const QByteArray& packet) {
+  std::vector<PieceAt> out;
+  const char* p = packet.constData();
+  size_t left = size_t(packet.size());
+  for (;;) {
+    if (left < kHeaderSize) bad(QStringLiteral("长度只有 %1 字节").arg(left));
+    if (std::memcmp(p, kMagic, 4) != 0) bad(QStringLiteral("开头的标识不符"));
+    uint16_t ver;
+    std::memcpy(&ver, p + 4, 2);
+    if (ver != kPacketVersion) bad(QStringLiteral("版本 %1 不受支持").arg(ver));
+    PieceAt at{};
+    at.flags = uint8_t(p[6]);
+    if ((at.flags & ~(kFlagCompressed | kFlagMore)) != 0 || p[7] != 0) bad(QStringLiteral("标志无效"));
+    std::memcpy(&at.bodyLen, p + 8, 4);
+    std::memcpy(&at.crc, p + 12, 4);
+    at.payload = p + kHeaderSize;
+    const size_t rest = left - kHeaderSize;
+    const bool more = at.flags & kFlagMore;
+    at.payloadLen = !more ? rest : (at.flags & kFlagCompressed) ? size_t(at.crc) : size_t(at.bodyLen);
+    if (at.payloadLen > rest) bad(QStringLiteral("声明的长度 %1 超出数据包").arg(at.payloadLen));
+    if (!(at.flags & kFlagCompressed) && at.payloadLen != at.bodyLen)
+      bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(at.bodyLen).arg(at.payloadLen));
+    out.push_back(at);
+    if (!more) return out;
+    p = at.payload + at.payloadLen;
+    left = rest - at.payloadLen;
+  }
+}
+
+Table decodePiece(const PieceAt& at) {
+  if (at.flags & kFlagCompressed) {
+    if (uint64_t(at.bodyLen) > uint64_t(at.payloadLen) * kMaxInflateRatio + 64)
+      bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(at.bodyLen));
+    if (at.bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(at.bodyLen));
+    std::unique_ptr<char[]> body = inflateBody(at.payload, at.payloadLen, at.bodyLen);
+    return decodeBody(body.get(), at.bodyLen, nullptr);
+  }
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-  return decodeBody(payload, payloadLen, &crc);
+  return decodeBody(at.payload, at.payloadLen, &at.crc);
 #else
-  return decodeBody(payload, payloadLen, nullptr);
+  return decodeBody(at.payload, at.payloadLen, nullptr);
 #endif
+}
+
+// A piece's body (inflated when it came compressed), checked and measured:
+// its definitions and record count, where each column lies and how many
+// text or byte units it holds.
+struct PieceBody {
+  std::unique_ptr<char[]> inflated;
+  const char* p = nullptr;
+  size_t n = 0;
+  Table head;
+  uint32_t rows = 0;
+  std::vector<std::pair<size_t, size_t>> spans;  // (begin, length)
+  std::vector<uint64_t> units;
+
+  explicit PieceBody(const PieceAt& at) {
+    p = at.payload;
+    n = at.payloadLen;
+    if (at.flags & kFlagCompressed) {
+      if (uint64_t(at.bodyLen) > uint64_t(at.payloadLen) * kMaxInflateRatio + 64)
+        bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(at.bodyLen));
+      if (at.bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(at.bodyLen));
+      inflated = inflateBody(at.payload, at.payloadLen, at.bodyLen);
+      p = inflated.get();
+      n = at.bodyLen;
+    } else {
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+      if (uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(p), uInt(n))) != at.crc) bad(QStringLiteral("校验不符，内容已损坏"));
+#endif
+    }
+    Reader rd(p, n);
+    rows = readHead(rd, head);
+    units.assign(head.defs.size(), 0);
+    for (size_t f = 0; f < head.defs.size(); ++f) {
+      const size_t begin = rd.pos();
+      skipColumn(rd, head.cols[f].store, rows, head.defs[f].name, &units[f]);
+      spans.emplace_back(begin, rd.pos() - begin);
+    }
+    if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
+  }
+};
+
+}  // namespace
+
+Table decodeTable(const QByteArray& packet) {
+  const std::vector<PieceAt> at = piecesOf(packet);
+  if (at.size() == 1) return decodePiece(at[0]);
+  // the pieces measured first, then each piece's columns read straight
+  // into the table's, made once at their full size
+  std::vector<std::unique_ptr<PieceBody>> pieces(at.size());
+  ParallelFor(at.size(), kEncodeThreads, [&](size_t i) { pieces[i] = std::make_unique<PieceBody>(at[i]); });
+  Table t;
+  t.defs = pieces[0]->head.defs;
+  const size_t fields = t.defs.size();
+  uint64_t rows = 0;
+  std::vector<uint32_t> firstRow;
+  std::vector<uint64_t> units(fields, 0);
+  std::vector<std::vector<uint64_t>> firstUnit(pieces.size(), std::vector<uint64_t>(fields, 0));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const PieceBody& p = *pieces[i];
+    bool same = p.head.defs.size() == fields;
+    for (size_t f = 0; same && f < fields; ++f)
+      same = p.head.defs[f].name == t.defs[f].name && p.head.defs[f].type == t.defs[f].type &&
+             p.head.defs[f].size == t.defs[f].size && p.head.defs[f].required == t.defs[f].required;
+    if (!same) bad(QStringLiteral("各部分的字段不同"));
+    firstRow.push_back(uint32_t(rows));
+    rows += p.rows;
+    if (rows > 0xFFFFFFF0u) bad(QStringLiteral("记录数 %1 超出上限").arg(rows));
+    for (size_t f = 0; f < fields; ++f) {
+      firstUnit[i][f] = units[f];
+      units[f] += p.units[f];
+      if (units[f] > 0xFFFFFFF0u) bad(QStringLiteral("字段 %1 的文本超出容量").arg(t.defs[f].name));
+    }
+  }
+  t.resetColumns();
+  t.rows = uint32_t(rows);
+  ParallelFor(fields, kEncodeThreads, [&](size_t f) {
+    Column& c = t.cols[f];
+    c.nulls.assign(size_t(rows), 0);
+    switch (c.store) {
+      case Store::Ints: c.ints.resize(size_t(rows)); break;
+      case Store::Doubles: c.dbls.resize(size_t(rows)); break;
+      case Store::Text:
+      case Store::Bytes:
+        c.off.resize(size_t(rows));
+        c.len.resize(size_t(rows));
+        if (c.store == Store::Text) c.chars.resize(size_t(units[f]));
+        else c.bytes.resize(size_t(units[f]));
+        break;
+    }
+  });
+  ParallelFor(pieces.size() * fields, kEncodeThreads, [&](size_t k) {
+    const size_t i = k / fields, f = k % fields;
+    const PieceBody& p = *pieces[i];
+    Reader column(p.p + p.spans[f].first, p.spans[f].second);
+    readColumn(column, t.cols[f], p.rows, t.defs[f].name, true, firstRow[i], firstUnit[i][f]);
+  });
+  return t;
 }
 
 }  // namespace data
 
-QByteArray compressPacket(const QByteArray& packet) {
-  if (!isDataPacket(packet) || (packet[6] & kFlagCompressed) || packet.size() - qsizetype(kHeaderSize) <= kCompressAbove)
-    return packet;
-  const char* body = packet.constData() + kHeaderSize;
-  const uLong bodyLen = uLong(packet.size() - qsizetype(kHeaderSize));
+namespace {
+
+// The packet (a single one, uncompressed) with its body compressed when
+// that pays; `more` marks it as followed by another piece.
+QByteArray compressOne(const char* packet, size_t size, bool more) {
+  const char* body = packet + kHeaderSize;
+  const uLong bodyLen = uLong(size - kHeaderSize);
+  QByteArray out;
   uLongf cap = compressBound(bodyLen);
-  QByteArray out(qsizetype(kHeaderSize + cap), Qt::Uninitialized);
-  if (compress2(reinterpret_cast<Bytef*>(out.data() + kHeaderSize), &cap, reinterpret_cast<const Bytef*>(body), bodyLen,
-                Z_BEST_SPEED) != Z_OK || cap >= bodyLen)
-    return packet;
+  if (bodyLen > uLong(kCompressAbove)) {
+    out.resize(qsizetype(kHeaderSize + cap));
+    if (compress2(reinterpret_cast<Bytef*>(out.data() + kHeaderSize), &cap, reinterpret_cast<const Bytef*>(body), bodyLen,
+                  Z_BEST_SPEED) != Z_OK || cap >= bodyLen)
+      out.clear();
+  }
+  if (out.isEmpty()) {
+    out = QByteArray(packet, qsizetype(size));
+    out[6] = char(more ? kFlagMore : 0);
+    return out;
+  }
   out.resize(qsizetype(kHeaderSize + cap));
-  std::memcpy(out.data(), packet.constData(), 8);
-  out[6] = char(kFlagCompressed);
-  const uint32_t len = uint32_t(bodyLen), noCrc = 0;  // zlib's own check covers it
+  std::memcpy(out.data(), packet, 8);
+  out[6] = char(kFlagCompressed | (more ? kFlagMore : 0));
+  const uint32_t len = uint32_t(bodyLen);
+  // zlib's own check covers the body; a piece followed by another gives
+  // the length of its compressed payload there instead
+  const uint32_t check = more ? uint32_t(cap) : 0;
   std::memcpy(out.data() + 8, &len, 4);
-  std::memcpy(out.data() + 12, &noCrc, 4);
+  std::memcpy(out.data() + 12, &check, 4);
+  return out;
+}
+
+}  // namespace
+
+QByteArray compressPacket(const QByteArray& packet) {
+  if (!isDataPacket(packet) || (packet[6] & kFlagCompressed)) return packet;
+  if (!(packet[6] & kFlagMore)) {
+    if (packet.size() - qsizetype(kHeaderSize) <= kCompressAbove) return packet;
+    QByteArray out = compressOne(packet.constData(), size_t(packet.size()), false);
+    return out.size() < packet.size() ? out : packet;
+  }
+  // pieces: each on its own (a malformed chain goes as it is, for the
+  // reader to refuse)
+  std::vector<std::pair<size_t, size_t>> spans;  // (begin, size)
+  for (size_t at = 0, left = size_t(packet.size());;) {
+    const char* p = packet.constData() + at;
+    if (left < kHeaderSize || std::memcmp(p, kMagic, 4) != 0 || (p[6] & kFlagCompressed)) return packet;
+    uint32_t bodyLen;
+    std::memcpy(&bodyLen, p + 8, 4);
+    const bool more = p[6] & kFlagMore;
+    const size_t size = more ? kHeaderSize + size_t(bodyLen) : left;
+    if (size > left) return packet;
+    spans.emplace_back(at, size);
+    if (!more) break;
+    at += size;
+    left -= size;
+  }
+  std::vector<QByteArray> parts(spans.size());
+  ParallelFor(spans.size(), kEncodeThreads, [&](size_t i) {
+    parts[i] = compressOne(packet.constData() + spans[i].first, spans[i].second, i + 1 < spans.size());
+  });
+  qsizetype total = 0;
+  for (const QByteArray& p : parts) total += p.size();
+  if (total >= packet.size()) return packet;
+  QByteArray out;
+  out.reserve(total);
+  for (QByteArray& p : parts) {
+    out.append(p);
+    p = QByteArray();
+  }
   return out;
 }
 

@@ -3,9 +3,11 @@
 // bytes on the wire and in datasets on both sides.
 //
 // Layout (integers little-endian):
-//   header  "TVPK", u16 version (1), u8 flags (bit 0: body zlib-compressed),
-//           u8 0, u32 body length (uncompressed), u32 CRC-32 of the body
-//           (0 when compressed: zlib's own check covers it)
+//   header  "TVPK", u16 version (1), u8 flags (bit 0: body zlib-compressed,
+//           bit 1: another piece follows), u8 0, u32 body length
+//           (uncompressed), u32 CRC-32 of the body (when compressed: 0, or
+//           with bit 1 the length of the compressed payload; zlib's own
+//           check covers the body)
 //   body    u32 field count; per field u16 name length, UTF-8 name, u8 type,
 //           i32 size, u8 flags (bit 0 required);
 //           u32 record count; then per field one column:
@@ -18,6 +20,10 @@
 //             256), u8 width (1/2/4), record count lengths in UTF-16 units,
 //             then the units (two bytes or one each);
 //           blobs: u8 width, lengths, bytes.
+// A packet may come in pieces: packets of the same fields one after the
+// other, each but the last with bit 1, their records following one another
+// (a long result is encoded a piece at a time, never whole). Decoding gives
+// the one table.
 // Packets are written uncompressed; the network link compresses those above
 // kCompressAbove bytes (compressPacket) and decoding takes both forms. Decoding checks every
 // length and count against the bytes at hand before it allocates or reads,
@@ -54,8 +60,14 @@ QByteArray encodeTable(const Table& table, const std::vector<uint32_t>* order);
 // may be given more than once, under other names), all of `rows` records.
 QByteArray encodeColumns(const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
                          const std::vector<uint32_t>* order = nullptr);
-// Raises Error (with a Chinese message) on any malformed packet.
+// Raises Error (with a Chinese message) on any malformed packet, or on
+// pieces whose fields differ.
 Table decodeTable(const QByteArray& packet);
+// The columns (the records of `order`, else all) as the next piece of
+// `packet` (uncompressed; empty: the first piece), written straight at its
+// end.
+void appendPiece(QByteArray& packet, const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols, uint32_t rows,
+                 const std::vector<uint32_t>* order = nullptr);
 }  // namespace data
 
 }  // namespace tovrin

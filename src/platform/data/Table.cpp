@@ -329,6 +329,22 @@ void Column::appendBytes(const char* p, size_t n) {
   len.push_back(uint32_t(n));
 }
 
+namespace {
+
+// v as a whole number of ten-thousandths, when it is a four-decimal amount
+// up to the noise of binary arithmetic.
+bool exactAmount(double v, int64_t* raw) {
+  const double scaled = v * 10000.0;
+  if (!(std::fabs(scaled) < 9e18)) return false;
+  const double whole = std::nearbyint(scaled);
+  // sums and differences of amounts carry binary noise far below this
+  if (std::fabs(scaled - whole) > std::max(1.0, std::fabs(scaled)) * 4e-12) return false;
+  *raw = int64_t(whole);
+  return true;
+}
+
+}  // namespace
+
 bool Column::becomeMoneyIfExact() {
   if (type != FieldType::Float) return false;
   std::vector<int64_t> raw(dbls.size(), 0);
@@ -336,12 +352,7 @@ bool Column::becomeMoneyIfExact() {
   for (size_t r = 0; r < dbls.size(); ++r) {
     if (nulls[r]) continue;
     any = true;
-    const double scaled = dbls[r] * 10000.0;
-    if (!(std::fabs(scaled) < 9e18)) return false;
-    const double whole = std::nearbyint(scaled);
-    // sums and differences of amounts carry binary noise far below this
-    if (std::fabs(scaled - whole) > std::max(1.0, std::fabs(scaled)) * 4e-12) return false;
-    raw[r] = int64_t(whole);
+    if (!exactAmount(dbls[r], &raw[r])) return false;
   }
   if (!any) return false;  // nothing tells an amount
   type = FieldType::Money;
@@ -350,6 +361,29 @@ bool Column::becomeMoneyIfExact() {
   dbls.clear();
   dbls.shrink_to_fit();
   return true;
+}
+
+bool Column::moneyExact(bool* any) const {
+  if (type != FieldType::Float) return false;
+  int64_t raw = 0;
+  for (size_t r = 0; r < dbls.size(); ++r) {
+    if (nulls[r]) continue;
+    *any = true;
+    if (!exactAmount(dbls[r], &raw)) return false;
+  }
+  return true;
+}
+
+void Column::becomeMoney() {
+  if (type != FieldType::Float) return;
+  std::vector<int64_t> raw(dbls.size(), 0);
+  for (size_t r = 0; r < dbls.size(); ++r)
+    if (!nulls[r]) exactAmount(dbls[r], &raw[r]);
+  type = FieldType::Money;
+  store = Store::Ints;
+  ints.swap(raw);
+  dbls.clear();
+  dbls.shrink_to_fit();
 }
 
 void Column::append(const Column& other) {

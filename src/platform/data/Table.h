@@ -88,6 +88,11 @@ struct Column {
   // noise of binary arithmetic) becomes a Money column; false leaves it (as
   // it leaves a column of nulls only).
   bool becomeMoneyIfExact();
+  // The same decided over several columns (the pieces of one): whether
+  // every value is such an amount (*any: set when the column holds one),
+  // and the change itself.
+  bool moneyExact(bool* any) const;
+  void becomeMoney();
   // Appends the records of `other`, a column of the same type.
   void append(const Column& other);
   void insertNull(uint32_t at);

@@ -1,6 +1,6 @@
 // A long goods list: read in pieces on reading connections beside the
-// request's own, it is the list one query on one connection gives, stock
-// columns included.
+// request's own and sent in as many pieces, it is the list one query on one
+// connection gives, stock columns and field types included.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -56,7 +56,11 @@ void FillGoods(sqlite3* db) {
                                  "SELECT 20000 + i, 'ZH' || i, '杂货' || i, '杂货' || i, '个', 3, '0,3,' || (20000 + i) || ',', 2, 1, 1 "
                                  "FROM n;"
                                  "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, price, Total) SELECT id, 1, 2, 1, 2 FROM basegoods "
-                                 "WHERE par_id = 3;")
+                                 "WHERE par_id = 3;"
+                                 // a cost no amount can hold, and costs with cents among whole ones: each
+                                 // in one piece, the column's type that of the whole
+                                 "UPDATE basegoods SET CostPrice = 1.0 / 3 WHERE id = 17;"
+                                 "UPDATE basegoods SET CostPrice = 5.25 WHERE id IN (2000, 20000 + %1);")
                       .arg(kMore));
   tr.commit();
 }
@@ -92,7 +96,16 @@ TEST(GoodsListPieces, ALongListIsTheListOneQueryGives) {
       (readers == 1 ? alone : pieces)[i] = r.packet;
     }
   }
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(pieces[i], alone[i]) << asks[i].toStdString();
+  for (int i = 0; i < 3; ++i) {
+    DataSet one, pieced;
+    one.loadFromPacket(alone[i]);
+    pieced.loadFromPacket(pieces[i]);
+    EXPECT_EQ(pieced.toPacket(), one.toPacket()) << asks[i].toStdString();
+  }
+  // the long lists came in pieces, the class's list in one
+  EXPECT_EQ(pieces[0][6] & 2, 2);
+  EXPECT_EQ(pieces[1][6] & 2, 2);
+  EXPECT_EQ(pieces[2], alone[2]);
   DataSet all;
   all.loadFromPacket(pieces[0]);
   ASSERT_EQ(all.recordCount(), kGoods + kMore);

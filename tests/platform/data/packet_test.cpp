@@ -135,6 +135,99 @@ TEST(Packet, LargePacketsAreCompressedAndSurviveExtremes) {
   EXPECT_EQ(data::encodeColumns(copies.defs, given, stored.rows), data::encodeTable(copies, nullptr));
 }
 
+namespace {
+
+// The records [from, to) of a table as a packet of their own.
+QByteArray recordsOf(const data::Table& t, uint32_t from, uint32_t to) {
+  std::vector<uint32_t> order;
+  for (uint32_t r = from; r < to; ++r) order.push_back(r);
+  return data::encodeTable(t, &order);
+}
+
+// A packet in pieces cut at `cuts`, plain and compressed.
+std::pair<QByteArray, QByteArray> piecesAt(const data::Table& t, const std::vector<uint32_t>& cuts) {
+  std::vector<const data::Column*> cols;
+  for (const data::Column& c : t.cols) cols.push_back(&c);
+  QByteArray plain;
+  uint32_t from = 0;
+  std::vector<uint32_t> ends = cuts;
+  ends.push_back(t.rows);
+  for (const uint32_t to : ends) {
+    std::vector<uint32_t> order;
+    for (uint32_t r = from; r < to; ++r) order.push_back(r);
+    data::appendPiece(plain, t.defs, cols, t.rows, &order);
+    from = to;
+  }
+  return {plain, compressPacket(plain)};
+}
+
+}  // namespace
+
+TEST(Packet, PiecesDecodeAsTheWholePacket) {
+  DataSet src;
+  test::fillGoods(src);
+  const data::Table& t = src.storage();
+  const QByteArray whole = src.toPacket();
+  // one piece is the packet itself
+  EXPECT_EQ(piecesAt(t, {}).first, whole);
+  // pieces cut anywhere, empty ones at either end and between
+  const std::vector<std::vector<uint32_t>> cuts = {{0}, {6}, {1}, {3}, {5}, {2, 4}, {0, 6}, {3, 3}, {1, 2, 3, 4, 5}};
+  for (const auto& at : cuts) {
+    const auto [plain, zipped] = piecesAt(t, at);
+    EXPECT_EQ(plain[6] & 3, 2);
+    for (const QByteArray& p : {plain, zipped}) {
+      DataSet dst;
+      dst.loadFromPacket(p);
+      expectSameContent(src, dst);
+    }
+  }
+  // no records at all, in two pieces
+  DataSet empty;
+  empty.addFieldDef("名称", FieldType::String, 30, true);
+  empty.createDataSet();
+  DataSet dst;
+  dst.loadFromPacket(piecesAt(empty.storage(), {0}).first);
+  expectSameContent(empty, dst);
+
+  // large pieces are compressed each on its own, small ones stay plain
+  DataSet big;
+  big.addFieldDef("n", FieldType::Integer);
+  big.addFieldDef("t", FieldType::String);
+  big.addFieldDef("f", FieldType::Float);
+  big.createDataSet();
+  for (int i = 0; i < 120000; ++i) big.appendRecord({int64_t(i), QStringLiteral("第%1行").arg(i % 977), i * 0.5});
+  const auto [plain, zipped] = piecesAt(big.storage(), {3, 60000, 60000, 119999});
+  EXPECT_LT(zipped.size() * 3, plain.size());
+  for (const QByteArray& p : {plain, zipped}) {
+    dst.loadFromPacket(p);
+    expectSameContent(big, dst);
+  }
+
+  // pieces of other fields, a piece cut short or changed are refused, and
+  // a piece goes after a plain packet only
+  QByteArray otherFields = recordsOf(t, 0, 3);
+  std::vector<const data::Column*> bigCols;
+  for (const data::Column& c : big.storage().cols) bigCols.push_back(&c);
+  data::appendPiece(otherFields, big.storage().defs, bigCols, big.storage().rows);
+  QByteArray afterZipped = zipped;
+  EXPECT_THROW(data::appendPiece(afterZipped, big.storage().defs, bigCols, big.storage().rows), Error);
+  const QByteArray twoPieces = piecesAt(t, {3}).first;
+  const qsizetype second = recordsOf(t, 0, 3).size();
+  QByteArray changed = twoPieces;
+  changed[second + 40] = char(changed[second + 40] ^ 0x01);
+  QByteArray lastMarked = twoPieces;
+  lastMarked[second + 6] = char(2);
+  for (const auto& [name, bytes] : std::vector<std::pair<const char*, QByteArray>>{
+           {"other fields", otherFields},
+           {"cut short", twoPieces.left(twoPieces.size() - 1)},
+           {"first piece only", twoPieces.left(second)},
+           {"changed", changed},
+           {"last marked as followed", lastMarked},
+           {"zip cut short", zipped.left(zipped.size() / 2)}}) {
+    EXPECT_THROW(dst.loadFromPacket(bytes), Error) << name;
+  }
+}
+
 TEST(Packet, MalformedPacketsAreRefusedAndTheTargetKept) {
   DataSet src;
   test::fillGoods(src);
