@@ -289,6 +289,7 @@ void AppendTexts(data::Column& col, size_t n, const uint32_t* lengths, const IsN
     col.len[first + i] = uint32_t(k);
     used += k;
   }
+  col.chars.reserve(at + used);  // no room left over from growing
   col.chars.insert(col.chars.end(), units.get(), units.get() + used);
 }
 
@@ -374,9 +375,10 @@ struct ResultColumn {
   TextBlocks pendingText;
   static constexpr size_t kHandOver = Blocks<uint32_t>::kBlock;  // texts handed over at a time
   TextConverter* converter = nullptr;  // none: all are converted at the end
-  size_t handed = 0;                   // pending texts handed over (their storage is in col once
-  size_t handedNulls = 0;              // the converter has finished), and their nulls
+  size_t handed = 0;                   // pending texts handed over, and their nulls
+  size_t handedNulls = 0;
   std::pair<size_t, size_t> textFrom{0, 0};  // where the first text not handed over lies
+  std::vector<data::Column> converted;       // what the converter made of them, in order
 
   // The last full block of texts to the converter, to be appended to col.
   void handOver() {
@@ -386,7 +388,9 @@ struct ResultColumn {
     converter->post([this, lengths, nulls = std::move(nulls), text = std::move(text), base = handed]() mutable {
       std::vector<uint8_t> isNull(kHandOver, 0);
       for (uint32_t i : nulls) isNull[i - base] = 1;
-      AppendTexts(col, kHandOver, lengths, [&](size_t i) { return isNull[i] != 0; }, text);
+      data::Column part(FieldType::String);
+      AppendTexts(part, kHandOver, lengths, [&](size_t i) { return isNull[i] != 0; }, text);
+      converted.push_back(std::move(part));
     });
     handed += kHandOver;
     handedNulls = pendingNulls.size();
@@ -395,7 +399,20 @@ struct ResultColumn {
 
   // Moves the pending values into col.
   void flush() {
-    if (handed) converter->finish();  // the texts handed over are in col
+    if (handed) {
+      // the texts handed over, each part at its exact size once: no room
+      // left over from growing
+      converter->finish();
+      size_t units = 0;
+      for (const data::Column& part : converted) units += part.chars.size();
+      col.reserve(col.size() + pending);
+      col.chars.reserve(col.chars.size() + units);
+      for (data::Column& part : converted) {
+        col.append(part);
+        part = data::Column(FieldType::String);
+      }
+      converted.clear();
+    }
     const size_t n = pending - handed;
     if (n) {
       col.reserve(col.size() + n);
