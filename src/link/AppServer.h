@@ -43,48 +43,48 @@ class AppServerApi {
  public:
   explicit AppServerApi(IAppServer& s) : s_(s) {}
 
-  Reply connectionVar() { return s_.call({"ConnectionVar", {}, {}, {}, {}}); }  // echo
-  Reply getServerConf() { return s_.call({"GetServerConf", {}, {}, {}, {}}); }
-  Reply getProfileList() { return s_.call({"GetProfileList", {}, {}, {}, {}}); }
-  Reply createProfile(const QString& params) { return s_.call({"CreateProfile", {}, {}, params, {}}); }
-  Reply deleteProfile(const QString& profile) { return s_.call({"DeleteProfile", profile, {}, {}, {}}); }
-  Reply getProfileUserInfo(const QString& profile) { return s_.call({"GetProfileUserInfo", profile, {}, {}, {}}); }
-  Reply initDataBase(const QString& profile) { return s_.call({"InitDataBase", profile, {}, {}, {}}); }
-  Reply login(const QString& params) { return s_.call({"Login", {}, {}, params, {}}); }
-  Reply execQuery(const QString& sql) { return s_.call({"ExecQuery", sql, {}, {}, {}}); }
-  Reply execUpdate(const QString& sql) { return s_.call({"ExecUpdate", sql, {}, {}, {}}); }
-  Reply execProc(const QString& proc, const QString& params) { return s_.call({"ExecProc", proc, {}, params, {}}); }
+  Reply connectionVar() { return s_.call({QStringLiteral("ConnectionVar"), {}, {}, {}, {}}); }  // echo
+  Reply getServerConf() { return s_.call({QStringLiteral("GetServerConf"), {}, {}, {}, {}}); }
+  Reply getProfileList() { return s_.call({QStringLiteral("GetProfileList"), {}, {}, {}, {}}); }
+  Reply createProfile(const QString& params) { return s_.call({QStringLiteral("CreateProfile"), {}, {}, params, {}}); }
+  Reply deleteProfile(const QString& profile) { return s_.call({QStringLiteral("DeleteProfile"), profile, {}, {}, {}}); }
+  Reply getProfileUserInfo(const QString& profile) { return s_.call({QStringLiteral("GetProfileUserInfo"), profile, {}, {}, {}}); }
+  Reply initDataBase(const QString& profile) { return s_.call({QStringLiteral("InitDataBase"), profile, {}, {}, {}}); }
+  Reply login(const QString& params) { return s_.call({QStringLiteral("Login"), {}, {}, params, {}}); }
+  Reply execQuery(const QString& sql) { return s_.call({QStringLiteral("ExecQuery"), sql, {}, {}, {}}); }
+  Reply execUpdate(const QString& sql) { return s_.call({QStringLiteral("ExecUpdate"), sql, {}, {}, {}}); }
+  Reply execProc(const QString& proc, const QString& params) { return s_.call({QStringLiteral("ExecProc"), proc, {}, params, {}}); }
   Reply execProcQuery(const QString& proc, const QString& params) {
-    return s_.call({"ExecProcQuery", proc, {}, params, {}});
+    return s_.call({QStringLiteral("ExecProcQuery"), proc, {}, params, {}});
   }
   Reply execService(const QString& service, const QString& method, const QString& params,
                     std::vector<Value> data) {
-    return s_.call({"ExecService", service, method, params, std::move(data)});
+    return s_.call({QStringLiteral("ExecService"), service, method, params, std::move(data)});
   }
   Reply execCommand(const QString& command, const QString& params) {
-    return s_.call({"ExecCommand", command, {}, params, {}});
+    return s_.call({QStringLiteral("ExecCommand"), command, {}, params, {}});
   }
-  Reply backupProfile(const QString& profile) { return s_.call({"BackupProfile", profile, {}, {}, {}}); }
-  Reply getProfileBackups(const QString& profile) { return s_.call({"GetProfileBackups", profile, {}, {}, {}}); }
+  Reply backupProfile(const QString& profile) { return s_.call({QStringLiteral("BackupProfile"), profile, {}, {}, {}}); }
+  Reply getProfileBackups(const QString& profile) { return s_.call({QStringLiteral("GetProfileBackups"), profile, {}, {}, {}}); }
   Reply restoreProfile(const QString& profile, const QString& backup) {
-    return s_.call({"RestoreProfile", profile, backup, {}, {}});
+    return s_.call({QStringLiteral("RestoreProfile"), profile, backup, {}, {}});
   }
   // Forms with a parameter list: DeleteProfile takes "Password" (the
   // administrator's); BackupProfile "backFileName" and "kind" (1: the file's
   // bytes come back in the reply's packet); RestoreProfile "kind" (1: the
   // file's bytes in data[0]).
   Reply deleteProfile(const QString& profile, const QString& params) {
-    return s_.call({"DeleteProfile", profile, {}, params, {}});
+    return s_.call({QStringLiteral("DeleteProfile"), profile, {}, params, {}});
   }
   Reply backupProfile(const QString& profile, const QString& params) {
-    return s_.call({"BackupProfile", profile, {}, params, {}});
+    return s_.call({QStringLiteral("BackupProfile"), profile, {}, params, {}});
   }
   Reply restoreProfile(const QString& profile, const QString& backup, const QString& params,
                        std::vector<Value> data) {
-    return s_.call({"RestoreProfile", profile, backup, params, std::move(data)});
+    return s_.call({QStringLiteral("RestoreProfile"), profile, backup, params, std::move(data)});
   }
   Reply execUpgradeFile(const QString& params, const QByteArray& file) {
-    return s_.call({"ExecUpgradeFile", {}, {}, params, {Value::bytes(file)}});
+    return s_.call({QStringLiteral("ExecUpgradeFile"), {}, {}, params, {Value::bytes(file)}});
   }
 
  private:

@@ -5,11 +5,15 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
-#include <cerrno>
-#include <chrono>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "common/Error.h"
 #include "platform/data/Packet.h"
@@ -40,9 +44,55 @@ class Writer {
   QByteArray b_;
 };
 
+// A text's room is reused when it is its own and not far larger than needed.
+constexpr qsizetype kKeptTextRoom = 4096;
+
+void AssignUtf8(QString* s, const char* p, uint32_t n) {
+  const qsizetype room = s->capacity();
+  if (!s->isDetached() || room < qsizetype(n) || room > std::max<qsizetype>(kKeptTextRoom, qsizetype(n) * 2)) {
+    *s = QString::fromUtf8(p, qsizetype(n));
+    return;
+  }
+  s->resize(qsizetype(n));  // UTF-8 never takes fewer bytes than UTF-16 units
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QChar* end = decoder.appendToBuffer(s->data(), QByteArrayView(p, qsizetype(n)));
+  s->resize(end - s->constData());
+}
+
+// Writes into a frame under way (little-endian, as Writer).
+class FrameWriter {
+ public:
+  explicit FrameWriter(FrameBuffer& b) : b_(b) {}
+  void i32(int32_t v) { b_.append(&v, 4); }
+  void u32(uint32_t v) { b_.append(&v, 4); }
+  void bytes(const QByteArray& v) {
+    u32(uint32_t(v.size()));
+    b_.append(v.constData(), size_t(v.size()));
+  }
+  // The UTF-8 straight after its length; a text with an unpaired surrogate
+  // is written as QString::toUtf8 writes it.
+  void text(const QString& s) {
+    const size_t at = b_.size();
+    char* room = b_.append(4 + size_t(s.size()) * 3);
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const char* end = encoder.appendToBuffer(room + 4, s);
+    if (encoder.hasError()) {
+      b_.truncate(at);
+      return bytes(s.toUtf8());
+    }
+    const uint32_t n = uint32_t(end - (room + 4));
+    std::memcpy(room, &n, 4);
+    b_.truncate(at + 4 + n);
+  }
+
+ private:
+  FrameBuffer& b_;
+};
+
 class Reader {
  public:
   explicit Reader(const QByteArray& b) : p_(b.constData()), left_(size_t(b.size())) {}
+  Reader(const char* p, size_t n) : p_(p), left_(n) {}
   bool u16(uint16_t* v) { return raw(v, 2); }
   bool u32(uint32_t* v) { return raw(v, 4); }
   bool i32(int32_t* v) { return raw(v, 4); }
@@ -62,9 +112,25 @@ class Reader {
     left_ -= n;
     return true;
   }
+  // into the text's own room where it is enough
+  bool textInPlace(QString* out) {
+    uint32_t n = 0;
+    if (!u32(&n) || n > left_) return false;
+    AssignUtf8(out, p_, n);
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
   bool raw(void* dst, size_t n) {
     if (n > left_) return false;
     std::memcpy(dst, p_, n);
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
+  bool view(uint32_t n, const char** at) {
+    if (n > left_) return false;
+    *at = p_;
     p_ += n;
     left_ -= n;
     return true;
@@ -170,38 +236,59 @@ QByteArray EncodeText(const QString& text) {
 }
 
 bool DecodeText(const QByteArray& payload, QString* text) {
-  Reader r(payload);
+  return DecodeText(payload.constData(), size_t(payload.size()), text);
+}
+
+bool DecodeText(const char* payload, size_t size, QString* text) {
+  Reader r(payload, size);
   return r.text(text) && r.atEnd();
 }
 
-QByteArray EncodeRequest(const Request& q) {
-  Writer w;
+void AppendRequest(FrameBuffer& out, const Request& q) {
+  FrameWriter w(out);
   w.text(q.method);
   w.text(q.name);
   w.text(q.sub);
   w.text(q.params);
-  w.bytes(q.data.empty() ? QByteArray() : encodeValues(q.data));
-  return w.take();
+  if (q.data.empty())
+    w.u32(0);
+  else
+    w.bytes(encodeValues(q.data));
 }
 
-bool DecodeRequest(const QByteArray& payload, Request* q, QString* error) {
-  Reader r(payload);
-  QByteArray values;
-  if (!r.text(&q->method) || !r.text(&q->name) || !r.text(&q->sub) || !r.text(&q->params) || !r.bytes(&values) ||
-      !r.atEnd()) {
+QByteArray EncodeRequest(const Request& q) {
+  FrameBuffer b;
+  b.start();
+  AppendRequest(b, q);
+  return b.payload();
+}
+
+bool DecodeRequest(const char* payload, size_t size, Request* q, QString* error) {
+  Reader r(payload, size);
+  uint32_t valuesSize = 0;
+  const char* values = nullptr;
+  if (!r.textInPlace(&q->method) || !r.textInPlace(&q->name) || !r.textInPlace(&q->sub) ||
+      !r.textInPlace(&q->params) || !r.u32(&valuesSize) || !r.view(valuesSize, &values) || !r.atEnd()) {
     *error = QStringLiteral("请求报文格式错误");
     return false;
   }
   q->data.clear();
-  if (!values.isEmpty()) {
+  if (valuesSize > 0) {
     try {
-      q->data = decodeValues(values);
+      q->data = decodeValues(QByteArray::fromRawData(values, qsizetype(valuesSize)));
     } catch (const Error& e) {
       *error = QStringLiteral("请求报文的参数格式错误: %1").arg(e.message());
       return false;
     }
   }
   return true;
+}
+
+void ReleaseLargeRoom(Request* q) {
+  q->data.clear();
+  q->data.shrink_to_fit();
+  for (QString* t : {&q->method, &q->name, &q->sub, &q->params})
+    if (t->capacity() > kKeptTextRoom) *t = QString();
 }
 
 bool CheckRequestPackets(const Request& q, uint32_t maxBody, QString* error) {
@@ -220,17 +307,23 @@ bool CheckRequestPackets(const Request& q, uint32_t maxBody, QString* error) {
   return true;
 }
 
-QByteArray EncodeReply(const Reply& p) {
-  Writer w;
+void AppendReply(FrameBuffer& out, const Reply& p) {
+  FrameWriter w(out);
   w.i32(p.result);
   w.text(p.text);
   w.bytes(compressPacket(p.packet));  // large packets cross the network compressed
   w.text(p.error);
-  return w.take();
 }
 
-bool DecodeReply(const QByteArray& payload, Reply* p, QString* error) {
-  Reader r(payload);
+QByteArray EncodeReply(const Reply& p) {
+  FrameBuffer b;
+  b.start();
+  AppendReply(b, p);
+  return b.payload();
+}
+
+bool DecodeReply(const char* payload, size_t size, Reply* p, QString* error) {
+  Reader r(payload, size);
   int32_t result = 0;
   if (!r.i32(&result) || !r.text(&p->text) || !r.bytes(&p->packet) || !r.text(&p->error) || !r.atEnd()) {
     *error = QStringLiteral("应答报文格式错误");
@@ -240,10 +333,37 @@ bool DecodeReply(const QByteArray& payload, Reply* p, QString* error) {
   return true;
 }
 
-IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  const char* p = bytes.constData();
-  size_t left = size_t(bytes.size());
+FrameBuffer::~FrameBuffer() { std::free(p_); }
+
+void FrameBuffer::releaseRoom() {
+  if (capacity_ <= kKeptSize) return;
+  std::free(p_);
+  p_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+void FrameBuffer::start() {
+  releaseRoom();  // after a large frame
+  size_ = 0;
+  append(kHeaderSize);
+}
+
+char* FrameBuffer::append(size_t n) {
+  if (size_ + n > capacity_) {
+    const size_t capacity = std::max({size_ + n, capacity_ * 2, size_t(256)});
+    char* p = static_cast<char*>(std::realloc(p_, capacity));
+    if (!p) throw std::bad_alloc();
+    p_ = p;
+    capacity_ = capacity;
+  }
+  char* at = p_ + size_;
+  size_ += n;
+  return at;
+}
+
+IoStatus WriteAll(int fd, const char* p, size_t left, int timeoutMs) {
+  Clock::time_point deadline{};  // set at the first wait
+  bool waited = false;
   while (left > 0) {
     ssize_t w = ::send(fd, p, left, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (w > 0) {
@@ -253,11 +373,17 @@ IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
     }
     if (w < 0 && errno == EINTR) continue;
     if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno == EPIPE || errno == ECONNRESET ? IoStatus::Closed : IoStatus::Error;
+    if (!waited) {
+      deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+      waited = true;
+    }
     IoStatus s = Wait(fd, POLLOUT, RemainingMs(deadline));
     if (s != IoStatus::Ok) return s;
   }
   return IoStatus::Ok;
 }
+
+FrameReader::~FrameReader() { std::free(large_); }
 
 FrameReader::FrameReader(int fd) : fd_(fd), buf_(new char[kBufferSize]) {
   const int flags = ::fcntl(fd_, F_GETFL);
@@ -295,8 +421,9 @@ IoStatus FrameReader::fill(int waitMs) {
   }
 }
 
-IoStatus FrameReader::read(Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
+IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
                            const std::function<bool(uint32_t)>& reserve) {
+  releaseRoom();
   // the first bytes may take as long as the peer idles, the rest of the
   // frame gets timeoutMs
   IoStatus s = buffered() == 0 ? fill(idleTimeoutMs) : IoStatus::Ok;
@@ -318,23 +445,57 @@ IoStatus FrameReader::read(Frame* frame, int idleTimeoutMs, int timeoutMs, uint3
   frame->type = FrameType(type);
   std::memcpy(&frame->id, header + 5, 4);
   begin_ += kHeaderSize;
-  size_t want = length - 5;
-  // what came with the header, then (a large payload) the rest straight in,
-  // grown as the bytes arrive so that a length alone allocates little
-  const size_t here = std::min(want, buffered());
-  frame->payload = QByteArray(buf_.get() + begin_, qsizetype(here));
-  begin_ += here;
-  want -= here;
-  if (buffered() == 0) begin_ = end_ = 0;
-  while (want > 0) {
-    const size_t chunk = std::min<size_t>(want, 1u << 20);
-    const qsizetype at = frame->payload.size();
-    frame->payload.resize(at + qsizetype(chunk));
-    s = ReadFull(fd_, frame->payload.data() + at, chunk, deadline);
+  const size_t want = length - 5;
+  frame->size = want;
+  if (want <= kBufferSize) {  // the payload whole in the buffer
+    while (s == IoStatus::Ok && buffered() < want) s = fillBefore();
     if (s != IoStatus::Ok) return s;
-    want -= chunk;
+    frame->data = buf_.get() + begin_;
+    begin_ += want;
+    return IoStatus::Ok;
   }
+  // what came with the header, then the rest straight into room grown as
+  // the bytes arrive, so that a length alone allocates little
+  size_t got = std::min(want, buffered());
+  auto room = [&](size_t n) {
+    if (n <= largeCapacity_) return true;
+    const size_t capacity = std::min(want, std::max(n, largeCapacity_ * 2));
+    char* p = static_cast<char*>(std::realloc(large_, capacity));
+    if (!p) return false;
+    large_ = p;
+    largeCapacity_ = capacity;
+    return true;
+  };
+  if (!room(std::min(want, got + (size_t(1) << 20)))) return IoStatus::NoMemory;
+  std::memcpy(large_, buf_.get() + begin_, got);
+  begin_ += got;
+  while (got < want) {
+    const size_t chunk = std::min<size_t>(want - got, 1u << 20);
+    if (!room(got + chunk)) return IoStatus::NoMemory;
+    s = ReadFull(fd_, large_ + got, chunk, deadline);
+    if (s != IoStatus::Ok) return s;
+    got += chunk;
+  }
+  frame->data = large_;
   return IoStatus::Ok;
+}
+
+void FrameReader::releaseRoom() {
+  if (largeCapacity_ <= FrameBuffer::kKeptSize) return;
+  std::free(large_);
+  large_ = nullptr;
+  largeCapacity_ = 0;
+}
+
+IoStatus FrameReader::read(Frame* frame, int idleTimeoutMs, int timeoutMs, uint32_t maxFrame,
+                           const std::function<bool(uint32_t)>& reserve) {
+  FrameView v;
+  const IoStatus s = read(&v, idleTimeoutMs, timeoutMs, maxFrame, reserve);
+  if (s != IoStatus::Ok) return s;
+  frame->type = v.type;
+  frame->id = v.id;
+  frame->payload = QByteArray(v.data, qsizetype(v.size));
+  return s;
 }
 
 QString IoStatusText(IoStatus s) {

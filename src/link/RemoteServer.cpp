@@ -185,14 +185,16 @@ Reply RemoteServer::call(const Request& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (fd_ < 0) return Fail(QStringLiteral("与应用服务器的连接已断开"));
   const uint32_t id = nextId_++;
-  const QByteArray frame = channel_->frame(FrameType::Request, id, EncodeRequest(request));
-  IoStatus s = WriteAll(fd_, frame, options_.callTimeoutMs);
+  out_.start();
+  AppendRequest(out_, request);
+  channel_->seal(out_, FrameType::Request, id);
+  IoStatus s = WriteAll(fd_, out_.data(), out_.size(), options_.callTimeoutMs);
   if (s != IoStatus::Ok) {
     dropLocked(QStringLiteral("发送请求失败: %1").arg(IoStatusText(s)));
     return Fail(lastError_);
   }
   channel_->prepareNext();  // while the server works
-  Frame f;
+  FrameView f;  // read and opened in the reader's room, on this thread
   s = reader_->read(&f, options_.callTimeoutMs, options_.callTimeoutMs, options_.maxFrame);
   if (s != IoStatus::Ok) {
     dropLocked(QStringLiteral("接收应答失败: %1").arg(IoStatusText(s)));
@@ -204,11 +206,11 @@ Reply RemoteServer::call(const Request& request) {
     return Fail(lastError_);
   }
   if (f.type == FrameType::Error) {
-    dropLocked(DecodeText(f.payload, &text) ? text : QStringLiteral("应用服务器关闭了连接"));
+    dropLocked(DecodeText(f.data, f.size, &text) ? text : QStringLiteral("应用服务器关闭了连接"));
     return Fail(lastError_);
   }
   Reply rep;
-  if (f.type != FrameType::Reply || f.id != id || !DecodeReply(f.payload, &rep, &text)) {
+  if (f.type != FrameType::Reply || f.id != id || !DecodeReply(f.data, f.size, &rep, &text)) {
     dropLocked(QStringLiteral("收到无效的应答报文，连接已关闭"));
     return Fail(lastError_);
   }

@@ -50,6 +50,7 @@ class RemoteServer : public IAppServer {
   int fd_ = -1;
   std::unique_ptr<FrameReader> reader_;
   std::unique_ptr<SecureChannel> channel_;
+  FrameBuffer out_;  // the request being sent, its room kept from call to call
   QByteArray serverKey_;
   uint32_t nextId_ = 1;
   QString host_;

@@ -217,6 +217,30 @@ QByteArray SecureChannel::frame(FrameType type, uint32_t id, const QByteArray& p
   return out;
 }
 
+void SecureChannel::seal(FrameBuffer& out, FrameType type, uint32_t id) {
+  const size_t size = out.payloadSize();
+  if (active_) {
+    unsigned char ad[5];
+    Associated(type, id, ad);
+    out.append(kTagSize);
+    unsigned char* at = reinterpret_cast<unsigned char*>(out.data() + kHeaderSize);
+    tx_.seal(sent_++, ad, sizeof ad, at, size, at);
+  }
+  PutFrameHeader(out.data(), type, id, out.payloadSize());
+}
+
+bool SecureChannel::open(FrameView* f) {
+  if (!active_) return true;
+  if (f->size < size_t(kTagSize)) return false;
+  unsigned char ad[5];
+  Associated(f->type, f->id, ad);
+  unsigned char* at = reinterpret_cast<unsigned char*>(f->data);
+  if (!rx_.open(received_, ad, sizeof ad, at, f->size, at)) return false;
+  ++received_;
+  f->size -= kTagSize;
+  return true;
+}
+
 bool SecureChannel::open(Frame* f) {
   if (!active_) return true;
   // opened in place: the plain text takes the sealed bytes' room

@@ -80,8 +80,12 @@ class SecureChannel {
 
   // The whole frame with the payload sealed (as is before establish*).
   QByteArray frame(FrameType type, uint32_t id, const QByteArray& payload);
+  // Seals the frame assembled in `out` (header room and payload, see
+  // FrameBuffer) in place: writes its header and appends the tag.
+  void seal(FrameBuffer& out, FrameType type, uint32_t id);
   // Opens a received frame's payload in place; false when it does not open.
   bool open(Frame* f);
+  bool open(FrameView* f);
   // Seals / opens a payload without a frame around it (the Welcome's proof).
   QByteArray seal(FrameType type, uint32_t id, const QByteArray& plain);
   bool unseal(FrameType type, uint32_t id, const QByteArray& sealed, QByteArray* plain);

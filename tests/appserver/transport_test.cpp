@@ -297,6 +297,74 @@ TEST(FrameCipher, SealsAsThePlainConstructionAndOpensOnlyItsOwn) {
   }
 }
 
+// Texts are converted straight into the frame and back into the texts of a
+// request kept from one to the next: the bytes are those of toUtf8 (also for
+// unpaired surrogates and a leading byte order mark), and a short text after
+// a long one, or after a payload that failed to decode, comes out whole.
+TEST(FrameCoding, TextsAsBeforeOnTheWireAndIntoReusedRequests) {
+  auto text = [](const QString& t) {
+    const QByteArray u = t.toUtf8();
+    const uint32_t n = uint32_t(u.size());
+    return QByteArray(reinterpret_cast<const char*>(&n), 4) + u;
+  };
+  const QString longText = QString(5000, QChar(0x4E2D)) + QStringLiteral("=1;");
+  const std::vector<QString> texts = {longText,
+                                      QStringLiteral("ConnectionVar"),
+                                      {},
+                                      QStringLiteral("单位=箱;数量=12.5"),
+                                      QString::fromUtf16(u"表情\xD83D\xDE00"),
+                                      QString::fromUtf16(u"a\xD800" u"b"),
+                                      QString::fromUtf16(u"\xDC00"),
+                                      QString::fromUtf16(u"尾\xD83D"),
+                                      QString::fromUtf16(u"\xFEFF" u"x"),
+                                      QString(300, QLatin1Char('p'))};
+  Request reused;
+  for (const QString& t : texts) {
+    SCOPED_TRACE(t.left(20).toStdString());
+    const Request q{t, QStringLiteral("名"), {}, t, {}};
+    const QByteArray wire = link::EncodeRequest(q);
+    EXPECT_EQ(wire, text(t) + text(QStringLiteral("名")) + text({}) + text(t) + QByteArray(4, '\0'));
+    Reply rep;
+    rep.result = 3;
+    rep.text = t;
+    rep.error = t;
+    const int32_t three = 3;
+    EXPECT_EQ(link::EncodeReply(rep), QByteArray(reinterpret_cast<const char*>(&three), 4) + text(t) +
+                                          QByteArray(4, '\0') + text(t));
+    QString e;
+    ASSERT_TRUE(link::DecodeRequest(wire, &reused, &e));
+    const QString back = QString::fromUtf8(t.toUtf8());
+    EXPECT_EQ(reused.method, back);
+    EXPECT_EQ(reused.name, QStringLiteral("名"));
+    EXPECT_TRUE(reused.sub.isEmpty());
+    EXPECT_EQ(reused.params, back);
+    EXPECT_FALSE(link::DecodeRequest(wire.left(wire.size() - 1), &reused, &e));
+    EXPECT_EQ(e, QStringLiteral("请求报文格式错误"));
+  }
+}
+
+// One connection's frames keep their room from call to call: replies that
+// outgrow the reader's buffer and the kept room, then small ones again, an
+// error reply and a data packet between them, all come back whole.
+TEST_P(TransportTest, LargeRepliesAfterSmallOnesAndRepliesAfterAnError) {
+  auto c = newClient();
+  LoginAdmin(*c);
+  ASSERT_TRUE(Put(*c, QStringLiteral("k"), 42).ok());
+  const QString unit = QStringLiteral("价格=12.5;");  // 13 bytes of UTF-8
+  for (const int repeat : {1, 3000, 40000, 0, 100000, 2, 40000, 1}) {
+    SCOPED_TRACE(repeat);
+    const QString params = unit.repeated(repeat) + QString::fromUtf16(u"\xD800");
+    const Reply r = c->call({QStringLiteral("ConnectionVar"), {}, {}, params, {}});
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.text, QString::fromUtf8(params.toUtf8()));
+    const Reply failed = c->call({QStringLiteral("NoSuchMethod"), {}, {}, params.left(20), {}});
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error, QStringLiteral("应用服务器不支持方法[NoSuchMethod]"));
+    EXPECT_EQ(Stored(*c, QStringLiteral("k")), 42);
+  }
+  EXPECT_TRUE(c->connected());
+}
+
 TEST_P(TransportTest, GarbledOversizedUnknownFramesRefusedOthersKeepWorking) {
   auto good = newClient();
   LoginAdmin(*good);

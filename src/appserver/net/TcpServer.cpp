@@ -258,13 +258,13 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     std::lock_guard<std::mutex> lock(mutex_);
     return c->since + milliseconds(options_.loginTimeoutMs);
   };
-  Frame f;
+  Frame hello;
   FrameReader reader(fd);
   const int handshakeMs = std::min(options_.handshakeTimeoutMs, MsLeft(loginDeadline()));
-  IoStatus s = reader.read(&f, handshakeMs, handshakeMs, 1024);
+  IoStatus s = reader.read(&hello, handshakeMs, handshakeMs, 1024);
   uint16_t version = 0;
   QByteArray clientKey;
-  if (s != IoStatus::Ok || f.type != FrameType::Hello || !DecodeHello(f.payload, &version, &clientKey)) {
+  if (s != IoStatus::Ok || hello.type != FrameType::Hello || !DecodeHello(hello.payload, &version, &clientKey)) {
     if (s != IoStatus::Closed)
       Refuse(fd, channel,
              QStringLiteral("连接的握手报文无效（%1），连接已关闭")
@@ -298,6 +298,12 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
   };
   session.serverStopping = &stopping_;
+  // kept from request to request: the frame read and opened where it
+  // arrived, the request decoded into the same texts, the reply assembled
+  // and sealed in the same room
+  FrameView f;
+  Request q;
+  FrameBuffer out;
   for (;;) {
     const bool in = c->loggedIn;
     int idleMs = options_.idleTimeoutMs, readMs = options_.readTimeoutMs;
@@ -351,9 +357,8 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
       Refuse(fd, channel, QStringLiteral("收到未知类型的报文（%1），连接已关闭").arg(int(f.type)), 1000);
       break;
     }
-    Request q;
     QString e;
-    if (!DecodeRequest(f.payload, &q, &e) || !CheckRequestPackets(q, kMaxRequestPacket, &e)) {
+    if (!DecodeRequest(f.data, f.size, &q, &e) || !CheckRequestPackets(q, kMaxRequestPacket, &e)) {
       Refuse(fd, channel, e + QStringLiteral("，连接已关闭"), 1000);
       break;
     }
@@ -363,11 +368,16 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
              1000);
       break;
     }
-    f.payload.clear();
+    reader.releaseRoom();
     Reply rep = Handle(session, q);
-    q = {};
-    if (WriteAll(fd, channel.frame(FrameType::Reply, f.id, EncodeReply(rep)), options_.writeTimeoutMs) != IoStatus::Ok)
-      break;
+    ReleaseLargeRoom(&q);
+    out.start();
+    AppendReply(out, rep);
+    rep = {};
+    channel.seal(out, FrameType::Reply, f.id);
+    const IoStatus sent = WriteAll(fd, out.data(), out.size(), options_.writeTimeoutMs);
+    out.releaseRoom();
+    if (sent != IoStatus::Ok) break;
     channel.prepareNext();  // while the client reads the reply
     const bool now = session.loggedIn();
     if (now != in) {
