@@ -256,12 +256,16 @@ void AppendRequest(FrameBuffer& out, const Request& q) {
     w.bytes(encodeValues(q.data));
 }
 
-QByteArray EncodeRequest(const Request& q) {
+// A payload on its own (tests, tools): assembled as a frame's, copied out.
+template <typename T>
+QByteArray PayloadOf(const T& x, void (*append)(FrameBuffer&, const T&)) {
   FrameBuffer b;
   b.start();
-  AppendRequest(b, q);
+  append(b, x);
   return b.payload();
 }
+
+QByteArray EncodeRequest(const Request& q) { return PayloadOf(q, AppendRequest); }
 
 bool DecodeRequest(const char* payload, size_t size, Request* q, QString* error) {
   Reader r(payload, size);
@@ -315,12 +319,7 @@ void AppendReply(FrameBuffer& out, const Reply& p) {
   w.text(p.error);
 }
 
-QByteArray EncodeReply(const Reply& p) {
-  FrameBuffer b;
-  b.start();
-  AppendReply(b, p);
-  return b.payload();
-}
+QByteArray EncodeReply(const Reply& p) { return PayloadOf(p, AppendReply); }
 
 bool DecodeReply(const char* payload, size_t size, Reply* p, QString* error) {
   Reader r(payload, size);
