@@ -622,6 +622,10 @@ data::Table ResultPieces::table() {
   return t;
 }
 
+void ResultPieces::settle(size_t i) {
+  for (ResultColumn& c : pieces_[i]->cols) c.flush();
+}
+
 std::vector<data::Table> ResultPieces::tables() {
   std::vector<data::Table> out(pieces_.size());
   if (pieces_.empty()) return out;

@@ -509,6 +509,7 @@ void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
 
 constexpr uint32_t kRowsPerRun = 25000;  // rows of a list that make a run of their own
 constexpr size_t kRunThreads = 4;
+constexpr uint64_t kGiveBackRows = 250000;  // lists from this long give freed memory back as they are encoded
 
 // Writes the stock columns of the goods rows of a list, given in one or
 // more tables (the pieces of one list; classes show 0 and ''): the held
@@ -632,6 +633,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
     Statement st = ServerStatement(db, byIds);
     st.bind(1, IdArray(ids));
     into.read(piece, st);
+    into.settle(piece);  // a piece's texts kept as read go before the next piece is read
   };
   auto alone = [&](const Where& where) {
     Statement st = c.statement(q.select() + QStringLiteral(" FROM basegoods AS a") + joins + where.sql() + QLatin1String(kListOrder));
@@ -675,12 +677,13 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, listed, &orders); });
   const int lanes = peers.size() + 1;
   const size_t runs = size_t(lanes) * kRunsPerConnection;
-  ResultPieces pieces(runs);
+  auto pieces = std::make_unique<ResultPieces>(runs);
   std::vector<std::vector<int64_t>> runIds(runs);
   for (size_t i = 0; i < runs; ++i) {
     runIds[i].assign(ids.begin() + ptrdiff_t(ids.size() * i / runs), ids.begin() + ptrdiff_t(ids.size() * (i + 1) / runs));
-    tasks.push_back([&, i](sqlite3* db) { read(db, runIds[i], pieces, i); });
+    tasks.push_back([&, i](sqlite3* db) { read(db, runIds[i], *pieces, i); });
   }
+  const uint64_t listRows = ids.size();
   ids = {};
   std::atomic<size_t> next{0};
   std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
@@ -699,7 +702,13 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   peers.passStops();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
-  std::vector<data::Table> parts = pieces.tables();
+  // the pieces were read on other threads: in a very long list what the
+  // reading kept aside goes back to the system before the columns are typed
+  if (listRows >= kGiveBackRows) malloc_trim(0);
+  std::vector<data::Table> parts = pieces->tables();
+  pieces.reset();
+  tasks = {};
+  runIds = {};
   for (data::Table& part : parts) q.addFilled(part);
   held.open = std::move(orders.open);
   held.units = std::move(units.units);
@@ -712,9 +721,10 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   for (size_t i = 0; i < parts.size(); ++i) {
     q.appendPiece(parts[i], packet);
     parts[i] = data::Table();
-    // the pieces' rows were made on the reading threads: what they held goes
-    // back to the system every few pieces, before the packet grows over it
-    if (i % kRunThreads == kRunThreads - 1) malloc_trim(0);
+    // the pieces' rows were made on the reading threads: in a very long list
+    // what they held goes back to the system every few pieces, before the
+    // packet grows over it
+    if (listRows >= kGiveBackRows && i % kRunThreads == kRunThreads - 1) malloc_trim(0);
   }
   return packet;
 }
