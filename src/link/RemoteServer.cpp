@@ -189,6 +189,7 @@ Reply RemoteServer::call(const Request& request) {
   AppendRequest(out_, request);
   channel_->seal(out_, FrameType::Request, id);
   IoStatus s = WriteAll(fd_, out_.data(), out_.size(), options_.callTimeoutMs);
+  out_.releaseRoom();  // a large upload is not kept
   if (s != IoStatus::Ok) {
     dropLocked(QStringLiteral("发送请求失败: %1").arg(IoStatusText(s)));
     return Fail(lastError_);
@@ -214,6 +215,7 @@ Reply RemoteServer::call(const Request& request) {
     dropLocked(QStringLiteral("收到无效的应答报文，连接已关闭"));
     return Fail(lastError_);
   }
+  reader_->releaseRoom();  // a large reply's bytes are in rep now
   return rep;
 }
 
