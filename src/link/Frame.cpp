@@ -427,8 +427,19 @@ IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, u
   // frame gets timeoutMs
   IoStatus s = buffered() == 0 ? fill(idleTimeoutMs) : IoStatus::Ok;
   if (s != IoStatus::Ok) return s;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  auto fillBefore = [&] { return fill(std::max(1, RemainingMs(deadline))); };
+  // the rest's deadline, set when the first read did not bring the whole
+  // frame (most small frames come whole)
+  Clock::time_point deadline{};
+  bool timed = false;
+  auto startDeadline = [&] {
+    if (timed) return;
+    deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    timed = true;
+  };
+  auto fillBefore = [&] {
+    startDeadline();
+    return fill(std::max(1, RemainingMs(deadline)));
+  };
   while (s == IoStatus::Ok && buffered() < 4) s = fillBefore();
   if (s != IoStatus::Ok) return s;
   uint32_t length;
@@ -465,6 +476,7 @@ IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, u
     largeCapacity_ = capacity;
     return true;
   };
+  startDeadline();
   if (!room(std::min(want, got + (size_t(1) << 20)))) return IoStatus::NoMemory;
   std::memcpy(large_, buf_.get() + begin_, got);
   begin_ += got;
