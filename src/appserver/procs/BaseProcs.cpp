@@ -668,6 +668,9 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
     if (count.step()) setSize = count.integer(0);
   }
   const GoodsCondition listed(ids, setSize);
+  // a very long list: what a reading thread kept aside goes back to the
+  // system after each of its runs and between the stages
+  const bool giveBack = ids.size() >= kGiveBackRows;
   Held stockOnly = h, openOnly = h;
   stockOnly.openSql.clear();
   openOnly.stockSql.clear();
@@ -681,9 +684,11 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   std::vector<std::vector<int64_t>> runIds(runs);
   for (size_t i = 0; i < runs; ++i) {
     runIds[i].assign(ids.begin() + ptrdiff_t(ids.size() * i / runs), ids.begin() + ptrdiff_t(ids.size() * (i + 1) / runs));
-    tasks.push_back([&, i](sqlite3* db) { read(db, runIds[i], *pieces, i); });
+    tasks.push_back([&, i](sqlite3* db) {
+      read(db, runIds[i], *pieces, i);
+      if (giveBack) malloc_trim(0);
+    });
   }
-  const uint64_t listRows = ids.size();
   ids = {};
   std::atomic<size_t> next{0};
   std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
@@ -702,9 +707,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   peers.passStops();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
-  // the pieces were read on other threads: in a very long list what the
-  // reading kept aside goes back to the system before the columns are typed
-  if (listRows >= kGiveBackRows) malloc_trim(0);
+  if (giveBack) malloc_trim(0);
   std::vector<data::Table> parts = pieces->tables();
   pieces.reset();
   tasks = {};
@@ -721,10 +724,9 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   for (size_t i = 0; i < parts.size(); ++i) {
     q.appendPiece(parts[i], packet);
     parts[i] = data::Table();
-    // the pieces' rows were made on the reading threads: in a very long list
-    // what they held goes back to the system every few pieces, before the
-    // packet grows over it
-    if (listRows >= kGiveBackRows && i % kRunThreads == kRunThreads - 1) malloc_trim(0);
+    // (the pieces' rows were made on the reading threads: what they held
+    // goes back every few pieces, before the packet grows over it)
+    if (giveBack && i % kRunThreads == kRunThreads - 1) malloc_trim(0);
   }
   return packet;
 }
