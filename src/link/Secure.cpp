@@ -152,6 +152,14 @@ QByteArray SecureChannel::prepareClient() {
   return QByteArray(reinterpret_cast<char*>(clientPk_), sizeof clientPk_);
 }
 
+void SecureChannel::adoptSessionKeys(unsigned char* rx, unsigned char* tx) {
+  rx_.setKey(rx);
+  tx_.setKey(tx);
+  sodium_memzero(rx, crypto_kx_SESSIONKEYBYTES);
+  sodium_memzero(tx, crypto_kx_SESSIONKEYBYTES);
+  active_ = true;
+}
+
 bool SecureChannel::establishClient(const QByteArray& serverPublicKey) {
   if (serverPublicKey.size() != kPublicKeySize) return false;
   unsigned char rx[crypto_kx_SESSIONKEYBYTES], tx[crypto_kx_SESSIONKEYBYTES];
@@ -159,11 +167,7 @@ bool SecureChannel::establishClient(const QByteArray& serverPublicKey) {
                                     reinterpret_cast<const unsigned char*>(serverPublicKey.constData())) != 0)
     return false;
   sodium_memzero(clientSk_, sizeof clientSk_);
-  rx_.setKey(rx);
-  tx_.setKey(tx);
-  sodium_memzero(rx, sizeof rx);
-  sodium_memzero(tx, sizeof tx);
-  active_ = true;
+  adoptSessionKeys(rx, tx);
   return true;
 }
 
@@ -175,11 +179,7 @@ bool SecureChannel::establishServer(const ServerKey& key, const QByteArray& clie
                                     reinterpret_cast<const unsigned char*>(key.secretKey.constData()),
                                     reinterpret_cast<const unsigned char*>(clientPublicKey.constData())) != 0)
     return false;
-  rx_.setKey(rx);
-  tx_.setKey(tx);
-  sodium_memzero(rx, sizeof rx);
-  sodium_memzero(tx, sizeof tx);
-  active_ = true;
+  adoptSessionKeys(rx, tx);
   return true;
 }
 

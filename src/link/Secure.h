@@ -96,6 +96,9 @@ class SecureChannel {
   ~SecureChannel();
 
  private:
+  // takes the session keys of the exchange and wipes them
+  void adoptSessionKeys(unsigned char* rx, unsigned char* tx);
+
   bool active_ = false;
   FrameCipher rx_, tx_;
   unsigned char clientPk_[32] = {};

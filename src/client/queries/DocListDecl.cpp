@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/bills/form/BillQueries.h"
 #include "client/common/core/SysSettings.h"
 
 namespace tovrin::queries {
@@ -15,16 +16,10 @@ constexpr int kOptionOrderNumbers = 2030;
 ParamList DocListParams(const DocListDecl& page, int comboIndex, int billType, const QString& begin, const QString& end,
                         const QString& operatorId, const DocListFragments& f) {
   ParamList p;
-  const QString op = QStringLiteral(";czy_id=") + operatorId;
   p.setValue(QStringLiteral("dj_state"), qint64(page.state));
   p.setValue(QStringLiteral("QueryType"), page.queryType);
   p.setValue(QStringLiteral("filter"), page.comboToken + QString::number(comboIndex) + f.conditions);
-  p.setValue(QStringLiteral("wldwStr"), op + f.partner);
-  p.setValue(QStringLiteral("zyStr"), op + QStringLiteral(";candel=0") + f.employee);
-  p.setValue(QStringLiteral("ckStr"), op + f.warehouse);
-  p.setValue(QStringLiteral("bmStr"), op + f.department);
-  p.setValue(QStringLiteral("kmStr"), op + f.account);
-  p.setValue(QStringLiteral("GoodsStr"), op + f.goods);
+  bills::SetOperatorScopes(p, operatorId, {f.partner, f.employee, f.warehouse, f.department, f.account, f.goods});
   if (billType > 0) p.setValue(QStringLiteral("djStr"), QStringLiteral("(%1)").arg(billType));
   p.setValue(QStringLiteral("BeginDate"), begin);
   p.setValue(QStringLiteral("EndDate"), end);

@@ -18,15 +18,7 @@ namespace tovrin::test {
 
 // A packet with text columns.
 inline QByteArray Rows(const QStringList& fields, const std::vector<QStringList>& rows) {
-  DataSet ds;
-  for (const QString& f : fields) ds.addFieldDef(f, FieldType::String, 0);
-  ds.createDataSet();
-  for (const QStringList& r : rows) {
-    std::vector<Value> values;
-    for (const QString& v : r) values.emplace_back(v);
-    ds.appendRecord(values);
-  }
-  return ds.toPacket();
+  return TextRowsPacket(fields, rows, 0);
 }
 
 inline link::Reply Ok(const QString& text = QString(), const QByteArray& packet = QByteArray(), int result = 0) {
