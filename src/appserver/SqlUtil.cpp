@@ -277,16 +277,19 @@ void AppendTexts(data::Column& col, size_t n, const uint32_t* lengths, const IsN
   col.off.resize(first + n);
   col.len.resize(first + n);
   const auto units = std::make_unique_for_overwrite<char16_t[]>(bytes);
+  uint8_t* nulls = col.nulls.mutableData() + first;
+  uint32_t* offs = col.off.mutableData() + first;
+  uint32_t* lens = col.len.mutableData() + first;
   size_t used = 0;
   for (size_t i = 0; i < n; ++i) {
     if (isNull(i)) {
-      col.nulls[first + i] = 1;
+      nulls[i] = 1;
       continue;
     }
     const size_t k =
         std::min<size_t>(data::utf8ToUtf16(text.next(lengths[i]), lengths[i], units.get() + used), kResultTextSize);
-    col.off[first + i] = uint32_t(at + used);
-    col.len[first + i] = uint32_t(k);
+    offs[i] = uint32_t(at + used);
+    lens[i] = uint32_t(k);
     used += k;
   }
   col.chars.reserve(at + used);  // no room left over from growing
@@ -426,8 +429,8 @@ struct ResultColumn {
         AppendTexts(col, n, lengths.data(), [&](size_t i) { return nulls[i] != 0; }, text);
       } else {
         col.nulls.insert(col.nulls.end(), nulls.begin(), nulls.end());
-        if (col.store == data::Store::Ints) pendingInts.appendTo(col.ints);
-        else pendingDoubles.appendTo(col.dbls);
+        if (col.store == data::Store::Ints) pendingInts.appendTo(col.ints.edit());
+        else pendingDoubles.appendTo(col.dbls.edit());
       }
     }
     pending = handed = handedNulls = 0;

@@ -569,7 +569,10 @@ void DataSet::post() {
   } else {
     size_t pos = size_t(d.cur);
     uint32_t phys = d.view[pos];
-    for (size_t f = 0; f < d.t.defs.size(); ++f) d.t.cols[f].set(phys, d.buf[f], d.t.defs[f]);
+    // (a field left as it was is not written: a column shared with another
+    // stays shared)
+    for (size_t f = 0; f < d.t.defs.size(); ++f)
+      if (!(Column::convert(d.buf[f], d.t.defs[f]) == d.t.cols[f].value(phys))) d.t.cols[f].set(phys, d.buf[f], d.t.defs[f]);
     d.state = DataSetState::Browse;
     d.buf.clear();
     d.view.erase(d.view.begin() + long(pos));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "common/Error.h"
 #include "common/Parallel.h"
@@ -371,11 +372,13 @@ template <int W>
 bool readLengths(const uint8_t* p, uint32_t n, uint64_t limit, data::Column& c, uint32_t at, uint64_t unitAt,
                  uint64_t* totalOut) {
   uint64_t total = 0;
+  uint32_t* offs = c.off.mutableData() + at;
+  uint32_t* lens = c.len.mutableData() + at;
   for (uint32_t i = 0; i < n; ++i) {
     uint32_t l = 0;
     std::memcpy(&l, p + size_t(i) * W, W);
-    c.off[at + i] = uint32_t(unitAt + total);
-    c.len[at + i] = l;
+    offs[i] = uint32_t(unitAt + total);
+    lens[i] = l;
     total += l;
   }
   *totalOut = total;
@@ -390,7 +393,7 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name, bo
   const uint8_t hasNulls = rd.get<uint8_t>();
   if (hasNulls > 1) bad(QStringLiteral("字段 %1 的空值标记无效").arg(name));
   if (!sized) c.nulls.assign(n, 0);
-  uint8_t* nulls = c.nulls.data() + at;
+  uint8_t* nulls = c.nulls.mutableData() + at;
   if (hasNulls) {
     const uint8_t* bits = rd.take((uint64_t(n) + 7) / 8);
     for (uint32_t i = 0; i < n; ++i) nulls[i] = (bits[i >> 3] >> (i & 7)) & 1;
@@ -403,7 +406,7 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name, bo
       if (step == 0 || width < 1 || width > 8) bad(QStringLiteral("字段 %1 的数值编码无效").arg(name));
       const uint8_t* p = rd.take(uint64_t(n) * width);
       if (!sized) c.ints.resize(n);
-      int64_t* ints = c.ints.data() + at;
+      int64_t* ints = c.ints.mutableData() + at;
       switch (width) {
         case 1: readDeltas<1>(p, n, base, step, ints); break;
         case 2: readDeltas<2>(p, n, base, step, ints); break;
@@ -425,7 +428,7 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name, bo
     case data::Store::Doubles: {
       const uint8_t* p = rd.take(uint64_t(n) * 8);
       if (!sized) c.dbls.resize(n);
-      double* dbls = c.dbls.data() + at;
+      double* dbls = c.dbls.mutableData() + at;
       if (n) std::memcpy(dbls, p, size_t(n) * 8);
       if (hasNulls)
         for (uint32_t i = 0; i < n; ++i)
@@ -459,13 +462,13 @@ void readColumn(Reader& rd, data::Column& c, uint32_t n, const QString& name, bo
       if (sized && unitAt + total > room) bad(QStringLiteral("字段 %1 的内容长度超出数据包").arg(name));
       if (!text) {
         if (!sized) c.bytes.assign(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(p) + total);
-        else if (total) std::memcpy(c.bytes.data() + unitAt, p, size_t(total));
+        else if (total) std::memcpy(c.bytes.mutableData() + unitAt, p, size_t(total));
       } else if (latin1) {
         if (!sized) c.chars.resize(size_t(total));
-        widenLatin1(p, size_t(total), c.chars.data() + unitAt);
+        widenLatin1(p, size_t(total), c.chars.mutableData() + unitAt);
       } else {
         if (!sized) c.chars.resize(size_t(total));
-        if (total) std::memcpy(c.chars.data() + unitAt, p, size_t(total) * 2);
+        if (total) std::memcpy(c.chars.mutableData() + unitAt, p, size_t(total) * 2);
       }
       break;
     }
@@ -536,6 +539,51 @@ uint32_t readHead(Reader& rd, data::Table& t) {
   return rows;
 }
 
+// Per field, the first earlier field of the same type whose column is the
+// same bytes in every body, else -1: such a column is decoded once and the
+// two share it (ten empty note fields, a field sent under two names).
+// at(i, f): where field f's column lies in body i.
+template <class At>
+std::vector<int> sameColumns(const std::vector<FieldDef>& defs, size_t bodies, At&& at) {
+  const size_t fields = defs.size();
+  // a cheap print of each column first: its lengths and words from along it
+  std::vector<uint64_t> prints(fields, 0);
+  for (size_t f = 0; f < fields; ++f) {
+    uint64_t h = 0;
+    for (size_t i = 0; i < bodies; ++i) {
+      const std::string_view s = at(i, f);
+      h = (h ^ s.size()) * 0x9E3779B97F4A7C15ull;
+      if (s.size() < 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, s.data(), s.size());
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        continue;
+      }
+      for (size_t k = 0; k < 16; ++k) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + (s.size() - 8) * k / 15, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+      }
+    }
+    prints[f] = h;
+  }
+  // (the first equal field is never a copy itself: an earlier one would be
+  // equal too)
+  std::vector<int> same(fields, -1);
+  ParallelFor(fields, kEncodeThreads, [&](size_t f) {
+    for (size_t g = 0; g < f; ++g) {
+      if (defs[g].type != defs[f].type || prints[g] != prints[f]) continue;
+      bool equal = true;
+      for (size_t i = 0; equal && i < bodies; ++i) equal = at(i, g) == at(i, f);
+      if (equal) {
+        same[f] = int(g);
+        return;
+      }
+    }
+  });
+  return same;
+}
+
 // The body of a packet; crc: the check sum it must have (null: not checked).
 data::Table decodeBody(const char* p, size_t n, const uint32_t* crc) {
   Reader rd(p, n);
@@ -557,13 +605,18 @@ data::Table decodeBody(const char* p, size_t n, const uint32_t* crc) {
       spans.emplace_back(at, rd.pos() - at);
     }
     if (rd.left() != 0) bad(QStringLiteral("末尾有 %1 字节多余的数据").arg(rd.left()));
+    const std::vector<int> same =
+        sameColumns(t.defs, 1, [&](size_t, size_t f) { return std::string_view(p + spans[f].first, spans[f].second); });
     std::vector<uLong> sums(spans.size());
     ParallelFor(spans.size(), kEncodeThreads, [&](size_t f) {
       const char* at = p + spans[f].first;
       if (crc) sums[f] = sumOf(at, spans[f].second);
+      if (same[f] >= 0) return;
       Reader column(at, spans[f].second);
       readColumn(column, t.cols[f], rows, t.defs[f].name);
     });
+    for (size_t f = 0; f < spans.size(); ++f)
+      if (same[f] >= 0) t.cols[f] = t.cols[size_t(same[f])];
     if (crc) {
       uLong all = sumOf(p, head);
       for (size_t f = 0; f < spans.size(); ++f) all = crc32_combine(all, sums[f], z_off_t(spans[f].second));
@@ -952,9 +1005,13 @@ Table decodeTable(const QByteArray& packet) {
       if (units[f] > 0xFFFFFFF0u) bad(QStringLiteral("字段 %1 的文本超出容量").arg(t.defs[f].name));
     }
   }
+  const std::vector<int> same = sameColumns(t.defs, pieces.size(), [&](size_t i, size_t f) {
+    return std::string_view(pieces[i]->p + pieces[i]->spans[f].first, pieces[i]->spans[f].second);
+  });
   t.resetColumns();
   t.rows = uint32_t(rows);
   ParallelFor(fields, kEncodeThreads, [&](size_t f) {
+    if (same[f] >= 0) return;
     Column& c = t.cols[f];
     c.nulls.assign(size_t(rows), 0);
     switch (c.store) {
@@ -971,10 +1028,13 @@ Table decodeTable(const QByteArray& packet) {
   });
   ParallelFor(pieces.size() * fields, kEncodeThreads, [&](size_t k) {
     const size_t i = k / fields, f = k % fields;
+    if (same[f] >= 0) return;
     const PieceBody& p = *pieces[i];
     Reader column(p.p + p.spans[f].first, p.spans[f].second);
     readColumn(column, t.cols[f], p.rows, t.defs[f].name, true, firstRow[i], firstUnit[i][f]);
   });
+  for (size_t f = 0; f < fields; ++f)
+    if (same[f] >= 0) t.cols[f] = t.cols[size_t(same[f])];
   return t;
 }
 

@@ -94,9 +94,9 @@ QString Column::toText(uint32_t r) const {
 
 void Column::set(uint32_t r, const Value& v, const FieldDef& def) {
   if (v.isNull() || (store != Store::Text && store != Store::Bytes && blankText(v))) {
-    nulls[r] = 1;
-    if (store == Store::Ints) ints[r] = 0;
-    else if (store == Store::Doubles) dbls[r] = 0;
+    nulls.edit()[r] = 1;
+    if (store == Store::Ints) ints.edit()[r] = 0;
+    else if (store == Store::Doubles) dbls.edit()[r] = 0;
     else if (store == Store::Text) setText(r, QStringView());
     else setBytes(r, QByteArray());
     return;
@@ -106,28 +106,28 @@ void Column::set(uint32_t r, const Value& v, const FieldDef& def) {
     case FieldType::Integer: {
       int64_t i = v.toInt(&ok);
       if (!ok) badValue(v, def);
-      ints[r] = i;
+      ints.edit()[r] = i;
       break;
     }
     case FieldType::Money: {
       Money m = v.toMoney(&ok);
       if (!ok) badValue(v, def);
-      ints[r] = m.raw();
+      ints.edit()[r] = m.raw();
       break;
     }
-    case FieldType::Boolean: ints[r] = v.toBool() ? 1 : 0; break;
+    case FieldType::Boolean: ints.edit()[r] = v.toBool() ? 1 : 0; break;
     case FieldType::Date:
     case FieldType::DateTime: {
       int64_t ms = 0;
       if (!toCalendarMs(v.toDateTime(), &ms)) badValue(v, def);
       if (type == FieldType::Date) ms = floorDiv(ms, kMsPerDay) * kMsPerDay;
-      ints[r] = ms;
+      ints.edit()[r] = ms;
       break;
     }
     case FieldType::Float: {
       double d = v.toDouble(&ok);
       if (!ok) badValue(v, def);
-      dbls[r] = d;
+      dbls.edit()[r] = d;
       break;
     }
     case FieldType::String:
@@ -140,7 +140,7 @@ void Column::set(uint32_t r, const Value& v, const FieldDef& def) {
     }
     case FieldType::Blob: setBytes(r, v.toBytes()); break;
   }
-  nulls[r] = 0;
+  nulls.edit()[r] = 0;
 }
 
 Value Column::convert(const Value& v, const FieldDef& def) {
@@ -188,17 +188,17 @@ Value Column::convert(const Value& v, const FieldDef& def) {
 void Column::setText(uint32_t r, QStringView s) {
   uint32_t n = uint32_t(s.size());
   if (n <= len[r]) {
-    if (n) std::memcpy(chars.data() + off[r], s.utf16(), n * sizeof(char16_t));
+    if (n) std::memcpy(chars.mutableData() + off[r], s.utf16(), n * sizeof(char16_t));
     garbage += len[r] - n;
-    len[r] = n;
+    len.edit()[r] = n;
   } else {
     if (chars.size() + n > 0xFFFFFFF0u) {
       compact();
       if (chars.size() + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
     }
     garbage += len[r];
-    off[r] = uint32_t(chars.size());
-    len[r] = n;
+    off.edit()[r] = uint32_t(chars.size());
+    len.edit()[r] = n;
     chars.insert(chars.end(), s.utf16(), s.utf16() + n);
   }
   if (garbage > (1u << 20) && garbage * 2 > chars.size()) compact();
@@ -207,17 +207,17 @@ void Column::setText(uint32_t r, QStringView s) {
 void Column::setBytes(uint32_t r, const QByteArray& b) {
   uint32_t n = uint32_t(b.size());
   if (n <= len[r]) {
-    if (n) std::memcpy(bytes.data() + off[r], b.constData(), n);
+    if (n) std::memcpy(bytes.mutableData() + off[r], b.constData(), n);
     garbage += len[r] - n;
-    len[r] = n;
+    len.edit()[r] = n;
   } else {
     if (bytes.size() + n > 0xFFFFFFF0u) {
       compact();
       if (bytes.size() + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的二进制内容超出容量"));
     }
     garbage += len[r];
-    off[r] = uint32_t(bytes.size());
-    len[r] = n;
+    off.edit()[r] = uint32_t(bytes.size());
+    len.edit()[r] = n;
     bytes.insert(bytes.end(), b.constData(), b.constData() + n);
   }
   if (garbage > (1u << 20) && garbage * 2 > bytes.size()) compact();
@@ -230,7 +230,7 @@ void Column::compact() {
     for (size_t r = 0; r < off.size(); ++r) {
       uint32_t o = uint32_t(fresh.size());
       fresh.insert(fresh.end(), chars.begin() + off[r], chars.begin() + off[r] + len[r]);
-      off[r] = o;
+      off.edit()[r] = o;
     }
     chars.swap(fresh);
   } else if (store == Store::Bytes) {
@@ -239,7 +239,7 @@ void Column::compact() {
     for (size_t r = 0; r < off.size(); ++r) {
       uint32_t o = uint32_t(fresh.size());
       fresh.insert(fresh.end(), bytes.begin() + off[r], bytes.begin() + off[r] + len[r]);
-      off[r] = o;
+      off.edit()[r] = o;
     }
     bytes.swap(fresh);
   }
@@ -312,7 +312,7 @@ void Column::appendUtf8(const char* utf8, size_t n, uint32_t maxUnits) {
   if (at + n > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
   // UTF-16 never takes more units than UTF-8 takes bytes
   chars.resize(at + n);
-  size_t units = utf8ToUtf16(utf8, n, chars.data() + at);
+  size_t units = utf8ToUtf16(utf8, n, chars.mutableData() + at);
   if (maxUnits && units > maxUnits) units = maxUnits;
   chars.resize(at + units);
   nulls.push_back(0);
@@ -442,9 +442,8 @@ void Column::reserve(size_t n) {
 }
 
 size_t Column::memoryBytes() const {
-  return sizeof(Column) + nulls.capacity() + ints.capacity() * sizeof(int64_t) + dbls.capacity() * sizeof(double) +
-         (off.capacity() + len.capacity()) * sizeof(uint32_t) + chars.capacity() * sizeof(char16_t) +
-         bytes.capacity();
+  return sizeof(Column) + nulls.bytesShare() + ints.bytesShare() + dbls.bytesShare() + off.bytesShare() + len.bytesShare() +
+         chars.bytesShare() + bytes.bytesShare();
 }
 
 void Table::resetColumns() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/data/DataSet.h"
+#include "platform/data/SharedVector.h"
 
 namespace tovrin::data {
 
@@ -43,12 +44,13 @@ size_t utf8ToUtf16(const char* utf8, size_t n, char16_t* out);
 struct Column {
   FieldType type = FieldType::String;
   Store store = Store::Text;
-  std::vector<uint8_t> nulls;  // 1 = null
-  std::vector<int64_t> ints;
-  std::vector<double> dbls;
-  std::vector<uint32_t> off, len;  // Text and Bytes
-  std::vector<char16_t> chars;
-  std::vector<char> bytes;
+  // A copy of a column shares these with it until either is written.
+  SharedVector<uint8_t> nulls;  // 1 = null
+  SharedVector<int64_t> ints;
+  SharedVector<double> dbls;
+  SharedVector<uint32_t> off, len;  // Text and Bytes
+  SharedVector<char16_t> chars;
+  SharedVector<char> bytes;
   uint64_t garbage = 0;  // units of chars/bytes no longer referenced
 
   explicit Column(FieldType t = FieldType::String) : type(t), store(storeOf(t)) {}

@@ -313,3 +313,78 @@ TEST(Packet, ValueListsRoundTrip) {
     EXPECT_THROW(decodeValues(far), Error);
   }
 }
+
+// Columns that read the same from a large packet are decoded once and
+// shared, each still its own field: writing one leaves the other as it was.
+TEST(Packet, SameColumnsAreSharedUntilOneIsWritten) {
+  DataSet src;
+  for (const char* name : {"id", "goodsid"}) src.addFieldDef(name, FieldType::Integer);
+  src.addFieldDef("amount", FieldType::Money);  // the same bytes as id, another type
+  for (const char* name : {"name", "sp_name", "near"}) src.addFieldDef(name, FieldType::String, 40);
+  for (const char* name : {"bz1", "bz2"}) src.addFieldDef(name, FieldType::String, 40);
+  src.createDataSet();
+  constexpr int kRows = 130000;  // over the cells from which a packet is decoded column by column
+  for (int i = 0; i < kRows; ++i) {
+    const QString name = QStringLiteral("商品%1").arg(i % 1000, 4, 10, QLatin1Char('0'));
+    // the same lengths as name, one unit apart in one record
+    const QString near = i == kRows / 2 + 7 ? QStringLiteral("商品x%1").arg(i % 1000, 3, 10, QLatin1Char('0')) : name;
+    src.appendRecord({int64_t(i), int64_t(i), Money::fromRaw(i), name, name, near, QString(), QString()});
+  }
+  const data::Table& t = src.storage();
+  for (const auto& [name, packet] : std::vector<std::pair<const char*, QByteArray>>{
+           {"whole", src.toPacket()}, {"pieces", piecesAt(t, {1, 70000, 100000}).first}}) {
+    SCOPED_TRACE(name);
+    DataSet dst;
+    dst.loadFromPacket(packet);
+    expectSameContent(src, dst);
+    const data::Table& d = dst.storage();
+    EXPECT_TRUE(d.cols[1].ints.sameBuffer(d.cols[0].ints));
+    EXPECT_FALSE(d.cols[2].ints.sameBuffer(d.cols[0].ints));
+    EXPECT_TRUE(d.cols[4].chars.sameBuffer(d.cols[3].chars));
+    EXPECT_FALSE(d.cols[5].chars.sameBuffer(d.cols[3].chars));
+    EXPECT_TRUE(d.cols[7].len.sameBuffer(d.cols[6].len));
+    EXPECT_LT(dst.memoryBytes() * 10, src.memoryBytes() * 7);
+
+    // every way of writing, done to both: a field posted with another
+    // left as it was, a cell, a record appended, inserted and deleted
+    DataSet ref;
+    ref.loadFromPacket(src.toPacket());
+    for (DataSet* ds : {&ref, &dst}) {
+      ds->setRecNo(10);
+      ds->edit();
+      ds->fieldByName("goodsid").setValue(int64_t(-5));
+      ds->fieldByName("sp_name").setValue(QStringLiteral("改过的名称，比原来的长"));
+      ds->post();
+      ds->setCell(20, 7, QStringLiteral("备注"));
+      ds->setCell(30, 0, int64_t(99));
+      ds->appendRecord({int64_t(1), int64_t(2), Money::fromRaw(3), QStringLiteral("甲"), QStringLiteral("乙"), QString(),
+                        QStringLiteral("丙"), QString()});
+      ds->setRecNo(5);
+      ds->insert();
+      ds->fieldByName("bz1").setValue(QStringLiteral("插入"));
+      ds->post();
+      ds->setRecNo(1);
+      ds->deleteRecord();
+    }
+    expectSameContent(ref, dst);
+    // (record 10 stays tenth: one inserted before it, the first deleted)
+    EXPECT_EQ(dst.cell(9, 1).toInt(), -5);
+    EXPECT_EQ(dst.cell(9, 0).toInt(), 9);
+    EXPECT_EQ(dst.cell(9, 3).toString(), QStringLiteral("商品0009"));
+    EXPECT_EQ(dst.cell(9, 4).toString(), QStringLiteral("改过的名称，比原来的长"));
+    EXPECT_EQ(dst.cell(20, 7).toString(), QStringLiteral("备注"));
+    EXPECT_EQ(dst.cell(20, 6).toString(), QString());
+    EXPECT_EQ(dst.cell(30, 0).toInt(), 99);
+    EXPECT_EQ(dst.cell(30, 1).toInt(), 30);
+
+    // a record posted unchanged leaves its columns shared
+    DataSet again;
+    again.loadFromPacket(packet);
+    again.setRecNo(3);
+    again.edit();
+    again.fieldByName("name").setValue(again.fieldByName("name").value());
+    again.post();
+    EXPECT_TRUE(again.storage().cols[4].chars.sameBuffer(again.storage().cols[3].chars));
+    EXPECT_TRUE(again.storage().cols[1].nulls.sameBuffer(again.storage().cols[0].nulls));
+  }
+}
