@@ -570,7 +570,15 @@ std::vector<int> sameColumns(const std::vector<FieldDef>& defs, size_t bodies, A
   // (the first equal field is never a copy itself: an earlier one would be
   // equal too)
   std::vector<int> same(fields, -1);
-  ParallelFor(fields, kEncodeThreads, [&](size_t f) {
+  std::vector<size_t> maybe;  // the fields with an earlier one of the same print
+  for (size_t f = 0; f < fields; ++f)
+    for (size_t g = 0; g < f; ++g)
+      if (defs[g].type == defs[f].type && prints[g] == prints[f]) {
+        maybe.push_back(f);
+        break;
+      }
+  ParallelFor(maybe.size(), kEncodeThreads, [&](size_t k) {
+    const size_t f = maybe[k];
     for (size_t g = 0; g < f; ++g) {
       if (defs[g].type != defs[f].type || prints[g] != prints[f]) continue;
       bool equal = true;
