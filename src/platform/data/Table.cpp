@@ -227,21 +227,23 @@ void Column::compact() {
   if (store == Store::Text) {
     std::vector<char16_t> fresh;
     fresh.reserve(chars.size() - garbage);
+    uint32_t* offs = off.mutableData();
     for (size_t r = 0; r < off.size(); ++r) {
       uint32_t o = uint32_t(fresh.size());
-      fresh.insert(fresh.end(), chars.begin() + off[r], chars.begin() + off[r] + len[r]);
-      off.edit()[r] = o;
+      fresh.insert(fresh.end(), chars.begin() + offs[r], chars.begin() + offs[r] + len[r]);
+      offs[r] = o;
     }
-    chars.swap(fresh);
+    chars = std::move(fresh);
   } else if (store == Store::Bytes) {
     std::vector<char> fresh;
     fresh.reserve(bytes.size() - garbage);
+    uint32_t* offs = off.mutableData();
     for (size_t r = 0; r < off.size(); ++r) {
       uint32_t o = uint32_t(fresh.size());
-      fresh.insert(fresh.end(), bytes.begin() + off[r], bytes.begin() + off[r] + len[r]);
-      off.edit()[r] = o;
+      fresh.insert(fresh.end(), bytes.begin() + offs[r], bytes.begin() + offs[r] + len[r]);
+      offs[r] = o;
     }
-    bytes.swap(fresh);
+    bytes = std::move(fresh);
   }
   garbage = 0;
 }
@@ -357,7 +359,7 @@ bool Column::becomeMoneyIfExact() {
   if (!any) return false;  // nothing tells an amount
   type = FieldType::Money;
   store = Store::Ints;
-  ints.swap(raw);
+  ints = std::move(raw);
   dbls.clear();
   dbls.shrink_to_fit();
   return true;
@@ -381,7 +383,7 @@ void Column::becomeMoney() {
     if (!nulls[r]) exactAmount(dbls[r], &raw[r]);
   type = FieldType::Money;
   store = Store::Ints;
-  ints.swap(raw);
+  ints = std::move(raw);
   dbls.clear();
   dbls.shrink_to_fit();
 }
