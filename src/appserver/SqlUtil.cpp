@@ -626,7 +626,13 @@ data::Table ResultPieces::table() {
 }
 
 void ResultPieces::settle(size_t i) {
-  for (ResultColumn& c : pieces_[i]->cols) c.flush();
+  std::vector<data::Column*> cols;
+  for (ResultColumn& c : pieces_[i]->cols) {
+    c.flush();
+    cols.push_back(&c.col);
+  }
+  // (a long list's empty note fields and the like are kept once)
+  data::shareSameColumns(cols);
 }
 
 std::vector<data::Table> ResultPieces::tables() {

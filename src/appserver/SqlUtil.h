@@ -95,8 +95,8 @@ class ResultPieces {
   // Reads piece i to its end; pieces may be read on different threads.
   void read(size_t i, Statement& st);
   // Makes piece i's columns of the values read now, on the calling thread
-  // (what was kept of them while stepping goes at once); else table() and
-  // tables() do it.
+  // (what was kept of them while stepping goes at once, and columns of the
+  // same values then share their storage); else table() and tables() do it.
   void settle(size_t i);
   data::Table table();
   // The pieces as tables of their own, each column typed as table() types

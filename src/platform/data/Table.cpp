@@ -407,6 +407,53 @@ void Column::append(const Column& other) {
   }
 }
 
+namespace {
+
+template <class T>
+bool sameBytes(const SharedVector<T>& a, const SharedVector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+bool Column::sameValues(const Column& o) const {
+  if (type != o.type || store != o.store || size() != o.size() || garbage != 0 || o.garbage != 0) return false;
+  // the values first: columns that differ mostly differ early there
+  switch (store) {
+    case Store::Ints:
+      if (!sameBytes(ints, o.ints)) return false;
+      break;
+    case Store::Doubles:
+      if (!sameBytes(dbls, o.dbls)) return false;
+      break;
+    case Store::Text:
+      if (chars.size() != o.chars.size() || !sameBytes(len, o.len) || !sameBytes(chars, o.chars) || !sameBytes(off, o.off))
+        return false;
+      break;
+    case Store::Bytes:
+      if (bytes.size() != o.bytes.size() || !sameBytes(len, o.len) || !sameBytes(bytes, o.bytes) || !sameBytes(off, o.off))
+        return false;
+      break;
+  }
+  return sameBytes(nulls, o.nulls);
+}
+
+void shareSameColumns(const std::vector<Column*>& cols) {
+  // (an equal column is looked for among the first of their values only:
+  // a copy equals its first too)
+  std::vector<Column*> firsts;
+  for (Column* c : cols) {
+    bool copied = false;
+    for (Column* f : firsts)
+      if (f->sameValues(*c)) {
+        *c = *f;
+        copied = true;
+        break;
+      }
+    if (!copied) firsts.push_back(c);
+  }
+}
+
 void Column::insertNull(uint32_t at) {
   nulls.insert(nulls.begin() + at, 1);
   switch (store) {

@@ -97,6 +97,9 @@ struct Column {
   void becomeMoney();
   // Appends the records of `other`, a column of the same type.
   void append(const Column& other);
+  // Whether o holds the same values in the same layout (same type, the
+  // same buffers byte for byte, no garbage in either).
+  bool sameValues(const Column& o) const;
   void insertNull(uint32_t at);
   void erase(uint32_t at);
   void clear();
@@ -108,6 +111,10 @@ struct Column {
   void setBytes(uint32_t r, const QByteArray& b);
   void compact();
 };
+
+// Each column that holds the same values as an earlier one (sameValues)
+// shares the earlier one's storage from now on.
+void shareSameColumns(const std::vector<Column*>& cols);
 
 // The content of a dataset: definitions, columns and the record count.
 struct Table {

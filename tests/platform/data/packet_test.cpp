@@ -388,3 +388,52 @@ TEST(Packet, SameColumnsAreSharedUntilOneIsWritten) {
     EXPECT_TRUE(again.storage().cols[1].nulls.sameBuffer(again.storage().cols[0].nulls));
   }
 }
+
+// Which columns count as holding the same values: the same type, values,
+// nulls and layout; a column with text no longer referenced never does.
+TEST(Packet, SameValuesAndTheirSharing) {
+  auto ints = [](std::vector<int64_t> v, FieldType t = FieldType::Integer) {
+    data::Column c(t);
+    for (int64_t x : v) c.appendInt(x);
+    return c;
+  };
+  auto texts = [](QStringList v) {
+    data::Column c(FieldType::String);
+    for (const QString& s : v) {
+      const QByteArray u = s.toUtf8();
+      c.appendUtf8(u.constData(), size_t(u.size()));
+    }
+    return c;
+  };
+  data::Column withNull = ints({1, 0, 3});
+  withNull.set(1, Value(), FieldDef{});
+  data::Column rewritten = texts({"ab", "cd"});
+  const FieldDef text{QStringLiteral("t"), FieldType::String, 0, false};
+  rewritten.set(0, Value(QStringLiteral("abc")), text);  // the old text stays behind
+  rewritten.set(0, Value(QStringLiteral("ab")), text);
+  const struct {
+    const char* name;
+    data::Column a, b;
+    bool same;
+  } cases[] = {
+      {"equal integers", ints({1, 2, 3}), ints({1, 2, 3}), true},
+      {"last value differs", ints({1, 2, 3}), ints({1, 2, 4}), false},
+      {"another type", ints({1, 2, 3}), ints({1, 2, 3}, FieldType::Money), false},
+      {"a null where a zero is", ints({1, 0, 3}), withNull, false},
+      {"fewer records", ints({1, 2}), ints({1, 2, 3}), false},
+      {"equal texts", texts({"甲", "", "乙丙"}), texts({"甲", "", "乙丙"}), true},
+      {"same lengths, other text", texts({"甲", "乙"}), texts({"甲", "丙"}), false},
+      {"same units, other cut", texts({"ab", "c"}), texts({"a", "bc"}), false},
+      {"text left behind", texts({"ab", "cd"}), rewritten, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.a.sameValues(c.b), c.same) << c.name;
+    EXPECT_EQ(c.b.sameValues(c.a), c.same) << c.name;
+  }
+  // the later of equal columns takes the first one's storage
+  data::Column a = texts({"x", "y"}), b = texts({"x", "z"}), c = texts({"x", "y"}), d = texts({"x", "z"});
+  data::shareSameColumns({&a, &b, &c, &d});
+  EXPECT_TRUE(c.chars.sameBuffer(a.chars));
+  EXPECT_TRUE(d.chars.sameBuffer(b.chars));
+  EXPECT_FALSE(b.chars.sameBuffer(a.chars));
+}
