@@ -97,30 +97,29 @@ class Reader {
   bool u32(uint32_t* v) { return raw(v, 4); }
   bool i32(int32_t* v) { return raw(v, 4); }
   bool bytes(QByteArray* out) {
+    const char* at = nullptr;
     uint32_t n = 0;
-    if (!u32(&n) || n > left_) return false;
-    *out = QByteArray(p_, qsizetype(n));
-    p_ += n;
-    left_ -= n;
+    if (!prefixed(&at, &n)) return false;
+    *out = QByteArray(at, qsizetype(n));
     return true;
   }
   bool text(QString* out) {
+    const char* at = nullptr;
     uint32_t n = 0;
-    if (!u32(&n) || n > left_) return false;
-    *out = QString::fromUtf8(p_, qsizetype(n));
-    p_ += n;
-    left_ -= n;
+    if (!prefixed(&at, &n)) return false;
+    *out = QString::fromUtf8(at, qsizetype(n));
     return true;
   }
   // into the text's own room where it is enough
   bool textInPlace(QString* out) {
+    const char* at = nullptr;
     uint32_t n = 0;
-    if (!u32(&n) || n > left_) return false;
-    AssignUtf8(out, p_, n);
-    p_ += n;
-    left_ -= n;
+    if (!prefixed(&at, &n)) return false;
+    AssignUtf8(out, at, n);
     return true;
   }
+  // a u32 length and that many bytes, passed over
+  bool prefixed(const char** at, uint32_t* n) { return u32(n) && view(*n, at); }
   bool raw(void* dst, size_t n) {
     if (n > left_) return false;
     std::memcpy(dst, p_, n);

@@ -826,20 +826,28 @@ void DataSet::copyFrom(const DataSet& from) {
       const Column& src = from.d_->t.cols[f];
       Column& dst = fresh.cols[f];
       dst.reserve(order.size());
+      // (the new column's own vectors, taken once for the whole copy)
+      std::vector<uint8_t>& nulls = dst.nulls.edit();
+      std::vector<int64_t>& ints = dst.ints.edit();
+      std::vector<double>& dbls = dst.dbls.edit();
+      std::vector<uint32_t>& offs = dst.off.edit();
+      std::vector<uint32_t>& lens = dst.len.edit();
+      std::vector<char16_t>& chars = dst.chars.edit();
+      std::vector<char>& bytes = dst.bytes.edit();
       for (uint32_t r : order) {
-        dst.nulls.push_back(src.nulls[r]);
+        nulls.push_back(src.nulls[r]);
         switch (src.store) {
-          case Store::Ints: dst.ints.push_back(src.ints[r]); break;
-          case Store::Doubles: dst.dbls.push_back(src.dbls[r]); break;
+          case Store::Ints: ints.push_back(src.ints[r]); break;
+          case Store::Doubles: dbls.push_back(src.dbls[r]); break;
           case Store::Text:
-            dst.off.push_back(uint32_t(dst.chars.size()));
-            dst.len.push_back(src.len[r]);
-            dst.chars.insert(dst.chars.end(), src.chars.begin() + src.off[r], src.chars.begin() + src.off[r] + src.len[r]);
+            offs.push_back(uint32_t(chars.size()));
+            lens.push_back(src.len[r]);
+            chars.insert(chars.end(), src.chars.begin() + src.off[r], src.chars.begin() + src.off[r] + src.len[r]);
             break;
           case Store::Bytes:
-            dst.off.push_back(uint32_t(dst.bytes.size()));
-            dst.len.push_back(src.len[r]);
-            dst.bytes.insert(dst.bytes.end(), src.bytes.begin() + src.off[r], src.bytes.begin() + src.off[r] + src.len[r]);
+            offs.push_back(uint32_t(bytes.size()));
+            lens.push_back(src.len[r]);
+            bytes.insert(bytes.end(), src.bytes.begin() + src.off[r], src.bytes.begin() + src.off[r] + src.len[r]);
             break;
         }
       }

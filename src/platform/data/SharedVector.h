@@ -36,7 +36,6 @@ class SharedVector {
   size_t capacity() const { return p_ ? p_->capacity() : 0; }
   const T* data() const { return p_ ? p_->data() : nullptr; }
   const T& operator[](size_t i) const { return (*p_)[i]; }
-  const T& back() const { return p_->back(); }
   const T* begin() const { return data(); }
   const T* end() const { return data() + size(); }
   // Whether another copy holds the same buffer.
@@ -74,7 +73,6 @@ class SharedVector {
   void shrink_to_fit() {
     if (p_ && !shared()) p_->shrink_to_fit();
   }
-  void swap(std::vector<T>& v) { edit().swap(v); }
   // pos: a position of this vector as begin() gives it
   void insert(const T* pos, const T& v) {
     const ptrdiff_t at = pos - data();
