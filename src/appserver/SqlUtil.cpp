@@ -648,16 +648,16 @@ std::vector<data::Table> ResultPieces::tables() {
   const size_t threads = rows * n >= kParallelCells ? kJoinThreads : 1;
   ParallelFor(n, threads, [&](size_t c) {
     const FieldType type = commonType(c);
-    bool exact = type == FieldType::Float, any = false;
+    std::vector<data::Column*> cols;
     for (size_t i = 0; i < pieces_.size(); ++i) {
       ResultColumn& rc = pieces_[i]->cols[c];
       rc.flush();
       if (!rc.typed || rc.col.type != type) rc.promote(type);
-      exact = exact && rc.col.moneyExact(&any);
+      cols.push_back(&rc.col);
     }
+    data::becomeMoneyIfExact(cols);
     for (size_t i = 0; i < pieces_.size(); ++i) {
       data::Column& col = pieces_[i]->cols[c].col;
-      if (exact && any) col.becomeMoney();
       out[i].cols[c] = std::move(col);
       col = data::Column(type);
     }

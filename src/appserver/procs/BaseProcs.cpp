@@ -574,11 +574,11 @@ void WriteStockColumns(std::vector<data::Table>& tables, const StockFigures& f) 
       else cols.back().append(out[k].*member);
       out[k].*member = data::Column();
     }
-    bool exact = true, any = false;
-    for (const data::Column& c : cols) exact = exact && c.moneyExact(&any);
+    std::vector<data::Column*> pieces;
+    for (data::Column& c : cols) pieces.push_back(&c);
+    data::becomeMoneyIfExact(pieces);
     for (size_t i = 0; i < tables.size(); ++i) {
       data::Column& c = cols[i];
-      if (exact && any) c.becomeMoney();
       data::Table& t = tables[i];
       const int at = ColumnOf(t, name);
       t.defs[size_t(at)].type = c.type;

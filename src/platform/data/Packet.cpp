@@ -765,6 +765,46 @@ QByteArray encodeTable(const Table& t, const std::vector<uint32_t>* order) {
 
 namespace {
 
+// One packet of a chain: where its payload lies and what its header says.
+struct PieceAt {
+  const char* payload;
+  size_t payloadLen;
+  uint8_t flags;
+  uint32_t bodyLen, crc;
+};
+
+// The pieces of a packet, in order: a piece marked kFlagMore is followed
+// by another; a compressed one then gives its payload's length in place of
+// the check sum (zlib's own check covers it).
+std::vector<PieceAt> piecesOf(const QByteArray& packet) {
+  std::vector<PieceAt> out;
+  const char* p = packet.constData();
+  size_t left = size_t(packet.size());
+  for (;;) {
+    if (left < kHeaderSize) bad(QStringLiteral("长度只有 %1 字节").arg(left));
+    if (std::memcmp(p, kMagic, 4) != 0) bad(QStringLiteral("开头的标识不符"));
+    uint16_t ver;
+    std::memcpy(&ver, p + 4, 2);
+    if (ver != kPacketVersion) bad(QStringLiteral("版本 %1 不受支持").arg(ver));
+    PieceAt at{};
+    at.flags = uint8_t(p[6]);
+    if ((at.flags & ~(kFlagCompressed | kFlagMore)) != 0 || p[7] != 0) bad(QStringLiteral("标志无效"));
+    std::memcpy(&at.bodyLen, p + 8, 4);
+    std::memcpy(&at.crc, p + 12, 4);
+    at.payload = p + kHeaderSize;
+    const size_t rest = left - kHeaderSize;
+    const bool more = at.flags & kFlagMore;
+    at.payloadLen = !more ? rest : (at.flags & kFlagCompressed) ? size_t(at.crc) : size_t(at.bodyLen);
+    if (at.payloadLen > rest) bad(QStringLiteral("声明的长度 %1 超出数据包").arg(at.payloadLen));
+    if (!(at.flags & kFlagCompressed) && at.payloadLen != at.bodyLen)
+      bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(at.bodyLen).arg(at.payloadLen));
+    out.push_back(at);
+    if (!more) return out;
+    p = at.payload + at.payloadLen;
+    left = rest - at.payloadLen;
+  }
+}
+
 // Writes the packet of the columns at the end of `before` (base: where it
 // begins there).
 QByteArray encodeAfter(QByteArray&& before, const std::vector<FieldDef>& defs, const std::vector<const Column*>& cols,
@@ -871,68 +911,27 @@ void appendPiece(QByteArray& packet, const std::vector<FieldDef>& defs, const st
                  const std::vector<uint32_t>* order) {
   if (!packet.isEmpty()) {
     // the last piece so far is followed by this one
-    qsizetype at = 0;
-    for (;;) {
-      if (!isDataPacket(packet.mid(at, qsizetype(kHeaderSize))) || (packet[at + 6] & kFlagCompressed))
-        bad(QStringLiteral("只能接在未压缩的数据包之后"));
-      if (!(packet[at + 6] & kFlagMore)) break;
-      uint32_t bodyLen;
-      std::memcpy(&bodyLen, packet.constData() + at + 8, 4);
-      at += qsizetype(kHeaderSize + bodyLen);
-    }
-    packet[at + 6] = char(kFlagMore);
+    const std::vector<PieceAt> pieces = piecesOf(packet);
+    for (const PieceAt& at : pieces)
+      if (at.flags & kFlagCompressed) bad(QStringLiteral("只能接在未压缩的数据包之后"));
+    packet[pieces.back().payload - packet.constData() - qsizetype(kHeaderSize) + 6] = char(kFlagMore);
   }
   packet = encodeAfter(std::move(packet), defs, cols, rows, order);
 }
 
 namespace {
 
-// One packet of a chain: where its payload lies and what its header says.
-struct PieceAt {
-  const char* payload;
-  size_t payloadLen;
-  uint8_t flags;
-  uint32_t bodyLen, crc;
-};
-
-// The pieces of a packet, in order: a piece marked kFlagMore is followed
-// by another; a compressed one then gives its payload's length in place of
-// the check sum (zlib's own check covers it).
-std::vector<PieceAt> piecesOf(const QByteArray& packet) {
-  std::vector<PieceAt> out;
-  const char* p = packet.constData();
-  size_t left = size_t(packet.size());
-  for (;;) {
-    if (left < kHeaderSize) bad(QStringLiteral("长度只有 %1 字节").arg(left));
-    if (std::memcmp(p, kMagic, 4) != 0) bad(QStringLiteral("开头的标识不符"));
-    uint16_t ver;
-    std::memcpy(&ver, p + 4, 2);
-    if (ver != kPacketVersion) bad(QStringLiteral("版本 %1 不受支持").arg(ver));
-    PieceAt at{};
-    at.flags = uint8_t(p[6]);
-    if ((at.flags & ~(kFlagCompressed | kFlagMore)) != 0 || p[7] != 0) bad(QStringLiteral("标志无效"));
-    std::memcpy(&at.bodyLen, p + 8, 4);
-    std::memcpy(&at.crc, p + 12, 4);
-    at.payload = p + kHeaderSize;
-    const size_t rest = left - kHeaderSize;
-    const bool more = at.flags & kFlagMore;
-    at.payloadLen = !more ? rest : (at.flags & kFlagCompressed) ? size_t(at.crc) : size_t(at.bodyLen);
-    if (at.payloadLen > rest) bad(QStringLiteral("声明的长度 %1 超出数据包").arg(at.payloadLen));
-    if (!(at.flags & kFlagCompressed) && at.payloadLen != at.bodyLen)
-      bad(QStringLiteral("声明的长度 %1 与实际的 %2 不符").arg(at.bodyLen).arg(at.payloadLen));
-    out.push_back(at);
-    if (!more) return out;
-    p = at.payload + at.payloadLen;
-    left = rest - at.payloadLen;
-  }
+// The body of a compressed piece, its declared length checked first.
+std::unique_ptr<char[]> inflatePiece(const PieceAt& at) {
+  if (uint64_t(at.bodyLen) > uint64_t(at.payloadLen) * kMaxInflateRatio + 64)
+    bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(at.bodyLen));
+  if (at.bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(at.bodyLen));
+  return inflateBody(at.payload, at.payloadLen, at.bodyLen);
 }
 
 Table decodePiece(const PieceAt& at) {
   if (at.flags & kFlagCompressed) {
-    if (uint64_t(at.bodyLen) > uint64_t(at.payloadLen) * kMaxInflateRatio + 64)
-      bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(at.bodyLen));
-    if (at.bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(at.bodyLen));
-    std::unique_ptr<char[]> body = inflateBody(at.payload, at.payloadLen, at.bodyLen);
+    std::unique_ptr<char[]> body = inflatePiece(at);
     return decodeBody(body.get(), at.bodyLen, nullptr);
   }
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
@@ -958,10 +957,7 @@ struct PieceBody {
     p = at.payload;
     n = at.payloadLen;
     if (at.flags & kFlagCompressed) {
-      if (uint64_t(at.bodyLen) > uint64_t(at.payloadLen) * kMaxInflateRatio + 64)
-        bad(QStringLiteral("声明的长度 %1 与压缩内容不符").arg(at.bodyLen));
-      if (at.bodyLen > kMaxBody) bad(QStringLiteral("声明的长度 %1 超过上限").arg(at.bodyLen));
-      inflated = inflateBody(at.payload, at.payloadLen, at.bodyLen);
+      inflated = inflatePiece(at);
       p = inflated.get();
       n = at.bodyLen;
     } else {
@@ -1091,19 +1087,16 @@ QByteArray compressPacket(const QByteArray& packet) {
   }
   // pieces: each on its own (a malformed chain goes as it is, for the
   // reader to refuse)
+  std::vector<data::PieceAt> pieces;
+  try {
+    pieces = data::piecesOf(packet);
+  } catch (const Error&) {
+    return packet;
+  }
   std::vector<std::pair<size_t, size_t>> spans;  // (begin, size)
-  for (size_t at = 0, left = size_t(packet.size());;) {
-    const char* p = packet.constData() + at;
-    if (left < kHeaderSize || std::memcmp(p, kMagic, 4) != 0 || (p[6] & kFlagCompressed)) return packet;
-    uint32_t bodyLen;
-    std::memcpy(&bodyLen, p + 8, 4);
-    const bool more = p[6] & kFlagMore;
-    const size_t size = more ? kHeaderSize + size_t(bodyLen) : left;
-    if (size > left) return packet;
-    spans.emplace_back(at, size);
-    if (!more) break;
-    at += size;
-    left -= size;
+  for (const data::PieceAt& at : pieces) {
+    if (at.flags & kFlagCompressed) return packet;
+    spans.emplace_back(size_t(at.payload - packet.constData()) - kHeaderSize, kHeaderSize + at.payloadLen);
   }
   std::vector<QByteArray> parts(spans.size());
   ParallelFor(spans.size(), kEncodeThreads, [&](size_t i) {

@@ -345,6 +345,27 @@ bool exactAmount(double v, int64_t* raw) {
   return true;
 }
 
+// Whether every value of c, a Float column, is such an amount (*any: set
+// when c holds one).
+bool allExact(const Column& c, bool* any) {
+  int64_t raw = 0;
+  for (size_t r = 0; r < c.dbls.size(); ++r) {
+    if (c.nulls[r]) continue;
+    *any = true;
+    if (!exactAmount(c.dbls[r], &raw)) return false;
+  }
+  return true;
+}
+
+// c, a Float column, as the Money column of the amounts in raw.
+void takeMoney(Column& c, std::vector<int64_t>&& raw) {
+  c.type = FieldType::Money;
+  c.store = Store::Ints;
+  c.ints = std::move(raw);
+  c.dbls.clear();
+  c.dbls.shrink_to_fit();
+}
+
 }  // namespace
 
 bool Column::becomeMoneyIfExact() {
@@ -357,35 +378,22 @@ bool Column::becomeMoneyIfExact() {
     if (!exactAmount(dbls[r], &raw[r])) return false;
   }
   if (!any) return false;  // nothing tells an amount
-  type = FieldType::Money;
-  store = Store::Ints;
-  ints = std::move(raw);
-  dbls.clear();
-  dbls.shrink_to_fit();
+  takeMoney(*this, std::move(raw));
   return true;
 }
 
-bool Column::moneyExact(bool* any) const {
-  if (type != FieldType::Float) return false;
-  int64_t raw = 0;
-  for (size_t r = 0; r < dbls.size(); ++r) {
-    if (nulls[r]) continue;
-    *any = true;
-    if (!exactAmount(dbls[r], &raw)) return false;
+bool becomeMoneyIfExact(const std::vector<Column*>& pieces) {
+  bool any = false;
+  for (const Column* c : pieces)
+    if (c->type != FieldType::Float || !allExact(*c, &any)) return false;
+  if (!any) return false;  // nothing tells an amount
+  for (Column* c : pieces) {
+    std::vector<int64_t> raw(c->dbls.size(), 0);
+    for (size_t r = 0; r < c->dbls.size(); ++r)
+      if (!c->nulls[r]) exactAmount(c->dbls[r], &raw[r]);
+    takeMoney(*c, std::move(raw));
   }
   return true;
-}
-
-void Column::becomeMoney() {
-  if (type != FieldType::Float) return;
-  std::vector<int64_t> raw(dbls.size(), 0);
-  for (size_t r = 0; r < dbls.size(); ++r)
-    if (!nulls[r]) exactAmount(dbls[r], &raw[r]);
-  type = FieldType::Money;
-  store = Store::Ints;
-  ints = std::move(raw);
-  dbls.clear();
-  dbls.shrink_to_fit();
 }
 
 void Column::append(const Column& other) {

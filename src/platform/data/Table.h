@@ -90,11 +90,6 @@ struct Column {
   // noise of binary arithmetic) becomes a Money column; false leaves it (as
   // it leaves a column of nulls only).
   bool becomeMoneyIfExact();
-  // The same decided over several columns (the pieces of one): whether
-  // every value is such an amount (*any: set when the column holds one),
-  // and the change itself.
-  bool moneyExact(bool* any) const;
-  void becomeMoney();
   // Appends the records of `other`, a column of the same type.
   void append(const Column& other);
   // Whether o holds the same values in the same layout (same type, the
@@ -112,6 +107,9 @@ struct Column {
   void compact();
 };
 
+// The same decided over the pieces of one column: each becomes Money when
+// every value of all of them is such an amount.
+bool becomeMoneyIfExact(const std::vector<Column*>& pieces);
 // Each column that holds the same values as an earlier one (sameValues)
 // shares the earlier one's storage from now on.
 void shareSameColumns(const std::vector<Column*>& cols);
