@@ -206,15 +206,11 @@ bool SecureChannel::unseal(FrameType type, uint32_t id, const QByteArray& sealed
 }
 
 QByteArray SecureChannel::frame(FrameType type, uint32_t id, const QByteArray& payload) {
-  if (!active_) return EncodeFrame(type, id, payload);
-  // sealed straight into the frame after its header
-  unsigned char ad[5];
-  Associated(type, id, ad);
-  QByteArray out(kHeaderSize + payload.size() + kTagSize, Qt::Uninitialized);
-  PutFrameHeader(out.data(), type, id, size_t(payload.size() + kTagSize));
-  tx_.seal(sent_++, ad, sizeof ad, reinterpret_cast<const unsigned char*>(payload.constData()), size_t(payload.size()),
-           reinterpret_cast<unsigned char*>(out.data() + kHeaderSize));
-  return out;
+  FrameBuffer out;
+  out.start();
+  out.append(payload.constData(), size_t(payload.size()));
+  seal(out, type, id);
+  return QByteArray(out.data(), qsizetype(out.size()));
 }
 
 void SecureChannel::seal(FrameBuffer& out, FrameType type, uint32_t id) {
@@ -242,15 +238,10 @@ bool SecureChannel::open(FrameView* f) {
 }
 
 bool SecureChannel::open(Frame* f) {
-  if (!active_) return true;
   // opened in place: the plain text takes the sealed bytes' room
-  if (f->payload.size() < kTagSize) return false;
-  unsigned char ad[5];
-  Associated(f->type, f->id, ad);
-  unsigned char* at = reinterpret_cast<unsigned char*>(f->payload.data());
-  if (!rx_.open(received_, ad, sizeof ad, at, size_t(f->payload.size()), at)) return false;
-  ++received_;
-  f->payload.truncate(f->payload.size() - kTagSize);
+  FrameView v{f->type, f->id, f->payload.data(), size_t(f->payload.size())};
+  if (!open(&v)) return false;
+  f->payload.truncate(qsizetype(v.size));
   return true;
 }
 
