@@ -1,5 +1,8 @@
 #include "client/queries/stock/StockPages.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "client/queries/TfrmQLedger.h"
 #include "common/SqlText.h"
 
@@ -168,17 +171,31 @@ std::vector<PriceChoice> ReferencePrices(const std::function<bool(int)>& fieldRi
   return out;
 }
 
+// The documents whose moves the goods ledger lists. The borrow converted
+// into a purchase, the consignment-in settlement and its price adjustment
+// (37, 46, 50) move no quantity but change the stock value of the goods
+// where they lie, so they are listed too: without them the ledger would
+// close away from the stock status.
+constexpr int kValueOnlyTypes[] = {37, 46, 50};
+
 const std::vector<int>& GoodsLedgerTypes() {
-  static const std::vector<int> t = {5,  72, 6,  7,  1,  2,  3,  12, 13, 11, 10, 15, 16, 14, 9, 43,
-                                     47, 45, 48, 35, 36, 38, 39, 53, 54, 55, 59, 60, 62, 63, 73};
+  static const std::vector<int> t = [] {
+    std::vector<int> all = {5,  72, 6,  7,  1,  2,  3,  12, 13, 11, 10, 15, 16, 14, 9, 43,
+                            47, 45, 48, 35, 36, 38, 39, 53, 54, 55, 59, 60, 62, 63, 73};
+    all.insert(all.end(), std::begin(kValueOnlyTypes), std::end(kValueOnlyTypes));
+    return all;
+  }();
   return t;
 }
 
 const std::vector<int>& SecondUnitLedgerTypes() {
   static const std::vector<int> t = [] {
     std::vector<int> all;
+    // quantities alone: the value-only moves change none
     for (int type : GoodsLedgerTypes())
-      if (type != 72 && type != 73) all.push_back(type);
+      if (type != 72 && type != 73 && std::find(std::begin(kValueOnlyTypes), std::end(kValueOnlyTypes), type) ==
+                                          std::end(kValueOnlyTypes))
+        all.push_back(type);
     return all;
   }();
   return t;
