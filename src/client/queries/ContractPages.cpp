@@ -222,7 +222,7 @@ FilterDecl SharedListFilter(int page) {
                    inquiry ? QStringLiteral("401801") : QStringLiteral("401901"), [type] { OpenBill(type, 0); }};
   } else {
     f.noDates = true;
-    f.saveDateHidden = true;
+    f.keepDates = KeepDatesBox::HiddenShared;
     f.fixedDocList = QStringLiteral(" (0) ");
     const bool contracts = page == 0;
     f.newButton = {contracts ? QStringLiteral("新合同录入") : QStringLiteral("新促销录入"),

@@ -40,6 +40,8 @@
 #include "client/queries/sales/SalesDiscountPages.h"
 #include "client/queries/sales/SalesDocPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
+#include "client/queries/sales/SalesRankPages.h"
+#include "client/queries/stock/StockPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
 #include "common/Error.h"
@@ -320,7 +322,10 @@ TEST_F(ReportPagesTest, FailedConnectionIsShownNotAnEmptyReport) {
   EXPECT_EQ(dialogs.last("info")->text, kDisconnectedText);
 }
 
-TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStored) {
+// OK checks the dates, stores them with 保存时间条件 ticked, then checks
+// the document boxes: a reversed range is never stored, a range refused for
+// its boxes already is.
+TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStoredAndTheBoxesAfter) {
   TfrmQReport page(PurchaseGoodsStats());
   const QString begin = Sys().DefaultBeginDate, end = Sys().DefaultEndDate;
   Sys().KeepQueryDates = true;
@@ -329,12 +334,43 @@ TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStored) {
   EXPECT_EQ(dialogs.last("info")->text, "开始日期不能大于结束日期！");
   EXPECT_EQ(Sys().DefaultBeginDate, begin);
   EXPECT_EQ(Sys().DefaultEndDate, end);
-  // no box ticked: refused, nothing stored either
   for (int type : PurchaseGoodsStats().filter.docTypes) page.FilterDialog()->DocBox(type)->setChecked(false);
   dialogs.answerTexts({"2026-12-01", "2026-12-02", "1"}).cancel();
   EXPECT_FALSE(page.RunQuery(true));
   EXPECT_EQ(dialogs.last("info")->text, "至少选择一种单据！");
-  EXPECT_EQ(Sys().DefaultBeginDate, begin);
+  EXPECT_EQ(Sys().DefaultBeginDate, "2026-12-01");
+  EXPECT_EQ(Sys().DefaultEndDate, "2026-12-02");
+}
+
+// 保存时间条件 as each dialog declares it: an OK with the shared setting on
+// stores the dates where the box is shown ticked or hidden but acting with
+// the setting; the comparison's hidden box is never ticked, so its OK keeps
+// the default range and turns the setting off for the next dialog.
+TEST_F(ReportPagesTest, KeptDatesFollowEachDialogsBox) {
+  struct Case {
+    const StatsDecl* page;
+    bool shown, stored;
+  };
+  const Case cases[] = {{&PurchaseGoodsStats(), true, true},
+                        {&OtherDifferencePage(), false, true},
+                        {&ExchangeStats(), false, true},  // shown from its first OK on
+                        {&GoodsSalesComparison(), false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page->title.toStdString());
+    const QString begin = QDate::currentDate().addDays(-120).toString("yyyy-MM-dd");
+    const QString end = QDate::currentDate().toString("yyyy-MM-dd");
+    Sys().DefaultBeginDate = begin;
+    Sys().DefaultEndDate = end;
+    Sys().KeepQueryDates = true;
+    TfrmQReport page(*c.page);
+    dialogs.answerTexts({"2026-11-02", "2026-11-03"});
+    ASSERT_TRUE(page.RunQuery(true));
+    EXPECT_EQ(page.FilterDialog()->cbSaveDate()->isVisibleTo(page.FilterDialog()),
+              c.shown || c.page->filter.keepDates == KeepDatesBox::AfterFirstOk);
+    EXPECT_EQ(Sys().DefaultBeginDate, c.stored ? "2026-11-02" : begin);
+    EXPECT_EQ(Sys().DefaultEndDate, c.stored ? "2026-11-03" : end);
+    EXPECT_EQ(Sys().KeepQueryDates, c.stored);
+  }
 }
 
 TEST_F(ReportPagesTest, QuickFindTextTravelsEscaped) {

@@ -331,12 +331,13 @@ TEST(ReportParams, SecondComboFollowsThePageSuffix) {
   EXPECT_EQ(ComboItems(PurchaseGoodsStats()).value(1), "数量不等于0");
 }
 
-TEST(ReportParams, DialogChecksDatesBeforeBoxesAndInitialFragments) {
+TEST(ReportParams, DialogRefusesReversedDatesAndNoBoxAndInitialFragments) {
   const FilterDecl& f = PurchaseGoodsStats().filter;
   const QDate a(2026, 12, 1), b(2026, 12, 2);
-  EXPECT_EQ(FilterRefusal(f, b, a, {}), QStringLiteral("开始日期不能大于结束日期！"));
-  EXPECT_EQ(FilterRefusal(f, a, b, {}), QStringLiteral("至少选择一种单据！"));
-  EXPECT_EQ(FilterRefusal(f, a, a, {5}), QString());
+  EXPECT_EQ(DatesRefusal(f, b, a), QStringLiteral("开始日期不能大于结束日期！"));
+  EXPECT_EQ(DatesRefusal(f, a, b), QString());
+  EXPECT_EQ(DocBoxRefusal(f, {}), QStringLiteral("至少选择一种单据！"));
+  EXPECT_EQ(DocBoxRefusal(f, {5}), QString());
   const FilterResult initial = InitialFilter();
   EXPECT_EQ(initial.fragment(Dim::Department), ";Other=1");
   EXPECT_EQ(initial.fragment(Dim::Partner), "");
@@ -372,12 +373,38 @@ TEST(ReportParams, LevelsGoUpByTheClassPathWhicheverWayItIsStored) {
     QString path = LevelPath(c.parJl, c.id);
     EXPECT_EQ(PathLevelUp(path), QString::fromLatin1(c.parent)) << c.parJl << " " << c.id;
   }
-  Navigation top, below = Level(4), list = List(0);
-  EXPECT_FALSE(ExitGoesUp(top));
-  EXPECT_TRUE(ExitGoesUp(below));
-  EXPECT_FALSE(ExitGoesUp(list));
+  Navigation top, below = Level(4);
   EXPECT_EQ(ExitCaption(top), "退出(&C)");
   EXPECT_EQ(ExitCaption(below), "返回(&C)");
+}
+
+// Each exit rule over the same page states: up (true) or close. Rows of a
+// level share their parent, so the rules part only on a quick find's
+// matches (parents of their own) and where the rows name no parent.
+TEST(ReportParams, ExitRulesGoUpOrClose) {
+  using R = ExitRule;
+  const Navigation top, below = Level(4), list = List(0);
+  const ExitRows none, level{3, 4, 4}, topRows{3, 0, 0}, foundBelow{2, 7, 0}, foundFocused{2, 0, 7};
+  struct Case {
+    const char* what;
+    Navigation nav;
+    ExitRows rows;
+    bool result, focused, classLevel;  // ResultRow, FocusedRow, ClassLevel
+  };
+  const Case cases[] = {
+      {"a level with rows", below, level, true, true, true},
+      {"an empty level", below, none, false, false, false},
+      {"the top level", top, topRows, false, false, false},
+      {"list mode", list, level, false, false, false},
+      {"matches at the top, the current one below", top, foundBelow, true, false, false},
+      {"matches at the top, the focused one below", top, foundFocused, false, true, false},
+      {"rows of no parent below the top", below, topRows, false, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExitGoesUp(R::ResultRow, c.nav, c.rows), c.result) << c.what;
+    EXPECT_EQ(ExitGoesUp(R::FocusedRow, c.nav, c.rows), c.focused) << c.what;
+    EXPECT_EQ(ExitGoesUp(R::ClassLevel, c.nav, c.rows), c.classLevel) << c.what;
+  }
 }
 
 TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {

@@ -146,7 +146,7 @@ StatsDecl Comparison(const char* title, int module, const char* proc, const char
   s.filter.size = QSize(356, 434);
   s.filter.fixedDocList = DocTypeList(kRankDocs);
   s.filter.comparison = true;
-  s.filter.saveDateHidden = true;
+  s.filter.keepDates = KeepDatesBox::HiddenUnticked;  // OK never keeps its dates
   s.order = ReportOrder::QueryFirst;
   const bool goods = dim == Dim::Goods;
   s.filter.pickers = {goods ? PickerDecl{"eddw", "单位全名", Dim::Partner} : PickerDecl{"edsp", "商品全名", Dim::Goods},

@@ -74,6 +74,8 @@ const StockPageDecl& StockStatusPage() {
     s.module = kStockStatusModule;
     s.features = kStockStatusFeatures;
     s.proc = QStringLiteral("PX_Get_KCZKB");
+    s.load = kQuietEmptied;
+    s.exit = ExitRule::FocusedRow;
     s.queryType = QStringLiteral("KCZKB");
     s.columns = {{"[%F%P%Cost%]最近进价", "latestBuyPrice", 100}, {"[]辅助数量", "fzqty", 80},
                  {"[%F%]辅助数量1", "fzqty1", 80},                {"[%F%]辅助数量2", "fzqty2", 80},
@@ -96,6 +98,7 @@ const StockPageDecl& BookDifferencePage() {
     s.module = 301503;
     s.features = kStockStatusFeatures;
     s.proc = QStringLiteral("PX_Get_CKZMCYB");
+    s.load = kQuietKeepingRows;
     s.columns = {{"[%SUM%Q%]账面库存数量", "zmstockqty", 80},
                  {"[%SUM%Q%]仓库库存数量", "ckstockqty", 80},
                  {"[%SUM%Q%]差异数量", "qty", 80},
@@ -123,6 +126,7 @@ const StockPageDecl& WarehouseBalancePage() {
     s.module = 301501;
     s.features = FeaturesFromHalves(0x05023a0f, 0);
     s.proc = QStringLiteral("PX_Get_CKKCYEB");
+    s.load = kQuietKeepingRows;
     s.columns = {{"[]辅助数量", "fzqty", 80},          {"[%F%]辅助数量1", "fzqty1", 80}, {"[%F%]辅助数量2", "fzqty2", 80},
                  {"[%SUM%Q%]库存数量", "stockqty", 80}, {"[%P%F%Cost%]参考单价", "lsPrice", 100},
                  {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100}};
@@ -143,6 +147,7 @@ const StockPageDecl& VirtualStockPage() {
     s.module = kVirtualStockModule;
     s.features = FeaturesFromHalves(0x0502320f, 0);
     s.proc = QStringLiteral("PX_Get_XNKCCX");
+    s.load = kProgressKeepingRows;
     s.queryType = QStringLiteral("XNKCCX");
     s.columns = {{"[%SUM%Q%]库存数量", "kcQty", 70},     {"[]库存辅助数量", "fzqty", 80},
                  {"[%SUM%Q%]进货订单", "jhddQty", 70},   {"[%SUM%Q%]销售订单", "xsddQty", 70},
