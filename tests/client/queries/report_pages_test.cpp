@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
+#include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -26,6 +27,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmMain.h"
 #include "client/queries/TfrmBaseTXBJ.h"
@@ -370,6 +372,85 @@ TEST_F(ReportPagesTest, KeptDatesFollowEachDialogsBox) {
     EXPECT_EQ(Sys().DefaultBeginDate, c.stored ? "2026-11-02" : begin);
     EXPECT_EQ(Sys().DefaultEndDate, c.stored ? "2026-11-03" : end);
     EXPECT_EQ(Sys().KeepQueryDates, c.stored);
+  }
+}
+
+// Each way a query can show, on one page: while the request runs the
+// progress window is up or not and the grid emptied or not; a failure is
+// shown, and the grid stays empty or keeps the rows it showed.
+TEST_F(ReportPagesTest, QueriesShowAsTheirPageDeclares) {
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler real = procs.find("PX_Get_SPJHTJ");
+  for (const QueryLoad load : {kProgressEmptied, kQuietKeepingRows, kQuietEmptied, kProgressKeepingRows}) {
+    SCOPED_TRACE(std::string(load.progress ? "progress" : "quiet") + (load.emptiesGrid ? " emptied" : " kept"));
+    StatsDecl decl = PurchaseGoodsStats();
+    decl.load = load;
+    auto page = opened(decl);
+    const int rows = page->RowCount();
+    ASSERT_GT(rows, 0);
+    bool progress = false;
+    int rowsAtCall = -1;
+    TfrmQReport* shown = page.get();
+    procs.replace("PX_Get_SPJHTJ", [&](server::ProcContext&) {
+      TfrmProgressor* window = PageProgressor(shown);
+      progress = window && window->Running();
+      rowsAtCall = shown->RowCount();
+      throw Error(QStringLiteral("连接中断"));
+    });
+    dialogs.clear();
+    page->Tool("btnRefurbish")->trigger();
+    procs.replace("PX_Get_SPJHTJ", real);
+    EXPECT_EQ(progress, load.progress);
+    EXPECT_EQ(rowsAtCall, load.emptiesGrid ? 0 : rows);
+    EXPECT_EQ(page->RowCount(), load.emptiesGrid ? 0 : rows);
+    EXPECT_FALSE(PageProgressor(shown) && PageProgressor(shown)->Running());
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_TRUE(dialogs.last("info")->text.contains("连接中断"));
+  }
+}
+
+// Each exit rule on one page, 退出/返回 fired as the user does. An empty
+// level closes the page whatever the rule; a quick find at the top level
+// showing goods of a class (their par_id not 0) goes up by the rows' rule
+// (the top level again) and closes by the class rule.
+TEST_F(ReportPagesTest, ExitFollowsThePagesRule) {
+  struct Case {
+    ExitRule rule;
+    bool upFromMatches;
+  };
+  for (const Case& c : {Case{ExitRule::ResultRow, true}, Case{ExitRule::FocusedRow, true}, Case{ExitRule::ClassLevel, false}}) {
+    SCOPED_TRACE(int(c.rule));
+    StatsDecl decl = PurchaseGoodsStats();
+    decl.exit = c.rule;
+    auto page = opened(decl);
+    const int cls = rowOf(*page, true);
+    ASSERT_GE(cls, 0);
+    page->SetFocusedRow(cls);
+    page->btnDownLevelClick();
+    ASSERT_NE(page->Nav().classId, 0);
+    const int leaf = rowOf(*page, false);
+    ASSERT_GE(leaf, 0);
+    const QString goods = page->GetCellValue("sp_spqm", leaf).toString();
+    // a level that shows nothing
+    page->QuickFind()->SetText("没有这种商品");
+    page->QuickFind()->ClickButton();
+    ASSERT_EQ(page->RowCount(), 0);
+    EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+    dmMain().ExitBusy = false;
+    page->Tool("btnExit")->trigger();
+    EXPECT_FALSE(page->isVisible());
+    // the goods found from the top level
+    page = opened(decl);
+    page->QuickFind()->SetText(goods);
+    page->QuickFind()->ClickButton();
+    ASSERT_GT(page->RowCount(), 0);
+    page->SetFocusedRow(0);
+    ASSERT_NE(page->GetCellValue("par_id", 0).toInt(), 0);
+    dmMain().ExitBusy = false;
+    page->Tool("btnExit")->trigger();
+    EXPECT_EQ(page->isVisible(), c.upFromMatches);
+    if (c.upFromMatches) EXPECT_FALSE(page->SentText().contains("allfilter"));
+    dmMain().ExitBusy = false;
   }
 }
 

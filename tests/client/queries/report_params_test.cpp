@@ -10,6 +10,8 @@
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/Dealings.h"
+#include "client/queries/consign/ConsignPages.h"
+#include "client/queries/loans/LoanPages.h"
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
@@ -23,6 +25,7 @@
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockJournal.h"
+#include "client/queries/stock/StockLimits.h"
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
@@ -404,6 +407,70 @@ TEST(ReportParams, ExitRulesGoUpOrClose) {
     EXPECT_EQ(ExitGoesUp(R::ResultRow, c.nav, c.rows), c.result) << c.what;
     EXPECT_EQ(ExitGoesUp(R::FocusedRow, c.nav, c.rows), c.focused) << c.what;
     EXPECT_EQ(ExitGoesUp(R::ClassLevel, c.nav, c.rows), c.classLevel) << c.what;
+  }
+}
+
+// The exit rule each page declares, as its description gives it.
+TEST(ReportParams, PagesDeclareTheirExitRule) {
+  using R = ExitRule;
+  const std::vector<const StatsDecl*>& docs = StockDocumentPages();  // 报损, 报溢, 其它入库, 其它出库, 同价调拨, 变价调拨
+  const struct {
+    const QString& title;
+    ExitRule declared, rule;
+  } cases[] = {
+      {PurchaseGoodsStats().title, PurchaseGoodsStats().exit, R::ResultRow},
+      {PartnerPurchaseStats().title, PartnerPurchaseStats().exit, R::ResultRow},
+      {SalesGoodsStats().title, SalesGoodsStats().exit, R::ClassLevel},
+      {docs[0]->title, docs[0]->exit, R::ResultRow},
+      {docs[1]->title, docs[1]->exit, R::FocusedRow},
+      {docs[2]->title, docs[2]->exit, R::FocusedRow},
+      {docs[3]->title, docs[3]->exit, R::FocusedRow},
+      {docs[4]->title, docs[4]->exit, R::FocusedRow},
+      {docs[5]->title, docs[5]->exit, R::FocusedRow},
+      {StockStatusPage().title, StockStatusPage().exit, R::FocusedRow},
+      {VirtualStockPage().title, VirtualStockPage().exit, R::ResultRow},
+      {ConsignInStock().title, ConsignInStock().exit, R::FocusedRow},
+      {ConsignInPeriod().title, ConsignInPeriod().exit, R::ClassLevel},
+      {ConsignInSuppliers().title, ConsignInSuppliers().exit, R::FocusedRow},
+      {ConsignOutPeriod().title, ConsignOutPeriod().exit, R::ClassLevel},
+      {BorrowedGoodsPage().title, BorrowedGoodsPage().exit, R::FocusedRow},
+      {ProcessorStockPage().title, ProcessorStockPage().exit, R::FocusedRow},
+      {MaterialIssuePage().title, MaterialIssuePage().exit, R::FocusedRow},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.declared, c.rule) << c.title.toStdString();
+}
+
+// How each page's query shows, as its description gives it (the template:
+// the progress window over an emptied grid).
+TEST(ReportParams, PagesDeclareHowTheirQueryShows) {
+  const std::vector<const StatsDecl*>& adjust = AdjustmentAndAssemblyPages();  // 成本调价单统计, 商品拆装单统计
+  const struct {
+    const QString& title;
+    QueryLoad declared, load;
+  } cases[] = {
+      {PurchaseGoodsStats().title, PurchaseGoodsStats().load, kProgressEmptied},
+      {PartnerPurchaseDistribution().title, PartnerPurchaseDistribution().load, kQuietKeepingRows},
+      {WarehousePurchaseDistribution().title, WarehousePurchaseDistribution().load, kQuietKeepingRows},
+      {PartnerSalesDistribution().title, PartnerSalesDistribution().load, kQuietKeepingRows},
+      {WarehouseSalesDistribution().title, WarehouseSalesDistribution().load, kQuietKeepingRows},
+      {UpperAlarmPage().title, UpperAlarmPage().load, kQuietKeepingRows},
+      {LowerAlarmPage().title, LowerAlarmPage().load, kQuietKeepingRows},
+      {adjust[0]->title, adjust[0]->load, kQuietKeepingRows},
+      {adjust[0]->ledger->title, adjust[0]->ledger->load, kProgressEmptied},
+      {adjust[1]->title, adjust[1]->load, kProgressEmptied},
+      {adjust[1]->ledger->title, adjust[1]->ledger->load, kProgressKeepingRows},
+      {OtherDifferencePage().title, OtherDifferencePage().load, kQuietKeepingRows},
+      {JournalPage().title, JournalPage().load, kQuietKeepingRows},
+      {OrderLineQuery().title, OrderLineQuery().load, kQuietEmptied},
+      {SalesCostTable().title, SalesCostTable().load, kQuietKeepingRows},
+      {StockStatusPage().title, StockStatusPage().load, kQuietEmptied},
+      {VirtualStockPage().title, VirtualStockPage().load, kProgressKeepingRows},
+      {BookDifferencePage().title, BookDifferencePage().load, kQuietKeepingRows},
+      {WarehouseBalancePage().title, WarehouseBalancePage().load, kQuietKeepingRows},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.declared.progress, c.load.progress) << c.title.toStdString();
+    EXPECT_EQ(c.declared.emptiesGrid, c.load.emptiesGrid) << c.title.toStdString();
   }
 }
 
