@@ -19,7 +19,8 @@
 // - the ledger keeps the opener's last list with the row's dimension key
 //   replaced, and every query sends that list plus its own QueryType and
 //   filter; what the server returns is never sent back;
-// - the filter dialog checks the dates before it stores anything;
+// - the filter dialog checks the dates before it stores them, and the
+//   document boxes after (a refusal for the boxes keeps the stored dates);
 // - a cost figure is masked without right 6003 whether or not its
 //   declaration carries the "Cost" tag; a price column has no footer sum.
 #include <QSize>

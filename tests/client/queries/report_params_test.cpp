@@ -467,6 +467,9 @@ TEST(ReportParams, PagesDeclareHowTheirQueryShows) {
       {VirtualStockPage().title, VirtualStockPage().load, kProgressKeepingRows},
       {BookDifferencePage().title, BookDifferencePage().load, kQuietKeepingRows},
       {WarehouseBalancePage().title, WarehouseBalancePage().load, kQuietKeepingRows},
+      {WarehouseDistributionPage().title, WarehouseDistributionPage().load, kQuietKeepingRows},
+      {OtherReceiptAnalysisPage().title, OtherReceiptAnalysisPage().load, kQuietKeepingRows},
+      {RegionRanking().title, RegionRanking().load, kQuietKeepingRows},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.declared.progress, c.load.progress) << c.title.toStdString();

@@ -111,6 +111,7 @@ const ListDecl& RegionRanking() {
     l.module = 30040606;
     l.features = FeaturesFromHalves(0x0502300F, 0);
     l.proc = QStringLiteral("PX_Get_DQXSPHB");
+    l.load = kQuietKeepingRows;
     l.queryType = QStringLiteral("XSPHB");
     l.filter = RankFilter("地区销售排行榜", {{"edsp0", "商品全名", Dim::Goods},
                                              {"eddw0", "单位全名", Dim::Partner},

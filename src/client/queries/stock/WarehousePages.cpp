@@ -200,6 +200,7 @@ const LedgerDecl& WarehouseDetail() {
     l.title = QStringLiteral("仓库明细表");
     l.features = FeaturesFromHalves(0x0602080f, 0);
     l.proc = QStringLiteral("PX_Get_KCMXB");
+    l.load = kQuietKeepingRows;
     l.grid = {{ColumnSet::None, {"isred", "isred", 0}, 0},          {ColumnSet::None, {"djType", "djType", 0}, 0},
               {ColumnSet::None, {"id", "id", 0}, 0},                {ColumnSet::None, {"单据编号", "code", 140}, 0},
               {ColumnSet::None, {"制单日期", "date", 100}, 1},      {ColumnSet::None, {"单据类型", "dj_Caption", 100}, 1},
@@ -261,6 +262,7 @@ const StatsDecl& WarehouseDistributionPage() {
     s.module = 301504;
     s.features = kStatsFeatures;
     s.proc = QStringLiteral("PX_Get_CKFBB");
+    s.load = kQuietKeepingRows;
     s.dim = Dim::Goods;
     s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
