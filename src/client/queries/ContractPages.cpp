@@ -448,6 +448,7 @@ ListDecl StatusPage(const char* title, int module, const char* queryType, bool g
   l.module = module;
   l.features = kInvoiceStatusFeatures;
   l.proc = QStringLiteral("P_JXC_Get_KP");
+  l.load = kQuietKeepingRows;  // no progress window; the rows stay until the answer came
   l.queryType = QLatin1String(queryType);
   l.filter = StatusFilter(l.title, goods);
   l.combo = InvoicedCombo();

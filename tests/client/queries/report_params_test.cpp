@@ -6,6 +6,7 @@
 #include <QDate>
 
 #include "client/queries/ReportDecl.h"
+#include "client/queries/ContractPages.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
@@ -470,6 +471,9 @@ TEST(ReportParams, PagesDeclareHowTheirQueryShows) {
       {WarehouseDistributionPage().title, WarehouseDistributionPage().load, kQuietKeepingRows},
       {OtherReceiptAnalysisPage().title, OtherReceiptAnalysisPage().load, kQuietKeepingRows},
       {RegionRanking().title, RegionRanking().load, kQuietKeepingRows},
+      {InvoiceQuery().title, InvoiceQuery().load, kProgressEmptied},
+      {DocumentInvoicingQuery().title, DocumentInvoicingQuery().load, kQuietKeepingRows},
+      {LineInvoicingQuery().title, LineInvoicingQuery().load, kQuietKeepingRows},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.declared.progress, c.load.progress) << c.title.toStdString();
