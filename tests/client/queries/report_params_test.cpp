@@ -12,6 +12,7 @@
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/Dealings.h"
 #include "client/queries/consign/ConsignPages.h"
+#include "client/queries/distribution/DistributionPages.h"
 #include "client/queries/loans/LoanPages.h"
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
@@ -437,6 +438,7 @@ TEST(ReportParams, PagesDeclareTheirExitRule) {
       {BorrowedGoodsPage().title, BorrowedGoodsPage().exit, R::FocusedRow},
       {ProcessorStockPage().title, ProcessorStockPage().exit, R::FocusedRow},
       {MaterialIssuePage().title, MaterialIssuePage().exit, R::FocusedRow},
+      {DistributedGoodsStats().title, DistributedGoodsStats().exit, R::ClassLevel},
   };
   for (const auto& c : cases) EXPECT_EQ(c.declared, c.rule) << c.title.toStdString();
 }

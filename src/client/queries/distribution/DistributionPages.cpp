@@ -229,6 +229,7 @@ const StatsDecl& DistributedGoodsStats() {
     StatsDecl s = StatsHead(QStringLiteral("配送商品统计"), 4506, kStatsFeatures, QStringLiteral("P_JXC_Get_Other"),
                             QStringLiteral("PSSPTJ"), Dim::Goods);
     s.dimPrefix = QStringLiteral(";sptype=0");
+    s.exit = ExitRule::ClassLevel;
     s.filter.size = QSize(361, 335);
     s.filter.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
     s.filter.pickers = {{QStringLiteral("edsp0"), QStringLiteral("商品全名"), Dim::Goods},
