@@ -318,12 +318,7 @@ TEST(AppServerLimits, ConnectionFloodLeavesLoginsFromAnotherAddressServed) {
   ASSERT_TRUE(RaiseDescriptorLimit(rlim_t(3 * kKeptOpen)));
   ServerProcess server;
   ASSERT_TRUE(server.start());
-  link::RemoteOptions o;
-  o.callTimeoutMs = 20000;
-  {
-    link::RemoteServer first(o);
-    LoginClient(first, server.port(), true);
-  }
+  { link::RemoteServer maker; LoginClient(maker, server.port(), true); }
   // up to 4,000 new connections a second for up to 8 s, half from one
   // address and half from 198, half of them saying hello; the last 600 stay open
   std::atomic<bool> floodOver{false};
@@ -353,6 +348,8 @@ TEST(AppServerLimits, ConnectionFloodLeavesLoginsFromAnotherAddressServed) {
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   // five good logins from another address during the flood
+  link::RemoteOptions o;
+  o.callTimeoutMs = 20000;
   int good = 0;
   QStringList errors;
   QElapsedTimer t;

@@ -131,6 +131,18 @@ class TransportTest : public ServerTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(tcp_->connectionCount(), n);
   }
+  // A server of its own with these caps of connections waiting for their
+  // login (of one address, in all); null when it did not start.
+  std::unique_ptr<net::TcpServer> WaitingCapped(int perAddress, int total) {
+    net::TcpServerOptions o;
+    o.port = 0;
+    o.maxPendingPerAddress = perAddress;
+    o.maxPending = total;
+    auto tcp = std::make_unique<net::TcpServer>(core_, o);
+    QString e;
+    EXPECT_TRUE(tcp->start(&e)) << e.toStdString();
+    return tcp;
+  }
 };
 
 // Frames read as their bytes come: in pieces that split a header anywhere,
@@ -481,13 +493,8 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
     idle.hello();
     EXPECT_TRUE(idle.refused().contains("规定的时间内登录"));
   }
-  net::TcpServerOptions o;
-  o.port = 0;
-  o.maxPendingPerAddress = 3;
-  o.maxPending = 5;
-  net::TcpServer tcp(core_, o);
-  QString e;
-  ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
+  auto started = WaitingCapped(3, 5);
+  net::TcpServer& tcp = *started;
   std::vector<std::unique_ptr<RawClient>> waiting;
   for (const char* from : {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
     waiting.push_back(std::make_unique<RawClient>(tcp.port(), from));
@@ -513,13 +520,8 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
 }
 
 TEST_P(TransportTest, WaitingConnectionsThatSentARequestAreNeverPushedOut) {
-  net::TcpServerOptions o;
-  o.port = 0;
-  o.maxPendingPerAddress = 2;
-  o.maxPending = 3;
-  net::TcpServer tcp(core_, o);
-  QString e;
-  ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
+  auto started = WaitingCapped(2, 3);
+  net::TcpServer& tcp = *started;
   const Request ping{QStringLiteral("ConnectionVar"), {}, {}, {}, {}};
   std::vector<std::unique_ptr<RawClient>> asking;
   for (int i = 0; i < 2; ++i) {
