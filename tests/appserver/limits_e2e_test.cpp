@@ -319,42 +319,46 @@ TEST(AppServerLimits, ConnectionFloodLeavesLoginsFromAnotherAddressServed) {
   ServerProcess server;
   ASSERT_TRUE(server.start());
   { link::RemoteServer maker; LoginClient(maker, server.port(), true); }
-  // up to 4,000 new connections a second for up to 8 s, half from one
-  // address and half from 198, half of them saying hello; the last 600 stay open
+  // three floods of up to 4,000 new connections a second each for up to
+  // 8 s, half from one address and half from 198, half of them saying
+  // hello; the last 200 of each stay open
   std::atomic<bool> floodOver{false};
   std::atomic<int> made{0};
-  std::thread flood([&] {
-    std::deque<int> open;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; !floodOver && i < 16000 && t.elapsed() < 8000; ++i) {
-      const QByteArray from = i % 2 ? QByteArray("127.0.0.2") : QByteArray("127.0.2.") + QByteArray::number(1 + i / 2 % 198);
-      const int fd = ConnectFrom(from.constData(), server.port());
-      if (fd >= 0) {
-        if (i % 4 < 2) {
-          link::SecureChannel ch;
-          link::WriteAll(fd, link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(ch.prepareClient())), 0);
+  std::vector<std::thread> floods;
+  for (int k = 0; k < 3; ++k)
+    floods.emplace_back([&, k] {
+      std::deque<int> open;
+      QElapsedTimer t;
+      t.start();
+      for (int i = 0; !floodOver && i < 16000 && t.elapsed() < 8000; ++i) {
+        const QByteArray from = i % 2 ? QByteArray("127.0.0.2")
+                                      : QByteArray("127.0.") + QByteArray::number(2 + k) + '.' + QByteArray::number(1 + i / 2 % 198);
+        const int fd = ConnectFrom(from.constData(), server.port());
+        if (fd >= 0) {
+          if (i % 4 < 2) {
+            link::SecureChannel ch;
+            link::WriteAll(fd, link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(ch.prepareClient())), 0);
+          }
+          open.push_back(fd);
+          ++made;
         }
-        open.push_back(fd);
-        ++made;
+        while (open.size() > kKeptOpen / 3) {
+          ::close(open.front());
+          open.pop_front();
+        }
+        if (i % 40 == 39) std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
-      while (open.size() > kKeptOpen) {
-        ::close(open.front());
-        open.pop_front();
-      }
-      if (i % 40 == 39) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (int fd : open) ::close(fd);
-  });
+      for (int fd : open) ::close(fd);
+    });
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  // five good logins from another address during the flood
+  // ten good logins from another address during the flood
   link::RemoteOptions o;
   o.callTimeoutMs = 20000;
   int good = 0;
   QStringList errors;
   QElapsedTimer t;
   t.start();
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 10; ++i) {
     link::RemoteServer c(o);
     AppServerApi api(c);
     Reply r;
@@ -371,7 +375,7 @@ TEST(AppServerLimits, ConnectionFloodLeavesLoginsFromAnotherAddressServed) {
   }
   const qint64 loginsMs = t.elapsed();
   floodOver = true;
-  flood.join();
+  for (auto& f : floods) f.join();
   // a burst from one address: past its first connections, refused at once with a reason
   constexpr int kBurst = 400;
   std::vector<int> burst;
@@ -388,10 +392,10 @@ TEST(AppServerLimits, ConnectionFloodLeavesLoginsFromAnotherAddressServed) {
       ++rateRefused;
     ::close(fd);
   }
-  std::printf("flood of %d connections: %d of 5 logins from another address served (%lld ms); "
+  std::printf("flood of %d connections: %d of 10 logins from another address served (%lld ms); "
               "%d of %d connections of a burst from one address refused at once\n",
               made.load(), good, static_cast<long long>(loginsMs), rateRefused, kBurst);
-  EXPECT_EQ(good, 5) << errors.join(" | ").toStdString();
+  EXPECT_EQ(good, 10) << errors.join(" | ").toStdString();
   EXPECT_GT(rateRefused, kBurst / 4);
 }
 

@@ -66,6 +66,18 @@ QString PeerAddress(const sockaddr_storage& ss) {
   return QString::fromLatin1(text);
 }
 
+// New connections are counted per IPv4 address and per IPv6 network of
+// 64 bits (what one host or one site is given).
+QString ArrivalKey(const sockaddr_storage& ss) {
+  const auto* a6 = reinterpret_cast<const sockaddr_in6*>(&ss);
+  if (ss.ss_family != AF_INET6 || IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr)) return PeerAddress(ss);
+  in6_addr network = a6->sin6_addr;
+  std::memset(network.s6_addr + 8, 0, 8);
+  char text[INET6_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET6, &network, text, sizeof text);
+  return QString::fromLatin1(text) + QStringLiteral("/64");
+}
+
 // The requests that upload: a set restored from the client's file, the
 // upgrade script's batches.
 bool IsUpload(const Request& q) {
@@ -205,24 +217,27 @@ void TcpServer::acceptLoop() {
     }
     SetNoDelay(fd);
     try {
-      admit(fd, PeerAddress(ss));
+      admit(fd, PeerAddress(ss), ArrivalKey(ss));
     } catch (const std::exception&) {  // no thread or memory for it
       RefuseNow(fd, QStringLiteral("应用服务器资源不足，请稍后再试"));
     }
   }
 }
 
-bool TcpServer::arrivalAllowed(const QString& address, steady_clock::time_point now) {
+bool TcpServer::arrivalAllowed(const QString& key, steady_clock::time_point now) {
   if (options_.newConnectionsPerSecond <= 0) return true;
   const double burst = std::max(1, options_.newConnectionBurst);
-  // addresses whose bucket is full again are forgotten
-  if (arrivals_.size() > 4096)
+  // addresses whose bucket is full again are forgotten; should too many
+  // still be counted, all are
+  if (arrivals_.size() > 4096) {
     for (auto it = arrivals_.begin(); it != arrivals_.end();)
       it = std::chrono::duration<double>(now - it->at).count() * options_.newConnectionsPerSecond >= burst
                ? arrivals_.erase(it)
                : std::next(it);
-  auto it = arrivals_.find(address);
-  if (it == arrivals_.end()) it = arrivals_.insert(address, Arrivals{burst, now});
+    if (arrivals_.size() > 65536) arrivals_.clear();
+  }
+  auto it = arrivals_.find(key);
+  if (it == arrivals_.end()) it = arrivals_.insert(key, Arrivals{burst, now});
   Arrivals& a = *it;
   a.tokens = std::min(burst, a.tokens + std::chrono::duration<double>(now - a.at).count() * options_.newConnectionsPerSecond);
   a.at = now;
@@ -231,13 +246,13 @@ bool TcpServer::arrivalAllowed(const QString& address, steady_clock::time_point 
   return true;
 }
 
-void TcpServer::admit(int fd, const QString& address) {
+void TcpServer::admit(int fd, const QString& address, const QString& arrivalKey) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto refuse = [&](const QString& message) {
     lock.unlock();
     RefuseNow(fd, message);
   };
-  if (!arrivalAllowed(address, steady_clock::now()))
+  if (!arrivalAllowed(arrivalKey, steady_clock::now()))
     return refuse(QStringLiteral("来自地址 %1 的新连接过于频繁，请稍后再试").arg(address));
   int live = 0, pending = 0, pendingHere = 0;
   // the connections that may make room: waiting, and no request sent yet

@@ -96,8 +96,8 @@ class TcpServer {
     std::chrono::steady_clock::time_point at;
   };
   void acceptLoop();
-  void admit(int fd, const QString& address);
-  bool arrivalAllowed(const QString& address, std::chrono::steady_clock::time_point now);
+  void admit(int fd, const QString& address, const QString& arrivalKey);
+  bool arrivalAllowed(const QString& key, std::chrono::steady_clock::time_point now);
   void serve(Connection* c);
   void serveSession(Connection* c, SecureChannel& channel, bool* told);
   // The refusal of a login past the caps (empty: admitted); records the
@@ -114,7 +114,7 @@ class TcpServer {
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::list<std::unique_ptr<Connection>> connections_;
-  QHash<QString, Arrivals> arrivals_;
+  QHash<QString, Arrivals> arrivals_;  // by address (IPv6: by network of 64 bits)
   BudgetShares operatorShares_;
   BudgetShares addressShares_;
 };
