@@ -305,8 +305,8 @@ void TcpServer::admit(int fd, const QString& address, const QString& arrivalKey)
 
 QString TcpServer::admitLogin(Connection* c, const Session& session) {
   const QString key = session.loggedIn() ? session.profile().name.toLower() + QLatin1Char('/') + session.operatorId() : QString();
+  if (key == c->operatorKey) return {};  // written by this connection's thread alone
   std::lock_guard<std::mutex> lock(mutex_);
-  if (key == c->operatorKey) return {};
   auto record = [&](const QString& k) {
     c->operatorKey = k;
     c->loggedIn = !k.isEmpty();
