@@ -484,6 +484,8 @@ IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, u
   if (got > 0) std::memcpy(large_, buf_.get() + begin_, got);
   begin_ += got;
   while (got < want) {
+    // the room is full: grown once more bytes are there
+    if (got >= largeCapacity_ && (s = Wait(fd_, POLLIN, RemainingMs(deadline))) != IoStatus::Ok) return s;
     if (!room(got + 1)) return IoStatus::NoMemory;
     const size_t chunk = std::min(want, largeCapacity_) - got;
     s = ReadFull(fd_, large_ + got, chunk, deadline);

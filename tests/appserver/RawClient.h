@@ -15,6 +15,15 @@
 
 namespace tovrin::server::test {
 
+// A frame's header alone: its length, type and request id.
+inline QByteArray Header(uint32_t length, uint8_t type, uint32_t id) {
+  QByteArray b;
+  b.append(reinterpret_cast<const char*>(&length), 4);
+  b.append(char(type));
+  b.append(reinterpret_cast<const char*>(&id), 4);
+  return b;
+}
+
 // A bare socket that speaks bytes, for frames no proper client sends; it
 // shakes hands like a client (hello()) and seals what it sends after that.
 class RawClient {
@@ -71,6 +80,12 @@ class RawClient {
     EXPECT_EQ(f.id, id);
     EXPECT_TRUE(link::DecodeReply(f.payload, &r, &e));
     return r;
+  }
+  // Opens the account set and logs in as `user` with an empty password
+  // (requests 1 and 2); the login's reply.
+  Reply login(const QString& profile, const QString& user) {
+    EXPECT_TRUE(call({QStringLiteral("InitDataBase"), profile, {}, {}, {}}, 1).ok());
+    return call({QStringLiteral("Login"), {}, {}, QStringLiteral("UserId=%1\r\nPassword=").arg(user), {}}, 2);
   }
   // Expects an error frame and then the end of the connection.
   QString refused() {

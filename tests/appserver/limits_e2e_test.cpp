@@ -118,8 +118,7 @@ void LoginClient(link::RemoteServer& c, uint16_t port, bool create) {
 std::unique_ptr<RawClient> RawLogin(uint16_t port, const char* user, const char* from = nullptr, Reply* login = nullptr) {
   auto c = std::make_unique<RawClient>(port, from);
   c->hello();
-  EXPECT_TRUE(c->call({QStringLiteral("InitDataBase"), QStringLiteral("acc"), {}, {}, {}}, 1).ok());
-  Reply r = c->call({QStringLiteral("Login"), {}, {}, QStringLiteral("UserId=%1\r\nPassword=").arg(QLatin1String(user)), {}}, 2);
+  Reply r = c->login(QStringLiteral("acc"), QLatin1String(user));
   if (login) *login = r;
   return c;
 }
@@ -134,14 +133,6 @@ bool RaiseDescriptorLimit(rlim_t n) {
     ::setrlimit(RLIMIT_NOFILE, &lim);
   }
   return lim.rlim_cur >= n;
-}
-
-QByteArray Header(uint32_t length, uint8_t type, uint32_t id) {
-  QByteArray b;
-  b.append(reinterpret_cast<const char*>(&length), 4);
-  b.append(char(type));
-  b.append(reinterpret_cast<const char*>(&id), 4);
-  return b;
 }
 
 }  // namespace

@@ -113,14 +113,6 @@ class CapturingProxy {
   QByteArray bytes_;
 };
 
-QByteArray Header(uint32_t length, uint8_t type, uint32_t id) {
-  QByteArray b;
-  b.append(reinterpret_cast<const char*>(&length), 4);
-  b.append(char(type));
-  b.append(reinterpret_cast<const char*>(&id), 4);
-  return b;
-}
-
 }  // namespace
 
 class TransportTest : public ServerTest {
@@ -131,17 +123,21 @@ class TransportTest : public ServerTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(tcp_->connectionCount(), n);
   }
-  // A server of its own with these caps of connections waiting for their
-  // login (of one address, in all); null when it did not start.
-  std::unique_ptr<net::TcpServer> WaitingCapped(int perAddress, int total) {
-    net::TcpServerOptions o;
+  // A server of its own on a free port.
+  static std::unique_ptr<net::TcpServer> Started(std::shared_ptr<ServerCore> core, net::TcpServerOptions o = {}) {
     o.port = 0;
-    o.maxPendingPerAddress = perAddress;
-    o.maxPending = total;
-    auto tcp = std::make_unique<net::TcpServer>(core_, o);
+    auto tcp = std::make_unique<net::TcpServer>(std::move(core), o);
     QString e;
     EXPECT_TRUE(tcp->start(&e)) << e.toStdString();
     return tcp;
+  }
+  // One with these caps of connections waiting for their login (of one
+  // address, in all).
+  std::unique_ptr<net::TcpServer> WaitingCapped(int perAddress, int total) {
+    net::TcpServerOptions o;
+    o.maxPendingPerAddress = perAddress;
+    o.maxPending = total;
+    return Started(core_, o);
   }
 };
 
@@ -517,6 +513,41 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
   seventh.hello();
   EXPECT_TRUE(AppServerApi(good).connectionVar().ok());
   EXPECT_TRUE(good.connected());
+}
+
+TEST_P(TransportTest, LoginsAndSmallFramesPassWhenTheBudgetIsSpent) {
+  ServerSettings st = CheapSettings();
+  st.memoryBudgetBytes = 2 << 20;
+  auto core = std::make_shared<ServerCore>(dataDir_ + QStringLiteral("/spent"), st);
+  auto started = Started(core);
+  net::TcpServer& tcp = *started;
+  link::RemoteServer admin;
+  ASSERT_TRUE(admin.connect("127.0.0.1", tcp.port()));
+  LoginAdmin(admin);
+  // the administrator's upload under way holds almost all of the budget:
+  // the header charges nothing, its bytes as they come
+  RawClient upload(tcp.port());
+  upload.hello();
+  ASSERT_TRUE(upload.login(QStringLiteral("acc"), QStringLiteral("1")).ok());
+  upload.send(Header(4u << 20, 3, 3));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_LT(core->budget().used(), 1024);
+  upload.send(QByteArray((2 << 20) - (64 << 10), 'x'));
+  for (int i = 0; i < 200 && core->budget().used() < (2 << 20) - (64 << 10); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(core->budget().used(), (2 << 20) - (64 << 10));
+  // a new login, the open session's small frames: served (what a request
+  // builds stays within the budget, so a query's result would not be)
+  link::RemoteServer late;
+  ASSERT_TRUE(late.connect("127.0.0.1", tcp.port()));
+  LoginAdmin(late);
+  EXPECT_TRUE(AppServerApi(admin).connectionVar().ok());
+  // a frame larger than 64 KiB is refused for the budget
+  RawClient large(tcp.port());
+  large.hello();
+  ASSERT_TRUE(large.login(QStringLiteral("acc"), QStringLiteral("1")).ok());
+  large.send(large.request({QStringLiteral("ExecQuery"), QString(200 << 10, QChar('a')), {}, {}, {}}, 3));
+  EXPECT_TRUE(large.refused().contains("上限"));
 }
 
 TEST_P(TransportTest, WaitingConnectionsThatSentARequestAreNeverPushedOut) {
