@@ -308,9 +308,11 @@ QString TcpServer::admitLogin(Connection* c, const Session& session) {
   if (key == c->operatorKey) return {};  // written by this connection's thread alone
   std::lock_guard<std::mutex> lock(mutex_);
   auto record = [&](const QString& k) {
+    // a failed re-login: the login deadline starts again (a login refused
+    // here keeps the deadline it had)
+    if (k.isEmpty() && !c->operatorKey.isEmpty()) c->since = steady_clock::now();
     c->operatorKey = k;
     c->loggedIn = !k.isEmpty();
-    if (k.isEmpty()) c->since = steady_clock::now();  // a failed re-login: the login deadline starts again
   };
   if (key.isEmpty()) {
     record({});
@@ -330,7 +332,7 @@ QString TcpServer::admitLogin(Connection* c, const Session& session) {
   if (logged >= options_.maxConnections - (administrator ? 0 : kept))
     refusal = FullText();
   else if (!administrator && same >= options_.maxSessionsPerOperator)
-    refusal = QStringLiteral("应用服务器的连接数已满：操作员[%1]已有 %2 个连接登录（每个操作员最多 %2 个），请先退出不用的连接")
+    refusal = QStringLiteral("应用服务器的连接数已满：操作员[%1]同时登录的连接已达到 %2 个的上限，请先退出不用的连接")
                   .arg(session.operatorName().isEmpty() ? session.operatorId() : session.operatorName())
                   .arg(options_.maxSessionsPerOperator);
   record(refusal.isEmpty() ? key : QString());
