@@ -131,19 +131,26 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   EXPECT_EQ(silent.posts(), 1);
   EXPECT_TRUE(api.connectionVar().ok());
 
-  // bounded backups: the oldest go
-  for (int i = 0; i < 5; ++i)
-    ASSERT_TRUE(api.backupProfile("acc", QStringLiteral("backFileName=b%1.db").arg(i)).ok());
-  EXPECT_EQ(QDir(data + "/backups/acc").entryList({"*.db"}, QDir::Files).size(), 3);
-  EXPECT_FALSE(QFileInfo::exists(data + "/backups/acc/b0.db"));
-  EXPECT_TRUE(QFileInfo::exists(data + "/backups/acc/b4.db"));
+  // bounded backups: the oldest go, also under the names of the server's
+  // own files of a restore (never left out of the count)
+  const char* const kinds[] = {"b%1.db", "upload.%1.db", "restore-safety.%1.db"};
+  QStringList made;
+  for (int i = 0; i < 9; ++i) {
+    made << QString::fromLatin1(kinds[i % 3]).arg(i);
+    Reply b = api.backupProfile("acc", "backFileName=" + made.last());
+    ASSERT_TRUE(b.ok()) << b.error.toStdString();
+  }
+  QStringList kept = QDir(data + "/backups/acc").entryList(QDir::Files | QDir::Hidden), newest = made.mid(6);
+  kept.sort();
+  newest.sort();
+  EXPECT_EQ(kept.join(u' ').toStdString(), newest.join(u' ').toStdString());
 
   // the data folder, the sets, their logs and backups are the server's alone
   EXPECT_EQ(Mode(data), 0700);
   EXPECT_EQ(Mode(data + "/backups"), 0700);
   EXPECT_EQ(Mode(data + "/backups/acc"), 0700);
   for (const QString& f : {QString("acc.db"), QString("acc.db-wal"), QString("acc.db-shm"), QString("profiles.json"),
-                           QString("server.key"), QString("backups/acc/b4.db")})
+                           QString("server.key"), QString("backups/acc/b6.db")})
     EXPECT_EQ(Mode(data + "/" + f), 0600) << f.toStdString();
 
   // SIGTERM while a send waits for the silent gateway: the server ends at once
