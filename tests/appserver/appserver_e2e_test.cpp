@@ -21,6 +21,7 @@
 #include "link/RemoteServer.h"
 #include "common/ParamList.h"
 #include "support/SmsGateway.h"
+#include "support/TlsSmsGateway.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::server::test {
@@ -162,6 +163,54 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   EXPECT_LT(t.elapsed(), 5000);
   EXPECT_EQ(server.exitCode(), 0);
   EXPECT_FALSE(waiting.get().ok());
+}
+
+// An https gateway that takes the message and closes without close_notify:
+// the message went when its reply came whole, and only then.
+TEST(AppServerProgram, HttpsGatewayClosingWithoutNotifyAfterAWholeReply) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  using Ending = tovrin::test::TlsSmsGateway::Reply;
+  const QString dir = tovrin::test::freshDir("appserver_tls_gateway");
+  struct Case {
+    Ending reply;
+    bool sent;
+  } cases[] = {{Ending::Whole, true}, {Ending::WithoutLength, true}, {Ending::Cut, false}};
+  std::vector<std::unique_ptr<tovrin::test::TlsSmsGateway>> gateways;
+  QFile bundle(dir + "/authorities.pem");  // the gateways' certificates, trusted by the server
+  ASSERT_TRUE(bundle.open(QIODevice::WriteOnly));
+  for (const Case& k : cases) {
+    QDir().mkpath(dir + QString("/g%1").arg(gateways.size()));
+    gateways.push_back(std::make_unique<tovrin::test::TlsSmsGateway>(dir + QString("/g%1").arg(gateways.size()), k.reply));
+    QFile cert(gateways.back()->certificateFile());
+    ASSERT_TRUE(cert.open(QIODevice::ReadOnly));
+    bundle.write(cert.readAll());
+  }
+  bundle.close();
+
+  QProcess server;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SSL_CERT_FILE", bundle.fileName());
+  server.setProcessEnvironment(env);
+  QString data;
+  uint16_t port = 0;
+  ASSERT_TRUE(StartServer(server, "appserver_tls", {"--sms-time-limit", "5"}, &data, &port));
+  link::RemoteServer client;
+  ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
+  AppServerApi api(client);
+  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1").ok());
+  ASSERT_TRUE(api.initDataBase("acc").ok());
+  ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
+  for (size_t i = 0; i < gateways.size(); ++i) {
+    ASSERT_TRUE(api.execProc("p_sys_Up_SmsAccount", "UserName=acct\r\nGateway=" + gateways[i]->url() + "\r\nPassword=pw").ok());
+    Reply sent = api.execProc("p_sys_SendSms", "mobile=13900000001\r\nmessage=hi");
+    EXPECT_EQ(sent.ok(), cases[i].sent) << i << " " << sent.error.toStdString();
+    if (!cases[i].sent) {
+      EXPECT_TRUE(sent.error.contains("断开")) << sent.error.toStdString();
+    }
+    EXPECT_EQ(gateways[i]->posts(), 1) << i;
+  }
+  server.terminate();
+  ASSERT_TRUE(server.waitForFinished(10000));
 }
 
 }  // namespace tovrin::server::test

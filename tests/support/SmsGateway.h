@@ -21,6 +21,29 @@
 
 namespace tovrin::test {
 
+// The body of the form post in `buffer` once the post is complete.
+inline bool SmsGatewayRequest(const QByteArray& buffer, QByteArray* body) {
+  const qsizetype head = buffer.indexOf("\r\n\r\n");
+  if (head < 0) return false;
+  int length = 0;
+  for (const QByteArray& line : buffer.left(head).toLower().split('\n'))
+    if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
+  if (buffer.size() < head + 4 + length) return false;
+  *body = buffer.mid(head + 4, length);
+  return true;
+}
+
+// The gateway's whole HTTP reply to a post: errorcode 0, or 1 "号码无效"
+// for 13900000002.
+inline QByteArray SmsGatewayReply(const QByteArray& body) {
+  const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
+  const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
+                                       "</errordescription></result>").toUtf8()
+                             : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
+  return "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+         QByteArray::number(xml.size()) + "\r\n\r\n" + xml;
+}
+
 class SmsGateway {
  public:
   enum class Behaviour { Answer, Silent };
@@ -93,25 +116,16 @@ class SmsGateway {
   }
 
   void take(Peer& p) {
-    const qsizetype head = p.buffer.indexOf("\r\n\r\n");
-    if (head < 0 || p.answered) return;
-    int length = 0;
-    for (const QByteArray& line : p.buffer.left(head).toLower().split('\n'))
-      if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
-    if (p.buffer.size() < head + 4 + length) return;
-    const QByteArray body = p.buffer.mid(head + 4, length);
+    if (p.answered) return;
+    QByteArray body;
+    if (!SmsGatewayRequest(p.buffer, &body)) return;
     {
       std::lock_guard<std::mutex> lock(m_);
       bodies_ << body;
     }
     p.answered = true;
     if (behaviour_ == Behaviour::Silent) return;
-    const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
-    const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
-                                         "</errordescription></result>").toUtf8()
-                               : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                             QByteArray::number(xml.size()) + "\r\n\r\n" + xml;
+    const QByteArray reply = SmsGatewayReply(body);
     ::send(p.fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
     ::shutdown(p.fd, SHUT_WR);
   }
