@@ -49,6 +49,17 @@ bool StartServer(QProcess& server, const char* name, const QStringList& more, QS
   return server.waitForReadyRead(10000);
 }
 
+// Connected to the server on `port`, the account set "acc" made and the
+// administrator logged in to it.
+::testing::AssertionResult NewSetAsAdministrator(link::RemoteServer& client, uint16_t port) {
+  if (!client.connect("127.0.0.1", port)) return ::testing::AssertionFailure() << client.lastError().toStdString();
+  AppServerApi api(client);
+  for (const Reply& r : {api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1"),
+                         api.initDataBase("acc"), api.login("UserId=1\r\nPassword=")})
+    if (!r.ok()) return ::testing::AssertionFailure() << r.error.toStdString();
+  return ::testing::AssertionSuccess();
+}
+
 int RunToEnd(const QStringList& args) {
   QProcess p;
   p.start(ServerProgram(), args);
@@ -100,11 +111,8 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   uint16_t port = 0;
   ASSERT_TRUE(StartServer(server, "appserver_sms", {"--sms-time-limit", "2", "--max-backups", "3"}, &data, &port));
   link::RemoteServer client;
-  ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
+  ASSERT_TRUE(NewSetAsAdministrator(client, port));
   AppServerApi api(client);
-  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1").ok());
-  ASSERT_TRUE(api.initDataBase("acc").ok());
-  ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
 
   tovrin::test::SmsGateway answering;
   tovrin::test::SmsGateway silent(tovrin::test::SmsGateway::Behaviour::Silent);
@@ -195,11 +203,8 @@ TEST(AppServerProgram, HttpsGatewayClosingWithoutNotifyAfterAWholeReply) {
   uint16_t port = 0;
   ASSERT_TRUE(StartServer(server, "appserver_tls", {"--sms-time-limit", "5"}, &data, &port));
   link::RemoteServer client;
-  ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
+  ASSERT_TRUE(NewSetAsAdministrator(client, port));
   AppServerApi api(client);
-  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1").ok());
-  ASSERT_TRUE(api.initDataBase("acc").ok());
-  ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
   for (size_t i = 0; i < gateways.size(); ++i) {
     ASSERT_TRUE(api.execProc("p_sys_Up_SmsAccount", "UserName=acct\r\nGateway=" + gateways[i]->url() + "\r\nPassword=pw").ok());
     Reply sent = api.execProc("p_sys_SendSms", "mobile=13900000001\r\nmessage=hi");

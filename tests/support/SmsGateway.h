@@ -21,6 +21,20 @@
 
 namespace tovrin::test {
 
+// A listening socket on a free port of 127.0.0.1.
+inline int ListenOnLoopback(uint16_t* port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(fd, 16);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  *port = ntohs(a.sin_port);
+  return fd;
+}
+
 // The body of the form post in `buffer` once the post is complete.
 inline bool SmsGatewayRequest(const QByteArray& buffer, QByteArray* body) {
   const qsizetype head = buffer.indexOf("\r\n\r\n");
@@ -49,15 +63,7 @@ class SmsGateway {
   enum class Behaviour { Answer, Silent };
 
   explicit SmsGateway(Behaviour b = Behaviour::Answer) : behaviour_(b) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = ListenOnLoopback(&port_);
     thread_ = std::thread([this] { run(); });
   }
   ~SmsGateway() {

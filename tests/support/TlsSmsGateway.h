@@ -4,7 +4,6 @@
 // It answers each post as SmsGateway does and then closes the connection
 // without close_notify, as many gateways do; the reply is whole, whole
 // without a Content-Length, or cut short of the length it gives.
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -29,15 +28,7 @@ class TlsSmsGateway {
   enum class Reply { Whole, WithoutLength, Cut };
 
   TlsSmsGateway(const QString& folder, Reply reply) : reply_(reply), certificateFile_(folder + "/gateway-ca.pem") {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = ListenOnLoopback(&port_);
     key_ = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     X509_set_version(cert, 2);
