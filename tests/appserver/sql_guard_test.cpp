@@ -381,7 +381,9 @@ TEST_P(SqlGuardTest, FailedLoginsSlowDown) {
 TEST_P(SqlGuardTest, PrintPasswordGuessesSlowDown) {
   ASSERT_TRUE(AppServerApi(*admin_).execProc("P_sys_SetPrintPassword", "djType=5\r\nPassword=print-5").ok());
   AppServerApi api(*clerk_);
-  auto check = [&](const QString& password) { return api.execProc("P_sys_CheckPrintPassword", "djType=5\r\nPassword=" + password); };
+  auto check = [&](const QString& password) {
+    return api.execProc("P_sys_CheckPrintPassword", "djType=5\r\nPassword=" + password);
+  };
   for (int i = 0; i <= LoginThrottle::kFreeFailures; ++i) {
     Reply r = check(QStringLiteral("guess%1").arg(i));
     ASSERT_TRUE(r.ok()) << i << r.error.toStdString();

@@ -193,7 +193,8 @@ bool RemoveFromLineSums(sqlite3* db, const QString& documentIds, const std::func
   }
   // the lines that go (drafts' included: a bound is enough) against all posted ones
   const qint64 going = scalar(db, QStringLiteral("SELECT count(*) FROM djList WHERE id IN (%1)").arg(documentIds), error);
-  const qint64 all = scalar(db, QStringLiteral("SELECT ifnull(sum(lines), 0) FROM djLineSum WHERE dim = %1").arg(int(SumDimension::Goods)), error);
+  const qint64 all = scalar(
+      db, QStringLiteral("SELECT ifnull(sum(lines), 0) FROM djLineSum WHERE dim = %1").arg(int(SumDimension::Goods)), error);
   if (going < 0 || all < 0) return false;
   const bool rebuild = 2 * going >= all;
   if (!rebuild && !exec(db,
