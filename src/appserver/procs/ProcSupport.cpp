@@ -33,6 +33,17 @@ qint64 ToInt(const QString& text) {
   return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
 }
 
+QString UnitFieldCaption(const char* key) {
+  static const char* const kCaptions[][2] = {
+      {"rate", "换算率"},       {"price", "零售价"},           {"price1", "预设售价1"},        {"price2", "预设售价2"},
+      {"price3", "预设售价3"},  {"price4", "预设售价4"},       {"price5", "预设售价5"},        {"latestBuyPrice", "最近进价"},
+      {"lowestSalePrice", "最低售价"},
+  };
+  for (const auto& c : kCaptions)
+    if (qstrcmp(c[0], key) == 0) return QString::fromUtf8(c[1]);
+  return QString::fromLatin1(key);
+}
+
 std::vector<qint64> IdList(const QString& text) {
   std::vector<qint64> out;
   for (const QString& part : QString(text).remove(u'(').remove(u')').split(u',', Qt::SkipEmptyParts)) {

@@ -19,6 +19,9 @@ inline Value V(qint64 v) { return Value(int64_t(v)); }
 FilterString Sub(const ProcContext& c, const QString& key);
 // A whole number of a text (0 when it is none).
 qint64 ToInt(const QString& text);
+// The caption of a number field of a goods unit (rate, price, price1 ..
+// price5, latestBuyPrice, lowestSalePrice) as the goods pages show it.
+QString UnitFieldCaption(const char* key);
 // Writes a sysData value by its name (the row is added when missing).
 void SetSysDataValue(sqlite3* db, const QString& name, const QString& value);
 // A sysData value by its name, trimmed ("" when there is no such row).
