@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "appserver/ClientValues.h"
 #include "appserver/SqlUtil.h"
+#include "common/Error.h"
 
 namespace tovrin::server::procs {
 
@@ -42,6 +44,26 @@ QString UnitFieldCaption(const char* key) {
   for (const auto& c : kCaptions)
     if (qstrcmp(c[0], key) == 0) return QString::fromUtf8(c[1]);
   return QString::fromLatin1(key);
+}
+
+const SettingRow* FindSetting(const std::vector<SettingRow>& rows, const QString& name) {
+  for (const SettingRow& r : rows)
+    if (name == QString::fromUtf8(r.name)) return &r;
+  return nullptr;
+}
+
+QString SettingValue(const SettingRow& row, const QString& value) {
+  const QString caption = QString::fromUtf8(row.name);
+  switch (row.kind) {
+    case SettingRow::Whole: return QString::number(ClientWhole(value, caption, row.low, row.high));
+    case SettingRow::Date: return ClientDate(value, caption);
+    case SettingRow::Text: break;
+  }
+  return value;
+}
+
+void RefuseSetting(const QString& name) {
+  throw Error(QStringLiteral("[%1]不是该窗口的设置，不能保存！").arg(name.left(40)));
 }
 
 std::vector<qint64> IdList(const QString& text) {

@@ -19,6 +19,7 @@
 
 #include <map>
 
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -73,7 +74,8 @@ void SetLimits(ProcContext& c) {
   const FilterString f(c.param(QStringLiteral("filter")));
   const qint64 goods = ToInt(f.value(QStringLiteral("goodsid")));
   const qint64 stock = std::max<qint64>(ToInt(f.value(QStringLiteral("stockid"))), 0);
-  const double up = f.value(QStringLiteral("warnUP")).toDouble(), down = f.value(QStringLiteral("warnDown")).toDouble();
+  const double up = ClientNumber(f.value(QStringLiteral("warnUP")), QStringLiteral("库存上限"));
+  const double down = ClientNumber(f.value(QStringLiteral("warnDown")), QStringLiteral("库存下限"));
   if (up < 0 || down < 0) throw Error(QStringLiteral("报警量不能小于0！"));
   // the goods itself, or every goods of the class
   const QString members = QStringLiteral(

@@ -85,13 +85,18 @@ QString ColumnCaption(const QString& column) {
       {"taxprice", "含税单价"}, {"taxtotal", "税额"},     {"taxtotalsum", "含税金额"},  {"lsprice", "零售价"},
       {"lstotal", "零售金额"}, {"dbtotal", "借方金额"},  {"lendtotal", "贷方金额"},    {"sfktotal", "收付款金额"},
       {"youhuitotal", "优惠金额"}, {"unitrate", "单位换算率"}, {"costprice", "成本单价"}, {"costtotal", "成本金额"},
+      {"sfkdate", "收付款日期"}, {"outdate", "生产日期"}, {"yxqdate", "有效期至"},
   };
   return captions.value(column.toLower(), column);
 }
 
 Value ColumnValue(const Column& c, const QString& raw, bool unescape, const QString& where) {
-  if (c.text) return Value(unescape ? unescapeValue(raw) : raw);
   const QString t = unescape ? unescapeValue(raw) : raw;
+  // the date columns of headers and lines other than the document's own date
+  static const QSet<QString> dates = {"sfkdate", "outdate", "yxqdate", "outdate_", "yxqdate_"};
+  const QString lower = c.name.toLower();
+  if (c.text && dates.contains(lower)) return Value(ClientDate(t, ColumnCaption(lower.chopped(lower.endsWith(u'_') ? 1 : 0)), where, true));
+  if (c.text) return Value(t);
   if (t.trimmed().isEmpty()) return V(0);
   const double d = ClientNumber(t, ColumnCaption(c.name), where);
   if (c.integer) return V(qint64(std::llround(d)));
