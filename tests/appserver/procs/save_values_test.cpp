@@ -181,5 +181,21 @@ TEST_F(SaveValuesTest, SettingsProceduresWriteOnlyTheRowsTheirDialogsOwn) {
   EXPECT_EQ(Number(QStringLiteral("SELECT sysValue FROM sysConf WHERE id = 2004")), 1);
 }
 
+// Changing a posted document's handler and department names records that
+// exist: a negative or unknown id is refused and the document keeps its own.
+TEST_F(SaveValuesTest, HeaderEditOfAPostedDocumentRefusesHandlersThatAreNone) {
+  const Reply saved = Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 1, 5}}));
+  ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+  for (const auto& [params, text] : std::vector<std::pair<const char*, const char*>>{
+           {"jsr_id=-1", "经手人[-1]不存在"}, {"jsr_id=99", "经手人[99]不存在"}, {"dep_id=-1", "部门[-1]不存在"}}) {
+    const Reply r = Call(QStringLiteral("P_JXC_DJ_UpHeader"),
+                         QStringLiteral("billid=%1\r\npart=header\r\n").arg(saved.result) + QString::fromUtf8(params));
+    EXPECT_FALSE(r.ok()) << params;
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(text))) << params << ": " << r.error.toStdString();
+  }
+  EXPECT_EQ(Number(QStringLiteral("SELECT jsr_id FROM djindex WHERE id = %1").arg(saved.result)), 0);
+  EXPECT_EQ(Number(QStringLiteral("SELECT dep_id FROM djindex WHERE id = %1").arg(saved.result)), 0);
+}
+
 }  // namespace
 }  // namespace tovrin::server::test
