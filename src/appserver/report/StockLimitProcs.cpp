@@ -133,17 +133,18 @@ void WarnToDraft(ProcContext& c) {
   const QString module = QString::number(bills::ModuleOfType(type));
   if (!bills::HasRight(c.db(), c.operatorId(), module) || !bills::HasRight(c.db(), c.operatorId(), module + "02"))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
-  QString date = c.param(QStringLiteral("date")).trimmed().left(10);
+  QString date = ClientDate(c.param(QStringLiteral("date")), QStringLiteral("单据日期"), {}, true);
   if (date.isEmpty()) date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   // goods:warehouse:quantity, one draft per warehouse
   std::map<qint64, std::vector<std::pair<qint64, double>>> byStock;
   Statement leaf(c.db(), QStringLiteral("SELECT fullname FROM basegoods WHERE id = ?1 AND sonnum = 0 AND del = 0"));
   for (const QString& row : c.param(QStringLiteral("lines")).split(u',', Qt::SkipEmptyParts)) {
     const QStringList part = row.split(u':');
-    bool okGoods = false, okStock = false, okQty = false;
+    bool okGoods = false, okStock = false;
     const qint64 goods = part.value(0).toLongLong(&okGoods), stock = part.value(1).toLongLong(&okStock);
-    const double qty = part.value(2).toDouble(&okQty);
-    if (part.size() != 3 || !okGoods || !okStock || !okQty) throw Error(QStringLiteral("草稿行[%1]不正确").arg(row));
+    if (part.size() != 3 || !okGoods || !okStock || part.value(2).trimmed().isEmpty())
+      throw Error(QStringLiteral("草稿行[%1]不正确").arg(row.left(40)));
+    const double qty = ClientNumber(part.value(2), QStringLiteral("草稿数量"));
     if (qty <= 0) continue;
     leaf.reset();
     leaf.bind(1, V(goods));

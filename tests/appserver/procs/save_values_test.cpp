@@ -44,6 +44,8 @@ class SaveValuesTest : public ProcsTest {
         {"sysData", "name, sysValue"},
         {"sysConf", "id, sysValue"},
         {"baseXianJinJiangLiFF", "wldwid, sjTotal"},
+        {"djindex", "id, date, dj_state"},
+        {"djList", "id, goodsid, qty"},
     };
     QStringList out;
     for (const auto& t : kWritten) {
@@ -108,6 +110,10 @@ TEST_F(SaveValuesTest, EverySavePathRefusesBadNumbersAndDatesNamingTheField) {
       {"P_JXC_INI_Other", "QueryType=KCBJSZ\r\nfilter=;goodsid=100;stockid=1;warnUP=%1;warnDown=0", "库存上限"},
       {"PX_Up_XianJinJiangLiFF", "EndDate=%1\r\nrows=11,5", "截止日期"},
       {"PX_Up_XianJinJiangLiFF", "EndDate=2026-02-28\r\nrows=11,%1", "实发金额"},
+      {"THJService.ReplenishDraft", "IntoStock_id=1", "计划补货量", {"goodsid", "qty"}, {"100", "%1"}},
+      {"THJService.ReplenishDraft", "IntoStock_id=1\r\ndate=%1", "单据日期", {"goodsid", "qty"}, {"100", "5"}},
+      {"P_JXC_DJ_WarnToDraft", "dj_type=5\r\nlines=100:1:%1", "草稿数量"},
+      {"P_JXC_DJ_WarnToDraft", "dj_type=5\r\ndate=%1\r\nlines=100:1:5", "单据日期"},
       {"P_SYS_Up_DataRow", "Name=保质期提前报警天数\r\nDefValue=%1", "保质期提前报警天数"},
       {"P_SYS_Up_DataRow", "Name=自动备份日期\r\nDefValue=%1", "自动备份日期"},
       {"p_sys_Up_SysConf", "n=1\r\nName1=默认单据行数\r\nDefValue1=%1", "默认单据行数"},
