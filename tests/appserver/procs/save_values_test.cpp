@@ -46,6 +46,7 @@ class SaveValuesTest : public ProcsTest {
         {"baseXianJinJiangLiFF", "wldwid, sjTotal"},
         {"djindex", "id, date, dj_state"},
         {"djList", "id, goodsid, qty"},
+        {"sysdjb", "id, printNumSum"},
     };
     QStringList out;
     for (const auto& t : kWritten) {
@@ -114,6 +115,7 @@ TEST_F(SaveValuesTest, EverySavePathRefusesBadNumbersAndDatesNamingTheField) {
       {"THJService.ReplenishDraft", "IntoStock_id=1\r\ndate=%1", "单据日期", {"goodsid", "qty"}, {"100", "5"}},
       {"P_JXC_DJ_WarnToDraft", "dj_type=5\r\nlines=100:1:%1", "草稿数量"},
       {"P_JXC_DJ_WarnToDraft", "dj_type=5\r\ndate=%1\r\nlines=100:1:5", "单据日期"},
+      {"p_sys_Up_PrintLimits", "n=1\r\nid1=5\r\nchk1=1\r\nmax1=%1\r\npwd1=x", "打印次数"},
       {"P_SYS_Up_DataRow", "Name=保质期提前报警天数\r\nDefValue=%1", "保质期提前报警天数"},
       {"P_SYS_Up_DataRow", "Name=自动备份日期\r\nDefValue=%1", "自动备份日期"},
       {"p_sys_Up_SysConf", "n=1\r\nName1=默认单据行数\r\nDefValue1=%1", "默认单据行数"},
