@@ -10,7 +10,6 @@
 // A record whose class row holds members (sonnum > 0) is a class. A new
 // record goes below its parent (PAR_ID, 0 = the top); the parent then
 // counts it among its members. Trees are at most five levels deep.
-#include <QDate>
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>

@@ -18,8 +18,8 @@
 
 #include <QDateTime>
 
-#include "appserver/ProcRegistry.h"
 #include "appserver/ClientValues.h"
+#include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/Drafts.h"

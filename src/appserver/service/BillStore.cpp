@@ -3,16 +3,14 @@
 // rows, accounts), then posted when asked.
 #include <sqlite3.h>
 
-#include <QDate>
-#include <QTime>
 #include <QSet>
 #include <cmath>
 
+#include "appserver/ClientValues.h"
 #include "appserver/procs/PeriodProcs.h"
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
 #include "appserver/service/ContractDeposit.h"
-#include "appserver/ClientValues.h"
 #include "appserver/service/BillSupport.h"
 #include "appserver/service/Invoicing.h"
 #include "appserver/service/Settlement.h"
