@@ -138,6 +138,11 @@ void FnHasRight(sqlite3_context* c, int, sqlite3_value** v) {
 
 void FnOperator(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, tOperator.toLongLong()); }
 
+// The most columns a client statement's result, table or sort may have (the
+// widest table has under a hundred): a row of more is refused as the
+// statement is prepared.
+constexpr int kClientColumns = 500;
+
 const char* const kTriggerPrefix = "ts_guard_";
 
 // Row rules of the documents. A document with postings (stock movements,
@@ -237,6 +242,7 @@ ClientSqlGuard::ClientSqlGuard(sqlite3* db, bool administrator, const QString& o
     sqlite3_finalize(st);
   }
   sqlite3_set_authorizer(db_, Authorizer, this);
+  columnLimit_ = sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, kClientColumns);
   ++tGuarded;
   tOperator = operatorId.trimmed();
   tAdministrator = administrator_;
@@ -248,6 +254,7 @@ ClientSqlGuard::~ClientSqlGuard() {
   tAdministrator = false;
   tRights = nullptr;
   --tGuarded;
+  sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, columnLimit_);
   sqlite3_set_authorizer(db_, nullptr, nullptr);
 }
 

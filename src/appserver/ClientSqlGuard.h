@@ -55,6 +55,7 @@ class ClientSqlGuard {
   bool administrator_;
   QSet<QString> rights_;
   QString refusal_;
+  int columnLimit_ = 0;  // the connection's own, given back at the end
 };
 
 }  // namespace tovrin::server

@@ -10,6 +10,7 @@
 #include "appserver/Auth.h"
 #include "appserver/Backup.h"
 #include "appserver/ClientSqlGuard.h"
+#include "appserver/MemoryBudget.h"
 #include "appserver/OperationLog.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
@@ -148,10 +149,12 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
   }
 }
 
-// Runs the client's statements under the SQL guard; a refusal of the guard
-// is raised with its own text.
+// Runs the client's statements under the SQL guard, with what SQLite
+// allocates for them charged to the request; a refusal of the guard is
+// raised with its own text.
 template <typename Fn>
 Reply Guarded(sqlite3* db, Session& s, Fn&& fn) {
+  SqliteCharge charge;
   ClientSqlGuard guard(db, s.operatorId() == QLatin1String("1"), s.operatorId());
   try {
     return fn();
