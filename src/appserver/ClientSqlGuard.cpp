@@ -145,6 +145,18 @@ constexpr int kClientColumns = 500;
 
 const char* const kTriggerPrefix = "ts_guard_";
 
+// Parts of the selection groups' row rules (below).
+#define TS_GROUP_NOT_OWN                                                                         \
+  "(new.czy_id IS NOT ts_operator() OR ifnull((SELECT g.czy_id FROM main.baseKuCunChaXun AS g " \
+  "WHERE g.id = new.groupid), ts_operator()) IS NOT ts_operator())"
+#define TS_GROUP_ROW_TOO_BIG                                                                                   \
+  "(typeof(new.mokuaileixing) NOT IN ('integer', 'null') OR typeof(new.itype) NOT IN ('integer', 'null') OR " \
+  "typeof(new.groupid) NOT IN ('integer', 'null') OR typeof(new.ckid) NOT IN ('integer', 'null') OR "        \
+  "ifnull(length(new.name), 0) > 50 OR ifnull(length(new.ckName), 0) > 200)"
+#define TS_GROUP_OWN_TEXT "只能修改自己保存的选择组"
+#define TS_GROUP_ROW_TEXT "选择组的组名最多50个字、成员名称最多200个字，编号必须是整数"
+#define TS_GROUP_ROWS "2000"
+
 // Row rules of the documents. A document with postings (stock movements,
 // receivables and payables, posted account rows) keeps its state; client
 // SQL only ever removes (state 0) a document; goods lines are neither
@@ -166,9 +178,12 @@ const char* const kTriggers =
     "WHEN ts_client_sql() AND old.goodsid IS NOT 0 AND new.dj_state IS NOT old.dj_state AND (new.dj_state IS NOT 0 "
     " OR ifnull((SELECT h.dj_state FROM main.djindex AS h WHERE h.id = old.id), 0) IS NOT 0) "
     "BEGIN SELECT RAISE(ABORT, '单据商品明细的状态不能用 SQL 语句修改'); END;"
+    // the print count only grows, by whole copies, with the print right
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_print BEFORE UPDATE OF printNum ON main.djindex "
-    "WHEN ts_client_sql() AND ifnull(new.printNum, 0) > ifnull(old.printNum, 0) AND NOT ts_may_print(old.djType) "
-    "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;"
+    "WHEN ts_client_sql() AND new.printNum IS NOT old.printNum "
+    "BEGIN SELECT CASE WHEN typeof(new.printNum) IS NOT 'integer' OR new.printNum < ifnull(old.printNum, 0) "
+    " THEN RAISE(ABORT, '单据的打印次数只能按打印的份数增加，不能减少或改成其他值') "
+    " WHEN NOT ts_may_print(old.djType) THEN RAISE(ABORT, '您没有执行该操作的权限!') END; END;"
     // the stop mark of the inquiry and quotation lists, only there
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_over BEFORE UPDATE OF isOver ON main.djindex "
     "WHEN ts_client_sql() AND new.isOver IS NOT old.isOver AND NOT ((old.djType = 64 AND ts_has_right('401804')) "
@@ -181,9 +196,25 @@ const char* const kTriggers =
     // favourites: the operator's own
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_favourites BEFORE UPDATE ON main.syspurview "
     "WHEN ts_client_sql() AND old.userid IS NOT ts_operator() "
-    "BEGIN SELECT RAISE(ABORT, '只能设置自己的常用功能'); END;";
+    "BEGIN SELECT RAISE(ABORT, '只能设置自己的常用功能'); END;"
+    // selection groups: the operator's own rows (a member row in his own
+    // group), as short as the group dialogs write them (whole-number ids, a
+    // name typed in, a member's name), and not more of them than an
+    // operator keeps
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_groups_add BEFORE INSERT ON main.baseKuCunChaXun "
+    "WHEN ts_client_sql() BEGIN SELECT CASE WHEN " TS_GROUP_NOT_OWN " THEN RAISE(ABORT, '" TS_GROUP_OWN_TEXT "') "
+    " WHEN " TS_GROUP_ROW_TOO_BIG " THEN RAISE(ABORT, '" TS_GROUP_ROW_TEXT "') "
+    " WHEN (SELECT count(*) FROM main.baseKuCunChaXun AS g WHERE g.czy_id = new.czy_id) >= " TS_GROUP_ROWS
+    " THEN RAISE(ABORT, '每个操作员最多保存" TS_GROUP_ROWS "条选择组和组成员，请先删除不用的选择组') END; END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_groups_change BEFORE UPDATE ON main.baseKuCunChaXun "
+    "WHEN ts_client_sql() BEGIN SELECT CASE WHEN old.czy_id IS NOT ts_operator() OR " TS_GROUP_NOT_OWN
+    " THEN RAISE(ABORT, '" TS_GROUP_OWN_TEXT "') "
+    " WHEN " TS_GROUP_ROW_TOO_BIG " THEN RAISE(ABORT, '" TS_GROUP_ROW_TEXT "') END; END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_groups_remove BEFORE DELETE ON main.baseKuCunChaXun "
+    "WHEN ts_client_sql() AND old.czy_id IS NOT ts_operator() "
+    "BEGIN SELECT RAISE(ABORT, '" TS_GROUP_OWN_TEXT "'); END;";
 
-constexpr int kTriggerCount = 8;
+constexpr int kTriggerCount = 11;
 
 // The first column of the first row of a reading statement (-1 when none).
 int ReadsOne(sqlite3* db, const char* sql) {
