@@ -250,6 +250,23 @@ bool AccountDb::flushLog(QString* error) {
   return true;
 }
 
+std::chrono::milliseconds AccountDb::clientWritePauseLeft(const QString& holder) {
+  std::lock_guard<std::mutex> lock(pauseMutex_);
+  const auto it = clientWritePauses_.find(holder);
+  if (it == clientWritePauses_.end()) return {};
+  const auto now = Clock::now();
+  if (it->second <= now) {
+    clientWritePauses_.erase(it);
+    return {};
+  }
+  return std::chrono::ceil<std::chrono::milliseconds>(it->second - now);
+}
+
+void AccountDb::pauseClientWrites(const QString& holder, std::chrono::milliseconds pause) {
+  std::lock_guard<std::mutex> lock(pauseMutex_);
+  clientWritePauses_[holder] = Clock::now() + pause;
+}
+
 DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error,
                                        const QString& holder, int perHolder) {
   std::unique_lock<std::mutex> lock(readMutex_);

@@ -132,6 +132,12 @@ class AccountDb {
   // for the writing connection: however many a client sends, at most one of
   // them stands between another operator's save and the writer.
   FifoGate& clientWriteLine() { return clientWrites_; }
+  // An operator whose client-SQL write ran out of its time waits out a
+  // pause before his next one (the same write sent again at once would
+  // hold the writer again): what is left of his pause (0 when none), and
+  // the start of one.
+  std::chrono::milliseconds clientWritePauseLeft(const QString& holder);
+  void pauseClientWrites(const QString& holder, std::chrono::milliseconds pause);
   // Waits until every commit released at or before `write` (releaseWriter's
   // count) is on disk; false with *error when the flush failed.
   bool makeDurable(uint64_t write, QString* error);
@@ -172,6 +178,8 @@ class AccountDb {
 
   FifoGate gate_;  // the writers'
   FifoGate clientWrites_;
+  std::mutex pauseMutex_;
+  std::map<QString, Clock::time_point> clientWritePauses_;  // until when, per operator
   DbConnection writer_;
   std::atomic<uint64_t> writes_{0};
   uint32_t dataVersionAtHold_ = 0;  // the writer's data version as the gate was taken

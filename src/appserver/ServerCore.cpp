@@ -369,6 +369,10 @@ Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), 
   };
   QString e;
   if (access == Access::ClientWrite) {
+    if (const auto left = account_->clientWritePauseLeft(s.operatorId()); left.count() > 0)
+      throw Error(QStringLiteral("您的上一条 SQL 写入超过了服务器规定的 %1 秒时间限制，请在 %2 秒后再试")
+                      .arg(limitMs_ / 1000)
+                      .arg((left.count() + 999) / 1000));
     if (!account_->clientWriteLine().enter(until, giveUp)) throw busy();
     inClientLine_ = true;
   }
@@ -401,7 +405,11 @@ bool Session::Lease::finish(QString* error) {
     return true;
   }
   const uint64_t write = account_->releaseWriter();
-  if (std::exchange(inClientLine_, false)) account_->clientWriteLine().leave();
+  if (std::exchange(inClientLine_, false)) {
+    if (c->watch.reason == StopReason::TimeLimit && s_.core_.settings().clientWritePauseMs > 0)
+      account_->pauseClientWrites(s_.operatorId(), std::chrono::milliseconds(s_.core_.settings().clientWritePauseMs));
+    account_->clientWriteLine().leave();
+  }
   return write == 0 || account_->makeDurable(write, error);
 }
 

@@ -48,7 +48,9 @@ struct ServerSettings {
   int readTimeLimitMs = 600000;
   // The work limit of a client's own SQL write (ExecUpdate): the pages write
   // a few rows with it, and another operator's save may wait behind one.
+  // One that runs out of it makes its operator's next wait this pause.
   int clientWriteTimeLimitMs = 1000;
+  int clientWritePauseMs = 10000;
   // Clients create and delete account sets (CreateProfile, DeleteProfile)
   // only with the server's own password ("ServerPassword"): the network
   // server sets it; without one configured there these methods are refused.

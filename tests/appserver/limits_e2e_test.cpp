@@ -32,12 +32,13 @@ namespace tovrin::server::test {
 
 namespace {
 
-// The resident memory of a process in KiB (0 when unknown).
-qint64 RssKiB(qint64 pid) {
+// A figure in KiB of a process's status: its resident memory ("VmRSS:"),
+// its peak ("VmHWM:"); 0 when unknown.
+qint64 StatusKiB(qint64 pid, const char* key = "VmRSS:") {
   QFile f(QStringLiteral("/proc/%1/status").arg(pid));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
   return 0;
 }
 
@@ -141,7 +142,7 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
   o.callTimeoutMs = 5000;
   link::RemoteServer early(o);
   LoginClient(early, server.port(), true);
-  const qint64 before = RssKiB(server.pid());
+  const qint64 before = StatusKiB(server.pid());
 
   // half the crowd from one address (most are turned away at once), half
   // from 125 addresses, four each; every one says hello and then idles
@@ -188,7 +189,7 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
     ASSERT_TRUE(AppServerApi(late).execQuery("SELECT 1 AS x").ok());
     ASSERT_TRUE(AppServerApi(early).execQuery("SELECT 2 AS x").ok());
   }
-  const qint64 during = RssKiB(server.pid());
+  const qint64 during = StatusKiB(server.pid());
   std::printf("crowd of %zu: server memory %lld KiB before, %lld KiB during; 40 requests took %lld ms\n", crowd.size(),
               static_cast<long long>(before), static_cast<long long>(during), static_cast<long long>(t.elapsed()));
   EXPECT_LT(during - before, 128 * 1024) << "the waiting connections take too much memory";
@@ -239,15 +240,6 @@ TEST(AppServerLimits, SigtermStopsARunningStatementAtOnce) {
 
 
 namespace {
-
-// The peak resident memory of a process in KiB (0 when unknown).
-qint64 PeakRssKiB(qint64 pid) {
-  QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-  return 0;
-}
 
 // One receipt of one line of a demonstration goods that keeps no batches.
 class OneLineReceipt {
@@ -306,7 +298,9 @@ TEST(AppServerLimits, SlowClientSqlWritesNeitherHoldTheWriterNorRunLong) {
     ASSERT_TRUE(first.ok()) << first.error.toStdString();
   }
   const QString slowRows = "FROM djList a, djList b, djList c, djList d WHERE a.qty + b.qty + c.qty + d.qty < -1e12";
+  // (the first writes a row before its slow statement: rolled back with it)
   const QStringList slowWrites{
+      "INSERT INTO baseKuCunChaXun(mokuaileixing, name, czy_id) VALUES(9, 'first', 2)\r\n"
       "INSERT INTO baseKuCunChaXun(mokuaileixing, name, czy_id) SELECT 9, 'x', 2 " + slowRows,
       "UPDATE djindex SET printNum = printNum WHERE id IN (SELECT a.id " + slowRows + ")"};
   std::atomic<bool> done{false};
@@ -323,8 +317,10 @@ TEST(AppServerLimits, SlowClientSqlWritesNeitherHoldTheWriterNorRunLong) {
     }
   });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // the saves spread over more than the clerk's pause after a stopped write
   std::vector<qint64> saveMs;
   for (int i = 1; i <= 20; ++i) {
+    if (i > 1) std::this_thread::sleep_for(std::chrono::milliseconds(600));
     QElapsedTimer t;
     t.start();
     const Reply r = receipt.save(i);
@@ -338,11 +334,19 @@ TEST(AppServerLimits, SlowClientSqlWritesNeitherHoldTheWriterNorRunLong) {
               static_cast<long long>(saveMs[10]), static_cast<long long>(saveMs.back()), attackMs.size(),
               static_cast<long long>(*std::max_element(attackMs.begin(), attackMs.end())));
   EXPECT_LT(saveMs.back(), 2000) << "a save waited behind the client's write";
+  // the first is stopped and rolled back, the next ones wait out a pause
   ASSERT_FALSE(attackErrors.empty());
+  EXPECT_TRUE(attackErrors[0].contains(QStringLiteral("时间限制，已被中止，数据未改变"))) << attackErrors[0].toStdString();
   for (size_t i = 0; i < attackErrors.size(); ++i) {
     EXPECT_TRUE(attackErrors[i].contains(QStringLiteral("时间限制"))) << attackErrors[i].toStdString();
     EXPECT_LT(attackMs[i], 10000);
   }
+  const Reply kept = adminApi.execQuery("SELECT count(*) AS n FROM baseKuCunChaXun WHERE name = 'first'");
+  ASSERT_TRUE(kept.ok()) << kept.error.toStdString();
+  DataSet n;
+  n.loadFromPacket(kept.packet);
+  n.first();
+  EXPECT_EQ(n.fieldByName("n").asInteger(), 0);
 }
 
 // Rows of many values of 15 MB each, from one operator and from several at
@@ -388,7 +392,7 @@ TEST(AppServerLimits, WideRowsOfHugeValuesStayWithinTheMemoryBudget) {
     const Reply r = f.get();
     EXPECT_TRUE(refusedOrServed(r)) << r.error.toStdString();
   }
-  const qint64 peak = PeakRssKiB(server.pid());
+  const qint64 peak = StatusKiB(server.pid(), "VmHWM:");
   std::printf("peak server memory after rows of 20, 50, 60 and 3 x 40 values of 15 MB: %lld MiB\n",
               static_cast<long long>(peak / 1024));
   EXPECT_LT(peak, (768 + 256) * 1024);
