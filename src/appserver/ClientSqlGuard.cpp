@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <map>
+#include <vector>
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
@@ -216,6 +218,86 @@ const char* const kTriggers =
 
 constexpr int kTriggerCount = 11;
 
+// The longest value client SQL writes into a column its rules open (a line
+// comment, a reconciliation note, an SMS rule, an export label, a sheet's
+// name): the selection groups have shorter bounds of their own above.
+constexpr int kClientValueChars = 2000;
+
+// Per table client SQL writes (but the selection groups, bounded above):
+// whether it adds rows, and the columns it may set.
+struct SizedTable {
+  QString table;
+  bool insert = false, allColumns = false;
+  QSet<QString> columns;
+};
+
+const std::vector<SizedTable>& SizedTables() {
+  static const std::vector<SizedTable> tables = [] {
+    std::map<QString, SizedTable> byName;
+    for (auto it = Rules().constBegin(); it != Rules().constEnd(); ++it) {
+      if (it.key() == QLatin1String("basekucunchaxun")) continue;
+      SizedTable& t = byName[it.key()];
+      t.table = it.key();
+      t.insert = t.insert || it->insert;
+      t.allColumns = t.allColumns || it->allColumns;
+      t.columns.unite(it->columns);
+    }
+    std::vector<SizedTable> out;
+    for (auto& [name, t] : byName)
+      if (t.insert || t.allColumns || !t.columns.isEmpty()) out.push_back(t);
+    return out;
+  }();
+  return tables;
+}
+
+// Their triggers: one for the rows a table gets, one for the columns that
+// change.
+int SizeTriggerCount() {
+  int n = 0;
+  for (const SizedTable& t : SizedTables()) n += (t.insert ? 1 : 0) + (t.allColumns || !t.columns.isEmpty() ? 1 : 0);
+  return n;
+}
+
+QStringList TableColumns(sqlite3* db, const QString& table) {
+  QStringList out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+QString SizeTriggers(sqlite3* db) {
+  QString sql;
+  for (const SizedTable& t : SizedTables()) {
+    const QStringList all = TableColumns(db, t.table);  // none: the set has no such table
+    QStringList changed;  // only columns the table has (a trigger naming another would break its statements)
+    for (const QString& c : all)
+      if (t.allColumns || t.columns.contains(c.toLower())) changed << c;
+    auto tooLong = [](const QStringList& cols) {
+      QStringList c;
+      for (const QString& col : cols) c << QStringLiteral("length(new.\"%1\") > %2").arg(col).arg(kClientValueChars);
+      return c.join(QStringLiteral(" OR "));
+    };
+    const QString raise =
+        QStringLiteral(" BEGIN SELECT RAISE(ABORT, '写入的内容太长：每一项最多%1个字'); END;").arg(kClientValueChars);
+    if (t.insert && !all.isEmpty())
+      sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_size_%1_add BEFORE INSERT ON main.%1 "
+                            "WHEN ts_client_sql() AND (%2)")
+                 .arg(t.table, tooLong(all)) +
+             raise;
+    if (!changed.isEmpty())
+      sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_size_%1_change BEFORE UPDATE OF %2 ON main.%1 "
+                            "WHEN ts_client_sql() AND (%3)")
+                 .arg(t.table, changed.join(QStringLiteral(", ")), tooLong(changed)) +
+             raise;
+  }
+  return sql;
+}
+
 // The first column of the first row of a reading statement (-1 when none).
 int ReadsOne(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;
@@ -244,11 +326,12 @@ void Install(sqlite3* db) {
   // server runs a read again as a write when it sees one).
   if (ReadsOne(db, "SELECT query_only FROM pragma_query_only") == 1) return;
   if (ReadsOne(db, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'ts_guard_%'") ==
-      kTriggerCount)
+      kTriggerCount + SizeTriggerCount())
     return;
   // Fails only on a set without documents (before its migration): nothing
   // to guard then.
   sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, SizeTriggers(db).toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 int Authorizer(void* self, int action, const char* a, const char* b, const char* database, const char* trigger) {

@@ -18,7 +18,8 @@
 //     right of its type, the stop mark only on inquiries and quotations with
 //     their list's right, only the numbering editor's rows of sysData
 //     change, favourites and saved selection groups are the operator's own
-//     (the groups bounded in size and number);
+//     (the groups bounded in size and number), and no value client SQL
+//     writes is longer than its pages write;
 //   - only the listed functions may be called; ATTACH, PRAGMA, DDL and
 //     transaction control are refused.
 // Reads are open to every operator logged in: the server checks the rights

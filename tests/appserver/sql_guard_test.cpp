@@ -386,6 +386,35 @@ TEST_P(SqlGuardTest, SelectionGroupsAreTheOperatorsOwnAndSmall) {
   EXPECT_EQ(One("SELECT max(len(name)) FROM baseKuCunChaXun"), "4");
 }
 
+// What a page writes by SQL is short: a value longer than any page writes
+// is refused, however many rights the operator holds.
+TEST_P(SqlGuardTest, ClientWritesAreAsShortAsThePagesWrite) {
+  for (const char* right : {"6007", "300512", "30060502"})
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 9, '%1', 1)")
+                                          .arg(QLatin1String(right)));
+  struct Case {
+    const char* sql;
+    bool allowed;
+  } cases[] = {
+      {"UPDATE djList SET comment = \"printf\"('%.*c', 2000, 'x') WHERE id = 900", true},
+      {"UPDATE djList SET comment = \"printf\"('%.*c', 2001, 'x') WHERE id = 900", false},
+      {"UPDATE djindex SET DuiZhangShuoMing = \"printf\"('%.*c', 15000000, 'x') WHERE id = 900", false},
+      {"INSERT INTO basePanDianIndex(name, beizhu) VALUES('盘点一', '月底')", true},
+      {"INSERT INTO basePanDianIndex(name, beizhu) SELECT '盘点', \"printf\"('%.*c', 15000000, 'x') FROM djindex", false},
+      {"UPDATE basePanDianIndex SET isselect = \"printf\"('%.*c', 5000, 'x')", false},
+  };
+  AppServerApi clerk(*clerk_);
+  for (const Case& k : cases) {
+    const Reply r = clerk.execUpdate(QString::fromUtf8(k.sql));
+    EXPECT_EQ(r.ok(), k.allowed) << k.sql << " -> " << r.error.toStdString();
+    if (!k.allowed) {
+      EXPECT_TRUE(r.error.contains(QStringLiteral("最多2000个字"))) << k.sql << " -> " << r.error.toStdString();
+    }
+  }
+  EXPECT_EQ(One("SELECT len(comment) FROM djList WHERE id = 900"), "2000");
+  EXPECT_EQ(One("SELECT count(*) FROM basePanDianIndex"), "1");
+}
+
 // The whole set leaves the server and is replaced only by the administrator
 // with his password; a server-side backup (the automatic one on exit) takes
 // the backup right.
