@@ -47,11 +47,6 @@ void* ChargedRealloc(void* p, int n) {
   return q;
 }
 
-int ChargedSize(void* p) { return gSqliteMemory.xSize(p); }
-int ChargedRoundup(int n) { return gSqliteMemory.xRoundup(n); }
-int ChargedInit(void* app) { return gSqliteMemory.xInit(app); }
-void ChargedShutdown(void* app) { gSqliteMemory.xShutdown(app); }
-
 // at the program's start, before anything opens a database
 [[maybe_unused]] const bool kSqliteCharged = InstallSqliteCharging();
 }  // namespace
@@ -61,14 +56,10 @@ bool InstallSqliteCharging() {
   static bool installed = false;
   std::call_once(once, [] {
     if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &gSqliteMemory) != SQLITE_OK || !gSqliteMemory.xMalloc) return;
-    sqlite3_mem_methods charged = gSqliteMemory;
+    sqlite3_mem_methods charged = gSqliteMemory;  // its sizes, start and end as they are
     charged.xMalloc = ChargedMalloc;
     charged.xFree = ChargedFree;
     charged.xRealloc = ChargedRealloc;
-    charged.xSize = ChargedSize;
-    charged.xRoundup = ChargedRoundup;
-    charged.xInit = ChargedInit;
-    charged.xShutdown = ChargedShutdown;
     installed = sqlite3_config(SQLITE_CONFIG_MALLOC, &charged) == SQLITE_OK;
   });
   return installed;
