@@ -241,6 +241,10 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
     TT = RM(TS) - RM(DT);
     cost(false);
   } else if (f == QLatin1String("discountprice")) {
+    if (P == 0 && ctx.zeroPriceFromDiscounted) {
+      P = DP;
+      T = Q * P;
+    }
     D = P == 0 ? 1 : DP / P;
     DT = Q * P * D;
     TP = K * DP;
@@ -248,6 +252,10 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
     TT = RM(TS) - RM(DT);
     cost(false);
   } else if (f == QLatin1String("discounttotal")) {
+    if (P == 0 && ctx.zeroPriceFromDiscounted) {
+      P = DT / Q;
+      T = DT;
+    }
     D = Q * P == 0 ? 1 : DT / (Q * P);
     DP = P * D;
     if (TX == 0) {

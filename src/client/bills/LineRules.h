@@ -131,6 +131,9 @@ struct CalcContext {
   bool option2048 = false; // the first four line texts are quantity factors
   WarehouseRef headerWarehouse;
   CalcFamily family = CalcFamily::FreightAndCost;
+  // A line without a unit price takes it from a typed discounted price or
+  // discounted amount, at no discount (the distribution documents).
+  bool zeroPriceFromDiscounted = false;
   QDate today = QDate::currentDate();  // the date arithmetic's fallback
   // The stock families' server answers: the cost of a quantity in base units
   // of goods, warehouse and batch, and the cost price per unit.

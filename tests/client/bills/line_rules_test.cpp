@@ -215,6 +215,32 @@ TEST(CalcRow, NoFreightFamilyLeavesCostAlone) {
   EXPECT_EQ(t.Number("yfTotal", 0), 4);
 }
 
+// The distribution documents: a line without a price takes it from the
+// discounted price or amount typed, at no discount (3 at 4: 12); a line with
+// a price keeps the template's rule (the discount follows).
+TEST(CalcRow, ZeroPriceTakesTheDiscountedPriceOnDistributionDocuments) {
+  struct Case {
+    const char* field;
+    Cells in;
+    std::vector<std::pair<QString, double>> out;
+  } const cases[] = {
+      {"discountprice", {{"qty", 3}, {"discountprice", 4}},
+       {{"Price", 4}, {"Total", 12}, {"discount", 1}, {"discounttotal", 12}, {"taxTotalSum", 12}}},
+      {"discounttotal", {{"qty", 3}, {"discounttotal", 12}},
+       {{"Price", 4}, {"Total", 12}, {"discount", 1}, {"discountprice", 4}, {"taxTotalSum", 12}}},
+      {"discountprice", {{"qty", 3}, {"Price", 5}, {"Total", 15}, {"discountprice", 4}},
+       {{"Price", 5}, {"Total", 15}, {"discount", 0.8}, {"discounttotal", 12}}},
+  };
+  CalcContext ctx;
+  ctx.family = CalcFamily::NoFreight;
+  ctx.zeroPriceFromDiscounted = true;
+  for (const Case& c : cases) {
+    MemoryLineTable t = OneRow(c.in);
+    CalcRow(t, c.field, 0, ctx);
+    for (const auto& [f, v] : c.out) EXPECT_DOUBLE_EQ(t.Number(f, 0), v) << c.field << " " << f.toStdString();
+  }
+}
+
 TEST(CalcRow, AuxQuantityQuery) {
   MemoryLineTable t = OneRow({{"unitid", 12}, {"qty", 2.5}});
   EXPECT_EQ(AuxQtySql(t, 0),

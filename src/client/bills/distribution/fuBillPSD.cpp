@@ -20,6 +20,7 @@ const BillFormDecl& TfrmBillPSD::Decl() const {
     LineSetDecl lines;
     lines.columns = [] { return DistributionLineColumns(QStringLiteral("验收数量"), true, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
+    lines.zeroPriceFromDiscounted = true;
     lines.batchOnAdd = true;
     lines.pickBatch = true;
     s.lineSets = {lines};

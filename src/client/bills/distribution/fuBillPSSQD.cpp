@@ -19,6 +19,7 @@ const BillFormDecl& TfrmBillPSSQD::Decl() const {
     LineSetDecl lines;
     lines.columns = [] { return DistributionLineColumns(QStringLiteral("配送数量"), false, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
+    lines.zeroPriceFromDiscounted = true;
     s.lineSets = {lines};
     PullDecl orders;
     orders.tool = tool::Pull;

@@ -19,6 +19,7 @@ const BillFormDecl& TfrmBillPSYSD::Decl() const {
     LineSetDecl lines;
     lines.columns = [] { return DistributionLineColumns(QString(), false, true, true); };
     lines.calcFamily = CalcFamily::NoFreight;
+    lines.zeroPriceFromDiscounted = true;
     lines.goodsTool = tool::Pull;  // lines come from the notes only
     s.lineSets = {lines};
     s.pulls = {NotePull()};

@@ -234,6 +234,7 @@ struct LineSetDecl {
   // The header warehouse whose stock the stock column shows (None: the
   // line's cost warehouse).
   Role stockColumnRole = Role::None;
+  bool zeroPriceFromDiscounted = false;  // a line without a price takes it from its discounted price or amount
 };
 
 // What the checks before posting look at.
