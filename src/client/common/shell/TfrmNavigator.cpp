@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QTabWidget>
+#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -90,6 +91,7 @@ TfrmNavigator::TfrmNavigator(QWidget* parent) : QWidget(parent) {
       if (kind == kDraftsReminder && !ShellHooks().openAlarmBook) OpenModule(kDraftsModule);  // the drafts page
       else if (ShellHooks().openAlarmBook) ShellHooks().openAlarmBook(kind);
     });
+    b->installEventFilter(this);
     box->addWidget(b, i / 4, i % 4);
     reminders_.push_back(b);
     ++i;
@@ -130,6 +132,7 @@ QWidget* TfrmNavigator::makePage(int index, const QString& hint, const std::vect
     b->setMinimumSize(120, 56);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(b, &QToolButton::clicked, this, [module] { OpenModule(module); });
+    b->installEventFilter(this);
     grid->addWidget(b, i / 4, i % 4);
     tiles.push_back(b);
     ++i;
@@ -181,6 +184,19 @@ void TfrmNavigator::Refresh() {
       b->setText(captionOf(module));
       b->setEnabled(m && m->available() && (m->noRightCheck || CheckModuleRight(QString::number(module))));
     }
+}
+
+bool TfrmNavigator::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    auto* b = qobject_cast<QToolButton*>(watched);
+    if (b && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (b->isEnabled()) b->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 std::vector<QToolButton*> TfrmNavigator::Tiles(int page) const {

@@ -40,6 +40,10 @@ class TfrmNavigator : public QWidget {
   // the alarm-book kind it opens in the property "alarmKind".
   const std::vector<QToolButton*>& Reminders() const { return reminders_; }
 
+ protected:
+  // Enter on a focused tile or reminder opens it, as Space does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* makePage(int index, const QString& hint, const std::vector<int>& modules);
   QTabWidget* tabs_;

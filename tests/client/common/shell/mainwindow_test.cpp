@@ -28,6 +28,7 @@
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/IniFile.h"
+#include "support/Keys.h"
 #include "support/TestSupport.h"
 #include "ShellTestSupport.h"
 
@@ -92,6 +93,10 @@ TEST_F(RegistryFixture, QuickSearchFindsByCaptionAndPinyinInitials) {
   EXPECT_EQ(numbers(FindModulesByText("CSHPTJ")), (std::vector<int>{300301}));
   EXPECT_TRUE(FindModulesByText("  ").empty());
   EXPECT_TRUE(FindModulesByText("没有工厂").empty());  // never offered
+  // the caption equal to the text comes before a lower number that only contains it
+  SavedModules more{1000};
+  RegisterModule(1000, "期初测试货品统计", ModuleKind::Page, [] { return new TestPage; });
+  EXPECT_EQ(numbers(FindModulesByText("测试货品统计")), (std::vector<int>{300301, 1000}));
 }
 
 TEST_F(RegistryFixture, MenuShowsOnlyRegisteredModulesTheOperatorMayOpen) {
@@ -304,7 +309,32 @@ TEST(Navigator, RemindersOpenTheAlarmBookOnTheirKind) {
   first->click();
   last->click();
   EXPECT_EQ(opened, (std::vector<int>{1, 17}));
+  // Enter on the focused reminder opens it, as Space does
+  nav.show();
+  nav.activateWindow();
+  last->setFocus();
+  PressKey(Qt::Key_Return);
+  PressKey(Qt::Key_Space);
+  EXPECT_EQ(opened, (std::vector<int>{1, 17, 17, 17}));
   ShellHooks().openAlarmBook = installed;
+}
+
+TEST(Navigator, EnterOnAFocusedTileOpensItsModule) {
+  FakeSession session("1");
+  SavedBillForm saved(5);
+  RegisterBillForm(5, [] { return new FakeBillForm; });
+  TfrmNavigator nav;
+  nav.ShowPage(1);
+  nav.show();
+  nav.activateWindow();
+  QToolButton* receipt = nav.findChild<QToolButton*>("tile2004");  // 进货单
+  ASSERT_TRUE(receipt && receipt->isEnabled());
+  receipt->setFocus();
+  FakeBillForm::log = BillFormLog();
+  PressKey(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(FakeBillForm::log.billType, 5);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (dynamic_cast<FakeBillForm*>(w)) w->deleteLater();
 }
 
 // ---------------------------------------------------------------- news strip
