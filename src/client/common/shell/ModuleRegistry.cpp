@@ -200,15 +200,17 @@ std::vector<ModuleInfo> ModulesOfFamily(int family) {
 
 std::vector<ModuleInfo> FindModulesByText(const QString& text) {
   const QString t = text.trimmed();
-  std::vector<ModuleInfo> byCaption, byPinyin;
-  if (t.isEmpty()) return byCaption;
+  std::vector<ModuleInfo> exact, byCaption, byPinyin;
+  if (t.isEmpty()) return exact;
   for (const ModuleInfo& m : AllModules()) {
     if (!m.listed) continue;
-    if (m.caption.contains(t, Qt::CaseInsensitive)) byCaption.push_back(m);
+    if (m.caption.compare(t, Qt::CaseInsensitive) == 0) exact.push_back(m);
+    else if (m.caption.contains(t, Qt::CaseInsensitive)) byCaption.push_back(m);
     else if (GetPinYinLeader(m.caption).contains(t, Qt::CaseInsensitive)) byPinyin.push_back(m);
   }
-  byCaption.insert(byCaption.end(), byPinyin.begin(), byPinyin.end());
-  return byCaption;
+  exact.insert(exact.end(), byCaption.begin(), byCaption.end());
+  exact.insert(exact.end(), byPinyin.begin(), byPinyin.end());
+  return exact;
 }
 
 // ---------------------------------------------------------------- document forms

@@ -91,7 +91,8 @@ int FamilyOf(int number);
 std::vector<ModuleInfo> ModulesOfFamily(int family);
 
 // ---- quick search: caption contains the text, or the pinyin initials of the
-// caption contain it (case-insensitive); caption matches first, then by number.
+// caption contain it (case-insensitive); the caption equal to the text first,
+// then captions containing it, then pinyin matches, each by number.
 std::vector<ModuleInfo> FindModulesByText(const QString& text);
 
 // A static registration (the macros below create one per use).
