@@ -56,7 +56,7 @@ void ExportGridToXlsx(const BandedGrid& grid, const QString& path, const xlsx::O
     xlsx::Column x;
     x.caption = gc.caption();
     x.number = gc.isNumber() && !m.isMasked(c);
-    x.numberFormat = gc.isNumber() ? MaskOf(gc.tags.number) : QString();
+    x.numberFormat = gc.isNumber() ? MaskOf(gc.numberKind()) : QString();
     x.width = gc.width > 0 ? gc.width / 7.0 : 0;
     x.footer = m.isMasked(c) ? xlsx::Footer::None : footerOf(gc.tags.footer);
     x.alignRight = gc.alignment & Qt::AlignRight;

@@ -137,7 +137,16 @@ void GridModel::mapFields() {
   QHash<QString, int> names;
   const QStringList fn = ds_->fieldNames();
   for (int i = 0; i < fn.size(); ++i) names.insert(fn[i].toLower(), i);
-  for (size_t c = 0; c < columns_.size(); ++c) fieldOf_[c] = names.value(columns_[c]->fieldName.toLower(), -1);
+  for (size_t c = 0; c < columns_.size(); ++c) {
+    fieldOf_[c] = names.value(columns_[c]->fieldName.toLower(), -1);
+    if (fieldOf_[c] >= 0) takeValueKind(int(c), ds_->fieldDefs()[size_t(fieldOf_[c])].type);
+  }
+}
+
+void GridModel::takeValueKind(int col, FieldType type) {
+  GridColumn& c = column(col);
+  c.valueKind = type == FieldType::Money ? NumberKind::Money : NumberKind::None;
+  if (c.isNumber() && !c.tags.checkBox) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 
 // ---------------------------------------------------------------- rows
@@ -257,7 +266,7 @@ QString GridModel::displayText(int record, int col) const {
     if (textBlank(v)) return QString();
     bool ok = false;
     const double d = CellNumber(v, &ok);
-    return ok ? FormatNumber(d, c.tags.number) : v.toString();
+    return ok ? FormatNumber(d, c.numberKind()) : v.toString();
   }
   if (v.kind() == Value::Kind::DateTime) {
     const QDateTime t = v.toDateTime();
@@ -488,7 +497,7 @@ QString GridModel::footerText(int col) const {
   const Value v = footerValue(col);
   if (c.tags.footer == FooterKind::Count) return QStringLiteral("合计:") + QString::number(v.toInt());
   if (v.isNull()) return QString();
-  const NumberKind kind = c.isNumber() ? c.tags.number : NumberKind::Money;
+  const NumberKind kind = c.isNumber() ? c.numberKind() : NumberKind::Money;
   return FormatNumber(v.toDouble(), kind);
 }
 
@@ -555,6 +564,7 @@ bool GridModel::loadDataSet(const DataSet& ds, const GridLoadOptions& opt) {
   for (int c = 0; c < columnCount(); ++c) {
     const int f = names.value(column(c).fieldName.toLower(), -1);
     if (f >= 0) map.emplace_back(c, f);
+    if (f >= 0 && (opt.clear || column(c).valueKind == NumberKind::None)) takeValueKind(c, ds.fieldDefs()[size_t(f)].type);
   }
   // a numeric zero in a visible column is stored as an empty cell
   auto blankZero = [](Value& v) {

@@ -22,6 +22,7 @@
 namespace tovrin {
 
 class DataSet;
+enum class FieldType : uint8_t;
 
 struct GridBand {
   QString caption;
@@ -42,9 +43,14 @@ struct GridColumn {
   bool visible = true;
   int tag = 111;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  // The kind the values' own type gives (money fields: Money), for a
+  // column whose caption names none; set as the rows come in.
+  NumberKind valueKind = NumberKind::None;
 
   const QString& caption() const { return tags.caption; }
-  bool isNumber() const { return tags.isNumber(); }
+  // The tags' number kind, else the values'.
+  NumberKind numberKind() const { return tags.isNumber() ? tags.number : valueKind; }
+  bool isNumber() const { return numberKind() != NumberKind::None; }
   bool printed() const { return tag >= 100 && (tag / 10) % 10 == 1; }
 };
 
@@ -201,6 +207,8 @@ class GridModel : public QAbstractTableModel {
   void structureTouched();  // structureChanged now, or when the update ends
   void touchData();  // footers dirty + notify
   void mapFields();
+  // A column takes the number kind of the field type its values come in.
+  void takeValueKind(int col, FieldType type);
   Value storedValue(const Value& v, int col) const;
   // A date cell's text from its calendar day (own cells and dataset cells
   // alike, see CalendarText); false when the cell holds no date.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include "common/Numbers.h"
+#include "common/Money.h"
+#include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridExport.h"
 
@@ -65,6 +67,41 @@ TEST(GridExport, CurrentViewWithFormatsFootersAndMasks) {
   EXPECT_TRUE(sheet.contains(QStringLiteral("***")));
   EXPECT_FALSE(sheet.contains(QStringLiteral("9.75")));
   EXPECT_TRUE(sheet.contains(QStringLiteral("2027-03-01")));
+}
+
+TEST(GridExport, MoneyValuesOfAnUntaggedColumnAreMoneyAndSumsAreCachedAsShown) {
+  Decimals().TotalDot = 2;
+  DataSet ds;
+  ds.addFieldDef(QStringLiteral("name"), FieldType::String, 20);
+  ds.addFieldDef(QStringLiteral("Total"), FieldType::Money);
+  ds.addFieldDef(QStringLiteral("rate"), FieldType::Float);
+  ds.addFieldDef(QStringLiteral("amount"), FieldType::Float);
+  ds.createDataSet();
+  // amounts of five places: 1.005 + 2.0004 + 3.00001 = 6.00541, shown and cached as 6.01
+  ds.appendRecord({Value(QStringLiteral("甲")), Value(Money::fromDouble(6000)), Value(0.125), Value(1.005)});
+  ds.appendRecord({Value(QStringLiteral("乙")), Value(Money::fromDouble(1602.3)), Value(1.5), Value(2.0004)});
+  ds.appendRecord({Value(QStringLiteral("丙")), Value(), Value(2.0), Value(3.00001)});
+  BandedGrid g;
+  g.addBand(QString(), 500, true);
+  g.addColumn(QStringLiteral("名称"), QStringLiteral("name"), false, 80, 0);
+  g.addColumn(QStringLiteral("累计金额"), QStringLiteral("Total"), false, 80, 0);  // no tags: the money type tells
+  g.addColumn(QStringLiteral("比率"), QStringLiteral("rate"), false, 80, 0);        // a float of no kind stays as it is
+  g.addColumn(QStringLiteral("[%SUM%M%]金额"), QStringLiteral("amount"), false, 80, 0);
+  ASSERT_TRUE(g.model()->loadDataSet(ds));
+  EXPECT_EQ(g.model()->displayText(0, 1), "6000.00");
+  EXPECT_EQ(g.model()->displayText(1, 1), "1602.30");
+  EXPECT_EQ(g.model()->displayText(1, 2), "1.5");
+  EXPECT_EQ(g.model()->column(1).alignment & Qt::AlignRight, Qt::AlignRight);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("余额.xlsx"));
+  ExportGridToXlsx(g, path);
+  const QString sheet = sheetOf(path);
+  // 6000 and 1602.3 are number cells of a styled column, the rate stays text
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B2\" s=\"")) && sheet.contains(QStringLiteral("<v>6000</v>")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<v>1602.3</v>")));
+  EXPECT_FALSE(sheet.contains(QStringLiteral("<v>0.125</v>")));
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<f>SUM(D2:D4)</f><v>6.01</v>"))) << sheet.toStdString();
 }
 
 }  // namespace

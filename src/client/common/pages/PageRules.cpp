@@ -183,7 +183,7 @@ QList<print::DetailFormat> PrintDetailFormats(const BandedGrid& grid) {
     f.field = names[int(i) + 1];
     f.number = c.isNumber() && !m->isMasked(cols[i]);
     if (f.number) {
-      f.mask = MaskOf(c.tags.number);
+      f.mask = MaskOf(c.numberKind());
       f.sum = c.tags.footer == FooterKind::Sum;
     }
     formats.append(f);

@@ -13,6 +13,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "client/queries/finance/AccountLedger.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
@@ -27,11 +28,6 @@ const KmMode& ModeOrDefault(int mode) {
   return m ? *m : *FindKmMode(6);
 }
 }  // namespace
-
-std::function<void(qint64, const QString&, QWidget*)>& AccountLedgerOpener() {
-  static std::function<void(qint64, const QString&, QWidget*)> fn;
-  return fn;
-}
 
 std::optional<ClosedPeriod> SelectClosedPeriod(QWidget* parent) {
   DataSet ds;
@@ -239,9 +235,9 @@ void TfrmIniKmData::btnQListClick() {
     ShowInfo(kTip, computed == QStringLiteral("利润") ? kComputedAccountText : kNoLedgerText, this);
     return;
   }
-  if (AccountLedgerOpener())
-    AccountLedgerOpener()(GetCellValue(QStringLiteral("id"), row).toInt(),
-                          GetCellValue(QStringLiteral("fullname"), row).toString(), this);
+  // the account's ledger over the dates its dialog asks for, no further filters
+  OpenAccountLedger(GetCellValue(QStringLiteral("id"), row).toInt(), GetCellValue(QStringLiteral("fullname"), row).toString(),
+                    true, {}, {}, {});
 }
 
 namespace {

@@ -24,9 +24,6 @@ struct ClosedPeriod {
 };
 std::optional<ClosedPeriod> SelectClosedPeriod(QWidget* parent);
 
-// The account ledger (the finance reports install it): account id and name.
-std::function<void(qint64 id, const QString& name, QWidget* parent)>& AccountLedgerOpener();
-
 class TfrmIniKmData : public TfrmQPage {
   Q_OBJECT
  public:

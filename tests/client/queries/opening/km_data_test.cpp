@@ -11,8 +11,12 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/pages/PageRules.h"
+#include "client/queries/finance/AccountLedger.h"
 #include "client/queries/opening/TfrmIniKmData.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
+#include "support/Keys.h"
 #include "support/StandIn.h"
 #include "support/TestSupport.h"
 
@@ -168,6 +172,50 @@ TEST_F(KmDataPage, BalanceModeShowsAClosedMonthByItsMonth) {
   const int now = QDate::currentDate().month();  // this month's 15 counts where it falls
   EXPECT_DOUBLE_EQ(page.GetCellValue("tempTotal", rowOf(page, 502)).toDouble(), 40 + (now == 3 ? 15 : 0));
   EXPECT_DOUBLE_EQ(page.GetCellValue("Total", rowOf(page, 502)).toDouble(), 140 + (now <= 3 ? 15 : 0));
+}
+
+TEST_F(KmDataPage, BalanceModeOpensTheLedgerByKeyAndShowsItsAmountsAsMoney) {
+  // 502: opening 100, 40 posted in this month
+  test::FixtureSql(QStringLiteral("UPDATE baseKM SET qctotal = 100 WHERE id = 502;"
+                                  "INSERT INTO djKmDetail(id, km_id, type, dbTotal, LendTotal, dj_state, date) VALUES"
+                                  " (1, 502, 0, 40.5, 0, 2, '%1');")
+                       .arg(QDate::currentDate().toString("yyyy-MM-dd")));
+  TfrmIniKmData page(7);
+  page.SetModuleCode("300709");
+  page.show();
+  page.activateWindow();
+  ASSERT_GE(rowOf(page, 502), 0);
+  // the amounts come as money: shown, printed and exported with the money places
+  BandedGrid* g = page.CurrentGrid();
+  const int total = g->columnIndex("Total");
+  EXPECT_EQ(g->model()->displayText(rowOf(page, 502), total), "140.50");  // 100 + 40.5
+  QStringList printed;
+  for (const print::DetailFormat& f : PrintDetailFormats(*g))
+    if (f.number) printed << f.field + "=" + f.mask;
+  EXPECT_EQ(printed.join(' '), "本月发生额=0.00 累计金额=0.00");
+
+  auto ledgers = [] {
+    std::vector<queries::TfrmQKMMX*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<queries::TfrmQKMMX*>(w); l && l->isVisible()) out.push_back(l);
+    return out;
+  };
+  // Enter on the row: the ledger of the account after its dates dialog
+  page.SetFocusedRow(rowOf(page, 502));
+  g->setFocus();
+  dialogs.push({"daterange", 1, {"2020-01-01", "2099-12-31"}});
+  test::PressKey(Qt::Key_Return);
+  ASSERT_EQ(ledgers().size(), 1u);
+  queries::TfrmQKMMX* ledger = ledgers().front();
+  EXPECT_EQ(ledger->LabelText("lbkm"), "期初甲");
+  EXPECT_EQ(ledger->BeginDate(), "2020-01-01");
+  EXPECT_TRUE(ledger->Params().text().contains("id=502")) << ledger->Params().text().toStdString();
+  delete ledger;
+  // a cancelled dialog opens nothing; the double click asks the same
+  dialogs.cancel();
+  page.SetFocusedRow(rowOf(page, 502));
+  emit g->cellDoubleClicked(rowOf(page, 502), "kmname");
+  EXPECT_TRUE(ledgers().empty());
 }
 
 }  // namespace
