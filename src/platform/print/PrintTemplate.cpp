@@ -17,7 +17,7 @@ namespace tovrin::print {
 
 namespace {
 
-const QString kLineNo = QStringLiteral("行号");
+const QString& kLineNo = kLineNoField;
 const QString kCompany = QStringLiteral("公司全名");
 
 [[noreturn]] void badKey(const QString& key) {

@@ -16,6 +16,9 @@ namespace tovrin::print {
 
 enum class Align { Left, Center, Right };
 
+// The detail field of the line numbers.
+inline const QString kLineNoField = QStringLiteral("行号");
+
 // A print variable shown in the header (or the footer) as "caption：value".
 struct TemplateField {
   QString name;     // the print variable

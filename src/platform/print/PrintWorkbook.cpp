@@ -36,10 +36,11 @@ void WriteWorkbook(const PrintTemplate& t, const PrintData& d, const QString& fi
     // a figure of the page stays a number cell with its format, and the
     // sums follow what the page's footer sums, whatever the template knew
     const DetailFormat* page = d.format(c.field);
+    const bool lineNo = c.field == kLineNoField;
     xlsx::Column x;
     x.caption = c.caption.isEmpty() ? c.field : c.caption;
-    x.number = !c.mask.isEmpty() || (page && page->number);
-    x.numberFormat = !c.mask.isEmpty() ? c.mask : page ? page->mask : QString();
+    x.number = !c.mask.isEmpty() || (page && page->number) || lineNo;
+    x.numberFormat = !c.mask.isEmpty() ? c.mask : page ? page->mask : lineNo ? QStringLiteral("0") : QString();
     x.width = std::max(4.0, c.widthMm / 2.0);
     x.footer = c.sum || (page && page->number && page->sum) ? xlsx::Footer::Sum : xlsx::Footer::None;
     x.alignRight = c.align == Align::Right || x.number;

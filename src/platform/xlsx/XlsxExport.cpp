@@ -13,6 +13,7 @@
 
 #include "common/Error.h"
 #include "common/Money.h"
+#include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::xlsx {
@@ -102,6 +103,17 @@ class PartialBook {
   QTemporaryDir tmp_;
   Book book_;
 };
+
+// The decimal places of a number format ("0.00" 2, "0" 0, "0.00%" 2);
+// a general format keeps ten.
+int placesOf(const QString& format) {
+  if (format.isEmpty()) return 10;
+  const int dot = format.indexOf(QLatin1Char('.'));
+  if (dot < 0) return 0;
+  int n = 0;
+  for (int i = dot + 1; i < format.size() && (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')); ++i) ++n;
+  return n;
+}
 
 QByteArray SheetName(const QString& name) {
   // Excel refuses these characters in sheet names and names above 31 characters
@@ -261,6 +273,8 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
           case Footer::Average: fn = QStringLiteral("AVERAGE"); value = a.numbers ? a.total() / a.numbers : 0; break;
           case Footer::None: break;
         }
+        // the cached value as the column shows it, without the noise of binary sums
+        value = RoundTo(value, placesOf(col.numberFormat));
         if (fn.isEmpty()) {
           if (c == 0 && !options.footerCaption.isEmpty())
             check(worksheet_write_string(ws, row, 0, options.footerCaption.toUtf8().constData(), footFmtText), "footer");

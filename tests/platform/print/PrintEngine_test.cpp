@@ -402,6 +402,8 @@ TEST_F(PrintFixture, ExportsAWorkbook) {
   EXPECT_TRUE(sheet.contains("不锈钢螺丝30号"));
   EXPECT_TRUE(sheet.contains("供应商：苏州精工五金厂"));
   EXPECT_TRUE(sheet.contains("<v>15267.5</v>")) << "the amount sum is a number";
+  // 行号 is a number column (a text cell carries t="s")
+  EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="A\d+"( s="\d+")?><v>30</v></c>)"))) << sheet.left(3000).toStdString();
 
   const PrintResult bad = Run_ExportXLS(job(), "/proc/no/such.xlsx");
   EXPECT_FALSE(bad.ok);
