@@ -3,6 +3,7 @@
 #include "client/common/core/AlarmLogin.h"
 
 #include "client/common/pages/fuBase.h"
+#include "client/common/pages/fuXAbstract.h"
 
 #include <QAction>
 #include <QApplication>
@@ -566,16 +567,35 @@ bool TfrmMain::findInPage(const QString& module, const std::function<QWidget*()>
     ShowInfo(QStringLiteral("提示"), QStringLiteral("无操作权限"), this);
     return false;
   }
+  const int moduleNo = module.toInt();
+  // the page in front with the keys on its rows
+  auto toFront = [this](QMdiSubWindow* sub) {
+    ActivatePage(sub);
+    if (auto* grid = qobject_cast<TfrmXAbstract*>(sub->widget())) grid->FocusResults();
+  };
+  int rows = 0;
+  // an open page of the module takes the new text
+  if (QMdiSubWindow* open = FindModulePage(moduleNo)) {
+    if (!find(open->widget(), t, rows)) return false;
+    if (rows <= 0) {
+      ShowInfo(QStringLiteral("提示"), QStringLiteral("查询无数据"), this);
+      find(open->widget(), searched_.value(moduleNo), rows);  // back to what it showed
+      return false;
+    }
+    searched_[moduleNo] = t;
+    toFront(open);
+    return true;
+  }
   std::unique_ptr<QWidget> page(create());
   if (!page) return false;
   page->setProperty("ModuleCode", module);
-  int rows = 0;
   if (!find(page.get(), t, rows)) return false;
   if (rows <= 0) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("查询无数据"), this);
     return false;
   }
-  AddPage(page.release(), 0, QString());
+  searched_[moduleNo] = t;
+  toFront(AddPage(page.release(), moduleNo, QString()));
   return true;
 }
 

@@ -98,7 +98,9 @@ class TfrmMain : public QMainWindow {
   int QuickSearch(const QString& text);
   // The choice "查客户": the partner balances page on the text. Refused
   // without the right of 300601 ("无操作权限"); a query without rows says
-  // "查询无数据" and closes the page. True when the page stays open.
+  // "查询无数据" and closes the page. An open page of the module is queried
+  // again instead (without rows it goes back to its last text). The page
+  // comes to the front with the keys on its rows. True when it shows the text.
   bool FindCustomer(const QString& text);
   // 查库存: the stock status page on the text, shown when it has rows.
   bool FindStock(const QString& text);
@@ -139,6 +141,7 @@ class TfrmMain : public QMainWindow {
   // the page made and queried; shown with rows, "查询无数据" without.
   bool findInPage(const QString& module, const std::function<QWidget*()>& create,
                   const std::function<bool(QWidget*, const QString&, int&)>& find, const QString& text);
+  QHash<int, QString> searched_;  // the last text each search kind's page shows
   void buildStatusBar();
   void shutdown();
   void addModuleAction(QMenu* menu, const ModuleInfo& m);

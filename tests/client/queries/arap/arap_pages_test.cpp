@@ -6,7 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -15,6 +19,8 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/ShellHooks.h"
+#include "client/common/shell/TfrmMain.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
@@ -242,6 +248,47 @@ TEST_F(ArapPagesTest, QuickSearchFindsCustomers) {
   auto* balances = static_cast<TfrmQReport*>(page.get());
   EXPECT_TRUE(balances->SentText().contains("wldwStr=;czy_id=1;allfilter=丁\r\n"));
   EXPECT_EQ(balances->GetPageTitle(), "单位应收应付");
+}
+
+// From a page in front (a document's editor holding the keys): the partner
+// page comes to the front with the keys on its row; the second search takes
+// the open page with the new partner; one without rows leaves it as it was.
+TEST_F(ArapPagesTest, QuickSearchBringsItsPageToTheFrontAndReusesIt) {
+  TfrmMain main(false);
+  main.resize(1000, 700);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* form = new QWidget;
+  form->setWindowTitle("进货单");
+  auto* editor = new QLineEdit(form);
+  QMdiSubWindow* formSub = main.AddPage(form, 0, QString());
+  editor->setFocus();
+  QApplication::processEvents();
+  const int pages = main.PageCount();
+
+  ASSERT_TRUE(main.FindCustomer("丁"));
+  QMdiSubWindow* found = main.FindModulePage(300601);
+  ASSERT_NE(found, nullptr);
+  auto* balances = qobject_cast<TfrmQReport*>(found->widget());
+  ASSERT_NE(balances, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(main.mdiArea()->activeSubWindow(), found);
+  EXPECT_EQ(QApplication::focusWidget(), balances->CurrentGrid()->tableView());
+  EXPECT_EQ(balances->GetCellValue("id", balances->GetFocusedRow()).toInt(), 13);  // 客户丁
+
+  main.ActivatePage(formSub);
+  ASSERT_TRUE(main.FindCustomer("乙"));
+  QApplication::processEvents();
+  EXPECT_EQ(main.PageCount(), pages + 1);  // no "单位应收应付 (2)"
+  EXPECT_EQ(main.mdiArea()->activeSubWindow(), found);
+  EXPECT_TRUE(balances->SentText().contains("allfilter=乙\r\n"));
+  EXPECT_EQ(QApplication::focusWidget(), balances->CurrentGrid()->tableView());
+
+  dialogs.clear();
+  EXPECT_FALSE(main.FindCustomer("没有这个单位"));
+  EXPECT_EQ(dialogs.last("info")->text, "查询无数据");
+  EXPECT_TRUE(balances->SentText().contains("allfilter=乙\r\n"));
+  EXPECT_EQ(Column(*balances, "id"), "11");  // 客户乙 still
 }
 
 TEST(ArapMovementRules, PageAndDetailLists) {
