@@ -322,7 +322,7 @@ void TfrmBillAbstract::LoadBill() {
   requestKey_.clear();
   if (BillId <= 0) {
     LoadAccountPanels(0);
-    if (Decl().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+    if (Decl().keepsDocument) drawBillCode();
     return;
   }
   prepareAuditEditors();
@@ -420,7 +420,7 @@ void TfrmBillAbstract::NewBill() {
   }
   SelectGrid(0);
   lastFocusedRow_ = GetFocusedRow();
-  if (Decl().keepsDocument) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  if (Decl().keepsDocument) drawBillCode();
   // SetReadOnly(false) opened the handler and department again
   if (handlerLocked_) lockOwnHandler();
   Modified = false;

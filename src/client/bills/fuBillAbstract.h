@@ -489,7 +489,10 @@ class TfrmBillAbstract : public TfrmXAbstract {
   QGroupBox* shpFlag_ = nullptr;
   QLabel* lblFlag_ = nullptr;
   QWidget* header_ = nullptr;
-  QDate billDateSeen_;  // the document date last reported by its editor
+  QDate billDateSeen_;  // the document date last committed in its editor
+  QDate codeDate_;      // the date the shown number was drawn for
+  // Draws the next number of the type for the document's date and shows it.
+  void drawBillCode();
   QGridLayout* headerGrid_ = nullptr;
   QWidget* lower_ = nullptr;
   QGridLayout* lowerGrid_ = nullptr;

@@ -42,12 +42,20 @@ void TfrmBillAbstract::buildHeaderPanel() {
   edBillDate_->SetFieldDisplayName(QStringLiteral("date"));
   edBillDate_->SetDate(Sys().LoginDate);
   edBillDate_->setEnabled(Sys().BillDateEditable);
-  // a change of the date, not Enter on it (the date editor reports its date again on Enter)
-  connect(edBillDate_->dateEdit(), &QDateTimeEdit::dateChanged, this, [this](const QDate& d) {
+  // a change of the date once it is committed: a date typed passes through
+  // other days, so while the editor has the keys it counts when the editor
+  // is left or Enter pressed; Enter on an unchanged date changes nothing
+  billDateSeen_ = edBillDate_->Date();
+  auto committed = [this] {
+    const QDate d = edBillDate_->Date();
     if (d == billDateSeen_) return;
     billDateSeen_ = d;
     edBillDatePropertiesChange();
+  };
+  connect(edBillDate_->dateEdit(), &QDateTimeEdit::dateChanged, this, [this, committed] {
+    if (!edBillDate_->dateEdit()->hasFocus()) committed();
   });
+  connect(edBillDate_->dateEdit(), &QDateTimeEdit::editingFinished, this, committed);
 
   lbRecName_ = new QLabel(header_);
   lbRecName_->setObjectName(QStringLiteral("lbRecName"));
@@ -222,10 +230,15 @@ void TfrmBillAbstract::SetRedWord(bool isRed) {
   dbX()->update();
 }
 
+void TfrmBillAbstract::drawBillCode() {
+  edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+  codeDate_ = edBillDate_->Date();
+}
+
 void TfrmBillAbstract::btnzdbhClick() {
   if (IsReadOnly()) return;
   try {
-    edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+    drawBillCode();
   } catch (const Error& e) {
     showFailure(e);
   }
@@ -233,7 +246,8 @@ void TfrmBillAbstract::btnzdbhClick() {
 
 void TfrmBillAbstract::edBillDatePropertiesChange() {
   if (!Activated()) return;
-  btnzdbhClick();
+  // the number shown stays the one posted while it was drawn for this date
+  if (edBillDate_->Date() != codeDate_) btnzdbhClick();
   SetPaymentDueDate();
 }
 

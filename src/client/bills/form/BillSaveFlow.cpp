@@ -119,7 +119,7 @@ void TfrmBillAbstract::closeOrNew() {
 
 bool TfrmBillAbstract::saveChecked(bool post, bool prePost, const std::function<void()>& after) {
   try {
-    if (On(Option::NumberOnSave)) edBillCode_->SetText(GetNextBillCode(BillType, edBillDate_->DateText()));
+    if (On(Option::NumberOnSave)) drawBillCode();
     CheckBill(post);
     if (prePost && !CheckBeforePost(post)) return false;
     SaveBill(post);

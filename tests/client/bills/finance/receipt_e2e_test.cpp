@@ -3,12 +3,14 @@
 // lower, the posted receipt re-settled in one request, and the refusals of
 // settling more than was received.
 #include <QDate>
+#include <QDateEdit>
 #include <QMenu>
 
 #include "FinanceFixture.h"
 #include "client/bills/finance/ReceiptForms.h"
 #include "client/bills/form/Vocabulary.h"
 #include "common/Numbers.h"
+#include "support/Keys.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -116,6 +118,49 @@ TEST_F(Receipt, AllocatedOverOpenSalesPostedAndSettledAgain) {
   EXPECT_DOUBLE_EQ(settled(sale1), 30);
   EXPECT_DOUBLE_EQ(settled(sale2), 60);
   EXPECT_DOUBLE_EQ(partner("ystotal", customer), 10);
+}
+
+// The number a new receipt shows is the number it is posted under, also
+// after the close question was left with Esc or the same date typed over;
+// a changed date draws one new number.
+TEST_F(Receipt, ShowsTheNumberItIsPostedUnder) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSKD>(0, "2012");
+  f->activateWindow();
+  QApplication::processEvents();
+  const QString shown = f->edBillCode()->Text();
+  ASSERT_FALSE(shown.isEmpty());
+  pickCustomer(*f);
+  accountLine(dialogs, *f, 0, "10102", 25);
+  f->Modified = true;
+  dialogs.cancel();  // Esc: back to the form
+  f->setFocus();
+  PressKey(Qt::Key_Escape);
+  QApplication::processEvents();
+  f->activateWindow();
+  QApplication::processEvents();
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->edBillCode()->Text(), shown);
+  // the same date typed over (passing through other days) and Enter: the same number
+  QDateEdit* date = f->edBillDate()->dateEdit();
+  date->setFocus();
+  date->selectAll();
+  TypeKeys(QDate::currentDate().toString("yyyy-MM-dd"));
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(f->edBillCode()->Text(), shown);
+  // another date: one new number, the one posted
+  date->setFocus();
+  date->selectAll();
+  TypeKeys(QDate::currentDate().addDays(-1).toString("yyyy-MM-dd"));
+  PressKey(Qt::Key_Tab);
+  EXPECT_NE(f->edBillCode()->Text(), shown);
+  const QString redrawn = f->edBillCode()->Text();
+  f->CheckBill(true);
+  f->SaveBill(true);
+  ASSERT_GT(f->BillId, 0);
+  DataSet ds;
+  dmMain().ExecQuery(QString("SELECT code FROM djindex WHERE id = %1").arg(f->BillId), ds);
+  EXPECT_EQ(ds.fieldByName("code").asString(), redrawn);
 }
 
 TEST_F(Receipt, SettlingMoreThanReceivedGoesOutOfTheAdvanceOnlyWithTheFlag) {
