@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -104,6 +105,8 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
     if (syncing_ || size <= 0) return;
     header_->resizeSection(logical, size);
   });
+  for (QHeaderView* h : {static_cast<QHeaderView*>(header_), static_cast<QHeaderView*>(frozenHeader_)})
+    connect(h, &QHeaderView::sectionHandleDoubleClicked, this, [this](int logical) { fitColumnToValues(logical); });
   connect(header_, &QHeaderView::sectionMoved, this, [this] {
     if (syncing_) return;
     std::vector<int> order;
@@ -271,6 +274,18 @@ void BandedGrid::setColumnWidth(int index, int width) {
 }
 
 int BandedGrid::columnWidth(int index) const { return model_->column(index).width; }
+
+void BandedGrid::fitColumnToValues(int index) {
+  if (index < 0 || index >= model_->columnCount() || !model_->column(index).visible) return;
+  const GridColumn& c = model_->column(index);
+  const QFontMetrics cell(view_->font()), head(header_->font());
+  const int room = CellTextRoom(view_) + 2;  // and the grid lines
+  int widest = head.horizontalAdvance(c.caption()) + 2 * room;
+  widest = std::max(widest, cell.horizontalAdvance(model_->footerText(index)) + room);
+  for (int r = 0; r < model_->viewRowCount(); ++r)
+    widest = std::max(widest, cell.horizontalAdvance(model_->displayText(model_->recordAt(r), index)) + room);
+  header_->resizeSection(index, std::max(widest, MinColumnWidth(c.caption())));
+}
 
 std::vector<int> BandedGrid::visualOrder() const {
   std::vector<int> order;

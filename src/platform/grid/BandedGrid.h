@@ -63,6 +63,9 @@ class BandedGrid : public QWidget {
   void setColumnVisible(int index, bool visible);
   void setColumnWidth(int index, int width);
   int columnWidth(int index) const;
+  // Widens or narrows a column to its widest shown value, caption and
+  // footer (a double click on the column's right divider), as a user's resize.
+  void fitColumnToValues(int index);
   // Visual order of the columns (logical indices, left to right, hidden ones included).
   std::vector<int> visualOrder() const;
   void setVisualOrder(const std::vector<int>& order);

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -433,6 +435,23 @@ void AcceptNumbersOnly(QLineEdit* edit, const QString& caption) {
 }
 
 GridDelegate::GridDelegate(BandedGrid* grid, GridTableView* view) : QStyledItemDelegate(grid), grid_(grid), view_(view) {}
+
+int CellTextRoom(const QWidget* view) {
+  const QStyle* st = view ? view->style() : QApplication::style();
+  return 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + 2;
+}
+
+bool GridDelegate::helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt,
+                             const QModelIndex& index) {
+  if (e->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(e, view, opt, index);
+  const QString text = index.data(Qt::DisplayRole).toString();
+  if (!text.isEmpty() && QFontMetrics(opt.font).horizontalAdvance(text) > opt.rect.width() - CellTextRoom(view)) {
+    QToolTip::showText(e->globalPos(), text, view->viewport(), opt.rect);
+    return true;
+  }
+  QToolTip::hideText();
+  return true;
+}
 
 namespace {
 constexpr const char* kIndexProperty = "gridCellIndex";

@@ -161,6 +161,8 @@ class GridDelegate : public QStyledItemDelegate {
   bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
                    const QModelIndex& index) override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
+  // A cell too narrow for its text shows the whole text as its tool tip.
+  bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& opt, const QModelIndex& index) override;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -170,6 +172,9 @@ class GridDelegate : public QStyledItemDelegate {
   BandedGrid* grid_;
   GridTableView* view_;
 };
+
+// The room a cell's text leaves to its cell's edges, left and right together.
+int CellTextRoom(const QWidget* view);
 
 // Said (after the column's caption) when a number cell refuses a typed character.
 extern const char* const kNumberRefusedText;

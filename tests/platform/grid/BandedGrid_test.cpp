@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "common/Error.h"
 #include "common/Numbers.h"
@@ -719,6 +720,46 @@ TEST(BandedGrid, EmptyTextIsPaintedOnlyWhileTheGridHasNoRows) {
   EXPECT_GT(changed, 20);
   EXPECT_GT(top, 24);
   EXPECT_EQ(shoot(QString(), 2), shoot(QStringLiteral("库存中没有批次"), 2));
+}
+
+// A cut cell shows its whole value as its tool tip; a double click on a
+// column's right divider fits the column to its widest value.
+TEST(BandedGrid, CutCellsShowTheirValueAndTheDividerFitsTheColumn) {
+  Decimals().TotalDot = 2;
+  BandedGrid g;
+  g.addBand(QStringLiteral("金额"), 500, true);
+  g.addColumn(QStringLiteral("[]编号"), QStringLiteral("code"), false, 60, 0);
+  g.addColumn(QStringLiteral("[%SUM%M%]金额"), QStringLiteral("total"), false, 50, 0);
+  g.setRowCount(2);
+  g.setCellValue(QStringLiteral("code"), 0, QStringLiteral("A1"));
+  g.setCellValue(QStringLiteral("total"), 0, 14000300.25);
+  g.setCellValue(QStringLiteral("total"), 1, 7.0);
+  g.resize(400, 200);
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  QTableView* view = g.tableView();
+  auto tipAt = [&](int row, int col) {
+    QToolTip::hideText();  // the tip fades out
+    for (int i = 0; i < 40 && QToolTip::isVisible(); ++i) QTest::qWait(25);
+    const QPoint at = view->visualRect(view->model()->index(row, col)).center();
+    QHelpEvent e(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &e);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipAt(0, 1), "14000300.25");  // cut at 50 pixels
+  EXPECT_EQ(tipAt(1, 1), "");              // "7.00" fits
+  EXPECT_EQ(tipAt(0, 0), "");
+
+  QSignalSpy changed(&g, &BandedGrid::layoutChanged);
+  BandedHeaderView* header = g.header();
+  const int divider = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
+  QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(divider, header->bandHeight() + 10));
+  const int fitted = g.columnWidth(1);
+  EXPECT_GT(fitted, 50);
+  EXPECT_GE(fitted, QFontMetrics(view->font()).horizontalAdvance("14000300.25"));
+  EXPECT_FALSE(changed.isEmpty());  // kept with the layout like a resize by hand
+  EXPECT_EQ(tipAt(0, 1), "");
+  QToolTip::hideText();
 }
 
 }  // namespace
