@@ -31,6 +31,9 @@ struct DetailFormat {
   bool number = false;
   QString mask;  // "0.00"; empty with number: general
   bool sum = false;
+  // The column heading when it is not the field name: a two-row grid
+  // header's band caption and column caption, one a line.
+  QString caption;
   bool operator==(const DetailFormat&) const = default;
 };
 

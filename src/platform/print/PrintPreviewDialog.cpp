@@ -1,14 +1,17 @@
 #include "platform/print/PrintPreviewDialog.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/print/PrintDesignerDialog.h"
 #include "platform/print/PrintRenderer.h"
@@ -37,14 +40,20 @@ PrintPreviewDialog::PrintPreviewDialog(PrintSession& session, QWidget* parent)
 
   view_ = new QPrintPreviewWidget(printer_.get(), this);
   // the pages by keys too: Home, PageUp, PageDown, End
-  bar->addAction(QStringLiteral("首页"), view_, [this] { view_->setCurrentPage(1); })->setShortcut(Qt::CTRL | Qt::Key_Home);
-  bar->addAction(QStringLiteral("上一页"), view_, [this] { view_->setCurrentPage(view_->currentPage() - 1); })
-      ->setShortcut(Qt::Key_PageUp);
-  bar->addAction(QStringLiteral("下一页"), view_, [this] { view_->setCurrentPage(view_->currentPage() + 1); })
-      ->setShortcut(Qt::Key_PageDown);
-  bar->addAction(QStringLiteral("末页"), view_, [this] { view_->setCurrentPage(view_->pageCount()); })
-      ->setShortcut(Qt::CTRL | Qt::Key_End);
+  // (the label follows every move, also one by the scroll bar or the wheel)
+  auto go = [this](int page) {
+    view_->setCurrentPage(std::clamp(page, 1, std::max(1, view_->pageCount())));
+    updatePageLabel();
+  };
+  bar->addAction(QStringLiteral("首页"), view_, [go] { go(1); })->setShortcut(Qt::CTRL | Qt::Key_Home);
+  bar->addAction(QStringLiteral("上一页"), view_, [this, go] { go(view_->currentPage() - 1); })->setShortcut(Qt::Key_PageUp);
+  bar->addAction(QStringLiteral("下一页"), view_, [this, go] { go(view_->currentPage() + 1); })->setShortcut(Qt::Key_PageDown);
+  bar->addAction(QStringLiteral("末页"), view_, [this, go] { go(view_->pageCount()); })->setShortcut(Qt::CTRL | Qt::Key_End);
   pageLabel_ = new QLabel(this);
+  pageLabel_->setObjectName(QStringLiteral("lbPage"));
+  if (auto* pages = view_->findChild<QAbstractScrollArea*>())
+    for (QScrollBar* b : {pages->verticalScrollBar(), pages->horizontalScrollBar()})
+      connect(b, &QScrollBar::valueChanged, this, &PrintPreviewDialog::updatePageLabel);
   pageLabel_->setContentsMargins(8, 0, 8, 0);
   bar->addWidget(pageLabel_);
   bar->addSeparator();

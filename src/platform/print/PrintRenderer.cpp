@@ -72,6 +72,64 @@ QString CellText(const TemplateColumn& c, const QString& value) {
 }
 
 namespace {
+bool isCjk(QChar c) { return c.unicode() >= 0x2E80; }
+}  // namespace
+
+QString LaidOutText(const QFontMetricsF& fm, const QString& text, double width) {
+  if (!text.contains(u'\n') && fm.horizontalAdvance(text) <= width) return text;
+  static const QString breakAfter = QStringLiteral("：:，,、；;。）)");
+  QStringList lines;
+  QString line;
+  auto place = [&](const QString& unit) {
+    if (!line.isEmpty() && fm.horizontalAdvance(line + unit) > width) {
+      lines << line;
+      line.clear();
+    }
+    line += unit;
+  };
+  // a piece: up to the next break opportunity; whole on a line when it fits one
+  auto placePiece = [&](const QString& piece) {
+    if (piece.isEmpty()) return;
+    if (fm.horizontalAdvance(line + piece) <= width) {
+      line += piece;
+      return;
+    }
+    if (fm.horizontalAdvance(piece) <= width) {
+      if (!line.isEmpty()) lines << line;
+      line = piece;
+      return;
+    }
+    // wider than a line: by units
+    for (int i = 0; i < piece.size();) {
+      int j = i;
+      while (j < piece.size() && !isCjk(piece[j]) && !piece[j].isSpace()) ++j;
+      if (j > i && j < piece.size() && isCjk(piece[j])) ++j;  // the run and the character after it
+      if (j == i) ++j;
+      place(piece.mid(i, j - i));
+      i = j;
+    }
+  };
+  QString piece;
+  for (QChar c : text) {
+    if (c == u'\n') {
+      placePiece(piece);
+      piece.clear();
+      lines << line;
+      line.clear();
+      continue;
+    }
+    piece += c;
+    if (c.isSpace() || breakAfter.contains(c)) {
+      placePiece(piece);
+      piece.clear();
+    }
+  }
+  placePiece(piece);
+  lines << line;
+  return lines.join(u'\n');
+}
+
+namespace {
 
 bool isDateText(const QString& s) {
   static const QRegularExpression date(QStringLiteral("^\\d{4}-\\d{1,2}-\\d{1,2}([ T]\\d{1,2}:\\d{2}(:\\d{2})?)?$"));
@@ -87,13 +145,28 @@ int wrapFlags(const QFontMetricsF& fm, const QString& text, double width) {
 }
 
 double wrappedHeight(const QFontMetricsF& fm, const QString& text, double width) {
-  const int flags = wrapFlags(fm, text, width);
+  const QString laid = LaidOutText(fm, text, width);
+  const int flags = wrapFlags(fm, laid, width);
   if (flags == Qt::TextSingleLine) return fm.height();
-  return fm.boundingRect(QRectF(0, 0, width, 1e7), flags, text).height();
+  return fm.boundingRect(QRectF(0, 0, width, 1e7), flags, laid).height();
+}
+
+// Draws the text laid out in the rectangle's width.
+void drawLaid(QPainter& p, const QRectF& r, int align, const QFontMetricsF& fm, const QString& text) {
+  const QString laid = LaidOutText(fm, text, r.width());
+  p.drawText(r, align | wrapFlags(fm, laid, r.width()), laid);
+}
+
+// The width of the widest of a text's lines.
+double widestLine(const QFontMetricsF& fm, const QString& text) {
+  double w = 0;
+  for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+  return w;
 }
 
 // The widest run of characters a line may not break inside (Latin words,
-// numbers); Chinese text breaks between any two characters.
+// numbers with the character after them); Chinese text breaks between any
+// two characters.
 double widestWord(const QFontMetricsF& fm, const QString& text) {
   double widest = 0;
   QString word;
@@ -102,7 +175,8 @@ double widestWord(const QFontMetricsF& fm, const QString& text) {
     word.clear();
   };
   for (QChar c : text) {
-    if (c.isSpace() || c.unicode() >= 0x2E80) flush();
+    if (isCjk(c) && !word.isEmpty()) word += c;  // a figure keeps the character after it ("100号")
+    if (c.isSpace() || isCjk(c)) flush();
     else word += c;
   }
   flush();
@@ -251,7 +325,7 @@ bool PrintRenderer::fitColumns(double pt, double width, const QList<int>& ks, QL
     if (t_.footerSums && c.sum) values = std::max(values, fmb.horizontalAdvance(sums_[cols_[k]]));
     if (i == 0 && t_.footerSums && anySum_ && !c.sum) values = std::max(values, fmb.horizontalAdvance(t_.sumCaption));
     const double captionMin = fmb.horizontalAdvance(QStringLiteral("汉字"));
-    natW[i] = std::max(values, fmb.horizontalAdvance(caption)) + pad;
+    natW[i] = std::max(values, widestLine(fmb, caption)) + pad;
     if (whole_[k]) {
       minW[i] = std::max(values, captionMin) + pad;
     } else {
@@ -487,7 +561,7 @@ void PrintRenderer::paintFields(QPainter& p, const QList<TemplateField>& fields,
     if (k > 0 && k % perLine == 0) y += lines[k / perLine - 1];
     const QString text = fieldCaption(fld) + QStringLiteral("：") + d_.variable(fld.name);
     const QRectF r((k % perLine) * cellW, y, cellW - mm(2), lines[k / perLine]);
-    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | wrapFlags(fm, text, r.width()), text);
+    drawLaid(p, r, Qt::AlignLeft | Qt::AlignVCenter, fm, text);
     ++k;
   }
 }
@@ -512,7 +586,7 @@ double PrintRenderer::paintSection(QPainter& p, const PrintTable& s, double y) c
     p.fillRect(cell, QColor(235, 235, 235));
     p.drawRect(cell);
     const QRectF text = cell.adjusted(pad, 0, -pad, 0);
-    p.drawText(text, Qt::AlignCenter | wrapFlags(fmb, s.fields[k], text.width()), s.fields[k]);
+    drawLaid(p, text, Qt::AlignCenter, fmb, s.fields[k]);
   }
   y += h;
   p.setFont(body_);
@@ -525,8 +599,7 @@ double PrintRenderer::paintSection(QPainter& p, const PrintTable& s, double y) c
       const QRectF cell(x[k], y, w[k], rh);
       p.drawRect(cell);
       const QRectF text = cell.adjusted(pad, 0, -pad, 0);
-      p.drawText(text,
-                 (parseNumber(v, &number) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | wrapFlags(fm, v, text.width()), v);
+      drawLaid(p, text, (parseNumber(v, &number) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, fm, v);
     }
     y += rh;
   }
@@ -578,7 +651,7 @@ void PrintRenderer::paintPage(QPainter& p, int page) const {
       p.fillRect(cell, QColor(235, 235, 235));
       p.drawRect(cell);
       const QRectF text = cell.adjusted(pad, 0, -pad, 0);
-      p.drawText(text, Qt::AlignCenter | wrapFlags(fmb, cap, text.width()), cap);
+      drawLaid(p, text, Qt::AlignCenter, fmb, cap);
     }
     y += capH;
     // rows
@@ -593,8 +666,8 @@ void PrintRenderer::paintPage(QPainter& p, int page) const {
         const QRectF cell = cellRect(i, y, h);
         p.drawRect(cell);
         const QRectF text = cell.adjusted(pad, 0, -pad, 0);
-        const int wrap = whole_[k] ? int(Qt::TextSingleLine | Qt::TextDontClip) : wrapFlags(fm, v, text.width());
-        p.drawText(text, qtAlign(c.align) | wrap, v);
+        if (whole_[k]) p.drawText(text, qtAlign(c.align) | Qt::TextSingleLine | Qt::TextDontClip, v);
+        else drawLaid(p, text, qtAlign(c.align), fm, v);
       }
       y += h;
     }

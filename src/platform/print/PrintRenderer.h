@@ -15,6 +15,7 @@
 #include "platform/print/PrintData.h"
 #include "platform/print/PrintTemplate.h"
 
+class QFontMetricsF;
 class QPainter;
 class QPagedPaintDevice;
 class QPaintDevice;
@@ -31,6 +32,13 @@ QPageLayout PageLayoutOf(const PrintTemplate& t);
 // The text a detail cell prints: numbers through the column's mask, other
 // text as it is.
 QString CellText(const TemplateColumn& c, const QString& value);
+
+// The text with its line ends where the print wraps it in the width: at
+// its own line ends, after spaces, a caption's colon and punctuation first;
+// a piece wider than a line breaks between Chinese characters, never inside
+// a run of Latin letters and digits nor between such a run and the
+// character after it ("100号" stays whole) while that unit fits a line.
+QString LaidOutText(const QFontMetricsF& fm, const QString& text, double width);
 
 class PrintRenderer {
  public:

@@ -265,6 +265,7 @@ PrintTemplate DefaultTemplate(const QString& name, const PrintData& data, const 
     const Kind kind = kindOf(f);
     if (const DetailFormat* page = data.format(f); page && kind != Kind::LineNo) {
       // the page knows how it shows the field
+      c.caption = page->caption;
       if (page->number) {
         c.mask = page->mask.isEmpty() ? QStringLiteral("0.##########") : page->mask;
         c.sum = page->sum;

@@ -38,7 +38,7 @@ void WriteWorkbook(const PrintTemplate& t, const PrintData& d, const QString& fi
     const DetailFormat* page = d.format(c.field);
     const bool lineNo = c.field == kLineNoField;
     xlsx::Column x;
-    x.caption = c.caption.isEmpty() ? c.field : c.caption;
+    x.caption = c.caption.isEmpty() ? c.field : QString(c.caption).replace(QLatin1Char('\n'), QLatin1Char(' '));
     x.number = !c.mask.isEmpty() || (page && page->number) || lineNo;
     x.numberFormat = !c.mask.isEmpty() ? c.mask : page ? page->mask : lineNo ? QStringLiteral("0") : QString();
     x.width = std::max(4.0, c.widthMm / 2.0);

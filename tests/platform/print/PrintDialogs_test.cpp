@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTabWidget>
@@ -84,6 +85,34 @@ TEST_F(DialogFixture, PreviewShowsThePagesAndTheRightsOfThePrintIni) {
   PrintPreviewDialog dlg(s);
   EXPECT_TRUE(dlg.excelAction()->isVisible());
   EXPECT_FALSE(dlg.designAction()->isVisible());
+}
+
+// The page label follows the moves by keys: Ctrl+End, PageUp, PageDown, Ctrl+Home.
+TEST_F(DialogFixture, PreviewPageLabelFollowsThePageKeys) {
+  keys("NO", "NO");
+  PrintSession s(job());
+  PrintPreviewDialog dlg(s);
+  dlg.resize(1000, 760);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  const int n = dlg.pageCount();
+  ASSERT_GE(n, 2);
+  auto* label = dlg.findChild<QLabel*>("lbPage");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QString("第 1 页 / 共 %1 页").arg(n));
+  const struct {
+    int key;
+    Qt::KeyboardModifiers mods;
+    int page;
+  } steps[] = {{Qt::Key_End, Qt::ControlModifier, n},
+               {Qt::Key_PageUp, Qt::NoModifier, n - 1},
+               {Qt::Key_Home, Qt::ControlModifier, 1},
+               {Qt::Key_PageDown, Qt::NoModifier, 2}};
+  for (const auto& st : steps) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dlg, Qt::Key(st.key), st.mods);
+    QApplication::processEvents();
+    EXPECT_EQ(label->text(), QString("第 %1 页 / 共 %2 页").arg(st.page).arg(n)) << st.key;
+  }
 }
 
 // The preview is left with Alt+C (关闭(&C)), as its caption says.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -238,6 +239,25 @@ TEST(PrintTemplate, DefaultFromTheDatasets) {
   bare.fields << "数量";
   EXPECT_EQ(DefaultTemplate(kTitle, bare).title, kTitle);
   EXPECT_TRUE(DefaultTemplate(kTitle, bare).subtitle.isEmpty());
+}
+
+// Where the print wraps a text: at its own line ends (a two-row heading),
+// after a caption's colon, between Chinese characters, never inside a
+// figure nor between it and the character after it.
+TEST(PrintLayout, TextsWrapAtCaptionAndWordBoundaries) {
+  const QFontMetricsF fm(QFont(ChineseFontFamily(), 10));
+  const struct {
+    QString text, fitsWidthOf, laid;
+  } cases[] = {
+      {"商品信息\n商品编号", "商品信息商品", "商品信息\n商品编号"},  // the band above its column
+      {"商品信息\n商品编号", "商品", "商品\n信息\n商品\n编号"},
+      {"公司地址：文三路100号", "公司地址：文三", "公司地址：\n文三路100号"},
+      {"浙江省杭州市文三路100号", "浙江省杭州市文三路100", "浙江省杭州市文三路\n100号"},
+      {"XS-20261227-0001 已过账", "XS-20261227-0001 已", "XS-20261227-0001 \n已过账"},
+      {"短文本", "短文本", "短文本"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LaidOutText(fm, c.text, fm.horizontalAdvance(c.fitsWidthOf) + 0.5), c.laid) << c.text.toStdString();
 }
 
 TEST(PrintData, HeaderFromVariableLines) {

@@ -182,6 +182,9 @@ QList<print::DetailFormat> PrintDetailFormats(const BandedGrid& grid) {
     print::DetailFormat f;
     f.field = names[int(i) + 1];
     f.number = c.isNumber() && !m->isMasked(cols[i]);
+    // a two-row header prints its band caption above the column's
+    if (grid.bandsShown() && c.band >= 0 && c.band < m->bandCount() && !m->band(c.band).caption.isEmpty())
+      f.caption = m->band(c.band).caption + QLatin1Char('\n') + c.caption();
     if (f.number) {
       f.mask = MaskOf(c.numberKind());
       f.sum = c.tags.footer == FooterKind::Sum;
