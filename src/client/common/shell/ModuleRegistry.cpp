@@ -191,6 +191,29 @@ int FamilyOf(int number) {
   return 0;
 }
 
+const std::vector<ModuleGroup>& ModuleGroups() {
+  // letters free in the report menu (C, E, O, X and the menu bar's S, W kept)
+  static const std::vector<ModuleGroup> g = {
+      {fQuery, QStringLiteral("进货报表(&J)"), {3003, 3025}},
+      {fQuery, QStringLiteral("销售报表(&B)"), {3004, 3026}},
+      {fQuery, QStringLiteral("库存报表(&K)"), {3005, 3015, 3020, 3040}},
+      {fQuery, QStringLiteral("往来与财务报表(&L)"), {3006, 3007, 3021, 3022, 3023, 3030}},
+      {fQuery, QStringLiteral("代销、借还与委外报表(&D)"), {3008, 3009, 3010}},
+  };
+  return g;
+}
+
+int GroupOf(int number) {
+  const std::vector<ModuleGroup>& groups = ModuleGroups();
+  const int family = FamilyOf(number);
+  for (int v = number; v >= 1000; v /= 100)
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const std::vector<int>& h = groups[i].heads;
+      if (groups[i].family == family && std::find(h.begin(), h.end(), v) != h.end()) return int(i);
+    }
+  return -1;
+}
+
 std::vector<ModuleInfo> ModulesOfFamily(int family) {
   std::vector<ModuleInfo> out;
   for (const ModuleInfo& m : AllModules())

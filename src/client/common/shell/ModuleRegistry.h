@@ -90,6 +90,17 @@ const std::vector<ModuleFamily>& ModuleFamilies();
 int FamilyOf(int number);
 std::vector<ModuleInfo> ModulesOfFamily(int family);
 
+// ---- groups inside a family's menu: the report menu by the families of the
+// modules it reports on (purchase, sales, stock, ...), in this order
+struct ModuleGroup {
+  int family;              // the family whose menu holds the group
+  QString caption;         // submenu caption with its Alt letter ("进货报表(&J)")
+  std::vector<int> heads;  // numbers and leading digits of numbers (as families are found)
+};
+const std::vector<ModuleGroup>& ModuleGroups();
+// The group of a number (its index in ModuleGroups()); -1 when none.
+int GroupOf(int number);
+
 // ---- quick search: caption contains the text, or the pinyin initials of the
 // caption contain it (case-insensitive); the caption equal to the text first,
 // then captions containing it, then pinyin matches, each by number.

@@ -473,17 +473,30 @@ void TfrmMain::BuildMenus() {
   exitNoBackup->setObjectName(QStringLiteral("miExitNoBackup"));
   connect(exitNoBackup, &QAction::triggered, this, &TfrmMain::ExitWithoutBackup);
 
+  const std::vector<ModuleGroup>& groups = ModuleGroups();
   for (const ModuleFamily& f : ModuleFamilies()) {
     if (isSystemFamily(f.id)) continue;
-    QMenu* menu = nullptr;
-    for (const ModuleInfo& m : all) {
-      if (FamilyOf(m.number) != f.id || !visibleToOperator(m)) continue;
-      if (!menu) {
-        menu = menuBar()->addMenu(lettered(f.caption));
-        menu->setObjectName(QStringLiteral("mnuFamily%1").arg(f.id));
+    std::vector<ModuleInfo> shown;
+    for (const ModuleInfo& m : all)
+      if (FamilyOf(m.number) == f.id && visibleToOperator(m)) shown.push_back(m);
+    if (shown.empty()) continue;
+    QMenu* menu = menuBar()->addMenu(lettered(f.caption));
+    menu->setObjectName(QStringLiteral("mnuFamily%1").arg(f.id));
+    // the family's groups as submenus in their order, then the modules of no group
+    for (int g = 0; g < int(groups.size()); ++g) {
+      if (groups[size_t(g)].family != f.id) continue;
+      QMenu* sub = nullptr;
+      for (const ModuleInfo& m : shown) {
+        if (GroupOf(m.number) != g) continue;
+        if (!sub) {
+          sub = menu->addMenu(groups[size_t(g)].caption);
+          sub->setObjectName(QStringLiteral("mnuGroup%1").arg(g));
+        }
+        addModuleAction(sub, m);
       }
-      addModuleAction(menu, m);
     }
+    for (const ModuleInfo& m : shown)
+      if (GroupOf(m.number) < 0) addModuleAction(menu, m);
   }
   QMenu* window = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
   window->setObjectName(QStringLiteral("mnuWindow"));

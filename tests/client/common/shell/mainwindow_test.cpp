@@ -104,7 +104,8 @@ TEST_F(RegistryFixture, MenuShowsOnlyRegisteredModulesTheOperatorMayOpen) {
   GrantRights({"1001", "300301", "5005"});
   TfrmMain main(false);
   EXPECT_EQ(actionTexts(main.FamilyMenu("基本信息")), QStringList({"测试货品"}));  // 1003 not granted
-  EXPECT_EQ(actionTexts(main.FamilyMenu("查询报表")), QStringList({"测试货品统计"}));
+  EXPECT_EQ(actionTexts(main.FamilyMenu("查询报表")), QStringList({"进货报表(&J)"}));
+  EXPECT_EQ(actionTexts(main.findChild<QMenu*>("mnuGroup0")), QStringList({"测试货品统计"}));
   EXPECT_EQ(main.FamilyMenu("辅助功能"), nullptr);  // its only module has no factory
   EXPECT_EQ(main.FamilyMenu("业务单据"), nullptr);  // nothing granted there
   EXPECT_EQ(main.findChild<QAction*>("mi4010"), nullptr);
@@ -124,6 +125,50 @@ TEST_F(RegistryFixture, MenuShowsOnlyRegisteredModulesTheOperatorMayOpen) {
   ASSERT_NE(item, nullptr);
   item->trigger();
   EXPECT_NE(main.FindModulePage(1003), nullptr);
+}
+
+TEST(ModuleGroups, ReportsFallIntoTheGroupsOfTheirFamilies) {
+  const std::pair<int, const char*> cases[] = {
+      {300301, "进货报表(&J)"},   {30031301, "进货报表(&J)"}, {3025, "进货报表(&J)"},     {300401, "销售报表(&B)"},
+      {30040601, "销售报表(&B)"}, {3026, "销售报表(&B)"},     {300515, "库存报表(&K)"},   {301504, "库存报表(&K)"},
+      {3020, "库存报表(&K)"},     {300601, "往来与财务报表(&L)"}, {30070601, "往来与财务报表(&L)"},
+      {3021, "往来与财务报表(&L)"}, {3030, "往来与财务报表(&L)"}, {300801, "代销、借还与委外报表(&D)"},
+      {300905, "代销、借还与委外报表(&D)"}, {301003, "代销、借还与委外报表(&D)"}, {3029, ""}, {1003, ""}, {2003, ""},
+  };
+  for (const auto& [number, caption] : cases) {
+    const int g = GroupOf(number);
+    EXPECT_EQ(g < 0 ? QString() : ModuleGroups()[size_t(g)].caption, QString::fromUtf8(caption)) << number;
+  }
+}
+
+// The report menu by keys: its groups in their order with their letters,
+// the modules of no group after them; the letter opens the group, Enter
+// the module lit in it.
+TEST_F(RegistryFixture, ReportMenuGroupsAreReachedByTheirLetters) {
+  FakeSession session("5");
+  GrantRights({"300301", "300401", "30031301", "3029"});
+  SavedModules more{300401, 30031301, 3029};
+  RegisterReport(300401, "测试销售统计", ReportOrder::ShowFirst, [] { return new TestPage; }, [](QWidget*) { return true; });
+  int opened = 0;
+  RegisterReport(30031301, "测试进货单统计", ReportOrder::ShowFirst, [&opened] { ++opened; return new TestPage; },
+                 [](QWidget*) { return true; });
+  RegisterModule(3029, "测试报警", ModuleKind::Page, [] { return new TestPage; });
+  TfrmMain main(false);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  QMenu* reports = main.FamilyMenu("查询报表");
+  ASSERT_NE(reports, nullptr);
+  EXPECT_EQ(actionTexts(reports), QStringList({"进货报表(&J)", "销售报表(&B)", "测试报警"}));
+  EXPECT_EQ(actionTexts(main.findChild<QMenu*>("mnuGroup0")), QStringList({"测试货品统计", "测试进货单统计"}));
+  reports->popup(main.mapToGlobal(QPoint(0, 0)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(reports));
+  QTest::keyClick(reports, Qt::Key_J);
+  QMenu* purchase = main.findChild<QMenu*>("mnuGroup0");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(purchase));
+  QTest::keyClick(purchase, Qt::Key_Down);
+  QTest::keyClick(purchase, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(opened, 1);
 }
 
 TEST_F(RegistryFixture, LoadMenuRightsReadsTheOperatorsRightsAndRebuilds) {
