@@ -144,8 +144,12 @@ void GridModel::mapFields() {
 }
 
 void GridModel::takeValueKind(int col, FieldType type) {
+  // money values under an amount's caption (金额, 余额, 发生额): any figure of
+  // at most four places travels as money, so the caption tells a rate or a
+  // quantity from an amount
   GridColumn& c = column(col);
-  c.valueKind = type == FieldType::Money ? NumberKind::Money : NumberKind::None;
+  const bool amount = c.tags.caption.contains(QStringLiteral("额"));
+  c.valueKind = type == FieldType::Money && amount ? NumberKind::Money : NumberKind::None;
   if (c.isNumber() && !c.tags.checkBox) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 

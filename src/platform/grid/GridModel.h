@@ -43,8 +43,8 @@ struct GridColumn {
   bool visible = true;
   int tag = 111;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-  // The kind the values' own type gives (money fields: Money), for a
-  // column whose caption names none; set as the rows come in.
+  // The kind the values' own type gives (money under an amount's caption:
+  // Money), for a column whose tags name none; set as the rows come in.
   NumberKind valueKind = NumberKind::None;
 
   const QString& caption() const { return tags.caption; }

@@ -102,7 +102,8 @@ TEST_F(SysPurview, APurchaseOperatorSeesOnlyPurchaseMenusAndButtons) {
   main.LoadMenuRights();
   EXPECT_EQ(ActionTexts(main.FamilyMenu(QStringLiteral("业务单据"))),
             QStringList({"进货订单", "进货单", "进货退货单", "进货换货单", "付款单", "获赠单", "询价单"}));
-  EXPECT_EQ(ActionTexts(main.FamilyMenu(QStringLiteral("查询报表"))), QStringList({"商品进货统计"}));
+  EXPECT_EQ(ActionTexts(main.FamilyMenu(QStringLiteral("查询报表"))), QStringList({"进货报表(&J)"}));
+  EXPECT_EQ(ActionTexts(main.findChild<QMenu*>(QStringLiteral("mnuGroup0"))), QStringList({"商品进货统计"}));
   EXPECT_EQ(main.FamilyMenu(QStringLiteral("基本信息")), nullptr);
   EXPECT_EQ(main.FamilyMenu(QStringLiteral("系统管理")), nullptr);
   // the buttons of the receipt: post and draft, no print

@@ -69,28 +69,31 @@ TEST(GridExport, CurrentViewWithFormatsFootersAndMasks) {
   EXPECT_TRUE(sheet.contains(QStringLiteral("2027-03-01")));
 }
 
-TEST(GridExport, MoneyValuesOfAnUntaggedColumnAreMoneyAndSumsAreCachedAsShown) {
+TEST(GridExport, MoneyValuesOfAnUntaggedAmountAreMoneyAndSumsAreCachedAsShown) {
   Decimals().TotalDot = 2;
   DataSet ds;
   ds.addFieldDef(QStringLiteral("name"), FieldType::String, 20);
   ds.addFieldDef(QStringLiteral("Total"), FieldType::Money);
   ds.addFieldDef(QStringLiteral("rate"), FieldType::Float);
   ds.addFieldDef(QStringLiteral("amount"), FieldType::Float);
+  ds.addFieldDef(QStringLiteral("unitRate"), FieldType::Money);
   ds.createDataSet();
   // amounts of five places: 1.005 + 2.0004 + 3.00001 = 6.00541, shown and cached as 6.01
-  ds.appendRecord({Value(QStringLiteral("甲")), Value(Money::fromDouble(6000)), Value(0.125), Value(1.005)});
-  ds.appendRecord({Value(QStringLiteral("乙")), Value(Money::fromDouble(1602.3)), Value(1.5), Value(2.0004)});
-  ds.appendRecord({Value(QStringLiteral("丙")), Value(), Value(2.0), Value(3.00001)});
+  ds.appendRecord({Value(QStringLiteral("甲")), Value(Money::fromDouble(6000)), Value(0.125), Value(1.005), Value(Money::fromDouble(24))});
+  ds.appendRecord({Value(QStringLiteral("乙")), Value(Money::fromDouble(1602.3)), Value(1.5), Value(2.0004), Value()});
+  ds.appendRecord({Value(QStringLiteral("丙")), Value(), Value(2.0), Value(3.00001), Value()});
   BandedGrid g;
   g.addBand(QString(), 500, true);
   g.addColumn(QStringLiteral("名称"), QStringLiteral("name"), false, 80, 0);
-  g.addColumn(QStringLiteral("累计金额"), QStringLiteral("Total"), false, 80, 0);  // no tags: the money type tells
+  g.addColumn(QStringLiteral("累计金额"), QStringLiteral("Total"), false, 80, 0);  // no tags: money under an amount
   g.addColumn(QStringLiteral("比率"), QStringLiteral("rate"), false, 80, 0);        // a float of no kind stays as it is
   g.addColumn(QStringLiteral("[%SUM%M%]金额"), QStringLiteral("amount"), false, 80, 0);
+  g.addColumn(QStringLiteral("换算率"), QStringLiteral("unitRate"), false, 80, 0);  // money on the wire, no amount
   ASSERT_TRUE(g.model()->loadDataSet(ds));
   EXPECT_EQ(g.model()->displayText(0, 1), "6000.00");
   EXPECT_EQ(g.model()->displayText(1, 1), "1602.30");
   EXPECT_EQ(g.model()->displayText(1, 2), "1.5");
+  EXPECT_EQ(g.model()->displayText(0, 4), "24");
   EXPECT_EQ(g.model()->column(1).alignment & Qt::AlignRight, Qt::AlignRight);
 
   QTemporaryDir dir;
