@@ -556,6 +556,11 @@ TEST(PagePrint, DetailHasRowNumberAndThePrintedColumns) {
 
   page.CurrentGrid()->setBandsShown(true);
   EXPECT_EQ(PrintDetailFieldNames(*page.CurrentGrid()).at(1), QStringLiteral("商品信息商品编号"));
+  // the heading prints the band above the column, one a line (the field keeps its name)
+  const QList<print::DetailFormat> formats = PrintDetailFormats(*page.CurrentGrid());
+  ASSERT_FALSE(formats.isEmpty());
+  EXPECT_EQ(formats.front().field, QStringLiteral("商品信息商品编号"));
+  EXPECT_EQ(formats.front().caption, QStringLiteral("商品信息\n商品编号"));
 }
 
 // Every grid page masks its "Cost" columns by the operator's cost right, on
