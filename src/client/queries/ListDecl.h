@@ -89,6 +89,7 @@ struct ListDecl {
   bool redRows = false;             // rows with the first column above 0 in red
   bool markedRows = false;          // rows with the first column above 0 (isred) in the class style
   int summaryFlag = 0;              // rows whose first column holds it are shaded as a summary (TfrmQPage::SummaryRowStyle)
+  bool lowFirstBlue = false;        // rows whose first column is 0 or less light blue, the others in the class style
   bool opensBill = true;            // 查看单据 and a double click open the row's document
   QString printRight = QStringLiteral("01");  // the sub right of 打印
   // A tool that opens another page for the focused row (also the double

@@ -130,7 +130,7 @@ ParamList RowLedgerBase(const ListDecl& page, const QString& lastText, const Fil
 }
 
 void TfrmQList::BuildGrid(const std::vector<LedgerItem>& items) {
-  PrepareGrid(decl_.redRows, decl_.markedRows, decl_.summaryFlag);
+  PrepareGrid(decl_.redRows, decl_.markedRows, decl_.summaryFlag, decl_.lowFirstBlue);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   AddGridItems(items);

@@ -102,7 +102,7 @@ void TfrmQPage::SetLabelText(const QString& name, const QString& text) {
 
 GridRowStyle TfrmQPage::SummaryRowStyle() { return GridRowStyle{QColor(), ParseSkinColor(QStringLiteral("12898512")), false}; }
 
-void TfrmQPage::PrepareGrid(bool redRows, bool markedRows, int summaryFlag) {
+void TfrmQPage::PrepareGrid(bool redRows, bool markedRows, int summaryFlag, bool lowFirstBlue) {
   SetGridMode(1);
   BandedGrid* g = CurrentGrid();
   AddBand(QString(), 1, true);
@@ -112,8 +112,9 @@ void TfrmQPage::PrepareGrid(bool redRows, bool markedRows, int summaryFlag) {
   GridModel* m = g->model();
   // the class style marks class rows only, which a first column sonnum
   // counts; a page whose first column is anything else has plain rows
-  g->setRowStyle([m, redRows, markedRows, summaryFlag](int record) {
+  g->setRowStyle([m, redRows, markedRows, summaryFlag, lowFirstBlue](int record) {
     const Value first = m->columnCount() > 0 ? m->value(record, 0) : Value();
+    if (lowFirstBlue) return first.toInt() <= 0 ? LightBlueRowStyle() : ClassRowStyle();
     if (first.toInt() <= 0) return GridRowStyle{};
     if (summaryFlag > 0 && first.toInt() == summaryFlag) return SummaryRowStyle();
     if (redRows) return RedRowStyle();

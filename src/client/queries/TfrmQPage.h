@@ -79,8 +79,9 @@ class TfrmQPage : public TfrmXAbstract {
   // class style where that column is sonnum, or whatever it is with
   // markedRows (the reversed documents of a list drawn in the class style);
   // other rows plain. A summary flag (above 0) in the first column gives its
-  // row the light grey summary background instead.
-  void PrepareGrid(bool redRows, bool markedRows = false, int summaryFlag = 0);
+  // row the light grey summary background instead. With lowFirstBlue a
+  // first column of 0 or less is drawn light blue, any other in the class style.
+  void PrepareGrid(bool redRows, bool markedRows = false, int summaryFlag = 0, bool lowFirstBlue = false);
   static GridRowStyle SummaryRowStyle();  // background 12898512 (a Windows colour value)
   void AddDeclaredColumn(const ColumnDecl& c, int band);
   // Plain columns and the standard column sets in order.

@@ -408,6 +408,13 @@ TEST_F(StockPagesTest, BatchDetailsListAndTracking) {
   EXPECT_EQ(list->LabelText("lbck"), "全部仓库");
   EXPECT_EQ(Rows(*list, {"id", "ck_ckqm", "qty", "Price", "Total", "ph"}), "21 总仓 3 4 12 B1");
   EXPECT_TRUE(list->Tool("btnQList")->isVisible());
+  // a row whose id is 0 or less is drawn light blue, the others black on white
+  BandedGrid* g = list->CurrentGrid();
+  auto background = [g] { return g->model()->data(g->model()->index(0, 1), Qt::BackgroundRole).value<QColor>(); };
+  EXPECT_EQ(background(), QColor(Qt::white));
+  g->setCellValue("id", 0, Value(int64_t(0)));
+  EXPECT_EQ(background(), TfrmXAbstract::LightBlueRowStyle().background);
+  g->setCellValue("id", 0, Value(int64_t(21)));
 
   list->SetFocusedRow(0);
   dialogs.answerTexts({"2020-01-01", "2020-01-31"});

@@ -298,6 +298,9 @@ void TfrmXAbstract::SetGridMode(int mode) {
 QStringList TfrmXAbstract::FieldList() const { return CurrentGrid()->fieldList(); }
 
 GridRowStyle TfrmXAbstract::ClassRowStyle() { return GridRowStyle{QColor(Qt::black), QColor(Qt::white), false}; }
+GridRowStyle TfrmXAbstract::LightBlueRowStyle() {
+  return GridRowStyle{QColor(Qt::black), QColor(166, 202, 240), false};  // the skin's sky blue 0xF0CAA6
+}
 GridRowStyle TfrmXAbstract::RedRowStyle() { return GridRowStyle{QColor(Qt::red), QColor(), false}; }
 
 // ================================================================ columns

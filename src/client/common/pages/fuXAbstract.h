@@ -282,6 +282,7 @@ class TfrmXAbstract : public TfrmBase {
   DataSet& cdsTV() { return cdsTV_; }
   static GridRowStyle ClassRowStyle();  // cxStyle11: black text without the row tint
   static GridRowStyle RedRowStyle();    // cxStyle16: red text
+  static GridRowStyle LightBlueRowStyle();  // cxStyle3: black text on light blue
 
   // ---- life cycle
   void FormCreate() override;

@@ -45,6 +45,7 @@ const ListDecl& BatchListPage() {
               {ColumnSet::None, {"生产日期", "outDate", 100}, 1},
               {ColumnSet::None, {"有效期至", "yxqDate", 100}, 1}};
     l.opensBill = false;
+    l.lowFirstBlue = true;  // batches of id 0 or less light blue
     l.rowTool = {QStringLiteral("btnQList"), QStringLiteral("批次跟踪"), QString::number(kBatchTrackingModule),
                  [](TfrmQList& page) {
                    OpenBatchTracking(page.FocusedText(QStringLiteral("id")).toLongLong(),
