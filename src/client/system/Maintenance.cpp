@@ -197,7 +197,8 @@ TfrmSysUpgrade::TfrmSysUpgrade(QWidget* parent) : TfrmBaseDialog(parent) {
   auto* pick = new QPushButton(QStringLiteral("选择升级文件"), clientArea());
   pick->setObjectName(QStringLiteral("btnSelectPath"));
   connect(pick, &QPushButton::clicked, this, [this] {
-    const QString chosen = AskOpenFileName(QStringLiteral("选择升级文件"), QStringLiteral("*.sql (*.sql)"), this);
+    const QString chosen = AskOpenFileName(QStringLiteral("选择升级文件"), QStringLiteral("*.sql (*.sql)"), this,
+                                           GetAppDir() + QStringLiteral("workData"));
     if (!chosen.isEmpty()) edName_->setText(chosen);
   });
   row->addWidget(pick);

@@ -7,10 +7,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "client/common/core/SysConfig.h"
+#include "common/AppDir.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/Maintenance.h"
@@ -142,6 +144,12 @@ TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeStopsAtTheFirstFai
   };
   EXPECT_EQ(mark(first), "a");  // applied before the failure, the batch after it never sent
   EXPECT_EQ(mark(last), "b");   // after the passed-over TRUNCATE
+  // 选择升级文件 opens in workData, and the file chosen becomes the name
+  dialogs.answerText(path);
+  up.findChild<QPushButton*>("btnSelectPath")->click();
+  ASSERT_NE(dialogs.last("openfile"), nullptr);
+  EXPECT_EQ(dialogs.last("openfile")->values, QStringList{GetAppDir() + "workData"});
+  EXPECT_EQ(up.edName()->text(), path);
 }
 
 }  // namespace

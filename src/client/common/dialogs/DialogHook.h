@@ -18,7 +18,7 @@ struct AskedDialog {
   QStringList buttons;   // button or choice captions in order
   int defaultButton = 0; // 1-based; 0 when none
   // What the dialog opens with: "input" {value, kind}; "daterange" {begin,
-  // end}; "salestype" {current type}; the others nothing.
+  // end}; "salestype" {current type}; "openfile" {folder}; the others nothing.
   QStringList values;
 };
 

@@ -68,15 +68,16 @@ QString AskSaveFileName(const QString& caption, const QString& suggested, const 
   return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
 }
 
-QString AskOpenFileName(const QString& caption, const QString& filter, QWidget* parent) {
+QString AskOpenFileName(const QString& caption, const QString& filter, QWidget* parent, const QString& folder) {
   if (HasDialogAnswerer()) {
     AskedDialog asked;
     asked.kind = QStringLiteral("openfile");
     asked.title = caption;
+    asked.values = {folder};
     const DialogAnswer a = AnswerDialog(asked);
     return a.button == 0 || a.texts.isEmpty() ? QString() : a.texts.front();
   }
-  return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+  return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }
 
 namespace {

@@ -71,9 +71,11 @@ void InstallKeyReleaseRelay();
 // when cancelled.
 QString AskSaveFileName(const QString& caption, const QString& suggested, const QString& filter,
                         QWidget* parent = nullptr);
-// Asks for a file to read ("open" dialog); through the dialog answerer
-// (kind "openfile") texts[0] is the name. Empty when cancelled.
-QString AskOpenFileName(const QString& caption, const QString& filter, QWidget* parent = nullptr);
+// Asks for a file to read ("open" dialog) starting in `folder` (empty: the
+// last one); through the dialog answerer (kind "openfile", values {folder})
+// texts[0] is the name. Empty when cancelled.
+QString AskOpenFileName(const QString& caption, const QString& filter, QWidget* parent = nullptr,
+                        const QString& folder = QString());
 
 // Texts of the grid page.
 inline const QString kSmartFilterCaption = QStringLiteral("启用智能过滤");
