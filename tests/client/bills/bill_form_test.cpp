@@ -17,6 +17,7 @@
 #include "client/common/picker/BaseList.h"
 #include "client/common/core/BillTypes.h"
 #include "client/common/core/ServerFactory.h"
+#include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
@@ -404,3 +405,47 @@ TEST_F(Receipt, EveryHeaderPickerNamesAKindThePickerKnows) {
 }
 
 }  // namespace
+
+// 查看科目 fired from its menu item: before the first save it asks for one, a
+// posted document without money moved has no rows, a payment of 3 + 5 over
+// two accounts lists each account with its movement (paid out: 0 - 3, 0 - 5).
+TEST_F(Receipt, ViewAccountsListsThePostedAccountRows) {
+  ScriptedDialogs dialogs;
+  ASSERT_TRUE(LoadSysConfig());  // the operator's rights: the view needs the cost right
+  auto f = open(0);
+  QAction* view = f->Tool("btnkmxq");
+  ASSERT_TRUE(view->isVisible());
+  view->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "只有保存后才能查看科目详情！");
+
+  fill(*f, 2, 4);
+  f->SaveBill(true);
+  auto plain = open(f->BillId);
+  dialogs.clear();
+  plain->Tool("btnkmxq")->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "无科目详情！");
+
+  auto paid = open(0);
+  fill(*paid, 2, 4);
+  BandedGrid* g = paid->AccountPanel(1)->gridAccounts();
+  ASSERT_GE(g->rowCount(), 2);
+  g->setCellValue("total", 0, 3.0);
+  g->setCellValue("total", 1, 5.0);
+  ASSERT_TRUE(paid->AccountPanel(1)->SumUpAccounts());
+  paid->ApplyAccountPanel(1);
+  paid->SaveBill(true);
+  auto posted = open(paid->BillId);
+  dialogs.clear();
+  posted->Tool("btnkmxq")->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->title, "科目");
+  auto name = [](const Value& id) {
+    DataSet ds;
+    dmMain().ExecQuery("SELECT fullname FROM baseKM WHERE id = " + id.toString(), ds);
+    return ds.fieldByName("fullname").asString();
+  };
+  const QString first = name(g->cellValue("id", 0)), second = name(g->cellValue("id", 1));
+  EXPECT_EQ(dialogs.last("info")->text, first + "：-3\n" + second + "：-5\n");
+}

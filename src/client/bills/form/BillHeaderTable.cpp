@@ -356,6 +356,8 @@ void TfrmBillAbstract::connectRoles() {
   if (r.partner) r.partner->SetButtonHandler([this](int) { eddwPropertiesButtonClick(); });
   if (r.handler) r.handler->SetButtonHandler([this](int) { edjsrPropertiesButtonClick(); });
   if (r.note) r.note->setFocusPolicy(Qt::NoFocus);
+  // the due date follows the partner's terms: a click reaches it, Tab and Enter pass it
+  if (r.dueDate) r.dueDate->setFocusPolicy(Qt::ClickFocus);
   if (r.billDiscount)
     connect(r.billDiscount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { BillDiscountChanged(); });
   if (r.discountRate)
@@ -444,7 +446,10 @@ void TfrmBillAbstract::edjsrPropertiesButtonClick() {
   if (Decl().handlerPickerAllOption > 0 && On(Option(Decl().handlerPickerAllOption))) flags.rightsLimited = false;
   if (!SelectBase(QStringLiteral("zhiyuan"), info, search, flags, this)) return;
   e->SetRecord(info.id, info.code, info.name);
-  if (roles_.department) roles_.department->SetRecord(info.bmid, info.bmcode, info.bmname);
+  if (roles_.department) {
+    roles_.department->SetRecord(info.bmid, info.bmcode, info.bmname);
+    if (Decl().handlerPickSkipsDepartment) roles_.department->setFocusPolicy(Qt::ClickFocus);
+  }
   Modified = true;
 }
 
@@ -507,6 +512,8 @@ void TfrmBillAbstract::connectPulls() {
     }
   for (const auto& [tool, click] : Decl().toolClicks)
     if (QAction* a = Tool(tool)) connect(a, &QAction::triggered, this, [this, click] { click(*this); });
+  // the account rows the posted document wrote
+  connect(Tool(tool::Accounts), &QAction::triggered, this, [this] { btnkmxqClick(); });
 }
 
 void TfrmBillAbstract::captionTools() {
