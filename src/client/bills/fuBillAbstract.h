@@ -528,7 +528,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   std::optional<UserEdit> userEdit_;
   bool cleaning_ = false;
   bool autoRunning_ = false;
-  bool barcodeKey_ = false;
+  int keyTaken_ = 0;  // a key whose press ran a line tool: its release runs no hot key
   int settlementDay_ = 0;
   qint64 advanceAccount_ = -1;  // read once
   std::vector<std::pair<QPointer<QWidget>, bills::ShownWhen>> shownRules_;

@@ -82,6 +82,7 @@ BillFormDecl DistributionDecl(int billType, const QString& title, bool drafts, b
   s.prePost = PrePostCheck::None;
   s.discountCeiling = false;
   s.outWarehouseRequired = true;
+  s.priceKey = true;
   return s;
 }
 

@@ -39,6 +39,7 @@ BillFormDecl AssetPurchase() {
   f.panelKind = kPayAccounts;
   BillFormDecl s = FinanceDecl(f);
   s.headerOperatorFilter = false;  // the saved purchase is asked for by its id alone
+  s.handlerPickSkipsDepartment = true;
   return s;
 }
 

@@ -274,6 +274,8 @@ struct BillFormDecl {
   bool dueDateKeptOnNew = false;         // a new document keeps the due date shown before (the orders)
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bool barcodeEntry = true;              // the barcode box (F7, option 2067)
+  bool priceKey = false;                 // F6 opens the focused line's price page (right 6009)
+  bool handlerPickSkipsDepartment = false;  // a handler picked takes the department out of the Tab order
   bool numberRequiredOption = true;      // option 2016 requires a document number
   bool presetsSingleWarehouse = true;    // the only warehouse the operator may use is preset into the header's
   // The only warehouse the operator may use goes into the outgoing

@@ -250,8 +250,7 @@ void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
     ToggleGiftRow();
     return;
   }
-  // F5: the focused line's quantity in its other units (F6 stays the draft
-  // save's hot key)
+  // F5: the focused line's quantity in its other units
   if (!IsReadOnly() && e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F5 && lines_.HasGoods(GetFocusedRow())) {
     e->accept();
     EnterAuxQty(GetFocusedRow());
@@ -260,16 +259,25 @@ void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
   if (!IsReadOnly() && e->key() == Qt::Key_F7 && Decl().barcodeEntry) {
     // F7 belongs to the barcode box here; its release must not run a hot key too
     e->accept();
-    barcodeKey_ = true;
+    keyTaken_ = Qt::Key_F7;
     ShowBarcodeEntry(true);
+    return;
+  }
+  // F6 on the forms that bind it: the focused line's price page, with the
+  // right to change prices (its release is not the draft hot key then)
+  if (!IsReadOnly() && Decl().priceKey && mods == Qt::NoModifier && e->key() == Qt::Key_F6 &&
+      Sys().RightFlag(right::EditPrices) && lines_.HasGoods(GetFocusedRow())) {
+    e->accept();
+    keyTaken_ = Qt::Key_F6;
+    ChoosePrice(GetFocusedRow());
     return;
   }
   TfrmXAbstract::FormKeyDown(e);
 }
 
 void TfrmBillAbstract::FormKeyUp(QKeyEvent* e) {
-  if (barcodeKey_ && e->key() == Qt::Key_F7) {
-    barcodeKey_ = false;
+  if (keyTaken_ != 0 && e->key() == keyTaken_) {
+    keyTaken_ = 0;
     e->accept();
     return;
   }

@@ -28,6 +28,8 @@ void TfrmBillAbstract::buildStatusBar() {
     auto* l = new QLabel(sbwldw_);
     l->setObjectName(QStringLiteral("sbwldwPanel%1").arg(i));
     if (i % 2 == 0 && i < 12) l->setText(Decl().statusCaptions[size_t(i / 2)]);
+    // caption panels 52 wide, value panels 90; the contact line takes the rest
+    if (i < 12) l->setFixedWidth(i % 2 == 0 ? 52 : 90);
     const bool shown = i == 12 || Sys().SysOption(2050 + i / 2);
     l->setVisible(shown);
     sbwldw_->addWidget(l, i == 12 ? 1 : 0);

@@ -53,6 +53,8 @@ BillFormDecl QuoteDecl(const QuoteSide& d) {
   s.features = {ColConfigure, Print, BillSave};
   s.toolCaptions = {{tool::Post, QStringLiteral("保存")}, {tool::SavePrint, QStringLiteral("保存打印")}};
   s.payableSide = d.purchase;
+  s.priceKey = true;
+  s.handlerPickSkipsDepartment = d.purchase;  // the inquiry's
   if (!d.purchase)
     s.statusCaptions = {QStringLiteral("上次应收"), QStringLiteral("本次应收"), QStringLiteral("累计应收"),
                         QStringLiteral("上次预收"), QStringLiteral("本次预收"), QStringLiteral("累计预收")};

@@ -66,6 +66,7 @@ const BillFormDecl& TfrmBillZPHTD::Decl() const {
     s.billType = kGiftContract;
     s.fallbackTitle = QStringLiteral("赠品合同单");
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Jhdd};
+    s.toolCaptions = {{tool::Post, QStringLiteral("保存")}, {tool::SavePrint, QStringLiteral("保存打印")}};
     s.payableSide = false;
     HeaderEditor account = PickerEditor(Role::None, "edfkzh", QStringLiteral("收款账户"), "sfkKm_id", "sfkKm_Name",
                                         "现金银行明细", 1, 1);

@@ -11,6 +11,9 @@
 #include "client/bills/FormOfModule.h"
 #include "client/bills/form/Vocabulary.h"
 #include "client/bills/invoice/InvoiceForms.h"
+#include "client/common/shell/IBillForm.h"
+#include "platform/grid/BandedGrid.h"
+#include "support/Keys.h"
 #include "client/common/core/CoreHelpers.h"
 #include "common/Numbers.h"
 #include "common/ParamList.h"
@@ -248,6 +251,47 @@ TEST_F(QuotesTest, ANewUnitRepricesAnInquiryLineButNotAQuotationLine) {
   EXPECT_EQ(inquiry->Lines().Number("Price", 0), unitPrice);
   EXPECT_EQ(quotation->Lines().Number("Price", 0), 9.87);
   EXPECT_EQ(quotation->Lines().Number("Total", 0), RoundMoney(2 * 9.87));
+}
+
+
+// F6 on a goods line opens the price page on the forms that bind it (the
+// inquiry, the quotation and the three distribution documents) and its
+// release saves no draft; on the purchase receipt F6 stays the draft key.
+TEST_F(QuotesTest, F6OpensThePricePageWhereTheFormBindsIt) {
+  const struct {
+    int type;
+    bool pricePage;
+  } cases[] = {{64, true}, {65, true}, {61, true}, {62, true}, {63, true}, {5, false}};
+  for (const auto& c : cases) {
+    ScriptedDialogs d;
+    BillFormFactory make = FindBillForm(c.type);
+    ASSERT_TRUE(make) << c.type;
+    std::unique_ptr<QWidget> owner(make()->widget());
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f) << c.type;
+    f->resize(1280, 760);
+    f->show();
+    if (f->Roles().partner) header(*f);
+    line(*f, 0, 2, 5);
+    f->dbX()->tableView()->setFocus();
+    f->dbX()->setFocusedRow(0);
+    const int drafts = int(number("SELECT count(*) FROM djindex WHERE dj_state = 1"));
+    PressKey(Qt::Key_F6);
+    const AskedDialog* page = d.last("fzxx");
+    EXPECT_EQ(page != nullptr, c.pricePage) << c.type;
+    if (c.pricePage) {
+      EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 1"), drafts) << c.type;
+      EXPECT_EQ(f->Lines().Number("Price", 0), 5) << c.type;  // the page was cancelled
+    }
+  }
+}
+
+// The gift contract's save tools read as its form gives them.
+TEST_F(QuotesTest, GiftContractSavesUnderItsOwnCaptions) {
+  ScriptedDialogs d;
+  auto f = open<TfrmBillZPHTD>(0, "4401");
+  EXPECT_EQ(f->Tool(bills::tool::Post)->text(), "保存");
+  EXPECT_EQ(f->Tool(bills::tool::SavePrint)->text(), "保存打印");
 }
 
 }  // namespace
