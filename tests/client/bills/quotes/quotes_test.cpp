@@ -294,5 +294,47 @@ TEST_F(QuotesTest, GiftContractSavesUnderItsOwnCaptions) {
   EXPECT_EQ(f->Tool(bills::tool::SavePrint)->text(), "保存打印");
 }
 
+
+// Tab passes the due date of every form that has one, and the inquiry's
+// department once a handler was picked (the quotation's keeps its stop).
+TEST_F(QuotesTest, TabPassesTheEditorsTheFormsTakeOutOfItsOrder) {
+  auto formOf = [](int type) {
+    BillFormFactory make = FindBillForm(type);
+    EXPECT_TRUE(make) << type;
+    std::unique_ptr<QWidget> owner(make ? make()->widget() : nullptr);
+    if (owner) {
+      owner->resize(1280, 760);
+      owner->show();
+    }
+    return owner;
+  };
+  auto stopsOf = [](TfrmBillAbstract& f, QWidget* editor) {
+    int n = 0;
+    for (QWidget* w : f.TabStops())
+      if (w == editor || editor->isAncestorOf(w)) ++n;
+    return n;
+  };
+  for (int type : {5, 8, 1, 4, 61}) {
+    std::unique_ptr<QWidget> owner = formOf(type);
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f && f->edjhrq()) << type;
+    EXPECT_TRUE(f->edjhrq()->isVisible()) << type;
+    EXPECT_EQ(stopsOf(*f, f->edjhrq()), 0) << type;
+  }
+  for (const auto& [type, departmentStays] : {std::pair{64, false}, std::pair{65, true}}) {
+    ScriptedDialogs d;
+    std::unique_ptr<QWidget> owner = formOf(type);
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f);
+    ThjLabeledButtonEdit* department = f->Roles().department;
+    ASSERT_TRUE(department);
+    EXPECT_EQ(stopsOf(*f, department), 1) << type;
+    d.answer(1);  // the first employee of the list
+    f->Roles().handler->ClickButton(0);  // its picker button
+    ASSERT_NE(f->Roles().handler->KeyText(), "0") << type;
+    EXPECT_EQ(stopsOf(*f, department), departmentStays ? 1 : 0) << type;
+  }
+}
+
 }  // namespace
 }  // namespace tovrin::test
