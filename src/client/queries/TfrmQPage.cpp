@@ -35,6 +35,9 @@ TfrmQPage::TfrmQPage(QWidget* parent) : TfrmXAbstract(parent) {
   strip_->setContentsMargins(4, 2, 4, 2);
   panBillTitleLayout()->addLayout(strip_);
   panBillTitle()->show();
+  // a report page's exit reads with its letter from the start (pages with
+  // levels turn it into "返回(&C)" below the top)
+  Tool(QStringLiteral("btnExit"))->setText(QStringLiteral("退出(&C)"));
 }
 
 ThjLabeledLabel* TfrmQPage::AddStripLabel(const QString& name, const QString& caption) {

@@ -13,7 +13,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 #include "client/bills/fuBillAbstract.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -213,5 +215,47 @@ TEST_F(PageKeys, TabRoundTheStripAndTheKeysBackOnTheRows) {
   EXPECT_EQ(dialogs.asked().size(), 1u);
   EXPECT_EQ(focus(), rows);
   main.CloseAllPages(true);
+  window = nullptr;
+}
+
+// The exit's letter: each page shows "退出(&C)" with its letter underlined on
+// the strip, and Alt+C closes the page wherever the keys are on it (the rows,
+// a strip editor).
+TEST_F(PageKeys, AltLetterOfTheExitClosesThePageFromAnywhereOnIt) {
+  TfrmMain main(false);
+  main.resize(1366, 768);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  window = &main;
+  const int modules[] = {300506, 300511, 300515, 300501, 300301, 2002};
+  for (int module : modules) {
+    for (bool onRows : {true, false}) {
+      dialogs.clear();
+      dialogs.answer(1);
+      ASSERT_TRUE(OpenModule(module)) << module;
+      auto* page = front<TfrmXAbstract>(main);
+      ASSERT_NE(page, nullptr) << module;
+      const QPointer<TfrmXAbstract> alive = page;
+      QToolButton* exit = page->ToolButton("btnExit");
+      ASSERT_NE(exit, nullptr);
+      EXPECT_EQ(exit->text(), "退出(&C)") << module;
+      QWidget* target = page->CurrentGrid()->tableView();
+      if (!onRows)
+        for (QWidget* w : page->findChildren<QLineEdit*>())
+          if (w->isVisible() && w->isEnabled()) {
+            target = w;
+            break;
+          }
+      target->setFocus();
+      QTest::qWait(600);  // past the bounce guard of the last exit
+      key(Qt::Key_C, Qt::AltModifier);
+      QApplication::processEvents();
+      EXPECT_TRUE(alive.isNull() || !alive->isVisible())
+          << module << (onRows ? " rows " : " editor ") << target->objectName().toStdString() << " "
+          << (target->parentWidget() ? target->parentWidget()->objectName().toStdString() : "") << " "
+          << (focus() ? focus()->metaObject()->className() : "none");
+      main.CloseAllPages(true);
+    }
+  }
   window = nullptr;
 }

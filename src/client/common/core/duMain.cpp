@@ -74,7 +74,9 @@ void TdmMain::Connect(std::shared_ptr<link::IAppServer> server) {
 
 void TdmMain::Disconnect() {
   connectionTimer_.stop();
+  // a bounce guard cut short must not outlive the session (no exit would run again)
   exitTimer_.stop();
+  ExitBusy = false;
   server_.reset();
 }
 

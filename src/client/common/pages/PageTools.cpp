@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolButton>
 #include <QUrl>
 
@@ -120,6 +121,19 @@ void TfrmXAbstract::buildTools() {
     a->setShortcutContext(Qt::WidgetShortcut);  // the page's key handler runs the hot keys
     a->setVisible(false);
     tools_.insert(s.name, a);
+    // Alt and the letter of the caption ("退出(&C)") from anywhere on the
+    // page, a text box included; only the page with the keys hears it
+    auto* letter = new QShortcut(this);
+    letter->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(letter, &QShortcut::activated, a, [a] {
+      if (shownAndEnabled(a)) a->trigger();
+    });
+    auto follow = [a, letter] {
+      letter->setKey(QKeySequence::mnemonic(a->text()));
+      letter->setEnabled(shownAndEnabled(a));
+    };
+    follow();
+    connect(a, &QAction::changed, letter, follow);
     // a value still in a cell editor counts before the tool runs
     connect(a, &QAction::triggered, this, [this] {
       for (BandedGrid* g : grids_)
@@ -135,7 +149,18 @@ void TfrmXAbstract::buildTools() {
       b->hide();
       panBtnLayout_->addWidget(b);
       buttons_.insert(s.name, b);
-      connect(a, &QAction::changed, b, [a, b] { b->setVisible(a->isVisible()); });
+      // the caption as given, its letter underlined as in menus (the default
+      // action would drop the '&'); Alt and the letter go through the page's
+      // own key handler, so the button grabs no shortcut of its own
+      auto caption = [a, b] {
+        b->setText(a->text());
+        b->setShortcut(QKeySequence());
+      };
+      caption();
+      connect(a, &QAction::changed, b, [a, b, caption] {
+        b->setVisible(a->isVisible());
+        caption();
+      });
     }
   }
   panBtnLayout_->addStretch(1);
