@@ -22,6 +22,7 @@
 #include <cmath>
 
 #include "client/common/controls/NumberEdit.h"
+#include "client/common/core/SysSettings.h"
 #include "common/Numbers.h"
 #include "platform/grid/NumberFormat.h"
 
@@ -56,7 +57,8 @@ ThjLabeledControl::ThjLabeledControl(QWidget* parent) : QWidget(parent) {
 
 QString ThjLabeledControl::Caption() const { return label_->text(); }
 
-void ThjLabeledControl::SetCaption(const QString& caption) { label_->setText(caption); }
+// a base-data field's compiled caption follows the field settings
+void ThjLabeledControl::SetCaption(const QString& caption) { label_->setText(Sys().ConfiguredCaption(caption)); }
 
 void ThjLabeledControl::SetLabelWidth(int width) {
   label_->setFixedWidth(width);

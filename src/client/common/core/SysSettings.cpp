@@ -107,6 +107,22 @@ QString TSysSettings::BaseFieldCaption(const QString& code) const {
   return DefaultBaseFieldCaptions().value(code);
 }
 
+QString TSysSettings::ConfiguredCaption(const QString& caption) const {
+  // the compiled caption -> its field code, for the code and name fields
+  static const QHash<QString, QString> codes = [] {
+    QHash<QString, QString> c;
+    for (const QString& kind :
+         {FieldKind::Goods, FieldKind::Employee, FieldKind::Partner, FieldKind::Warehouse, FieldKind::Department})
+      for (const char* field : {"21", "22"}) {
+        const QString code = kind + QLatin1String(field);
+        c.insert(DefaultBaseFieldCaptions().value(code), code);
+      }
+    return c;
+  }();
+  const auto it = codes.constFind(caption);
+  return it == codes.constEnd() ? caption : BaseFieldCaption(it.value());
+}
+
 QString TSysSettings::SysDataValue(const QString& name, const QString& def) const {
   return SysData.value(name.trimmed().toLower(), def);
 }

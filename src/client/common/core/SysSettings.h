@@ -108,6 +108,10 @@ struct TSysSettings {
   bool RightFlag(const QString& key) const;
   // The caption of a base-data field, its compiled default when not configured.
   QString BaseFieldCaption(const QString& code) const;
+  // A label that is the compiled caption of a code or name field of goods,
+  // employees, partners, warehouses or departments ("单位全名") reads as that
+  // field is configured; any other text stays as it is.
+  QString ConfiguredCaption(const QString& caption) const;
   // A sysData value by name (trimmed, case-insensitive); def when absent.
   QString SysDataValue(const QString& name, const QString& def = QString()) const;
 
