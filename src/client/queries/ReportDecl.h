@@ -352,6 +352,7 @@ struct LedgerDecl {
   PageFeatureSet features = 0;
   QString proc;              // "PX_Get_JHMXZB"
   QString queryType;         // "JHMXZB"
+  int stripHeight = 0;       // the condition strip's height; 0: as its contents need
   std::vector<LedgerItem> grid;
   QString warehouseCaption;  // the warehouse label's caption ("仓    库：" or "仓库：")
   QString goodsCaption = QStringLiteral("商    品：");  // the goods label's caption
@@ -432,6 +433,7 @@ struct StatsDecl {
   PageFeatureSet features = 0;
   QString proc;
   QString queryType;            // empty: no QueryType line
+  int stripHeight = 0;          // the condition strip's height; 0: as its contents need
   Dim dim = Dim::Goods;         // the rows and the tree
   QString dimPrefix;            // before ";czy_id=" in the dimension key (";type=0" on partner pages)
   QString treePrefix;           // the same in the tree request

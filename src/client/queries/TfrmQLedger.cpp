@@ -31,6 +31,7 @@ TfrmQLedger::TfrmQLedger(const LedgerDecl& decl, QWidget* parent) : TfrmQPage(pa
 
 void TfrmQLedger::FormCreate() {
   TfrmQPage::FormCreate();
+  SetStripHeight(decl_.stripHeight);
   if (decl_.labels.empty()) {
     AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
     AddStripLabel(QStringLiteral("lbwldw"), Info(Dim::Partner).labelCaption);

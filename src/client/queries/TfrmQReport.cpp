@@ -46,6 +46,7 @@ TfrmQReport::~TfrmQReport() {
 
 void TfrmQReport::FormCreate() {
   TfrmQClassPage::FormCreate();
+  SetStripHeight(decl_.stripHeight);
   if (decl_.levelRows) RememberLevelRows();
   if (decl_.dateRange.on()) {
     const QString login = CurrentQueryDateStore().loginDate().toString(QStringLiteral("yyyy-MM-dd"));

@@ -100,6 +100,14 @@ void TfrmBaseDialog::FormShow() {
   closing_ = false;
 }
 
+void TfrmBaseDialog::setVisible(bool visible) {
+  if (visible && !sizeKept_ && testAttribute(Qt::WA_Resized)) {
+    sizeKept_ = true;
+    setFixedSize(size());
+  }
+  QDialog::setVisible(visible);
+}
+
 void TfrmBaseDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;

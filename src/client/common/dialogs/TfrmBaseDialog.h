@@ -43,6 +43,10 @@ class TfrmBaseDialog : public QDialog {
   // Showing the dialog does it unless FormShow focused an editor itself.
   bool FocusFirstEditor();
 
+  // The client area a dialog gives itself (resize before its first show)
+  // is the size it keeps: showing it does not grow it to its contents.
+  void setVisible(bool visible) override;
+
  protected:
   // Runs a dialog that checks its input in `confirm`: modal on the screen;
   // under a dialog answerer (tests) it is filled as on showing (with
@@ -59,6 +63,7 @@ class TfrmBaseDialog : public QDialog {
  private:
   bool confirmed_ = false;
   bool closing_ = false;
+  bool sizeKept_ = false;
   QFrame* panTitle_ = nullptr;
   QLabel* lbltitle_ = nullptr;
   QWidget* client_ = nullptr;

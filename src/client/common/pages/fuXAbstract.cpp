@@ -179,6 +179,14 @@ void TfrmXAbstract::FormCreate() {
 
 QString TfrmXAbstract::PageTitle() const { return lbltitle_->text(); }
 
+void TfrmXAbstract::SetStripHeight(int height) {
+  if (height > 0) panBillTitle_->setFixedHeight(height);
+  else {
+    panBillTitle_->setMinimumHeight(0);
+    panBillTitle_->setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+}
+
 // ================================================================ activation, keys, closing
 
 void TfrmXAbstract::FormActivate() {

@@ -276,6 +276,8 @@ class TfrmXAbstract : public TfrmBase {
   QFrame* panTitle() const { return panTitle_; }
   QWidget* panBtn() const { return panBtn_; }
   QWidget* panBillTitle() const { return panBillTitle_; }
+  // The condition panel's height as the page gives it (0: as its contents need).
+  void SetStripHeight(int height);
   QVBoxLayout* panBillTitleLayout() const { return panBillTitleLayout_; }
   QWidget* pnTree() const { return pnTree_; }
   QTreeWidget* tvMenu() const { return tvMenu_; }

@@ -28,6 +28,7 @@ StatsDecl DealingsPage(bool supplier) {
   d.module = supplier ? 300607 : 300606;
   d.features = FeaturesFromHalves(0x05023A0F, 0);
   d.proc = supplier ? QStringLiteral("PX_Get_GYSWLCX") : QStringLiteral("PX_Get_KHWLCX");
+  d.stripHeight = 44;
   d.dim = Dim::Partner;
   d.dimPrefix = d.treePrefix = supplier ? QStringLiteral(";type=0") : QStringLiteral(";type=1");
   d.amountCombo = true;

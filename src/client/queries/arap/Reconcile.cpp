@@ -230,6 +230,7 @@ TfrmQWLDZ::~TfrmQWLDZ() { delete dialog_; }
 
 void TfrmQWLDZ::FormCreate() {
   TfrmQPage::FormCreate();
+  SetStripHeight(48);
   dialog_ = new TfrmSelectItems_WL2;
   const char* labels[][2] = {{"lbwldw", "往来单位："}, {"lbDate", "查询时间："},   {"lbTotal", "此前余额："},
                              {"lbxsjshj", "本期销售："}, {"lbyouhui", "优惠："},   {"lbfeiyongtotal", "费用："},

@@ -147,6 +147,7 @@ StatsDecl Comparison(const char* title, int module, const char* proc, const char
   s.filter.size = QSize(356, 434);
   s.filter.fixedDocList = DocTypeList(kRankDocs);
   s.filter.comparison = true;
+  s.stripHeight = 43;
   s.filter.keepDates = KeepDatesBox::HiddenUnticked;  // OK never keeps its dates
   s.order = ReportOrder::QueryFirst;
   const bool goods = dim == Dim::Goods;

@@ -77,6 +77,7 @@ const StockPageDecl& StockStatusPage() {
     s.load = kQuietEmptied;
     s.exit = ExitRule::FocusedRow;
     s.queryType = QStringLiteral("KCZKB");
+    s.stripHeight = 25;
     s.columns = {{"[%F%P%Cost%]最近进价", "latestBuyPrice", 100}, {"[]辅助数量", "fzqty", 80},
                  {"[%F%]辅助数量1", "fzqty1", 80},                {"[%F%]辅助数量2", "fzqty2", 80},
                  {"[%SUM%Q%]库存数量", "stockqty", 80},           {"[%P%Cost%]成本单价", "stockPrice", 100},
@@ -283,6 +284,7 @@ const LedgerDecl& GoodsLedger() {
   static const LedgerDecl d = [] {
     LedgerDecl l = StockLedgerDecl("商品明细账本", "PX_Get_SPMXZB", true);
     l.queryType = QStringLiteral("SPMX");
+    l.stripHeight = 48;
     l.balance.openingKeys = {QStringLiteral("qty"), QStringLiteral("total")};
     l.balance.amountField = QStringLiteral("costtotal");
     l.balance.stockTotal = QStringLiteral("costtotal");

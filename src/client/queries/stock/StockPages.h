@@ -33,6 +33,7 @@ struct StockPageDecl {
   PageFeatureSet features = 0;
   QString proc;
   QString queryType;
+  int stripHeight = 0;              // the condition strip's height; 0: as its contents need
   std::vector<ColumnDecl> columns;  // after the goods column set
   FilterDecl filter;                // pickers: a warehouse, then a goods
   bool stoppedBox = false;          // 包含停用; unticked it sends ";isstop=0"

@@ -39,6 +39,7 @@ TfrmQStockPage::~TfrmQStockPage() { delete dialog_; }
 
 void TfrmQStockPage::FormCreate() {
   TfrmQClassPage::FormCreate();
+  SetStripHeight(decl_.stripHeight);
   dialog_ = new TfrmSelectItems(decl_.filter, Dim::Goods);
   edStock_ = new ThjLabeledButtonEdit(panBillTitle());
   edStock_->setObjectName(QStringLiteral("edStock"));
