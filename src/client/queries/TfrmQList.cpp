@@ -36,6 +36,8 @@ TfrmQList::~TfrmQList() {
 
 void TfrmQList::FormCreate() {
   TfrmQPage::FormCreate();
+  // rows without levels: there is no list to switch to
+  Tool(QStringLiteral("btnList"))->setVisible(false);
   dialog_ = new TfrmSelectItems(decl_.filter, std::nullopt);
   if (decl_.filter.sendsDates()) AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
   AddPickerLabels(decl_.filter);
@@ -240,7 +242,8 @@ TfrmQLedger* TfrmQList::btnQListClick() {
   QAction* qlist = Tool(QStringLiteral("btnQList"));
   if (!decl_.ledger || !qlist || !qlist->isVisible() || !qlist->isEnabled() || RowCount() == 0) return nullptr;
   const LedgerDecl& l = *decl_.ledger;
-  const qint64 id = qint64(GetCellValue(l.rowIdField, GetFocusedRow()).toInt());
+  // the row's own id keys the ledger unless the page names its keys (and then has no id column)
+  const qint64 id = decl_.ledgerKeys.empty() ? qint64(GetCellValue(l.rowIdField, GetFocusedRow()).toInt()) : 0;
   auto* ledger = new TfrmQLedger(l);
   ledger->SetOpenedFrom(RightModule());
   for (const QString& name : ledger->LabelNames())

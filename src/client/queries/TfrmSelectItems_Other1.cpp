@@ -45,8 +45,17 @@ QString AdvancedConditionText(const AdvancedConditions& c) {
 TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog(parent) {
   setObjectName(QStringLiteral("frmSelectItems_Other1"));
   SetTitle(QStringLiteral("高级查询条件"));
-  auto* base = new QGroupBox(QStringLiteral("选择基本信息"), clientArea());
-  auto* bl = new QGridLayout(base);
+  // the editors sit close, in two columns, so that the whole condition set
+  // fits the dialog's 556 x 406
+  auto grid = [](QWidget* w) {
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(12);
+    g->setVerticalSpacing(3);
+    return g;
+  };
+  auto* base = new QWidget(clientArea());
+  QGridLayout* bl = grid(base);
   const TSysSettings& s = Sys();
   struct P {
     const char* name;
@@ -80,8 +89,8 @@ TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog
     if (!t.Caption.isEmpty()) type_->AddItem(t.Caption, t.BillType);
   bl->addWidget(type_, 3, 0);
 
-  auto* texts = new QGroupBox(QStringLiteral("单据内容"), clientArea());
-  auto* tl = new QGridLayout(texts);
+  auto* texts = new QWidget(clientArea());
+  QGridLayout* tl = grid(texts);
   const std::pair<const char*, const char*> textEditors[] = {
       {"eddjbh0", "单据编号"}, {"edddcode", "订单编号"}, {"edzhaiyao0", "摘    要"}, {"edbz0", "行 摘 要"}, {"edfjsm0", "附加说明"}};
   at = 0;
@@ -125,10 +134,13 @@ TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog
   cbSaveDate_ = new QCheckBox(QStringLiteral("保存时间条件"), clientArea());
   cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate"));
   QVBoxLayout* l = clientLayout();
+  l->setContentsMargins(12, 6, 12, 6);
+  l->setSpacing(3);
   l->addWidget(base);
   l->addWidget(texts);
   l->addWidget(dates_.box);
-  l->addWidget(cbSaveDate_);
+  dates_.box->layout()->setContentsMargins(8, 2, 8, 2);
+  static_cast<QHBoxLayout*>(dates_.box->layout())->addWidget(cbSaveDate_);
   resize(556, 406);
 }
 

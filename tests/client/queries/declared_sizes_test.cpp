@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLayout>
 #include <memory>
 
 #include "client/common/core/SysConfig.h"
@@ -50,6 +51,10 @@ TEST_F(DeclaredSizes, DialogsKeepTheirClientAreaWhenShown) {
     d->show();
     QApplication::processEvents();
     EXPECT_EQ(d->size(), c.size) << d->metaObject()->className() << " " << d->windowTitle().toStdString();
+    // and what it holds fits in it, nothing squeezed
+    const QSize needs = d->layout()->minimumSize();
+    EXPECT_LE(needs.width(), c.size.width()) << d->metaObject()->className();
+    EXPECT_LE(needs.height(), c.size.height()) << d->metaObject()->className();
     d->hide();
     d->show();
     EXPECT_EQ(d->size(), c.size) << d->metaObject()->className();

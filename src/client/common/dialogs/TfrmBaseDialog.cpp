@@ -5,9 +5,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/grid/GridSkin.h"
 
@@ -103,7 +106,24 @@ void TfrmBaseDialog::FormShow() {
 void TfrmBaseDialog::setVisible(bool visible) {
   if (visible && !sizeKept_ && testAttribute(Qt::WA_Resized)) {
     sizeKept_ = true;
-    setFixedSize(size());
+    const QSize given = size();
+    // controls here are taller than those the sizes were made for: where
+    // the contents need more than the client area, they sit closer
+    auto fits = [this, given] {
+      const QSize needs = layout()->minimumSize();
+      return needs.width() <= given.width() && needs.height() <= given.height();
+    };
+    if (!fits())
+      for (QLayout* l : findChildren<QLayout*>()) {
+        if (l == layout()) continue;
+        // rows closer; side by side stays as it is
+        if (auto* g = qobject_cast<QGridLayout*>(l)) g->setVerticalSpacing(std::min(g->verticalSpacing(), 2));
+        else if (auto* b = qobject_cast<QBoxLayout*>(l); b && b->direction() == QBoxLayout::TopToBottom)
+          b->setSpacing(std::min(b->spacing(), 2));
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(std::min(m.left(), 6), std::min(m.top(), 3), std::min(m.right(), 6), std::min(m.bottom(), 3));
+      }
+    setFixedSize(given);
   }
   QDialog::setVisible(visible);
 }

@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -172,9 +174,19 @@ void TfrmXAbstract::buildTools() {
   connect(Tool("btnBillSaveToDraft"), &QAction::triggered, this, [this] { btnBillSaveToDraftClick(); });
   connect(Tool("btnSavePrint"), &QAction::triggered, this, [this] { btnSavePrintClick(); });
   connect(Tool("btnColConfigure"), &QAction::triggered, this, [this] { btnColConfigureClick(); });
-  connect(Tool("btnHelp"), &QAction::triggered, this, [] {
+  // 增强功能: the page's menu items (查看科目, the pulls, ...) under the button
+  connect(Tool("btnOther"), &QAction::triggered, this, [this] {
+    QMenu menu(this);
+    for (const PageToolDecl& s : PageToolDecls())
+      if (QAction* a = Tool(s.name); s.menuOnly && shownAndEnabled(a)) menu.addAction(a);
+    if (menu.isEmpty()) return;
+    QToolButton* b = ToolButton(QStringLiteral("btnOther"));
+    menu.exec(b && b->isVisible() ? b->mapToGlobal(QPoint(0, b->height())) : QCursor::pos());
+  });
+  connect(Tool("btnHelp"), &QAction::triggered, this, [this] {
     const QString help = AppFile(QStringLiteral("Help.chm"));
     if (QFileInfo::exists(help)) QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+    else ShowInfo(kTip, QStringLiteral("没有找到帮助文件：") + QDir::toNativeSeparators(help), this);
   });
 }
 

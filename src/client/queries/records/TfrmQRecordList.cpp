@@ -132,6 +132,9 @@ void TfrmQRecordList::showEvent(QShowEvent* e) {
     Tool(QStringLiteral("btnDel"))->setVisible(Tool(QStringLiteral("btnDel"))->isVisible() &&
                                                 Allowed(QStringLiteral("03"), QStringLiteral("删除")));
   Tool(QStringLiteral("btnPrint"))->setVisible(Allowed(QStringLiteral("04"), QStringLiteral("打印")));
+  // the template's post-and-print comes with a shown post tool; these pages
+  // give the post tool a task of their own and have none for it
+  Tool(QStringLiteral("btnSavePrint"))->setVisible(false);
   editAllowed_ = Allowed(QStringLiteral("02"), QStringLiteral("修改"));
   BandedGrid* g = CurrentGrid();
   for (const QString& f : decl_.editable)
