@@ -132,6 +132,12 @@ void TfrmBaseDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (e->spontaneous()) return;
   FormShow();
+  // what still cannot fit (the controls as shown) is not cut: the dialog then
+  // takes what they need
+  if (sizeKept_) {
+    const QSize needs = layout()->minimumSize();
+    if (needs.width() > width() || needs.height() > height()) setFixedSize(size().expandedTo(needs));
+  }
   // the keys start in the first editor unless the dialog put them elsewhere
   QWidget* f = focusWidget();
   if (!f || !f->isVisible() || !f->isEnabled() || qobject_cast<QAbstractButton*>(f) || !isAncestorOf(f))

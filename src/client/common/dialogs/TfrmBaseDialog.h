@@ -44,7 +44,9 @@ class TfrmBaseDialog : public QDialog {
   bool FocusFirstEditor();
 
   // The client area a dialog gives itself (resize before its first show)
-  // is the size it keeps: showing it does not grow it to its contents.
+  // is the size it keeps: showing it does not grow it to its contents, whose
+  // rows sit closer where they need more; only what then still cannot fit
+  // widens or heightens it, never to cut a control.
   void setVisible(bool visible) override;
 
  protected:
