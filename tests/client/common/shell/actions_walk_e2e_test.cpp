@@ -86,9 +86,6 @@ const QSet<QString> kNothingToShow = {
     // the focused first row names no account, document or goods
     "3021 经营状况年报: 明细账本", "3022 经营状况月报: 明细账本", "3023 经营状况日报: 查看单据",
     "300401 商品销售统计: 单品分析",
-    // the account ledger of the account-balance pages is not yet connected
-    "300701 现金银行: 明细账本", "300702 其它收入统计: 明细账本", "300703 固定资产: 明细账本",
-    "300704 费用合计统计: 明细账本", "300709 资产负债表(树形表): 明细账本",
 };
 
 }  // namespace
