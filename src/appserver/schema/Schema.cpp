@@ -460,6 +460,10 @@ const std::vector<Step>& steps() {
       // 21 -> 22: the monthly sums of the posted lines per goods, partner,
       // warehouse, employee and department, kept by triggers
       [](sqlite3* db, QString* e) { return exec(db, LineSumsSchemaSql(), e); },
+      // 22 -> 23: the monthly sums per goods and member of each other
+      // dimension (statistics of goods filtered on a partner, warehouse,
+      // employee or department), kept by the same triggers
+      [](sqlite3* db, QString* e) { return exec(db, LineSumPairsSchemaSql(), e); },
   };
   return s;
 }
