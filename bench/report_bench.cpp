@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
@@ -272,24 +273,6 @@ void BM_Report_GoodsStatistics1MLinesPartialMonths(benchmark::State& state) {
 }
 BENCHMARK(BM_Report_GoodsStatistics1MLinesPartialMonths)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// The same of one warehouse (two thirds of the lines), partner (a twentieth),
-// employee (an eighth) or department (a quarter).
-const MemberFilter* const kFilters[] = {&kWarehouse1, &kPartner3, &kEmployee2, &kDepartment1};
-
-void BM_Report_GoodsStatistics1MLinesOneMember(benchmark::State& state) {
-  GoodsStatistics(state, 100000, 10000, 360, "2026-01-01", QStringLiteral("2026-01-01"), QStringLiteral("2026-12-31"), 400,
-                  kFilters[state.range(0)]);
-  state.SetLabel(kFilters[state.range(0)]->key);
-}
-BENCHMARK(BM_Report_GoodsStatistics1MLinesOneMember)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-// A range inside one month (a day, half a month): at most twice the plain query.
-void BM_Report_GoodsStatistics1MLinesInsideOneMonth(benchmark::State& state) {
-  GoodsStatistics(state, 100000, 10000, 360, "2026-01-01", QStringLiteral("2026-03-05"),
-                  state.range(0) ? QStringLiteral("2026-03-20") : QStringLiteral("2026-03-05"), 0);
-}
-BENCHMARK(BM_Report_GoodsStatistics1MLinesInsideOneMonth)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
 // 10,000,000 lines over five years of 20,000 goods (the fixture is built
 // by the benchmark: a few minutes; run it by name when needed).
 void BM_Report_GoodsStatistics10MLines(benchmark::State& state) {
@@ -297,17 +280,40 @@ void BM_Report_GoodsStatistics10MLines(benchmark::State& state) {
 }
 BENCHMARK(BM_Report_GoodsStatistics10MLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_Report_GoodsStatistics10MLinesOneMember(benchmark::State& state) {
-  GoodsStatistics(state, 1000000, 20000, 1825, "2022-01-01", QStringLiteral("2022-01-01"), QStringLiteral("2026-12-31"), 3000,
-                  kFilters[state.range(0)]);
+// The two fixtures, for the rows below: the whole range and its goal.
+struct StatsSet {
+  qint64 docs;
+  int goods, days;
+  const char* firstDay;
+  const char* lastDay;
+  double goalMs;
+};
+const StatsSet k1M{100000, 10000, 360, "2026-01-01", "2026-12-31", 400};
+const StatsSet k10M{1000000, 20000, 1825, "2022-01-01", "2026-12-31", 3000};
+
+// The whole range of a fixture, of one warehouse (two thirds of the lines),
+// partner (a twentieth), employee (an eighth) or department (a quarter).
+const MemberFilter* const kFilters[] = {&kWarehouse1, &kPartner3, &kEmployee2, &kDepartment1};
+void OneMember(benchmark::State& state, const StatsSet& set) {
+  GoodsStatistics(state, set.docs, set.goods, set.days, set.firstDay, QLatin1String(set.firstDay), QLatin1String(set.lastDay),
+                  set.goalMs, kFilters[state.range(0)]);
   state.SetLabel(kFilters[state.range(0)]->key);
 }
+void BM_Report_GoodsStatistics1MLinesOneMember(benchmark::State& state) { OneMember(state, k1M); }
+BENCHMARK(BM_Report_GoodsStatistics1MLinesOneMember)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_Report_GoodsStatistics10MLinesOneMember(benchmark::State& state) { OneMember(state, k10M); }
 BENCHMARK(BM_Report_GoodsStatistics10MLinesOneMember)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-void BM_Report_GoodsStatistics10MLinesInsideOneMonth(benchmark::State& state) {
-  GoodsStatistics(state, 1000000, 20000, 1825, "2022-01-01", QStringLiteral("2024-03-05"),
-                  state.range(0) ? QStringLiteral("2024-03-20") : QStringLiteral("2024-03-05"), 0);
+// A range inside the third month of a fixture (a day, half a month): at most
+// twice the plain query.
+void InsideOneMonth(benchmark::State& state, const StatsSet& set) {
+  const QDate day = QDate::fromString(QLatin1String(set.firstDay), Qt::ISODate).addMonths(2).addDays(4);
+  GoodsStatistics(state, set.docs, set.goods, set.days, set.firstDay, day.toString(Qt::ISODate),
+                  day.addDays(state.range(0) ? 15 : 0).toString(Qt::ISODate), 0);
 }
+void BM_Report_GoodsStatistics1MLinesInsideOneMonth(benchmark::State& state) { InsideOneMonth(state, k1M); }
+BENCHMARK(BM_Report_GoodsStatistics1MLinesInsideOneMonth)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+void BM_Report_GoodsStatistics10MLinesInsideOneMonth(benchmark::State& state) { InsideOneMonth(state, k10M); }
 BENCHMARK(BM_Report_GoodsStatistics10MLinesInsideOneMonth)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
