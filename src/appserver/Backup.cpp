@@ -33,6 +33,15 @@ Reply Fail(const QString& message) {
 
 QString Stamp(const char* format) { return QDateTime::currentDateTime().toString(QLatin1String(format)); }
 
+// The server's own files in a backup folder (an upload being restored, the
+// replaced data kept during a restore) start with a dot, which no backup
+// name may: a client cannot name a backup like them, and they are never
+// counted against the number of backups nor listed.
+QString ServerFile(const QString& dir, const char* what) {
+  return dir + QLatin1Char('.') + QLatin1String(what) + QLatin1Char('.') + Stamp("yyyyMMdd.hhmmss.zzz") +
+         QStringLiteral(".db");
+}
+
 void RemoveDbFiles(const QString& path) {
   QFile::remove(path);
   QFile::remove(path + QStringLiteral("-wal"));
@@ -150,9 +159,7 @@ void DropOldestBackups(Session& s, const QString& dir, int keep) {
   if (keep <= 0) return;
   QFileInfoList files;
   for (const QFileInfo& f : QDir(dir).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Time | QDir::Reversed))
-    if (names::IsValidBackupName(f.fileName()) && !f.fileName().startsWith(QLatin1String("restore-safety.")) &&
-        !f.fileName().startsWith(QLatin1String("upload.")))
-      files << f;
+    if (names::IsValidBackupName(f.fileName())) files << f;
   const bool listed = TableExists(s.db(), QStringLiteral("qelbDbLog"));
   // oldest first; the new one makes `keep`
   for (qsizetype i = 0; files.size() - i >= keep; ++i) {
@@ -252,7 +259,7 @@ Reply GetProfileBackups(Session& s, const Request& r) {
     const QFileInfoList files =
         QDir(dir).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Time);
     for (const QFileInfo& f : files)
-      if (names::IsValidBackupName(f.fileName()) && !f.fileName().startsWith(QLatin1String("restore-safety.")))
+      if (names::IsValidBackupName(f.fileName()))
         ds.appendRecord({p.text, p.name, f.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), f.fileName()});
   }
   Reply rep;
@@ -275,7 +282,7 @@ Reply RestoreProfile(Session& s, const Request& r) {
   QString uploaded;
   if (fromClient) {
     if (r.data.empty() || r.data.front().toBytes().isEmpty()) return Fail(QStringLiteral("没有收到要恢复的账套文件"));
-    uploaded = dir + QStringLiteral("upload.") + Stamp("yyyyMMdd.hhmmss.zzz") + QStringLiteral(".db");
+    uploaded = ServerFile(dir, "upload");
     MakePrivateFile(uploaded);
     QFile f(uploaded);
     if (!f.open(QIODevice::WriteOnly) || f.write(r.data.front().toBytes()) < 0) {
@@ -312,7 +319,7 @@ Reply RestoreProfile(Session& s, const Request& r) {
   }
   const QString live = s.core().profilePath(p);
   // the replaced data stays in a file of its own until the restore succeeded
-  const QString safety = dir + QStringLiteral("restore-safety.") + Stamp("yyyyMMdd.hhmmss.zzz") + QStringLiteral(".db");
+  const QString safety = ServerFile(dir, "restore-safety");
   if (!OnlineCopy(live, safety, false, &e)) {
     RemoveDbFiles(safety);
     dropUpload();
@@ -322,7 +329,10 @@ Reply RestoreProfile(Session& s, const Request& r) {
     QString e2;
     if (!OnlineCopy(safety, live, true, &e2)) {
       dropUpload();
-      return Fail(QStringLiteral("恢复账套失败（%1），原账套数据保存在服务器备份文件[%2]中").arg(e, QFileInfo(safety).fileName()));
+      // the replaced data becomes a backup of the set, to be restored by its name
+      QString kept = names::MakeBackupName(p.name + QStringLiteral(".restore-safety.") + Stamp("yyyyMMdd.hhmmss.zzz"));
+      if (!QFile::rename(safety, dir + kept)) kept = QFileInfo(safety).fileName();
+      return Fail(QStringLiteral("恢复账套失败（%1），原账套数据保存在服务器备份文件[%2]中").arg(e, kept));
     }
     RemoveDbFiles(safety);
     dropUpload();

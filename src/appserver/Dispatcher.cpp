@@ -253,7 +253,7 @@ bool ServerPasswordAllowed(Session& s, const ParamList& p, QString* error) {
   const QString key = QStringLiteral("server@") + s.peerAddress;
   LoginThrottle& throttle = s.core().loginThrottle();
   if (const auto wait = throttle.closedFor({}, key); wait.count() > 0) {
-    *error = QStringLiteral("密码错误的次数太多，请在 %1 秒后再试").arg((wait.count() + 999) / 1000);
+    *error = LoginThrottle::TooManyText(wait);
     return false;
   }
   if (auth::ServerPasswordOk(s.core().settings(), p.value(QStringLiteral("ServerPassword")), error)) return true;

@@ -49,4 +49,8 @@ void LoginThrottle::succeeded(const QString& operatorKey, const QString& address
   entries_.remove(addressKey);
 }
 
+QString LoginThrottle::TooManyText(milliseconds wait) {
+  return QStringLiteral("密码错误的次数太多，请在 %1 秒后再试").arg((wait.count() + 999) / 1000);
+}
+
 }  // namespace tovrin::server

@@ -1,9 +1,10 @@
 #pragma once
-// Slows down password guessing: failed logins are counted per operator of
-// an account set and per client address. After a few free failures each
-// further one closes that key for a while, doubling up to a ceiling; while
-// closed, a login is refused before any password is checked. A successful
-// login clears its keys; counts are forgotten after a quiet spell.
+// Slows down password guessing (logins, the server password, the print
+// passwords, each under keys of its own): failed tries are counted per
+// operator of an account set and per client address. After a few free
+// failures each further one closes that key for a while, doubling up to a
+// ceiling; while closed, a try is refused before any password is checked.
+// A right password clears its keys; counts are forgotten after a quiet spell.
 #include <QHash>
 #include <QString>
 #include <chrono>
@@ -25,6 +26,8 @@ class LoginThrottle {
   std::chrono::milliseconds closedFor(const QString& operatorKey, const QString& addressKey, Clock::time_point now = Clock::now());
   void failed(const QString& operatorKey, const QString& addressKey, Clock::time_point now = Clock::now());
   void succeeded(const QString& operatorKey, const QString& addressKey);
+  // The refusal while closed: "密码错误的次数太多，请在 N 秒后再试".
+  static QString TooManyText(std::chrono::milliseconds wait);
 
  private:
   struct Entry {

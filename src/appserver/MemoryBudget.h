@@ -4,17 +4,20 @@
 // so a few greedy clients cannot take the memory the others need. A
 // request that finds the budget spent is refused with a clear text and
 // keeps nothing.
+#include <QHash>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace tovrin::server {
 
 class MemoryBudget {
  public:
   explicit MemoryBudget(int64_t limit) : limit_(limit) {}
-  // False (nothing taken) when the bytes would pass the limit.
-  bool take(int64_t bytes);
+  // False (nothing taken) when the bytes would pass the limit; `force`
+  // takes them anyway (small frames, whose count is bounded elsewhere).
+  bool take(int64_t bytes, bool force = false);
   void give(int64_t bytes) { used_.fetch_sub(bytes); }
   int64_t used() const { return used_.load(); }
   int64_t limit() const { return limit_; }
@@ -24,22 +27,45 @@ class MemoryBudget {
   int64_t limit_;
 };
 
+// The parts of the budget that single holders (an operator, a client
+// address) take, each at most `limit` bytes.
+class BudgetShares {
+ public:
+  explicit BudgetShares(int64_t limit) : limit_(limit) {}
+  bool take(const QString& holder, int64_t bytes, bool force);
+  void give(const QString& holder, int64_t bytes);
+  int64_t used(const QString& holder) const;
+
+ private:
+  mutable std::mutex mutex_;
+  QHash<QString, int64_t> used_;
+  int64_t limit_;
+};
+
 // The bytes one request holds of the budget, given back when it ends. While
-// it lives it is the thread's current hold (ChargeRequest).
+// it lives it is the thread's current hold (ChargeRequest). A hold made
+// while another is the thread's current one charges the same shares.
 class BudgetHold {
  public:
   explicit BudgetHold(MemoryBudget* budget);
   ~BudgetHold();
   BudgetHold(const BudgetHold&) = delete;
   BudgetHold& operator=(const BudgetHold&) = delete;
-  bool take(int64_t bytes);
+  // Also charges the holder's share (at most two shares).
+  void shareWith(BudgetShares* shares, const QString& holder);
+  bool take(int64_t bytes, bool force = false);
   int64_t held() const { return held_; }
   static BudgetHold* current();
 
  private:
+  struct Share {
+    BudgetShares* shares = nullptr;
+    QString holder;
+  };
   MemoryBudget* budget_;
   int64_t held_ = 0;
   BudgetHold* previous_;
+  Share shares_[2];
 };
 
 // Charges the thread's current request (nothing when there is none);

@@ -136,6 +136,30 @@ void ExecOrThrow(sqlite3* db, const QString& sql) {
   if (!Exec(db, sql, &e)) throw Error(QStringLiteral("执行 SQL 出错: %1").arg(e));
 }
 
+void DeleteRows(sqlite3* db, const QString& table, const QString& where) {
+  constexpr qint64 kManyRows = 20000;  // fewer are deleted in place: no schema change for everyone
+  const QString rows = QStringLiteral("FROM %1 WHERE %2").arg(table, where);
+  const auto count = [db](const QString& sql) {
+    Statement st(db, sql);
+    return st.step() ? st.integer(0) : 0;
+  };
+  const qint64 going = count(QStringLiteral("SELECT count(*) ") + rows);
+  if (going < kManyRows || 2 * going < count(QStringLiteral("SELECT count(*) FROM %1").arg(table))) {
+    ExecOrThrow(db, QStringLiteral("DELETE ") + rows);
+    return;
+  }
+  std::vector<std::pair<QString, QString>> indexes;  // name, CREATE statement
+  {
+    Statement st(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL"));
+    st.bind(1, table);
+    while (st.step()) indexes.emplace_back(st.text(0), st.text(1));
+  }
+  for (const auto& [name, create] : indexes)
+    ExecOrThrow(db, QStringLiteral("DROP INDEX \"%1\"").arg(QString(name).replace(u'"', QStringLiteral("\"\""))));
+  ExecOrThrow(db, QStringLiteral("DELETE ") + rows);
+  for (const auto& [name, create] : indexes) ExecOrThrow(db, create);
+}
+
 bool TableExists(sqlite3* db, const QString& table) {
   Statement st(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE"));
   st.bind(1, table);

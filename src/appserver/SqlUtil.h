@@ -71,6 +71,12 @@ QString IdArray(const std::vector<int64_t>& ids);
 bool Exec(sqlite3* db, const QString& sql, QString* error = nullptr);
 // Runs one or more statements; raises Error on failure.
 void ExecOrThrow(sqlite3* db, const QString& sql);
+// Deletes the rows of the server's table `table` that `where` selects;
+// raises Error on failure. When they are many and most of the table (a
+// year close), its indexes go first and are made again over the rows that
+// stay: taking a million entries out of each index one by one costs many
+// times more.
+void DeleteRows(sqlite3* db, const QString& table, const QString& where);
 bool TableExists(sqlite3* db, const QString& table);
 QString LastError(sqlite3* db);
 // The text of a failed prepare or step (a refusal of the server's guard

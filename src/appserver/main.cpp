@@ -28,7 +28,8 @@ void Usage(FILE* out) {
       "  --listen ADDR   监听的地址 (默认 127.0.0.1; 0.0.0.0 为所有地址)\n"
       "  --port N        监听的端口 (默认 211; 小于 1024 的端口需要管理员权限)\n"
       "  --data DIR      服务器的数据文件夹, 存放账套 (默认 ./data)\n"
-      "  --max-connections N  同时登录的客户端上限 (默认 256)\n"
+      "  --max-connections N  同时登录的客户端上限 (默认 256; 最后几个留给系统管理员)\n"
+      "  --max-sessions-per-operator N  同一账套的同一操作员 (系统管理员除外) 同时登录的连接数上限 (默认 32)\n"
       "  --key FILE      服务器的密钥文件 (默认 数据文件夹/server.key; 没有时自动生成)\n"
       "  --write-time-limit N  一次写入操作的时间上限, 秒 (默认 60; 0 为不限)\n"
       "  --read-time-limit N   一次查询的时间上限, 秒 (默认 600; 0 为不限)\n"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "连接数上限无效: %s\n", qPrintable(v));
         return 2;
       }
+    } else if (a == QLatin1String("--max-sessions-per-operator")) {
+      opt.maxSessionsPerOperator = number(1, 100000, "连接数上限无效");
     } else {
       std::fprintf(stderr, "未知的选项: %s\n", argv[i]);
       Usage(stderr);

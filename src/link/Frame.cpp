@@ -450,7 +450,6 @@ IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, u
   const char* header = buf_.get() + begin_;
   const uint8_t type = uint8_t(header[4]);
   if (type < uint8_t(FrameType::Hello) || type > uint8_t(FrameType::Error)) return IoStatus::Garbled;
-  if (reserve && !reserve(length)) return IoStatus::NoMemory;
   frame->type = FrameType(type);
   std::memcpy(&frame->id, header + 5, 4);
   begin_ += kHeaderSize;
@@ -464,11 +463,16 @@ IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, u
     return IoStatus::Ok;
   }
   // what came with the header, then the rest straight into room grown as
-  // the bytes arrive, so that a length alone allocates little
+  // the bytes arrive, so that a length alone takes little; each growth is
+  // reserved when it is made, and reserved room grows by at most 1 MiB
+  // ahead of the bytes
+  constexpr size_t kStep = size_t(1) << 20;
   size_t got = std::min(want, buffered());
   auto room = [&](size_t n) {
     if (n <= largeCapacity_) return true;
-    const size_t capacity = std::min(want, std::max(n, largeCapacity_ * 2));
+    const size_t grown = largeCapacity_ < kStep || !reserve ? largeCapacity_ * 2 : largeCapacity_ + kStep;
+    const size_t capacity = std::min(want, std::max({n, grown, kBufferSize * 4}));
+    if (reserve && !reserve(uint32_t(capacity - largeCapacity_))) return false;
     char* p = static_cast<char*>(std::realloc(large_, capacity));
     if (!p) return false;
     large_ = p;
@@ -476,12 +480,14 @@ IoStatus FrameReader::read(FrameView* frame, int idleTimeoutMs, int timeoutMs, u
     return true;
   };
   startDeadline();
-  if (!room(std::min(want, got + (size_t(1) << 20)))) return IoStatus::NoMemory;
-  std::memcpy(large_, buf_.get() + begin_, got);
+  if (!room(got)) return IoStatus::NoMemory;
+  if (got > 0) std::memcpy(large_, buf_.get() + begin_, got);
   begin_ += got;
   while (got < want) {
-    const size_t chunk = std::min<size_t>(want - got, 1u << 20);
-    if (!room(got + chunk)) return IoStatus::NoMemory;
+    // the room is full: grown once more bytes are there
+    if (got >= largeCapacity_ && (s = Wait(fd_, POLLIN, RemainingMs(deadline))) != IoStatus::Ok) return s;
+    if (!room(got + 1)) return IoStatus::NoMemory;
+    const size_t chunk = std::min(want, largeCapacity_) - got;
     s = ReadFull(fd_, large_ + got, chunk, deadline);
     if (s != IoStatus::Ok) return s;
     got += chunk;

@@ -136,8 +136,10 @@ inline IoStatus WriteAll(int fd, const QByteArray& bytes, int timeoutMs) {
 // read with a receive time-out, so the descriptor is put in blocking mode
 // (sends and the other reads pass MSG_DONTWAIT); the rest of the frame gets
 // timeoutMs. A length below 5 or above maxFrame is refused on its own four
-// bytes. `reserve`, when given, is asked for the frame's length before its
-// payload is read; false ends the read with NoMemory.
+// bytes. `reserve`, when given, is asked for each growth of the reader's
+// room while a payload larger than the buffer arrives (the bytes the room
+// grows by; room kept from an earlier frame is not asked for again); false
+// ends the read with NoMemory.
 class FrameReader {
  public:
   static constexpr size_t kBufferSize = 16384;

@@ -21,6 +21,7 @@
 #include "link/RemoteServer.h"
 #include "common/ParamList.h"
 #include "support/SmsGateway.h"
+#include "support/TlsSmsGateway.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::server::test {
@@ -46,6 +47,17 @@ bool StartServer(QProcess& server, const char* name, const QStringList& more, QS
   server.start(ServerProgram(), QStringList{"--listen", "127.0.0.1", "--port", QString::number(*port), "--data", *data,
                                             "--server-password-file", pw.fileName()} + more);
   return server.waitForReadyRead(10000);
+}
+
+// Connected to the server on `port`, the account set "acc" made and the
+// administrator logged in to it.
+::testing::AssertionResult NewSetAsAdministrator(link::RemoteServer& client, uint16_t port) {
+  if (!client.connect("127.0.0.1", port)) return ::testing::AssertionFailure() << client.lastError().toStdString();
+  AppServerApi api(client);
+  for (const Reply& r : {api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1"),
+                         api.initDataBase("acc"), api.login("UserId=1\r\nPassword=")})
+    if (!r.ok()) return ::testing::AssertionFailure() << r.error.toStdString();
+  return ::testing::AssertionSuccess();
 }
 
 int RunToEnd(const QStringList& args) {
@@ -99,11 +111,8 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   uint16_t port = 0;
   ASSERT_TRUE(StartServer(server, "appserver_sms", {"--sms-time-limit", "2", "--max-backups", "3"}, &data, &port));
   link::RemoteServer client;
-  ASSERT_TRUE(client.connect("127.0.0.1", port)) << client.lastError().toStdString();
+  ASSERT_TRUE(NewSetAsAdministrator(client, port));
   AppServerApi api(client);
-  ASSERT_TRUE(api.createProfile("profileName=acc\r\nprofileText=总店\r\nServerPassword=服务器密码-1").ok());
-  ASSERT_TRUE(api.initDataBase("acc").ok());
-  ASSERT_TRUE(api.login("UserId=1\r\nPassword=").ok());
 
   tovrin::test::SmsGateway answering;
   tovrin::test::SmsGateway silent(tovrin::test::SmsGateway::Behaviour::Silent);
@@ -131,19 +140,26 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   EXPECT_EQ(silent.posts(), 1);
   EXPECT_TRUE(api.connectionVar().ok());
 
-  // bounded backups: the oldest go
-  for (int i = 0; i < 5; ++i)
-    ASSERT_TRUE(api.backupProfile("acc", QStringLiteral("backFileName=b%1.db").arg(i)).ok());
-  EXPECT_EQ(QDir(data + "/backups/acc").entryList({"*.db"}, QDir::Files).size(), 3);
-  EXPECT_FALSE(QFileInfo::exists(data + "/backups/acc/b0.db"));
-  EXPECT_TRUE(QFileInfo::exists(data + "/backups/acc/b4.db"));
+  // bounded backups: the oldest go, also under the names of the server's
+  // own files of a restore (never left out of the count)
+  const char* const kinds[] = {"b%1.db", "upload.%1.db", "restore-safety.%1.db"};
+  QStringList made;
+  for (int i = 0; i < 9; ++i) {
+    made << QString::fromLatin1(kinds[i % 3]).arg(i);
+    Reply b = api.backupProfile("acc", "backFileName=" + made.last());
+    ASSERT_TRUE(b.ok()) << b.error.toStdString();
+  }
+  QStringList kept = QDir(data + "/backups/acc").entryList(QDir::Files | QDir::Hidden), newest = made.mid(6);
+  kept.sort();
+  newest.sort();
+  EXPECT_EQ(kept.join(u' ').toStdString(), newest.join(u' ').toStdString());
 
   // the data folder, the sets, their logs and backups are the server's alone
   EXPECT_EQ(Mode(data), 0700);
   EXPECT_EQ(Mode(data + "/backups"), 0700);
   EXPECT_EQ(Mode(data + "/backups/acc"), 0700);
   for (const QString& f : {QString("acc.db"), QString("acc.db-wal"), QString("acc.db-shm"), QString("profiles.json"),
-                           QString("server.key"), QString("backups/acc/b4.db")})
+                           QString("server.key"), QString("backups/acc/b6.db")})
     EXPECT_EQ(Mode(data + "/" + f), 0600) << f.toStdString();
 
   // SIGTERM while a send waits for the silent gateway: the server ends at once
@@ -155,6 +171,51 @@ TEST(AppServerProgram, SmsKeepsItsDeadlineFilesArePrivateAndSigtermEndsTheServer
   EXPECT_LT(t.elapsed(), 5000);
   EXPECT_EQ(server.exitCode(), 0);
   EXPECT_FALSE(waiting.get().ok());
+}
+
+// An https gateway that takes the message and closes without close_notify:
+// the message went when its reply came whole, and only then.
+TEST(AppServerProgram, HttpsGatewayClosingWithoutNotifyAfterAWholeReply) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  using Ending = tovrin::test::TlsSmsGateway::Reply;
+  const QString dir = tovrin::test::freshDir("appserver_tls_gateway");
+  struct Case {
+    Ending reply;
+    bool sent;
+  } cases[] = {{Ending::Whole, true}, {Ending::WithoutLength, true}, {Ending::Cut, false}};
+  std::vector<std::unique_ptr<tovrin::test::TlsSmsGateway>> gateways;
+  QFile bundle(dir + "/authorities.pem");  // the gateways' certificates, trusted by the server
+  ASSERT_TRUE(bundle.open(QIODevice::WriteOnly));
+  for (const Case& k : cases) {
+    QDir().mkpath(dir + QString("/g%1").arg(gateways.size()));
+    gateways.push_back(std::make_unique<tovrin::test::TlsSmsGateway>(dir + QString("/g%1").arg(gateways.size()), k.reply));
+    QFile cert(gateways.back()->certificateFile());
+    ASSERT_TRUE(cert.open(QIODevice::ReadOnly));
+    bundle.write(cert.readAll());
+  }
+  bundle.close();
+
+  QProcess server;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("SSL_CERT_FILE", bundle.fileName());
+  server.setProcessEnvironment(env);
+  QString data;
+  uint16_t port = 0;
+  ASSERT_TRUE(StartServer(server, "appserver_tls", {"--sms-time-limit", "5"}, &data, &port));
+  link::RemoteServer client;
+  ASSERT_TRUE(NewSetAsAdministrator(client, port));
+  AppServerApi api(client);
+  for (size_t i = 0; i < gateways.size(); ++i) {
+    ASSERT_TRUE(api.execProc("p_sys_Up_SmsAccount", "UserName=acct\r\nGateway=" + gateways[i]->url() + "\r\nPassword=pw").ok());
+    Reply sent = api.execProc("p_sys_SendSms", "mobile=13900000001\r\nmessage=hi");
+    EXPECT_EQ(sent.ok(), cases[i].sent) << i << " " << sent.error.toStdString();
+    if (!cases[i].sent) {
+      EXPECT_TRUE(sent.error.contains("断开")) << sent.error.toStdString();
+    }
+    EXPECT_EQ(gateways[i]->posts(), 1) << i;
+  }
+  server.terminate();
+  ASSERT_TRUE(server.waitForFinished(10000));
 }
 
 }  // namespace tovrin::server::test

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,8 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <deque>
 #include <future>
+#include <thread>
 
+#include "RawClient.h"
 #include "ServerProgram.h"
 #include "link/AppServer.h"
 #include "link/Frame.h"
@@ -62,15 +66,16 @@ const char* const kServerPassword = "server-pass-1";
 class ServerProcess {
  public:
   // `memoryLimit`: the address space the server may use (prlimit), 0 = none
-  bool start(qint64 memoryLimit = 0) {
+  // `more`: further options of the server
+  bool start(qint64 memoryLimit = 0, const QStringList& more = {}) {
     const QString dir = tovrin::test::freshDir(QStringLiteral("appserver_limits"));
     data_ = dir + QStringLiteral("/data");
     port_ = FreePort();
     QFile pw(dir + QStringLiteral("/server.pw"));
     if (!pw.open(QIODevice::WriteOnly) || pw.write(kServerPassword) < 0) return false;
     pw.close();
-    const QStringList args{"--listen", "127.0.0.1", "--port", QString::number(port_), "--data", data_,
-                           "--server-password-file", pw.fileName()};
+    const QStringList args = QStringList{"--listen", "127.0.0.1", "--port", QString::number(port_), "--data", data_,
+                           "--server-password-file", pw.fileName()} + more;
     if (memoryLimit > 0)
       p_.start(QStringLiteral("prlimit"), QStringList{QStringLiteral("--as=%1").arg(memoryLimit), "--", ServerProgram()} + args);
     else
@@ -108,12 +113,26 @@ void LoginClient(link::RemoteServer& c, uint16_t port, bool create) {
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
 }
 
-QByteArray Header(uint32_t length, uint8_t type, uint32_t id) {
-  QByteArray b;
-  b.append(reinterpret_cast<const char*>(&length), 4);
-  b.append(char(type));
-  b.append(reinterpret_cast<const char*>(&id), 4);
-  return b;
+// A bare client of the set "acc" logged in as `user` (empty password);
+// `login` receives the login's reply.
+std::unique_ptr<RawClient> RawLogin(uint16_t port, const char* user, const char* from = nullptr, Reply* login = nullptr) {
+  auto c = std::make_unique<RawClient>(port, from);
+  c->hello();
+  Reply r = c->login(QStringLiteral("acc"), QLatin1String(user));
+  if (login) *login = r;
+  return c;
+}
+
+// Raises the soft limit of descriptors to n (the server inherits it); false
+// when the hard limit does not allow it.
+bool RaiseDescriptorLimit(rlim_t n) {
+  rlimit lim{};
+  ::getrlimit(RLIMIT_NOFILE, &lim);
+  if (lim.rlim_cur < n) {
+    lim.rlim_cur = std::min(lim.rlim_max, n);
+    ::setrlimit(RLIMIT_NOFILE, &lim);
+  }
+  return lim.rlim_cur >= n;
 }
 
 }  // namespace
@@ -122,13 +141,8 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
   if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
   // the crowd needs descriptors: raise the soft limit (the server inherits it)
   constexpr int kCrowd = 1000;
-  rlimit lim{};
-  ::getrlimit(RLIMIT_NOFILE, &lim);
-  if (lim.rlim_cur < rlim_t(3 * kCrowd)) {
-    lim.rlim_cur = std::min<rlim_t>(lim.rlim_max, rlim_t(3 * kCrowd));
-    ::setrlimit(RLIMIT_NOFILE, &lim);
-  }
-  if (lim.rlim_cur < rlim_t(kCrowd + 200)) GTEST_SKIP() << "descriptor limit " << lim.rlim_cur << " too low";
+  if (!RaiseDescriptorLimit(rlim_t(3 * kCrowd)) && !RaiseDescriptorLimit(rlim_t(kCrowd + 200)))
+    GTEST_SKIP() << "descriptor limit too low";
 
   ServerProcess server;
   ASSERT_TRUE(server.start());
@@ -230,6 +244,217 @@ TEST(AppServerLimits, SigtermStopsARunningStatementAtOnce) {
   std::printf("stopped %lld ms after SIGTERM\n", static_cast<long long>(t.elapsed()));
   ASSERT_EQ(running.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_FALSE(running.get().ok());
+}
+
+TEST(AppServerLimits, FramesOfOneOperatorLeaveTheBudgetToTheOthers) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  constexpr int kSessions = 48;
+  ASSERT_TRUE(RaiseDescriptorLimit(rlim_t(kSessions + 250)));
+  ServerProcess server;
+  ASSERT_TRUE(server.start(0, {"--max-sessions-per-operator", "100"}));
+  link::RemoteOptions o;
+  o.callTimeoutMs = 10000;
+  link::RemoteServer admin(o);
+  LoginClient(admin, server.port(), true);
+  // the administrator's open session, a new login and a small request of
+  // the clerk are all served
+  auto othersServed = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int i = 0; i < 10; ++i) {
+      Reply r = AppServerApi(admin).execQuery("SELECT 1 AS x");
+      ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    }
+    link::RemoteServer late(o);
+    LoginClient(late, server.port(), false);
+    Reply login;
+    auto clerk = RawLogin(server.port(), "2", "127.0.0.7", &login);
+    ASSERT_TRUE(login.ok()) << login.error.toStdString();
+    Reply r = clerk->call({QStringLiteral("ExecQuery"), QStringLiteral("SELECT 2 AS x"), {}, {}, {}}, 3);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  };
+  const qint64 before = RssKiB(server.pid());
+  // 48 sessions of the clerk each begin a frame of 8 MiB, and more the
+  // halves of 4 MiB down to 16 bytes: the headers alone
+  constexpr uint32_t kDeclared = 8u << 20;
+  std::vector<uint32_t> declared(kSessions, kDeclared);
+  for (uint32_t n = kDeclared / 2; n >= 16; n /= 2) declared.push_back(n);
+  std::vector<std::unique_ptr<RawClient>> clerks;
+  for (uint32_t n : declared) {
+    Reply login;
+    clerks.push_back(RawLogin(server.port(), "2", nullptr, &login));
+    ASSERT_TRUE(login.ok()) << clerks.size() << " " << login.error.toStdString();
+    clerks.back()->send(Header(n, 3, 3));
+  }
+  othersServed("headers");
+  // then 7 MiB of each frame: the clerk's share of the budget runs out, the others' frames are served still
+  const QByteArray body(7 << 20, 'x');
+  for (int i = 0; i < kSessions; ++i) link::WriteAll(clerks[i]->fd(), body, 10000);
+  int refused = 0;
+  for (int i = 0; i < kSessions; ++i) {
+    pollfd p{clerks[i]->fd(), POLLIN, 0};
+    refused += ::poll(&p, 1, 0) == 1;
+  }
+  const qint64 during = RssKiB(server.pid());
+  othersServed("bodies");
+  std::printf("%d frames of 8 MiB begun, %d refused; server memory %lld KiB before, %lld KiB with 7 MiB of each\n",
+              kSessions, refused, static_cast<long long>(before), static_cast<long long>(during));
+  // a quarter of the 768 MiB budget is one operator's: 24 such frames
+  EXPECT_GE(refused, kSessions / 3);
+  EXPECT_LT(during - before, (192 + 160) * 1024);
+}
+
+TEST(AppServerLimits, ConnectionFloodLeavesLoginsFromAnotherAddressServed) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  constexpr size_t kKeptOpen = 600;
+  ASSERT_TRUE(RaiseDescriptorLimit(rlim_t(3 * kKeptOpen)));
+  ServerProcess server;
+  ASSERT_TRUE(server.start());
+  { link::RemoteServer maker; LoginClient(maker, server.port(), true); }
+  // three floods of up to 4,000 new connections a second each for up to
+  // 8 s, half from one address and half from 198, half of them saying
+  // hello; the last 200 of each stay open
+  std::atomic<bool> floodOver{false};
+  std::atomic<int> made{0};
+  std::vector<std::thread> floods;
+  for (int k = 0; k < 3; ++k)
+    floods.emplace_back([&, k] {
+      std::deque<int> open;
+      QElapsedTimer t;
+      t.start();
+      for (int i = 0; !floodOver && i < 16000 && t.elapsed() < 8000; ++i) {
+        const QByteArray from = i % 2 ? QByteArray("127.0.0.2")
+                                      : QByteArray("127.0.") + QByteArray::number(2 + k) + '.' + QByteArray::number(1 + i / 2 % 198);
+        const int fd = ConnectFrom(from.constData(), server.port());
+        if (fd >= 0) {
+          if (i % 4 < 2) {
+            link::SecureChannel ch;
+            link::WriteAll(fd, link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(ch.prepareClient())), 0);
+          }
+          open.push_back(fd);
+          ++made;
+        }
+        while (open.size() > kKeptOpen / 3) {
+          ::close(open.front());
+          open.pop_front();
+        }
+        if (i % 40 == 39) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      for (int fd : open) ::close(fd);
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // ten good logins from another address during the flood
+  link::RemoteOptions o;
+  o.callTimeoutMs = 20000;
+  int good = 0;
+  QStringList errors;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < 10; ++i) {
+    link::RemoteServer c(o);
+    AppServerApi api(c);
+    Reply r;
+    if (!c.connect("127.0.0.1", server.port())) {
+      errors << c.lastError();
+      continue;
+    }
+    if (!(r = api.initDataBase("acc")).ok() || !(r = api.login("UserId=1\r\nPassword=")).ok() ||
+        !(r = api.execQuery("SELECT 1 AS x")).ok()) {
+      errors << r.error;
+      continue;
+    }
+    ++good;
+  }
+  const qint64 loginsMs = t.elapsed();
+  floodOver = true;
+  for (auto& f : floods) f.join();
+  // a burst from one address: past its first connections, refused at once with a reason
+  constexpr int kBurst = 400;
+  std::vector<int> burst;
+  for (int i = 0; i < kBurst; ++i)
+    if (const int fd = ConnectFrom("127.0.0.4", server.port()); fd >= 0) burst.push_back(fd);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int rateRefused = 0;
+  for (int fd : burst) {
+    pollfd p{fd, POLLIN, 0};
+    link::Frame f;
+    QString text;
+    if (::poll(&p, 1, 0) == 1 && link::FrameReader(fd).read(&f, 100, 100, 1 << 16) == link::IoStatus::Ok &&
+        f.type == link::FrameType::Error && link::DecodeText(f.payload, &text) && text.contains("频繁"))
+      ++rateRefused;
+    ::close(fd);
+  }
+  std::printf("flood of %d connections: %d of 10 logins from another address served (%lld ms); "
+              "%d of %d connections of a burst from one address refused at once\n",
+              made.load(), good, static_cast<long long>(loginsMs), rateRefused, kBurst);
+  EXPECT_EQ(good, 10) << errors.join(" | ").toStdString();
+  EXPECT_GT(rateRefused, kBurst / 4);
+}
+
+TEST(AppServerLimits, OneOperatorCannotTakeEverySlot) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  struct Case {
+    QStringList options;
+    int clerkTries, clerkServed;
+  };
+  // 10 slots keep 2 for the administrator; a cap of 3 sessions an operator
+  for (const Case& k : {Case{{"--max-connections", "10"}, 12, 8}, Case{{"--max-sessions-per-operator", "3"}, 5, 3}}) {
+    SCOPED_TRACE(k.options.join(' ').toStdString());
+    ServerProcess server;
+    ASSERT_TRUE(server.start(0, k.options));
+    { link::RemoteServer maker; LoginClient(maker, server.port(), true); }
+    std::vector<std::unique_ptr<RawClient>> clerks;
+    int served = 0;
+    for (int i = 0; i < k.clerkTries; ++i) {
+      Reply login;
+      clerks.push_back(RawLogin(server.port(), "2", nullptr, &login));
+      if (login.ok()) {
+        ++served;
+        continue;
+      }
+      // the refusal is the login's reply, and the connection stays for another try
+      EXPECT_TRUE(login.error.contains("连接数已满")) << login.error.toStdString();
+      EXPECT_TRUE(clerks.back()->call({QStringLiteral("ConnectionVar"), {}, {}, {}, {}}, 3).ok());
+    }
+    EXPECT_EQ(served, k.clerkServed);
+    link::RemoteServer admin;
+    LoginClient(admin, server.port(), false);
+    EXPECT_TRUE(AppServerApi(admin).execQuery("SELECT 1 AS x").ok());
+    std::printf("%d of %d logins of the clerk served, the administrator's login served\n", served, k.clerkTries);
+  }
+}
+
+TEST(AppServerLimits, PushedOutAndStoppedConnectionsAreToldWhy) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.start());
+  auto loggedIn = [&] {
+    Reply login;
+    auto c = RawLogin(server.port(), "1", "127.0.0.8", &login);
+    EXPECT_TRUE(login.ok()) << login.error.toStdString();
+    return c;
+  };
+  { link::RemoteServer maker; LoginClient(maker, server.port(), true); }
+  // 16 connections of one address wait for their login: a 17th pushes the oldest out
+  std::vector<std::unique_ptr<RawClient>> waiting;
+  for (int i = 0; i < 17; ++i) {
+    waiting.push_back(std::make_unique<RawClient>(server.port(), "127.0.0.5"));
+    waiting.back()->hello();
+  }
+  const QString pushed = waiting.front()->refused();
+  EXPECT_TRUE(pushed.contains("连接")) << pushed.toStdString();
+  // at SIGTERM: a logged-in client, one after its handshake, one before it
+  auto idle = loggedIn();
+  RawClient shaken(server.port(), "127.0.0.9");
+  shaken.hello();
+  RawClient bare(server.port(), "127.0.0.10");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  server.process().terminate();
+  for (RawClient* c : {idle.get(), &shaken, &bare}) {
+    const QString text = c->refused();
+    EXPECT_TRUE(text.contains("正在停止")) << text.toStdString();
+  }
+  ASSERT_TRUE(server.process().waitForFinished(10000));
+  std::printf("pushed out: \"%s\"\n", qPrintable(pushed));
 }
 
 }  // namespace tovrin::server::test

@@ -353,7 +353,8 @@ TEST_P(ServerTest, BackupChangeRestore) {
   EXPECT_EQ(Stored(*c, "stock"), 10);
   EXPECT_EQ(Stored(*c, "later"), -1);
   // the safety copy of the replaced data is gone after success
-  EXPECT_TRUE(QDir(dataDir_ + "/backups/acc").entryList({"restore-safety.*"}, QDir::Files).isEmpty());
+  const auto serverFiles = [&] { return QDir(dataDir_ + "/backups/acc").entryList({".*"}, QDir::Files | QDir::Hidden); };
+  EXPECT_EQ(serverFiles(), QStringList());
 
   // a backup handed to the client and restored from its bytes
   r = c->call({"BackupProfile", "acc", {}, "backFileName=local.db\r\nkind=1", {}});
@@ -364,6 +365,7 @@ TEST_P(ServerTest, BackupChangeRestore) {
   r = c->call({"RestoreProfile", "acc", {}, "kind=1", {Value::bytes(file)}});
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(Stored(*c, "stock"), 10);
+  EXPECT_EQ(serverFiles(), QStringList());  // nor the upload
 }
 
 TEST_P(ServerTest, TwoClientsAtOnce) {

@@ -376,6 +376,30 @@ TEST_P(SqlGuardTest, FailedLoginsSlowDown) {
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
 }
 
+// Guessing a document type's print password slows down the same way: the
+// right one is refused while closed and answers again afterwards.
+TEST_P(SqlGuardTest, PrintPasswordGuessesSlowDown) {
+  ASSERT_TRUE(AppServerApi(*admin_).execProc("P_sys_SetPrintPassword", "djType=5\r\nPassword=print-5").ok());
+  AppServerApi api(*clerk_);
+  auto check = [&](const QString& password) {
+    return api.execProc("P_sys_CheckPrintPassword", "djType=5\r\nPassword=" + password);
+  };
+  for (int i = 0; i <= LoginThrottle::kFreeFailures; ++i) {
+    Reply r = check(QStringLiteral("guess%1").arg(i));
+    ASSERT_TRUE(r.ok()) << i << r.error.toStdString();
+    EXPECT_EQ(r.result, 0) << i;
+  }
+  Reply r = check("print-5");
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.error.contains(QStringLiteral("次数太多"))) << r.error.toStdString();
+  std::this_thread::sleep_for(LoginThrottle::kFirstWait + std::chrono::milliseconds(100));
+  r = check("print-5");
+  ASSERT_TRUE(r.ok()) << r.error.toStdString();
+  EXPECT_EQ(r.result, 1);
+  // the count was cleared: a wrong answer is answered again
+  EXPECT_EQ(check("guess").result, 0);
+}
+
 TEST(LoginThrottleTest, WaitsDoubleUpToTheCeilingAndAreForgotten) {
   using std::chrono::milliseconds;
   LoginThrottle t;

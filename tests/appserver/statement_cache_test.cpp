@@ -23,6 +23,46 @@ int OpenStatements(sqlite3* db) {
   return n;
 }
 
+// Deleting most of a large table takes its indexes away and makes them
+// again: the rows that stay are the right ones, the indexes are back, and a
+// statement cached before the schema change still answers; a small delete
+// leaves the schema alone.
+TEST(StatementCache, DeletingMostRowsMakesTheIndexesAgain) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  ExecOrThrow(db, QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, k INTEGER, v INTEGER);"
+                                 "CREATE INDEX ix_t_k ON t(k); CREATE INDEX \"ix t v\" ON t(v, k);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                                 "INSERT INTO t(id, k, v) SELECT i, i % 100, i FROM n"));
+  const auto number = [db](const char* sql) {
+    Statement st(db, QLatin1String(sql));
+    return st.step() ? st.integer(0) : -1;
+  };
+  const auto schemaVersion = [&] { return number("PRAGMA schema_version"); };
+  {
+    StatementCache cache(db, 4);
+    const QString byKey = QStringLiteral("SELECT count(*) FROM t WHERE k = ?1");
+    const auto countOf = [&](int k) {
+      Statement st(cache, byKey);
+      st.bind(1, Value(int64_t(k)));
+      return st.step() ? st.integer(0) : -1;
+    };
+    EXPECT_EQ(countOf(7), 600);
+    const qint64 before = schemaVersion();
+    DeleteRows(db, QStringLiteral("t"), QStringLiteral("id > 100 AND id <= 200"));  // 100 rows: in place
+    EXPECT_EQ(schemaVersion(), before);
+    DeleteRows(db, QStringLiteral("t"), QStringLiteral("k <> 7"));  // 59,301 of 59,900
+    EXPECT_GT(schemaVersion(), before);
+    EXPECT_EQ(number("SELECT count(*) FROM t"), 599);  // 600 of key 7 less id 107
+    EXPECT_EQ(countOf(7), 599);
+    EXPECT_EQ(number("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('ix_t_k', 'ix t v')"), 2);
+    Statement check(db, QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(check.step());
+    EXPECT_EQ(check.text(0), QStringLiteral("ok"));
+  }
+  sqlite3_close(db);
+}
+
 TEST(StatementCache, ACachedStatementRunsAgainWithItsNewBindings) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "RawClient.h"
 #include "ServerFixture.h"
 #include "link/Frame.h"
 #include "appserver/ProcRegistry.h"
@@ -25,84 +26,6 @@
 namespace tovrin::server::test {
 
 namespace {
-
-// A bare socket that speaks bytes, for frames no proper client sends; it
-// shakes hands like a client (hello()) and seals what it sends after that.
-class RawClient {
- public:
-  // `from`: the local address to connect from (any of 127.0.0.0/8)
-  explicit RawClient(uint16_t port, const char* from = nullptr) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (from) {
-      sockaddr_in local{};
-      local.sin_family = AF_INET;
-      ::inet_pton(AF_INET, from, &local.sin_addr);
-      EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-    }
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    EXPECT_TRUE(connected_);
-  }
-  ~RawClient() { close(); }
-  void close() {
-    reader_.reset();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  void send(const QByteArray& b) { ASSERT_EQ(link::WriteAll(fd_, b, 2000), link::IoStatus::Ok); }
-  link::IoStatus read(link::Frame* f) {
-    if (!reader_) reader_ = std::make_unique<link::FrameReader>(fd_);
-    return reader_->read(f, 3000, 3000, link::kDefaultMaxFrame);
-  }
-  // The hello alone (the server's Welcome is left unread).
-  void sendHello() { send(link::EncodeFrame(link::FrameType::Hello, 0, link::EncodeHello(channel_.prepareClient()))); }
-  void hello() {
-    sendHello();
-    link::Frame f;
-    ASSERT_EQ(read(&f), link::IoStatus::Ok);
-    ASSERT_EQ(f.type, link::FrameType::Welcome);
-    uint16_t version = 0;
-    QByteArray key, proof, name;
-    ASSERT_TRUE(link::DecodeWelcome(f.payload, &version, &key, &proof));
-    ASSERT_TRUE(channel_.establishClient(key));
-    ASSERT_TRUE(channel_.unseal(link::FrameType::Welcome, 0, proof, &name));
-  }
-  QByteArray sealed(link::FrameType type, uint32_t id, const QByteArray& payload) { return channel_.frame(type, id, payload); }
-  QByteArray request(const Request& q, uint32_t id) { return sealed(link::FrameType::Request, id, link::EncodeRequest(q)); }
-  Reply call(const Request& q, uint32_t id) {
-    send(request(q, id));
-    link::Frame f;
-    Reply r;
-    QString e;
-    EXPECT_EQ(read(&f), link::IoStatus::Ok);
-    EXPECT_TRUE(channel_.open(&f));
-    EXPECT_EQ(f.id, id);
-    EXPECT_TRUE(link::DecodeReply(f.payload, &r, &e));
-    return r;
-  }
-  // Expects an error frame and then the end of the connection.
-  QString refused() {
-    link::Frame f;
-    EXPECT_EQ(read(&f), link::IoStatus::Ok);
-    EXPECT_TRUE(channel_.open(&f));
-    EXPECT_EQ(f.type, link::FrameType::Error);
-    QString text;
-    link::DecodeText(f.payload, &text);
-    EXPECT_EQ(read(&f), link::IoStatus::Closed);
-    return text;
-  }
-  bool connected() const { return connected_; }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-  std::unique_ptr<link::FrameReader> reader_;
-  bool connected_ = false;
-  link::SecureChannel channel_;
-};
 
 // A statement that runs for minutes unless something stops it; write=1
 // changes data first (so it runs as a write, holding the writers' gate).
@@ -190,14 +113,6 @@ class CapturingProxy {
   QByteArray bytes_;
 };
 
-QByteArray Header(uint32_t length, uint8_t type, uint32_t id) {
-  QByteArray b;
-  b.append(reinterpret_cast<const char*>(&length), 4);
-  b.append(char(type));
-  b.append(reinterpret_cast<const char*>(&id), 4);
-  return b;
-}
-
 }  // namespace
 
 class TransportTest : public ServerTest {
@@ -207,6 +122,22 @@ class TransportTest : public ServerTest {
     for (int i = 0; i < 300 && tcp_->connectionCount() > n; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(tcp_->connectionCount(), n);
+  }
+  // A server of its own on a free port.
+  static std::unique_ptr<net::TcpServer> Started(std::shared_ptr<ServerCore> core, net::TcpServerOptions o = {}) {
+    o.port = 0;
+    auto tcp = std::make_unique<net::TcpServer>(std::move(core), o);
+    QString e;
+    EXPECT_TRUE(tcp->start(&e)) << e.toStdString();
+    return tcp;
+  }
+  // One with these caps of connections waiting for their login (of one
+  // address, in all).
+  std::unique_ptr<net::TcpServer> WaitingCapped(int perAddress, int total) {
+    net::TcpServerOptions o;
+    o.maxPendingPerAddress = perAddress;
+    o.maxPending = total;
+    return Started(core_, o);
   }
 };
 
@@ -558,28 +489,22 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
     idle.hello();
     EXPECT_TRUE(idle.refused().contains("规定的时间内登录"));
   }
-  net::TcpServerOptions o;
-  o.port = 0;
-  o.maxPendingPerAddress = 3;
-  o.maxPending = 5;
-  net::TcpServer tcp(core_, o);
-  QString e;
-  ASSERT_TRUE(tcp.start(&e)) << e.toStdString();
+  auto started = WaitingCapped(3, 5);
+  net::TcpServer& tcp = *started;
   std::vector<std::unique_ptr<RawClient>> waiting;
   for (const char* from : {"127.0.0.2", "127.0.0.2", "127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
     waiting.push_back(std::make_unique<RawClient>(tcp.port(), from));
     waiting.back()->hello();
   }
   // a fourth one from the same address pushes that address's oldest out
-  // (another user behind the same NAT is not shut out)
+  // (another user behind the same NAT is not shut out), telling it why
   RawClient fourth(tcp.port(), "127.0.0.2");
   fourth.hello();
-  link::Frame f;
-  EXPECT_EQ(waiting[0]->read(&f), link::IoStatus::Closed);
+  EXPECT_TRUE(waiting[0]->refused().contains("等待的时间最长"));
   // a sixth in all pushes the one that waited longest out
   RawClient sixth(tcp.port(), "127.0.0.5");
   sixth.hello();
-  EXPECT_EQ(waiting[1]->read(&f), link::IoStatus::Closed);
+  EXPECT_TRUE(waiting[1]->refused().contains("等待的时间最长"));
   // a client that logs in is served meanwhile, and no longer counts as waiting
   link::RemoteServer good;
   ASSERT_TRUE(good.connect("127.0.0.1", tcp.port())) << good.lastError().toStdString();
@@ -588,6 +513,63 @@ TEST_P(TransportTest, ConnectionsBeforeLoginAreTimedAndCapped) {
   seventh.hello();
   EXPECT_TRUE(AppServerApi(good).connectionVar().ok());
   EXPECT_TRUE(good.connected());
+}
+
+TEST_P(TransportTest, LoginsAndSmallFramesPassWhenTheBudgetIsSpent) {
+  ServerSettings st = CheapSettings();
+  st.memoryBudgetBytes = 2 << 20;
+  auto core = std::make_shared<ServerCore>(dataDir_ + QStringLiteral("/spent"), st);
+  auto started = Started(core);
+  net::TcpServer& tcp = *started;
+  link::RemoteServer admin;
+  ASSERT_TRUE(admin.connect("127.0.0.1", tcp.port()));
+  LoginAdmin(admin);
+  // the administrator's upload under way holds almost all of the budget:
+  // the header charges nothing, its bytes as they come
+  RawClient upload(tcp.port());
+  upload.hello();
+  ASSERT_TRUE(upload.login(QStringLiteral("acc"), QStringLiteral("1")).ok());
+  upload.send(Header(4u << 20, 3, 3));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_LT(core->budget().used(), 1024);
+  upload.send(QByteArray((2 << 20) - (64 << 10), 'x'));
+  for (int i = 0; i < 200 && core->budget().used() < (2 << 20) - (64 << 10); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GE(core->budget().used(), (2 << 20) - (64 << 10));
+  // a new login, the open session's small frames: served (what a request
+  // builds stays within the budget, so a query's result would not be)
+  link::RemoteServer late;
+  ASSERT_TRUE(late.connect("127.0.0.1", tcp.port()));
+  LoginAdmin(late);
+  EXPECT_TRUE(AppServerApi(admin).connectionVar().ok());
+  // a frame larger than 64 KiB is refused for the budget
+  RawClient large(tcp.port());
+  large.hello();
+  ASSERT_TRUE(large.login(QStringLiteral("acc"), QStringLiteral("1")).ok());
+  large.send(large.request({QStringLiteral("ExecQuery"), QString(200 << 10, QChar('a')), {}, {}, {}}, 3));
+  EXPECT_TRUE(large.refused().contains("上限"));
+}
+
+TEST_P(TransportTest, WaitingConnectionsThatSentARequestAreNeverPushedOut) {
+  auto started = WaitingCapped(2, 3);
+  net::TcpServer& tcp = *started;
+  const Request ping{QStringLiteral("ConnectionVar"), {}, {}, {}, {}};
+  std::vector<std::unique_ptr<RawClient>> asking;
+  for (int i = 0; i < 2; ++i) {
+    asking.push_back(std::make_unique<RawClient>(tcp.port(), "127.0.0.2"));
+    asking.back()->hello();
+    ASSERT_TRUE(asking.back()->call(ping, 1).ok());
+  }
+  // the address's waiting connections all sent a request: the new one is refused
+  RawClient third(tcp.port(), "127.0.0.2");
+  EXPECT_TRUE(third.refused().contains("等待登录的连接数已满"));
+  // the list full: the younger one that sent nothing makes room
+  RawClient silent(tcp.port(), "127.0.0.3");
+  silent.hello();
+  RawClient late(tcp.port(), "127.0.0.4");
+  late.hello();
+  EXPECT_TRUE(silent.refused().contains("等待的时间最长"));
+  for (auto& c : asking) EXPECT_TRUE(c->call(ping, 2).ok());
 }
 
 TEST_P(TransportTest, TimeLimitLostClientAndStopEndRunningStatements) {

@@ -21,20 +21,49 @@
 
 namespace tovrin::test {
 
+// A listening socket on a free port of 127.0.0.1.
+inline int ListenOnLoopback(uint16_t* port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(fd, 16);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  *port = ntohs(a.sin_port);
+  return fd;
+}
+
+// The body of the form post in `buffer` once the post is complete.
+inline bool SmsGatewayRequest(const QByteArray& buffer, QByteArray* body) {
+  const qsizetype head = buffer.indexOf("\r\n\r\n");
+  if (head < 0) return false;
+  int length = 0;
+  for (const QByteArray& line : buffer.left(head).toLower().split('\n'))
+    if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
+  if (buffer.size() < head + 4 + length) return false;
+  *body = buffer.mid(head + 4, length);
+  return true;
+}
+
+// The gateway's whole HTTP reply to a post: errorcode 0, or 1 "号码无效"
+// for 13900000002.
+inline QByteArray SmsGatewayReply(const QByteArray& body) {
+  const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
+  const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
+                                       "</errordescription></result>").toUtf8()
+                             : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
+  return "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
+         QByteArray::number(xml.size()) + "\r\n\r\n" + xml;
+}
+
 class SmsGateway {
  public:
   enum class Behaviour { Answer, Silent };
 
   explicit SmsGateway(Behaviour b = Behaviour::Answer) : behaviour_(b) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::listen(fd_, 16);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = ListenOnLoopback(&port_);
     thread_ = std::thread([this] { run(); });
   }
   ~SmsGateway() {
@@ -93,25 +122,16 @@ class SmsGateway {
   }
 
   void take(Peer& p) {
-    const qsizetype head = p.buffer.indexOf("\r\n\r\n");
-    if (head < 0 || p.answered) return;
-    int length = 0;
-    for (const QByteArray& line : p.buffer.left(head).toLower().split('\n'))
-      if (line.startsWith("content-length:")) length = line.mid(15).trimmed().toInt();
-    if (p.buffer.size() < head + 4 + length) return;
-    const QByteArray body = p.buffer.mid(head + 4, length);
+    if (p.answered) return;
+    QByteArray body;
+    if (!SmsGatewayRequest(p.buffer, &body)) return;
     {
       std::lock_guard<std::mutex> lock(m_);
       bodies_ << body;
     }
     p.answered = true;
     if (behaviour_ == Behaviour::Silent) return;
-    const bool bad = QUrlQuery(QString::fromLatin1(body)).queryItemValue("mobiles") == "13900000002";
-    const QByteArray xml = bad ? QString("<?xml version=\"1.0\"?><result><errorcode>1</errorcode><errordescription>号码无效"
-                                         "</errordescription></result>").toUtf8()
-                               : QByteArray("<?xml version=\"1.0\"?><result><errorcode>0</errorcode></result>");
-    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
-                             QByteArray::number(xml.size()) + "\r\n\r\n" + xml;
+    const QByteArray reply = SmsGatewayReply(body);
     ::send(p.fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
     ::shutdown(p.fd, SHUT_WR);
   }

@@ -11,10 +11,12 @@ void AddSalesReportData(sqlite3* db) {
   if (g.size() < 3) throw Error(QStringLiteral("演示商品不足"));
   const QDate today = QDate::currentDate();
   DemoDocument exchange;
-  exchange.type = 3;  // 2 of the first goods taken back, 3 of the second sold
+  // 2 of the first goods taken back (the first set, negated as the goods
+  // coming back against a sale's way), 3 of the second sold
+  exchange.type = 3;
   exchange.day = today.addDays(-6);
   exchange.partner = 122;
-  exchange.lines = {{g[0].first, g[0].second, 2, 15}};
+  exchange.lines = {{g[0].first, g[0].second, -2, 15}};
   exchange.lines2 = {{g[1].first, g[1].second, 3, 22}};
   exchange.issuedFrom = 1;
   exchange.summary = QStringLiteral("客户换货");

@@ -127,6 +127,24 @@ Wait Connect(const addrinfo* a, Socket& s, const Limits& l) {
   return err == 0 ? Wait::Ready : Wait::Failed;
 }
 
+// How much of a reply has come: Whole with its head and the body its
+// Content-Length gives; Open with a head that gives no length (the body
+// ends with the connection).
+enum class Arrived { Partial, Open, Whole };
+
+Arrived ReplyState(const QByteArray& raw) {
+  const qsizetype headEnd = raw.indexOf("\r\n\r\n");
+  if (headEnd < 0) return Arrived::Partial;
+  for (const QByteArray& line : raw.left(headEnd).split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0 || line.left(colon).trimmed().toLower() != "content-length") continue;
+    bool number = false;
+    const qint64 length = line.mid(colon + 1).trimmed().toLongLong(&number);
+    return number && length >= 0 && raw.size() - headEnd - 4 >= length ? Arrived::Whole : Arrived::Partial;
+  }
+  return Arrived::Open;
+}
+
 SSL_CTX* ClientContext() {
   static SSL_CTX* ctx = [] {
     SSL_CTX* c = SSL_CTX_new(TLS_client_method());
@@ -204,10 +222,19 @@ class Stream {
     return Wait::Ready;
   }
 
-  // Reads until the peer closes or `max` bytes came; Ready at the end.
-  Wait readAll(QByteArray* out, int max) {
+  // Reads the reply until the peer closes, the reply is whole by its
+  // Content-Length, or `max` bytes came; Ready at the end. A peer that
+  // breaks the connection off (a reset; over TLS also a close without
+  // close_notify, which many servers do after their reply) ends a reply
+  // only when it is whole; *cut then says that one was not.
+  Wait readAll(QByteArray* out, int max, bool* cut) {
     char buf[16384];
+    const auto brokenOff = [&] {
+      *cut = ReplyState(*out) == Arrived::Partial;
+      return *cut ? Wait::Failed : Wait::Ready;
+    };
     while (out->size() < max) {
+      if (ReplyState(*out) == Arrived::Whole) return Wait::Ready;
       if (ssl_) {
         ERR_clear_error();
         const int rc = SSL_read(ssl_, buf, int(sizeof buf));
@@ -216,7 +243,10 @@ class Stream {
           continue;
         }
         const int e = SSL_get_error(ssl_, rc);
-        if (e == SSL_ERROR_ZERO_RETURN || e == SSL_ERROR_SYSCALL) return Wait::Ready;  // closed (with or without notify)
+        if (e == SSL_ERROR_ZERO_RETURN) return Wait::Ready;  // closed with close_notify
+        if (e == SSL_ERROR_SYSCALL ||
+            (e == SSL_ERROR_SSL && ERR_GET_REASON(ERR_peek_error()) == SSL_R_UNEXPECTED_EOF_WHILE_READING))
+          return brokenOff();
         if (e != SSL_ERROR_WANT_READ && e != SSL_ERROR_WANT_WRITE) return Wait::Failed;
         if (const Wait w = WaitFd(fd_, e == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, l_); w != Wait::Ready) return w;
       } else {
@@ -226,7 +256,7 @@ class Stream {
           continue;
         }
         if (rc == 0) return Wait::Ready;
-        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return errno == ECONNRESET ? Wait::Ready : Wait::Failed;
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return errno == ECONNRESET ? brokenOff() : Wait::Failed;
         if (const Wait w = WaitFd(fd_, POLLIN, l_); w != Wait::Ready) return w;
       }
     }
@@ -297,7 +327,9 @@ HttpReply PostForm(const QString& url, const QByteArray& body, Clock::time_point
                        QByteArray::number(body.size()) + "\r\nConnection: close\r\nUser-Agent: tovrin-appserver\r\n\r\n" + body;
   if ((why = stream.writeAll(request)) != Wait::Ready) return Failure(why, QStringLiteral("发送请求"));
   QByteArray raw;
-  if ((why = stream.readAll(&raw, maxBody + 16384)) != Wait::Ready) return Failure(why, QStringLiteral("等待应答"));
+  bool cut = false;
+  if ((why = stream.readAll(&raw, maxBody + 16384, &cut)) != Wait::Ready)
+    return Failure(why, cut ? QStringLiteral("短信网关在应答完整之前断开了连接") : QStringLiteral("等待应答"));
 
   const qsizetype headEnd = raw.indexOf("\r\n\r\n");
   const QList<QByteArray> statusLine = raw.left(raw.indexOf("\r\n")).split(' ');

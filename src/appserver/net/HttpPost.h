@@ -6,7 +6,10 @@
 // handshake (the peer's certificate checked against the system's
 // authorities and the host name), the request and the reply are driven by
 // poll() against the deadline. `giveUp` is asked a few times a second (the
-// server stopping, the client gone). Redirects are not followed.
+// server stopping, the client gone). Redirects are not followed. The reply
+// ends when the peer closes or, with a Content-Length, once that much body
+// came; a connection broken off (a reset, a TLS close without close_notify)
+// ends it only when it is whole by that rule.
 #include <QByteArray>
 #include <QString>
 #include <chrono>

@@ -21,6 +21,11 @@ using std::chrono::milliseconds;
 using std::chrono::steady_clock;
 
 constexpr uint32_t kMaxRequestPacket = 64u * 1024u * 1024u;  // a request's packet, inflated (a document's lines take KiB)
+constexpr int64_t kSmallFrame = 64 * 1024;  // never refused for the budget: logins, the pages' usual requests
+const QString kAdministrator = QStringLiteral("1");
+
+QString StoppingText() { return QStringLiteral("应用服务器正在停止，连接已关闭，请稍后重新连接"); }
+QString FullText() { return QStringLiteral("应用服务器的连接数已满，请稍后再试"); }
 
 void SetNoDelay(int fd) {
   int one = 1;
@@ -61,6 +66,18 @@ QString PeerAddress(const sockaddr_storage& ss) {
   return QString::fromLatin1(text);
 }
 
+// New connections are counted per IPv4 address and per IPv6 network of
+// 64 bits (what one host or one site is given).
+QString ArrivalKey(const sockaddr_storage& ss) {
+  const auto* a6 = reinterpret_cast<const sockaddr_in6*>(&ss);
+  if (ss.ss_family != AF_INET6 || IN6_IS_ADDR_V4MAPPED(&a6->sin6_addr)) return PeerAddress(ss);
+  in6_addr network = a6->sin6_addr;
+  std::memset(network.s6_addr + 8, 0, 8);
+  char text[INET6_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET6, &network, text, sizeof text);
+  return QString::fromLatin1(text) + QStringLiteral("/64");
+}
+
 // The requests that upload: a set restored from the client's file, the
 // upgrade script's batches.
 bool IsUpload(const Request& q) {
@@ -76,7 +93,10 @@ int MsLeft(steady_clock::time_point t) {
 }  // namespace
 
 TcpServer::TcpServer(std::shared_ptr<ServerCore> core, TcpServerOptions options)
-    : core_(std::move(core)), options_(std::move(options)) {
+    : core_(std::move(core)),
+      options_(std::move(options)),
+      operatorShares_(core_->budget().limit() / 4),
+      addressShares_(core_->budget().limit() / 2) {
   if (!options_.key.valid()) options_.key = GenerateServerKey();
 }
 
@@ -130,11 +150,23 @@ void TcpServer::stop() {
   char b = 1;
   [[maybe_unused]] auto n = ::write(wakeFds_[1], &b, 1);
   acceptThread_.join();
-  {
+  // reads end at once, each connection tells its client and ends its
+  // request; what is still there after a moment (a client that reads
+  // nothing) is cut
+  auto shutAll = [this](int how) {
     std::lock_guard<std::mutex> lock(mutex_);
+    int left = 0;
     for (auto& c : connections_)
-      if (c->fd >= 0) ::shutdown(c->fd, SHUT_RDWR);
-  }
+      if (c->fd >= 0) {
+        ::shutdown(c->fd, how);
+        ++left;
+      }
+    return left;
+  };
+  shutAll(SHUT_RD);
+  const auto until = steady_clock::now() + milliseconds(2000);
+  while (connectionCount() > 0 && steady_clock::now() < until) std::this_thread::sleep_for(milliseconds(10));
+  shutAll(SHUT_RDWR);
   reap(true);
   ::close(listenFd_);
   ::close(wakeFds_[0]);
@@ -185,16 +217,45 @@ void TcpServer::acceptLoop() {
     }
     SetNoDelay(fd);
     try {
-      admit(fd, PeerAddress(ss));
+      admit(fd, PeerAddress(ss), ArrivalKey(ss));
     } catch (const std::exception&) {  // no thread or memory for it
       RefuseNow(fd, QStringLiteral("应用服务器资源不足，请稍后再试"));
     }
   }
 }
 
-void TcpServer::admit(int fd, const QString& address) {
+bool TcpServer::arrivalAllowed(const QString& key, steady_clock::time_point now) {
+  if (options_.newConnectionsPerSecond <= 0) return true;
+  const double burst = std::max(1, options_.newConnectionBurst);
+  // addresses whose bucket is full again are forgotten; should too many
+  // still be counted, all are
+  if (arrivals_.size() > 4096) {
+    for (auto it = arrivals_.begin(); it != arrivals_.end();)
+      it = std::chrono::duration<double>(now - it->at).count() * options_.newConnectionsPerSecond >= burst
+               ? arrivals_.erase(it)
+               : std::next(it);
+    if (arrivals_.size() > 65536) arrivals_.clear();
+  }
+  auto it = arrivals_.find(key);
+  if (it == arrivals_.end()) it = arrivals_.insert(key, Arrivals{burst, now});
+  Arrivals& a = *it;
+  a.tokens = std::min(burst, a.tokens + std::chrono::duration<double>(now - a.at).count() * options_.newConnectionsPerSecond);
+  a.at = now;
+  if (a.tokens < 1) return false;
+  a.tokens -= 1;
+  return true;
+}
+
+void TcpServer::admit(int fd, const QString& address, const QString& arrivalKey) {
   std::unique_lock<std::mutex> lock(mutex_);
+  auto refuse = [&](const QString& message) {
+    lock.unlock();
+    RefuseNow(fd, message);
+  };
+  if (!arrivalAllowed(arrivalKey, steady_clock::now()))
+    return refuse(QStringLiteral("来自地址 %1 的新连接过于频繁，请稍后再试").arg(address));
   int live = 0, pending = 0, pendingHere = 0;
+  // the connections that may make room: waiting, and no request sent yet
   Connection* oldest = nullptr;
   Connection* oldestHere = nullptr;
   for (auto& c : connections_) {
@@ -202,29 +263,32 @@ void TcpServer::admit(int fd, const QString& address) {
     ++live;
     if (c->loggedIn) continue;
     ++pending;
-    if (c->fd >= 0 && (!oldest || c->since < oldest->since)) oldest = c.get();
+    const bool pushable = !c->engaged && c->fd >= 0;
+    if (pushable && (!oldest || c->since < oldest->since)) oldest = c.get();
     if (c->address != address) continue;
     ++pendingHere;
-    if (c->fd >= 0 && (!oldestHere || c->since < oldestHere->since)) oldestHere = c.get();
+    if (pushable && (!oldestHere || c->since < oldestHere->since)) oldestHere = c.get();
   }
+  // its thread sees the read end, tells the client why and closes
   auto pushOut = [](Connection* c) {
-    ::shutdown(c->fd, SHUT_RDWR);
     c->pushedOut = true;
+    ::shutdown(c->fd, SHUT_RD);
   };
   // one address at its cap (a shared host, a NAT): its own oldest waiting
   // connection makes room, so one user idling cannot shut the others out
-  if (pendingHere >= options_.maxPendingPerAddress && oldestHere) {
+  if (pendingHere >= options_.maxPendingPerAddress) {
+    if (!oldestHere) return refuse(QStringLiteral("来自地址 %1 等待登录的连接数已满，请稍后再试").arg(address));
     pushOut(oldestHere);
     --pending;
     --live;
     if (oldest == oldestHere) oldest = nullptr;
   }
-  if (live >= options_.maxConnections + options_.maxPending) {
-    lock.unlock();
-    return RefuseNow(fd, QStringLiteral("应用服务器的连接数已满，请稍后再试"));
-  }
+  if (live >= options_.maxConnections + options_.maxPending) return refuse(FullText());
   // the waiting list is full: the one that waited longest makes room
-  if (pending >= options_.maxPending && oldest) pushOut(oldest);
+  if (pending >= options_.maxPending) {
+    if (!oldest) return refuse(FullText());
+    pushOut(oldest);
+  }
   auto c = std::make_unique<Connection>();
   c->fd = fd;
   c->address = address;
@@ -239,21 +303,67 @@ void TcpServer::admit(int fd, const QString& address) {
   }
 }
 
+QString TcpServer::admitLogin(Connection* c, const Session& session) {
+  const QString key = session.loggedIn() ? session.profile().name.toLower() + QLatin1Char('/') + session.operatorId() : QString();
+  if (key == c->operatorKey) return {};  // written by this connection's thread alone
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto record = [&](const QString& k) {
+    // a failed re-login: the login deadline starts again (a login refused
+    // here keeps the deadline it had)
+    if (k.isEmpty() && !c->operatorKey.isEmpty()) c->since = steady_clock::now();
+    c->operatorKey = k;
+    c->loggedIn = !k.isEmpty();
+  };
+  if (key.isEmpty()) {
+    record({});
+    return {};
+  }
+  int logged = 0, same = 0;
+  for (auto& x : connections_) {
+    if (x.get() == c || x->done || !x->loggedIn) continue;
+    ++logged;
+    same += x->operatorKey == key;
+  }
+  // the last slots are the administrator's: he can always get in to see
+  // who holds the others
+  const bool administrator = session.operatorId() == kAdministrator;
+  const int kept = std::min(options_.keptForAdministrator, options_.maxConnections / 4);
+  QString refusal;
+  if (logged >= options_.maxConnections - (administrator ? 0 : kept))
+    refusal = FullText();
+  else if (!administrator && same >= options_.maxSessionsPerOperator)
+    refusal = QStringLiteral("应用服务器的连接数已满：操作员[%1]同时登录的连接已达到 %2 个的上限，请先退出不用的连接")
+                  .arg(session.operatorName().isEmpty() ? session.operatorId() : session.operatorName())
+                  .arg(options_.maxSessionsPerOperator);
+  record(refusal.isEmpty() ? key : QString());
+  return refusal;
+}
+
 void TcpServer::serve(Connection* c) {
   SecureChannel channel;
+  bool told = false;
   try {
-    serveSession(c, channel);
+    serveSession(c, channel, &told);
   } catch (...) {
     // out of memory (or worse) while serving this connection: it alone ends
   }
+  if (!told && (c->pushedOut || stopping_))
+    Refuse(c->fd, channel,
+           c->pushedOut ? QStringLiteral("应用服务器等待登录的连接数已满，本连接等待的时间最长，已被关闭，请重新连接")
+                        : StoppingText(),
+           1000);
   std::lock_guard<std::mutex> lock(mutex_);
   ::close(c->fd);
   c->fd = -1;
   c->done = true;
 }
 
-void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
+void TcpServer::serveSession(Connection* c, SecureChannel& channel, bool* told) {
   const int fd = c->fd;
+  auto refuse = [&](const QString& message) {
+    *told = true;
+    Refuse(fd, channel, message, 1000);
+  };
   const auto loginDeadline = [&] {
     std::lock_guard<std::mutex> lock(mutex_);
     return c->since + milliseconds(options_.loginTimeoutMs);
@@ -266,22 +376,18 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
   QByteArray clientKey;
   if (s != IoStatus::Ok || hello.type != FrameType::Hello || !DecodeHello(hello.payload, &version, &clientKey)) {
     if (s != IoStatus::Closed)
-      Refuse(fd, channel,
-             QStringLiteral("连接的握手报文无效（%1），连接已关闭")
-                 .arg(s == IoStatus::Ok ? QStringLiteral("不是本系统的协议") : IoStatusText(s)),
-             1000);
+      refuse(QStringLiteral("连接的握手报文无效（%1），连接已关闭")
+                 .arg(s == IoStatus::Ok ? QStringLiteral("不是本系统的协议") : IoStatusText(s)));
     return;
   }
   if (version != kProtocolVersion) {
-    Refuse(fd, channel,
-           QStringLiteral("客户端的通讯协议版本 %1 与服务器的版本 %2 不一致，请使用与服务器相同版本的客户端")
+    refuse(QStringLiteral("客户端的通讯协议版本 %1 与服务器的版本 %2 不一致，请使用与服务器相同版本的客户端")
                .arg(version)
-               .arg(kProtocolVersion),
-           1000);
+               .arg(kProtocolVersion));
     return;
   }
   if (!channel.establishServer(options_.key, clientKey)) {
-    Refuse(fd, channel, QStringLiteral("连接的握手报文无效（密钥交换失败），连接已关闭"), 1000);
+    refuse(QStringLiteral("连接的握手报文无效（密钥交换失败），连接已关闭"));
     return;
   }
   const QByteArray proof = channel.seal(FrameType::Welcome, 0, EncodeText(QStringLiteral("tovrin-appserver")));
@@ -311,66 +417,84 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     if (!in) {
       const int left = MsLeft(loginDeadline());
       if (left == 0) {
-        Refuse(fd, channel, QStringLiteral("连接后没有在规定的时间内登录，连接已关闭"), 1000);
+        refuse(QStringLiteral("连接后没有在规定的时间内登录，连接已关闭"));
         break;
       }
       idleMs = left;
       readMs = std::min(readMs, left);
       maxFrame = options_.maxFrameBeforeLogin;
     }
-    // the frame's bytes are held within the server's budget until its
-    // reply is out; the uploads of the administrator may be large
+    // the frame's bytes are held within the server's budget as they
+    // arrive, until its reply is out; the uploads of the administrator may
+    // be large, and his frames are bounded by the budget alone
     BudgetHold frameHold(&core_->budget());
-    const bool uploader = in && session.operatorId() == QLatin1String("1");
+    const bool uploader = in && session.operatorId() == kAdministrator;
+    if (!uploader) {
+      if (in) frameHold.shareWith(&operatorShares_, c->operatorKey);
+      frameHold.shareWith(&addressShares_, c->address);
+    }
     if (in && !uploader) maxFrame = std::min(maxFrame, options_.maxFrameAfterLogin);
-    uint32_t length = 0;
-    s = reader.read(&f, idleMs, readMs, maxFrame, [&](uint32_t n) {
-      length = n;
-      return frameHold.take(int64_t(n) * 2);  // the sealed bytes and the opened ones
+    int64_t room = 0;
+    s = reader.read(&f, idleMs, readMs, maxFrame, [&](uint32_t more) {
+      room += more;
+      return frameHold.take(more, room <= kSmallFrame);
     });
     if (s == IoStatus::Closed || s == IoStatus::Error || stopping_) break;
     if (s == IoStatus::Timeout) {
-      Refuse(fd, channel,
-             !in && MsLeft(loginDeadline()) == 0
+      refuse(!in && MsLeft(loginDeadline()) == 0
                  ? QStringLiteral("连接后没有在规定的时间内登录，连接已关闭")
-                 : QStringLiteral("连接空闲时间过长或报文没有在规定的时间内收完，连接已关闭"),
-             1000);
+                 : QStringLiteral("连接空闲时间过长或报文没有在规定的时间内收完，连接已关闭"));
       break;
     }
     if (s != IoStatus::Ok) {
-      Refuse(fd, channel,
-             s == IoStatus::NoMemory
+      refuse(s == IoStatus::NoMemory
                  ? QStringLiteral("%1，请稍后再试，连接已关闭").arg(IoStatusText(s))
                  : QStringLiteral("收到无效的报文（%1%2），连接已关闭")
                        .arg(IoStatusText(s))
                        .arg(s == IoStatus::TooLarge && !in  ? QStringLiteral("，登录前只接受小报文")
                             : s == IoStatus::TooLarge ? QStringLiteral("，只有恢复账套和数据库升级可以发送大报文")
-                                                      : QString()),
-             1000);
+                                                      : QString()));
+      break;
+    }
+    const uint64_t length = uint64_t(f.size) + 5;
+    if (!c->engaged) {  // a request came: the connection makes no more room for younger ones
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (c->pushedOut) break;
+      c->engaged = true;
+    }
+    // and the request decoded from it
+    if (!frameHold.take(int64_t(length), int64_t(length) <= kSmallFrame)) {
+      refuse(QStringLiteral("%1，请稍后再试，连接已关闭").arg(IoStatusText(IoStatus::NoMemory)));
       break;
     }
     if (!channel.open(&f)) {
-      Refuse(fd, channel, QStringLiteral("收到的报文未能通过校验（可能在传输中被改动），连接已关闭"), 1000);
+      refuse(QStringLiteral("收到的报文未能通过校验（可能在传输中被改动），连接已关闭"));
       break;
     }
     if (f.type != FrameType::Request) {
-      Refuse(fd, channel, QStringLiteral("收到未知类型的报文（%1），连接已关闭").arg(int(f.type)), 1000);
+      refuse(QStringLiteral("收到未知类型的报文（%1），连接已关闭").arg(int(f.type)));
       break;
     }
     QString e;
     if (!DecodeRequest(f.data, f.size, &q, &e) || !CheckRequestPackets(q, kMaxRequestPacket, &e)) {
-      Refuse(fd, channel, e + QStringLiteral("，连接已关闭"), 1000);
+      refuse(e + QStringLiteral("，连接已关闭"));
       break;
     }
     if (length > options_.maxFrameAfterLogin && !IsUpload(q)) {
-      Refuse(fd, channel, QStringLiteral("收到无效的报文（%1，只有恢复账套和数据库升级可以发送大报文），连接已关闭")
-                              .arg(IoStatusText(IoStatus::TooLarge)),
-             1000);
+      refuse(QStringLiteral("收到无效的报文（%1，只有恢复账套和数据库升级可以发送大报文），连接已关闭")
+                              .arg(IoStatusText(IoStatus::TooLarge)));
       break;
     }
     reader.releaseRoom();
     Reply rep = Handle(session, q);
     ReleaseLargeRoom(&q);
+    // a login past the caps is answered with the refusal, not its success
+    if (const QString refusal = admitLogin(c, session); !refusal.isEmpty()) {
+      session.setOperator({}, {});
+      rep = {};
+      rep.result = -1;
+      rep.error = refusal;
+    }
     out.start();
     AppendReply(out, rep);
     rep = {};
@@ -379,26 +503,6 @@ void TcpServer::serveSession(Connection* c, SecureChannel& channel) {
     out.releaseRoom();
     if (sent != IoStatus::Ok) break;
     channel.prepareNext();  // while the client reads the reply
-    const bool now = session.loggedIn();
-    if (now != in) {
-      bool full = false;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        c->loggedIn = now;
-        if (!now) c->since = steady_clock::now();  // a failed re-login: the login deadline starts again
-        int logged = 0;
-        for (auto& x : connections_) logged += !x->done && x->loggedIn;
-        if (now && logged > options_.maxConnections) {
-          c->loggedIn = false;
-          full = true;
-        }
-      }
-      if (full) {
-        session.close();
-        Refuse(fd, channel, QStringLiteral("应用服务器的连接数已满，请稍后再试"), 1000);
-        break;
-      }
-    }
   }
 }
 

@@ -144,10 +144,15 @@ QString FedIds(const report::AccountMoves& book) {
   return ids.isEmpty() ? QStringLiteral("0") : ids.join(u',');
 }
 
-// Removes the documents of temp.gone with their lines and account rows.
+// Removes the documents of temp.gone with their lines and account rows; the
+// monthly line sums lose them at once, not line by line.
 void RemoveDocuments(sqlite3* db) {
-  for (const char* t : {"djKmDetail", "djList", "djindex"})
-    ExecOrThrow(db, QStringLiteral("DELETE FROM %1 WHERE id IN (SELECT id FROM temp.gone)").arg(QLatin1String(t)));
+  QString e;
+  const bool ok = schema::RemoveFromLineSums(db, QStringLiteral("SELECT id FROM temp.gone"), [db] {
+    for (const char* t : {"djKmDetail", "djList", "djindex"})
+      DeleteRows(db, QLatin1String(t), QStringLiteral("id IN (SELECT id FROM temp.gone)"));
+  }, &e);
+  if (!ok) throw Error(e);
 }
 
 // Folds the posted documents dated up to `until` into opening values (the
@@ -188,23 +193,26 @@ void FoldIntoOpening(sqlite3* db, const QString& until, bool drafts) {
       "CREATE TEMP TABLE sums AS SELECT kind, goodsid, stockid, goodspc, CASE WHEN kind = '' THEN 0 ELSE wldw_id END AS "
       "wldw_id, round(sum(qty), 4) AS qty, round(sum(total), 4) AS total, round(sum(costtotal), 4) AS costtotal, "
       "round(sum(fdwqty), 4) AS fdwqty FROM baseGoodsFlow WHERE %1 "
-      "GROUP BY kind, goodsid, stockid, goodspc, CASE WHEN kind = '' THEN 0 ELSE wldw_id END;"
-      "DELETE FROM baseGoodsFlow WHERE %1;"
+      "GROUP BY kind, goodsid, stockid, goodspc, CASE WHEN kind = '' THEN 0 ELSE wldw_id END;").arg(keep));
+  DeleteRows(db, QStringLiteral("baseGoodsFlow"), keep);
+  ExecOrThrow(db, QStringLiteral(
       "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, costtotal, "
-      "fdwqty) SELECT 0, 0, 0, '%2', kind, goodsid, stockid, goodspc, wldw_id, qty, total, costtotal, fdwqty FROM temp.sums "
+      "fdwqty) SELECT 0, 0, 0, '%1', kind, goodsid, stockid, goodspc, wldw_id, qty, total, costtotal, fdwqty FROM temp.sums "
       "WHERE qty <> 0 OR total <> 0 OR costtotal <> 0;"
       "DROP TABLE temp.sums;"
       "CREATE TEMP TABLE sums AS SELECT wldw_id, zy_id, round(sum(ystotal), 4) AS ys, round(sum(yftotal), 4) AS yf, "
-      "round(sum(yushoutotal), 4) AS yus, round(sum(yufutotal), 4) AS yuf FROM djArapFlow WHERE %1 GROUP BY wldw_id, zy_id;"
-      "DELETE FROM djArapFlow WHERE %1;"
+      "round(sum(yushoutotal), 4) AS yus, round(sum(yufutotal), 4) AS yuf FROM djArapFlow WHERE %2 GROUP BY wldw_id, zy_id;")
+                      .arg(QLatin1String(kOpeningDate), keep));
+  DeleteRows(db, QStringLiteral("djArapFlow"), keep);
+  ExecOrThrow(db, QStringLiteral(
       "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) "
-      "SELECT 0, 0, '%2', wldw_id, zy_id, ys, yf, yus, yuf FROM temp.sums WHERE ys <> 0 OR yf <> 0 OR yus <> 0 OR yuf <> 0;"
+      "SELECT 0, 0, '%1', wldw_id, zy_id, ys, yf, yus, yuf FROM temp.sums WHERE ys <> 0 OR yf <> 0 OR yus <> 0 OR yuf <> 0;"
       "DROP TABLE temp.sums;"
-      "UPDATE baseKM SET qctotal = round(ifnull(qctotal, 0) + %4 * (SELECT ifnull(sum(d.dbTotal - d.LendTotal), 0) FROM "
+      "UPDATE baseKM SET qctotal = round(ifnull(qctotal, 0) + %3 * (SELECT ifnull(sum(d.dbTotal - d.LendTotal), 0) FROM "
       "djKmDetail AS d WHERE d.km_id = baseKM.id AND d.dj_state = 2 AND (d.id IN (SELECT id FROM temp.folded) OR (d.id = 0 AND "
-      "d.date <= '%3'))), 4) WHERE id NOT IN (%5);"
-      "DELETE FROM djKmDetail WHERE id = 0 AND date <= '%3'")
-                          .arg(keep, QLatin1String(kOpeningDate), until + QStringLiteral("~"),
+      "d.date <= '%2'))), 4) WHERE id NOT IN (%4);"
+      "DELETE FROM djKmDetail WHERE id = 0 AND date <= '%2'")
+                          .arg(QLatin1String(kOpeningDate), until + QStringLiteral("~"),
                                report::AccountSideSql(QStringLiteral("baseKM")), FedIds(book)));
   RemoveDocuments(db);
   ExecOrThrow(db, QStringLiteral("DROP TABLE temp.gone; DROP TABLE temp.folded"));

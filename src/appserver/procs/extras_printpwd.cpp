@@ -6,6 +6,8 @@
 //   P_sys_CheckPrintPassword  djType (or billid: the type of that document),
 //                             Password (escapeValue) -> result 1 right, 0 wrong; output
 //                             PasswordOK 1/0. The password is not echoed.
+//                             Wrong answers slow down as wrong logins do
+//                             (per operator and per client address).
 //   P_sys_SetPrintPassword    djType, Password (empty clears it); the
 //                             administrator only.
 //   p_sys_Get_PrintLimits, p_sys_Up_PrintLimits: the print-count dialog's
@@ -66,6 +68,12 @@ void CheckPrintPassword(ProcContext& c) {
   c.setEchoInput(false);
   if (c.operatorId().isEmpty()) throw Error(QStringLiteral("您没有执行该操作的权限!"));
   const int type = TypeOf(c);
+  LoginThrottle& throttle = c.session().core().loginThrottle();
+  const QString operatorKey = QStringLiteral("print:") + c.session().profile().name.toLower() + QLatin1Char('/') + c.operatorId();
+  const QString addressKey =
+      c.session().peerAddress.isEmpty() ? QString() : QStringLiteral("print@") + c.session().peerAddress;
+  if (const auto wait = throttle.closedFor(operatorKey, addressKey); wait.count() > 0)
+    throw Error(LoginThrottle::TooManyText(wait));
   const QString given = unescapeValue(c.param(QStringLiteral("Password")));
   QString stored;
   {
@@ -82,6 +90,10 @@ void CheckPrintPassword(ProcContext& c) {
     ok = IsLegacyHash(stored) ? auth::VerifyPassword(stored, given.toLower()) : SameText(stored, given);
     if (ok && !stored.isEmpty()) StoreHash(c, type, given);
   }
+  if (ok)
+    throttle.succeeded(operatorKey, addressKey);
+  else
+    throttle.failed(operatorKey, addressKey);
   c.setOutput(QStringLiteral("PasswordOK"), ok ? 1 : 0);
   c.setResult(ok ? 1 : 0);
 }

@@ -38,7 +38,7 @@ using procs::Where;
 
 namespace {
 
-const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
 constexpr int kReceipt = 21;
 
 bool Floating(const ParamList& input) {

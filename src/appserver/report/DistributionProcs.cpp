@@ -16,8 +16,8 @@ namespace {
 
 // Purchases, returns and exchanges as the purchase pages count them; sales,
 // returns and exchanges as the sales pages do.
-const std::vector<TypeSign> kTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
-const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+const std::vector<TypeSign> kTypes = {{5, 1}, {6, -1}, {7, 1}, {37, 1}, {46, 1}};
+const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
 const char* const kStockOf =
     "(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)";
 

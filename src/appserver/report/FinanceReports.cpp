@@ -36,6 +36,7 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/AccountMoves.h"
 #include "appserver/report/ReportEngine.h"
+#include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "common/Money.h"
 #include "platform/data/DataSet.h"
@@ -105,8 +106,23 @@ void AddScopes(const ProcContext& c, procs::Where& w, const QString& alias, bool
 // income less the expenses.
 bool ProfitBooked(const ProcContext& c) { return AccountMoves(c.db()).ProfitAccount() > 0; }
 
-// The movements of a date range as (date, billid, kind, qty, amount, cost)
-// in one union; `binds` collects the bound values in order.
+// Whether the document of an account row d dealt with a partner: a document
+// of the sales or the purchase side that names one. Money such a document
+// moved through cash or bank was received from or paid to the partner; own
+// transfers, fund adjustments and expenses without a partner are neither.
+QString PartnerMoneyExpr() {
+  QStringList types;
+  for (int t = 1; t <= 73; ++t) {
+    int sign = 0;
+    if (bills::PartnerSide(t, &sign) != 0) types << QString::number(t);
+  }
+  return QStringLiteral("ifnull((SELECT 1 FROM djindex AS x WHERE x.id = d.id AND x.wldw_id > 0 AND x.djType IN (%1)), 0)")
+      .arg(types.join(u','));
+}
+
+// The movements of a date range as (date, billid, kind, qty, amount, cost,
+// partner) in one union (partner: 1 on the cash and bank rows of a document
+// that dealt with a partner); `binds` collects the bound values in order.
 QString Movements(const ProcContext& c, const QString& from, const QString& to, std::vector<Value>& binds) {
   auto range = [&](procs::Where& w, const QString& date) {
     w.add(date + QStringLiteral(" >= ?"), {Value(from)});
@@ -134,12 +150,12 @@ QString Movements(const ProcContext& c, const QString& from, const QString& to, 
                             .arg(sub);
   const QString sql =
       QStringLiteral("SELECT substr(a.date, 1, 10) AS date, a.id AS billid, a.djType AS k, l.qty AS q, l.discounttotal AS t, "
-                     "l.costtotal AS c FROM djList AS l JOIN djindex AS a ON a.id = l.id") +
+                     "l.costtotal AS c, 0 AS p FROM djList AS l JOIN djindex AS a ON a.id = l.id") +
       Bound(lines, binds) +
-      QStringLiteral(" UNION ALL SELECT substr(d.date, 1, 10), d.id, %1, d.dbTotal, d.LendTotal, 0 FROM djKmDetail AS d")
-          .arg(kinds) +
+      QStringLiteral(" UNION ALL SELECT substr(d.date, 1, 10), d.id, %1, d.dbTotal, d.LendTotal, 0, %2 FROM djKmDetail AS d")
+          .arg(kinds, PartnerMoneyExpr()) +
       Bound(km, binds) +
-      QStringLiteral(" UNION ALL SELECT substr(l.date, 1, 10), l.billid, 'ar', l.ystotal, l.yftotal, 0 FROM djArapFlow AS l "
+      QStringLiteral(" UNION ALL SELECT substr(l.date, 1, 10), l.billid, 'ar', l.ystotal, l.yftotal, 0, 0 FROM djArapFlow AS l "
                      "JOIN djindex AS a ON a.id = l.billid") +
       Bound(arap, binds);
   // each document's profit: what it leaves on the balance sheet (AccountMoves.h)
@@ -147,7 +163,7 @@ QString Movements(const ProcContext& c, const QString& from, const QString& to, 
   procs::Where profit;
   profit.add(QStringLiteral("p.billid <> 0"));
   AddScopes(c, profit, QStringLiteral("p"), false);
-  return sql + QStringLiteral(" UNION ALL SELECT p.date, p.billid, 'pl', p.lend - p.db, 0, 0 FROM (%1) AS p")
+  return sql + QStringLiteral(" UNION ALL SELECT p.date, p.billid, 'pl', p.lend - p.db, 0, 0, 0 FROM (%1) AS p")
                    .arg(AccountMoves(c.db()).ProfitSql({from, to, {}})) +
          Bound(profit, binds);
 }
@@ -166,14 +182,15 @@ QString Figures(bool profitBooked) {
              "%8 AS jhthTotal, %9 AS xjsk, %10 AS xjfk, 0 AS xjTotal, %11 AS yhsk, %12 AS yhfk, 0 AS yhTotal, %13 AS yszk, "
              "%14 AS yfzk, %15 AS fyTotal, %16 AS xssrTotal, %17 AS xsCostTotal, round(%16 - %17, 4) AS xsmlTotal, "
              "round(%19 + %17 + %15, 4) AS zsr, round(%17 + %15, 4) AS zzc, round(%19, 4) AS jlr, "
-             "0 AS mll, 0 AS jll, %18 AS qtsr")
+             "0 AS mll, 0 AS jll, %18 AS qtsr, %20 AS hkTotal, %21 AS fkTotal")
       .arg(sum(xs, "m.q"), sum(xs, "m.t"), sum(xsth, "m.q"), sum(xsth, "m.t"),
            sum(QStringLiteral("m.k = '%1'").arg(kPurchase), "m.q"), sum(QStringLiteral("m.k = '%1'").arg(kPurchase), "m.t"),
            sum(QStringLiteral("m.k = '%1'").arg(kPurchaseReturn), "m.q"),
            sum(QStringLiteral("m.k = '%1'").arg(kPurchaseReturn), "m.t"), sum("m.k = 'xj'", "m.q"))
       .arg(sum("m.k = 'xj'", "m.t"), sum("m.k = 'yh'", "m.q"), sum("m.k = 'yh'", "m.t"), sum("m.k = 'ar'", "m.q"),
            sum("m.k = 'ar'", "m.t"), expense, income, cost, other)
-      .arg(profitBooked ? sum("m.k = 'pl'", "m.q") : QStringLiteral("(%1 + %2 - %3 - %4)").arg(income, other, cost, expense));
+      .arg(profitBooked ? sum("m.k = 'pl'", "m.q") : QStringLiteral("(%1 + %2 - %3 - %4)").arg(income, other, cost, expense),
+           sum("m.k IN ('xj', 'yh') AND m.p = 1", "m.q"), sum("m.k IN ('xj', 'yh') AND m.p = 1", "m.t"));
 }
 
 // Whether a row has any movement (";isnull=1" hides the others).
@@ -275,7 +292,7 @@ void StatusByDay(ProcContext& c) {
 
 // LBBBTJ: the figures of the period (id, xmName, value); LBBBFX with
 // ";ListItem=": 7 sales by goods in the period, 6 sales, 8 collections
-// (cash and bank receipts), 9 gross profit, 5 net profit by month of the
+// (cash and bank received from partners), 9 gross profit, 5 net profit by month of the
 // period (fullname "yyyy-mm", total).
 void OwnerReport(ProcContext& c) {
   const QString type = c.param(QStringLiteral("QueryType")).trimmed();
@@ -291,7 +308,7 @@ void OwnerReport(ProcContext& c) {
       const char* value;
     } const items[] = {{"销售金额", "xstotal"},     {"销售退货金额", "xsthTotal"}, {"销售收入", "xssrTotal"},
                        {"销售成本", "xsCostTotal"}, {"销售毛利", "xsmlTotal"},    {"进货金额", "jhTotal"},
-                       {"进货退货金额", "jhthTotal"}, {"回款金额", "xjsk + yhsk"},   {"付款金额", "xjfk + yhfk"},
+                       {"进货退货金额", "jhthTotal"}, {"回款金额", "hkTotal"},       {"付款金额", "fkTotal"},
                        {"应收增加", "yszk"},        {"应付增加", "yfzk"},         {"费用合计", "fyTotal"},
                        {"其它收入", "qtsr"},        {"净利润", "jlr"}};
     QString rows;
@@ -320,7 +337,7 @@ void OwnerReport(ProcContext& c) {
     procs::Answer(c, sql, binds);
     return;
   }
-  const char* field = item == 6 ? "xssrTotal" : item == 8 ? "xjsk + yhsk" : item == 9 ? "xsmlTotal" : item == 5 ? "jlr" : nullptr;
+  const char* field = item == 6 ? "xssrTotal" : item == 8 ? "hkTotal" : item == 9 ? "xsmlTotal" : item == 5 ? "jlr" : nullptr;
   if (!field) {
     procs::Answer(c, QStringLiteral("SELECT '' AS fullname, 0.0 AS total WHERE 0"));
     return;

@@ -46,7 +46,9 @@ std::vector<ScopeToken> ExchangeWarehouses(bool sales) {
            QStringLiteral("(NOT (%1) OR a.OutStock_id IN %2)").arg(s.out, QStringLiteral("%1"))}};
 }
 
-const QString kBack = QStringLiteral("CASE WHEN l.itype = 0 THEN %1 ELSE 0 END");
+// The set 0 of an exchange is stored negated (it goes against the type's
+// way): the pages show it as a positive figure beside the other set.
+const QString kBack = QStringLiteral("CASE WHEN l.itype = 0 THEN -(%1) ELSE 0 END");
 const QString kIn = QStringLiteral("CASE WHEN l.itype <> 0 THEN %1 ELSE 0 END");
 
 }  // namespace
@@ -71,7 +73,7 @@ LedgerProcDecl ExchangeLedgerOf(const QString& proc, int type, bool sales) {
   l.outQty.clear();
   l.measures = {Plain("Qty_", qPrintable(kBack.arg("l.qty"))), Plain("taxTotalSum_", qPrintable(kBack.arg("l.taxTotalSum"))),
                 Plain("Qty", qPrintable(kIn.arg("l.qty"))), Plain("taxTotalSum", qPrintable(kIn.arg("l.taxTotalSum"))),
-                Plain("price_", qPrintable(kBack.arg("l.taxprice"))), Plain("price", qPrintable(kIn.arg("l.taxprice")))};
+                Plain("price_", "CASE WHEN l.itype = 0 THEN l.taxprice ELSE 0 END"), Plain("price", qPrintable(kIn.arg("l.taxprice")))};
   l.fields = {QStringLiteral("CASE WHEN l.itype = 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty_"),
               QStringLiteral("CASE WHEN l.itype <> 0 THEN ifnull(l.fzqty, '') ELSE '' END AS fzqty"),
               QStringLiteral("ifnull(rk.code, '') AS rk_ckbh, ifnull(rk.fullname, '') AS rk_ckqm")};
@@ -133,12 +135,12 @@ LedgerProcDecl DetailLinesOf(const char* proc, std::vector<TypeSign> types, bool
 }
 
 const LedgerProcDecl& DetailLines() {
-  static const LedgerProcDecl s = DetailLinesOf("PX_Get_SPJHMXHZB", {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}}, false);
+  static const LedgerProcDecl s = DetailLinesOf("PX_Get_SPJHMXHZB", {{5, 1}, {6, -1}, {7, 1}, {37, 1}, {46, 1}}, false);
   return s;
 }
 
 const LedgerProcDecl& SalesDetailLines() {
-  static const LedgerProcDecl s = DetailLinesOf("PX_Get_SPXSMXHZB", {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}}, true);
+  static const LedgerProcDecl s = DetailLinesOf("PX_Get_SPXSMXHZB", {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}}, true);
   return s;
 }
 

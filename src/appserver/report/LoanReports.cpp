@@ -110,14 +110,17 @@ const std::vector<LedgerProcDecl>& LoanLedgerProcs() {
 }
 
 // ---------------------------------------------------------------- outsourced processing
-// 委外领料查询: the materials issued less those returned, per goods class or goods.
+// 委外领料查询: the materials issued less those returned, per goods class or
+// goods, at what they cost: posting keeps the cost of an issue line (the
+// average of its warehouse) and of a return line (what the processor's
+// custody gave back) in costtotal, whatever price the line was typed at.
 const StatsProcDecl& IssuedProcDecl() {
   static const StatsProcDecl s = [] {
     StatsProcDecl d;
     d.proc = QStringLiteral("P_JXC_Get_WWJG");
     d.dimension = Dimension::Goods;
     d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
-    d.measures = {{QStringLiteral("qty"), QStringLiteral("l.qty")}, {QStringLiteral("Total"), QStringLiteral("l.Total")},
+    d.measures = {{QStringLiteral("qty"), QStringLiteral("l.qty")}, {QStringLiteral("Total"), QStringLiteral("l.costtotal")},
                   Quotient("Price", "Total", "qty")};
     d.filterMeasure = QStringLiteral("qty");
     d.auxQty = QStringLiteral("qty");
@@ -146,16 +149,16 @@ const LedgerProcDecl& FinishedProcDecl() {
   return s;
 }
 
-// 委外领料明细账本: the issue and return lines of a goods.
+// 委外领料明细账本: the issue and return lines of a goods, at cost as above.
 const LedgerProcDecl& IssueLedgerProcDecl() {
   static const LedgerProcDecl s = [] {
     LedgerProcDecl d;
     d.proc = QStringLiteral("P_JXC_Get_WWJG");
     d.types = {{kMaterialIssue, 1}, {kMaterialReturn, -1}};
-    d.measures = {{QStringLiteral("total"), QStringLiteral("l.Total")}};
-    // the line's unit value
+    d.measures = {{QStringLiteral("total"), QStringLiteral("l.costtotal")}};
+    // the line's unit cost
     d.fields = {CaptionField(),
-                QStringLiteral("CASE WHEN l.qty <> 0 THEN round(abs(l.Total / l.qty), 4) ELSE 0 END AS price")};
+                QStringLiteral("CASE WHEN l.qty <> 0 THEN round(abs(l.costtotal / l.qty), 4) ELSE 0 END AS price")};
     return d;
   }();
   return s;

@@ -121,8 +121,8 @@ StatsProcDecl Positive(StatsProcDecl s) {
   return s;
 }
 
-const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}};
-const std::vector<TypeSign> kSalesReturnTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+const std::vector<TypeSign> kReturnTypes = {{5, 1}, {6, -1}, {7, 1}, {37, 1}, {46, 1}};
+const std::vector<TypeSign> kSalesReturnTypes = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
 const std::vector<TypeSign> kGiftTypes = {{59, 1}};
 
 // The orders of a type (purchase 8, sales 4) by ";djIsOver=": 0 all, 1 the

@@ -34,10 +34,11 @@ namespace {
 using procs::ToInt;
 using procs::V;
 
-// Sales count positive, returns negative; the sales exchange sells in set 1.
+// Sales count positive, returns negative; the sales exchange keeps the goods
+// it takes back negated, so its lines count as stored.
 const char* const kSoldQty =
     "(CASE a.djType WHEN 1 THEN 1 WHEN 40 THEN 1 WHEN 44 THEN 1 WHEN 51 THEN 1 WHEN 60 THEN 1 WHEN 2 THEN -1 WHEN 52 "
-    "THEN -1 WHEN 3 THEN (CASE WHEN l.itype <> 0 THEN 1 ELSE -1 END) ELSE 0 END) * l.qty";
+    "THEN -1 WHEN 3 THEN 1 ELSE 0 END) * l.qty";
 constexpr int kSalesDays = 30;
 
 void Plan(ProcContext& c) {

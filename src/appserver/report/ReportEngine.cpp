@@ -107,22 +107,12 @@ QString memberFields(Dimension d, const QString& r) {
   return {};
 }
 
-// The sign of a line: CASE over the document type (and the line set of the
-// exchange types).
+// The sign of a line: CASE over the document type.
 QString signExpr(const std::vector<TypeSign>& types, Source source = Source::Lines,
-                 const QString& type = QStringLiteral("a.djType"), const QString& set = QStringLiteral("l.itype")) {
+                 const QString& type = QStringLiteral("a.djType")) {
   if (source != Source::Lines) return QStringLiteral("1");
   QString s = QStringLiteral("(CASE ") + type;
-  for (const TypeSign& t : types) {
-    if (t.otherSetSign == 0)
-      s += QStringLiteral(" WHEN %1 THEN %2").arg(t.type).arg(t.sign);
-    else
-      s += QStringLiteral(" WHEN %1 THEN (CASE WHEN %4 <> 0 THEN %2 ELSE %3 END)")
-               .arg(t.type)
-               .arg(t.otherSetSign)
-               .arg(t.sign)
-               .arg(set);
-  }
+  for (const TypeSign& t : types) s += QStringLiteral(" WHEN %1 THEN %2").arg(t.type).arg(t.sign);
   return s + QStringLiteral(" ELSE 0 END)");
 }
 
@@ -416,7 +406,7 @@ bool planFromSums(sqlite3* db, const StatsProcDecl& decl, const std::vector<Meas
       w.add(procs::AllowedBy(purviewOf(sc.dimension), exprOf(sc.dimension), operatorId));
   }
   // the measures, each a sum of the line amounts
-  plan->columns = QStringList{member, signExpr(decl.types, Source::Lines, QStringLiteral("s.djType"), QStringLiteral("s.itype"))};
+  plan->columns = QStringList{member, signExpr(decl.types, Source::Lines, QStringLiteral("s.djType"))};
   for (const Measure& m : measures) {
     if (m.perDocument) return false;
     if (!m.numerator.isEmpty()) continue;
@@ -866,10 +856,13 @@ QByteArray RunLedger(sqlite3* db, const LedgerProcDecl& decl, const ParamList& i
       QStringLiteral("%1 AS ck_id, ifnull(k.code, '') AS ck_ckbh, ifnull(k.fullname, '') AS ck_ckqm").arg(stock),
       QStringLiteral("a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm"),
   };
+  // returned: a type that counts negative, and the side of an exchange that
+  // goes against its type's way (stored negated)
+  const QString back = QStringLiteral("(%1 < 0 OR (a.djType IN (3, 7) AND l.itype = 0))").arg(sign);
   if (!decl.inQty.isEmpty())
-    outs << QStringLiteral("CASE WHEN %1 > 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, decl.inQty);
+    outs << QStringLiteral("CASE WHEN NOT %1 THEN round(%2 * l.qty, 4) ELSE 0 END AS %3").arg(back, sign, decl.inQty);
   if (!decl.outQty.isEmpty())
-    outs << QStringLiteral("CASE WHEN %1 < 0 THEN round(%1 * l.qty, 4) ELSE 0 END AS %2").arg(sign, decl.outQty);
+    outs << QStringLiteral("CASE WHEN %1 THEN round(%2 * l.qty, 4) ELSE 0 END AS %3").arg(back, sign, decl.outQty);
   for (const Measure& m : decl.measures)
     outs << rounded(m.signedSum ? sign + QStringLiteral(" * (") + m.lineExpr + u')' : m.lineExpr, m.decimals) +
                 QStringLiteral(" AS ") + m.name;

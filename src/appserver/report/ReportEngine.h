@@ -55,12 +55,13 @@ enum class Dimension { Goods, Partner, Employee, Warehouse, Department, Region }
 // types and the sign play no part).
 enum class Source { Lines, ArapFlow, StockFlow };
 
-// How a document line counts for a procedure: +1 or -1 by its document type;
-// the exchange types count their two line sets with opposite signs.
+// How a document line counts for a procedure: +1 or -1 by its document type.
+// The exchanges keep their lines as the form sends them: the side that goes
+// against the type's way (goods sent back to the supplier, goods a customer
+// brings back) is stored negated, so both their sets count with +1.
 struct TypeSign {
   int type;
-  int sign;                // sign of the type's lines
-  int otherSetSign = 0;    // 0: every line has `sign`; else the sign of the lines of set 1 (itype <> 0)
+  int sign;  // sign of the type's lines
 };
 
 // One output column: an SQL sum over the signed lines, or a quotient of two
@@ -146,8 +147,9 @@ struct StatsProcDecl {
 struct LedgerProcDecl {
   QString proc;                    // "PX_Get_JHMXZB"
   std::vector<TypeSign> types;
-  // The line's quantity goes into `inQty` when its signed quantity is
-  // positive (purchased, sold) and into `outQty` when negative (returned).
+  // The line's signed quantity goes into `inQty` (purchased, sold; a red
+  // copy negative) or into `outQty` (returned: a type that counts negative,
+  // the side of an exchange that goes against its type's way).
   QString inQty = QStringLiteral("Qty");
   QString outQty = QStringLiteral("Qty_");
   std::vector<Measure> measures;   // signed line values (quotients are not summed here)

@@ -11,11 +11,11 @@ namespace {
 // Purchases count positive, returns negative; the purchase exchange counts
 // its incoming lines (set 1) positive and the goods sent back (set 0)
 // negative. 借转进货单, 受托结算单 and 获赠单 are purchases too.
-const std::vector<TypeSign> kPurchaseTypes = {{5, 1}, {6, -1}, {7, -1, 1}, {37, 1}, {46, 1}, {59, 1}};
+const std::vector<TypeSign> kPurchaseTypes = {{5, 1}, {6, -1}, {7, 1}, {37, 1}, {46, 1}, {59, 1}};
 // Sales count positive, returns negative; the sales exchange takes goods
 // back in set 0 and sells in set 1. 借转销售单, 委托结算单, 赠送单 and the
 // retail documents are sales too.
-const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}, {60, 1}, {51, 1}, {52, -1}};
+const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}, {60, 1}, {51, 1}, {52, -1}};
 
 const QString kGift = QStringLiteral("CASE WHEN l.RowTypeName <> '' THEN %1 ELSE 0 END");
 
@@ -134,7 +134,7 @@ const std::vector<LedgerProcDecl>& LedgerProcs() {
     LedgerProcDecl discounts = FiguresLedger("PX_Get_XSYHMXZB", kSalesTypes, true);
     discounts.measures = DiscountMeasures();
     // one row per sales document: its revenue, discount, cost and margin
-    const std::vector<TypeSign> sold = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+    const std::vector<TypeSign> sold = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
     LedgerProcDecl cost = FiguresLedger("PX_Get_SPXSCBB", sold, true);
     Measure ml{QStringLiteral("ml"), QString()}, mll{QStringLiteral("mll"), QString()};
     ml.ofMeasures = QStringLiteral("Total - costTotal - youhuiTotal");

@@ -36,7 +36,7 @@ using procs::ToInt;
 using procs::V;
 using procs::Where;
 
-const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+const std::vector<TypeSign> kSalesTypes = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
 const QString kClaimed = QStringLiteral("已领用");
 const QString kUnclaimed = QStringLiteral("ifnull(l.XianJinJiangLi_LingYongZhuangTaiName, '') = ''");
 const QString kEndSub = QStringLiteral("substr(a.date, 1, 10)");

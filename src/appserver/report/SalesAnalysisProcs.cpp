@@ -12,7 +12,7 @@ const MonthItemsProcDecl& SingleGoods() {
   static const MonthItemsProcDecl s = [] {
     MonthItemsProcDecl m;
     m.proc = QStringLiteral("PX_Get_DPFX");
-    m.types = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+    m.types = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
     // a returned line counts with the sign -1: its figure is negated back to show positive
     const QString returned = QStringLiteral("CASE WHEN a.djType = 2 OR (a.djType = 3 AND l.itype = 0) THEN -l.qty ELSE 0 END");
     m.items = {{QStringLiteral("销售数量"), QStringLiteral("l.qty")},

@@ -34,7 +34,7 @@ Measure Plain(const char* name, const char* expr) {
 // Sales, returns (negative), the exchange's two sets, borrowed-goods sales
 // and consignment settlements: the documents of the ranking and comparison
 // dialogs.
-const std::vector<TypeSign> kRankTypes = {{1, 1}, {2, -1}, {3, -1, 1}, {40, 1}, {44, 1}};
+const std::vector<TypeSign> kRankTypes = {{1, 1}, {2, -1}, {3, 1}, {40, 1}, {44, 1}};
 
 // The figures of one document type per goods.
 std::vector<Measure> DocumentMeasures() {

@@ -171,6 +171,20 @@ bool exec(sqlite3* db, const QString& sql, QString* error) {
   return false;
 }
 
+// The first column of the first row (0 without one), or -1 with the error.
+qint64 scalar(sqlite3* db, const QString& sql, QString* error) {
+  sqlite3_stmt* st = nullptr;
+  qint64 n = -1;
+  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+    if (rc == SQLITE_DONE) n = 0;
+  }
+  if (n < 0 && error) *error = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(st);
+  return n;
+}
+
 }  // namespace
 
 const QStringList& LineSumColumns() {
@@ -220,6 +234,41 @@ bool RebuildLineSums(sqlite3* db, QString* error) {
 
 bool SuspendLineSums(sqlite3* db, QString* error) {
   return exec(db, QStringLiteral("UPDATE djLineSumState SET suspended = 1"), error);
+}
+
+bool RemoveFromLineSums(sqlite3* db, const QString& documentIds, const std::function<void()>& remove, QString* error) {
+  const qint64 suspended = scalar(db, QStringLiteral("SELECT suspended FROM djLineSumState"), error);
+  if (suspended < 0) return false;
+  if (suspended == 1) {
+    remove();
+    return true;
+  }
+  // the lines that go (drafts' included: a bound is enough) against all posted ones
+  const qint64 going = scalar(db, QStringLiteral("SELECT count(*) FROM djList WHERE id IN (%1)").arg(documentIds), error);
+  const qint64 all = scalar(
+      db, QStringLiteral("SELECT ifnull(sum(lines), 0) FROM djLineSum WHERE dim = %1").arg(int(SumDimension::Goods)), error);
+  if (going < 0 || all < 0) return false;
+  const bool rebuild = 2 * going >= all;
+  if (!rebuild)
+    for (Kind k : {Kind::Single, Kind::Pair})
+      if (!exec(db,
+                upsert(k, contribution(k, QStringLiteral("l"), QStringLiteral("a"),
+                                       QStringLiteral("djList AS l JOIN djindex AS a ON a.id = l.id"),
+                                       QStringLiteral("a.dj_state = 2 AND a.id IN (%1)").arg(documentIds), -1,
+                                       unitsOf(QStringLiteral("l")), QStringLiteral("count(*)"))),
+                error))
+        return false;
+  if (!SuspendLineSums(db, error)) return false;
+  remove();
+  if (rebuild) return RebuildLineSums(db, error);
+  // keys left at nothing go, as a rebuild leaves none
+  QStringList zero{QStringLiteral("lines = 0")};
+  for (const QString& c : LineSumColumns()) zero << c + QStringLiteral(" = 0");
+  return exec(db,
+              QStringLiteral("DELETE FROM djLineSum WHERE %1; DELETE FROM djLineSumPair WHERE %1; UPDATE djLineSumState SET "
+                             "suspended = 0;")
+                  .arg(zero.join(QStringLiteral(" AND "))),
+              error);
 }
 
 qint64 LineSumDifferences(sqlite3* db, QString* error) {

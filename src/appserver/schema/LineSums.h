@@ -20,6 +20,7 @@
 // rebuilds it from the lines.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct sqlite3;
 
@@ -49,6 +50,15 @@ bool RebuildLineSums(sqlite3* db, QString* error);
 // Stops the triggers until the next rebuild: a bulk load of documents
 // writes its lines first and rebuilds the sums once.
 bool SuspendLineSums(sqlite3* db, QString* error);
+
+// Deletes documents in bulk (a year close, the books started afresh): the
+// sums lose the lines of the posted documents among `documentIds` (a SELECT
+// of djindex ids) at once — taken out in one grouped statement, or worked
+// out again from the lines that stay when most of them go — and `remove`
+// deletes the documents meanwhile with the triggers quiet. Sums suspended
+// already (awaiting a rebuild) stay so. False with the error; an exception
+// of `remove` passes through (the request's transaction then undoes it all).
+bool RemoveFromLineSums(sqlite3* db, const QString& documentIds, const std::function<void()>& remove, QString* error);
 
 // The number of keys of both tables whose stored sums differ from the sums
 // of the lines (0: equal), or -1 with the error.

@@ -222,7 +222,7 @@ FilterDecl SharedListFilter(int page) {
                    inquiry ? QStringLiteral("401801") : QStringLiteral("401901"), [type] { OpenBill(type, 0); }};
   } else {
     f.noDates = true;
-    f.saveDateHidden = true;
+    f.keepDates = KeepDatesBox::HiddenShared;
     f.fixedDocList = QStringLiteral(" (0) ");
     const bool contracts = page == 0;
     f.newButton = {contracts ? QStringLiteral("新合同录入") : QStringLiteral("新促销录入"),
@@ -448,6 +448,7 @@ ListDecl StatusPage(const char* title, int module, const char* queryType, bool g
   l.module = module;
   l.features = kInvoiceStatusFeatures;
   l.proc = QStringLiteral("P_JXC_Get_KP");
+  l.load = kQuietKeepingRows;  // no progress window; the rows stay until the answer came
   l.queryType = QLatin1String(queryType);
   l.filter = StatusFilter(l.title, goods);
   l.combo = InvoicedCombo();

@@ -38,9 +38,7 @@ struct ListDecl {
   QString printCutoff;
   // A change of either combo writes the first combo's index under its store key.
   bool combosStoreFirst = false;
-  // No progress window and the grid is not emptied before a query, so a
-  // failed query leaves the previous rows.
-  bool keepsRowsOnFailure = false;
+  QueryLoad load;                   // the progress window and the grid emptied first, or not
   // Member columns: with a group the page asks for a saved selection group
   // (TfrmSelectGroup) after its filter dialog on opening, and alone from
   // "我的查询"; before every query it puts one column per member with an id

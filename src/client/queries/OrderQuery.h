@@ -58,6 +58,8 @@ struct OrderQueryDecl {
   // A list of order lines instead of orders: no actions, no execution page.
   bool actions = true;
   QString queryType;          // "" no QueryType line
+  QueryLoad load;             // the list's query: the progress window and the grid emptied first, or not
+  QueryLoad executionLoad = kQuietKeepingRows;  // the execution page's query
   QStringList states = OrderStates();
   int stateStart = 0;         // the state box's first index
   // The state's token in "filter" ("" none); the orders': ";isOver=" + (index - 1) unless 全部显示.

@@ -61,11 +61,12 @@ QString DocTypeList(const std::vector<int>& ticked) {
   return s + QStringLiteral("0) ");
 }
 
-QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked) {
-  const QString dates = decl.sendsDates() && !decl.datesUnchecked ? DateRangeRefusal(begin, end) : QString();
-  if (!dates.isEmpty()) return dates;
-  if (!decl.docTypes.empty() && ticked.empty()) return QStringLiteral("至少选择一种单据！");
-  return {};
+QString DatesRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end) {
+  return decl.sendsDates() && !decl.datesUnchecked ? DateRangeRefusal(begin, end) : QString();
+}
+
+QString DocBoxRefusal(const FilterDecl& decl, const std::vector<int>& ticked) {
+  return !decl.docTypes.empty() && ticked.empty() ? QStringLiteral("至少选择一种单据！") : QString();
 }
 
 QString ConditionRefusal(const FilterDecl& decl, const QStringList& keys, const QStringList& texts) {
@@ -379,7 +380,15 @@ QStringList ComboItems(const StatsDecl& page) {
   return {QStringLiteral("全部显示"), what + QStringLiteral("不等于0"), what + QStringLiteral("等于0")};
 }
 
-bool ExitGoesUp(const Navigation& nav) { return !nav.listMode && nav.classId != 0; }
+bool ExitGoesUp(ExitRule rule, const Navigation& nav, const ExitRows& rows) {
+  if (nav.listMode || rows.count <= 0) return false;
+  switch (rule) {
+    case ExitRule::ResultRow: return rows.currentParent != 0;
+    case ExitRule::FocusedRow: return rows.focusedParent != 0;
+    case ExitRule::ClassLevel: return nav.classId != 0;
+  }
+  return false;
+}
 
 QString ExitCaption(const Navigation& nav) {
   return nav.classId == 0 ? QStringLiteral("退出(&C)") : QStringLiteral("返回(&C)");

@@ -9,9 +9,9 @@
 // of the declaration and the page's state, tested as tables.
 //
 // Decisions where the page descriptions disagree (docs/ARCHITECTURE.md):
-// - exit and back: one rule for every page: in list mode, or at level 0,
-//   the exit button closes the page; below level 0 it goes up one level (an
-//   empty level included), as its caption "返回(&C)" says;
+// - exit and back: each page declares which of the three rules its exit
+//   button follows (ExitRule); all of them close the page in list mode and
+//   on an empty level;
 // - an empty picker, of the dialog or of the strip, sends its key as "0"
 //   (";id=0;issub=1;Other=1", ";id=0;issub=1"; KeyOrZero), never ";id=;...",
 //   except on the pages whose dialogs send a picker naming no record with
@@ -19,7 +19,8 @@
 // - the ledger keeps the opener's last list with the row's dimension key
 //   replaced, and every query sends that list plus its own QueryType and
 //   filter; what the server returns is never sent back;
-// - the filter dialog checks the dates before it stores anything;
+// - the filter dialog checks the dates before it stores them, and the
+//   document boxes after (a refusal for the boxes keeps the stored dates);
 // - a cost figure is masked without right 6003 whether or not its
 //   declaration carries the "Cost" tag; a price column has no footer sum.
 #include <QSize>
@@ -101,6 +102,16 @@ struct TextDecl {
 
 struct FilterResult;
 
+// The filter dialog's "保存时间条件": every OK of a dialog with dates stores
+// the box's state as the shared setting and, when it is ticked, the dates
+// as the shared default range.
+enum class KeepDatesBox {
+  Shown,           // shown, ticked from the shared setting at every showing
+  HiddenShared,    // hidden, still ticked from the shared setting, so the dates are kept as it says
+  HiddenUnticked,  // hidden and never ticked: OK keeps the default range and turns the setting off
+  AfterFirstOk,    // hidden until the first confirmed OK (acting with the shared setting), shown from then on
+};
+
 struct FilterDecl {
   QString pageCaption;           // the hidden tab's caption (the page title)
   QSize size;                    // client area before fitting
@@ -116,13 +127,11 @@ struct FilterDecl {
   // A picker narrows only to a chosen record: ";id=" + key + ";issub=1" for
   // a positive key, else ";Other=1" (instead of PickerFragment).
   bool chosenOnly = false;
-  // "保存时间条件" hidden; still ticked from the shared setting, so the dates are kept as it says.
-  bool saveDateHidden = false;
+  // How the dialog shows "保存时间条件" (KeepDatesBox).
+  KeepDatesBox keepDates = KeepDatesBox::Shown;
   // The dates and "保存时间条件" take the shared values once, for the first
   // showing; later showings keep what the dialog last held.
   bool datesOnce = false;
-  // "保存时间条件" hidden until the first confirmed OK (still acting with the shared setting), shown from then on.
-  bool saveDateAfterFirstOk = false;
   std::vector<TextDecl> texts;   // text editors after the pickers
   // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
   bool needsCondition = false;
@@ -188,9 +197,10 @@ QString SentKey(const QString& key, bool blank);
 // The document list of the ticked boxes: " (" + each code + "," + "0) ";
 // empty when nothing is ticked (the dialog refuses it).
 QString DocTypeList(const std::vector<int>& ticked);
-// The refusal of a confirmed dialog, empty when it passes: the dates first,
-// then the document boxes.
-QString FilterRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end, const std::vector<int>& ticked);
+// The refusals of a confirmed dialog, empty when it passes. The dialog checks the dates first (DatesRefusal), then stores them (with
+// 保存时间条件 ticked), and only then the document boxes (DocBoxRefusal).
+QString DatesRefusal(const FilterDecl& decl, const QDate& begin, const QDate& end);
+QString DocBoxRefusal(const FilterDecl& decl, const std::vector<int>& ticked);
 // The refusal of a dialog that needs a condition, after the dates: every
 // picker key empty or 0 and every text blank (empty when it passes).
 QString ConditionRefusal(const FilterDecl& decl, const QStringList& keys, const QStringList& texts);
@@ -254,6 +264,44 @@ struct LedgerItem {
 
 // ---------------------------------------------------------------- pages
 struct GroupDecl;  // SelectionGroups.h
+
+// How a page's query shows while it runs: the progress window, and the
+// grid emptied before the request. A grid not emptied first keeps its rows
+// until an answer came, so a failed request leaves them shown (and the
+// page's dataset as it was); an emptied grid stays empty after a failure.
+struct QueryLoad {
+  bool progress = true;
+  bool emptiesGrid = true;
+  bool operator==(const QueryLoad&) const = default;
+};
+// The standard query: the progress window over an emptied grid.
+inline constexpr QueryLoad kProgressEmptied{true, true};
+// No progress window and the rows shown until the answer replaces them.
+inline constexpr QueryLoad kQuietKeepingRows{false, false};
+// No progress window over an emptied grid.
+inline constexpr QueryLoad kQuietEmptied{false, true};
+// The progress window over the rows shown until the answer replaces them.
+inline constexpr QueryLoad kProgressKeepingRows{true, false};
+
+// How the exit button of a page over class levels chooses between going
+// up one level and closing the page; each page declares its rule.
+enum class ExitRule {
+  // Up while not in list mode and the answer's current row has a parent
+  // class (par_id not 0); else it closes, so an empty level closes the page.
+  ResultRow,
+  // Closes in list mode or without rows; else up when the focused row's
+  // par_id is not 0, and closes when it is 0.
+  FocusedRow,
+  // Closes in list mode, without rows or at the top level (class 0); else up.
+  ClassLevel,
+};
+// What the rule reads of the rows shown: their count and the par_id of the
+// answer's current row and of the focused row.
+struct ExitRows {
+  int count = 0;
+  qint64 currentParent = 0;
+  qint64 focusedParent = 0;
+};
 
 // A ledger's opening and running balance: the balances before the begin
 // date come from the server's stock balance function in one statement, one
@@ -322,7 +370,7 @@ struct LedgerDecl {
   LedgerBalance balance;
   QString docList;           // djStr of its own instead of the opener's (the stock ledger's types)
   bool derivePrices = true;  // price := |total / (Qty + Qty_)| per line; else the server's prices stay
-  bool keepsRowsOnFailure = false;  // no progress window, the grid not emptied first: a failed query leaves the rows
+  QueryLoad load;            // the progress window and the grid emptied first, or not
   // A conditions dialog of the ledger's own (the warehouse detail's
   // warehouse, goods and dates): RunQuery(true) and 查询 ask it (an opener
   // may preset its pickers), and `conditions` turns its result into the
@@ -483,9 +531,7 @@ struct StatsDecl {
   // listOther the list itself sends ";isList=1;Other=1".
   bool listTagAppended = false;
   bool listOther = false;
-  // The grid is not emptied before the request, no progress window shows,
-  // and a failed request leaves the rows shown.
-  bool keepsRowsOnFailure = false;
+  QueryLoad load;                // the progress window and the grid emptied first, or not
   bool noTree = false;           // the class tree stays hidden
   QString ownBand;               // the band of the page's own columns when bands show (empty: "商品信息")
   ServerColumns accountColumns;  // columns from the server after `columns`
@@ -524,6 +570,7 @@ struct StatsDecl {
   std::vector<std::pair<Dim, QString>> ledgerKeys;
   // Title-strip labels kept hidden: still filled by every query and handed to the ledger ("lbbm").
   QStringList hiddenLabels;
+  ExitRule exit = ExitRule::ResultRow;  // how 退出/返回 chooses between up and close
 };
 
 // The members of the group a member-band page queries.
@@ -610,7 +657,7 @@ QString ComboCaption(const StatsDecl& page);
 QStringList ComboItems(const StatsDecl& page);
 
 // Whether the exit button goes up one level (else it closes the page).
-bool ExitGoesUp(const Navigation& nav);
+bool ExitGoesUp(ExitRule rule, const Navigation& nav, const ExitRows& rows);
 // The exit button's caption after a query.
 QString ExitCaption(const Navigation& nav);
 

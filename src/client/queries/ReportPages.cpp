@@ -135,6 +135,7 @@ const StatsDecl& SalesGoodsStats() {
     s.module = 300401;
     s.features = kStatsFeatures;
     s.proc = QStringLiteral("PX_Get_SPXSTJ");
+    s.exit = ExitRule::ClassLevel;
     s.queryType = QStringLiteral("SPXSTJ");
     s.dim = Dim::Goods;
     s.columns = {{"[]辅助销售数量", "fzqty", 70},

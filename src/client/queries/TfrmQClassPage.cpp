@@ -108,9 +108,19 @@ void TfrmQClassPage::storeLevelRow() {
   if (rememberRows_) levelRows_.insert(nav_.classId, std::max(0, GetFocusedRow()));
 }
 
+ExitRows TfrmQClassPage::exitRows() {
+  ExitRows rows;
+  rows.count = RowCount();
+  const QString parent = QStringLiteral("par_id");
+  const int field = cdsx().active() ? cdsx().fieldIndex(parent) : -1;
+  if (field >= 0 && cdsx().recNo() > 0) rows.currentParent = cdsx().cellText(cdsx().recNo() - 1, field).toLongLong();
+  rows.focusedParent = FocusedText(parent).toLongLong();
+  return rows;
+}
+
 void TfrmQClassPage::btnExitClick() {
   if (!dmMain().BeginExit()) return;
-  if (!ExitGoesUp(nav_)) {
+  if (!ExitGoesUp(exitRule_, nav_, exitRows())) {
     ClosePage();
     return;
   }

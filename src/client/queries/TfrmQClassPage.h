@@ -22,7 +22,7 @@ class TfrmQClassPage : public TfrmQPage {
   Navigation& Nav() { return nav_; }
   ThjLabeledButtonEdit* QuickFind() const { return quickFind_; }
 
-  void btnExitClick() override;  // up one level, or closes the page
+  void btnExitClick() override;  // up one level, or closes the page, by the page's exit rule
   void btnListClick();           // the level display or the list of a class
   void TreeNodeChange(QTreeWidgetItem* node) override;
 
@@ -54,9 +54,14 @@ class TfrmQClassPage : public TfrmQPage {
   void RememberLevelRows() { rememberRows_ = true; }
   int LevelRow() const { return levelRows_.value(nav_.classId, 0); }
 
+  // The page's exit rule (ExitRule::ResultRow unless set).
+  void SetExitRule(ExitRule rule) { exitRule_ = rule; }
+
   Navigation nav_;
 
  private:
+  ExitRows exitRows();
+
   void focusQuickFind();
 
   void storeLevelRow();
@@ -64,6 +69,7 @@ class TfrmQClassPage : public TfrmQPage {
   Dim dim_;
   ThjLabeledButtonEdit* quickFind_ = nullptr;
   bool rememberRows_ = false;
+  ExitRule exitRule_ = ExitRule::ResultRow;
   QHash<qint64, int> levelRows_;  // "rowindex" + class id
 };
 

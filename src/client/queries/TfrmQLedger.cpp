@@ -165,7 +165,7 @@ bool TfrmQLedger::RunQuery(bool showDialog) {
       SetLabelText(QStringLiteral("lbye"), openingAmount.toString(4).remove(QRegularExpression("\\.?0+$")));
   }
   Params() = LedgerParams(decl_, base_, cbred_ ? cbred_->ItemIndex() : 0, begin_, end_, rowId_);
-  if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(decl_.proc, Params()) : Fetch(decl_.proc, Params()))) return false;
+  if (!Fetch(decl_.proc, Params(), decl_.load)) return false;
   if (decl_.derivePrices && !decl_.keepsFilter) DeriveRows();
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.balance.on()) WriteBalances({openingQty, openingAmount, std::nullopt, openingCost});

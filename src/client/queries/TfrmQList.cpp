@@ -211,7 +211,7 @@ bool TfrmQList::RunQuery(bool showDialog, bool chooseItems) {
   lastQueryText_ = Params().text();
   const int focused = GetFocusedRow();
   const QString proc = view ? view->proc : decl_.proc;
-  if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(proc, Params()) : Fetch(proc, Params()))) return true;
+  if (!Fetch(proc, Params(), decl_.load)) return true;
   DerivePrices(decl_.prices);
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.rowCells) {

@@ -44,7 +44,7 @@ void TfrmQOrderExecution::SetOrder(qint64 id, const QString& code) {
 bool TfrmQOrderExecution::RunQuery() {
   Params() = ExecutionParams(decl_, order_, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (Fetch(decl_.executionProc, Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  if (Fetch(decl_.executionProc, Params(), decl_.executionLoad) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 

@@ -161,7 +161,7 @@ bool TfrmQOrderQuery::RunQuery(bool showDialog) {
   SetPickerLabels(decl_.filter, f);
   Params() = OrderQueryParams(decl_, f, cbddzt_->ItemIndex(), GetOperatorId());
   const int focused = GetFocusedRow();
-  if (!Fetch(decl_.proc, Params())) return true;
+  if (!Fetch(decl_.proc, Params(), decl_.load)) return true;
   derivePayments();
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;

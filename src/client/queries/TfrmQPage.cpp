@@ -207,50 +207,40 @@ void TfrmQPage::SetPickerLabels(const FilterDecl& filter, const FilterResult& re
   }
 }
 
-bool TfrmQPage::Fetch(const QString& proc, const ParamList& params) {
+bool TfrmQPage::Fetch(const QString& proc, const ParamList& params, QueryLoad how) {
   ParamList send = params;  // the server's answer goes into the copy, never into the page's list
   sent_ = send.text();
-  return load([&] {
-    const int result = dmMain().ExecProcQuery(proc, send, cdsx());
-    if (result < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
+  return load(how, [&](DataSet& answer) {
+    if (dmMain().ExecProcQuery(proc, send, answer) < 0)
+      throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
   });
 }
 
-bool TfrmQPage::FetchKeepingRows(const QString& proc, const ParamList& params) {
-  ParamList send = params;
-  sent_ = send.text();
-  DataSet answer;  // cdsx() takes it only when the call succeeded
-  try {
-    if (dmMain().ExecProcQuery(proc, send, answer) < 0) throw Error(QStringLiteral("ProcName:[%1]Error:[查询失败]").arg(proc));
-  } catch (const Error& e) {
-    ShowInfo(kTip, e.message(), this);
-    return false;
-  }
-  cdsx().copyFrom(answer);
-  cdsx().first();
-  SetRowCount(0);
-  LoadDatasetToGrid(cdsx(), true);
-  return true;
-}
-
-bool TfrmQPage::FetchSql(const QString& sql) {
+bool TfrmQPage::FetchSql(const QString& sql, QueryLoad how) {
   sent_ = sql;
-  return load([&] { dmMain().ExecQuery(sql, cdsx()); });
+  return load(how, [&](DataSet& answer) { dmMain().ExecQuery(sql, answer); });
 }
 
-bool TfrmQPage::load(const std::function<void()>& request) {
-  SetRowCount(0);
-  ShowProgress(kQueryingText, 0, 100);
+bool TfrmQPage::load(QueryLoad how, const std::function<void(DataSet& answer)>& request) {
+  if (how.emptiesGrid) SetRowCount(0);
+  if (how.progress) ShowProgress(kQueryingText, 0, 100);
+  DataSet kept;  // a grid that keeps its rows takes the answer only when the call succeeded
+  DataSet& answer = how.emptiesGrid ? cdsx() : kept;
   try {
-    request();
+    request(answer);
+    if (!how.emptiesGrid) {
+      cdsx().copyFrom(kept);
+      cdsx().first();
+      SetRowCount(0);  // an empty answer empties the grid too
+    }
     LoadDatasetToGrid(cdsx(), true);
   } catch (const Error& e) {
-    HideProgress();
-    cdsx().close();
+    if (how.progress) HideProgress();
+    if (how.emptiesGrid) cdsx().close();
     ShowInfo(kTip, e.message(), this);
     return false;
   }
-  HideProgress();
+  if (how.progress) HideProgress();
   // the result takes the keys on its first row (a page not yet shown does at its first activation)
   if (isVisible()) FocusResults();
   return true;

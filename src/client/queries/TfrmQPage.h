@@ -94,15 +94,13 @@ class TfrmQPage : public TfrmXAbstract {
   // Their texts for a dialog's result.
   void SetPickerLabels(const FilterDecl& filter, const FilterResult& result);
   // Sends the request (a copy of `params`), loads the packet into cdsx()
-  // and the grid; the progress window closes in every case. A failure is
-  // shown and gives false (the grid stays empty).
-  bool Fetch(const QString& proc, const ParamList& params);
-  // The same without emptying the grid first or a progress window: the
-  // answer is loaded only when the call succeeded, so a failure is shown
-  // and the rows shown (and cdsx()) stay.
-  bool FetchKeepingRows(const QString& proc, const ParamList& params);
+  // and the grid, as `load` declares: the progress window while it runs
+  // (closed in every case), the grid emptied first or its rows kept until
+  // the answer replaces them. A failure is shown and gives false; an
+  // emptied grid stays empty, a kept one (and cdsx()) as it was.
+  bool Fetch(const QString& proc, const ParamList& params, QueryLoad load = kProgressEmptied);
   // The same for a client statement (ExecQuery).
-  bool FetchSql(const QString& sql);
+  bool FetchSql(const QString& sql, QueryLoad load = kProgressEmptied);
   // The same for the tree dataset.
   bool FetchTree(const ParamList& params);
   // Writes a combo's index in the section of the page's own title.
@@ -120,7 +118,8 @@ class TfrmQPage : public TfrmXAbstract {
   void FormActivate() override;
 
  private:
-  bool load(const std::function<void()>& request);
+  // Runs the request into `answer` and loads it (see Fetch).
+  bool load(QueryLoad how, const std::function<void(DataSet& answer)>& request);
 
   QHash<QString, ThjLabeledLabel*> labels_;
   QHBoxLayout* strip_ = nullptr;

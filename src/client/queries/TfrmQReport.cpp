@@ -34,7 +34,10 @@ namespace {
 const QString kQtyKey = QStringLiteral("cbqtyItemIndex");
 }  // namespace
 
-TfrmQReport::TfrmQReport(const StatsDecl& decl, QWidget* parent) : TfrmQClassPage(decl.dim, parent), decl_(decl) { Create(); }
+TfrmQReport::TfrmQReport(const StatsDecl& decl, QWidget* parent) : TfrmQClassPage(decl.dim, parent), decl_(decl) {
+  SetExitRule(decl.exit);
+  Create();
+}
 
 TfrmQReport::~TfrmQReport() {
   delete dialog_;
@@ -297,7 +300,7 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   lastQueryText_ = Params().text();
   lastConditions_ = conditions;
   const int focused = GetFocusedRow();
-  if (!(decl_.keepsRowsOnFailure ? FetchKeepingRows(decl_.proc, Params()) : Fetch(decl_.proc, Params()))) return true;
+  if (!Fetch(decl_.proc, Params(), decl_.load)) return true;
   DeriveRowFigures(decl_.rowFigures);
   if (decl_.levelRows && RowCount() > 0) SetFocusedRow(std::min(LevelRow(), RowCount() - 1));
   else if (focused >= 0) SetFocusedRow(focused);

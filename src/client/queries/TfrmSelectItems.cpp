@@ -71,7 +71,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   dl->addWidget(edBegin_, 0, 0);
   dl->addWidget(edEnd_, 0, 1);
   dl->addWidget(cbSaveDate_, 1, 0);
-  cbSaveDate_->setVisible(!decl_.saveDateHidden && !decl_.saveDateAfterFirstOk);
+  cbSaveDate_->setVisible(decl_.keepDates == KeepDatesBox::Shown);
   if (decl_.endDateOnly) {
     edEnd_->SetCaption(QStringLiteral("截至时间"));
     edBegin_->setVisible(false);
@@ -175,7 +175,7 @@ void TfrmSelectItems::FormShow() {
   if (!decl_.datesOnce || !datesSet_) {
     edBegin_->SetDate(decl_.endDateOnly ? ParseDateText(kEarliestDate) : DefaultOr(s.defaultBegin(), login));
     edEnd_->SetDate(DefaultOr(s.defaultEnd(), login));
-    cbSaveDate_->setChecked(s.keepDates());
+    cbSaveDate_->setChecked(decl_.keepDates != KeepDatesBox::HiddenUnticked && s.keepDates());
     datesSet_ = true;
   }
   if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
@@ -202,7 +202,7 @@ bool TfrmSelectItems::confirm() {
     if (ThjLabeledButtonEdit* p = PickerNamed(decl_.requiredPicker); p && p->isEnabled()) p->setFocus();
     return false;
   }
-  QString refusal = FilterRefusal(decl_, b, e, boxes);
+  QString refusal = DatesRefusal(decl_, b, e);
   if (refusal.isEmpty()) refusal = ConditionRefusal(decl_, keys, texts);
   for (size_t i = 0; refusal.isEmpty() && i < decl_.texts.size(); ++i) {
     bool number = false;
@@ -215,11 +215,16 @@ bool TfrmSelectItems::confirm() {
   }
   // checked first, stored afterwards: a refused range never becomes the default
   const QueryDateStore& s = CurrentQueryDateStore();
-  const bool keep = cbSaveDate_->isChecked();
+  const bool keep = cbSaveDate_->isChecked() && decl_.keepDates != KeepDatesBox::HiddenUnticked;
   if (decl_.sendsDates()) {
     // a dialog of the end date alone keeps the shared begin date
     if (keep) s.storeDates(decl_.endDateOnly ? s.defaultBegin() : b.toString(kFmt), e.toString(kFmt));
     if (!decl_.datesUnchecked) s.storeKeep(keep);
+  }
+  // the document boxes after the dates are stored: a refusal here keeps them stored
+  if (const QString none = DocBoxRefusal(decl_, boxes); !none.isEmpty()) {
+    ShowInfo(kTip, none, this);
+    return false;
   }
   FilterResult r = ConfirmFilter(decl_, pageDim_, keys, names, boxes, b.toString(kFmt), e.toString(kFmt));
   r.texts = texts;
@@ -231,7 +236,7 @@ bool TfrmSelectItems::confirm() {
     }
   }
   result_ = r;
-  if (decl_.saveDateAfterFirstOk) cbSaveDate_->setVisible(true);
+  if (decl_.keepDates == KeepDatesBox::AfterFirstOk) cbSaveDate_->setVisible(true);
   if (edYear_) result_.year = edYear_->Value();
   if (edBegin2_) {
     // the comparison period goes out as it was typed

@@ -3,8 +3,8 @@
 // pickers ("选择基本信息"), the dates with "保存时间条件" ("选择时间") and the
 // document boxes ("选择单据"). It lives as long as its page and keeps the
 // pickers and boxes between shows; every show starts from the shared default
-// dates. OK checks the dates first, then the boxes, and only then stores the
-// dates (with the box ticked) and the box state, and makes the fragments.
+// dates. OK checks the dates first, then stores the dates (with the box
+// ticked) and the box state, then checks the boxes and makes the fragments.
 //
 // Through the dialog answerer (tests): kind "filter", title "查询条件", text
 // the page caption, values {begin, end}; an answer's texts may give

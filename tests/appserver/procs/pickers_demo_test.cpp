@@ -449,6 +449,7 @@ TEST_F(DemoSet, BalanceSheetBalances) {
 // the balance before it.
 TEST_F(DemoSet, GoodsLedgerClosesAtTheStockStatus) {
   int goods = 0;
+  std::vector<qint64> ids;
   for (qint64 goodsClass = 6; goodsClass <= 15; ++goodsClass) {
     ParamList p;
     p.setValue(QStringLiteral("QueryType"), QStringLiteral("KCZKB"));
@@ -459,6 +460,7 @@ TEST_F(DemoSet, GoodsLedgerClosesAtTheStockStatus) {
     Rows status = Proc(QStringLiteral("PX_Get_KCZKB"), p);
     for (status->first(); !status->eof(); status->next(), ++goods) {
       const qint64 id = status->fieldByName(QStringLiteral("id")).asInteger();
+      ids.push_back(id);
       const double qty = status->fieldByName(QStringLiteral("stockqty")).asFloat();
       EXPECT_NEAR(Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty', '2099-01-01', %1, 0)").arg(id)), qty, 1e-6) << id;
       EXPECT_NEAR(Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('total', '2099-01-01', %1, 0)").arg(id)),
@@ -467,23 +469,68 @@ TEST_F(DemoSet, GoodsLedgerClosesAtTheStockStatus) {
     }
   }
   EXPECT_EQ(goods, demo::kGoodsCount);
-  // one goods' ledger from a year back: the opening before it and its moves
-  const qint64 id = 133;
+  // every goods' ledger from a year back, with the document types the
+  // ledger page sends: the opening before it and its moves close at the
+  // stock, quantity and value (a move that only revalues carries its signed
+  // amount, as the page counts it)
   const QString begin = QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy-MM-dd"));
-  ParamList p;
-  p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
-  p.setValue(QStringLiteral("QueryType"), QStringLiteral("SPMX"));
-  p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=0"));
-  p.setValue(QStringLiteral("ckStr"), QStringLiteral(";czy_id=1;id=0;issub=1"));
-  p.setValue(QStringLiteral("GoodsStr"), QStringLiteral(";czy_id=1;id=%1;issub=1").arg(id));
-  p.setValue(QStringLiteral("BeginDate"), begin);
-  p.setValue(QStringLiteral("EndDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-  Rows ledger = Proc(QStringLiteral("PX_Get_SPMXZB"), p);
-  double closing = Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty', '%1', %2, 0)").arg(begin).arg(id));
-  EXPECT_GT(closing, 0);
-  for (ledger->first(); !ledger->eof(); ledger->next())
-    closing += ledger->fieldByName(QStringLiteral("rkqty")).asFloat() - ledger->fieldByName(QStringLiteral("ckqty")).asFloat();
-  EXPECT_NEAR(closing, Number(QStringLiteral("SELECT sum(Qty) FROM baseGoodsStock WHERE goodsid = %1").arg(id)), 1e-6);
+  const QString kLedgerTypes =
+      QStringLiteral("(0,5,72,6,7,1,2,3,12,13,11,10,15,16,14,9,43,47,45,48,35,36,38,39,53,54,55,59,60,62,63,73,37,46,50)");
+  for (qint64 id : ids) {
+    ParamList p;
+    p.setValue(QStringLiteral("dj_state"), QStringLiteral("2"));
+    p.setValue(QStringLiteral("QueryType"), QStringLiteral("SPMX"));
+    p.setValue(QStringLiteral("filter"), QStringLiteral(";isred=0"));
+    p.setValue(QStringLiteral("ckStr"), QStringLiteral(";czy_id=1;id=0;issub=1"));
+    p.setValue(QStringLiteral("GoodsStr"), QStringLiteral(";czy_id=1;id=%1;issub=1").arg(id));
+    p.setValue(QStringLiteral("djStr"), kLedgerTypes);
+    p.setValue(QStringLiteral("BeginDate"), begin);
+    p.setValue(QStringLiteral("EndDate"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    Rows ledger = Proc(QStringLiteral("PX_Get_SPMXZB"), p);
+    Money qty = Money::fromDouble(Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('qty', '%1', %2, 0)").arg(begin).arg(id)));
+    Money value =
+        Money::fromDouble(Number(QStringLiteral("SELECT dbo.fnGetInitStockGoods('total', '%1', %2, 0)").arg(begin).arg(id)));
+    for (ledger->first(); !ledger->eof(); ledger->next()) {
+      qty += Money::fromDouble(ledger->fieldByName(QStringLiteral("rkqty")).asFloat()) -
+             Money::fromDouble(ledger->fieldByName(QStringLiteral("ckqty")).asFloat());
+      value += Money::fromDouble(ledger->fieldByName(QStringLiteral("costtotal")).asFloat());
+    }
+    EXPECT_EQ(qty.toString(4), Money::fromDouble(Number(QStringLiteral("SELECT ifnull(sum(Qty), 0) FROM baseGoodsStock WHERE "
+                                                                        "goodsid = %1").arg(id))).toString(4))
+        << id;
+    EXPECT_EQ(value.toString(2), Money::fromDouble(Number(QStringLiteral("SELECT ifnull(sum(Total), 0) FROM baseGoodsStock "
+                                                                          "WHERE goodsid = %1").arg(id))).toString(2))
+        << id;
+  }
+}
+
+// Purchases read the same by goods and by partner, and equal the sum of
+// the stored lines counted by hand: what was received (receipts, converted
+// borrows, consignment settlements, gifts, the goods an exchange took in)
+// less what went back (returns, the goods an exchange sent back).
+TEST_F(DemoSet, PurchasesAgreeByGoodsByPartnerAndByHand) {
+  auto total = [this](const char* key, const char* scope) {
+    ParamList p;
+    p.setValue(QStringLiteral("filter"), QStringLiteral(";qty=0"));
+    for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) p.setValue(QLatin1String(k), QStringLiteral(";czy_id=1"));
+    p.setValue(QLatin1String(key), QStringLiteral(";czy_id=1") + QLatin1String(scope));
+    p.setValue(QStringLiteral("djStr"), QStringLiteral(" (5,6,7,37,46,59,0) "));
+    p.setValue(QStringLiteral("BeginDate"), QStringLiteral("2000-01-01"));
+    p.setValue(QStringLiteral("EndDate"), QStringLiteral("2099-12-31"));
+    Rows rows = Proc(key == QLatin1String("GoodsStr") ? QStringLiteral("PX_Get_SPJHTJ") : QStringLiteral("PX_Get_DWJHTJ"), p);
+    Money sum;
+    for (rows->first(); !rows->eof(); rows->next()) sum += Money::fromDouble(rows->fieldByName(QStringLiteral("discounttotal")).asFloat());
+    return sum.toString(2);
+  };
+  const QString byHand =
+      Money::fromDouble(Number(QStringLiteral(
+                            "SELECT sum(CASE WHEN a.djType IN (5, 37, 46, 59) OR (a.djType = 7 AND l.itype <> 0) THEN "
+                            "l.discounttotal WHEN a.djType = 6 THEN -l.discounttotal ELSE -abs(l.discounttotal) END) FROM djList AS l JOIN "
+                            "djindex AS a ON a.id = "
+                            "l.id WHERE a.dj_state = 2 AND l.goodsid > 0 AND (a.djType IN (5, 6, 37, 46, 59, 7))")))
+          .toString(2);
+  EXPECT_EQ(total("GoodsStr", ";isList=1"), byHand);
+  EXPECT_EQ(total("wldwStr", ";isList=1"), byHand);
 }
 
 // No two documents share a number (a red reversal's copy carries the

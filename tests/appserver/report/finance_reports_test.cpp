@@ -139,12 +139,16 @@ TEST_F(FinanceReportsTest, OwnerFiguresAndAnalyses) {
     shown << figures->fieldByName("xmName").asString() + "=" + figures->fieldByName("value").asString();
   EXPECT_TRUE(shown.contains("销售金额=740.00")) << shown.join(',').toStdString();
   EXPECT_TRUE(shown.contains("销售毛利=290.00"));
-  EXPECT_TRUE(shown.contains("回款金额=590.00"));  // cash 200 + 100, bank 240 + 50
+  // money received from partners: D2 cash 200, D4 bank 240 (the transfer D8
+  // and the other income D7 are none); paid to them: D9 bank 150, D5 cash 60
+  // refunded (the rent D6 and the transfer are none)
+  EXPECT_TRUE(shown.contains("回款金额=440.00")) << shown.join(',').toStdString();
+  EXPECT_TRUE(shown.contains("付款金额=210.00"));
   EXPECT_TRUE(shown.contains("净利润=40.00"));
   struct Case {
     int item;
     std::string expected;
-  } const cases[] = {{7, "测试商品 680"}, {6, "2026-11 500 | 2026-12 180"}, {8, "2026-11 200 | 2026-12 390"},
+  } const cases[] = {{7, "测试商品 680"}, {6, "2026-11 500 | 2026-12 180"}, {8, "2026-11 200 | 2026-12 240"},
                      {9, "2026-11 200 | 2026-12 90"}, {5, "2026-11 200 | 2026-12 -160"}, {0, ""}};
   for (const Case& c : cases)
     EXPECT_EQ(ProcRows("PX_Get_LBBB", QStringLiteral("QueryType=LBBBFX\nfilter=;ListItem=%1\n").arg(c.item) + range,

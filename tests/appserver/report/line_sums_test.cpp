@@ -121,6 +121,54 @@ TEST_F(LineSumsTest, SumsFollowPostingReversalCorrectionAndDeletion) {
   EXPECT_EQ(differences(), 0);
 }
 
+// Documents deleted in bulk leave the sums equal to the lines whether a few
+// of them go (their lines taken out at once) or most (the rest summed
+// again); sums suspended for a bulk load stay suspended and untouched.
+TEST_F(LineSumsTest, ABulkRemovalTakesTheDocumentsOutAtOnce) {
+  struct Case {
+    const char* name;
+    QList<qint64> gone;
+    bool suspended;
+    const char* figure;  // ... and its value
+    qint64 value;
+  };
+  const Case cases[] = {
+      // R1 goes: goods 100 keeps R2's 4 (in ten-thousandths), January has no key left
+      {"a few", {r1}, false, "SELECT sum(qty) FROM djLineSum WHERE dim = 1 AND member = 100 AND djType = 5", 40000},
+      {"a few, January", {r1}, false, "SELECT count(*) FROM djLineSum WHERE period = '2020-01'", 0},
+      {"a few, January per goods and member", {r1}, false, "SELECT count(*) FROM djLineSumPair WHERE period = '2020-01'", 0},
+      // all but R3 go: 7 × 4.25 = 29.75 of goods 102 stay
+      {"most", {r1, r2, s1, t1}, false, "SELECT sum(Total) FROM djLineSum WHERE dim = 1", 297500},
+      // suspended: R1's 10 of goods 100 in January are still there
+      {"suspended", {r1}, true, "SELECT qty FROM djLineSum WHERE dim = 1 AND period = '2020-01' AND member = 100", 100000},
+  };
+  sqlite3* db = open();
+  QString e;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Exec(db, QStringLiteral("BEGIN"), &e));
+    if (c.suspended) ASSERT_TRUE(schema::SuspendLineSums(db, &e));
+    QStringList ids;
+    for (qint64 id : c.gone) ids << QString::number(id);
+    const QString list = ids.join(u',');
+    int removals = 0;
+    EXPECT_TRUE(schema::RemoveFromLineSums(db, QStringLiteral("SELECT id FROM djindex WHERE id IN (%1)").arg(list), [&] {
+      ++removals;
+      ExecOrThrow(db, QStringLiteral("DELETE FROM djList WHERE id IN (%1); DELETE FROM djindex WHERE id IN (%1)").arg(list));
+    }, &e)) << e.toStdString();
+    EXPECT_EQ(removals, 1);
+    Statement figure(db, QLatin1String(c.figure));
+    ASSERT_TRUE(figure.step());
+    EXPECT_EQ(figure.integer(0), c.value);
+    Statement state(db, QStringLiteral("SELECT suspended FROM djLineSumState"));
+    ASSERT_TRUE(state.step());
+    EXPECT_EQ(state.integer(0), c.suspended ? 1 : 0);
+    if (!c.suspended) EXPECT_EQ(schema::LineSumDifferences(db, &e), 0);
+    ASSERT_TRUE(Exec(db, QStringLiteral("ROLLBACK"), &e));
+  }
+  sqlite3_close(db);
+}
+
 // Each statistics request is answered once from the lines alone (the sums
 // suspended) and once with the sums for its whole months: the packets are
 // the same byte for byte. Where the sums serve, sums made wrong on purpose

@@ -125,6 +125,24 @@ TEST_F(LoanReportsTest, ProcessingIssuesAndFinishedGoods) {
   EXPECT_FALSE(r.ok());
 }
 
+// The materials at a processor count at what they cost, not at the price
+// an issue or a return was typed at: 10 bought at 8; 4 issued typed at 5
+// (cost 4 x 8 = 32); 1 returned typed at 9 (custody gives back 8). Issued
+// less returned: 3 worth 24, 8 each, which is what the processor holds.
+TEST_F(LoanReportsTest, MaterialsIssuedCountAtTheirCost) {
+  ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 10, 8}})).ok());
+  const Reply issued = Save(*admin_, true, Header(53, 11, 1), Lines({{100, 1000, 4, 5}}));
+  ASSERT_TRUE(issued.ok()) << issued.error.toStdString();
+  const Reply back = Save(*admin_, true, Header(54, 11, 1), Lines({{100, 1000, 1, 9}}));
+  ASSERT_TRUE(back.ok()) << back.error.toStdString();
+  EXPECT_EQ(rows("P_JXC_Get_WWJG", Request("WWLLCX", ";isList=1", "11", " (53,54,0) "), {"id", "qty", "Total", "Price"}),
+            "100 3 24 8");
+  ParamList ledger = Request("WWLLMXZB", {}, "11", "(53,54)");
+  ledger.setValue("GoodsStr", ";czy_id=1;isSub=1;id=100");
+  EXPECT_EQ(rows("P_JXC_Get_WWJG", ledger, {"total", "price"}), "32 8 | -8 8");
+  EXPECT_EQ(rows("P_JXC_Get_WWJG", Request("WWKCCX", ";isList=1", "11"), {"id", "qty", "Total"}), "100 3 24");
+}
+
 }  // namespace tovrin::server::test
 
 namespace tovrin::server::test {

@@ -17,6 +17,7 @@ namespace {
 //   D2 receipt   2020-02-08 supplier 12: 可乐 6 = 30
 //   D3 return    2020-02-09 supplier 10: 矿泉水 2 = 6
 //   D4 exchange  2020-03-01 supplier 12: 可乐 1 = 5 sent back, 饼干 3 = 12 taken in
+//                (the goods sent back stored negated, as the form sends them)
 //   D5 gift      2020-03-02 supplier 10: 矿泉水 4
 //   D6 receipt   2020-03-03 supplier 12: 矿泉水 5 = 15, reversed by its red copy D7
 class PurchaseReportsTest : public ProcsTest {
@@ -31,7 +32,7 @@ class PurchaseReportsTest : public ProcsTest {
     doc(1, 5, "2020-01-05", 10, {{0, 11, 10, 30}, {0, 21, 5, 20}});
     doc(2, 5, "2020-02-08", 12, {{0, 12, 6, 30}});
     doc(3, 6, "2020-02-09", 10, {{0, 11, 2, 6}});
-    doc(4, 7, "2020-03-01", 12, {{0, 12, 1, 5}, {1, 21, 3, 12}});
+    doc(4, 7, "2020-03-01", 12, {{0, 12, -1, -5}, {1, 21, 3, 12}});
     doc(5, 59, "2020-03-02", 10, {{0, 11, 4, 0}}, "'赠品'");
     doc(6, 5, "2020-03-03", 12, {{0, 11, 5, 15}}, "''", 1, 0);
     doc(7, 5, "2020-03-03", 12, {{0, 11, -5, -15}}, "''", 0, 1);
@@ -112,7 +113,7 @@ class PurchaseReportsTest : public ProcsTest {
   void sales() {
     doc(21, 1, "2020-04-01", 10, {{0, 11, 10, 50}, {0, 21, 4, 20}});
     doc(22, 2, "2020-04-02", 10, {{0, 11, 2, 10}});
-    doc(23, 3, "2020-04-03", 12, {{0, 12, 1, 6}, {1, 21, 2, 10}});
+    doc(23, 3, "2020-04-03", 12, {{0, 12, -1, -6}, {1, 21, 2, 10}});
     doc(24, 1, "2020-04-04", 12, {{0, 12, 5, 30}}, "''", 1, 0);
     doc(25, 1, "2020-04-04", 12, {{0, 12, -5, -30}}, "''", 0, 1);
     exec("UPDATE djindex SET taxTotalSum = 77, youhuiTotal = 7 WHERE id = 21;"
@@ -202,7 +203,7 @@ TEST_F(PurchaseReportsTest, PurchasesAgainstReturnsPerGoodsAndPerPartner) {
 // The sales side of the return statistics over sales of their own:
 //   S1 sale      2020-04-01 customer 10: 矿泉水 10 = 50, 饼干 4 = 20
 //   S2 return    2020-04-02 customer 10: 矿泉水 2 = 10
-//   S3 exchange  2020-04-03 customer 12: 可乐 1 = 6 taken back, 饼干 2 = 10 sold
+//   S3 exchange  2020-04-03 customer 12: 可乐 1 = 6 taken back (stored negated), 饼干 2 = 10 sold
 //   S4 sale      2020-04-04 customer 12: 可乐 5 = 30, reversed by its red copy S5
 // Sold is issued less returned; the return rate is in percent of the issued
 // quantity per goods and of the issued amount per customer.
@@ -250,7 +251,7 @@ TEST_F(PurchaseReportsTest, SalesDistributionsMonthsCostsAndDiscountDocuments) {
   exec("UPDATE djList SET costtotal = 30 WHERE id = 21 AND goodsid = 11;"
        "UPDATE djList SET costtotal = 12 WHERE id = 21 AND goodsid = 21;"
        "UPDATE djList SET costtotal = 6 WHERE id = 22;"
-       "UPDATE djList SET costtotal = 4 WHERE id = 23 AND goodsid = 12;"
+       "UPDATE djList SET costtotal = -4 WHERE id = 23 AND goodsid = 12;"
        "UPDATE djList SET costtotal = 6 WHERE id = 23 AND goodsid = 21;"
        "UPDATE djList SET costtotal = 20 WHERE id = 24;"
        "UPDATE djList SET costtotal = -20 WHERE id = 25;"

@@ -15,7 +15,8 @@ namespace {
 // amount after discount.
 //   S1 sale      01-10 customer 10, 张丽: 矿泉水 10 60/50 cost 30, 饼干 4 20/20 cost 12
 //   S2 return    01-12 customer 10, 张丽: 矿泉水 2 10/10 cost 6
-//   S3 exchange  01-15 customer 12, 王强: 可乐 1 6/6 cost 4 taken back, 饼干 2 10/10 cost 6 sold
+//   S3 exchange  01-15 customer 12, 王强: 可乐 1 6/6 cost 4 taken back (stored negated, as the goods
+//                coming back against a sale's way), 饼干 2 10/10 cost 6 sold
 //   S4 sale      01-20 customer 12, 王强: 可乐 5 30/30 cost 20, reversed by its red copy S5
 //   S7 gift      01-25 customer 12, 张丽: 可乐 2 at cost 8
 //   S6 sale      02-10 customer 10, 王强: 矿泉水 5 25/25 cost 15 and a gift line 饼干 1 cost 3
@@ -37,7 +38,7 @@ class SalesReportsTest : public ProcsTest {
         "INSERT INTO djindex(id, djType, code, date, jsr_id, total, dj_state) VALUES(31, 21, 'R1', '2020-01-28', 2, 100, 2);"));
     doc(1, 1, "2020-01-10", 10, 2, {{0, 11, 10, 60, 50, 30}, {0, 21, 4, 20, 20, 12}});
     doc(2, 2, "2020-01-12", 10, 2, {{0, 11, 2, 10, 10, 6}});
-    doc(3, 3, "2020-01-15", 12, 3, {{0, 12, 1, 6, 6, 4}, {1, 21, 2, 10, 10, 6}});
+    doc(3, 3, "2020-01-15", 12, 3, {{0, 12, -1, -6, -6, -4}, {1, 21, 2, 10, 10, 6}});
     doc(4, 1, "2020-01-20", 12, 3, {{0, 12, 5, 30, 30, 20}}, 1, 0);
     doc(5, 1, "2020-01-20", 12, 3, {{0, 12, -5, -30, -30, -20}}, 0, 1);
     doc(7, 60, "2020-01-25", 12, 2, {{0, 12, 2, 0, 0, 8, true}});

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 
+#include "client/bills/fuBillAbstract.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -98,8 +99,21 @@ TEST_F(DistributionPagesTest, RequestActionsByTheirOwnRights) {
     dialogs.answer(1);
     TfrmQDocLines* page = open<TfrmQDocLines>(4504);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->Tool("btnAdd")->isVisible());
-    for (const char* tool : {"btnUpdate", "btnDel", "btnqzwc"}) EXPECT_EQ(page->Tool(tool)->isVisible(), others) << tool;
+    for (const char* tool : {"btnAdd", "btnUpdate"}) EXPECT_TRUE(page->Tool(tool)->isVisible()) << tool;
+    for (const char* tool : {"btnDel", "btnqzwc"}) EXPECT_EQ(page->Tool(tool)->isVisible(), others) << tool;
+    // 修改 shows with the request's module; the edit itself asks the form's draft right (02) when clicked
+    page->SetFocusedRow(test::RowOfId(*page, 2));
+    dialogs.clear();
+    page->Tool("btnUpdate")->trigger();
+    auto* form = test::OpenedPage<TfrmBillAbstract>();
+    EXPECT_EQ(form != nullptr, others);
+    if (form) {
+      EXPECT_EQ(form->BillId, 2);
+      form->close();
+    } else {
+      ASSERT_NE(dialogs.last("info"), nullptr);
+      EXPECT_EQ(dialogs.last("info")->text, "您没有执行该操作的权限!");
+    }
     page->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
+#include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 #include "client/common/controls/hjCommonCtrls.h"
@@ -26,6 +27,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmMain.h"
 #include "client/queries/TfrmBaseTXBJ.h"
@@ -40,6 +42,8 @@
 #include "client/queries/sales/SalesDiscountPages.h"
 #include "client/queries/sales/SalesDocPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
+#include "client/queries/sales/SalesRankPages.h"
+#include "client/queries/stock/StockPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
 #include "common/Error.h"
@@ -320,7 +324,10 @@ TEST_F(ReportPagesTest, FailedConnectionIsShownNotAnEmptyReport) {
   EXPECT_EQ(dialogs.last("info")->text, kDisconnectedText);
 }
 
-TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStored) {
+// OK checks the dates, stores them with 保存时间条件 ticked, then checks
+// the document boxes: a reversed range is never stored, a range refused for
+// its boxes already is.
+TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStoredAndTheBoxesAfter) {
   TfrmQReport page(PurchaseGoodsStats());
   const QString begin = Sys().DefaultBeginDate, end = Sys().DefaultEndDate;
   Sys().KeepQueryDates = true;
@@ -329,12 +336,122 @@ TEST_F(ReportPagesTest, ReversedDatesAreRefusedBeforeTheyAreStored) {
   EXPECT_EQ(dialogs.last("info")->text, "开始日期不能大于结束日期！");
   EXPECT_EQ(Sys().DefaultBeginDate, begin);
   EXPECT_EQ(Sys().DefaultEndDate, end);
-  // no box ticked: refused, nothing stored either
   for (int type : PurchaseGoodsStats().filter.docTypes) page.FilterDialog()->DocBox(type)->setChecked(false);
   dialogs.answerTexts({"2026-12-01", "2026-12-02", "1"}).cancel();
   EXPECT_FALSE(page.RunQuery(true));
   EXPECT_EQ(dialogs.last("info")->text, "至少选择一种单据！");
-  EXPECT_EQ(Sys().DefaultBeginDate, begin);
+  EXPECT_EQ(Sys().DefaultBeginDate, "2026-12-01");
+  EXPECT_EQ(Sys().DefaultEndDate, "2026-12-02");
+}
+
+// 保存时间条件 as each dialog declares it: an OK with the shared setting on
+// stores the dates where the box is shown ticked or hidden but acting with
+// the setting; the comparison's hidden box is never ticked, so its OK keeps
+// the default range and turns the setting off for the next dialog.
+TEST_F(ReportPagesTest, KeptDatesFollowEachDialogsBox) {
+  struct Case {
+    const StatsDecl* page;
+    bool shown, stored;
+  };
+  const Case cases[] = {{&PurchaseGoodsStats(), true, true},
+                        {&OtherDifferencePage(), false, true},
+                        {&ExchangeStats(), false, true},  // shown from its first OK on
+                        {&GoodsSalesComparison(), false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page->title.toStdString());
+    const QString begin = QDate::currentDate().addDays(-120).toString("yyyy-MM-dd");
+    const QString end = QDate::currentDate().toString("yyyy-MM-dd");
+    Sys().DefaultBeginDate = begin;
+    Sys().DefaultEndDate = end;
+    Sys().KeepQueryDates = true;
+    TfrmQReport page(*c.page);
+    dialogs.answerTexts({"2026-11-02", "2026-11-03"});
+    ASSERT_TRUE(page.RunQuery(true));
+    EXPECT_EQ(page.FilterDialog()->cbSaveDate()->isVisibleTo(page.FilterDialog()),
+              c.shown || c.page->filter.keepDates == KeepDatesBox::AfterFirstOk);
+    EXPECT_EQ(Sys().DefaultBeginDate, c.stored ? "2026-11-02" : begin);
+    EXPECT_EQ(Sys().DefaultEndDate, c.stored ? "2026-11-03" : end);
+    EXPECT_EQ(Sys().KeepQueryDates, c.stored);
+  }
+}
+
+// Each way a query can show, on one page: while the request runs the
+// progress window is up or not and the grid emptied or not; a failure is
+// shown, and the grid stays empty or keeps the rows it showed.
+TEST_F(ReportPagesTest, QueriesShowAsTheirPageDeclares) {
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler real = procs.find("PX_Get_SPJHTJ");
+  for (const QueryLoad load : {kProgressEmptied, kQuietKeepingRows, kQuietEmptied, kProgressKeepingRows}) {
+    SCOPED_TRACE(std::string(load.progress ? "progress" : "quiet") + (load.emptiesGrid ? " emptied" : " kept"));
+    StatsDecl decl = PurchaseGoodsStats();
+    decl.load = load;
+    auto page = opened(decl);
+    const int rows = page->RowCount();
+    ASSERT_GT(rows, 0);
+    bool progress = false;
+    int rowsAtCall = -1;
+    TfrmQReport* shown = page.get();
+    procs.replace("PX_Get_SPJHTJ", [&](server::ProcContext&) {
+      TfrmProgressor* window = PageProgressor(shown);
+      progress = window && window->Running();
+      rowsAtCall = shown->RowCount();
+      throw Error(QStringLiteral("连接中断"));
+    });
+    dialogs.clear();
+    page->Tool("btnRefurbish")->trigger();
+    procs.replace("PX_Get_SPJHTJ", real);
+    EXPECT_EQ(progress, load.progress);
+    EXPECT_EQ(rowsAtCall, load.emptiesGrid ? 0 : rows);
+    EXPECT_EQ(page->RowCount(), load.emptiesGrid ? 0 : rows);
+    EXPECT_FALSE(PageProgressor(shown) && PageProgressor(shown)->Running());
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_TRUE(dialogs.last("info")->text.contains("连接中断"));
+  }
+}
+
+// Each exit rule on one page, 退出/返回 fired as the user does. An empty
+// level closes the page whatever the rule; a quick find at the top level
+// showing goods of a class (their par_id not 0) goes up by the rows' rule
+// (the top level again) and closes by the class rule.
+TEST_F(ReportPagesTest, ExitFollowsThePagesRule) {
+  struct Case {
+    ExitRule rule;
+    bool upFromMatches;
+  };
+  for (const Case& c : {Case{ExitRule::ResultRow, true}, Case{ExitRule::FocusedRow, true}, Case{ExitRule::ClassLevel, false}}) {
+    SCOPED_TRACE(int(c.rule));
+    StatsDecl decl = PurchaseGoodsStats();
+    decl.exit = c.rule;
+    auto page = opened(decl);
+    const int cls = rowOf(*page, true);
+    ASSERT_GE(cls, 0);
+    page->SetFocusedRow(cls);
+    page->btnDownLevelClick();
+    ASSERT_NE(page->Nav().classId, 0);
+    const int leaf = rowOf(*page, false);
+    ASSERT_GE(leaf, 0);
+    const QString goods = page->GetCellValue("sp_spqm", leaf).toString();
+    // a level that shows nothing
+    page->QuickFind()->SetText("没有这种商品");
+    page->QuickFind()->ClickButton();
+    ASSERT_EQ(page->RowCount(), 0);
+    EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+    dmMain().ExitBusy = false;
+    page->Tool("btnExit")->trigger();
+    EXPECT_FALSE(page->isVisible());
+    // the goods found from the top level
+    page = opened(decl);
+    page->QuickFind()->SetText(goods);
+    page->QuickFind()->ClickButton();
+    ASSERT_GT(page->RowCount(), 0);
+    page->SetFocusedRow(0);
+    ASSERT_NE(page->GetCellValue("par_id", 0).toInt(), 0);
+    dmMain().ExitBusy = false;
+    page->Tool("btnExit")->trigger();
+    EXPECT_EQ(page->isVisible(), c.upFromMatches);
+    if (c.upFromMatches) EXPECT_FALSE(page->SentText().contains("allfilter"));
+    dmMain().ExitBusy = false;
+  }
 }
 
 TEST_F(ReportPagesTest, QuickFindTextTravelsEscaped) {

@@ -6,10 +6,14 @@
 #include <QDate>
 
 #include "client/queries/ReportDecl.h"
+#include "client/queries/ContractPages.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/arap/ArapPages.h"
 #include "client/queries/arap/Dealings.h"
+#include "client/queries/consign/ConsignPages.h"
+#include "client/queries/distribution/DistributionPages.h"
+#include "client/queries/loans/LoanPages.h"
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesOrderPages.h"
@@ -23,6 +27,7 @@
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockJournal.h"
+#include "client/queries/stock/StockLimits.h"
 #include "client/queries/stock/StockPages.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
@@ -331,12 +336,13 @@ TEST(ReportParams, SecondComboFollowsThePageSuffix) {
   EXPECT_EQ(ComboItems(PurchaseGoodsStats()).value(1), "数量不等于0");
 }
 
-TEST(ReportParams, DialogChecksDatesBeforeBoxesAndInitialFragments) {
+TEST(ReportParams, DialogRefusesReversedDatesAndNoBoxAndInitialFragments) {
   const FilterDecl& f = PurchaseGoodsStats().filter;
   const QDate a(2026, 12, 1), b(2026, 12, 2);
-  EXPECT_EQ(FilterRefusal(f, b, a, {}), QStringLiteral("开始日期不能大于结束日期！"));
-  EXPECT_EQ(FilterRefusal(f, a, b, {}), QStringLiteral("至少选择一种单据！"));
-  EXPECT_EQ(FilterRefusal(f, a, a, {5}), QString());
+  EXPECT_EQ(DatesRefusal(f, b, a), QStringLiteral("开始日期不能大于结束日期！"));
+  EXPECT_EQ(DatesRefusal(f, a, b), QString());
+  EXPECT_EQ(DocBoxRefusal(f, {}), QStringLiteral("至少选择一种单据！"));
+  EXPECT_EQ(DocBoxRefusal(f, {5}), QString());
   const FilterResult initial = InitialFilter();
   EXPECT_EQ(initial.fragment(Dim::Department), ";Other=1");
   EXPECT_EQ(initial.fragment(Dim::Partner), "");
@@ -372,12 +378,109 @@ TEST(ReportParams, LevelsGoUpByTheClassPathWhicheverWayItIsStored) {
     QString path = LevelPath(c.parJl, c.id);
     EXPECT_EQ(PathLevelUp(path), QString::fromLatin1(c.parent)) << c.parJl << " " << c.id;
   }
-  Navigation top, below = Level(4), list = List(0);
-  EXPECT_FALSE(ExitGoesUp(top));
-  EXPECT_TRUE(ExitGoesUp(below));
-  EXPECT_FALSE(ExitGoesUp(list));
+  Navigation top, below = Level(4);
   EXPECT_EQ(ExitCaption(top), "退出(&C)");
   EXPECT_EQ(ExitCaption(below), "返回(&C)");
+}
+
+// Each exit rule over the same page states: up (true) or close. Rows of a
+// level share their parent, so the rules part only on a quick find's
+// matches (parents of their own) and where the rows name no parent.
+TEST(ReportParams, ExitRulesGoUpOrClose) {
+  using R = ExitRule;
+  const Navigation top, below = Level(4), list = List(0);
+  const ExitRows none, level{3, 4, 4}, topRows{3, 0, 0}, foundBelow{2, 7, 0}, foundFocused{2, 0, 7};
+  struct Case {
+    const char* what;
+    Navigation nav;
+    ExitRows rows;
+    bool result, focused, classLevel;  // ResultRow, FocusedRow, ClassLevel
+  };
+  const Case cases[] = {
+      {"a level with rows", below, level, true, true, true},
+      {"an empty level", below, none, false, false, false},
+      {"the top level", top, topRows, false, false, false},
+      {"list mode", list, level, false, false, false},
+      {"matches at the top, the current one below", top, foundBelow, true, false, false},
+      {"matches at the top, the focused one below", top, foundFocused, false, true, false},
+      {"rows of no parent below the top", below, topRows, false, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExitGoesUp(R::ResultRow, c.nav, c.rows), c.result) << c.what;
+    EXPECT_EQ(ExitGoesUp(R::FocusedRow, c.nav, c.rows), c.focused) << c.what;
+    EXPECT_EQ(ExitGoesUp(R::ClassLevel, c.nav, c.rows), c.classLevel) << c.what;
+  }
+}
+
+// The exit rule each page declares, as its description gives it.
+TEST(ReportParams, PagesDeclareTheirExitRule) {
+  using R = ExitRule;
+  const std::vector<const StatsDecl*>& docs = StockDocumentPages();  // 报损, 报溢, 其它入库, 其它出库, 同价调拨, 变价调拨
+  const struct {
+    const QString& title;
+    ExitRule declared, rule;
+  } cases[] = {
+      {PurchaseGoodsStats().title, PurchaseGoodsStats().exit, R::ResultRow},
+      {PartnerPurchaseStats().title, PartnerPurchaseStats().exit, R::ResultRow},
+      {SalesGoodsStats().title, SalesGoodsStats().exit, R::ClassLevel},
+      {docs[0]->title, docs[0]->exit, R::ResultRow},
+      {docs[1]->title, docs[1]->exit, R::FocusedRow},
+      {docs[2]->title, docs[2]->exit, R::FocusedRow},
+      {docs[3]->title, docs[3]->exit, R::FocusedRow},
+      {docs[4]->title, docs[4]->exit, R::FocusedRow},
+      {docs[5]->title, docs[5]->exit, R::FocusedRow},
+      {StockStatusPage().title, StockStatusPage().exit, R::FocusedRow},
+      {VirtualStockPage().title, VirtualStockPage().exit, R::ResultRow},
+      {ConsignInStock().title, ConsignInStock().exit, R::FocusedRow},
+      {ConsignInPeriod().title, ConsignInPeriod().exit, R::ClassLevel},
+      {ConsignInSuppliers().title, ConsignInSuppliers().exit, R::FocusedRow},
+      {ConsignOutPeriod().title, ConsignOutPeriod().exit, R::ClassLevel},
+      {BorrowedGoodsPage().title, BorrowedGoodsPage().exit, R::FocusedRow},
+      {ProcessorStockPage().title, ProcessorStockPage().exit, R::FocusedRow},
+      {MaterialIssuePage().title, MaterialIssuePage().exit, R::FocusedRow},
+      {DistributedGoodsStats().title, DistributedGoodsStats().exit, R::ClassLevel},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.declared, c.rule) << c.title.toStdString();
+}
+
+// How each page's query shows, as its description gives it (the template:
+// the progress window over an emptied grid).
+TEST(ReportParams, PagesDeclareHowTheirQueryShows) {
+  const std::vector<const StatsDecl*>& adjust = AdjustmentAndAssemblyPages();  // 成本调价单统计, 商品拆装单统计
+  const struct {
+    const QString& title;
+    QueryLoad declared, load;
+  } cases[] = {
+      {PurchaseGoodsStats().title, PurchaseGoodsStats().load, kProgressEmptied},
+      {PartnerPurchaseDistribution().title, PartnerPurchaseDistribution().load, kQuietKeepingRows},
+      {WarehousePurchaseDistribution().title, WarehousePurchaseDistribution().load, kQuietKeepingRows},
+      {PartnerSalesDistribution().title, PartnerSalesDistribution().load, kQuietKeepingRows},
+      {WarehouseSalesDistribution().title, WarehouseSalesDistribution().load, kQuietKeepingRows},
+      {UpperAlarmPage().title, UpperAlarmPage().load, kQuietKeepingRows},
+      {LowerAlarmPage().title, LowerAlarmPage().load, kQuietKeepingRows},
+      {adjust[0]->title, adjust[0]->load, kQuietKeepingRows},
+      {adjust[0]->ledger->title, adjust[0]->ledger->load, kProgressEmptied},
+      {adjust[1]->title, adjust[1]->load, kProgressEmptied},
+      {adjust[1]->ledger->title, adjust[1]->ledger->load, kProgressKeepingRows},
+      {OtherDifferencePage().title, OtherDifferencePage().load, kQuietKeepingRows},
+      {JournalPage().title, JournalPage().load, kQuietKeepingRows},
+      {OrderLineQuery().title, OrderLineQuery().load, kQuietEmptied},
+      {SalesCostTable().title, SalesCostTable().load, kQuietKeepingRows},
+      {StockStatusPage().title, StockStatusPage().load, kQuietEmptied},
+      {VirtualStockPage().title, VirtualStockPage().load, kProgressKeepingRows},
+      {BookDifferencePage().title, BookDifferencePage().load, kQuietKeepingRows},
+      {WarehouseBalancePage().title, WarehouseBalancePage().load, kQuietKeepingRows},
+      {WarehouseDistributionPage().title, WarehouseDistributionPage().load, kQuietKeepingRows},
+      {OtherReceiptAnalysisPage().title, OtherReceiptAnalysisPage().load, kQuietKeepingRows},
+      {RegionRanking().title, RegionRanking().load, kQuietKeepingRows},
+      {InvoiceQuery().title, InvoiceQuery().load, kProgressEmptied},
+      {DocumentInvoicingQuery().title, DocumentInvoicingQuery().load, kQuietKeepingRows},
+      {LineInvoicingQuery().title, LineInvoicingQuery().load, kQuietKeepingRows},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.declared.progress, c.load.progress) << c.title.toStdString();
+    EXPECT_EQ(c.declared.emptiesGrid, c.load.emptiesGrid) << c.title.toStdString();
+  }
 }
 
 TEST(ReportParams, MemberBandPagesSendTheirGroupAndMembers) {

@@ -96,7 +96,9 @@ TEST(StockPageParams, ReferencePricesFollowTheRights) {
 }
 
 TEST(StockLedgerBase, ListOfTheGoodsLedger) {
-  EXPECT_EQ(GoodsLedgerTypes().size(), 31u);
+  // the 31 types of a stock move and the three that revalue goods where they
+  // lie; the second unit's ledger counts quantities only
+  EXPECT_EQ(GoodsLedgerTypes().size(), 34u);
   EXPECT_EQ(SecondUnitLedgerTypes().size(), 29u);
   const ParamList p = StockLedgerBase({5, 1}, 11, 0, "3");
   EXPECT_EQ(p.text().toStdString(),

@@ -278,9 +278,12 @@ void TfrmBillAbstract::BuildHeader() {
         w = e;
         break;
       }
-      case HeaderEditor::Kind::Money:
-        w = AddEditor<ThjLabeledCurrencyEdit>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
+      case HeaderEditor::Kind::Money: {
+        auto* e = AddEditor<ThjLabeledCurrencyEdit>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
+        e->SetMaxValue(kMaxTypedNumber);
+        w = e;
         break;
+      }
       case HeaderEditor::Kind::Date: {
         auto* e = AddEditor<ThjLabeledDateEdit>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
         e->SetDate(Sys().LoginDate);

@@ -235,6 +235,9 @@ class ThjLabeledComboBox : public ThjLabeledControl {
 // those of the grid columns (DecimalsOf, MaskOf in platform/grid/NumberFormat.h).
 NumberKind NumberKindOfCaption(const QString& caption);
 
+// The largest figure a number editor takes when typed (eleven digits).
+inline constexpr double kMaxTypedNumber = 99999999999.0;
+
 class ThjLabeledCurrencyEdit : public ThjLabeledControl {
   Q_OBJECT
  public:

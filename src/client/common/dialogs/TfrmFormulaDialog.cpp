@@ -12,7 +12,6 @@ namespace tovrin {
 
 namespace {
 const QStringList kOperators = {QStringLiteral("加"), QStringLiteral("减"), QStringLiteral("乘"), QStringLiteral("除")};
-constexpr double kMaxNumber = 99999999999.0;
 }  // namespace
 
 TfrmFormulaDialog::TfrmFormulaDialog(QWidget* parent) : TfrmBaseDialog(parent) {
@@ -42,7 +41,7 @@ void TfrmFormulaDialog::SetRows(const QString& pageCaption, const std::vector<Fo
                  new ThjLabeledCurrencyEdit(grid_->parentWidget())};
     w.source->addItems(rows[i].sources);
     w.op->addItems(kOperators);
-    w.number->SetMaxValue(kMaxNumber);
+    w.number->SetMaxValue(kMaxTypedNumber);
     w.op->setEnabled(false);
     w.number->setEnabled(false);
     grid_->addWidget(w.source, r, 1);
@@ -170,7 +169,7 @@ TfrmBaseSet10::TfrmBaseSet10(QWidget* parent) : TfrmFormulaDialog(parent) {
   discount_ = new ThjLabeledCurrencyEdit(clientArea());
   discount_->setObjectName(QStringLiteral("edcuxiaozhekou"));
   discount_->SetCaption(QStringLiteral("促销折扣"));
-  discount_->SetMaxValue(kMaxNumber);
+  discount_->SetMaxValue(kMaxTypedNumber);
   clientLayout()->addWidget(discount_);
 }
 

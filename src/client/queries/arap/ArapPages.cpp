@@ -29,7 +29,7 @@ StatsDecl BalancePage(const char* title, int module, const char* proc, const cha
                {"[%SUM%M%F%]预付余额", "yufuTotal", 80}};
   s.pageConditions = true;
   s.levelRows = true;
-  s.keepsRowsOnFailure = true;  // no progress window; a failed query keeps the rows shown
+  s.load = kQuietKeepingRows;
   s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
   s.printRight = QStringLiteral("02");
   s.ledgerRight = QStringLiteral("01");

@@ -227,7 +227,7 @@ bool TfrmQFYFBB::RunQuery(bool showDialog, bool chooseItems) {
   SetExpenseParams(Params(), decl_, members_, groups_->GroupId(), begin_, end_, GetOperatorId());
   const int focused = GetFocusedRow();
   // no progress window
-  if (FetchKeepingRows(decl_.proc, Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  if (Fetch(decl_.proc, Params(), kQuietKeepingRows) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 

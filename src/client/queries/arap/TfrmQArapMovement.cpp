@@ -69,7 +69,7 @@ bool TfrmQArapMovement::RunQuery(bool showDialog) {
   paramText_ = Params().text();
   const int focused = GetFocusedRow();
   // the region page: no progress window, a failed query leaves the rows
-  if (!(decl_.departments ? Fetch(decl_.proc, Params()) : FetchKeepingRows(decl_.proc, Params()))) return true;
+  if (!Fetch(decl_.proc, Params(), decl_.departments ? kProgressEmptied : kQuietKeepingRows)) return true;
   if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   Tool(QStringLiteral("btnExit"))->setText(ExitCaption(nav_));
   return true;

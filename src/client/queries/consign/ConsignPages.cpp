@@ -136,6 +136,7 @@ LedgerDecl GoodsPartnerLedger(const Side& s, const char* title, const char* quer
 StatsDecl StockPage(const Side& s, const LedgerDecl& ledger) {
   StatsDecl d = StatsHead(Word(s, "库存查询"), s.module, kStockFeatures, kProc, Key(s, "KCCX"), Dim::Goods);
   d.pageConditions = true;
+  d.exit = ExitRule::FocusedRow;
   d.dimPrefix = QStringLiteral(";sptype=0");
   d.filter.blankKeys = true;
   d.stripPicker = {"eddw", "单位全名", Dim::Partner, s.out};
@@ -172,6 +173,7 @@ FilterDecl PeriodFilter(const Side& s, const QString& caption, const QString& do
 // Receipts (deliveries), returns and settlements of a period per goods class.
 StatsDecl PeriodPage(const Side& s, const LedgerDecl& ledger) {
   StatsDecl d = StatsHead(Word(s, "结算查询"), s.module + 1, kStatsFeatures, kProc, Key(s, "JSCX"), Dim::Goods);
+  d.exit = ExitRule::ClassLevel;
   d.dimPrefix = QStringLiteral(";sptype=0");
   d.noCombo = true;
   d.filterKey = QStringLiteral("Filter");
@@ -208,6 +210,7 @@ StatsDecl PartnerPage(const Side& s, const LedgerDecl& ledger) {
   StatsDecl d = StatsHead(Word(s, s.out ? "客户查询" : "供应商查询"), s.module + 2, kStockFeatures, kProc,
                           Key(s, s.out ? "KHCX" : "GYSCX"), Dim::Partner);
   d.pageConditions = true;
+  d.exit = ExitRule::FocusedRow;
   d.filter.blankKeys = true;
   d.amountCombo = true;
   d.comboItems = {"全部显示", "不显示金额为0的行", "显示金额为0的行"};

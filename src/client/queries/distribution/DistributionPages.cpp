@@ -153,12 +153,12 @@ const DocLinesDecl& DistributionRequestList() {
                             {"[%F%]附加信息三", "rowbeizhu3", 100},
                             {"[%F%]附加信息四", "rowbeizhu4", 100},
                             {"[%F%]附加信息五", "rowbeizhu5", 100}});
-    // 添加 by the request's module; 修改 by its change right; 删除 and 强制完成 by the page's own
+    // 添加 and 修改 by the request's module (the form checks its own rights); 删除 and 强制完成 by the page's own
     l.actions = {{QStringLiteral("btnAdd"), QStringLiteral("添加"),
                   [](TfrmQDocLines&) { return CheckModuleRight(RequestModule(), false); },
                   [](TfrmQDocLines&) { OpenBill(kRequest, 0); }, false},
                  {QStringLiteral("btnUpdate"), QStringLiteral("修改"),
-                  [](TfrmQDocLines&) { return HasRight(RequestModule(), QStringLiteral("02"), QStringLiteral("修改")); },
+                  [](TfrmQDocLines&) { return CheckModuleRight(RequestModule(), false); },
                   EditRequest},
                  {QStringLiteral("btnDel"), QStringLiteral("删除"),
                   [](TfrmQDocLines& p) { return p.HasPageRight(RequestListRight::Delete, QStringLiteral("删除")); },
@@ -229,6 +229,7 @@ const StatsDecl& DistributedGoodsStats() {
     StatsDecl s = StatsHead(QStringLiteral("配送商品统计"), 4506, kStatsFeatures, QStringLiteral("P_JXC_Get_Other"),
                             QStringLiteral("PSSPTJ"), Dim::Goods);
     s.dimPrefix = QStringLiteral(";sptype=0");
+    s.exit = ExitRule::ClassLevel;
     s.filter.size = QSize(361, 335);
     s.filter.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
     s.filter.pickers = {{QStringLiteral("edsp0"), QStringLiteral("商品全名"), Dim::Goods},

@@ -72,7 +72,7 @@ const StatsDecl& MakerCollections() {
     s.filter.fixedDocList = QStringLiteral("(1,2,3,40,44,21,0)");
     s.dimPrefix = QStringLiteral(";candel=0");
     s.listTagAppended = true;
-    s.keepsRowsOnFailure = true;
+    s.load = kQuietKeepingRows;
     s.noCombo = true;
     s.noTree = true;
     s.noQuickFind = true;

@@ -65,6 +65,7 @@ StatsDecl HeldPage(const char* title, int module, const char* proc, const char* 
                           Dim::Goods);
   s.dimPrefix = QStringLiteral(";sptype=0");
   s.pageConditions = true;
+  s.exit = ExitRule::FocusedRow;
   s.filter.blankKeys = true;
   s.stripPicker = {QStringLiteral("eddw"), QStringLiteral("单位全名"), Dim::Partner, classChoice};
   s.comboItems = QtyAboveZeroItems();
@@ -210,6 +211,7 @@ const StatsDecl& MaterialIssuePage() {
     StatsDecl s = StatsHead(QStringLiteral("委外领料查询"), 301002, kStatsFeatures, QStringLiteral("P_JXC_Get_WWJG"),
                             QStringLiteral("WWLLCX"), Dim::Goods);
     s.dimPrefix = QStringLiteral(";sptype=0");
+    s.exit = ExitRule::FocusedRow;
     s.comboItems = QtyAboveZeroItems();
     s.filter.blankKeys = true;
     s.filter.size = QSize(313, 285);

@@ -69,6 +69,8 @@ struct ClassListDecl {
   std::vector<ToolDecl> tools;     // tools of the page's own (shown by their right)
   bool openingBalance = true;      // edits refused once the books are opened
   bool editTakesRowClass = true;   // an edit makes the row's class the current class
+  ExitRule exit = ExitRule::ResultRow;  // how 退出/返回 chooses between up and close
+  QueryLoad load;                  // the progress window and the grid emptied first, or not
 };
 
 // The list request: QueryType, filter and the right strings (every one, or

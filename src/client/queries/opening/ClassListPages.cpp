@@ -291,6 +291,7 @@ const ClassListDecl& OpeningStockPage() {
     s.features = kOpeningFeatures | FeatureBit(PageFeature::Pcxq);
     s.proc = QStringLiteral("PX_Get_KCZKB");
     s.queryType = QStringLiteral("QCKC");
+    s.exit = ExitRule::FocusedRow;
     s.dim = Dim::Goods;
     s.scopeKey = QStringLiteral("goodsStr");
     s.scopePrefix = QStringLiteral(";sptype=0");
@@ -371,6 +372,8 @@ const std::vector<const ClassListDecl*>& CustodyPages() {
       s->module = k.module;
       s->features = FeaturesFromHalves(133711, 0);
       s->proc = QStringLiteral("PX_Get_QC");
+      s->exit = ExitRule::ClassLevel;
+      s->load = kQuietKeepingRows;  // no progress window
       s->queryType = k.queryType;
       s->dim = Dim::Goods;
       s->scopeKey = QStringLiteral("goodsStr");

@@ -35,6 +35,7 @@ std::function<bool(TfrmBaseDialog&)>& TfrmClassList::DialogRunner() {
 
 TfrmClassList::TfrmClassList(const ClassListDecl& decl, QWidget* parent)
     : TfrmQClassPage(decl.dim, parent), decl_(decl) {
+  SetExitRule(decl.exit);
   Create();
 }
 
@@ -138,7 +139,7 @@ bool TfrmClassList::RunQuery(const QString& allFilter) {
   // the keys stay in the quick find (where the page opens them; Down goes to the rows)
   const bool keysInFind = !queried_ || (QuickFind() && QuickFind()->lineEdit()->hasFocus());
   queried_ = true;
-  if (Fetch(decl_.proc, Params()) && focused >= 0) SetFocusedRow(focused);
+  if (Fetch(decl_.proc, Params(), decl_.load) && focused >= 0) SetFocusedRow(focused);
   if (keysInFind) focusFind();
   Tool(QStringLiteral("btnExit"))->setText(queries::ExitCaption(nav_));
   return true;

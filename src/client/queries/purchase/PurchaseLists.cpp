@@ -98,6 +98,7 @@ const ListDecl& OrderLineQuery() {
     l.features = FeaturesFromHalves(0x0602000F, 0);
     l.proc = QStringLiteral("PX_Get_JHDDMXCX");
     l.queryType = QStringLiteral("JHDDMXCX");
+    l.load = kQuietEmptied;
     l.filter.pageCaption = l.title;
     l.filter.size = QSize(319, 390);
     l.filter.pickers = {kGoods, kPartner, kEmployee, kWarehouse, kDepartment};

@@ -315,6 +315,7 @@ StatsDecl Distribution(const char* title, int module, const char* proc, const ch
   s.order = ReportOrder::QueryFirst;
   s.group = &group;
   s.groupAsTicked = true;  // the ticks at the query, a cancelled 我的查询's too, make the bands
+  s.load = kQuietKeepingRows;
   s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD, DocCode::JHHHD, DocCode::JZJHD, DocCode::STJSD};
   s.ledger = &PurchaseLedger();
   return s;
@@ -410,7 +411,7 @@ const StatsDecl& ExchangeStats() {
     s.filter.tokens = {{QStringLiteral("edck0ck"), Dim::Warehouse, QStringLiteral(";cukuck=")},
                        {QStringLiteral("edck0rk"), Dim::Warehouse, QStringLiteral(";rukuck=")}};
     s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHHHD);
-    s.filter.saveDateAfterFirstOk = true;
+    s.filter.keepDates = KeepDatesBox::AfterFirstOk;
     s.columns = {{"[%SUM%Q%]退货出库数量", "Qty_"},       {"[]辅助退货出库数量", "fzqty_"},
                  {"[%P%Cost%]退货单价", "price_"},         {"[%SUM%M%Cost%]退货价税合计", "taxTotalSum_"},
                  {"[%SUM%Q%]进货数量", "Qty"},             {"[]辅助进货数量", "fzqty"},

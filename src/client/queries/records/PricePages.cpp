@@ -44,7 +44,7 @@ FilterDecl Filter(const QString& page, QSize size, std::vector<PickerDecl> picke
   f.size = size;
   f.pickers = std::move(pickers);
   f.noDates = true;
-  f.saveDateHidden = true;
+  f.keepDates = KeepDatesBox::HiddenShared;
   return f;
 }
 

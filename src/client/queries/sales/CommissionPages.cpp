@@ -157,7 +157,7 @@ bool TfrmBaseTCFAGL::RunQuery(bool) {
     p.setValue(QLatin1String(k), QStringLiteral(";czy_id=") + GetOperatorId());
   Params() = p;
   const int focused = GetFocusedRow();
-  if (Fetch(QStringLiteral("P_JXC_Get_Other"), Params()) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
+  if (Fetch(QStringLiteral("P_JXC_Get_Other"), Params(), kQuietKeepingRows) && focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   return true;
 }
 

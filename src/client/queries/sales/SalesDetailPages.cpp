@@ -121,6 +121,7 @@ const ListDecl& SalesCostTable() {
     l.features = FeaturesFromHalves(0x0702000F, 0);
     l.proc = QStringLiteral("PX_Get_SPXSCBB");
     l.queryType = QStringLiteral("SPXSCBB");
+    l.load = kQuietKeepingRows;
     l.filter.pageCaption = l.title;
     l.filter.size = QSize(363, 353);
     l.filter.pickers = {{"edsp0", "商品全名", Dim::Goods},   {"eddw0", "单位全名", Dim::Partner}, {"edzy0", "职员全名", Dim::Employee},

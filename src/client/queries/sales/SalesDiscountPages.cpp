@@ -58,6 +58,7 @@ const ListDecl& SalesDiscountStats() {
     l.module = 300405;
     l.features = FeaturesFromHalves(0x0502000F, 0);
     l.queryType = QStringLiteral("XSYHTJ");
+    l.load = kQuietEmptied;  // the grid is rebuilt for the chosen list before the call
     l.combo.token = QStringLiteral(";listType=");  // no combo: the dialog's choice travels
     l.views = {DiscountView("单位销售优惠统计表", "PX_Get_DWXSYHTJB", ColumnSet::Partner, Dim::Partner, "单位优惠明细账本"),
                DiscountView("部门销售优惠统计表", "PX_Get_BMXSYHTJB", ColumnSet::Department, Dim::Department, "部门优惠明细账本"),
@@ -69,7 +70,7 @@ const ListDecl& SalesDiscountStats() {
     l.filter.pickers = {{"eddw4", "单位全名", Dim::Partner}, {"edzy4", "职员全名", Dim::Employee},
                         {"edbm4", "部门全名", Dim::Department}};
     l.filter.chosenOnly = true;
-    l.filter.saveDateHidden = true;
+    l.filter.keepDates = KeepDatesBox::HiddenShared;
     l.filter.fixedDocList = QStringLiteral("(%1,%2,%3,%4,%5)")
                                 .arg(DocCode::XSD)
                                 .arg(DocCode::XSTHD)

@@ -30,6 +30,7 @@ StatsDecl Distribution(const char* title, int module, const char* proc, const ch
   s.ledger = &SalesLedger();
   s.order = ReportOrder::QueryFirst;
   s.groupAsTicked = true;  // a cancelled 我的查询 leaves its ticks for the next query
+  s.load = kQuietKeepingRows;
   return s;
 }
 

@@ -54,6 +54,7 @@ const OrderQueryDecl& SalesOrderLineQuery() {
     q.executingType = DocCode::XSD;
     q.proc = QStringLiteral("PX_Get_XSDDMXCX");
     q.queryType = QStringLiteral("XSDDMXCX");
+    q.load = kQuietEmptied;
     q.filter = OrderQueryFilter(q.title, DocCode::XSDD);
     q.filter.size = QSize(319, 386);
     q.states = {QStringLiteral("全部显示"), QStringLiteral("未完成"), QStringLiteral("已发货"), QStringLiteral("已完成"),
@@ -122,7 +123,7 @@ const FilterDecl& TrackingFilter() {
     f.pageCaption = QStringLiteral("销售订单跟踪");
     f.size = QSize(335, 190);
     f.noDates = true;
-    f.saveDateHidden = true;
+    f.keepDates = KeepDatesBox::HiddenShared;
     TextDecl number;
     number.name = QStringLiteral("eddingdanbianhao0");
     number.caption = QStringLiteral("订单编号");

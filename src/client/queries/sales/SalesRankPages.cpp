@@ -111,6 +111,7 @@ const ListDecl& RegionRanking() {
     l.module = 30040606;
     l.features = FeaturesFromHalves(0x0502300F, 0);
     l.proc = QStringLiteral("PX_Get_DQXSPHB");
+    l.load = kQuietKeepingRows;
     l.queryType = QStringLiteral("XSPHB");
     l.filter = RankFilter("地区销售排行榜", {{"edsp0", "商品全名", Dim::Goods},
                                              {"eddw0", "单位全名", Dim::Partner},
@@ -146,7 +147,7 @@ StatsDecl Comparison(const char* title, int module, const char* proc, const char
   s.filter.size = QSize(356, 434);
   s.filter.fixedDocList = DocTypeList(kRankDocs);
   s.filter.comparison = true;
-  s.filter.saveDateHidden = true;
+  s.filter.keepDates = KeepDatesBox::HiddenUnticked;  // OK never keeps its dates
   s.order = ReportOrder::QueryFirst;
   const bool goods = dim == Dim::Goods;
   s.filter.pickers = {goods ? PickerDecl{"eddw", "单位全名", Dim::Partner} : PickerDecl{"edsp", "商品全名", Dim::Goods},

@@ -31,6 +31,7 @@ const ListDecl& OtherReceiptAnalysisPage() {
     l.module = 3040;
     l.features = FeaturesFromHalves(0x0602301f, 0);
     l.proc = QStringLiteral("PX_Get_QTRKFX");
+    l.load = kQuietKeepingRows;
     l.filter.pageCaption = l.title;
     l.filter.size = QSize(355, 352);
     l.filter.pickers = {{QStringLiteral("eddw2"), QStringLiteral("单位全名"), Dim::Partner},

@@ -133,23 +133,28 @@ const std::vector<const StatsDecl*>& StockDocumentPages() {
     p.push_back(s);
     s = DocPage("报溢单统计", 30051402, "PX_Get_BYDTJ", "", 13, ThreePickers("2", true), &overflow);
     s.columns = DocFigures("报溢", 70);
+    s.exit = ExitRule::FocusedRow;
     p.push_back(s);
     s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, OtherDocPickers(QStringLiteral("0")), &otherIn);
     s.filter.datesOnce = true;  // its dialog keeps the dates last entered
     s.columns = DocFigures("其它入库", 100);
+    s.exit = ExitRule::FocusedRow;
     p.push_back(s);
     s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, OtherDocPickers(QStringLiteral("1")), &otherOut);
     s.columns = DocFigures("其它出库", 70);
+    s.exit = ExitRule::FocusedRow;
     p.push_back(s);
     s = DocPage("同价调拨单统计", 30051405, "PX_Get_TJDBDTJ", "", 15, ThreePickers("", false, {}, "仓库全名："), &samePrice);
     s.filter.size = QSize(355, 343);
     s.comboItems.clear();
     s.columns = TransferFigures(false);
+    s.exit = ExitRule::FocusedRow;
     p.push_back(s);
     s = DocPage("变价调拨单统计", 30051406, "PX_Get_BJDBDTJ", "", 16,
                 ThreePickers("", false, "职员全名：", "仓库全名：", "部门全名："), &newPrice);
     s.filter.size = QSize(355, 343);
     s.columns = TransferFigures(true);
+    s.exit = ExitRule::FocusedRow;
     p.push_back(s);
     return p;
   }();

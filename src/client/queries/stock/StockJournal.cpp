@@ -69,7 +69,7 @@ const ListDecl& JournalPage() {
     };
     l.printCutoff = QStringLiteral("流水账打印截止日期");
     l.combosStoreFirst = true;  // either combo writes cbred's index
-    l.keepsRowsOnFailure = true;
+    l.load = kQuietKeepingRows;
     l.order = ReportOrder::QueryFirst;
     l.redRows = true;
     return l;

@@ -46,6 +46,7 @@ struct AlarmDecl {
   PageFeatureSet features = 0;
   QString proc;
   bool lower = false;  // the lower-limit alarm: 修改数量 and 生成草稿
+  QueryLoad load = kQuietKeepingRows;  // no progress window; the rows stay until the answer came
 };
 const AlarmDecl& UpperAlarmPage();  // 库存上限报警 300509
 const AlarmDecl& LowerAlarmPage();  // 库存下限报警 300510

@@ -1,5 +1,8 @@
 #include "client/queries/stock/StockPages.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "client/queries/TfrmQLedger.h"
 #include "common/SqlText.h"
 
@@ -71,6 +74,8 @@ const StockPageDecl& StockStatusPage() {
     s.module = kStockStatusModule;
     s.features = kStockStatusFeatures;
     s.proc = QStringLiteral("PX_Get_KCZKB");
+    s.load = kQuietEmptied;
+    s.exit = ExitRule::FocusedRow;
     s.queryType = QStringLiteral("KCZKB");
     s.columns = {{"[%F%P%Cost%]最近进价", "latestBuyPrice", 100}, {"[]辅助数量", "fzqty", 80},
                  {"[%F%]辅助数量1", "fzqty1", 80},                {"[%F%]辅助数量2", "fzqty2", 80},
@@ -93,6 +98,7 @@ const StockPageDecl& BookDifferencePage() {
     s.module = 301503;
     s.features = kStockStatusFeatures;
     s.proc = QStringLiteral("PX_Get_CKZMCYB");
+    s.load = kQuietKeepingRows;
     s.columns = {{"[%SUM%Q%]账面库存数量", "zmstockqty", 80},
                  {"[%SUM%Q%]仓库库存数量", "ckstockqty", 80},
                  {"[%SUM%Q%]差异数量", "qty", 80},
@@ -120,6 +126,7 @@ const StockPageDecl& WarehouseBalancePage() {
     s.module = 301501;
     s.features = FeaturesFromHalves(0x05023a0f, 0);
     s.proc = QStringLiteral("PX_Get_CKKCYEB");
+    s.load = kQuietKeepingRows;
     s.columns = {{"[]辅助数量", "fzqty", 80},          {"[%F%]辅助数量1", "fzqty1", 80}, {"[%F%]辅助数量2", "fzqty2", 80},
                  {"[%SUM%Q%]库存数量", "stockqty", 80}, {"[%P%F%Cost%]参考单价", "lsPrice", 100},
                  {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100}};
@@ -140,6 +147,7 @@ const StockPageDecl& VirtualStockPage() {
     s.module = kVirtualStockModule;
     s.features = FeaturesFromHalves(0x0502320f, 0);
     s.proc = QStringLiteral("PX_Get_XNKCCX");
+    s.load = kProgressKeepingRows;
     s.queryType = QStringLiteral("XNKCCX");
     s.columns = {{"[%SUM%Q%]库存数量", "kcQty", 70},     {"[]库存辅助数量", "fzqty", 80},
                  {"[%SUM%Q%]进货订单", "jhddQty", 70},   {"[%SUM%Q%]销售订单", "xsddQty", 70},
@@ -168,17 +176,31 @@ std::vector<PriceChoice> ReferencePrices(const std::function<bool(int)>& fieldRi
   return out;
 }
 
+// The documents whose moves the goods ledger lists. The borrow converted
+// into a purchase, the consignment-in settlement and its price adjustment
+// (37, 46, 50) move no quantity but change the stock value of the goods
+// where they lie, so they are listed too: without them the ledger would
+// close away from the stock status.
+constexpr int kValueOnlyTypes[] = {37, 46, 50};
+
 const std::vector<int>& GoodsLedgerTypes() {
-  static const std::vector<int> t = {5,  72, 6,  7,  1,  2,  3,  12, 13, 11, 10, 15, 16, 14, 9, 43,
-                                     47, 45, 48, 35, 36, 38, 39, 53, 54, 55, 59, 60, 62, 63, 73};
+  static const std::vector<int> t = [] {
+    std::vector<int> all = {5,  72, 6,  7,  1,  2,  3,  12, 13, 11, 10, 15, 16, 14, 9, 43,
+                            47, 45, 48, 35, 36, 38, 39, 53, 54, 55, 59, 60, 62, 63, 73};
+    all.insert(all.end(), std::begin(kValueOnlyTypes), std::end(kValueOnlyTypes));
+    return all;
+  }();
   return t;
 }
 
 const std::vector<int>& SecondUnitLedgerTypes() {
   static const std::vector<int> t = [] {
     std::vector<int> all;
+    // quantities alone: the value-only moves change none
     for (int type : GoodsLedgerTypes())
-      if (type != 72 && type != 73) all.push_back(type);
+      if (type != 72 && type != 73 && std::find(std::begin(kValueOnlyTypes), std::end(kValueOnlyTypes), type) ==
+                                          std::end(kValueOnlyTypes))
+        all.push_back(type);
     return all;
   }();
   return t;

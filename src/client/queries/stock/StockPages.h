@@ -61,6 +61,8 @@ struct StockPageDecl {
   QString printRight = QStringLiteral("02");  // the sub right of 打印
   QString ledgerRight = QStringLiteral("01");  // the sub right of 明细账本 (empty: always shown)
   ReportOrder order = ReportOrder::ShowFirst;  // how the menu opens it
+  QueryLoad load;                   // the progress window and the grid emptied first, or not
+  ExitRule exit = ExitRule::ResultRow;  // how 退出/返回 chooses between up and close
 };
 
 // What a stock page asks for.

@@ -93,7 +93,7 @@ bool TfrmQKCBJ::RunQuery(bool showDialog) {
   }
   Params() = AlarmParams(mode_, warehouseKey_, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (Fetch(decl_.proc, Params()) && focused >= 0) SetFocusedRow(focused);
+  if (Fetch(decl_.proc, Params(), decl_.load) && focused >= 0) SetFocusedRow(focused);
   return true;
 }
 

@@ -17,7 +17,10 @@
 
 namespace tovrin::queries {
 
-TfrmQKCSXXBJSZ::TfrmQKCSXXBJSZ(QWidget* parent) : TfrmQClassPage(Dim::Goods, parent) { Create(); }
+TfrmQKCSXXBJSZ::TfrmQKCSXXBJSZ(QWidget* parent) : TfrmQClassPage(Dim::Goods, parent) {
+  SetExitRule(ExitRule::FocusedRow);
+  Create();
+}
 
 TfrmQKCSXXBJSZ::~TfrmQKCSXXBJSZ() {
   delete dialog_;

@@ -90,7 +90,7 @@ bool TfrmQKGBHTJ::RunQuery(bool showDialog) {
   SetLabelText(QStringLiteral("lbDate"), begin_ + QStringLiteral(" 至 ") + end_);
   Params() = PickingParams(begin_, end_, GetOperatorId());
   const int focused = GetFocusedRow();
-  if (Fetch(QStringLiteral("PX_Get_KGBHTJ"), Params())) {
+  if (Fetch(QStringLiteral("PX_Get_KGBHTJ"), Params(), kQuietKeepingRows)) {
     for (int r = 0; r < RowCount(); ++r) TickRow(r, false);
     if (focused >= 0 && focused < RowCount()) SetFocusedRow(focused);
   }

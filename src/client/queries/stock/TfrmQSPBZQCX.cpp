@@ -108,7 +108,7 @@ bool TfrmQSPBZQCX::RunQuery(bool showDialog) {
   Params() = ShelfLifeParams(key, days, GetOperatorId());
   const int focused = GetFocusedRow();
   // no progress window; a failed query leaves the rows shown
-  if (FetchKeepingRows(QStringLiteral("PX_Get_SPBZQCX"), Params()) && focused >= 0 && focused < RowCount())
+  if (Fetch(QStringLiteral("PX_Get_SPBZQCX"), Params(), kQuietKeepingRows) && focused >= 0 && focused < RowCount())
     SetFocusedRow(focused);
   return true;
 }

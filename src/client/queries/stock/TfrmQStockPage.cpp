@@ -31,6 +31,7 @@ const QString kAllWarehouses = QStringLiteral("全部仓库");
 }  // namespace
 
 TfrmQStockPage::TfrmQStockPage(const StockPageDecl& decl, QWidget* parent) : TfrmQClassPage(Dim::Goods, parent), decl_(decl) {
+  SetExitRule(decl.exit);
   Create();
 }
 
@@ -194,7 +195,7 @@ bool TfrmQStockPage::RunQuery(bool showDialog, const QString& allFilter) {
   Params() = StockPageParams(decl_, q, GetOperatorId());
   // the level left keeps its focused row; the level entered gets its own back
   if (shownClass_ >= 0 && RowCount() > 0) levelRow_.insert(shownClass_, GetFocusedRow());
-  if (Fetch(decl_.proc, Params())) {
+  if (Fetch(decl_.proc, Params(), decl_.load)) {
     shownClass_ = nav_.classId;
     if (RowCount() > 0) SetFocusedRow(std::min(levelRow_.value(nav_.classId, 0), RowCount() - 1));
     if (Activated()) CurrentGrid()->setFocus();

@@ -93,7 +93,7 @@ const std::vector<const StatsDecl*>& AdjustmentAndAssemblyPages() {
         DocumentLines(Join({{ColumnSet::Goods, {}, 1}, {ColumnSet::WarehouseSide, {"入库", "rk_"}, 1},
                             {ColumnSet::WarehouseSide, {"出库", "ck_"}, 1}},
                            Join(Items(kInOut), Items({{"[%F%]摘要", "summery"}})))));
-    l.keepsRowsOnFailure = true;  // the grid is not emptied before the call
+    l.load = kProgressKeepingRows;
     return l;
   }();
   static const StatsDecl cost = [] {
@@ -106,7 +106,7 @@ const std::vector<const StatsDecl*>& AdjustmentAndAssemblyPages() {
                  {"[%P%Cost%]调价前均价", "price", 70},     {"[%SUM%M%Cost%]调价前金额", "total", 70},
                  {"[%M%Cost%]调价后均价", "price_", 70},    {"[%P%Cost%]调价后金额", "total_", 70},
                  {"[%SUM%M%Cost%]调价差额", "ce", 70}};
-    s.keepsRowsOnFailure = true;  // the grid is not emptied before the call
+    s.load = kQuietKeepingRows;
     s.order = ReportOrder::QueryFirst;
     s.ledger = &costLedger;
     return s;
@@ -148,8 +148,8 @@ const StatsDecl& OtherDifferencePage() {
     s.filter.size = QSize(321, 364);
     s.filter.pickers = GoodsFirstPickers(QStringLiteral("0"));
     s.filter.fixedDocList = QStringLiteral(" (%1,%2,0) ").arg(kOtherReceipt).arg(kOtherIssue);
-    s.filter.saveDateHidden = true;
-    s.keepsRowsOnFailure = true;  // no progress window; a failed query leaves the rows
+    s.filter.keepDates = KeepDatesBox::HiddenShared;
+    s.load = kQuietKeepingRows;
     s.order = ReportOrder::QueryFirst;
     s.ledger = &detail;
     return s;
@@ -200,6 +200,7 @@ const LedgerDecl& WarehouseDetail() {
     l.title = QStringLiteral("仓库明细表");
     l.features = FeaturesFromHalves(0x0602080f, 0);
     l.proc = QStringLiteral("PX_Get_KCMXB");
+    l.load = kQuietKeepingRows;
     l.grid = {{ColumnSet::None, {"isred", "isred", 0}, 0},          {ColumnSet::None, {"djType", "djType", 0}, 0},
               {ColumnSet::None, {"id", "id", 0}, 0},                {ColumnSet::None, {"单据编号", "code", 140}, 0},
               {ColumnSet::None, {"制单日期", "date", 100}, 1},      {ColumnSet::None, {"单据类型", "dj_Caption", 100}, 1},
@@ -261,6 +262,7 @@ const StatsDecl& WarehouseDistributionPage() {
     s.module = 301504;
     s.features = kStatsFeatures;
     s.proc = QStringLiteral("PX_Get_CKFBB");
+    s.load = kQuietKeepingRows;
     s.dim = Dim::Goods;
     s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};

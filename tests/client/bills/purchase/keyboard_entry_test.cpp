@@ -18,6 +18,7 @@
 #include "support/Keys.h"
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
+#include "client/common/controls/NumberEdit.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "platform/grid/BandedGrid.h"
 
@@ -151,6 +152,21 @@ TEST_F(KeyboardEntry, WholeDocumentTypedWithKeysOnly) {
 
 // Enter and Tab after the goods code both reach the quantity; Tab opens its
 // editor, so the quantity typed next is taken either way.
+// An amount of the header takes eleven digits at most: the thirteen typed
+// here leave a figure within that bound, not the figure typed.
+TEST_F(KeyboardEntry, HeaderAmountsTakeElevenDigitsAtMost) {
+  auto f = openReceipt();
+  ThjLabeledCurrencyEdit* paid = f->Roles().payAmount;
+  ASSERT_TRUE(paid);
+  EXPECT_EQ(paid->MaxValue(), kMaxTypedNumber);
+  paid->numberEdit()->setFocus();
+  paid->numberEdit()->selectAll();
+  type("1234567890123");
+  key(Qt::Key_Tab);
+  EXPECT_GT(paid->Value(), 0.0);
+  EXPECT_LE(paid->Value(), kMaxTypedNumber);
+}
+
 TEST_F(KeyboardEntry, EnterAndTabAfterTheGoodsReachTheQuantity) {
   for (int k : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
     SCOPED_TRACE(k);
