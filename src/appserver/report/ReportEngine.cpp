@@ -514,28 +514,44 @@ class LeafRows {
     }
     Statement st = ServerStatement(db_, QStringLiteral("SELECT par_jl FROM %1 WHERE id = ?1 AND sonnum = 0").arg(table_));
     st.bind(1, V(leaf));
-    const int row = st.step() ? rowOf(leaf, st.text(0)) : -1;
+    const int row = st.step() ? rowOf(leaf, st.handle(), 0) : -1;
     known_.insert(leaf, row);
     return row;
   }
 
  private:
   static constexpr int kOneByOne = 500;
-  int rowOf(qint64 leaf, const QString& path) const {
+  // (the path's ids read from the column's bytes as they are stored)
+  int rowOf(qint64 leaf, sqlite3_stmt* st, int pathColumn) const {
     const auto own = rows_.constFind(leaf);
     if (own != rows_.constEnd()) return own.value();
-    for (const QStringView part : QStringView(path).split(u',', Qt::SkipEmptyParts)) {
-      const auto up = rows_.constFind(part.toLongLong());
-      if (up != rows_.constEnd()) return up.value();
+    const auto* p = sqlite3_column_text(st, pathColumn);
+    const int n = sqlite3_column_bytes(st, pathColumn);
+    qint64 id = 0;
+    bool digits = false;
+    for (int i = 0; i <= n; ++i) {
+      if (i < n && p[i] >= '0' && p[i] <= '9') {
+        id = id * 10 + (p[i] - '0');
+        digits = true;
+        continue;
+      }
+      if (digits) {
+        const auto up = rows_.constFind(id);
+        if (up != rows_.constEnd()) return up.value();
+      }
+      id = 0;
+      digits = false;
     }
     return -1;
   }
   void readWhole() {
     whole_ = true;
     Statement map = ServerStatement(db_, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table_));
-    while (map.step())
-      if (!known_.contains(map.integer(0)))
-        if (const int row = rowOf(map.integer(0), map.text(1)); row >= 0) known_.insert(map.integer(0), row);
+    while (map.step()) {
+      const qint64 leaf = sqlite3_column_int64(map.handle(), 0);
+      if (known_.contains(leaf)) continue;
+      if (const int row = rowOf(leaf, map.handle(), 1); row >= 0) known_.insert(leaf, row);
+    }
   }
 
   sqlite3* db_;
