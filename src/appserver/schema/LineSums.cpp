@@ -30,9 +30,10 @@ const char* keysOf(Kind k) {
 }
 
 // The keys and sums of a set of lines (alias `line`) with their header
-// (alias `header`), multiplied by `sign`, grouped by key.
+// (alias `header`), multiplied by `sign`, grouped by key; of one line (a
+// trigger's NEW or OLD: one row per dimension) without grouping.
 QString contribution(Kind kind, const QString& line, const QString& header, const QString& from, const QString& where, int sign,
-                     const ValueOf& value, const QString& lineCount) {
+                     const ValueOf& value, const QString& lineCount, bool oneLine = false) {
   const QString member =
       QStringLiteral("CASE d.dim WHEN %1 THEN ifnull(%3.goodsid, 0) WHEN %2 THEN ifnull(%4.wldw_id, 0) ")
           .arg(int(SumDimension::Goods))
@@ -44,7 +45,8 @@ QString contribution(Kind kind, const QString& line, const QString& header, cons
           .arg(int(SumDimension::Employee))
           .arg(header);
   QStringList sums{QStringLiteral("%1 * %2").arg(sign).arg(lineCount)};
-  for (const QString& c : LineSumColumns()) sums << QStringLiteral("%1 * sum(%2)").arg(sign).arg(value(c));
+  for (const QString& c : LineSumColumns())
+    sums << QString::fromLatin1(oneLine ? "%1 * (%2)" : "%1 * sum(%2)").arg(sign).arg(value(c));
   // a pair's dimension is the other one (never goods), its `other` that
   // dimension's member and its member the goods
   QStringList dims;
@@ -60,7 +62,9 @@ QString contribution(Kind kind, const QString& line, const QString& header, cons
              .arg(keys, line, header, sums.join(QStringLiteral(", ")),
                   dims.join(QStringLiteral(" AS dim UNION ALL SELECT ")) + QStringLiteral(" AS dim")) +
          from + QStringLiteral(" WHERE ") + where +
-         (kind == Kind::Single ? QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7") : QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
+         (oneLine                ? QString()
+          : kind == Kind::Single ? QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7")
+                                 : QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8"));
 }
 
 // A value in ten-thousandths, rounded half away from zero, in plain SQL so
@@ -81,11 +85,11 @@ QString upsert(Kind kind, const QString& select) {
 }
 
 // One line of djList (NEW or OLD) with its posted header.
-QString lineChange(Kind kind, const char* alias, int sign) {
+QString lineChange(Kind kind, const char* alias, int sign, bool oneLine) {
   const QString l = QLatin1String(alias);
   return upsert(kind, contribution(kind, l, QStringLiteral("a"), QStringLiteral("djindex AS a"),
                                    QStringLiteral("a.id = %1.id AND a.dj_state = 2").arg(l), sign, unitsOf(l),
-                                   QStringLiteral("count(*)")));
+                                   QString::fromLatin1(oneLine ? "1" : "count(*)"), oneLine));
 }
 
 // Every line of a header (NEW or OLD), when it is posted.
@@ -113,8 +117,10 @@ QString freshSums(Kind kind) {
                       QStringLiteral("a.dj_state = 2"), 1, unitsOf(QStringLiteral("l")), QStringLiteral("count(*)"));
 }
 
-// The triggers that keep the sums of `kinds`, each change written to all of them.
-QString triggersSql(std::initializer_list<Kind> kinds) {
+// The triggers that keep the sums of `kinds`, each change written to all of
+// them; a line's own change ungrouped where `oneLine` (the grouped form is
+// that of the first set of triggers).
+QString triggersSql(std::initializer_list<Kind> kinds, bool oneLine) {
   auto each = [&](const std::function<QString(Kind)>& f) {
     QString out;
     for (Kind k : kinds) out += f(k) + u' ';
@@ -127,12 +133,12 @@ QString triggersSql(std::initializer_list<Kind> kinds) {
   const QString active = QLatin1String(kActive);
   QString sql;
   sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_in AFTER INSERT ON djList WHEN %1 BEGIN %2END;")
-             .arg(active, each([](Kind k) { return lineChange(k, "new", 1); }));
+             .arg(active, each([&](Kind k) { return lineChange(k, "new", 1, oneLine); }));
   sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_out AFTER DELETE ON djList WHEN %1 BEGIN %2END;")
-             .arg(active, each([](Kind k) { return lineChange(k, "old", -1); }));
+             .arg(active, each([&](Kind k) { return lineChange(k, "old", -1, oneLine); }));
   sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_keys AFTER UPDATE OF %1 ON djList WHEN %2 AND (%3) BEGIN %4END;")
              .arg(lineKeys.join(QStringLiteral(", ")), active, anyDiffers(kLineKeys),
-                  each([](Kind k) { return lineChange(k, "old", -1) + u' ' + lineChange(k, "new", 1); }));
+                  each([&](Kind k) { return lineChange(k, "old", -1, oneLine) + u' ' + lineChange(k, "new", 1, oneLine); }));
   // an amount changed in place (the cost written back at posting): the difference
   const ValueOf delta = [](const QString& c) { return units(QStringLiteral("new.") + c) + u'-' + units(QStringLiteral("old.") + c); };
   sql += QStringLiteral("CREATE TRIGGER trg_linesum_line_values AFTER UPDATE OF %1 ON djList WHEN %2 AND NOT (%3) AND (%4) "
@@ -140,7 +146,8 @@ QString triggersSql(std::initializer_list<Kind> kinds) {
              .arg(LineSumColumns().join(QStringLiteral(", ")), active, anyDiffers(kLineKeys), values.join(QStringLiteral(" OR ")),
                   each([&](Kind k) {
                     return upsert(k, contribution(k, QStringLiteral("new"), QStringLiteral("a"), QStringLiteral("djindex AS a"),
-                                                  QStringLiteral("a.id = new.id AND a.dj_state = 2"), 1, delta, QStringLiteral("0")));
+                                                  QStringLiteral("a.id = new.id AND a.dj_state = 2"), 1, delta, QStringLiteral("0"),
+                                                  oneLine));
                   }));
   sql += QStringLiteral("CREATE TRIGGER trg_linesum_doc_in AFTER INSERT ON djindex WHEN %1 AND new.dj_state = 2 BEGIN %2END;")
              .arg(active, each([](Kind k) { return documentChange(k, "new", 1); }));
@@ -207,7 +214,7 @@ QString LineSumsSchemaSql() {
                           "CREATE TABLE djLineSumState(suspended INTEGER NOT NULL DEFAULT 0);"
                           "INSERT INTO djLineSumState(suspended) VALUES(0);")
                           .arg(sumColumnsSql(), QLatin1String(kKeyColumns));
-  return sql + triggersSql({Kind::Single}) +
+  return sql + triggersSql({Kind::Single}, false) +
          QStringLiteral("INSERT INTO djLineSum(%1) %2;").arg(allColumns(Kind::Single), freshSums(Kind::Single));
 }
 
@@ -219,7 +226,7 @@ QString LineSumPairsSchemaSql() {
                     .arg(sumColumnsSql(), QLatin1String(keysOf(Kind::Pair)));
   for (const char* t : kTriggers) sql += QStringLiteral("DROP TRIGGER IF EXISTS %1;").arg(QLatin1String(t));
   // (filled only while the sums are kept: a suspended set gets them at its rebuild)
-  return sql + triggersSql({Kind::Single, Kind::Pair}) +
+  return sql + triggersSql({Kind::Single, Kind::Pair}, true) +
          QStringLiteral("INSERT INTO djLineSumPair(%1) SELECT * FROM (%2) WHERE %3;")
              .arg(allColumns(Kind::Pair), freshSums(Kind::Pair), QLatin1String(kActive));
 }
