@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <QHash>
+#include <map>
+#include <vector>
 #include <QMultiHash>
 #include <QSet>
 #include <QStringList>
@@ -138,7 +140,24 @@ void FnHasRight(sqlite3_context* c, int, sqlite3_value** v) {
 
 void FnOperator(sqlite3_context* c, int, sqlite3_value**) { sqlite3_result_int64(c, tOperator.toLongLong()); }
 
+// The most columns a client statement's result, table or sort may have (the
+// widest table has under a hundred): a row of more is refused as the
+// statement is prepared.
+constexpr int kClientColumns = 500;
+
 const char* const kTriggerPrefix = "ts_guard_";
+
+// Parts of the selection groups' row rules (below).
+#define TS_GROUP_NOT_OWN                                                                         \
+  "(new.czy_id IS NOT ts_operator() OR ifnull((SELECT g.czy_id FROM main.baseKuCunChaXun AS g " \
+  "WHERE g.id = new.groupid), ts_operator()) IS NOT ts_operator())"
+#define TS_GROUP_ROW_TOO_BIG                                                                                   \
+  "(typeof(new.mokuaileixing) NOT IN ('integer', 'null') OR typeof(new.itype) NOT IN ('integer', 'null') OR " \
+  "typeof(new.groupid) NOT IN ('integer', 'null') OR typeof(new.ckid) NOT IN ('integer', 'null') OR "        \
+  "ifnull(length(new.name), 0) > 50 OR ifnull(length(new.ckName), 0) > 200)"
+#define TS_GROUP_OWN_TEXT "只能修改自己保存的选择组"
+#define TS_GROUP_ROW_TEXT "选择组的组名最多50个字、成员名称最多200个字，编号必须是整数"
+#define TS_GROUP_ROWS "2000"
 
 // Row rules of the documents. A document with postings (stock movements,
 // receivables and payables, posted account rows) keeps its state; client
@@ -161,9 +180,12 @@ const char* const kTriggers =
     "WHEN ts_client_sql() AND old.goodsid IS NOT 0 AND new.dj_state IS NOT old.dj_state AND (new.dj_state IS NOT 0 "
     " OR ifnull((SELECT h.dj_state FROM main.djindex AS h WHERE h.id = old.id), 0) IS NOT 0) "
     "BEGIN SELECT RAISE(ABORT, '单据商品明细的状态不能用 SQL 语句修改'); END;"
+    // the print count only grows, by whole copies, with the print right
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_print BEFORE UPDATE OF printNum ON main.djindex "
-    "WHEN ts_client_sql() AND ifnull(new.printNum, 0) > ifnull(old.printNum, 0) AND NOT ts_may_print(old.djType) "
-    "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;"
+    "WHEN ts_client_sql() AND new.printNum IS NOT old.printNum "
+    "BEGIN SELECT CASE WHEN typeof(new.printNum) IS NOT 'integer' OR new.printNum < ifnull(old.printNum, 0) "
+    " THEN RAISE(ABORT, '单据的打印次数只能按打印的份数增加，不能减少或改成其他值') "
+    " WHEN NOT ts_may_print(old.djType) THEN RAISE(ABORT, '您没有执行该操作的权限!') END; END;"
     // the stop mark of the inquiry and quotation lists, only there
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_djindex_over BEFORE UPDATE OF isOver ON main.djindex "
     "WHEN ts_client_sql() AND new.isOver IS NOT old.isOver AND NOT ((old.djType = 64 AND ts_has_right('401804')) "
@@ -176,9 +198,105 @@ const char* const kTriggers =
     // favourites: the operator's own
     "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_favourites BEFORE UPDATE ON main.syspurview "
     "WHEN ts_client_sql() AND old.userid IS NOT ts_operator() "
-    "BEGIN SELECT RAISE(ABORT, '只能设置自己的常用功能'); END;";
+    "BEGIN SELECT RAISE(ABORT, '只能设置自己的常用功能'); END;"
+    // selection groups: the operator's own rows (a member row in his own
+    // group), as short as the group dialogs write them (whole-number ids, a
+    // name typed in, a member's name), and not more of them than an
+    // operator keeps
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_groups_add BEFORE INSERT ON main.baseKuCunChaXun "
+    "WHEN ts_client_sql() BEGIN SELECT CASE WHEN " TS_GROUP_NOT_OWN " THEN RAISE(ABORT, '" TS_GROUP_OWN_TEXT "') "
+    " WHEN " TS_GROUP_ROW_TOO_BIG " THEN RAISE(ABORT, '" TS_GROUP_ROW_TEXT "') "
+    " WHEN (SELECT count(*) FROM main.baseKuCunChaXun AS g WHERE g.czy_id = new.czy_id) >= " TS_GROUP_ROWS
+    " THEN RAISE(ABORT, '每个操作员最多保存" TS_GROUP_ROWS "条选择组和组成员，请先删除不用的选择组') END; END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_groups_change BEFORE UPDATE ON main.baseKuCunChaXun "
+    "WHEN ts_client_sql() BEGIN SELECT CASE WHEN old.czy_id IS NOT ts_operator() OR " TS_GROUP_NOT_OWN
+    " THEN RAISE(ABORT, '" TS_GROUP_OWN_TEXT "') "
+    " WHEN " TS_GROUP_ROW_TOO_BIG " THEN RAISE(ABORT, '" TS_GROUP_ROW_TEXT "') END; END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_groups_remove BEFORE DELETE ON main.baseKuCunChaXun "
+    "WHEN ts_client_sql() AND old.czy_id IS NOT ts_operator() "
+    "BEGIN SELECT RAISE(ABORT, '" TS_GROUP_OWN_TEXT "'); END;";
 
-constexpr int kTriggerCount = 8;
+constexpr int kTriggerCount = 11;
+
+// The longest value client SQL writes into a column its rules open (a line
+// comment, a reconciliation note, an SMS rule, an export label, a sheet's
+// name): the selection groups have shorter bounds of their own above.
+constexpr int kClientValueChars = 2000;
+
+// Per table client SQL writes (but the selection groups, bounded above):
+// whether it adds rows, and the columns it may set.
+struct SizedTable {
+  QString table;
+  bool insert = false, allColumns = false;
+  QSet<QString> columns;
+};
+
+const std::vector<SizedTable>& SizedTables() {
+  static const std::vector<SizedTable> tables = [] {
+    std::map<QString, SizedTable> byName;
+    for (auto it = Rules().constBegin(); it != Rules().constEnd(); ++it) {
+      if (it.key() == QLatin1String("basekucunchaxun")) continue;
+      SizedTable& t = byName[it.key()];
+      t.table = it.key();
+      t.insert = t.insert || it->insert;
+      t.allColumns = t.allColumns || it->allColumns;
+      t.columns.unite(it->columns);
+    }
+    std::vector<SizedTable> out;
+    for (auto& [name, t] : byName)
+      if (t.insert || t.allColumns || !t.columns.isEmpty()) out.push_back(t);
+    return out;
+  }();
+  return tables;
+}
+
+// Their triggers: one for the rows a table gets, one for the columns that
+// change.
+int SizeTriggerCount() {
+  int n = 0;
+  for (const SizedTable& t : SizedTables()) n += (t.insert ? 1 : 0) + (t.allColumns || !t.columns.isEmpty() ? 1 : 0);
+  return n;
+}
+
+QStringList TableColumns(sqlite3* db, const QString& table) {
+  QStringList out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &st, nullptr) == SQLITE_OK) {
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(st) == SQLITE_ROW) out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+QString SizeTriggers(sqlite3* db) {
+  QString sql;
+  for (const SizedTable& t : SizedTables()) {
+    const QStringList all = TableColumns(db, t.table);  // none: the set has no such table
+    QStringList changed;  // only columns the table has (a trigger naming another would break its statements)
+    for (const QString& c : all)
+      if (t.allColumns || t.columns.contains(c.toLower())) changed << c;
+    auto tooLong = [](const QStringList& cols) {
+      QStringList c;
+      for (const QString& col : cols) c << QStringLiteral("length(new.\"%1\") > %2").arg(col).arg(kClientValueChars);
+      return c.join(QStringLiteral(" OR "));
+    };
+    const QString raise =
+        QStringLiteral(" BEGIN SELECT RAISE(ABORT, '写入的内容太长：每一项最多%1个字'); END;").arg(kClientValueChars);
+    if (t.insert && !all.isEmpty())
+      sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_size_%1_add BEFORE INSERT ON main.%1 "
+                            "WHEN ts_client_sql() AND (%2)")
+                 .arg(t.table, tooLong(all)) +
+             raise;
+    if (!changed.isEmpty())
+      sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_size_%1_change BEFORE UPDATE OF %2 ON main.%1 "
+                            "WHEN ts_client_sql() AND (%3)")
+                 .arg(t.table, changed.join(QStringLiteral(", ")), tooLong(changed)) +
+             raise;
+  }
+  return sql;
+}
 
 // The first column of the first row of a reading statement (-1 when none).
 int ReadsOne(sqlite3* db, const char* sql) {
@@ -208,11 +326,12 @@ void Install(sqlite3* db) {
   // server runs a read again as a write when it sees one).
   if (ReadsOne(db, "SELECT query_only FROM pragma_query_only") == 1) return;
   if (ReadsOne(db, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'ts_guard_%'") ==
-      kTriggerCount)
+      kTriggerCount + SizeTriggerCount())
     return;
   // Fails only on a set without documents (before its migration): nothing
   // to guard then.
   sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, SizeTriggers(db).toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 int Authorizer(void* self, int action, const char* a, const char* b, const char* database, const char* trigger) {
@@ -237,6 +356,7 @@ ClientSqlGuard::ClientSqlGuard(sqlite3* db, bool administrator, const QString& o
     sqlite3_finalize(st);
   }
   sqlite3_set_authorizer(db_, Authorizer, this);
+  columnLimit_ = sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, kClientColumns);
   ++tGuarded;
   tOperator = operatorId.trimmed();
   tAdministrator = administrator_;
@@ -248,6 +368,7 @@ ClientSqlGuard::~ClientSqlGuard() {
   tAdministrator = false;
   tRights = nullptr;
   --tGuarded;
+  sqlite3_limit(db_, SQLITE_LIMIT_COLUMN, columnLimit_);
   sqlite3_set_authorizer(db_, nullptr, nullptr);
 }
 

@@ -14,10 +14,12 @@
 //   - row rules a column list cannot express are kept by triggers that fire
 //     only under the guard: a document with postings cannot be removed or
 //     re-stated, goods lines are not deleted or re-priced, a document's print
-//     count rises only for an operator with the print right of its type, the
-//     stop mark only on inquiries and quotations with their list's right,
-//     only the numbering editor's rows of sysData change, favourites are the
-//     operator's own;
+//     count only rises, by whole copies, for an operator with the print
+//     right of its type, the stop mark only on inquiries and quotations with
+//     their list's right, only the numbering editor's rows of sysData
+//     change, favourites and saved selection groups are the operator's own
+//     (the groups bounded in size and number), and no value client SQL
+//     writes is longer than its pages write;
 //   - only the listed functions may be called; ATTACH, PRAGMA, DDL and
 //     transaction control are refused.
 // Reads are open to every operator logged in: the server checks the rights
@@ -55,6 +57,7 @@ class ClientSqlGuard {
   bool administrator_;
   QSet<QString> rights_;
   QString refusal_;
+  int columnLimit_ = 0;  // the connection's own, given back at the end
 };
 
 }  // namespace tovrin::server

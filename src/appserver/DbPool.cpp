@@ -97,10 +97,10 @@ void AccountDb::checkpointLoop() {
     sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // between two writes the rest is copied in a moment, and the next write
     // starts the log afresh (see the header)
-    if (logFrames_.load() >= kRestartLogFrames && enterGate(Clock::time_point::max(), closing)) {
+    if (logFrames_.load() >= kRestartLogFrames && gate_.enter(Clock::time_point::max(), closing)) {
       sqlite3_wal_checkpoint_v2(checkpointDb_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       logFrames_.store(0);  // counted again from the next commit
-      leaveGate();
+      gate_.leave();
     }
     lock.lock();
     // at most a few checkpoints a second, each copying what came since
@@ -142,28 +142,28 @@ int AccountDb::LogGrew(void* self, sqlite3*, const char*, int frames) {
   return SQLITE_OK;
 }
 
-bool AccountDb::enterGate(Clock::time_point until, const std::function<bool()>& giveUp) {
-  std::unique_lock<std::mutex> lock(gateMutex_);
+bool FifoGate::enter(Clock::time_point until, const std::function<bool()>& giveUp) {
+  std::unique_lock<std::mutex> lock(mutex_);
   Waiter me;
   queue_.push_back(&me);
-  while (writerHeld_ || queue_.front() != &me) {
+  while (held_ || queue_.front() != &me) {
     me.cv.wait_until(lock, Sooner(until, Clock::now() + kWaitSlice));
-    if (writerHeld_ || queue_.front() != &me) {
+    if (held_ || queue_.front() != &me) {
       if (Clock::now() >= until || (giveUp && giveUp())) {
         queue_.remove(&me);
-        if (!writerHeld_ && !queue_.empty()) queue_.front()->cv.notify_one();
+        if (!held_ && !queue_.empty()) queue_.front()->cv.notify_one();
         return false;
       }
     }
   }
   queue_.pop_front();
-  writerHeld_ = true;
+  held_ = true;
   return true;
 }
 
-void AccountDb::leaveGate() {
-  std::lock_guard<std::mutex> lock(gateMutex_);
-  writerHeld_ = false;
+void FifoGate::leave() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_ = false;
   if (!queue_.empty()) queue_.front()->cv.notify_one();
 }
 
@@ -178,7 +178,7 @@ uint32_t DataVersion(sqlite3* db) {
 }  // namespace
 
 DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::function<bool()>& giveUp) {
-  if (!enterGate(until, giveUp)) return nullptr;
+  if (!gate_.enter(until, giveUp)) return nullptr;
   writes_.fetch_add(1);  // odd: held
   dataVersionAtHold_ = DataVersion(writer_.db);
   return &writer_;
@@ -187,7 +187,7 @@ DbConnection* AccountDb::acquireWriter(Clock::time_point until, const std::funct
 uint64_t AccountDb::releaseWriter() {
   const bool changed = DataVersion(writer_.db) != dataVersionAtHold_;
   const uint64_t write = writes_.fetch_add(1) + 1;  // even: free
-  leaveGate();
+  gate_.leave();
   if (!changed) return 0;
   {
     std::lock_guard<std::mutex> lock(checkpointMutex_);
@@ -248,6 +248,23 @@ bool AccountDb::flushLog(QString* error) {
     }
   }
   return true;
+}
+
+std::chrono::milliseconds AccountDb::clientWritePauseLeft(const QString& holder) {
+  std::lock_guard<std::mutex> lock(pauseMutex_);
+  const auto it = clientWritePauses_.find(holder);
+  if (it == clientWritePauses_.end()) return {};
+  const auto now = Clock::now();
+  if (it->second <= now) {
+    clientWritePauses_.erase(it);
+    return {};
+  }
+  return std::chrono::ceil<std::chrono::milliseconds>(it->second - now);
+}
+
+void AccountDb::pauseClientWrites(const QString& holder, std::chrono::milliseconds pause) {
+  std::lock_guard<std::mutex> lock(pauseMutex_);
+  clientWritePauses_[holder] = Clock::now() + pause;
 }
 
 DbConnection* AccountDb::acquireReader(Clock::time_point until, const std::function<bool()>& giveUp, QString* error,

@@ -79,6 +79,24 @@ struct DbWatch {
   }
 };
 
+// A first-come-first-served line: enter() waits until everyone who came
+// before has left.
+class FifoGate {
+ public:
+  // False (not entered) when the wait passes `until` or giveUp() says so
+  // (checked a few times a second).
+  bool enter(Clock::time_point until, const std::function<bool()>& giveUp);
+  void leave();
+
+ private:
+  std::mutex mutex_;
+  struct Waiter {
+    std::condition_variable cv;
+  };
+  std::list<Waiter*> queue_;
+  bool held_ = false;
+};
+
 class AccountDb;
 
 struct DbConnection {
@@ -110,6 +128,16 @@ class AccountDb {
   // Gives the gate to the next writer; returns the write count, for
   // makeDurable, when the holder changed the data, else 0.
   uint64_t releaseWriter();
+  // Client-SQL writes take this line, one at a time, before they line up
+  // for the writing connection: however many a client sends, at most one of
+  // them stands between another operator's save and the writer.
+  FifoGate& clientWriteLine() { return clientWrites_; }
+  // An operator whose client-SQL write ran out of its time waits out a
+  // pause before his next one (the same write sent again at once would
+  // hold the writer again): what is left of his pause (0 when none), and
+  // the start of one.
+  std::chrono::milliseconds clientWritePauseLeft(const QString& holder);
+  void pauseClientWrites(const QString& holder, std::chrono::milliseconds pause);
   // Waits until every commit released at or before `write` (releaseWriter's
   // count) is on disk; false with *error when the flush failed.
   bool makeDurable(uint64_t write, QString* error);
@@ -142,20 +170,16 @@ class AccountDb {
   static void InstallWatch(DbConnection* c);
   DbConnection* openReader(QString* error);
   void checkpointLoop();
-  bool enterGate(Clock::time_point until, const std::function<bool()>& giveUp);
-  void leaveGate();
   bool flushLog(QString* error);
   static int LogGrew(void* self, sqlite3*, const char*, int frames);
 
   QString path_;
   int maxReaders_;
 
-  std::mutex gateMutex_;
-  struct Waiter {
-    std::condition_variable cv;
-  };
-  std::list<Waiter*> queue_;
-  bool writerHeld_ = false;
+  FifoGate gate_;  // the writers'
+  FifoGate clientWrites_;
+  std::mutex pauseMutex_;
+  std::map<QString, Clock::time_point> clientWritePauses_;  // until when, per operator
   DbConnection writer_;
   std::atomic<uint64_t> writes_{0};
   uint32_t dataVersionAtHold_ = 0;  // the writer's data version as the gate was taken

@@ -10,6 +10,7 @@
 #include "appserver/Auth.h"
 #include "appserver/Backup.h"
 #include "appserver/ClientSqlGuard.h"
+#include "appserver/MemoryBudget.h"
 #include "appserver/OperationLog.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
@@ -42,10 +43,10 @@ QString FirstOf(const ParamList& p, std::initializer_list<const char*> keys) {
 }
 
 // The reply for a request whose statement the watch stopped.
-Reply Stopped(StopReason why, const Session& s, bool write) {
+Reply Stopped(StopReason why, const Session::Lease& lease, bool write) {
   switch (why) {
     case StopReason::TimeLimit: {
-      const int ms = write ? s.core().settings().writeTimeLimitMs : s.core().settings().readTimeLimitMs;
+      const int ms = lease.limitMs();
       return Fail(QStringLiteral("本次操作超过了服务器规定的 %1 秒时间限制，已被中止%2")
                       .arg(ms / 1000)
                       .arg(write ? QStringLiteral("，数据未改变") : QString()));
@@ -62,8 +63,10 @@ bool Busy(sqlite3* db) { return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_
 // How a request reaches the data: a read is tried on a reading connection
 // first (a snapshot that never waits for writers) and runs again as a write
 // only when one of its statements would change data; a write runs at once
-// on the writing connection.
-enum class Kind { Read, Write };
+// on the writing connection. The client's own SQL reaches the writing
+// connection only through the line of client-SQL writes, with their short
+// limit (ClientRead, ClientWrite).
+enum class Kind { Read, Write, ClientRead, ClientWrite };
 
 constexpr int kWriteAttempts = 3;  // a BEGIN that found the file busy (another process, a backup)
 
@@ -72,7 +75,8 @@ constexpr int kWriteAttempts = 3;  // a BEGIN that found the file busy (another 
 // A write of a `logged` request adds its line to the operation log first.
 template <typename Fn>
 Reply InTransaction(Session& s, Kind kind, Fn&& fn, const Request* logged = nullptr) {
-  if (kind == Kind::Read) {
+  const bool client = kind == Kind::ClientRead || kind == Kind::ClientWrite;
+  if (kind == Kind::Read || kind == Kind::ClientRead) {
     Session::Lease lease(s, Session::Access::Read);
     DbWatch& watch = lease.connection().watch;
     Reply r;
@@ -87,14 +91,14 @@ Reply InTransaction(Session& s, Kind kind, Fn&& fn, const Request* logged = null
       }
       refused = (sqlite3_extended_errcode(s.db()) & 0xff) == SQLITE_READONLY;
     }  // the snapshot ends; nothing was written
-    if (watch.reason != StopReason::None) return Stopped(watch.reason, s, false);
+    if (watch.reason != StopReason::None) return Stopped(watch.reason, lease, false);
     if (!watch.wantedWrite && !(refused && (thrown || !r.ok()))) {
       if (thrown) std::rethrow_exception(thrown);
       return r;
     }
   }
   for (int attempt = 1;; ++attempt) {
-    Session::Lease lease(s, Session::Access::Write);
+    Session::Lease lease(s, client ? Session::Access::ClientWrite : Session::Access::Write);
     DbWatch& watch = lease.connection().watch;
     std::optional<Transaction> tr;
     try {
@@ -107,10 +111,10 @@ Reply InTransaction(Session& s, Kind kind, Fn&& fn, const Request* logged = null
     try {
       r = fn();
     } catch (...) {
-      if (watch.reason != StopReason::None) return Stopped(watch.reason, s, true);
+      if (watch.reason != StopReason::None) return Stopped(watch.reason, lease, true);
       throw;
     }
-    if (watch.reason != StopReason::None) return Stopped(watch.reason, s, true);
+    if (watch.reason != StopReason::None) return Stopped(watch.reason, lease, true);
     if (!r.ok()) return r;  // rolled back by the destructor
     if (logged) WriteRequestLog(s.db(), s, *logged);
     if (s.abandoned && s.abandoned()) {
@@ -148,10 +152,12 @@ void RunStatements(sqlite3* db, const QString& sql, qint64* changes) {
   }
 }
 
-// Runs the client's statements under the SQL guard; a refusal of the guard
-// is raised with its own text.
+// Runs the client's statements under the SQL guard, with what SQLite
+// allocates for them charged to the request; a refusal of the guard is
+// raised with its own text.
 template <typename Fn>
 Reply Guarded(sqlite3* db, Session& s, Fn&& fn) {
+  SqliteCharge charge;
   ClientSqlGuard guard(db, s.operatorId() == QLatin1String("1"), s.operatorId());
   try {
     return fn();
@@ -195,12 +201,12 @@ Reply UpdateIn(sqlite3* db, Session& s, const sql::Translation& t) {
 
 Reply ExecQuery(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
-  return InTransaction(s, Kind::Read, [&] { return QueryIn(s.db(), s, t); });
+  return InTransaction(s, Kind::ClientRead, [&] { return QueryIn(s.db(), s, t); });
 }
 
 Reply ExecUpdate(Session& s, const Request& r) {
   const sql::Translation t = TranslateOrThrow(r.name);
-  return InTransaction(s, Kind::Write, [&] { return UpdateIn(s.db(), s, t); }, &r);
+  return InTransaction(s, Kind::ClientWrite, [&] { return UpdateIn(s.db(), s, t); }, &r);
 }
 
 Reply ExecRegistered(Session& s, const Request& r, const QString& key, const QString& kind, Kind access) {

@@ -73,4 +73,35 @@ class BudgetHold {
 void ChargeRequest(int64_t bytes);
 extern const QString kBudgetSpentText;
 
+// While one lives, what SQLite allocates on the thread is charged to the
+// thread's current request as SQLite allocates it, a megabyte at a time:
+// the values a statement builds, its sorts and the rows it holds count
+// before anything copies them, and an allocation the budget has no room
+// for fails (the statement ends with SQLITE_NOMEM, told as
+// kBudgetSpentText). What is freed meanwhile makes room again.
+class SqliteCharge {
+ public:
+  SqliteCharge();
+  ~SqliteCharge();
+  SqliteCharge(const SqliteCharge&) = delete;
+  SqliteCharge& operator=(const SqliteCharge&) = delete;
+  // Whether an allocation on this thread was refused under the innermost one.
+  static bool refusedOnThisThread();
+
+  // (for the allocator)
+  bool charge(int64_t bytes);
+  void credit(int64_t bytes) { live_ -= bytes; }
+
+ private:
+  BudgetHold* hold_;
+  SqliteCharge* previous_;
+  int64_t live_ = 0;     // allocated less freed under this charge
+  int64_t charged_ = 0;  // taken from the hold
+  bool refused_ = false;
+};
+
+// Puts SQLite's allocations through the charges above; once, before SQLite
+// is first used (at the program's start; false when SQLite had started).
+bool InstallSqliteCharging();
+
 }  // namespace tovrin::server

@@ -356,25 +356,41 @@ void Session::close() {
 
 Session::Lease::Lease(Session& s, Access access) : s_(s), account_(s.account_), conn_(nullptr), previous_(s.conn_) {
   if (!account_) throw Error(QStringLiteral("请先选择要登录的账套"));
-  const int limitMs = access == Access::Write ? s.core_.settings().writeTimeLimitMs : s.core_.settings().readTimeLimitMs;
-  // the wait for a connection and the work on it each get the limit
-  auto deadline = [limitMs] {
-    return limitMs > 0 ? Clock::now() + std::chrono::milliseconds(limitMs) : Clock::time_point::max();
-  };
-  const Clock::time_point until = deadline();
-  auto giveUp = [&s] { return s.stopRequested(); };
-  QString e;
   const ServerSettings& set = s.core_.settings();
+  const int waitMs = access == Access::Read ? set.readTimeLimitMs : set.writeTimeLimitMs;
+  limitMs_ = waitMs;
+  if (access == Access::ClientWrite && set.clientWriteTimeLimitMs > 0)
+    limitMs_ = waitMs > 0 ? std::min(waitMs, set.clientWriteTimeLimitMs) : set.clientWriteTimeLimitMs;
+  // the wait for a connection gets the access's limit, the work on it its own
+  auto deadline = [](int ms) {
+    return ms > 0 ? Clock::now() + std::chrono::milliseconds(ms) : Clock::time_point::max();
+  };
+  const Clock::time_point until = deadline(waitMs);
+  auto giveUp = [&s] { return s.stopRequested(); };
+  auto busy = [&] {
+    if (s.serverStopping && s.serverStopping->load()) return Error(QStringLiteral("应用服务器正在停止，请稍后重新连接"));
+    return Error(QStringLiteral("应用服务器忙，等待数据库超过了 %1 秒，请稍后再试").arg(waitMs / 1000));
+  };
+  QString e;
+  if (access == Access::ClientWrite) {
+    if (const auto left = account_->clientWritePauseLeft(s.operatorId()); left.count() > 0)
+      throw Error(QStringLiteral("您的上一条 SQL 写入超过了服务器规定的 %1 秒时间限制，请在 %2 秒后再试")
+                      .arg(limitMs_ / 1000)
+                      .arg((left.count() + 999) / 1000));
+    if (!account_->clientWriteLine().enter(until, giveUp)) throw busy();
+    inClientLine_ = true;
+  }
   const int perOperator =
       set.readConnectionsPerOperator > 0 ? set.readConnectionsPerOperator : std::max(1, set.readConnections / 2);
-  conn_ = access == Access::Write ? account_->acquireWriter(until, giveUp)
-                                  : account_->acquireReader(until, giveUp, &e, s.operatorId(), perOperator);
+  conn_ = access != Access::Read ? account_->acquireWriter(until, giveUp)
+                                 : account_->acquireReader(until, giveUp, &e, s.operatorId(), perOperator);
   if (!conn_) {
-    if (s.serverStopping && s.serverStopping->load()) throw Error(QStringLiteral("应用服务器正在停止，请稍后重新连接"));
-    if (!e.isEmpty()) throw Error(e);
-    throw Error(QStringLiteral("应用服务器忙，等待数据库超过了 %1 秒，请稍后再试").arg(limitMs / 1000));
+    if (inClientLine_) account_->clientWriteLine().leave();
+    inClientLine_ = false;
+    if (!e.isEmpty() && !(s.serverStopping && s.serverStopping->load())) throw Error(e);
+    throw busy();
   }
-  conn_->watch.arm(deadline(), s.abandoned, s.serverStopping);
+  conn_->watch.arm(deadline(limitMs_), s.abandoned, s.serverStopping);
   if (conn_->reader) conn_->writesAtLease = account_->writeCount();  // before the snapshot begins
   s.conn_ = conn_;
 }
@@ -393,6 +409,11 @@ bool Session::Lease::finish(QString* error) {
     return true;
   }
   const uint64_t write = account_->releaseWriter();
+  if (std::exchange(inClientLine_, false)) {
+    if (c->watch.reason == StopReason::TimeLimit && s_.core_.settings().clientWritePauseMs > 0)
+      account_->pauseClientWrites(s_.operatorId(), std::chrono::milliseconds(s_.core_.settings().clientWritePauseMs));
+    account_->clientWriteLine().leave();
+  }
   return write == 0 || account_->makeDurable(write, error);
 }
 

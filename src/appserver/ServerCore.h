@@ -46,6 +46,11 @@ struct ServerSettings {
   // reading connection is bounded by the same figure. 0 = no limit.
   int writeTimeLimitMs = 60000;
   int readTimeLimitMs = 600000;
+  // The work limit of a client's own SQL write (ExecUpdate): the pages write
+  // a few rows with it, and another operator's save may wait behind one.
+  // One that runs out of it makes its operator's next wait this pause.
+  int clientWriteTimeLimitMs = 1000;
+  int clientWritePauseMs = 10000;
   // Clients create and delete account sets (CreateProfile, DeleteProfile)
   // only with the server's own password ("ServerPassword"): the network
   // server sets it; without one configured there these methods are refused.
@@ -176,11 +181,13 @@ class Session {
   // Set when the server stops: running statements end, waits give up.
   const std::atomic<bool>* serverStopping = nullptr;
 
-  enum class Access { Read, Write };
+  enum class Access { Read, Write, ClientWrite };
   // A connection of the session's account set for one request: Read a
   // reading one (a snapshot; writes refused), Write the writing one (the
-  // writers' gate held). The watch is armed with the access's time limit.
-  // Raises Error when none becomes free in time.
+  // writers' gate held), ClientWrite the writing one for client SQL (taken
+  // through the account set's line of client-SQL writes, one at a time).
+  // The watch is armed with the access's time limit (limitMs()). Raises
+  // Error when none becomes free in time.
   class Lease {
    public:
     Lease(Session& s, Access access);
@@ -188,6 +195,7 @@ class Session {
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     DbConnection& connection() const { return *conn_; }
+    int limitMs() const { return limitMs_; }
     // Gives the connection back; after a write that changed data, waits
     // until it is on disk (see AccountDb::makeDurable): false with *error
     // when that failed.
@@ -198,6 +206,8 @@ class Session {
     std::shared_ptr<AccountDb> account_;
     DbConnection* conn_;
     DbConnection* previous_;
+    int limitMs_ = 0;
+    bool inClientLine_ = false;
   };
   // Runs fn on the account set's connection for logins and password checks
   // (see AccountDb::withAuthConnection).

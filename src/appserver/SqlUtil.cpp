@@ -26,6 +26,7 @@
 namespace tovrin::server {
 
 QString LastError(sqlite3* db) {
+  if ((sqlite3_errcode(db) & 0xff) == SQLITE_NOMEM && SqliteCharge::refusedOnThisThread()) return kBudgetSpentText;
   if ((sqlite3_errcode(db) & 0xff) == SQLITE_TOOBIG)
     return QStringLiteral("值的长度超过了服务器允许的 %1 MB").arg(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1) >> 20);
   return QString::fromUtf8(sqlite3_errmsg(db));
@@ -169,6 +170,16 @@ bool TableExists(sqlite3* db, const QString& table) {
 namespace {
 
 constexpr uint32_t kResultTextSize = 8000;  // the size a text field of a result gets
+// The UTF-8 bytes of a text a result keeps: enough for kResultTextSize
+// UTF-16 units (a unit takes at most three bytes), ending where a character
+// ends; what lies beyond is never copied.
+constexpr size_t kKeptTextBytes = 3 * kResultTextSize + 3;
+size_t KeptTextBytes(const char* t, size_t n) {
+  if (n <= kKeptTextBytes) return n;
+  size_t cut = kKeptTextBytes;
+  while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
 constexpr uint64_t kParallelCells = 1000000;  // results from this many cells are joined on
 constexpr size_t kJoinThreads = 8;            // up to this many threads
 
@@ -542,7 +553,7 @@ struct ResultColumn {
       case SQLITE_TEXT: {
         need(FieldType::String);
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        appendText(t, size_t(sqlite3_value_bytes(v)));
+        appendText(t, KeptTextBytes(t, size_t(sqlite3_value_bytes(v))));
         break;
       }
       case SQLITE_BLOB: {
@@ -603,20 +614,23 @@ void ResultPieces::read(size_t i, Statement& st) {
     p.declared.push_back(DeclaredType(s, c));
   }
   // what the rows take is charged to the request's share of the server's
-  // memory, a megabyte at a time
+  // memory before it is copied, a megabyte at a time (what SQLite holds
+  // is charged as it builds it: SqliteCharge)
   int64_t pending = 0;
   while (st.step()) {
     for (int c = 0; c < n; ++c) {
       sqlite3_value* v = sqlite3_column_value(s, c);
       const int type = sqlite3_value_type(v);
-      pending += 16 + (type == SQLITE_TEXT || type == SQLITE_BLOB ? sqlite3_value_bytes(v) : 0);
+      pending += 16 + (type == SQLITE_BLOB   ? sqlite3_value_bytes(v)
+                       : type == SQLITE_TEXT ? int64_t(std::min<size_t>(sqlite3_value_bytes(v), kKeptTextBytes))
+                                             : 0);
+      if (pending >= (1 << 20)) {
+        ChargeRequest(pending);
+        pending = 0;
+      }
       p.cols[size_t(c)].take(v, type);
     }
     if (++p.rows == 0) throw Error(QStringLiteral("查询结果的行数超出上限"));
-    if (pending >= (1 << 20)) {
-      ChargeRequest(pending);
-      pending = 0;
-    }
   }
   ChargeRequest(pending);
   p.converter.finish();

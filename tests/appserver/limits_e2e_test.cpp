@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <future>
 #include <thread>
@@ -26,18 +28,20 @@
 #include "link/Frame.h"
 #include "link/RemoteServer.h"
 #include "link/Secure.h"
+#include "platform/data/DataSet.h"
 #include "support/TestSupport.h"
 
 namespace tovrin::server::test {
 
 namespace {
 
-// The resident memory of a process in KiB (0 when unknown).
-qint64 RssKiB(qint64 pid) {
+// A figure in KiB of a process's status: its resident memory ("VmRSS:"),
+// its peak ("VmHWM:"); 0 when unknown.
+qint64 StatusKiB(qint64 pid, const char* key = "VmRSS:") {
   QFile f(QStringLiteral("/proc/%1/status").arg(pid));
   if (!f.open(QIODevice::ReadOnly)) return 0;
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
   return 0;
 }
 
@@ -98,9 +102,10 @@ class ServerProcess {
   uint16_t port_ = 0;
 };
 
-// Connects and logs in; `create` makes the account set first (with the
-// demonstration data: a few dozen goods).
-void LoginClient(link::RemoteServer& c, uint16_t port, bool create) {
+// Connects and logs in (the administrator, or the demonstration set's clerk
+// "2"); `create` makes the account set first (with the demonstration data: a
+// few dozen goods).
+void LoginClient(link::RemoteServer& c, uint16_t port, bool create, const char* user = "1") {
   ASSERT_TRUE(c.connect("127.0.0.1", port)) << c.lastError().toStdString();
   AppServerApi api(c);
   if (create) {
@@ -109,7 +114,7 @@ void LoginClient(link::RemoteServer& c, uint16_t port, bool create) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
   }
   ASSERT_TRUE(api.initDataBase("acc").ok());
-  Reply r = api.login("UserId=1\r\nPassword=");
+  Reply r = api.login(QStringLiteral("UserId=%1\r\nPassword=").arg(QLatin1String(user)));
   ASSERT_TRUE(r.ok()) << r.error.toStdString();
 }
 
@@ -150,7 +155,7 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
   o.callTimeoutMs = 5000;
   link::RemoteServer early(o);
   LoginClient(early, server.port(), true);
-  const qint64 before = RssKiB(server.pid());
+  const qint64 before = StatusKiB(server.pid());
 
   // half the crowd from one address (most are turned away at once), half
   // from 125 addresses, four each; every one says hello and then idles
@@ -197,7 +202,7 @@ TEST(AppServerLimits, CrowdBeforeLoginLeavesGoodClientsServedAndMemoryBounded) {
     ASSERT_TRUE(AppServerApi(late).execQuery("SELECT 1 AS x").ok());
     ASSERT_TRUE(AppServerApi(early).execQuery("SELECT 2 AS x").ok());
   }
-  const qint64 during = RssKiB(server.pid());
+  const qint64 during = StatusKiB(server.pid());
   std::printf("crowd of %zu: server memory %lld KiB before, %lld KiB during; 40 requests took %lld ms\n", crowd.size(),
               static_cast<long long>(before), static_cast<long long>(during), static_cast<long long>(t.elapsed()));
   EXPECT_LT(during - before, 128 * 1024) << "the waiting connections take too much memory";
@@ -246,6 +251,167 @@ TEST(AppServerLimits, SigtermStopsARunningStatementAtOnce) {
   EXPECT_FALSE(running.get().ok());
 }
 
+namespace {
+
+// One receipt of one line of a demonstration goods that keeps no batches.
+class OneLineReceipt {
+ public:
+  explicit OneLineReceipt(AppServerApi& api) : api_(api) {
+    Reply r = api_.execQuery(
+        "SELECT (SELECT min(g.id) FROM basegoods AS g WHERE g.sonnum = 0 AND ifnull(g.isPici, 0) = 0) AS g, "
+        "(SELECT min(id) FROM baseWLDW WHERE sonnum = 0) AS w, (SELECT min(id) FROM baseCK WHERE sonnum = 0) AS k");
+    if (!r.ok()) return;
+    DataSet ids;
+    ids.loadFromPacket(r.packet);
+    ids.first();
+    goods_ = ids.fieldByName("g").asString();
+    params_ = QStringLiteral("date=2026-01-10\r\ndjType=5\r\nwldw_id=%1\r\nIntoStock_id=%2\r\nOldBillid=0\r\n")
+                  .arg(ids.fieldByName("w").asString(), ids.fieldByName("k").asString());
+    r = api_.execQuery("SELECT id FROM baseGoodsUnit WHERE fzdwid = 0 AND Goodsid = " + goods_);
+    if (!r.ok()) return;
+    DataSet unit;
+    unit.loadFromPacket(r.packet);
+    unit.first();
+    unit_ = unit.fieldByName("id").asString();
+  }
+  Reply save(int n) {
+    DataSet ds;
+    for (const char* f : {"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum"})
+      ds.addFieldDef(QLatin1String(f), FieldType::String, 30);
+    ds.createDataSet();
+    ds.appendRecord({goods_, unit_, "1", "5", "5", "5"});
+    return api_.execService("THJService", "SaveToDB", params_ + QStringLiteral("RequestKey=one-line-%1").arg(n),
+                            {Value::packet(ds.toPacket()), Value(), Value()});
+  }
+
+ private:
+  AppServerApi& api_;
+  QString goods_, unit_, params_;
+};
+
+}  // namespace
+
+// The clerk sends writes whose reading part would run for minutes, one after
+// the other; meanwhile the administrator's one-line saves go through at once
+// and each of the clerk's writes is stopped soon and rolled back.
+TEST(AppServerLimits, SlowClientSqlWritesNeitherHoldTheWriterNorRunLong) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.start());
+  link::RemoteOptions o;
+  o.callTimeoutMs = 120000;
+  link::RemoteServer admin(o), clerk(o);
+  LoginClient(admin, server.port(), true);
+  LoginClient(clerk, server.port(), false, "2");
+  AppServerApi adminApi(admin);
+  OneLineReceipt receipt(adminApi);
+  {
+    const Reply first = receipt.save(0);
+    ASSERT_TRUE(first.ok()) << first.error.toStdString();
+  }
+  const QString slowRows = "FROM djList a, djList b, djList c, djList d WHERE a.qty + b.qty + c.qty + d.qty < -1e12";
+  // (the first writes a row before its slow statement: rolled back with it)
+  const QStringList slowWrites{
+      "INSERT INTO baseKuCunChaXun(mokuaileixing, name, czy_id) VALUES(9, 'first', 2)\r\n"
+      "INSERT INTO baseKuCunChaXun(mokuaileixing, name, czy_id) SELECT 9, 'x', 2 " + slowRows,
+      "UPDATE djindex SET printNum = printNum WHERE id IN (SELECT a.id " + slowRows + ")"};
+  std::atomic<bool> done{false};
+  std::vector<qint64> attackMs;
+  std::vector<QString> attackErrors;
+  std::thread attacker([&] {
+    AppServerApi api(clerk);
+    for (int i = 0; !done; ++i) {
+      QElapsedTimer t;
+      t.start();
+      const Reply r = api.execUpdate(slowWrites[i % 2]);
+      attackMs.push_back(t.elapsed());
+      attackErrors.push_back(r.ok() ? QStringLiteral("(succeeded)") : r.error);
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // the saves spread over more than the clerk's pause after a stopped write
+  std::vector<qint64> saveMs;
+  for (int i = 1; i <= 20; ++i) {
+    if (i > 1) std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    QElapsedTimer t;
+    t.start();
+    const Reply r = receipt.save(i);
+    saveMs.push_back(t.elapsed());
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  }
+  done = true;
+  attacker.join();
+  std::sort(saveMs.begin(), saveMs.end());
+  std::printf("20 saves beside slow client writes: median %lld ms, slowest %lld ms; %zu client writes, slowest %lld ms\n",
+              static_cast<long long>(saveMs[10]), static_cast<long long>(saveMs.back()), attackMs.size(),
+              static_cast<long long>(*std::max_element(attackMs.begin(), attackMs.end())));
+  EXPECT_LT(saveMs.back(), 2000) << "a save waited behind the client's write";
+  // the first is stopped and rolled back, the next ones wait out a pause
+  ASSERT_FALSE(attackErrors.empty());
+  EXPECT_TRUE(attackErrors[0].contains(QStringLiteral("时间限制，已被中止，数据未改变"))) << attackErrors[0].toStdString();
+  for (size_t i = 0; i < attackErrors.size(); ++i) {
+    EXPECT_TRUE(attackErrors[i].contains(QStringLiteral("时间限制"))) << attackErrors[i].toStdString();
+    EXPECT_LT(attackMs[i], 10000);
+  }
+  const Reply kept = adminApi.execQuery("SELECT count(*) AS n FROM baseKuCunChaXun WHERE name = 'first'");
+  ASSERT_TRUE(kept.ok()) << kept.error.toStdString();
+  DataSet n;
+  n.loadFromPacket(kept.packet);
+  n.first();
+  EXPECT_EQ(n.fieldByName("n").asInteger(), 0);
+}
+
+// Rows of many values of 15 MB each, from one operator and from several at
+// once: what the server builds stays within its budget of bytes in flight,
+// and a small query is served afterwards.
+TEST(AppServerLimits, WideRowsOfHugeValuesStayWithinTheMemoryBudget) {
+  if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.start());
+  link::RemoteOptions o;
+  o.callTimeoutMs = 120000;
+  link::RemoteServer admin(o);
+  LoginClient(admin, server.port(), true);
+  auto wide = [](int columns) {
+    QStringList cols;
+    for (int c = 0; c < columns; ++c) cols << QStringLiteral("\"printf\"('%.*c', 15000000, 'a') AS c%1").arg(c);
+    return "SELECT " + cols.join(", ");
+  };
+  const auto refusedOrServed = [](const Reply& r) {
+    return r.ok() || r.error.contains(QStringLiteral("上限")) || r.error.contains(QStringLiteral("内存"));
+  };
+  {  // within the budget: served, each text cut to what a result keeps
+    const Reply r = AppServerApi(admin).execQuery(wide(20));
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    DataSet row;
+    row.loadFromPacket(r.packet);
+    row.first();
+    EXPECT_EQ(row.fieldByName("c19").asString(), QString(8000, QChar('a')));
+  }
+  for (int columns : {50, 60}) {
+    const Reply r = AppServerApi(admin).execQuery(wide(columns));
+    EXPECT_TRUE(refusedOrServed(r)) << columns << ": " << r.error.toStdString();
+  }
+  std::vector<std::unique_ptr<link::RemoteServer>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<link::RemoteServer>(o));
+    LoginClient(*clients.back(), server.port(), false, i % 2 ? "2" : "1");
+  }
+  std::vector<std::future<Reply>> running;
+  for (auto& c : clients)
+    running.push_back(std::async(std::launch::async, [&, c = c.get()] { return AppServerApi(*c).execQuery(wide(40)); }));
+  for (auto& f : running) {
+    const Reply r = f.get();
+    EXPECT_TRUE(refusedOrServed(r)) << r.error.toStdString();
+  }
+  const qint64 peak = StatusKiB(server.pid(), "VmHWM:");
+  std::printf("peak server memory after rows of 20, 50, 60 and 3 x 40 values of 15 MB: %lld MiB\n",
+              static_cast<long long>(peak / 1024));
+  EXPECT_LT(peak, (768 + 256) * 1024);
+  EXPECT_TRUE(AppServerApi(admin).execQuery("SELECT 1 AS x").ok());
+  EXPECT_EQ(server.process().state(), QProcess::Running);
+}
+
 TEST(AppServerLimits, FramesOfOneOperatorLeaveTheBudgetToTheOthers) {
   if (!QFileInfo::exists(ServerProgram())) GTEST_SKIP() << "tovrin-appserver not built";
   constexpr int kSessions = 48;
@@ -272,7 +438,7 @@ TEST(AppServerLimits, FramesOfOneOperatorLeaveTheBudgetToTheOthers) {
     Reply r = clerk->call({QStringLiteral("ExecQuery"), QStringLiteral("SELECT 2 AS x"), {}, {}, {}}, 3);
     EXPECT_TRUE(r.ok()) << r.error.toStdString();
   };
-  const qint64 before = RssKiB(server.pid());
+  const qint64 before = StatusKiB(server.pid());
   // 48 sessions of the clerk each begin a frame of 8 MiB, and more the
   // halves of 4 MiB down to 16 bytes: the headers alone
   constexpr uint32_t kDeclared = 8u << 20;
@@ -294,7 +460,7 @@ TEST(AppServerLimits, FramesOfOneOperatorLeaveTheBudgetToTheOthers) {
     pollfd p{clerks[i]->fd(), POLLIN, 0};
     refused += ::poll(&p, 1, 0) == 1;
   }
-  const qint64 during = RssKiB(server.pid());
+  const qint64 during = StatusKiB(server.pid());
   othersServed("bodies");
   std::printf("%d frames of 8 MiB begun, %d refused; server memory %lld KiB before, %lld KiB with 7 MiB of each\n",
               kSessions, refused, static_cast<long long>(before), static_cast<long long>(during));

@@ -5,7 +5,9 @@
 
 #include <QCryptographicHash>
 
+#include "appserver/MemoryBudget.h"
 #include "appserver/SqlUtil.h"
+#include "common/Error.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Packet.h"
 #include "platform/data/Table.h"
@@ -96,6 +98,54 @@ TEST(ResultReader, TextsOfEveryScriptAndMalformedBytes) {
   EXPECT_EQ(ds.cell(1, 0), Value(astral));
   EXPECT_EQ(ds.cell(2, 0), Value(QString()));
   EXPECT_EQ(ds.cell(3, 0).toString(), QStringLiteral("a\uFFFDb\uFFFD\uFFFD"));
+}
+
+// A text keeps its first 8000 UTF-16 units, whatever its script; only
+// that much of it is copied out of the statement.
+TEST(ResultReader, LongTextsKeepTheirFirst8000Units) {
+  const QString han(8100, QChar(0x8868));                      // 表: three bytes, one unit
+  const QString astral = QString::fromUcs4(U"\U0001F600").repeated(5000);  // four bytes, two units
+  struct Case {
+    QString text, kept;
+  } cases[] = {
+      {QString(30000, QChar('a')), QString(8000, QChar('a'))},
+      {han, han.left(8000)},
+      {QStringLiteral("a") + han, QStringLiteral("a") + han.left(7999)},  // the cut falls inside a character
+      {astral, astral.left(8000)},
+  };
+  for (const Case& c : cases) {
+    MemoryDb m;
+    Statement st(m.db, QStringLiteral("SELECT ?1 AS t"));
+    st.bind(1, c.text);
+    DataSet ds;
+    ReadResult(st, ds);
+    EXPECT_EQ(ds.cell(0, 0).toString(), c.kept) << c.text.size();
+  }
+}
+
+// What SQLite builds for a statement counts against the budget as it is
+// built: a row of values past the budget is refused before it is whole,
+// one within it is read, and the budget is whole again afterwards.
+TEST(ResultReader, WhatSqliteBuildsIsChargedAsItIsBuilt) {
+  ASSERT_TRUE(InstallSqliteCharging());
+  MemoryBudget budget(int64_t(128) << 20);
+  auto read = [&](int columns) {
+    BudgetHold hold(&budget);
+    SqliteCharge charge;
+    QStringList cols;
+    for (int c = 0; c < columns; ++c) cols << QStringLiteral("printf('%.*c', 10000000, 'a') AS c%1").arg(c);
+    MemoryDb m;
+    Statement st(m.db, QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")));
+    try {
+      ReadTable(st);
+    } catch (const Error& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(read(4), QString());                     // 40 MB (and what printf grows on the way)
+  EXPECT_TRUE(read(16).contains(kBudgetSpentText));  // 160 MB
+  EXPECT_EQ(budget.used(), 0);
 }
 
 // The packets of results read from a statement are the bytes they always

@@ -124,6 +124,12 @@ TEST_P(SqlGuardTest, TheClerkCannotTakeOverTheAccountSet) {
       {"COMMIT", false},
       // what the client's own texts do: with the right of their page only
       {"Update djindex set printNum = printNum +1 where id = 900", true},
+      // the count only grows, by whole copies
+      {"UPDATE djindex SET printNum = 0 WHERE id = 900", false},
+      {"UPDATE djindex SET printNum = -100 WHERE id = 900", false},
+      {"Update djindex set printNum = printNum + 0.5 where id = 900", false},
+      {"Update djindex set printNum = 'x' where id = 900", false},
+      {"Update djindex set printNum = null where id = 900", false},
       {"Update djList set comment = '到货破损' where orderid = 1", false},
       {"Update djindex set isDuiZhang = 1,DuiZhangShuoMing = '已对账' where id = 900", false},
       {"Update b set b.total = -b.total FROM djList AS b WHERE km_id = 0 AND b.id = 902", false},
@@ -188,8 +194,10 @@ TEST_P(SqlGuardTest, TheClientsOwnTextsKeepWorking) {
       "account row group", "promotion stop toggle", "inquiry stop toggle", "SMS rule save", "favourites save",
       "export mark with label", "export mark with number", "export mark", "finance codes save",
       "operation log delete", "backup record delete"};
-  const QStringList administratorOnly = {"operation log delete", "backup record delete",
-                                         "favourites save"};  // the administrator's own rows in the fixture
+  // the administrator's own rows in the fixture, or rows the texts write
+  // for him: the clerk's groups are his own
+  const QStringList administratorOnly = {"operation log delete", "backup record delete", "favourites save",
+                                         "default group", "new group", "group members save"};
   for (const char* right : {"6007", "4008", "300512", "40070103", "30060502", "200206", "401502", "401804", "401904",
                             "401102", "5013", "202305", "4081", "202301"})
     tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 9, '%1', 1)")
@@ -314,6 +322,97 @@ TEST_P(SqlGuardTest, WritesFollowTheRightsOfThePages) {
   EXPECT_TRUE(r.ok()) << r.error.toStdString();
   EXPECT_EQ(One("SELECT sysValue FROM sysData WHERE name = '短信网关地址'"), "https://sms2.example");
   revoke();
+}
+
+// Saved selection groups: the clerk keeps his own as the group dialogs write
+// them, and touches none of the administrator's; rows too large, or too
+// many of them, are refused whole.
+TEST_P(SqlGuardTest, SelectionGroupsAreTheOperatorsOwnAndSmall) {
+  tovrin::test::FixtureSql(*admin_, QStringLiteral(
+      "INSERT INTO baseKuCunChaXun(id, mokuaileixing, name, itype, groupid, ckid, ckName, czy_id) VALUES"
+      "(50, 9, '总部仓库', 0, 0, 0, '', 1), (51, 9, '', 1, 50, 1, '主仓库', 1), (60, 9, '我的组', 0, 0, 0, '', 2)"));
+  const QString admins =
+      "SELECT count(*) FROM baseKuCunChaXun WHERE czy_id = 1 AND ((id = 50 AND name = '总部仓库' AND groupid = 0) OR "
+      "(id = 51 AND groupid = 50 AND ckName = '主仓库'))";
+  ASSERT_EQ(One(admins), "2");
+  const char* const own = "只能修改自己保存的选择组";
+  const char* const size = "选择组的组名最多50个字";
+  struct Case {
+    const char* sql;
+    const char* refusal;  // null: allowed
+  } cases[] = {
+      // the administrator's groups: renamed, deleted, added to, taken over
+      {"UPDATE baseKuCunChaXun SET name = '我的' WHERE id = 50", own},
+      {" delete baseKuCunChaXun where mokuaileixing = 9 and (id = 50 or groupid = 50)", own},
+      {" DELETE FROM baseKuCunChaXun WHERE mokuaileixing = 9 AND GROUPid = 50", own},
+      {" Insert into baseKuCunChaXun(mokuaileixing,czy_id,itype,groupid, ckid, ckName)  values(9,2,1,50,2,'分仓库')", own},
+      {" INSERT INTO baseKuCunChaXun(mokuaileixing,name, itype, groupid, ckid, ckName,czy_id)  VALUES(9,'新组',0,0,0,'',1)",
+       own},
+      {"UPDATE baseKuCunChaXun SET czy_id = 2 WHERE id = 50", own},
+      {"UPDATE baseKuCunChaXun SET czy_id = 1 WHERE id = 60", own},
+      // rows far larger than a dialog writes
+      {"INSERT INTO baseKuCunChaXun(mokuaileixing, name, czy_id) SELECT 9, \"printf\"('%.*c', 15000000, 'x'), 2 FROM djindex "
+       "LIMIT 20",
+       size},
+      {"INSERT INTO baseKuCunChaXun(mokuaileixing, name, itype, groupid, ckid, ckName, czy_id) "
+       "VALUES(9, '', 1, 60, 'abc', '仓', 2)",
+       size},
+      {"INSERT INTO baseKuCunChaXun(mokuaileixing, name, itype, groupid, ckid, ckName, czy_id) "
+       "VALUES(9, '', 1, 60, 1, \"printf\"('%.*c', 201, 'x'), 2)",
+       size},
+      {"UPDATE baseKuCunChaXun SET name = \"printf\"('%.*c', 51, 'x') WHERE id = 60", size},
+      // more rows than an operator keeps, in one statement: none is written
+      {"INSERT INTO baseKuCunChaXun(mokuaileixing, name, czy_id) SELECT 9, 'g', 2 FROM sysMenu AS a, sysMenu AS b LIMIT 2100",
+       "最多保存2000条"},
+      // his own, as the dialogs write them
+      {" INSERT INTO baseKuCunChaXun(mokuaileixing,name, itype, groupid, ckid, ckName,czy_id)  VALUES(9,'新组',0,0,0,'',2)",
+       nullptr},
+      {" DELETE FROM baseKuCunChaXun WHERE mokuaileixing = 9 AND GROUPid = 60\r\n"
+       " Insert into baseKuCunChaXun(mokuaileixing,czy_id,itype,groupid, ckid, ckName)  values(9,2,1,60,1,'主仓库')",
+       nullptr},
+      {"UPDATE baseKuCunChaXun SET name = '常用仓库' WHERE id = 60", nullptr},
+      {" delete baseKuCunChaXun where mokuaileixing = 9 and (id = 60 or groupid = 60)", nullptr},
+  };
+  AppServerApi clerk(*clerk_);
+  for (const Case& k : cases) {
+    const Reply r = clerk.execUpdate(QString::fromUtf8(k.sql));
+    EXPECT_EQ(r.ok(), !k.refusal) << k.sql << " -> " << r.error.toStdString();
+    if (k.refusal) {
+      EXPECT_TRUE(r.error.contains(QString::fromUtf8(k.refusal))) << k.sql << " -> " << r.error.toStdString();
+    }
+  }
+  EXPECT_EQ(One(admins), "2");
+  EXPECT_EQ(One("SELECT count(*) FROM baseKuCunChaXun"), "3");  // and the clerk's new group
+  EXPECT_EQ(One("SELECT max(len(name)) FROM baseKuCunChaXun"), "4");
+}
+
+// What a page writes by SQL is short: a value longer than any page writes
+// is refused, however many rights the operator holds.
+TEST_P(SqlGuardTest, ClientWritesAreAsShortAsThePagesWrite) {
+  for (const char* right : {"6007", "300512", "30060502"})
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 9, '%1', 1)")
+                                          .arg(QLatin1String(right)));
+  struct Case {
+    const char* sql;
+    bool allowed;
+  } cases[] = {
+      {"UPDATE djList SET comment = \"printf\"('%.*c', 2000, 'x') WHERE id = 900", true},
+      {"UPDATE djList SET comment = \"printf\"('%.*c', 2001, 'x') WHERE id = 900", false},
+      {"UPDATE djindex SET DuiZhangShuoMing = \"printf\"('%.*c', 15000000, 'x') WHERE id = 900", false},
+      {"INSERT INTO basePanDianIndex(name, beizhu) VALUES('盘点一', '月底')", true},
+      {"INSERT INTO basePanDianIndex(name, beizhu) SELECT '盘点', \"printf\"('%.*c', 15000000, 'x') FROM djindex", false},
+      {"UPDATE basePanDianIndex SET isselect = \"printf\"('%.*c', 5000, 'x')", false},
+  };
+  AppServerApi clerk(*clerk_);
+  for (const Case& k : cases) {
+    const Reply r = clerk.execUpdate(QString::fromUtf8(k.sql));
+    EXPECT_EQ(r.ok(), k.allowed) << k.sql << " -> " << r.error.toStdString();
+    if (!k.allowed) {
+      EXPECT_TRUE(r.error.contains(QStringLiteral("最多2000个字"))) << k.sql << " -> " << r.error.toStdString();
+    }
+  }
+  EXPECT_EQ(One("SELECT len(comment) FROM djList WHERE id = 900"), "2000");
+  EXPECT_EQ(One("SELECT count(*) FROM basePanDianIndex"), "1");
 }
 
 // The whole set leaves the server and is replaced only by the administrator

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QSet>
 
+#include "appserver/ClientValues.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -33,9 +34,17 @@ QString Text(const ProcContext& c, const char* key) { return unescapeValue(c.par
 struct Lines {
   DataSet ds;
   QString text(const char* f) { return ds.fieldByName(QLatin1String(f)).asString().trimmed(); }
-  double num(const char* f) { return text(f).toDouble(); }
+  // a number of the current line, checked; a refusal names the line and the caption
+  double num(const char* f, const char* caption) {
+    return ClientNumber(text(f), QString::fromUtf8(caption), QStringLiteral("第%1行").arg(ds.recNo()));
+  }
   qint64 id(const char* f) { return ToInt(text(f)); }
 };
+
+// A date of the entry's header, checked.
+QString DateOf(const ProcContext& c, const char* key, const char* caption) {
+  return ClientDate(Text(c, key), QString::fromUtf8(caption), {}, true);
+}
 
 void Exec(ProcContext& c, const QString& sql, const std::vector<Value>& binds) {
   Statement st(c.db(), sql);
@@ -87,7 +96,7 @@ void SaveEntries(ProcContext& c) {
   const QString kn = QLatin1String(kind->name);
 
   if (kn == QLatin1String("CuXiao")) {
-    const QString begin = Text(c, "BeginDate"), end = Text(c, "EndDate");
+    const QString begin = DateOf(c, "BeginDate", "开始日期"), end = DateOf(c, "EndDate", "结束日期");
     if (begin.isEmpty() || end.isEmpty() || begin > end) throw Error(QStringLiteral("开始日期不能大于结束日期"));
     const QStringList conflicts = Conflicts(c, l, key);
     if (Text(c, "check") == QLatin1String("1")) {
@@ -110,7 +119,7 @@ void SaveEntries(ProcContext& c) {
     for (l.ds.first(); !l.ds.eof(); l.ds.next(), ++saved)
       Exec(c, QStringLiteral("INSERT INTO basehetong(wldw_id, goodsid, unitid, buyPrice, salePrice, name, comment, sdatetime, "
                              "entrykey) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-           {V(partner), V(l.id("goodsid")), V(l.id("unitid")), Value(l.num("buyPrice")), Value(l.num("salePrice")),
+           {V(partner), V(l.id("goodsid")), V(l.id("unitid")), Value(l.num("buyPrice", "进价")), Value(l.num("salePrice", "售价")),
             Value(Text(c, "name")), Value(Text(c, "comment")), Value(now), Value(key)});
   } else if (kn == QLatin1String("DangAn")) {
     for (l.ds.first(); !l.ds.eof(); l.ds.next(), ++saved)
@@ -118,22 +127,24 @@ void SaveEntries(ProcContext& c) {
                              "price, total, rowbeizhu, rowbeizhu1, rowbeizhu2, rowbeizhu3, rowbeizhu4, rowbeizhu5, updatedate, "
                              "entrykey) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, "
                              "?19, ?20)"),
-           {Value(Text(c, "code")), Value(Text(c, "name")), Value(Text(c, "billdate")), V(ToInt(Text(c, "wldw_id"))),
+           {Value(Text(c, "code")), Value(Text(c, "name")), Value(DateOf(c, "billdate", "日期")), V(ToInt(Text(c, "wldw_id"))),
             V(ToInt(Text(c, "jsr_id"))), V(ToInt(c.operatorId())), Value(Text(c, "beizhu")), V(l.id("sp_id")),
-            V(l.id("unitid")), Value(l.num("qty")), Value(l.num("price")), Value(l.num("total")), Value(l.text("rowbeizhu")),
+            V(l.id("unitid")), Value(l.num("qty", "数量")), Value(l.num("price", "单价")), Value(l.num("total", "金额")),
+            Value(l.text("rowbeizhu")),
             Value(l.text("rowbeizhu1")), Value(l.text("rowbeizhu2")), Value(l.text("rowbeizhu3")), Value(l.text("rowbeizhu4")),
             Value(l.text("rowbeizhu5")), Value(now), Value(key)});
   } else if (kn == QLatin1String("CuXiao")) {
     const bool gift = Text(c, "ismzcx") == QLatin1String("1");
     for (l.ds.first(); !l.ds.eof(); l.ds.next(), ++saved) {
-      const double gmsl = gift ? l.num("gmsl") : 0, zssl = gift ? l.num("zssl") : 0;
+      const double gmsl = gift ? l.num("gmsl", "购买数量") : 0, zssl = gift ? l.num("zssl", "赠送数量") : 0;
       const qint64 zssp = gift ? l.id("zssp_id") : 0;
       Exec(c, QStringLiteral("INSERT INTO baseCuXiao(name, del, isStop, khid, goodsid, BeginDate, EndDate, ismzcx, isjgcx, "
                              "gmsl, qty, zssl, zsqty, mzsm, cxPrice, cxDiscount, comment, zssp_id, zsgoodsid, entrykey) "
                              "VALUES(?1, 0, 0, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?8, ?9, ?9, ?10, ?11, ?12, ?13, ?14, ?14, ?15)"),
-           {Value(Text(c, "name")), V(ToInt(Text(c, "khid"))), V(l.id("goodsid")), Value(Text(c, "BeginDate")),
-            Value(Text(c, "EndDate")), V(gift), V(!gift), Value(gmsl), Value(zssl), Value(gift ? l.text("mzsm") : QString()),
-            Value(gift ? 0.0 : l.num("cxPrice")), Value(gift ? 0.0 : l.num("cxDiscount")), Value(Text(c, "comment")), V(zssp),
+           {Value(Text(c, "name")), V(ToInt(Text(c, "khid"))), V(l.id("goodsid")), Value(DateOf(c, "BeginDate", "开始日期")),
+            Value(DateOf(c, "EndDate", "结束日期")), V(gift), V(!gift), Value(gmsl), Value(zssl),
+            Value(gift ? l.text("mzsm") : QString()), Value(gift ? 0.0 : l.num("cxPrice", "促销价")),
+            Value(gift ? 0.0 : l.num("cxDiscount", "促销折扣")), Value(Text(c, "comment")), V(zssp),
             Value(key)});
     }
   } else {
@@ -146,8 +157,9 @@ void SaveEntries(ProcContext& c) {
       for (l.ds.first(); !l.ds.eof(); l.ds.next(), ++saved)
         Exec(c, QStringLiteral("INSERT INTO baseXianJinJiangLi(wldwid, goodsid, unitid, Price, BeginDate, EndDate, comment, "
                                "sdatetime, entrykey) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)"),
-             {V(p), V(l.id("goodsid")), V(l.id("unitid")), Value(l.num("Price")), Value(Text(c, "BeginDate")),
-              Value(Text(c, "EndDate")), Value(Text(c, "comment")), Value(now), Value(key)});
+             {V(p), V(l.id("goodsid")), V(l.id("unitid")), Value(l.num("Price", "现金奖励")),
+              Value(DateOf(c, "BeginDate", "开始日期")), Value(DateOf(c, "EndDate", "结束日期")), Value(Text(c, "comment")),
+              Value(now), Value(key)});
   }
   c.setOutput(QStringLiteral("saved"), saved);
   c.setResult(saved);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <sqlite3.h>
 
+#include "appserver/ClientValues.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/service/BillService.h"
 #include "common/Error.h"
@@ -33,7 +34,14 @@ void Need(const ProcContext& c, const char* module, const char* sub) {
 QString Text(const ProcContext& c, const char* key) { return unescapeValue(c.param(QLatin1String(key))).trimmed(); }
 // A text the user typed into a cell, stored as typed.
 QString Typed(const ProcContext& c, const char* key) { return unescapeValue(c.param(QLatin1String(key))); }
-double Num(const ProcContext& c, const char* key) { return Text(c, key).toDouble(); }
+// A number the client sent, checked and named by its caption in a refusal.
+double Num(const ProcContext& c, const char* key, const QString& caption) { return ClientNumber(Text(c, key), caption); }
+// The same, refused when below 0.
+double NotNegative(const ProcContext& c, const char* key, const QString& caption) {
+  const double v = Num(c, key, caption);
+  if (v < 0) throw Error(QStringLiteral("[%1]不能小于 0").arg(caption));
+  return v;
+}
 qint64 Int(const ProcContext& c, const char* key) { return ToInt(Text(c, key)); }
 
 // The partner and goods conditions of a page's request (wldwStr, GoodsStr).
@@ -185,7 +193,7 @@ void UpHeTong(ProcContext& c) {
   const qint64 id = EditedId(c, "4016");
   Exec(c, QStringLiteral("UPDATE basehetong SET buyPrice = ?1, salePrice = ?2, name = ?3, comment = ?4, sdatetime = ?5 "
                          "WHERE id = ?6 AND del = 0"),
-       {Value(Num(c, "buyPrice")), Value(Num(c, "salePrice")), Value(Typed(c, "name")), Value(Typed(c, "comment")),
+       {Value(Num(c, "buyPrice", QStringLiteral("进价"))), Value(Num(c, "salePrice", QStringLiteral("售价"))), Value(Typed(c, "name")), Value(Typed(c, "comment")),
         Value(Now()), V(id)});
   c.setResult(1);
 }
@@ -208,9 +216,10 @@ void UpXianJinJiangLi(ProcContext& c) {
     Exec(c, QStringLiteral("DELETE FROM baseXianJinJiangLi WHERE id = ?1"), {V(id)});
   } else {
     const qint64 id = EditedId(c, "4089", "");
-    if (Num(c, "Price") <= 0) throw Error(QStringLiteral("现金奖励不能小于或等于零"));
+    const double price = Num(c, "Price", QStringLiteral("现金奖励"));
+    if (price <= 0) throw Error(QStringLiteral("现金奖励不能小于或等于零"));
     Exec(c, QStringLiteral("UPDATE baseXianJinJiangLi SET Price = ?1, comment = ?2, sdatetime = ?3 WHERE id = ?4"),
-         {Value(Num(c, "Price")), Value(Typed(c, "comment")), Value(Now()), V(id)});
+         {Value(price), Value(Typed(c, "comment")), Value(Now()), V(id)});
   }
   c.setResult(1);
 }
@@ -221,17 +230,20 @@ void UpCuXiao(ProcContext& c) {
   if (DeleteById(c, "4015", QStringLiteral("baseCuXiao"))) return;
   const qint64 id = Int(c, "id");
   Need(c, "4015", id > 0 ? "02" : "01");
-  const QString begin = Text(c, "BeginDate").left(10), end = Text(c, "EndDate").left(10);
+  const QString begin = ClientDate(Text(c, "BeginDate"), QStringLiteral("开始日期"), {}, true);
+  const QString end = ClientDate(Text(c, "EndDate"), QStringLiteral("结束日期"), {}, true);
   if (begin.isEmpty() || end.isEmpty() || begin > end) throw Error(QStringLiteral("开始日期不能大于结束日期"));
   const bool gift = Text(c, "ismzcx") == QLatin1String("1"), price = Text(c, "isjgcx") == QLatin1String("1");
   if (!gift && !price) throw Error(QStringLiteral("请至少选择一种促销方式！"));
   if (Int(c, "khid") <= 0) throw Error(QStringLiteral("请选择促销客户"));
   std::vector<qint64> goods = id < 0 ? IdList(Text(c, "sp_duoxuan")) : std::vector<qint64>{Int(c, "Goodsid")};
   if (goods.empty() || goods.front() <= 0) throw Error(QStringLiteral("请选择促销商品"));
-  const double gmsl = gift ? Num(c, "gmsl") : 0, zssl = gift ? Num(c, "zssl") : 0;
+  const double gmsl = gift ? NotNegative(c, "gmsl", QStringLiteral("购买数量")) : 0;
+  const double zssl = gift ? NotNegative(c, "zssl", QStringLiteral("赠送数量")) : 0;
   const qint64 zssp = gift ? Int(c, "zssp_id") : 0;
   const QString mzsm = gift ? Text(c, "mzsm") : QString();
-  const double cxPrice = price ? Num(c, "cxPrice") : 0, cxDiscount = price ? Num(c, "cxDiscount") : 0;
+  const double cxPrice = price ? NotNegative(c, "cxPrice", QStringLiteral("促销价")) : 0;
+  const double cxDiscount = price ? NotNegative(c, "cxDiscount", QStringLiteral("促销折扣")) : 0;
   const QString fields = QStringLiteral(
       "name = ?1, khid = ?2, goodsid = ?3, BeginDate = ?4, EndDate = ?5, ismzcx = ?6, isjgcx = ?7, gmsl = ?8, "
       "qty = ?8, zssl = ?9, zsqty = ?9, zssp_id = ?10, zsgoodsid = ?10, mzsm = ?11, cxPrice = ?12, cxDiscount = ?13, "
@@ -276,7 +288,7 @@ std::vector<Formula> Formulas(const ProcContext& c, const std::vector<Target>& t
     if (!sources.contains(src)) throw Error(QStringLiteral("公式的来源不正确：") + src);
     const int op = int(ToInt(c.param(QStringLiteral("op_") + QLatin1String(t.name))));
     if (op < 0 || op > 3) throw Error(QStringLiteral("公式的运算符不正确"));
-    const double n = c.param(QStringLiteral("num_") + QLatin1String(t.name)).toDouble();
+    const double n = ClientNumber(c.param(QStringLiteral("num_") + QLatin1String(t.name)), QStringLiteral("公式的数值"));
     if (op == 3 && n == 0) throw Error(QStringLiteral("除数不能为 0"));
     if (*t.fieldRight && !bills::HasRight(c.db(), c.operatorId(), QStringLiteral("1001") + QLatin1String(t.fieldRight)))
       throw Error(QStringLiteral("您没有修改该价格的权限!"));
@@ -335,7 +347,7 @@ void UpWJGL(ProcContext& c) {
   std::vector<Value> binds;
   for (size_t i = 0; i < kUnitPrices.size(); ++i) {
     const Target& t = kUnitPrices[i];
-    const double v = Num(c, t.name);
+    const double v = Num(c, t.name, UnitFieldCaption(t.name));
     if (v < 0) throw Error(QStringLiteral("价格不能小于 0"));
     if (*t.fieldRight && !bills::HasRight(c.db(), c.operatorId(), QStringLiteral("1001") + QLatin1String(t.fieldRight))) {
       if (i < 6 && qAbs(cur.real(int(i) + 1) - v) > 1e-9) throw Error(QStringLiteral("您没有修改该价格的权限!"));
@@ -420,12 +432,14 @@ void UpJGZKGZ(ProcContext& c) {
     return c.setResult(1);
   }
   const qint64 id = EditedId(c, "4002");
-  for (const char* k : {"buyprice", "saleprice", "buydiscount", "salediscount"})
-    if (Num(c, k) < 0) throw Error(QStringLiteral("不能小于 0"));
+  std::vector<Value> binds;
+  static const char* const kTracked[][2] = {
+      {"buyprice", "进价"}, {"saleprice", "售价"}, {"buydiscount", "进货折扣"}, {"salediscount", "销售折扣"}};
+  for (const auto& k : kTracked) binds.push_back(Value(NotNegative(c, k[0], QString::fromUtf8(k[1]))));
+  binds.push_back(V(id));
   Exec(c, QStringLiteral("UPDATE baseGoodsPrice SET buyprice = fnFloatToPrice(?1), saleprice = fnFloatToPrice(?2), "
                          "buydiscount = fnFloatToPrice(?3), salediscount = fnFloatToPrice(?4) WHERE id = ?5"),
-       {Value(Num(c, "buyprice")), Value(Num(c, "saleprice")), Value(Num(c, "buydiscount")), Value(Num(c, "salediscount")),
-        V(id)});
+       binds);
   c.setResult(1);
 }
 

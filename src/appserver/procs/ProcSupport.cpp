@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "appserver/ClientValues.h"
 #include "appserver/SqlUtil.h"
+#include "common/Error.h"
 
 namespace tovrin::server::procs {
 
@@ -31,6 +33,37 @@ qint64 ToInt(const QString& text) {
   bool ok = false;
   const double d = text.trimmed().toDouble(&ok);
   return ok && std::isfinite(d) ? qint64(std::llround(d)) : 0;
+}
+
+QString UnitFieldCaption(const char* key) {
+  static const char* const kCaptions[][2] = {
+      {"rate", "换算率"},       {"price", "零售价"},           {"price1", "预设售价1"},        {"price2", "预设售价2"},
+      {"price3", "预设售价3"},  {"price4", "预设售价4"},       {"price5", "预设售价5"},        {"latestBuyPrice", "最近进价"},
+      {"lowestSalePrice", "最低售价"},
+  };
+  for (const auto& c : kCaptions)
+    if (qstrcmp(c[0], key) == 0) return QString::fromUtf8(c[1]);
+  return QString::fromLatin1(key);
+}
+
+const SettingRow* FindSetting(const std::vector<SettingRow>& rows, const QString& name) {
+  for (const SettingRow& r : rows)
+    if (name == QString::fromUtf8(r.name)) return &r;
+  return nullptr;
+}
+
+QString SettingValue(const SettingRow& row, const QString& value) {
+  const QString caption = QString::fromUtf8(row.name);
+  switch (row.kind) {
+    case SettingRow::Whole: return QString::number(ClientWhole(value, caption, row.low, row.high));
+    case SettingRow::Date: return ClientDate(value, caption);
+    case SettingRow::Text: break;
+  }
+  return value;
+}
+
+void RefuseSetting(const QString& name) {
+  throw Error(QStringLiteral("[%1]不是该窗口的设置，不能保存！").arg(name.left(40)));
 }
 
 std::vector<qint64> IdList(const QString& text) {

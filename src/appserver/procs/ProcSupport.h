@@ -19,10 +19,29 @@ inline Value V(qint64 v) { return Value(int64_t(v)); }
 FilterString Sub(const ProcContext& c, const QString& key);
 // A whole number of a text (0 when it is none).
 qint64 ToInt(const QString& text);
+// The caption of a number field of a goods unit (rate, price, price1 ..
+// price5, latestBuyPrice, lowestSalePrice) as the goods pages show it.
+QString UnitFieldCaption(const char* key);
 // Writes a sysData value by its name (the row is added when missing).
 void SetSysDataValue(sqlite3* db, const QString& name, const QString& value);
 // A sysData value by its name, trimmed ("" when there is no such row).
 QString SysDataValue(sqlite3* db, const QString& name);
+// A sysData setting a dialog writes and what its value means: text, a
+// whole number between low and high, or a date.
+struct SettingRow {
+  enum Kind { Text, Whole, Date };
+  const char* name;
+  Kind kind = Text;
+  qint64 low = 0, high = 0;
+};
+// The row of `name` among `rows` (null when the dialog owns no such row).
+const SettingRow* FindSetting(const std::vector<SettingRow>& rows, const QString& name);
+// The value to store for the row, checked with the shared number and date
+// check (the row's name is its caption in a refusal).
+QString SettingValue(const SettingRow& row, const QString& value);
+// The refusal of a setting the dialog does not own.
+[[noreturn]] void RefuseSetting(const QString& name);
+
 // "(5,1)", "5,1", " (12, 13, 0)" -> the positive numbers in it.
 std::vector<qint64> IdList(const QString& text);
 

@@ -105,34 +105,50 @@ void GetBillAutoCode(ProcContext& c) {
   c.setResult(int(bc.number));
 }
 
-// P_SYS_Up_DataRow: Name, DefValue (escaped texts): one system setting of
-// sysData stored by name (added when the set has no row of that name). The
-// date of the last automatic backup is every operator's to store; the day
-// counts of the alarm pages take the alarm book's right (3029) or the
-// settings dialog's; the other settings the settings dialog's (500401).
+// The settings P_SYS_Up_DataRow writes, each with the rights that may
+// write it (any of them; none: every operator): the date of the last
+// automatic backup, the password validity of the operators dialog, the day
+// counts of the alarm pages and the print cut-off of the stock journal.
+// Every other row belongs to another procedure (the books' state to the
+// opening of the books and the period close, the gateway account to the SMS
+// account procedure, the dialog settings to p_sys_Up_SysConf).
+struct DataRowOwner {
+  SettingRow row;
+  QStringList rights;
+};
+
+const std::vector<DataRowOwner>& DataRowOwners() {
+  static const std::vector<DataRowOwner> owners = [] {
+    const QStringList alarm = {QStringLiteral("3029"), QStringLiteral("500401")};
+    std::vector<DataRowOwner> o = {
+        {{"自动备份日期", SettingRow::Date}, {}},
+        {{"密码有效期天数", SettingRow::Whole, 0, 99999}, {QStringLiteral("500402")}},
+        {{"流水账打印截止日期", SettingRow::Date}, {QStringLiteral("500401")}},
+    };
+    for (const char* n : {"保质期提前报警天数", "近效期提前报警天数", "超期应收款提前报警天数", "超期应付款提前报警天数",
+                          "批准文号有效期提前报警天数", "进货订单提前报警天数", "销售订单提前报警天数"})
+      o.push_back({{n, SettingRow::Whole, 0, 9999}, alarm});
+    return o;
+  }();
+  return owners;
+}
+
+// P_SYS_Up_DataRow: Name, DefValue (escaped texts): one of the settings
+// above, stored by name (added when the set has no row of that name).
 void UpDataRow(ProcContext& c) {
   const QString name = unescapeValue(c.required(QStringLiteral("Name"))).trimmed();
   if (name.isEmpty()) throw Error(QStringLiteral("缺少参数[Name]"));
-  const QString value = unescapeValue(c.param(QStringLiteral("DefValue"))).trimmed();
-  // the password validity belongs to the operators dialog
-  const QString right = name == QStringLiteral("密码有效期天数") ? QStringLiteral("500402") : QStringLiteral("500401");
-  static const QStringList alarmDays = {QStringLiteral("保质期提前报警天数"),     QStringLiteral("近效期提前报警天数"),
-                                        QStringLiteral("超期应收款提前报警天数"), QStringLiteral("超期应付款提前报警天数"),
-                                        QStringLiteral("批准文号有效期提前报警天数"), QStringLiteral("进货订单提前报警天数"),
-                                        QStringLiteral("销售订单提前报警天数")};
-  const bool alarmDay = alarmDays.contains(name) && bills::HasRight(c.db(), c.operatorId(), QStringLiteral("3029"));
-  if (name != QStringLiteral("自动备份日期") && !alarmDay && !bills::HasRight(c.db(), c.operatorId(), right))
-    throw Error(QStringLiteral("您没有执行该操作的权限!"));
   // the gateway account is the SMS account procedure's alone
   if (name == sms::kUserRow || name == sms::kGatewayRow || name == sms::kPasswordSecret)
     throw Error(QStringLiteral("短信账号只能在“短信账号设置”中修改"));
-  Statement up(c.db(), QStringLiteral("UPDATE sysData SET sysValue = ?2 WHERE name = ?1"));
-  up.bind(1, name).bind(2, value);
-  up.step();
-  if (sqlite3_changes(c.db()) > 0) return;
-  Statement ins(c.db(), QStringLiteral("INSERT INTO sysData(name, sysValue) VALUES(?1, ?2)"));
-  ins.bind(1, name).bind(2, value);
-  ins.step();
+  const DataRowOwner* owner = nullptr;
+  for (const DataRowOwner& o : DataRowOwners())
+    if (name == QString::fromUtf8(o.row.name)) owner = &o;
+  if (!owner) RefuseSetting(name);
+  bool allowed = owner->rights.isEmpty();
+  for (const QString& r : owner->rights) allowed = allowed || bills::HasRight(c.db(), c.operatorId(), r);
+  if (!allowed) throw Error(QStringLiteral("您没有执行该操作的权限!"));
+  SetSysDataValue(c.db(), name, SettingValue(owner->row, unescapeValue(c.param(QStringLiteral("DefValue"))).trimmed()));
 }
 
 }  // namespace

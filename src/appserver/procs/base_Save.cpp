@@ -10,12 +10,12 @@
 // A record whose class row holds members (sonnum > 0) is a class. A new
 // record goes below its parent (PAR_ID, 0 = the top); the parent then
 // counts it among its members. Trees are at most five levels deep.
-#include <QDate>
 #include <QDateTime>
 #include <algorithm>
 #include <cmath>
 
 #include "link/AppServer.h"
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/BaseRules.h"
@@ -55,10 +55,10 @@ QString T(const BaseKind& k) { return QString::fromLatin1(k.table); }
 // Typed text of the client (escaped in the list).
 QString Text(const ProcContext& c, const QString& key) { return c.input().escaped(key).trimmed(); }
 
-double Num(const ProcContext& c, const QString& key) {
-  bool ok = false;
-  const double d = c.param(key).trimmed().toDouble(&ok);
-  return ok && std::isfinite(d) ? d : 0.0;
+// A number the client sent, checked (the caption names it in a refusal).
+double Num(const ProcContext& c, const QString& key, const QString& caption) { return ClientNumber(c.param(key), caption); }
+qint64 Whole(const ProcContext& c, const QString& key, const QString& caption) {
+  return qint64(std::llround(Num(c, key, caption)));
 }
 
 void RequireRight(const ProcContext& c, const BaseKind& k, const char* action) {
@@ -296,15 +296,11 @@ void DeleteRecord(ProcContext& c, const BaseKind& k, qint64 id) {
 }
 
 Value TextV(const ProcContext& c, const char* key) { return Value(Text(c, QString::fromLatin1(key))); }
-Value NumV(const ProcContext& c, const char* key) { return Value(Num(c, QString::fromLatin1(key))); }
-Value IntV(const ProcContext& c, const char* key) { return V(ToInt(c.param(QString::fromLatin1(key)))); }
-
-QString DateOrEmpty(const QString& text, const QString& what) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return t;
-  const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!d.isValid()) throw Error(QStringLiteral("%1[%2]不是有效的日期！").arg(what, t));
-  return d.toString(QStringLiteral("yyyy-MM-dd"));
+Value NumV(const ProcContext& c, const char* key, const char* caption) {
+  return Value(Num(c, QString::fromLatin1(key), QString::fromUtf8(caption)));
+}
+Value IntV(const ProcContext& c, const char* key, const char* caption) {
+  return V(Whole(c, QString::fromLatin1(key), QString::fromUtf8(caption)));
 }
 
 // ---------------------------------------------------------------- goods units
@@ -318,11 +314,7 @@ struct Unit {
 };
 
 Unit UnitOf(const FilterString& f) {
-  auto num = [&](const char* key) {
-    bool ok = false;
-    const double d = f.value(QString::fromLatin1(key)).trimmed().toDouble(&ok);
-    return ok && std::isfinite(d) ? d : 0.0;
-  };
+  auto num = [&](const char* key) { return ClientNumber(f.value(QString::fromLatin1(key)), UnitFieldCaption(key)); };
   Unit u;
   u.id = ToInt(f.value(QStringLiteral("id")));
   u.fzdwid = int(ToInt(f.value(QStringLiteral("fzdwid"))));
@@ -446,20 +438,20 @@ void UpGoods(ProcContext& c) {
     if (r.found && r.sonnum > 0 && c.input().contains(QStringLiteral("unitCount")))
       throw Error(QStringLiteral("[%1]是一类商品，不能录入单位和价格！").arg(r.fullname));
   }
-  const int costmode = int(ToInt(c.param(QStringLiteral("costmode"))));
+  const int costmode = int(Whole(c, QStringLiteral("costmode"), QStringLiteral("成本算法")));
   if (costmode < 0 || costmode > 3) throw Error(QStringLiteral("成本算法不正确！"));
-  const qint64 shelf = ToInt(c.param(QStringLiteral("yxqNum")));
+  const qint64 shelf = Whole(c, QStringLiteral("yxqNum"), QStringLiteral("有效期(天)"));
   if (shelf < 0) throw Error(QStringLiteral("有效期(天)不能小于 0"));
   const qint64 goodsId = SaveTreeRecord(c, kGoods);
   std::vector<std::pair<const char*, Value>> cols = {
       {"gg", TextV(c, "gg")},          {"xh", TextV(c, "xh")},
       {"cd", TextV(c, "addr")},        {"costmode", V(costmode)},
-      {"sptype", IntV(c, "sptype")},   {"yxqNum", V(shelf)},
-      {"isPici", IntV(c, "isPici")},   {"jm", TextV(c, "jm")},
+      {"sptype", IntV(c, "sptype", "商品类型")},   {"yxqNum", V(shelf)},
+      {"isPici", IntV(c, "isPici", "批次管理")},   {"jm", TextV(c, "jm")},
       {"bz", TextV(c, "bz")},          {"pizhunwenhao", TextV(c, "pizhunwenhao")},
       {"picture", TextV(c, "picture")},
       {"pizhunwenhaoyouxiaoqizhi",
-       Value(DateOrEmpty(c.param(QStringLiteral("pizhunwenhaoyouxiaoqizhi")), QStringLiteral("批准文号有效期")))},
+       Value(ClientDate(c.param(QStringLiteral("pizhunwenhaoyouxiaoqizhi")), QStringLiteral("批准文号有效期")))},
   };
   static const char* const kNotes[] = {"bz1", "bz2", "bz3", "bz4", "bz5", "bz6", "bz7", "bz8", "bz9", "bz10"};
   for (const char* n : kNotes) cols.emplace_back(n, TextV(c, n));
@@ -545,24 +537,24 @@ void EnsurePartnerTerms(sqlite3* db) {
 // bank), bankcount, tax, weburl (the postal code), jsr_id, dep_id, dq_id, zk, ys_xyd, yf_xyd,
 // JieSuanTianShu, isyuejie, yuejieDate (1..31), bz1..bz10.
 void UpWLDW(ProcContext& c) {
-  const qint64 days = ToInt(c.param(QStringLiteral("JieSuanTianShu")));
+  const qint64 days = Whole(c, QStringLiteral("JieSuanTianShu"), QStringLiteral("结算天数"));
   if (days < 0) throw Error(QStringLiteral("结算天数不能小于 0"));
-  const bool monthly = ToInt(c.param(QStringLiteral("isyuejie"))) == 1;
-  const qint64 day = monthly ? ToInt(c.param(QStringLiteral("yuejieDate"))) : 0;
+  const bool monthly = Whole(c, QStringLiteral("isyuejie"), QStringLiteral("月结")) == 1;
+  const qint64 day = monthly ? Whole(c, QStringLiteral("yuejieDate"), QStringLiteral("月结日")) : 0;
   if (monthly && (day < 1 || day > 31)) throw Error(QStringLiteral("月结日必须在1到31之间！"));
-  if (Num(c, QStringLiteral("ys_xyd")) < 0) throw Error(QStringLiteral("应收款上限不能小于 0"));
-  if (Num(c, QStringLiteral("yf_xyd")) < 0) throw Error(QStringLiteral("应付款上限不能小于 0"));
-  const double zk = c.param(QStringLiteral("zk")).trimmed().isEmpty() ? 1.0 : Num(c, QStringLiteral("zk"));
+  if (Num(c, QStringLiteral("ys_xyd"), QStringLiteral("应收款上限")) < 0) throw Error(QStringLiteral("应收款上限不能小于 0"));
+  if (Num(c, QStringLiteral("yf_xyd"), QStringLiteral("应付款上限")) < 0) throw Error(QStringLiteral("应付款上限不能小于 0"));
+  const double zk = ClientNumber(c.param(QStringLiteral("zk")), QStringLiteral("折扣"), {}, 1.0);
   if (zk < 0) throw Error(QStringLiteral("折扣不能小于 0"));
   const qint64 jsr = ToInt(c.param(QStringLiteral("jsr_id")));
   if (jsr > 0 && !ReadRow(c.db(), kEmployee, jsr).found) throw Error(QStringLiteral("所选的经手人不存在！"));
   const qint64 id = SaveTreeRecord(c, kPartner);
   std::vector<std::pair<const char*, Value>> cols = {
-      {"type", IntV(c, "type")},       {"contact", TextV(c, "person")}, {"tel", TextV(c, "tel")},
+      {"type", IntV(c, "type", "单位类型")},       {"contact", TextV(c, "person")}, {"tel", TextV(c, "tel")},
       {"sjhm", TextV(c, "sjhm")},      {"fax", TextV(c, "fax")},        {"email", TextV(c, "email")},
       {"address", TextV(c, "addr")},   {"bank", TextV(c, "postcode")},      {"taxno", TextV(c, "tax")},
-      {"jsr_id", V(jsr)},              {"dep_id", IntV(c, "dep_id")},   {"dq_id", IntV(c, "dq_id")},
-      {"zk", Value(zk)},               {"ys_xyd", NumV(c, "ys_xyd")},   {"yf_xyd", NumV(c, "yf_xyd")},
+      {"jsr_id", V(jsr)},              {"dep_id", IntV(c, "dep_id", "部门")},   {"dq_id", IntV(c, "dq_id", "地区")},
+      {"zk", Value(zk)},               {"ys_xyd", NumV(c, "ys_xyd", "应收款上限")},   {"yf_xyd", NumV(c, "yf_xyd", "应付款上限")},
       {"bz", TextV(c, "bz")},
   };
   static const char* const kNotes[] = {"bz1", "bz2", "bz3", "bz4", "bz5", "bz6", "bz7", "bz8", "bz9", "bz10"};
@@ -576,13 +568,16 @@ void UpWLDW(ProcContext& c) {
   t.step();
   // opening balances sent with the partner (ystotal00, yftotal00,
   // yushoutotal00, yufutotal00) are saved in the same request
-  static const char* const kOpening[][2] = {
-      {"ystotal00", "ysTotal"}, {"yftotal00", "yfTotal"}, {"yushoutotal00", "yuShouTotal"}, {"yufutotal00", "yufuTotal"}};
+  static const char* const kOpening[][3] = {{"ystotal00", "ysTotal", "期初应收"},
+                                            {"yftotal00", "yfTotal", "期初应付"},
+                                            {"yushoutotal00", "yuShouTotal", "期初预收"},
+                                            {"yufutotal00", "yufuTotal", "期初预付"}};
   ParamList opening;
   bool any = false;
   for (const auto& k : kOpening) {
-    any = any || std::abs(Num(c, QLatin1String(k[0]))) > 1e-9;
-    opening.setValue(QLatin1String(k[1]), Num(c, QLatin1String(k[0])));
+    const double v = Num(c, QLatin1String(k[0]), QString::fromUtf8(k[2]));
+    any = any || std::abs(v) > 1e-9;
+    opening.setValue(QLatin1String(k[1]), v);
   }
   if (any) {
     const ProcHandler save = ProcRegistry::instance().find(QStringLiteral("P_JXC_INI_baseWLDW"));
@@ -604,12 +599,14 @@ void UpWLDW(ProcContext& c) {
 void UpZY(ProcContext& c) {
   const qint64 dep = ToInt(c.param(QStringLiteral("dep_id")));
   if (dep > 0 && !ReadRow(c.db(), kDepartment, dep).found) throw Error(QStringLiteral("所选的部门不存在！"));
-  if (Num(c, QStringLiteral("YouHuiTotalUp")) < 0) throw Error(QStringLiteral("优惠金额上限不能小于 0"));
+  if (Num(c, QStringLiteral("YouHuiTotalUp"), QStringLiteral("优惠金额上限")) < 0)
+    throw Error(QStringLiteral("优惠金额上限不能小于 0"));
   const bool isNew = ToInt(c.param(QStringLiteral("id"))) <= 0;
   const qint64 id = SaveTreeRecord(c, kEmployee);
   std::vector<std::pair<const char*, Value>> cols = {
       {"tel", TextV(c, "tel")},          {"sjhm", TextV(c, "sjhm")},        {"dep_id", V(dep)},
-      {"ys_xyd", NumV(c, "ys_xyd")},     {"yf_xyd", NumV(c, "yf_xyd")},     {"YouHuiTotalUp", NumV(c, "YouHuiTotalUp")},
+      {"ys_xyd", NumV(c, "ys_xyd", "应收款上限")},     {"yf_xyd", NumV(c, "yf_xyd", "应付款上限")},
+      {"YouHuiTotalUp", NumV(c, "YouHuiTotalUp", "优惠金额上限")},
       {"bz", TextV(c, "bz")},
   };
   if (isNew) cols.emplace_back("candel", V(1));

@@ -20,6 +20,7 @@
 #include <sodium.h>
 
 #include "appserver/Auth.h"
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
@@ -140,7 +141,8 @@ void UpPrintLimits(ProcContext& c) {
   for (qint64 i = 1; i <= n; ++i) {
     const QString k = QString::number(i);
     Row r{int(ToInt(c.param(QStringLiteral("id") + k))), ToInt(c.param(QStringLiteral("chk") + k)) == 1,
-          ToInt(c.param(QStringLiteral("max") + k)), unescapeValue(c.param(QStringLiteral("pwd") + k)),
+          ClientWhole(c.param(QStringLiteral("max") + k), QStringLiteral("打印次数"), 0, 1000000),
+          unescapeValue(c.param(QStringLiteral("pwd") + k)),
           ToInt(c.param(QStringLiteral("keep") + k)) == 1};
     QString stored;
     Statement st(c.db(), QStringLiteral("SELECT ifnull(printPassword, '') FROM sysdjb WHERE id = ?1"));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/OpeningProcs.h"
@@ -39,7 +40,13 @@ const char* const kOpeningDate = "1900-01-01";
 double R4(double v) { return std::round(v * 10000.0) / 10000.0; }
 Value D(double v) { return Value(v); }
 
-double Amount(const ProcContext& c, const QString& key) { return R4(c.param(key).trimmed().toDouble()); }
+// An amount or quantity the client sent, checked (the caption names it in a refusal).
+double Number(const ProcContext& c, const QString& key, const QString& caption) { return ClientNumber(c.param(key), caption); }
+double Amount(const ProcContext& c, const QString& key, const QString& caption) { return R4(Number(c, key, caption)); }
+// A batch's production or expiry date, checked ("" when none).
+QString BatchDate(const ProcContext& c, const QString& key, const QString& caption) {
+  return ClientDate(unescapeValue(c.param(key)), caption);
+}
 
 bool BooksOpened(sqlite3* db) {
   Statement st(db, QStringLiteral("SELECT sysValue FROM sysData WHERE name = 'isOpen'"));
@@ -182,8 +189,10 @@ void IniGoodsStock(ProcContext& c) {
   RefuseWhenOpened(c);
   sqlite3* db = c.db();
   const qint64 id = ToInt(c.param(QStringLiteral("id")));
-  const double qty = c.param(QStringLiteral("Qty")).trimmed().toDouble();
-  const double total = Amount(c, QStringLiteral("Total"));
+  const double qty = Number(c, QStringLiteral("Qty"), QStringLiteral("期初数量"));
+  const double total = Amount(c, QStringLiteral("Total"), QStringLiteral("期初金额"));
+  const QString made = BatchDate(c, QStringLiteral("outDate"), QStringLiteral("生产日期"));
+  const QString until = BatchDate(c, QStringLiteral("yxqDate"), QStringLiteral("有效期至"));
   if (id > 0) {
     // one batch row of the batch list; quantity 0 removes its opening
     Statement st(db, QStringLiteral("SELECT goodsid, stockid FROM baseGoodsStock WHERE id = ?1"));
@@ -192,8 +201,7 @@ void IniGoodsStock(ProcContext& c) {
     const qint64 goods = st.integer(0), stock = st.integer(1);
     if (c.input().contains(QStringLiteral("ph"))) {
       Statement up(db, QStringLiteral("UPDATE baseGoodsStock SET ph = ?1, outdate = ?2, yxqdate = ?3 WHERE id = ?4"));
-      up.bind(1, unescapeValue(c.param(QStringLiteral("ph")))).bind(2, unescapeValue(c.param(QStringLiteral("outDate"))));
-      up.bind(3, unescapeValue(c.param(QStringLiteral("yxqDate")))).bind(4, V(id));
+      up.bind(1, unescapeValue(c.param(QStringLiteral("ph")))).bind(2, made).bind(3, until).bind(4, V(id));
       up.step();
     }
     SetOpeningStock(db, goods, stock, id, qty, total);
@@ -206,9 +214,7 @@ void IniGoodsStock(ProcContext& c) {
   if (g.sonnum > 0) throw Error(QStringLiteral("[%1]是一类商品，不能录入期初库存！").arg(g.fullname));
   const Leaf ck = ReadLeaf(db, QStringLiteral("baseCK"), stock);
   if (!ck.found || ck.sonnum > 0) throw Error(QStringLiteral("现在为所有仓库合计值，请先选择某一仓库"));
-  const qint64 row = StockRowOf(db, goods, stock, g.costmode != 0, unescapeValue(c.param(QStringLiteral("ph"))),
-                                unescapeValue(c.param(QStringLiteral("outDate"))),
-                                unescapeValue(c.param(QStringLiteral("yxqDate"))));
+  const qint64 row = StockRowOf(db, goods, stock, g.costmode != 0, unescapeValue(c.param(QStringLiteral("ph"))), made, until);
   SetOpeningStock(db, goods, stock, row, qty, total);
 }
 
@@ -286,8 +292,9 @@ void IniGoodsStockOther(ProcContext& c) {
   if (!g.found || g.sonnum > 0) throw Error(QStringLiteral("请选择某一商品！"));
   const Leaf d = ReadLeaf(db, QStringLiteral("baseWLDW"), partner);
   if (!d.found || d.sonnum > 0) throw Error(QStringLiteral("现在为所有单位合计值，请先选择某一单位后再修改！"));
-  const double qty = c.param(QStringLiteral("Qty")).trimmed().toDouble();
-  const double total = Amount(c, QStringLiteral("Total")), cost = Amount(c, QStringLiteral("costTotal"));
+  const double qty = Number(c, QStringLiteral("Qty"), QStringLiteral("数量"));
+  const double total = Amount(c, QStringLiteral("Total"), QStringLiteral("金额"));
+  const double cost = Amount(c, QStringLiteral("costTotal"), QStringLiteral("成本金额"));
   const QString flow = QString::fromLatin1(k->flow);
   Statement old(db, QStringLiteral("SELECT ifnull(sum(qty), 0), ifnull(sum(total), 0), ifnull(sum(costtotal), 0) FROM "
                                    "baseGoodsFlow WHERE billid = 0 AND djType = 0 AND kind = ?1 AND goodsid = ?2 AND wldw_id = ?3"));
@@ -381,8 +388,10 @@ void SaveArap(ProcContext& c, const ArapKind& k) {
   const Leaf r = ReadLeaf(db, k.table, id);
   if (!r.found) throw Error(QStringLiteral("该记录不存在或已经被删除！"));
   if (r.sonnum > 0) throw Error(QStringLiteral("[%1]是一个分类，不能录入期初数据！").arg(r.fullname));
-  const double v[4] = {Amount(c, QStringLiteral("ysTotal")), Amount(c, QStringLiteral("yfTotal")),
-                       Amount(c, QStringLiteral("yuShouTotal")), Amount(c, QStringLiteral("yufuTotal"))};
+  const double v[4] = {Amount(c, QStringLiteral("ysTotal"), QStringLiteral("期初应收")),
+                       Amount(c, QStringLiteral("yfTotal"), QStringLiteral("期初应付")),
+                       Amount(c, QStringLiteral("yuShouTotal"), QStringLiteral("期初预收")),
+                       Amount(c, QStringLiteral("yufuTotal"), QStringLiteral("期初预付"))};
   for (double x : v)
     if (x < 0) throw Error(QStringLiteral("期初金额不能小于 0"));
   if (v[2] > 0 && v[3] > 0) throw Error(QStringLiteral("不能同时录入期初预收和期初预付！"));
@@ -567,7 +576,7 @@ void IniBaseKM(ProcContext& c) {
   if (book.FedAccounts().contains(id) && id != book.ProfitAccount())
     throw Error(QStringLiteral("该科目的期初值来自期初库存商品、期初应收应付或期初往来商品，不能在此修改！"));
   Statement up(c.db(), QStringLiteral("UPDATE baseKM SET qctotal = ?1 WHERE id = ?2"));
-  up.bind(1, D(Amount(c, QStringLiteral("Total")))).bind(2, V(id));
+  up.bind(1, D(Amount(c, QStringLiteral("Total"), QStringLiteral("期初金额")))).bind(2, V(id));
   up.step();
 }
 

@@ -278,6 +278,40 @@ void Profit(ProcContext& c, const char* proc, Dimension d, const char* otherName
 
 }  // namespace
 
+void CollectionsOfOnePartner(ProcContext& c) {
+  const qint64 partner = ToInt(procs::Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
+  const qint64 employee = ToInt(procs::Sub(c, QStringLiteral("zyStr")).value(QStringLiteral("id")));
+  const QString begin = QuotedStr(c.param(QStringLiteral("BeginDate")).trimmed().left(10));
+  const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
+  const QString before = QStringLiteral("< %1").arg(begin);
+  const QString upTo = end.isEmpty() ? QStringLiteral("IS NOT NULL") : QStringLiteral("< %1").arg(QuotedStr(end + u'~'));
+  const QString ofPartner = QStringLiteral("IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = %1 AND %2)")
+                                .arg(partner)
+                                .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc")));
+  auto ofEmployee = [employee](const char* alias) {
+    return employee > 0 ? QStringLiteral(" AND %1.zy_id = %2").arg(QLatin1String(alias)).arg(employee) : QString();
+  };
+  // the partner's one balance (receivable less payable with the advances,
+  // as the reconciliation's rows run) before the period and at its end; the
+  // balance before is the partner's whatever the employee
+  const QString balance = QStringLiteral(
+      "(SELECT ifnull(sum(o.ystotal - o.yftotal + o.yufutotal - o.yushoutotal), 0) FROM djArapFlow AS o LEFT JOIN djindex "
+      "AS b ON b.id = o.billid WHERE (o.billid = 0 OR b.dj_state = 2) AND o.wldw_id %1 AND o.date %2%3)");
+  const QString opening = balance.arg(ofPartner, before, QString());
+  const QString moved =
+      balance.arg(ofPartner, QStringLiteral(">= %1 AND o.date %2").arg(begin, upTo), ofEmployee("o"));
+  // the period's sales, discounts, expenses, other income and collections
+  // as a partner's row of the statistics counts them
+  auto period = [](const char* expr) { return QStringLiteral("round(ifnull(sum(%1), 0), 4)").arg(QLatin1String(expr)); };
+  procs::Answer(c, QStringLiteral("SELECT round(%1, 4) AS sqys, %2 AS xsjshj, %3 AS youhui, %4 AS feiyongtotal, %5 AS qtsr, "
+                                  "%6 AS hkze, round(%1 + %7, 4) AS ysye FROM (%8) AS l LEFT JOIN djindex AS a ON a.id = "
+                                  "l.billid WHERE (l.billid = 0 OR a.dj_state = 2) AND l.wldw_id %9 AND l.date >= %10 AND "
+                                  "l.date %11%12")
+                       .arg(opening, period("l.sales"), period("l.youhui"), period("l.fee"), period("l.other"), period("l.hk"),
+                            moved, CollectionFlows(SalesTypes(c.input())), ofPartner)
+                       .arg(begin, upTo, ofEmployee("l")));
+}
+
 void CollectionsByPartner(ProcContext& c) {
   c.setPacket(RunStats(c.db(), CollectionProcDecl(QStringLiteral("PX_Get_WLDWHKTJ"), Dimension::Partner, c.input()),
                        EngineRequest(c.input(), false, false), c.operatorId()));

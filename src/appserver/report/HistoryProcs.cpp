@@ -110,15 +110,18 @@ void UpdateHeader(ProcContext& c) {
   if (handler != st.integer(2) &&
       Any(db, QStringLiteral("SELECT 1 FROM djArapFlow WHERE billid = ?1 AND zy_id <> 0 LIMIT 1"), id))
     throw Error(QStringLiteral("这张单据已经记入经手人的应收应付，不能修改经手人"));
-  if (handler > 0 && !bills::detail::Exists(db, "baseZY", handler))
+  if (handler != 0 && (handler < 0 || !bills::detail::Exists(db, "baseZY", handler)))
     throw Error(QStringLiteral("经手人[%1]不存在").arg(handler));
+  const qint64 department = procs::ToInt(c.param(QStringLiteral("dep_id")));
+  if (department != 0 && (department < 0 || !bills::detail::Exists(db, "baseBM", department)))
+    throw Error(QStringLiteral("部门[%1]不存在").arg(department));
   QString code = c.input().escaped(QStringLiteral("code"));
   Statement lock(db, QStringLiteral("SELECT 1 FROM sysConf WHERE id = ?1 AND sysValue = 1"));
   lock.bind(1, V(kNumberLockOption));
   const bool locked = lock.step();
   Statement up(db, locked ? QStringLiteral("UPDATE djindex SET jsr_id = ?2, dep_id = ?3, summery = ?5 WHERE id = ?1")
                           : QStringLiteral("UPDATE djindex SET jsr_id = ?2, dep_id = ?3, code = ?4, summery = ?5 WHERE id = ?1"));
-  up.bind(1, V(id)).bind(2, V(handler)).bind(3, V(procs::ToInt(c.param(QStringLiteral("dep_id")))));
+  up.bind(1, V(id)).bind(2, V(handler)).bind(3, V(department));
   up.bind(4, code).bind(5, c.input().escaped(QStringLiteral("summery")));
   up.step();
 }

@@ -4,9 +4,12 @@
 // advances (owed to us +, owed by us -), so that a supplier reconciles as a
 // customer does: his purchases lower it, the payments raise it.
 //
-// PX_Get_WLDZ: the documents of one partner (wldwStr ";id=N", N and its
-// subtree; zyStr an employee) in the range that changed its balance,
-// ";duizhangfangshi=1" one row per document with its increase and decrease,
+// PX_Get_WLDZ: the dealings of one partner (wldwStr ";id=N", N and its
+// subtree; zyStr an employee) in the range: every document that changed its
+// balance and every sales or purchase document of it (one paid in full as
+// it was made too), ";duizhangfangshi=1" one row per document with its
+// increase (its goods, in the document's direction, and what else raised the
+// balance) and its decrease apart,
 // 0 one row per goods line (its amount in the document's direction) and
 // one account row (orderid 0) for what the lines leave of the document's
 // change (money settled with it, discounts, finance documents), so the rows
@@ -15,13 +18,12 @@
 // rows, 3 invoiced documents, 4 documents not invoiced in full.
 // ";groupid=1" orders by the group number.
 //
-// PX_Get_WLDWHKTJ (one partner, ";id=N"): the summary of the period: the balance
+// PX_Get_WLDWHKTJ (one partner, ";id=N"): the summary of the period, as the
+// collection statistics count it (CollectionsOfOnePartner): the balance
 // before it (sqys), the sales and their discounts (xsjshj, youhui; the
 // types of djStr), the money collected (hkze), expenses and other income
 // (feiyongtotal, qtsr: what they owe the partner, what he owes) and the
 // balance at its end (ysye).
-#include <QRegularExpression>
-
 #include "appserver/ProcRegistry.h"
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/CollectionProcs.h"
@@ -68,25 +70,45 @@ QString Caption(const QString& type) {
       .arg(type);
 }
 
-// The flows of the request's partner in the range, per posted document.
-procs::Where FlowConditions(const ProcContext& c, bool withTypes) {
+// The request's partner (and its subtree), employee, range and types over
+// the partner, date and type columns of `alias` (the ledger rows l or the
+// document headers a), of posted documents.
+procs::Where PartnerConditions(const ProcContext& c, const QString& alias) {
   procs::Where w;
   w.add(QStringLiteral("a.dj_state = 2"));
   const qint64 partner = ToInt(procs::Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
-  w.add(QStringLiteral("l.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ? AND %1)")
-            .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
+  w.add(QStringLiteral("%1.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ? AND %2)")
+            .arg(alias, InSubtree(QStringLiteral("sr"), QStringLiteral("sc"))),
         {V(partner)});
   const qint64 employee = ToInt(procs::Sub(c, QStringLiteral("zyStr")).value(QStringLiteral("id")));
   if (employee > 0) w.add(QStringLiteral("a.jsr_id = ?"), {V(employee)});
   const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
   const QString end = c.param(QStringLiteral("EndDate")).trimmed().left(10);
-  if (!begin.isEmpty()) w.add(QStringLiteral("l.date >= ?"), {Value(begin)});
-  if (!end.isEmpty()) w.add(QStringLiteral("l.date < ?"), {Value(end + u'~')});
-  if (withTypes) {
-    const std::vector<qint64> types = procs::IdList(c.param(QStringLiteral("djStr")));
-    if (!types.empty()) w.in(QStringLiteral("l.djType"), types);
-  }
+  if (!begin.isEmpty()) w.add(alias + QStringLiteral(".date >= ?"), {Value(begin)});
+  if (!end.isEmpty()) w.add(alias + QStringLiteral(".date < ?"), {Value(end + u'~')});
+  const std::vector<qint64> types = procs::IdList(c.param(QStringLiteral("djStr")));
+  if (!types.empty()) w.in(alias + QStringLiteral(".djType"), types);
   return w;
+}
+
+// The partner's documents of the range with the change each made to its
+// one balance (f: billid, ys): every document that moved it, and every
+// sales or purchase document of the partner, also one settled in full as it
+// was made (its lines count up, the money settled counts down again).
+QString DealingsOf(const ProcContext& c, std::vector<Value>& binds) {
+  QStringList partnerTypes;
+  for (int t : bills::AllTypes()) {
+    int sign = 0;
+    if (bills::PartnerSide(t, &sign) != 0) partnerTypes << QString::number(t);
+  }
+  const procs::Where flows = PartnerConditions(c, QStringLiteral("l"));
+  procs::Where documents = PartnerConditions(c, QStringLiteral("a"));
+  documents.add(QStringLiteral("a.djType IN (%1)").arg(partnerTypes.join(u',')));
+  binds = flows.binds();
+  binds.insert(binds.end(), documents.binds().begin(), documents.binds().end());
+  return QStringLiteral("WITH f AS (SELECT billid, sum(ys) AS ys FROM (SELECT l.billid, %1 AS ys FROM djArapFlow AS l JOIN "
+                        "djindex AS a ON a.id = l.billid%2 UNION ALL SELECT a.id, 0 FROM djindex AS a%3) GROUP BY billid) ")
+      .arg(QLatin1String(kNet), flows.sql(), documents.sql());
 }
 
 void Reconciliation(ProcContext& c) {
@@ -94,10 +116,8 @@ void Reconciliation(ProcContext& c) {
   const bool byDocument = ToInt(f.value(QStringLiteral("duizhangfangshi"))) == 1;
   const qint64 red = ToInt(f.value(QStringLiteral("isred")));
   const bool groups = ToInt(f.value(QStringLiteral("groupid"))) == 1;
-  procs::Where w = FlowConditions(c, true);
-  const QString flows = QStringLiteral("WITH f AS (SELECT l.billid, sum(%1) AS ys FROM djArapFlow AS l JOIN djindex AS a "
-                                       "ON a.id = l.billid%2 GROUP BY l.billid) ")
-                            .arg(QLatin1String(kNet), w.sql());
+  std::vector<Value> binds;
+  const QString flows = DealingsOf(c, binds);
   const QString head = QStringLiteral(
       "CASE WHEN a.isred > 0 OR a.isredword > 0 THEN 1 ELSE 0 END AS isred, a.djType, a.id, a.code, substr(a.date, 1, 10) "
       "AS date, %1 AS dj_Caption, a.wldw_id AS dw_id, ifnull(w.code, '') AS dw_dwbh, ifnull(w.fullname, '') AS dw_dwqm, "
@@ -108,20 +128,24 @@ void Reconciliation(ProcContext& c) {
   const QString split = QStringLiteral("CASE WHEN %1 > 0 THEN round(%1, 4) ELSE 0 END AS yszj, CASE WHEN %1 < 0 THEN "
                                        "round(-(%1), 4) ELSE 0 END AS ysjs");
   QString sql;
+  const QString dir = NetDirection(QStringLiteral("a.djType"));
+  // what a document's goods lines move (in its direction) and what the rest of its change is
+  const QString goods =
+      QStringLiteral("(%1 * ifnull((SELECT sum(g.discounttotal) FROM djList AS g WHERE g.id = a.id AND g.goodsid > 0), 0))").arg(dir);
+  const QString rest = QStringLiteral("(f.ys - %1)").arg(goods);
   if (byDocument) {
+    // the increase and the decrease apart: a sale paid in full shows both
+    const QString both = QStringLiteral("round(max(%1, 0) + max(%2, 0), 4) AS yszj, round(max(-(%1), 0) + max(-(%2), 0), 4) AS ysjs")
+                             .arg(goods, rest);
     sql = flows + QStringLiteral("SELECT * FROM (SELECT %1, ifnull(a.isDuiZhang, 0) AS isDuiZhang, CASE WHEN "
                                  "ifnull(a.isDuiZhang, 0) <> 0 THEN '√' ELSE '' END AS DuiZhang, ifnull(a.DuiZhangShuoMing, "
                                  "'') AS DuiZhangShuoMing, %2, ifnull(a.kptotal, 0) AS kpTotal, round(abs(f.ys) - "
                                  "ifnull(a.kptotal, 0), 4) AS wkpTotal, a.date AS sortdate FROM f JOIN djindex AS a ON a.id = "
                                  "f.billid%3)%4 ORDER BY sortdate, id")
-                      .arg(head, split.arg(QStringLiteral("f.ys")), joins,
+                      .arg(head, both, joins,
                            red == 1 ? QStringLiteral(" WHERE isred = 0") : QString());
   } else {
-    const QString dir = NetDirection(QStringLiteral("a.djType"));
     const QString lineAmount = QStringLiteral("(%1 * l.discounttotal)").arg(dir);
-    const QString rest = QStringLiteral("(f.ys - ifnull((SELECT sum(%1 * g.discounttotal) FROM djList AS g WHERE g.id = a.id "
-                                        "AND g.goodsid > 0), 0))")
-                             .arg(dir);
     sql = flows +
           QStringLiteral(
               "SELECT * FROM ("
@@ -151,46 +175,13 @@ void Reconciliation(ProcContext& c) {
     if (red == 4) sql += QStringLiteral(" WHERE kp < amount");
     sql += groups ? QStringLiteral(" ORDER BY groupid, sortdate, id, sortrow") : QStringLiteral(" ORDER BY sortdate, id, sortrow");
   }
-  procs::Answer(c, sql, w.binds());
+  procs::Answer(c, sql, binds);
 }
 
 void PartnerSummary(ProcContext& c) {
   // a level, list or quick find of the collection statistics: a row per partner
   if (!procs::Sub(c, QStringLiteral("wldwStr")).contains(QStringLiteral("id"))) return CollectionsByPartner(c);
-  const qint64 partner = ToInt(procs::Sub(c, QStringLiteral("wldwStr")).value(QStringLiteral("id")));
-  const QString begin = c.param(QStringLiteral("BeginDate")).trimmed().left(10);
-  procs::Where w = FlowConditions(c, false);
-  std::vector<qint64> sales = procs::IdList(c.param(QStringLiteral("djStr")));
-  if (sales.empty()) sales = {1, 2, 3, 40, 44};
-  QStringList list;
-  for (qint64 t : sales) list << QString::number(t);
-  const QString dir = ReceivableDirection(QStringLiteral("a.djType"));
-  std::vector<Value> binds = {V(partner), Value(begin)};
-  for (const Value& v : w.binds()) binds.push_back(v);
-  // ?1 the partner, ?2 the begin date, then the period's conditions
-  // the period's conditions number their values from ?3 on
-  QString numbered = w.sql();
-  numbered.replace(QRegularExpression(QStringLiteral("\\?(\\d+)")), QStringLiteral("?#\\1"));
-  for (int i = int(w.binds().size()); i >= 1; --i)
-    numbered.replace(QStringLiteral("?#%1").arg(i), QStringLiteral("?%1").arg(i + 2));
-  procs::Answer(
-      c,
-      QStringLiteral(
-          "SELECT round(ifnull((SELECT sum(o.ystotal - o.yftotal + o.yufutotal - o.yushoutotal) FROM djArapFlow AS o WHERE "
-          "o.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ?1 AND %1) AND o.date < ?2), 0), 4) "
-          "AS sqys, "
-          "round(ifnull(sum(CASE WHEN a.djType IN (%2) THEN %3 * a.total ELSE 0 END), 0), 4) AS xsjshj, "
-          "round(ifnull(sum(CASE WHEN a.djType IN (%2) THEN %3 * ifnull(a.youhuiTotal, 0) ELSE 0 END), 0), 4) AS youhui, "
-          "round(ifnull(sum(CASE WHEN a.djType = 18 THEN l.yftotal ELSE 0 END), 0), 4) AS feiyongtotal, "
-          "round(ifnull(sum(CASE WHEN a.djType = 19 THEN l.ystotal ELSE 0 END), 0), 4) AS qtsr, "
-          "round(ifnull(sum(CASE WHEN a.djType IN (21, 28) THEN -l.ystotal WHEN a.djType IN (%2) THEN %3 * "
-          "ifnull(a.sfkTotal, 0) ELSE 0 END), 0), 4) AS hkze, "
-          "round(ifnull((SELECT sum(o.ystotal - o.yftotal + o.yufutotal - o.yushoutotal) FROM djArapFlow AS o WHERE "
-          "o.wldw_id IN (SELECT sr.id FROM baseWLDW AS sr, baseWLDW AS sc WHERE sc.id = ?1 AND %1) AND o.date < ?2), 0) + "
-          "ifnull(sum(l.ystotal - l.yftotal + l.yufutotal - l.yushoutotal), 0), 4) AS ysye "
-          "FROM djArapFlow AS l JOIN djindex AS a ON a.id = l.billid%4")
-          .arg(InSubtree(QStringLiteral("sr"), QStringLiteral("sc")), list.join(u','), dir, numbered),
-      binds);
+  CollectionsOfOnePartner(c);
 }
 
 }  // namespace

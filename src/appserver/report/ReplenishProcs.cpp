@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -112,12 +113,13 @@ void Draft(ProcContext& c) {
   if (lines.active())
     for (lines.first(); !lines.eof(); lines.next()) {
       const qint64 goods = ToInt(lines.fieldByName(QStringLiteral("goodsid")).asString());
-      const double qty = lines.fieldByName(QStringLiteral("qty")).asString().toDouble();
+      const double qty = ClientNumber(lines.fieldByName(QStringLiteral("qty")).asString(), QStringLiteral("计划补货量"),
+                                      QStringLiteral("第%1行").arg(lines.recNo()));
       if (goods > 0 && qty > 0) rows.emplace_back(goods, qty);
     }
   if (rows.empty()) throw Error(QStringLiteral("没有计划补货量大于零的商品，不能生成草稿！"));
   const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-  QString date = c.param(QStringLiteral("date")).trimmed().left(10);
+  QString date = ClientDate(c.param(QStringLiteral("date")), QStringLiteral("单据日期"), {}, true);
   if (date.isEmpty()) date = now.left(10);
   QString code = unescapeValue(c.param(QStringLiteral("code"))).trimmed();
   if (code.isEmpty()) code = bills::NextBillCode(c.db(), kReceiptType, date, QString(), true).code;

@@ -21,6 +21,7 @@
 // its partner and goods covers its date: base quantity × reward per unit of
 // the setting's unit (returns negative). Every figure is a sum over the
 // lines in one statement.
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -189,7 +190,8 @@ void Payouts(ProcContext& c) {
 // Partners without reward due write nothing. Output "count": the payouts.
 void SavePayout(ProcContext& c) {
   if (!bills::HasRight(c.db(), c.operatorId(), QStringLiteral("4091"))) throw Error(QStringLiteral("您没有执行该操作的权限!"));
-  const QString end = c.required(QStringLiteral("EndDate")).trimmed().left(10);
+  const QString end = ClientDate(c.required(QStringLiteral("EndDate")), QStringLiteral("截止日期"), {}, true);
+  if (end.isEmpty()) throw Error(QStringLiteral("请输入截止日期"));
   const qint64 op = ToInt(c.operatorId());
   {
     Statement st(c.db(), QStringLiteral("DELETE FROM baseXianJinJiangLiFF WHERE del = 1 AND czyid = ?1"));
@@ -202,9 +204,8 @@ void SavePayout(ProcContext& c) {
   for (const QString& row : c.param(QStringLiteral("rows")).split(u'|', Qt::SkipEmptyParts)) {
     const QStringList parts = row.split(u',');
     const qint64 partner = ToInt(parts.value(0));
-    bool ok = false;
-    const double paid = parts.value(1).trimmed().toDouble(&ok);
-    if (partner <= 0 || !ok) throw Error(QStringLiteral("发放数据不正确：") + row);
+    if (partner <= 0 || parts.value(1).trimmed().isEmpty()) throw Error(QStringLiteral("发放数据不正确：") + row.left(40));
+    const double paid = ClientNumber(parts.value(1), QStringLiteral("实发金额"));
     // the partner's earning, unclaimed lines up to the end date
     Where w;
     RequestLineConditions(w, kSalesTypes, input, c.operatorId());

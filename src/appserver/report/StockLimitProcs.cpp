@@ -19,6 +19,7 @@
 
 #include <map>
 
+#include "appserver/ClientValues.h"
 #include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "appserver/procs/ProcSupport.h"
@@ -73,7 +74,8 @@ void SetLimits(ProcContext& c) {
   const FilterString f(c.param(QStringLiteral("filter")));
   const qint64 goods = ToInt(f.value(QStringLiteral("goodsid")));
   const qint64 stock = std::max<qint64>(ToInt(f.value(QStringLiteral("stockid"))), 0);
-  const double up = f.value(QStringLiteral("warnUP")).toDouble(), down = f.value(QStringLiteral("warnDown")).toDouble();
+  const double up = ClientNumber(f.value(QStringLiteral("warnUP")), QStringLiteral("库存上限"));
+  const double down = ClientNumber(f.value(QStringLiteral("warnDown")), QStringLiteral("库存下限"));
   if (up < 0 || down < 0) throw Error(QStringLiteral("报警量不能小于0！"));
   // the goods itself, or every goods of the class
   const QString members = QStringLiteral(
@@ -131,17 +133,18 @@ void WarnToDraft(ProcContext& c) {
   const QString module = QString::number(bills::ModuleOfType(type));
   if (!bills::HasRight(c.db(), c.operatorId(), module) || !bills::HasRight(c.db(), c.operatorId(), module + "02"))
     throw Error(QStringLiteral("您没有执行该操作的权限!"));
-  QString date = c.param(QStringLiteral("date")).trimmed().left(10);
+  QString date = ClientDate(c.param(QStringLiteral("date")), QStringLiteral("单据日期"), {}, true);
   if (date.isEmpty()) date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   // goods:warehouse:quantity, one draft per warehouse
   std::map<qint64, std::vector<std::pair<qint64, double>>> byStock;
   Statement leaf(c.db(), QStringLiteral("SELECT fullname FROM basegoods WHERE id = ?1 AND sonnum = 0 AND del = 0"));
   for (const QString& row : c.param(QStringLiteral("lines")).split(u',', Qt::SkipEmptyParts)) {
     const QStringList part = row.split(u':');
-    bool okGoods = false, okStock = false, okQty = false;
+    bool okGoods = false, okStock = false;
     const qint64 goods = part.value(0).toLongLong(&okGoods), stock = part.value(1).toLongLong(&okStock);
-    const double qty = part.value(2).toDouble(&okQty);
-    if (part.size() != 3 || !okGoods || !okStock || !okQty) throw Error(QStringLiteral("草稿行[%1]不正确").arg(row));
+    if (part.size() != 3 || !okGoods || !okStock || part.value(2).trimmed().isEmpty())
+      throw Error(QStringLiteral("草稿行[%1]不正确").arg(row.left(40)));
+    const double qty = ClientNumber(part.value(2), QStringLiteral("草稿数量"));
     if (qty <= 0) continue;
     leaf.reset();
     leaf.bind(1, V(goods));

@@ -87,7 +87,9 @@ void BoundedPrintf(sqlite3_context* c, int argc, sqlite3_value** argv) {
   sqlite3_stmt* st = scratch.statement(argc, limit);
   if (!st) return sqlite3_result_error_nomem(c);
   for (int i = 0; i < argc; ++i) sqlite3_bind_value(st, i + 1, argv[i]);
-  if (sqlite3_step(st) == SQLITE_ROW) sqlite3_result_value(c, sqlite3_column_value(st, 0));
+  const int rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) sqlite3_result_value(c, sqlite3_column_value(st, 0));
+  else if (rc == SQLITE_NOMEM) sqlite3_result_error_nomem(c);  // the request's memory is spent
   else sqlite3_result_error_toobig(c);
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);

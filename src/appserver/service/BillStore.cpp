@@ -3,11 +3,10 @@
 // rows, accounts), then posted when asked.
 #include <sqlite3.h>
 
-#include <QDate>
-#include <QTime>
 #include <QSet>
 #include <cmath>
 
+#include "appserver/ClientValues.h"
 #include "appserver/procs/PeriodProcs.h"
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
@@ -218,8 +217,9 @@ class BillStore {
     if (i >= 0) head_[i] = v;
   }
 
-  // The header values the client may give; without a date the document is
-  // dated today, a date that is no date is refused.
+  // The header values the client may give. The document's date is the
+  // day it is booked on: a document without one, or with a date that is no
+  // day of the bounded calendar, is refused.
   void readHeader() {
     head_.assign(cat_.header.size(), Value());
     for (size_t i = 0; i < cat_.header.size(); ++i) {
@@ -228,35 +228,31 @@ class BillStore {
       head_[i] = ColumnValue(c, rq_.header.value(c.name), true, QStringLiteral("单据表头"));
     }
     const int ixDate = headIx("date");
-    date_ = !head_[ixDate].isNull() ? head_[ixDate].toString().trimmed() : QString();
-    if (date_.isEmpty()) date_ = Today();
-    if (!IsDateText(date_))
-      throw Error(QStringLiteral("单据日期“%1”不是有效的日期（应为 yyyy-mm-dd），不能保存！").arg(date_.left(40)));
-    date_ = date_.left(10);
+    const QString caption = QStringLiteral("单据日期");
+    date_ = ClientDate(head_[ixDate].isNull() ? QString() : head_[ixDate].toString(), caption, {}, true);
+    if (date_.isEmpty()) throw Error(QStringLiteral("请输入单据日期，[%1]为空的单据不能保存！").arg(caption));
     head_[ixDate] = Value(date_);
   }
 
-  // "yyyy-mm-dd", optionally followed by a time: a day of the calendar.
-  static bool IsDateText(const QString& t) {
-    if (!QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")).isValid()) return false;
-    return t.size() == 10 || (t.at(10) == QLatin1Char(' ') &&
-                              (QTime::fromString(t.mid(11), QStringLiteral("hh:mm:ss")).isValid() ||
-                               QTime::fromString(t.mid(11), QStringLiteral("hh:mm:ss.zzz")).isValid() ||
-                               QTime::fromString(t.mid(11), QStringLiteral("hh:mm")).isValid()));
+  // A record the document names: none (0), or a record of its table that
+  // is no class; `what` names its kind, `prefix` the line.
+  void checkRecord(const char* table, qint64 id, const QString& what, const QString& prefix = {}) {
+    if (id == 0) return;
+    const TreeRecord r = id > 0 ? RecordOf(db_, table, id) : TreeRecord{};
+    if (!r.found) throw Error(QStringLiteral("%1%2[%3]不存在，不能保存！").arg(prefix, what).arg(id));
+    if (r.isClass) throw Error(QStringLiteral("%1[%2]是%3类别，不能保存！").arg(prefix, r.name, what));
   }
 
   void checkPartnerAndWarehouses() {
     partner_ = headInt("wldw_id");
     if (NeedsPartner(type_) && partner_ <= 0)
       throw Error(QStringLiteral("请选择往来单位，%1没有往来单位不能保存！").arg(caption_));
-    if (partner_ > 0 && !Exists(db_, "baseWLDW", partner_))
-      throw Error(QStringLiteral("往来单位[%1]不存在，不能保存！").arg(partner_));
-    for (const char* k : {"IntoStock_id", "OutStock_id"}) {
-      const qint64 s = headInt(k);
-      if (s > 0 && !Exists(db_, "baseCK", s)) throw Error(QStringLiteral("仓库[%1]不存在，不能保存！").arg(s));
-    }
-    const qint64 jsr = headInt("jsr_id");
-    if (jsr > 0 && !Exists(db_, "baseZY", jsr)) throw Error(QStringLiteral("经手人[%1]不存在，不能保存！").arg(jsr));
+    const QString partner = QStringLiteral("往来单位"), warehouse = QStringLiteral("仓库");
+    checkRecord("baseWLDW", partner_, partner);
+    checkRecord("baseWLDW", headInt("yfwldw_id"), partner);
+    for (const char* k : {"IntoStock_id", "OutStock_id"}) checkRecord("baseCK", headInt(k), warehouse);
+    checkRecord("baseZY", headInt("jsr_id"), QStringLiteral("经手人"));
+    checkRecord("baseBM", headInt("dep_id"), QStringLiteral("部门"));
   }
 
   void readLineSets() {
@@ -279,18 +275,25 @@ class BillStore {
     if (empty(ix_.code)) r[ix_.code] = Value(goodsSt_.text(0));
     if (empty(ix_.name)) r[ix_.name] = Value(goodsSt_.text(1));
     if (ix_.costMode >= 0) r[ix_.costMode] = V(goodsSt_.integer(2));
+    // the line's unit is one of its goods' units (none: the base unit)
     qint64 unit = RowInt(r, ix_.unit);
-    if (unit <= 0) {
+    double unitRate = 0;
+    if (unit == 0) {
       baseUnitSt_.reset();
       baseUnitSt_.bind(1, V(goods));
       if (baseUnitSt_.step()) unit = baseUnitSt_.integer(0);
       if (ix_.unit >= 0) r[ix_.unit] = V(unit);
     }
-    double rate = RowNum(r, ix_.rate);
-    if (rate <= 0) {
+    if (unit != 0) {
       unitSt_.reset();
       unitSt_.bind(1, V(unit)).bind(2, V(goods));
-      rate = unitSt_.step() && unitSt_.real(0) > 0 ? unitSt_.real(0) : 1.0;
+      if (!unitSt_.step())
+        throw Error(QStringLiteral("第%1行的单位[%2]不是商品[%3]的单位，不能保存！").arg(rowNo).arg(unit).arg(goodsSt_.text(1)));
+      unitRate = unitSt_.real(0);
+    }
+    double rate = RowNum(r, ix_.rate);
+    if (rate <= 0) {
+      rate = unitRate > 0 ? unitRate : 1.0;
       if (ix_.rate >= 0) r[ix_.rate] = D(rate);
     }
     const double qty = RowNum(r, ix_.qty);
@@ -310,8 +313,7 @@ class BillStore {
     const int dir = ti_->dir;
     if (dir != 0 && dir != 2) {
       const qint64 stock = RowInt(r, ix_.stock);
-      if (stock > 0 && !Exists(db_, "baseCK", stock))
-        throw Error(QStringLiteral("第%1行的仓库[%2]不存在，不能保存！").arg(rowNo).arg(stock));
+      checkRecord("baseCK", stock, QStringLiteral("仓库"), QStringLiteral("第%1行的").arg(rowNo));
       if (stock <= 0 && headInt("IntoStock_id") <= 0 && headInt("OutStock_id") <= 0)
         throw Error(QStringLiteral("请选择仓库，第%1行没有指定仓库不能保存！").arg(rowNo));
     }

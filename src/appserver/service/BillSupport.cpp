@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 
+#include "appserver/ClientValues.h"
 #include "appserver/service/BillService.h"
 #include "common/ParamList.h"
 
@@ -84,21 +85,20 @@ QString ColumnCaption(const QString& column) {
       {"taxprice", "含税单价"}, {"taxtotal", "税额"},     {"taxtotalsum", "含税金额"},  {"lsprice", "零售价"},
       {"lstotal", "零售金额"}, {"dbtotal", "借方金额"},  {"lendtotal", "贷方金额"},    {"sfktotal", "收付款金额"},
       {"youhuitotal", "优惠金额"}, {"unitrate", "单位换算率"}, {"costprice", "成本单价"}, {"costtotal", "成本金额"},
+      {"sfkdate", "收付款日期"}, {"outdate", "生产日期"}, {"yxqdate", "有效期至"},
   };
   return captions.value(column.toLower(), column);
 }
 
 Value ColumnValue(const Column& c, const QString& raw, bool unescape, const QString& where) {
-  if (c.text) return Value(unescape ? unescapeValue(raw) : raw);
-  const QString t = (unescape ? unescapeValue(raw) : raw).trimmed();
-  if (t.isEmpty()) return V(0);
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  auto refuse = [&](const QString& why) {
-    throw Error(QStringLiteral("%1的[%2]%3，不能保存！").arg(where, ColumnCaption(c.name), why));
-  };
-  if (!ok || !std::isfinite(d)) refuse(QStringLiteral("“%1”不是有效的数字").arg(t.left(40)));
-  if (std::fabs(d) > kMaxClientMagnitude) refuse(QStringLiteral("“%1”超出了允许的范围（绝对值不超过 10¹²）").arg(t.left(40)));
+  const QString t = unescape ? unescapeValue(raw) : raw;
+  // the date columns of headers and lines other than the document's own date
+  static const QSet<QString> dates = {"sfkdate", "outdate", "yxqdate", "outdate_", "yxqdate_"};
+  const QString lower = c.name.toLower();
+  if (c.text && dates.contains(lower)) return Value(ClientDate(t, ColumnCaption(lower.chopped(lower.endsWith(u'_') ? 1 : 0)), where, true));
+  if (c.text) return Value(t);
+  if (t.trimmed().isEmpty()) return V(0);
+  const double d = ClientNumber(t, ColumnCaption(c.name), where);
   if (c.integer) return V(qint64(std::llround(d)));
   return D(d);
 }
@@ -127,6 +127,13 @@ bool Exists(sqlite3* db, const char* table, qint64 id) {
   Statement st = ServerStatement(db, QStringLiteral("SELECT 1 FROM %1 WHERE id = ?1 AND del = 0").arg(QLatin1String(table)));
   st.bind(1, V(id));
   return st.step();
+}
+
+TreeRecord RecordOf(sqlite3* db, const char* table, qint64 id) {
+  Statement st = ServerStatement(db, QStringLiteral("SELECT fullname, sonnum FROM %1 WHERE id = ?1 AND del = 0").arg(QLatin1String(table)));
+  st.bind(1, V(id));
+  if (!st.step()) return {};
+  return {true, st.integer(1) > 0, st.text(0)};
 }
 
 }  // namespace detail

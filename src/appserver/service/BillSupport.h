@@ -60,10 +60,8 @@ bool ServerOwnedHeader(const QString& lower);
 bool ServerOwnedLine(const QString& lower);
 
 // The value a client sent for a column. A number column takes an empty
-// text as nothing; text, NaN, infinities and magnitudes past
-// kMaxClientMagnitude (what four-decimal fixed point holds) are refused
-// with Error naming `where` (the line or the header) and the column.
-inline constexpr double kMaxClientMagnitude = 1e12;
+// text as nothing; what ClientNumber refuses is refused naming `where`
+// (the line or the header) and the column.
 Value ColumnValue(const Column& c, const QString& raw, bool unescape, const QString& where);
 // The caption a refusal names a column by (its own name when it has none).
 QString ColumnCaption(const QString& column);
@@ -76,5 +74,13 @@ QString SysDataText(sqlite3* db, const QString& name);
 qint64 SysDataById(sqlite3* db, qint64 id);
 QString NameOf(sqlite3* db, const char* table, qint64 id);
 bool Exists(sqlite3* db, const char* table, qint64 id);
+// A record of a tree table a document names: found (not deleted), and a
+// class when it holds members.
+struct TreeRecord {
+  bool found = false;
+  bool isClass = false;
+  QString name;
+};
+TreeRecord RecordOf(sqlite3* db, const char* table, qint64 id);
 
 }  // namespace tovrin::server::bills::detail

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "appserver/ClientValues.h"
 #include "appserver/service/BillPoster.h"
 #include "appserver/service/BillService.h"
 #include "appserver/service/BillSupport.h"
@@ -79,7 +80,7 @@ void Resettle(sqlite3* db, qint64 billId, const DataSet& rowsIn, const QString& 
             ixComment = rows.fieldIndex(QStringLiteral("comment"));
   for (int r = 0; rows.active() && ixId >= 0 && ixTotal >= 0 && r < rows.recordCount(); ++r) {
     const qint64 doc = Int(rows.cellText(r, ixId));
-    const double total = R4(Num(rows.cellText(r, ixTotal)));
+    const double total = R4(ClientNumber(rows.cellText(r, ixTotal), QStringLiteral("结算金额"), QStringLiteral("第%1行").arg(r + 1)));
     if (doc <= 0 || total == 0) continue;
     settled.push_back({doc, total});
     comments.push_back(ixComment >= 0 ? rows.cellText(r, ixComment) : QString());

@@ -181,7 +181,7 @@ void TfrmBillAbstract::FormShow() {
 
   // one usable warehouse: it is the header warehouse
   for (ThjLabeledButtonEdit* w : {roles_.warehouse, Decl().singleWarehouseBothSides ? roles_.outWarehouse : nullptr}) {
-    if (!w || KeyOf(w) > 0) continue;
+    if (!w || KeyOf(w) > 0 || !Decl().presetsSingleWarehouse) continue;
     try {
       DataSet& ws = GetWarehouseList();
       if (ws.active() && ws.recordCount() == 1) {

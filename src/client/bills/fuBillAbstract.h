@@ -236,6 +236,9 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void btnBillSaveToDraftClick() override;
   void btnSavePrintClick() override;
   void btnPrintClick(QAction* sender = nullptr) override;
+  // A document goes to a workbook through its print template (print mode 4,
+  // right "89"), header and lines as it prints; the export is not counted.
+  void ExportToExcel() override;
   virtual void btnzdbhClick();
   // A new document date draws a new number and moves the due date.
   virtual void edBillDatePropertiesChange();

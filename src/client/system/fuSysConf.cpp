@@ -25,6 +25,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/system/SystemGrids.h"
+#include "common/ConfigOptions.h"
 #include "common/Error.h"
 #include "common/Numbers.h"
 #include "common/ParamList.h"
@@ -68,10 +69,6 @@ const DecimalField kDecimals[] = {
     {"edqty", "数量", "qtydot", &DecimalSettings::QtyDot},
     {"eddiscount", "折扣", "discountdot", &DecimalSettings::DiscountDot},
 };
-
-const char* const kOptionIds =
-    "2001,2002,2004,2005,2006,2009,2010,2011,2012,2013,2014,2015,2016,2017,2018,2021,2025,2026,2027,2028,2029,2032,2034,"
-    "2035,2036,2038,2039,2040,2041,2042,2050,2051,2052,2053,2054,2055,2056,2057,2058,2059,2061,2065,2066,2067,2068,2069";
 
 QSpinBox* Spin(QWidget* parent, const char* name, int low, int high) {
   auto* s = new QSpinBox(parent);
@@ -249,7 +246,7 @@ void TfrmSysConf::LoadAll() {
   account_->SetDisplayText(s.DefaultReceiptAccountName);
   cbmorenshoukuanjine_->setChecked(s.DefaultReceiptAmount);
   TdmMain::instance().ExecQuery(QStringLiteral("SELECT * FROM sysConf  WHERE type = 1 and isuse = 1 AND ID IN (-1,") +
-                                    QString::fromLatin1(kOptionIds) + QStringLiteral(")  ORDER BY name"),
+                                    QString::fromLatin1(kConfigOptionIds) + QStringLiteral(")  ORDER BY name"),
                                 cdsX_);
   options_->setRowCount(cdsX_.recordCount());
   const int name = cdsX_.fieldIndex(QStringLiteral("name")), value = cdsX_.fieldIndex(QStringLiteral("sysValue"));

@@ -105,9 +105,23 @@ TEST_F(ProcsTest, RefusedSavesChangeNothing) {
     qint64 partner, stock;
     std::vector<Line> lines;
     const char* text;
+    const char* extra = "";
   };
+  // a class of partners and a class of warehouses, each holding members
+  ExecSql(QStringLiteral("INSERT INTO baseWLDW(id, code, fullname, name, sonnum) VALUES(20, 'DW20', '客户', '客户', 2);"
+                         "INSERT INTO baseCK(id, code, fullname, name, sonnum) VALUES(3, 'CK03', '分仓', '分仓', 1);"));
   const std::vector<Case> cases = {
       {"more than the stock", 1, 11, 1, {{100, 1000, 1, 9}, {100, 1000, 4, 9}}, "库存数量不足"},
+      {"a sale to a partner class", 1, 20, 1, {{100, 1000, 1, 5}}, "[客户]是往来单位类别，不能保存！"},
+      {"a receipt into a warehouse class", 5, 10, 3, {{100, 1000, 1, 5}}, "[分仓]是仓库类别，不能保存！"},
+      {"a negative partner", 5, -1, 1, {{100, 1000, 1, 5}}, "往来单位"},
+      {"a negative warehouse", 5, 10, -1, {{100, 1000, 1, 5}}, "仓库[-1]不存在"},
+      {"a negative handler", 5, 10, 1, {{100, 1000, 1, 5}}, "经手人[-1]不存在", "jsr_id=-1"},
+      {"an unknown department", 5, 10, 1, {{100, 1000, 1, 5}}, "部门[77]不存在", "dep_id=77"},
+      {"a unit of another goods", 5, 10, 1, {{100, 1010, 1, 5}}, "第1行的单位[1010]不是商品[测试商品]的单位"},
+      {"a negative unit", 5, 10, 1, {{100, -1, 1, 5}}, "第1行的单位[-1]不是商品[测试商品]的单位"},
+      {"an expiry date that is no day", 5, 10, 1, {{101, 1010, 1, 5, 0, 0, "P1", "2026-02-30"}},
+       "第1行的[有效期至]“2026-02-30”不是有效的日期"},
       {"no partner", 5, 0, 1, {{100, 1000, 1, 5}}, "往来单位"},
       {"unknown partner", 5, 99, 1, {{100, 1000, 1, 5}}, "往来单位[99]不存在"},
       {"unknown warehouse", 5, 10, 9, {{100, 1000, 1, 5}}, "仓库[9]不存在"},
@@ -116,7 +130,7 @@ TEST_F(ProcsTest, RefusedSavesChangeNothing) {
       {"no lines", 5, 10, 1, {}, "没有明细"},
   };
   for (const Case& c : cases) {
-    Reply r = Save(*admin_, true, Header(c.type, c.partner, c.stock), Lines(c.lines));
+    Reply r = Save(*admin_, true, Header(c.type, c.partner, c.stock, 0, QString::fromUtf8(c.extra)), Lines(c.lines));
     EXPECT_FALSE(r.ok()) << c.what;
     EXPECT_TRUE(r.error.contains(Q(c.text))) << c.what << ": " << r.error.toStdString();
   }
@@ -128,8 +142,9 @@ TEST_F(ProcsTest, RefusedSavesChangeNothing) {
 }
 
 // Numbers that four-decimal fixed point cannot hold, text in number
-// columns and days that are no days are refused with the line and column;
-// nothing is stored, stock and balances stay.
+// columns, days that are no days or lie outside 1900..2099 and a missing
+// date are refused with the line and column; nothing is stored, stock and
+// balances stay.
 TEST_F(ProcsTest, BadNumbersAndDatesAreRefusedAndChangeNothing) {
   ASSERT_TRUE(Save(*admin_, true, Header(5, 10, 1), Lines({{100, 1000, 3, 5}})).ok());
   const double docs = Number(QStringLiteral("SELECT count(*) FROM djindex"));
@@ -146,9 +161,12 @@ TEST_F(ProcsTest, BadNumbersAndDatesAreRefusedAndChangeNothing) {
       {"1e300", "5", "2026-01-10", "第1行的[数量]“1e300”超出了允许的范围"},
       {"2", "1e13", "2026-01-10", "第1行的[单价]“1e13”超出了允许的范围"},
       {"2", "-1000000000001", "2026-01-10", "超出了允许的范围"},
-      {"2", "5", "2026-02-30", "单据日期“2026-02-30”不是有效的日期"},
-      {"2", "5", "2026-13-01", "单据日期“2026-13-01”不是有效的日期"},
-      {"2", "5", "garbage", "单据日期“garbage”不是有效的日期"},
+      {"2", "5", "2026-02-30", "[单据日期]“2026-02-30”不是有效的日期"},
+      {"2", "5", "2026-13-01", "[单据日期]“2026-13-01”不是有效的日期"},
+      {"2", "5", "garbage", "[单据日期]“garbage”不是有效的日期"},
+      {"2", "5", "9999-12-31", "[单据日期]“9999-12-31”超出了允许的范围（1900-01-01 至 2099-12-31）"},
+      {"2", "5", "1899-12-31", "[单据日期]“1899-12-31”超出了允许的范围"},
+      {"2", "5", "", "请输入单据日期"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

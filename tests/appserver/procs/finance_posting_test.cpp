@@ -212,6 +212,11 @@ TEST_F(FinancePosting, ReceiptsAndPaymentsSettleOpenDocumentsExactly) {
   EXPECT_DOUBLE_EQ(Settled(buy2), 20);
   Reply over = resettle({{QString::number(buy1), "60", ""}});
   EXPECT_FALSE(over.ok());
+  for (const char* bad : {"NaN", "inf", "1e300", "abc"}) {
+    Reply refused = resettle({{QString::number(buy1), bad, ""}});
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("第1行的[结算金额]"))) << refused.error.toStdString();
+  }
   EXPECT_DOUBLE_EQ(Settled(buy1), 50);
   EXPECT_DOUBLE_EQ(Settled(buy2), 20);
   EXPECT_DOUBLE_EQ(Partner("yftotal", 10), 30);

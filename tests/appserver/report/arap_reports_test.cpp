@@ -248,6 +248,26 @@ TEST_F(ArapReportsTest, ReconciliationRowsAndSummary) {
                              "EndDate=2020-12-31"),
                      {"sqys", "xsjshj", "youhui", "hkze", "ysye"}),
             "100 80 0 50 115");
+  // a sale of 30 paid in full in cash as it was made moves no balance, but
+  // it is one of the partner's dealings: its line counts up and the money
+  // down; the summary counts it sold and collected, as the collection
+  // statistics do, and the balance stays
+  ExecDirect("INSERT INTO djindex(id, djType, code, date, wldw_id, jsr_id, dep_id, dj_state, isred, isredword, total, sfkTotal, "
+             "sfkKm_id) VALUES(9, 1, 'D9', '2020-03-01', 11, 2, 1, 2, 0, 0, 30, 30, 8);"
+             "INSERT INTO djList(id, rowno, goodsid, qty, discounttotal, dj_state) VALUES (9, 1, 100, 3, 30, 2);");
+  ExecDirect("UPDATE djList SET isduizhang = 0;");
+  EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=0;groupid=0;duizhangfangshi=0"), {"id", "sp_id", "yszj", "ysjs"}),
+            "1 100 80 0 | 2 0 0 50 | 8 0 0 15 | 9 100 30 0 | 9 0 0 30");
+  EXPECT_EQ(ProcRows("PX_Get_WLDZ", request(";isred=0;groupid=0;duizhangfangshi=1"), {"id", "yszj", "ysjs"}),
+            "1 80 0 | 2 0 50 | 7 0 0 | 8 0 15 | 9 30 30");
+  const QString summary = "wldwStr=;czy_id=1;id=11;issub=1;Other=1\ndjStr=(1,2,3,40,44,0)\nBeginDate=2020-01-01\nEndDate=2020-12-31";
+  EXPECT_EQ(ProcRows("PX_Get_WLDWHKTJ", Request(summary), {"sqys", "xsjshj", "youhui", "hkze", "ysye"}), "100 110 0 80 115");
+  // the partner's row of the collection statistics says the same
+  EXPECT_EQ(ProcRows("PX_Get_WLDWHKTJ", Request("wldwStr=;czy_id=1;par_id=20\ndjStr=(1,2,3,40,44,0)\nBeginDate=2020-01-01\n"
+                                                "EndDate=2020-12-31"),
+                     {"id", "xsjshj", "hkze"})
+                .substr(0, 9),
+            "11 110 80");
 }
 
 }  // namespace tovrin::server::test

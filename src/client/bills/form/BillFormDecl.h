@@ -274,6 +274,7 @@ struct BillFormDecl {
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bool barcodeEntry = true;              // the barcode box (F7, option 2067)
   bool numberRequiredOption = true;      // option 2016 requires a document number
+  bool presetsSingleWarehouse = true;    // the only warehouse the operator may use is preset into the header's
   // The only warehouse the operator may use goes into the outgoing
   // warehouse too (the exchange), not only into the incoming one.
   bool singleWarehouseBothSides = false;

@@ -183,6 +183,12 @@ void TfrmBillAbstract::btnPrintClick(QAction* sender) {
   if (AutoPrint) close();
 }
 
+void TfrmBillAbstract::ExportToExcel() {
+  billprint::PrintOptions o;
+  o.exportOnly = true;
+  billprint::PrintBill(host_, o);
+}
+
 namespace {
 HeaderField FieldOf(const ThjLabeledControl* e) {
   HeaderField f;

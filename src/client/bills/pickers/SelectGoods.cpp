@@ -180,12 +180,8 @@ void TfrmSelectGoods::buildUi() {
   btnOK()->setVisible(HasFeature(args_.options, kGoodsOptChoose));
   btnAdd_->setVisible(HasFeature(args_.options, kGoodsOptAdd) && HasRight(FieldKind::Goods, QStringLiteral("01")));
 
-  // Enter in the find box: a new text asks the server, the text already
-  // asked takes the focused row (as Enter in the list does)
-  connect(edSearch_, &QLineEdit::returnPressed, this, [this] {
-    if (shownOnce_ && grid_->rowCount() > 0 && edSearch_->text().trimmed() == searched_) EnterRow(grid_->focusedRow());
-    else RunQuery();
-  });
+  // Enter in the find box asks the server; Down takes the keys into the list
+  connect(edSearch_, &QLineEdit::returnPressed, this, [this] { RunQuery(); });
   connect(btnQuery_, &QPushButton::clicked, this, [this] { RunQuery(); });
   connect(btnAdd_, &QPushButton::clicked, this, [this] {
     const BaseEditorHooks ed = FindBaseEditor(QStringLiteral("sp"));
@@ -193,8 +189,14 @@ void TfrmSelectGoods::buildUi() {
   });
   connect(grid_, &BandedGrid::cellDoubleClicked, this, [this](int row, const QString&) { EnterRow(row); });
 
-  // the grid's popup menu
+  // the grid's popup menu: the actions of the buttons shown, then the views
   auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("pmGoods"));
+  for (QPushButton* b : {btnQuery_, btnAdd_, btnClass_, btnAll, btnOK(), btnExit()}) {
+    QAction* a = menu->addAction(b->text(), b, &QPushButton::click);
+    buttonActions_.push_back({a, b});
+  }
+  menu->addSeparator();
   actList_ = menu->addAction(QStringLiteral("列表显示"), this, [this] {
     if (listMode_) SetListMode(false);
     else ListDisplay();
@@ -202,6 +204,12 @@ void TfrmSelectGoods::buildUi() {
   menu->addAction(QStringLiteral("列配置"), this, [this] { ShowGridColumnConfig(grid_, this); });
   actRemember_ = menu->addAction(QString(), this, [this] { SetRememberLevel(!remember_); });
   actRemember_->setText(QStringLiteral("记录层级 ") + (remember_ ? QStringLiteral("√") : QString()));
+  connect(menu, &QMenu::aboutToShow, this, [this] {
+    for (const auto& [action, button] : buttonActions_) {
+      action->setText(button->text());
+      action->setVisible(!button->isHidden());
+    }
+  });
   grid_->tableView()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_->tableView(), &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& p) { menu->exec(grid_->tableView()->viewport()->mapToGlobal(p)); });
@@ -291,7 +299,6 @@ void TfrmSelectGoods::RunQuery(bool intoClass) {
   grid_->setRowCount(0);
   dmMain().ExecProcQuery(kGoodsProc, params_, result_);
   const QString search = edSearch_->text().trimmed();
-  searched_ = search;
   if (!shownOnce_ && !search.isEmpty() && args_.barcode.isEmpty() && result_.recordCount() > 1) {
     // an exact code hit wins over the other search hits
     result_.setFilter(QStringLiteral("sonnum = 0 and code=") + QuotedStr(search));
@@ -374,18 +381,34 @@ void TfrmSelectGoods::btnExitClick() {
 }
 
 void TfrmSelectGoods::keyPressEvent(QKeyEvent* e) {
+  // Esc does what the exit button does: up a class while the list shows one
+  // below the top, else the picker closes
   if (e->key() == Qt::Key_Escape) {
-    // Esc in the find box closes the picker; in the list it goes up a class first
-    if (edSearch_->hasFocus()) TfrmBaseDialog::btnExitClick();
-    else btnExitClick();
+    btnExitClick();
     return;
   }
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && edSearch_->hasFocus()) return;  // the find box's own
-  // the arrows and page keys walk the list, the text stays to be typed on
-  if (edSearch_->hasFocus() && grid_->moveFocusedRowByKey(e)) return;
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && grid_->tableView()->hasFocus()) {
-    EnterRow(grid_->focusedRow());
+  if (edSearch_->hasFocus() && e->key() == Qt::Key_Down && e->modifiers() == Qt::NoModifier) {
+    grid_->setFocus();
     return;
+  }
+  // the other arrows and page keys walk the list, the text stays to be typed on
+  if (edSearch_->hasFocus() && grid_->moveFocusedRowByKey(e)) return;
+  if (grid_->tableView()->hasFocus()) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      EnterRow(grid_->focusedRow());
+      return;
+    }
+    // text typed in the list goes on in the find box (Space ticks the row)
+    const QString text = e->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && text != QStringLiteral(" ") &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+      edSearch_->setFocus();
+      edSearch_->deselect();
+      edSearch_->end(false);
+      edSearch_->insert(text);
+      return;
+    }
   }
   TfrmBaseDialog::keyPressEvent(e);
 }
@@ -472,7 +495,13 @@ bool TfrmSelectGoods::Execute() {
     btnOKClick();
     return Confirmed();
   }
-  // the keys start in the find box, after what the cell handed on
+  // the keys start in the find box when it is empty, in the list otherwise
+  // (what is typed there goes on in the find box)
+  if (!edSearch_->text().trimmed().isEmpty() && grid_->rowCount() > 0) {
+    grid_->setFocus();
+    exec();
+    return Confirmed();
+  }
   edSearch_->setFocus();
   // the window's activation selects the text: what is typed next goes after it
   QTimer::singleShot(0, edSearch_, [this] {

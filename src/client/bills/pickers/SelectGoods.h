@@ -12,6 +12,7 @@
 // no texts button n ticks row n; then the ticked rows are chosen.
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "client/bills/pickers/PickerLines.h"
@@ -153,7 +154,7 @@ class TfrmSelectGoods : public TfrmBaseDialog {
   qint64 listClassId_ = 0;
   bool remember_ = false;
   bool shownOnce_ = false;
-  QString searched_;  // the find text of the last query
+  std::vector<std::pair<QAction*, QPushButton*>> buttonActions_;  // the popup's entries of the buttons
   bool wrote_ = false;
   int startRow_ = 0;
 };

@@ -47,12 +47,17 @@ Cols StockLineColumns(const StockLineDecl& l, const QString& side) {
   const QString cost = l.costTags ? QStringLiteral("Cost%") : QString();
   const Cols prices = {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]单价"), "Price", 1, l.priceEditable, 100),
                        Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]金额"), "Total", 1, l.priceEditable, 100)};
-  return Join({GoodsColumns(side), l.lineWarehouse ? LineWarehouseColumns() : Cols{},
+  const Cols sourceKeys = {Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
+                           Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)};
+  Cols goods = GoodsColumns(side);
+  if (l.sourceKeysAfterName) {
+    const auto name = std::find_if(goods.begin(), goods.end(), [](const LineColumnDecl& c) { return c.field == QLatin1String("fullname"); });
+    goods.insert(name == goods.end() ? name : name + 1, sourceKeys.begin(), sourceKeys.end());
+  }
+  return Join({goods, l.lineWarehouse ? LineWarehouseColumns() : Cols{},
                BatchColumns(l.batch, l.datesEditable, l.costPrice), UnitQtyColumns(true), l.prices ? prices : Cols{},
                RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
-               {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-                Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-                Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)},
+               {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150)}, l.sourceKeysAfterName ? Cols{} : sourceKeys,
                l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)}
                              : Cols{}});
 }

@@ -40,6 +40,7 @@ struct StockLineDecl {
   bool costPrice = true;       // the cost price column (filled before posting)
   bool prices = true;          // Price and Total (the warehouse documents have none)
   bool costTags = true;        // Price and Total masked for who does not see costs
+  bool sourceKeysAfterName = false;  // s_id and s_orderid right after the goods name, not at the end
 };
 // `side` goes before the goods captions (the assembly's sides).
 Cols StockLineColumns(const StockLineDecl& l, const QString& side = QString());

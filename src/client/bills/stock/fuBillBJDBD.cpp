@@ -19,11 +19,13 @@ const BillFormDecl& TfrmBillBJDBD::Decl() const {
     lines.priceEditable = true;
     lines.costTags = false;
     lines.gifts = true;
+    lines.sourceKeysAfterName = true;
     BillFormDecl s = TransferDecl(kPriceChangeTransfer, QStringLiteral("变价调拨单"), lines, CalcFamily::Priced,
                                   QStringLiteral("BJDBD"), QStringLiteral("收货仓库"), QStringLiteral("发货仓库"));
     s.lineRules.pricesOnPost = true;
     s.editingNeedsPriceRight = true;
     s.lineSets[0].recalcOnWarehouse = false;  // the prices are typed
+    s.presetsSingleWarehouse = false;         // both warehouses are chosen on every transfer
     return s;
   }();
   return decl;

@@ -266,6 +266,7 @@ const LedgerDecl& PurchaseAnalysisLedger() {
     l.derivePrices = false;
     l.prices.clear();
     l.warehouseCaption = QStringLiteral("仓库：");
+    l.goodsCaption = QStringLiteral("商品：");
     return l;
   }();
   return d;

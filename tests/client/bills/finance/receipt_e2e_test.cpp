@@ -2,6 +2,7 @@
 // sales, 自动分配 over them, posting, the sales settled and the receivable
 // lower, the posted receipt re-settled in one request, and the refusals of
 // settling more than was received.
+#include <QDate>
 #include <QMenu>
 
 #include "FinanceFixture.h"
@@ -40,6 +41,7 @@ struct Receipt : FinanceFixture {
   qint64 sale1 = 0, sale2 = 0;
   qint64 sale(double qty) {
     ParamList p;
+    p.setValue("date", QDate::currentDate().toString("yyyy-MM-dd"));
     p.setValue("djType", qint64(1));
     p.setValue("wldw_id", customer);
     p.setValue("OutStock_id", warehouse);

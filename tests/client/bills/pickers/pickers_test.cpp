@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "common/IniFile.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/NumberFormat.h"
+#include "support/Keys.h"
 #include "support/StandIn.h"
 #include "support/TestSupport.h"
 
@@ -370,6 +372,87 @@ TEST_F(PickersTest, PickerIndicatorsAndEmptyTexts) {
   EXPECT_EQ(batches.grid()->rowCount(), 0);
   EXPECT_EQ(batches.grid()->emptyText(), "库存中没有批次");
   EXPECT_EQ(batches.grid()->indicatorWidth(), 40);
+}
+
+// The picker's keys as a user presses them: Down takes the keys into the
+// list, Enter on a class goes into it, Esc goes up wherever the keys are and
+// closes at the top, Enter in the find box asks again (it takes nothing),
+// text typed in the list goes on in the find box, and the popup carries the
+// actions of the buttons shown.
+TEST_F(PickersTest, GoodsPickerKeys) {
+  ScriptedDialogs dialogs;  // a message would be answered, and fail the test below
+  using test::FocusedWidget;
+  using test::PressKey;
+  GoodsPickArgs a;
+  a.options = Options();
+  a.billType = 5;
+  a.warehouseId = 1;
+  BandedGrid lineGrid;
+  BuildLines(lineGrid);
+  GridPickerLines lines(lineGrid);
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.RunQuery();
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  auto* find = dlg.findChild<QLineEdit*>("edSearch");
+  ASSERT_TRUE(find);
+  find->setFocus();
+  PressKey(Qt::Key_Down);
+  EXPECT_TRUE(dlg.grid()->isAncestorOf(FocusedWidget()));
+  dlg.grid()->setFocusedRow(2);  // 文具办公, a class
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(dlg.ClassId(), 3);
+  EXPECT_GT(dlg.grid()->rowCount(), 0);
+  find->setFocus();  // Esc in the find box goes up too
+  PressKey(Qt::Key_Escape);
+  EXPECT_EQ(dlg.ClassId(), 0);
+  EXPECT_TRUE(dlg.isVisible());
+  // Enter twice on the same text asks twice and takes nothing
+  find->setFocus();
+  find->setText(Scalar("SELECT code FROM basegoods WHERE sonnum = 0 AND isPici = 0 ORDER BY id LIMIT 1"));
+  PressKey(Qt::Key_Return);
+  PressKey(Qt::Key_Return);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(lineGrid.cellValue("goodsid", 0).toString(), "");
+  // a letter typed in the list goes on in the find box
+  const QString asked = find->text();
+  dlg.grid()->setFocus();
+  test::TypeKeys("x");
+  EXPECT_EQ(find->text(), asked + "x");
+  EXPECT_EQ(FocusedWidget(), find);
+  find->setText(asked);
+  dlg.RunQuery();
+  // the popup: 选中(&S) there takes the ticked row
+  auto* menu = dlg.findChild<QMenu*>("pmGoods");
+  ASSERT_TRUE(menu);
+  emit menu->aboutToShow();
+  QAction* take = nullptr;
+  QStringList shown;
+  for (QAction* x : menu->actions())
+    if (x->isVisible() && !x->isSeparator()) {
+      shown << x->text();
+      if (x->text() == "选中(&S)") take = x;
+    }
+  EXPECT_TRUE(shown.contains("查询")) << shown.join(',').toStdString();
+  EXPECT_TRUE(shown.contains("退出(&C)"));
+  EXPECT_FALSE(shown.contains("选中一类"));  // its button is not shown here
+  ASSERT_TRUE(take);
+  dlg.TickRow(0);
+  take->trigger();
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_NE(lineGrid.cellValue("goodsid", 0).toString(), "");
+  // at the top Esc closes
+  TfrmSelectGoods top(a, &lines);
+  top.RunQuery();
+  top.show();
+  top.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+  top.grid()->setFocus();
+  PressKey(Qt::Key_Escape);
+  EXPECT_FALSE(top.isVisible());
+  EXPECT_FALSE(top.Confirmed());
+  EXPECT_TRUE(dialogs.asked().empty()) << dialogs.askedTexts().join(',').toStdString();
 }
 
 TEST_F(PickersTest, RememberedLevelOpensTheNextPickerThere) {

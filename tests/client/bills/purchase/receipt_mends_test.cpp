@@ -1,6 +1,10 @@
 // The purchase receipt's freight allocation: the shares are rounded as the
 // row calculation stores them, so an allocation always adds up to the
 // freight total whatever the money and tax decimals are.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include "PurchaseFixture.h"
 #include "client/bills/purchase/fuBillHZD.h"
 #include "client/bills/purchase/fuBillJHD.h"
@@ -125,6 +129,35 @@ TEST_F(ReceiptPrint, TotalAfterDiscountAndTheNumberOfThisPrint) {
   const QStringList vars = posted->PrintVariableLines(posted->panBillTitle());
   EXPECT_TRUE(vars.contains("优惠后金额=17")) << vars.join("|").toStdString();
   EXPECT_TRUE(vars.contains("打印次数=1")) << vars.join("|").toStdString();
+}
+
+// 转成Excel on a document exports it through its print template: the
+// header's figures with the lines, not the grid alone; the export is no print.
+TEST_F(ReceiptPrint, ExportGoesThroughThePrintTemplate) {
+  ScriptedDialogs dialogs;
+  auto r = open<TfrmBillJHD>(0, "2004");
+  header(*r);
+  line(*r, 0, 2, 10);
+  r->SaveBill(true);
+  auto posted = open<TfrmBillJHD>(r->BillId, "2004");
+  const QString file = QDir(test::freshDir("receipt_export")).filePath("receipt.xlsx");
+  dialogs.answerText(file);
+  ASSERT_TRUE(posted->ExportAction());
+  posted->ExportAction()->trigger();
+  ASSERT_TRUE(QFile::exists(file)) << dialogs.askedTexts().join(',').toStdString();
+  QProcess unzip;
+  unzip.start("unzip", {"-p", file});
+  ASSERT_TRUE(unzip.waitForFinished());
+  const QString workbook = QString::fromUtf8(unzip.readAllStandardOutput());
+  const QStringList vars = posted->PrintVariableLines(posted->panBillTitle());
+  for (const char* key : {"单据编号=", "供货单位="}) {
+    const QString value = vars.filter(QString::fromUtf8(key)).value(0).section(u'=', 1);
+    ASSERT_FALSE(value.isEmpty()) << key;
+    EXPECT_TRUE(workbook.contains(value)) << key << " " << value.toStdString();
+  }
+  DataSet n;
+  dmMain().ExecQuery(QString("SELECT printNum FROM djindex WHERE id = %1").arg(r->BillId), n);
+  EXPECT_EQ(n.field(0).asInteger(), 0);
 }
 
 }  // namespace

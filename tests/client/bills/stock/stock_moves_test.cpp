@@ -8,6 +8,7 @@
 #include "common/IniFile.h"
 #include "common/Numbers.h"
 #include "client/bills/stock/fuBillBJDBD.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/bills/stock/fuBillCBTJD.h"
 #include "client/bills/stock/fuBillCKCKD.h"
 #include "client/bills/stock/fuBillCKDBD.h"
@@ -74,6 +75,14 @@ TEST_F(StockMoves, TransfersAndACostAdjustment) {
 
   // price change: 2 leave at cost 12, enter at the price typed, 2 x 7.5
   auto b = open<TfrmBillBJDBD>(0, "201706");
+  // its source keys follow the goods name; the same-price transfer keeps them at the end
+  auto fields = [](TfrmBillAbstract& f) {
+    QStringList out;
+    for (int i = 0; i < f.CurrentGrid()->columnCount(); ++i) out << f.CurrentGrid()->columnFieldName(i);
+    return out;
+  };
+  EXPECT_EQ(fields(*b).indexOf("s_orderid"), fields(*b).indexOf("fullname") + 2);
+  EXPECT_GT(fields(*t).indexOf("s_id"), fields(*t).indexOf("barcode"));
   warehouse(b->Roles().outWarehouse, w3);
   warehouse(b->Roles().warehouse, w2);
   plainLine(*b, 0, 2, 7.5, "price");
