@@ -190,10 +190,15 @@ BENCHMARK(BM_Procs_FnGetStockQty)->Unit(benchmark::kMicrosecond)->Iterations(200
 // thousand posted receipts of 20 lines are the document history). Timed per
 // request: all goods of the set (the list of the root), one class, the root's
 // classes, a barcode; beside the class, the plain query of its columns in the
-// same run (its floor). Goals: all goods <= 300 ms at 100,000 goods and
+// same run (its floor). The goods codes are shuffled against the ids. Goals: all goods <= 300 ms at 100,000 goods and
 // <= 2.5 s at 1,000,000 with a peak of at most 1 GB (max_rss_mb); the class
 // within 1.5 times its floor.
 #include <sys/resource.h>
+
+#include <numeric>
+#include <random>
+#include <tuple>
+#include <unordered_map>
 
 namespace {
 
@@ -243,10 +248,17 @@ struct PickerSet {
     }
     Statement u(db, QStringLiteral("INSERT INTO baseGoodsUnit(Goodsid, unit, rate, fzdwid, Barcode, price1) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"));
     Statement s(db, QStringLiteral("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, Qty, price, Total) VALUES(?1, ?2, 0, ?3, 5, ?4)"));
+    // the codes in an order of their own, unrelated to the ids (as goods
+    // entered over years and coded by a scheme come), so that the list's
+    // order is not the table's
+    std::vector<int> codes(static_cast<size_t>(goods));
+    std::iota(codes.begin(), codes.end(), 1);
+    std::shuffle(codes.begin(), codes.end(), std::mt19937(20260105));
     for (int i = 1; i <= goods; ++i) {
       const int id = kClasses + i, cls = (i - 1) % kClasses + 1;
       g.reset();
-      g.bind(1, V(id)).bind(2, QStringLiteral("SP%1").arg(i, 6, 10, QLatin1Char('0'))).bind(3, QStringLiteral("商品%1号矿泉水").arg(i));
+      g.bind(1, V(id)).bind(2, QStringLiteral("SP%1").arg(codes[size_t(i - 1)], 6, 10, QLatin1Char('0')));
+      g.bind(3, QStringLiteral("商品%1号矿泉水").arg(i));
       g.bind(4, QStringLiteral("SP%1KQS").arg(i)).bind(5, QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')));
       g.bind(6, V(cls)).bind(7, QStringLiteral("0,%1,%2,").arg(cls).arg(id)).bind(8, V(2)).bind(9, V(0));
       g.step();
@@ -299,9 +311,41 @@ void ResetPeakMb() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
+// Whether a list of all goods holds each goods with its own code, name and
+// stock in warehouse 1, in the order of the codes, as a plain query reads them.
+bool SameAsPlainQuery(PickerSet& s, DataSet& ds) {
+  ProfileInfo p;
+  s.core->findProfile(QStringLiteral("pick"), &p);
+  QString e;
+  sqlite3* db = OpenDatabase(s.core->profilePath(p), true, &e);
+  if (!db) throw Error(e);
+  std::unordered_map<qint64, std::tuple<QString, QString, double>> plain;
+  {
+    Statement st(db, QStringLiteral("SELECT a.id, a.code, a.fullname, ifnull((SELECT sum(k.Qty) FROM baseGoodsStock AS k WHERE "
+                                    "k.goodsid = a.id AND k.stockid = 1), 0) / ifnull(u.rate, 1) FROM basegoods AS a LEFT JOIN "
+                                    "baseGoodsUnit AS u ON u.Goodsid = a.id AND u.fzdwid = 0 WHERE a.del = 0 AND a.sonnum = 0"));
+    while (st.step()) plain[st.integer(0)] = {st.text(1), st.text(2), st.real(3)};
+  }
+  sqlite3_close(db);
+  if (plain.size() != size_t(ds.recordCount())) return false;
+  QString previous;
+  for (ds.first(); !ds.eof(); ds.next()) {
+    const auto it = plain.find(ds.fieldByName(QStringLiteral("goodsid")).asInteger());
+    const QString code = ds.fieldByName(QStringLiteral("code")).asString();
+    if (it == plain.end() || code < previous || std::get<0>(it->second) != code ||
+        std::get<1>(it->second) != ds.fieldByName(QStringLiteral("fullname")).asString() ||
+        std::abs(std::get<2>(it->second) - ds.fieldByName(QStringLiteral("stockQty")).asFloat()) > 1e-9)
+      return false;
+    previous = code;
+  }
+  return true;
+}
+
 // The server's time for a list (*clientMs: with the client's decode into
-// its dataset; *peakMb: the process's peak over both).
-double PickerMs(PickerSet& s, const QString& params, int* rows, double* clientMs = nullptr, double* peakMb = nullptr) {
+// its dataset; *peakMb: the process's peak over both; *check: whether the
+// list is the plain query's).
+double PickerMs(PickerSet& s, const QString& params, int* rows, double* clientMs = nullptr, double* peakMb = nullptr,
+                bool* check = nullptr) {
   AppServerApi api(*s.server);
   if (peakMb) ResetPeakMb();
   QElapsedTimer t;
@@ -314,6 +358,7 @@ double PickerMs(PickerSet& s, const QString& params, int* rows, double* clientMs
   if (clientMs) *clientMs = double(t.nsecsElapsed()) / 1e6;
   if (peakMb) *peakMb = PeakMb();
   *rows = ds.recordCount();
+  if (check) *check = SameAsPlainQuery(s, ds);
   return ms;
 }
 
@@ -362,7 +407,9 @@ void BM_GoodsPicker(benchmark::State& state) {
   try {
     for (auto _ : state) {
       double clientMs = 0, peakMb = 0;
-      a.push_back(PickerMs(s, all, &rowsAll, &clientMs, &peakMb));
+      bool same = true;
+      a.push_back(PickerMs(s, all, &rowsAll, &clientMs, &peakMb, a.empty() ? &same : nullptr));
+      if (!same) return state.SkipWithError("the list of all goods differs from the plain query");
       client.push_back(clientMs);
       peak.push_back(peakMb);
       floor.push_back(ClassFloorMs(s, 7, &rowsFloor));

@@ -3,20 +3,19 @@
 // demonstration data (every document saved and posted through the document
 // service), against making an empty account set in the same run (counter
 // demo_over_empty). Goal: <= 2 s.
-// Start to the login window: the program started on a fresh home (the
-// embedded server makes the demonstration set on its first connect) until
-// the login window is shown. Goal: <= 1 s.
-#include <QApplication>
+// Start to the login window: the program's process started on a fresh
+// program folder (the embedded server makes the demonstration set on its
+// first connect) until its login window is shown, goal <= 1 s; and started
+// again on that folder, goal <= 200 ms.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 #include "appserver/ServerCore.h"
-#include "client/common/core/ServerFactory.h"
-#include "client/common/core/fuLogin.h"
-#include "client/common/shell/Startup.h"
-#include "client/common/shell/TfrmMain.h"
 
 namespace tovrin {
 namespace {
@@ -55,37 +54,53 @@ void BM_MakeDemonstrationSet(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeDemonstrationSet)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_StartToLoginWindow(benchmark::State& state) {
-  for (auto _ : state) {
-    InstallDefaultServerFactory();
-    qApp->setQuitOnLastWindowClosed(false);
-    double shownMs = -1;
-    QElapsedTimer t;
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* login = qobject_cast<TfrmLogin*>(QApplication::activeModalWidget());
-      if (!login || !login->isVisible()) return;
-      shownMs = double(t.nsecsElapsed()) / 1e6;
-      watch.stop();
-      login->reject();
-    });
-    watch.start();
-    t.start();
-    TfrmSplash splash;
-    std::unique_ptr<TfrmMain> main(StartProgram(&splash, {}));
-    while (shownMs < 0 && t.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    state.SetIterationTime(shownMs / 1000);
-    state.counters["login_shown_ms"] = shownMs;
-    state.PauseTiming();
-    main.reset();
-    SetServerFactory(nullptr);
-    QApplication::processEvents();
-    state.ResumeTiming();
-    if (shownMs < 0) return state.SkipWithError("the login window did not show");
+// The program itself (tovrinerp beside the bench's folder, or the one
+// TOVRIN_PROGRAM names) started on `home` until it writes that the login
+// window is shown: milliseconds from the start of the process, -1 when it
+// did not within 30 s.
+double StartToLoginMs(const QString& home) {
+  QString program = qEnvironmentVariable("TOVRIN_PROGRAM");
+  if (program.isEmpty()) program = QCoreApplication::applicationDirPath() + QStringLiteral("/../tovrinerp");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("TOVRIN_START_TRACE"), QStringLiteral("1"));
+  env.remove(QStringLiteral("TOVRIN_HOME"));
+  p.setProcessEnvironment(env);
+  p.setReadChannel(QProcess::StandardError);
+  QElapsedTimer t;
+  t.start();
+  p.start(program, {QStringLiteral("--home"), home});
+  QByteArray trace;
+  double ms = -1;
+  while (ms < 0 && t.elapsed() < 30000 && p.state() != QProcess::NotRunning) {
+    p.waitForReadyRead(50);
+    trace += p.readAllStandardError();
+    if (trace.contains("login window shown")) ms = double(t.nsecsElapsed()) / 1e6;
   }
+  p.kill();
+  p.waitForFinished();
+  return ms;
 }
-BENCHMARK(BM_StartToLoginWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_StartToLoginWindow(benchmark::State& state) {
+  std::vector<double> first, later;
+  for (auto _ : state) {
+    QTemporaryDir home;
+    first.push_back(StartToLoginMs(home.path()));  // a fresh program folder: the demonstration set is made
+    later.push_back(StartToLoginMs(home.path()));
+    if (first.back() < 0 || later.back() < 0) return state.SkipWithError("the login window did not show");
+    state.SetIterationTime(first.back() / 1000);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["first_start_ms"] = median(first);
+  state.counters["later_start_ms"] = median(later);
+  state.counters["first_goal_ratio"] = median(first) / 1000;  // goal: <= 1 s
+  state.counters["later_goal_ratio"] = median(later) / 200;   // goal: <= 200 ms
+}
+BENCHMARK(BM_StartToLoginWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 }  // namespace tovrin

@@ -13,9 +13,11 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <future>
 #include <utility>
 
 #include "appserver/Auth.h"
+#include "common/Pinyin.h"
 #include "appserver/PrivateFiles.h"
 #include "appserver/ServerNames.h"
 #include "appserver/SqlUtil.h"
@@ -170,13 +172,12 @@ bool ServerCore::createProfile(const QString& name, const QString& text, bool de
     builder = CurrentDemoBuilder();
     if (!builder) return fail(QStringLiteral("本服务器没有提供演示数据"));
   }
-  // hashed before the lock: Argon2id takes its time
-  QString adminHash;
-  try {
-    adminHash = auth::HashPassword(settings_.initialAdminPassword, settings_);
-  } catch (const Error& e) {
-    return fail(e.message());
-  }
+  // hashed on a thread of its own while the set is made: Argon2id takes its time
+  std::future<QString> adminHash =
+      std::async(std::launch::async, [this] { return auth::HashPassword(settings_.initialAdminPassword, settings_); });
+  // and the demonstration data's search codes are made ready meanwhile
+  std::future<void> pinyin;
+  if (builder) pinyin = std::async(std::launch::async, PreparePinyin);
 
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (findProfile(n, nullptr)) return fail(QStringLiteral("账套[%1]已经存在").arg(n));
@@ -197,11 +198,14 @@ bool ServerCore::createProfile(const QString& name, const QString& text, bool de
   }
   bool ok = schema::Migrate(db, &e);
   if (ok) {
+    // the program's schema, as the SQL translator needs it, read from the set
+    // just made rather than from one more made in memory
+    schema::PrimeCatalog(db);
     try {
       Transaction tr(db);
       Statement st(db, QStringLiteral("INSERT INTO sysuser(id, password) VALUES(1, ?1) "
                                       "ON CONFLICT(id) DO UPDATE SET password = excluded.password"));
-      st.bind(1, adminHash);
+      st.bind(1, adminHash.get());
       st.step();
       if (builder) {
         Session admin(*this);

@@ -50,6 +50,12 @@ Reader& reader() {
   return r;
 }
 
+}  // namespace
+
+void PreparePinyin() { reader(); }
+
+namespace {
+
 // Words of business master data (banks, places, trades, goods) whose
 // characters have several readings: the reading of a character alone would
 // give the wrong initial (银 行 -> YX, 长 沙 -> ZS). Longest match first.

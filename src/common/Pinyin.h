@@ -13,6 +13,9 @@ namespace tovrin {
 // word (银行 -> YH, 长沙 -> CS, 会计 -> KJ) from a table of the words of
 // business master data. An empty text gives an empty text.
 QString GetPinYinLeader(const QString& text);
+// Builds what the initials are read with (costly, once a process) now, on
+// the calling thread: a thread may do it ahead of work that reads many.
+void PreparePinyin();
 // The same under the name the master-data pages use.
 inline QString GetPinyinInitials(const QString& text) { return GetPinYinLeader(text); }
 

@@ -682,14 +682,21 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   const size_t runs = size_t(lanes) * kRunsPerConnection;
   auto pieces = std::make_unique<ResultPieces>(runs);
   std::vector<std::vector<int64_t>> runIds(runs);
+  // the runs are of neighbouring ids, each reading its stretch of the goods
+  // table forward whatever order the codes give the list; they are put in
+  // the list's order once read (see below)
+  std::vector<uint32_t> byId(ids.size());  // places in the list, in the order of their ids
+  for (uint32_t k = 0; k < byId.size(); ++k) byId[k] = k;
+  std::sort(byId.begin(), byId.end(), [&](uint32_t x, uint32_t y) { return ids[x] < ids[y]; });
   for (size_t i = 0; i < runs; ++i) {
-    runIds[i].assign(ids.begin() + ptrdiff_t(ids.size() * i / runs), ids.begin() + ptrdiff_t(ids.size() * (i + 1) / runs));
+    const size_t from = ids.size() * i / runs, to = ids.size() * (i + 1) / runs;
+    runIds[i].resize(to - from);
+    for (size_t k = from; k < to; ++k) runIds[i][k - from] = ids[byId[k]];
     tasks.push_back([&, i](sqlite3* db) {
       read(db, runIds[i], *pieces, i);
       if (giveBack) malloc_trim(0);
     });
   }
-  ids = {};
   std::atomic<size_t> next{0};
   std::vector<std::exception_ptr> failed(static_cast<size_t>(lanes), nullptr);
   auto run = [&](int lane, sqlite3* db) {
@@ -711,6 +718,36 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   std::vector<data::Table> parts = pieces->tables();
   pieces.reset();
   tasks = {};
+  {
+    // the rows in the list's order: by the place of their goods in the list
+    // (the rows of one goods as they came), cut into as many pieces again
+    std::vector<std::pair<uint32_t, uint32_t>> order;  // (run, row as read)
+    {
+      // (a counting sort: the rows counted per place, then each put after
+      // the rows of the places before it)
+      std::vector<std::vector<uint32_t>> placeOf(parts.size());
+      std::vector<uint32_t> next(ids.size() + 2, 0);
+      for (size_t i = 0; i < parts.size(); ++i) {
+        const std::vector<int64_t>& run = runIds[i];
+        const data::Column& goodsIds = parts[i].cols[size_t(ColumnOf(parts[i], "goodsid"))];
+        const size_t base = ids.size() * i / runs;
+        placeOf[i].resize(parts[i].rows);
+        for (uint32_t r = 0; r < parts[i].rows; ++r) {
+          const size_t k = size_t(std::lower_bound(run.begin(), run.end(), goodsIds.ints[r]) - run.begin());
+          placeOf[i][r] = k < run.size() && run[k] == goodsIds.ints[r] ? byId[base + k] : uint32_t(ids.size());
+          ++next[placeOf[i][r] + 1];
+        }
+      }
+      for (size_t p = 1; p < next.size(); ++p) next[p] += next[p - 1];
+      order.resize(next.back());
+      for (uint32_t i = 0; i < parts.size(); ++i)
+        for (uint32_t r = 0; r < parts[i].rows; ++r) order[next[placeOf[i][r]]++] = {i, r};
+    }
+    std::vector<size_t> sizes(parts.size());
+    for (size_t i = 0; i < sizes.size(); ++i) sizes[i] = order.size() * (i + 1) / sizes.size() - order.size() * i / sizes.size();
+    parts = data::Rearranged(std::move(parts), order, sizes, kRunThreads);
+  }
+  ids = {};
   runIds = {};
   for (data::Table& part : parts) q.addFilled(part);
   held.open = std::move(orders.open);

@@ -152,14 +152,29 @@ DateRange dateRange(const ParamList& input) {
 // Whether a statistics request is better read from the lines in storage
 // order, each finding its header by key, than from the headers of its range
 // through the line index: when the range holds at least half the documents.
+// The headers inside and outside the range are counted side by side through
+// the date index, one of each at a time, until the question is settled: a
+// short range (or a range of nearly everything) costs about twice its own
+// headers, never a count of them all.
 bool readLinesFirst(sqlite3* db, const ParamList& input) {
   const DateRange r = dateRange(input);
   if (r.begin.isEmpty() && r.endBound.isEmpty()) return true;
-  Statement st = ServerStatement(db, QStringLiteral("SELECT count(*), ifnull(sum(date >= ?1 AND date < ?2), 0) FROM djindex"));
-  st.bind(1, r.begin);
-  st.bind(2, r.endBound.isEmpty() ? QStringLiteral("\x7f") : r.endBound);
-  if (!st.step()) return false;
-  return st.integer(0) > 0 && 2 * st.integer(1) >= st.integer(0);
+  Statement inside = ServerStatement(db, QStringLiteral("SELECT 1 FROM djindex WHERE date >= ?1 AND date < ?2"));
+  Statement outside = ServerStatement(db, QStringLiteral("SELECT 1 FROM djindex WHERE date < ?1 UNION ALL SELECT 1 FROM djindex "
+                                                         "WHERE date >= ?2 UNION ALL SELECT 1 FROM djindex WHERE date IS NULL"));
+  for (Statement* st : {&inside, &outside}) {
+    st->bind(1, r.begin);
+    st->bind(2, r.endBound.isEmpty() ? QStringLiteral("\x7f") : r.endBound);
+  }
+  qint64 in = 0, out = 0;
+  bool inDone = false, outDone = false;
+  for (;;) {
+    if (!inDone && !(inside.step() && ++in)) inDone = true;
+    if (!outDone && !(outside.step() && ++out)) outDone = true;
+    if (inDone && outDone) return in > 0 && in >= out;
+    if (inDone && out > in) return false;
+    if (outDone && in > 0 && in >= out) return true;
+  }
 }
 
 // The region of the partners a request names (";dqid=N" of wldwStr; 0 none).
@@ -324,6 +339,7 @@ bool barredFromSome(sqlite3* db, const QString& purview, const QString& operator
 // of its range, and by the lines for the days before the first and after
 // the last of them.
 struct SumsPlan {
+  QString table = QStringLiteral("djLineSum");  // or djLineSumPair: goods rows filtered on one other dimension
   Where sums;             // over the sums s
   QStringList columns;    // member, sign, the summed measures in ten-thousandths, the line count
   QString firstMonth;     // "yyyy-mm-01" of the first whole month
@@ -355,27 +371,39 @@ bool planFromSums(sqlite3* db, const StatsProcDecl& decl, const std::vector<Meas
     if (ToInt(FilterString(input.value(t.key)).value(t.token)) > 0) return false;
   const Dimension rowDim = decl.dimension == Dimension::Region ? Dimension::Partner : decl.dimension;
   const QString member = decl.dimension == Dimension::Region ? regionOf(QStringLiteral("s.member")) : QStringLiteral("s.member");
+  // the dimension other than the row's that a filter, a region or a right
+  // restricts: goods rows read it from the sums per goods and its member
+  // (s.other); more than one, or other rows, read the lines
+  const qint64 region = regionScope(input);
+  std::vector<Dimension> others;
+  if (region > 0 && rowDim != Dimension::Partner) others.push_back(Dimension::Partner);
+  for (const Scope& sc : kScopes) {
+    if (sc.dimension == rowDim) continue;
+    const bool scoped = ToInt(FilterString(input.value(QLatin1String(sc.key))).value(QStringLiteral("id"))) != 0;
+    const bool barred = input.contains(QLatin1String(sc.key)) && barredFromSome(db, purviewOf(sc.dimension), operatorId);
+    if ((scoped || barred) && std::find(others.begin(), others.end(), sc.dimension) == others.end())
+      others.push_back(sc.dimension);
+  }
+  if (others.size() > 1 || (others.size() == 1 && rowDim != Dimension::Goods)) return false;
+  const auto exprOf = [&](Dimension d) { return d == rowDim ? QStringLiteral("s.member") : QStringLiteral("s.other"); };
   Where& w = plan->sums;
-  w.add(QStringLiteral("s.dim = ?"), {V(qint64(sumDimension(decl.dimension)))});
+  if (others.empty()) {
+    w.add(QStringLiteral("s.dim = ?"), {V(qint64(sumDimension(decl.dimension)))});
+  } else {
+    plan->table = QStringLiteral("djLineSumPair");
+    w.add(QStringLiteral("s.dim = ?"), {V(qint64(sumDimension(others[0])))});
+  }
   w.add(QStringLiteral("s.period >= ? AND s.period < ?"),
         {Value(first.toString(QStringLiteral("yyyy-MM"))), Value(afterLast.toString(QStringLiteral("yyyy-MM")))});
   w.in(QStringLiteral("s.djType"), chosenTypes(decl.types, input));
   if (f.value(QStringLiteral("isred")) == QLatin1String("1")) w.add(QStringLiteral("s.red = 0"));
-  const qint64 region = regionScope(input);
-  if (region > 0) {
-    if (rowDim != Dimension::Partner) return false;
-    regionCondition(w, regionOf(QStringLiteral("s.member")), region);
-  }
+  if (region > 0) regionCondition(w, regionOf(exprOf(Dimension::Partner)), region);
   for (const Scope& sc : kScopes) {
+    if (sc.dimension != rowDim && (others.empty() || sc.dimension != others[0])) continue;
     const FilterString sub(input.value(QLatin1String(sc.key)));
-    const bool scoped = ToInt(sub.value(QStringLiteral("id"))) != 0;
-    const bool barred = input.contains(QLatin1String(sc.key)) && barredFromSome(db, purviewOf(sc.dimension), operatorId);
-    if (sc.dimension != rowDim) {
-      if (scoped || barred) return false;
-      continue;
-    }
-    scopeCondition(w, sc.dimension, QStringLiteral("s.member"), sub);
-    if (barred) w.add(procs::AllowedBy(purviewOf(sc.dimension), QStringLiteral("s.member"), operatorId));
+    scopeCondition(w, sc.dimension, exprOf(sc.dimension), sub);
+    if (input.contains(QLatin1String(sc.key)) && barredFromSome(db, purviewOf(sc.dimension), operatorId))
+      w.add(procs::AllowedBy(purviewOf(sc.dimension), exprOf(sc.dimension), operatorId));
   }
   // the measures, each a sum of the line amounts
   plan->columns = QStringList{member, signExpr(decl.types, Source::Lines, QStringLiteral("s.djType"))};
@@ -466,6 +494,76 @@ QString TypeCaptions(const QString& type) {
   return s + QStringLiteral(" ELSE '' END");
 }
 
+namespace {
+
+// Which row each leaf's lines go to: the row itself, or the row among its
+// ancestors (its class path read as a list of ids); -1 none. The few leaves
+// a short range meets are looked up one by one, past that the whole tree is
+// read once.
+class LeafRows {
+ public:
+  LeafRows(sqlite3* db, const QString& table, const QHash<qint64, int>& rows) : db_(db), table_(table), rows_(rows) {}
+  void add(qint64 leaf, int row) { known_.insert(leaf, row); }
+  int of(qint64 leaf) {
+    const auto it = known_.constFind(leaf);
+    if (it != known_.constEnd()) return it.value();
+    if (whole_) return -1;
+    if (++looked_ > kOneByOne) {
+      readWhole();
+      return of(leaf);
+    }
+    Statement st = ServerStatement(db_, QStringLiteral("SELECT par_jl FROM %1 WHERE id = ?1 AND sonnum = 0").arg(table_));
+    st.bind(1, V(leaf));
+    const int row = st.step() ? rowOf(leaf, st.handle(), 0) : -1;
+    known_.insert(leaf, row);
+    return row;
+  }
+
+ private:
+  static constexpr int kOneByOne = 500;
+  // (the path's ids read from the column's bytes as they are stored)
+  int rowOf(qint64 leaf, sqlite3_stmt* st, int pathColumn) const {
+    const auto own = rows_.constFind(leaf);
+    if (own != rows_.constEnd()) return own.value();
+    const auto* p = sqlite3_column_text(st, pathColumn);
+    const int n = sqlite3_column_bytes(st, pathColumn);
+    qint64 id = 0;
+    bool digits = false;
+    for (int i = 0; i <= n; ++i) {
+      if (i < n && p[i] >= '0' && p[i] <= '9') {
+        id = id * 10 + (p[i] - '0');
+        digits = true;
+        continue;
+      }
+      if (digits) {
+        const auto up = rows_.constFind(id);
+        if (up != rows_.constEnd()) return up.value();
+      }
+      id = 0;
+      digits = false;
+    }
+    return -1;
+  }
+  void readWhole() {
+    whole_ = true;
+    Statement map = ServerStatement(db_, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table_));
+    while (map.step()) {
+      const qint64 leaf = sqlite3_column_int64(map.handle(), 0);
+      if (known_.contains(leaf)) continue;
+      if (const int row = rowOf(leaf, map.handle(), 1); row >= 0) known_.insert(leaf, row);
+    }
+  }
+
+  sqlite3* db_;
+  QString table_;
+  const QHash<qint64, int>& rows_;
+  QHash<qint64, int> known_;
+  bool whole_ = false;
+  int looked_ = 0;
+};
+
+}  // namespace
+
 QByteArray RunStats(sqlite3* db, const StatsProcDecl& decl, const ParamList& input, const QString& operatorId) {
   const Dimension d = decl.dimension;
   const QString table = DimensionTable(d);
@@ -548,29 +646,8 @@ QByteArray RunStats(sqlite3* db, const StatsProcDecl& decl, const ParamList& inp
       rowIds.push_back(0);
       kept.push_back(record);
     }
-    // which row each leaf belongs to: the row itself, or the row among its
-    // ancestors (the class path read as a list of ids)
-    QHash<qint64, int> leafRow;
-    if (otherRow) leafRow.insert(0, otherIndex);
-    if (!kept.empty()) {
-      Statement map = ServerStatement(db, QStringLiteral("SELECT id, par_jl FROM %1 WHERE sonnum = 0").arg(table));
-      while (map.step()) {
-        const qint64 leaf = map.integer(0);
-        auto own = rowOf.constFind(leaf);
-        if (own != rowOf.constEnd()) {
-          leafRow.insert(leaf, own.value());
-          continue;
-        }
-        const QString path = map.text(1);
-        for (const QStringView part : QStringView(path).split(u',', Qt::SkipEmptyParts)) {
-          const auto up = rowOf.constFind(part.toLongLong());
-          if (up != rowOf.constEnd()) {
-            leafRow.insert(leaf, up.value());
-            break;
-          }
-        }
-      }
-    }
+    LeafRows leafRow(db, table, rowOf);
+    if (otherRow) leafRow.add(0, otherIndex);
 
     // 2. the signed lines, summed per row in ten-thousandths (exact)
     Where lines;
@@ -619,23 +696,23 @@ QByteArray RunStats(sqlite3* db, const StatsProcDecl& decl, const ParamList& inp
     QSet<QPair<int, qint64>> documentsSeen;  // (row, document) already summed once
     std::vector<std::vector<qint64>> sums(kept.size(), std::vector<qint64>(measures.size(), 0));
     std::vector<int> counts(kept.size(), 0);
-    if (!leafRow.isEmpty() && fromSums) {
-      Statement st(db, QStringLiteral("SELECT %1 FROM djLineSum AS s%2").arg(plan.columns.join(QStringLiteral(", ")), plan.sums.sql()));
+    if (!kept.empty() && fromSums) {
+      Statement st(db, QStringLiteral("SELECT %1 FROM %2 AS s%3").arg(plan.columns.join(QStringLiteral(", ")), plan.table, plan.sums.sql()));
       for (size_t i = 0; i < plan.sums.binds().size(); ++i) st.bind(int(i) + 1, plan.sums.binds()[i]);
       sqlite3_stmt* h = st.handle();
       const int lineCount = int(plan.columns.size()) - 1;
       while (st.step()) {
-        const auto it = leafRow.constFind(sqlite3_column_int64(h, 0));
-        if (it == leafRow.constEnd()) continue;
         const qint64 sign = sqlite3_column_int64(h, 1);
         const qint64 n = sqlite3_column_int64(h, lineCount);
         if (sign == 0 || n == 0) continue;
-        std::vector<qint64>& row = sums[size_t(it.value())];
+        const int at = leafRow.of(sqlite3_column_int64(h, 0));
+        if (at < 0) continue;
+        std::vector<qint64>& row = sums[size_t(at)];
         for (size_t k = 0; k < summed.size(); ++k) row[size_t(summed[k])] += sign * sqlite3_column_int64(h, int(k) + 2);
-        counts[size_t(it.value())] += int(n);
+        counts[size_t(at)] += int(n);
       }
     }
-    if (!leafRow.isEmpty()) {
+    if (!kept.empty()) {
       const QString from =
           decl.source == Source::ArapFlow
               ? (decl.flows.isEmpty() ? QStringLiteral("djArapFlow") : u'(' + decl.flows + u')') +
@@ -649,18 +726,17 @@ QByteArray RunStats(sqlite3* db, const StatsProcDecl& decl, const ParamList& inp
       for (size_t i = 0; i < lines.binds().size(); ++i) st2.bind(int(i) + 1, lines.binds()[i]);
       sqlite3_stmt* h = st2.handle();
       while (st2.step()) {
-        const auto it = leafRow.constFind(sqlite3_column_int64(h, 0));
-        if (it == leafRow.constEnd()) continue;
         const qint64 sign = sqlite3_column_int64(h, 1);
         if (sign == 0) continue;
-        std::vector<qint64>& row = sums[size_t(it.value())];
-        const bool firstOfDocument =
-            perDocument && !documentsSeen.contains({it.value(), sqlite3_column_int64(h, documentColumn)});
-        if (firstOfDocument) documentsSeen.insert({it.value(), sqlite3_column_int64(h, documentColumn)});
+        const int at = leafRow.of(sqlite3_column_int64(h, 0));
+        if (at < 0) continue;
+        std::vector<qint64>& row = sums[size_t(at)];
+        const bool firstOfDocument = perDocument && !documentsSeen.contains({at, sqlite3_column_int64(h, documentColumn)});
+        if (firstOfDocument) documentsSeen.insert({at, sqlite3_column_int64(h, documentColumn)});
         for (size_t k = 0; k < summed.size(); ++k)
           if (!measures[size_t(summed[k])].perDocument || firstOfDocument)
             row[size_t(summed[k])] += sign * std::llround(sqlite3_column_double(h, int(k) + 2) * 10000.0);
-        ++counts[size_t(it.value())];
+        ++counts[size_t(at)];
       }
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Sums of the posted document lines per month, kept beside the lines so that
 // statistics over long ranges read a row per member and month instead of
-// every line.
+// every line; and per goods and member of another dimension, so that goods
+// statistics filtered on one partner, warehouse, employee or department do
+// so too.
 //
 // djLineSum holds, for each dimension (goods, partner, warehouse, employee,
 // department), month ("yyyy-mm" of the document date), document type,
@@ -36,6 +38,10 @@ QString LineWarehouse(const QString& line, const QString& header);
 
 // The table, its triggers and its first fill (a migration step).
 QString LineSumsSchemaSql();
+// The sums per goods and member of each other dimension (djLineSumPair:
+// `dim` the other dimension, `other` its member, `member` the goods) beside
+// them, kept by the same triggers (a later migration step).
+QString LineSumPairsSchemaSql();
 
 // The sums worked out again from the lines (the repair; a bulk load that
 // suspended the triggers ends with it). Returns false with the error.
@@ -54,9 +60,8 @@ bool SuspendLineSums(sqlite3* db, QString* error);
 // of `remove` passes through (the request's transaction then undoes it all).
 bool RemoveFromLineSums(sqlite3* db, const QString& documentIds, const std::function<void()>& remove, QString* error);
 
-// The number of (dimension, month, type, member, set, gift, red) keys whose
-// stored sums differ from the sums of the lines (0: equal), or -1 with the
-// error.
+// The number of keys of both tables whose stored sums differ from the sums
+// of the lines (0: equal), or -1 with the error.
 qint64 LineSumDifferences(sqlite3* db, QString* error);
 
 }  // namespace tovrin::server::schema

@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace tovrin::server::schema {
@@ -460,6 +461,10 @@ const std::vector<Step>& steps() {
       // 21 -> 22: the monthly sums of the posted lines per goods, partner,
       // warehouse, employee and department, kept by triggers
       [](sqlite3* db, QString* e) { return exec(db, LineSumsSchemaSql(), e); },
+      // 22 -> 23: the monthly sums per goods and member of each other
+      // dimension (statistics of goods filtered on a partner, warehouse,
+      // employee or department), kept by the same triggers
+      [](sqlite3* db, QString* e) { return exec(db, LineSumPairsSchemaSql(), e); },
   };
   return s;
 }
@@ -477,42 +482,53 @@ struct Catalog {
   QHash<QString, QHash<QString, ColumnKind>> tables;  // lower-case names
 };
 
-const Catalog& catalog() {
-  static const Catalog c = [] {
-    Catalog cat;
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) return cat;
-    QString err;
-    if (Migrate(db, &err)) {
-      QStringList names;
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
-      while (sqlite3_step(st) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-      sqlite3_finalize(st);
-      for (const QString& t : names) {
-        QHash<QString, ColumnKind> cols;
-        const QByteArray q = QStringLiteral("PRAGMA table_info(%1)").arg(t).toUtf8();
-        sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-          const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
-          const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toUpper();
-          cols.insert(col, type.contains("TEXT") || type.contains("CHAR") ? ColumnKind::Text
-                           : type.contains("NUMERIC")                    ? ColumnKind::Unknown
-                                                                         : ColumnKind::Number);
-        }
-        sqlite3_finalize(st);
-        cols.insert("rowid", ColumnKind::Number);
-        cat.tables.insert(t.toLower(), cols);
-      }
+// The tables and column kinds of a database of the program's schema.
+Catalog readCatalog(sqlite3* db) {
+  Catalog cat;
+  QStringList names;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  for (const QString& t : names) {
+    QHash<QString, ColumnKind> cols;
+    const QByteArray q = QStringLiteral("PRAGMA table_info(%1)").arg(t).toUtf8();
+    sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toLower();
+      const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))).toUpper();
+      cols.insert(col, type.contains("TEXT") || type.contains("CHAR") ? ColumnKind::Text
+                       : type.contains("NUMERIC")                    ? ColumnKind::Unknown
+                                                                     : ColumnKind::Number);
     }
+    sqlite3_finalize(st);
+    cols.insert("rowid", ColumnKind::Number);
+    cat.tables.insert(t.toLower(), cols);
+  }
+  return cat;
+}
+
+std::once_flag g_catalogOnce;
+Catalog g_catalog;
+
+// Read once: from the first set made by this process (PrimeCatalog), else
+// from a database of its own made in memory.
+const Catalog& catalog() {
+  std::call_once(g_catalogOnce, [] {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) return;
+    QString err;
+    if (Migrate(db, &err)) g_catalog = readCatalog(db);
     sqlite3_close(db);
-    return cat;
-  }();
-  return c;
+  });
+  return g_catalog;
 }
 
 }  // namespace
+
+void PrimeCatalog(sqlite3* db) {
+  std::call_once(g_catalogOnce, [db] { g_catalog = readCatalog(db); });
+}
 
 QString TreePathsSql(const QString& table, bool withLevels) {
   const QString levels = withLevels ? QStringLiteral(", leveal = ifnull((SELECT lv FROM p WHERE p.id = %1.id), leveal)").arg(table)

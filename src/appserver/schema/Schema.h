@@ -39,6 +39,9 @@ ColumnKind KindOfColumn(const QString& table, const QString& column);
 bool HasTable(const QString& table);
 // Every table of the current schema (lower-case names).
 QStringList TableNames();
+// Takes the catalog from db, a set just migrated, when it was not read yet
+// (else it is read from a database made in memory at its first use).
+void PrimeCatalog(sqlite3* db);
 
 // A base quantity in units given as (rate, name), largest rate first, as
 // fnGetBaseGoodsFZQty mode 0 writes it ("2箱3个"; the number alone without

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/Error.h"
+#include "common/Parallel.h"
 
 namespace tovrin::data {
 
@@ -415,6 +416,48 @@ void Column::append(const Column& other) {
   }
 }
 
+Column Column::gathered(const std::vector<const Column*>& from, std::span<const std::pair<uint32_t, uint32_t>> rows) {
+  Column c(from.empty() ? FieldType::String : from[0]->type);
+  if (from.empty()) return c;
+  c.store = from[0]->store;
+  auto pick = [&]<class T>(SharedVector<T> Column::*member) {
+    std::vector<T> v(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) v[i] = (from[rows[i].first]->*member)[rows[i].second];
+    c.*member = std::move(v);
+  };
+  pick(&Column::nulls);
+  switch (c.store) {
+    case Store::Ints: pick(&Column::ints); break;
+    case Store::Doubles: pick(&Column::dbls); break;
+    case Store::Text:
+    case Store::Bytes: {
+      // the texts back to back, nothing unreferenced kept
+      std::vector<uint32_t> o(rows.size()), l(rows.size());
+      size_t total = 0;
+      for (const auto& [t, r] : rows) total += from[t]->len[r];
+      if (total > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
+      auto copy = [&]<class T>(SharedVector<T> Column::*member) {
+        std::vector<T> v;
+        v.reserve(total);
+        for (size_t i = 0; i < rows.size(); ++i) {
+          const Column& f = *from[rows[i].first];
+          const uint32_t r = rows[i].second;
+          o[i] = uint32_t(v.size());
+          l[i] = f.len[r];
+          v.insert(v.end(), (f.*member).data() + f.off[r], (f.*member).data() + f.off[r] + f.len[r]);
+        }
+        c.*member = std::move(v);
+      };
+      if (c.store == Store::Text) copy(&Column::chars);
+      else copy(&Column::bytes);
+      c.off = std::move(o);
+      c.len = std::move(l);
+      break;
+    }
+  }
+  return c;
+}
+
 namespace {
 
 template <class T>
@@ -513,6 +556,55 @@ void Table::resetColumns() {
 void Table::appendRecord() {
   for (Column& c : cols) c.appendNull();
   ++rows;
+}
+
+std::vector<Table> Rearranged(std::vector<Table>&& from, const std::vector<std::pair<uint32_t, uint32_t>>& order,
+                              const std::vector<size_t>& sizes, size_t threads) {
+  std::vector<Table> out(sizes.size());
+  if (from.empty()) return out;
+  const size_t columns = from[0].cols.size();
+  // the columns holding an earlier one's buffers in every table, found
+  // before any is taken
+  auto sameStorage = [](const Column& a, const Column& b) {
+    if (a.store != b.store || !a.nulls.sameBuffer(b.nulls)) return false;
+    switch (a.store) {
+      case Store::Ints: return a.ints.sameBuffer(b.ints);
+      case Store::Doubles: return a.dbls.sameBuffer(b.dbls);
+      case Store::Text: return a.chars.sameBuffer(b.chars) && a.off.sameBuffer(b.off) && a.len.sameBuffer(b.len);
+      case Store::Bytes: return a.bytes.sameBuffer(b.bytes) && a.off.sameBuffer(b.off) && a.len.sameBuffer(b.len);
+    }
+    return false;
+  };
+  std::vector<size_t> copyOf(columns);
+  for (size_t j = 0; j < columns; ++j) {
+    copyOf[j] = j;
+    for (size_t k = 0; k < j && copyOf[j] == j; ++k)
+      if (copyOf[k] == k && std::all_of(from.begin(), from.end(), [&](const Table& t) { return sameStorage(t.cols[k], t.cols[j]); }))
+        copyOf[j] = k;
+  }
+  std::vector<size_t> first(sizes.size() + 1, 0);
+  for (size_t p = 0; p < sizes.size(); ++p) first[p + 1] = first[p] + sizes[p];
+  if (first.back() != order.size()) throw Error(QStringLiteral("数据集的记录数不符"));
+  for (size_t p = 0; p < sizes.size(); ++p) {
+    out[p].defs = from[0].defs;
+    out[p].cols.resize(columns);
+    out[p].rows = uint32_t(sizes[p]);
+  }
+  for (size_t j = 0; j < columns; ++j) {
+    if (copyOf[j] != j) {
+      for (Table& t : out) t.cols[j] = t.cols[copyOf[j]];
+    } else {
+      std::vector<const Column*> sources;
+      for (const Table& t : from) sources.push_back(&t.cols[j]);
+      ParallelFor(sizes.size(), threads, [&](size_t p) {
+        out[p].cols[j] = Column::gathered(sources, std::span(order).subspan(first[p], sizes[p]));
+      });
+    }
+    // (a column is freed once its last copy is taken)
+    for (Table& t : from) t.cols[j] = Column();
+  }
+  from.clear();
+  return out;
 }
 
 }  // namespace tovrin::data

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/data/DataSet.h"
@@ -92,6 +94,9 @@ struct Column {
   bool becomeMoneyIfExact();
   // Appends the records of `other`, a column of the same type.
   void append(const Column& other);
+  // A column of the records at `rows` ((column of `from`, record) pairs),
+  // in that order; the columns are of one type.
+  static Column gathered(const std::vector<const Column*>& from, std::span<const std::pair<uint32_t, uint32_t>> rows);
   // Whether o holds the same values in the same layout (same type, the
   // same buffers byte for byte, no garbage in either).
   bool sameValues(const Column& o) const;
@@ -113,6 +118,15 @@ bool becomeMoneyIfExact(const std::vector<Column*>& pieces);
 // Each column that holds the same values as an earlier one (sameValues)
 // shares the earlier one's storage from now on.
 void shareSameColumns(const std::vector<Column*>& cols);
+
+struct Table;
+// Tables of the same columns (pieces of one result) made again of the records
+// at `order` ((table, record) pairs), in that order, cut into tables of
+// `sizes` records each, on up to `threads` threads. The columns of `from` go
+// as they are taken; columns that shared their storage in every table of
+// `from` share it in the new ones.
+std::vector<Table> Rearranged(std::vector<Table>&& from, const std::vector<std::pair<uint32_t, uint32_t>>& order,
+                              const std::vector<size_t>& sizes, size_t threads);
 
 // The content of a dataset: definitions, columns and the record count.
 struct Table {

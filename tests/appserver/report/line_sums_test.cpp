@@ -94,6 +94,8 @@ TEST_F(LineSumsTest, SumsFollowPostingReversalCorrectionAndDeletion) {
   EXPECT_EQ(Number("SELECT qty FROM djLineSum WHERE dim = 1 AND period = '2020-01' AND member = 100 AND djType = 5"), 100000);
   EXPECT_EQ(Number("SELECT lines FROM djLineSum WHERE dim = 2 AND period = '2020-02' AND member = 10 AND djType = 5"), 1);
   EXPECT_EQ(Number("SELECT qty FROM djLineSum WHERE dim = 1 AND member = 102 AND djType = 1 AND gift = 1"), 10000);
+  // per goods and warehouse: R2's 100 × 4 into warehouse 2
+  EXPECT_EQ(Number("SELECT qty FROM djLineSumPair WHERE dim = 3 AND other = 2 AND member = 100 AND period = '2020-02'"), 40000);
 
   proc("P_JXC_DJ_CopyRed", QStringLiteral("isRed=-1\r\nbillid=%1\r\nczy_id=1\r\ndj_state=2").arg(r2));
   EXPECT_EQ(differences(), 0);
@@ -110,6 +112,10 @@ TEST_F(LineSumsTest, SumsFollowPostingReversalCorrectionAndDeletion) {
 
   // derived data gone wrong is rebuilt by the repair
   ExecDirect(QStringLiteral("UPDATE djLineSum SET qty = qty + 1 WHERE dim = 1; DELETE FROM djLineSum WHERE dim = 3;"));
+  EXPECT_GT(differences(), 0);
+  proc("p_sys_Up_DatabaseRepair", QString());
+  EXPECT_EQ(differences(), 0);
+  ExecDirect(QStringLiteral("UPDATE djLineSumPair SET qty = qty + 1 WHERE dim = 2 AND other = 10"));
   EXPECT_GT(differences(), 0);
   proc("p_sys_Up_DatabaseRepair", QString());
   EXPECT_EQ(differences(), 0);
@@ -130,6 +136,7 @@ TEST_F(LineSumsTest, ABulkRemovalTakesTheDocumentsOutAtOnce) {
       // R1 goes: goods 100 keeps R2's 4 (in ten-thousandths), January has no key left
       {"a few", {r1}, false, "SELECT sum(qty) FROM djLineSum WHERE dim = 1 AND member = 100 AND djType = 5", 40000},
       {"a few, January", {r1}, false, "SELECT count(*) FROM djLineSum WHERE period = '2020-01'", 0},
+      {"a few, January per goods and member", {r1}, false, "SELECT count(*) FROM djLineSumPair WHERE period = '2020-01'", 0},
       // all but R3 go: 7 × 4.25 = 29.75 of goods 102 stay
       {"most", {r1, r2, s1, t1}, false, "SELECT sum(Total) FROM djLineSum WHERE dim = 1", 297500},
       // suspended: R1's 10 of goods 100 in January are still there
@@ -166,7 +173,7 @@ TEST_F(LineSumsTest, ABulkRemovalTakesTheDocumentsOutAtOnce) {
 // suspended) and once with the sums for its whole months: the packets are
 // the same byte for byte. Where the sums serve, sums made wrong on purpose
 // show in the answer; where they cannot (a figure per document, a filter
-// over another dimension, no whole month), the answer stays right.
+// over two other dimensions, no whole month), the answer stays right.
 TEST_F(LineSumsTest, StatisticsFromTheSumsEqualTheLines) {
   proc("P_JXC_DJ_CopyRed", QStringLiteral("isRed=-1\r\nbillid=%1\r\nczy_id=1\r\ndj_state=2").arg(r2));
   ExecDirect(QStringLiteral("UPDATE djindex SET dep_id = 1 WHERE id = %1").arg(s1));
@@ -185,8 +192,21 @@ TEST_F(LineSumsTest, StatisticsFromTheSumsEqualTheLines) {
       {"goods, without reversed documents", "PX_Get_SPJHTJ",
        Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2019-12-01", "2021-01-31", "filter=;qty=1;isred=1"), true},
       {"goods, returns only", "PX_Get_SPJHTJ", Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", " (6,0) ", "2020-01-01", "2020-12-31"), true},
-      {"goods, one partner's: from the lines", "PX_Get_SPJHTJ",
-       Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2020-01-01", "2020-12-31", "wldwStr=;czy_id=1;id=10"), false},
+      {"goods, one partner's", "PX_Get_SPJHTJ",
+       Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2020-01-01", "2020-12-31", "wldwStr=;czy_id=1;id=10"), true},
+      {"goods, one warehouse's, edges of two months", "PX_Get_SPJHTJ",
+       Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2020-01-04", "2020-03-30", "ckStr=;czy_id=1;id=2"), true},
+      {"sales goods, one employee's", "PX_Get_SPXSTJ",
+       Request("SPXSTJ", "GoodsStr=;czy_id=1;isList=1", sales, "2020-01-01", "2020-12-31", "zyStr=;czy_id=1;id=1"), true},
+      {"sales goods, one department's", "PX_Get_SPXSTJ",
+       Request("SPXSTJ", "GoodsStr=;czy_id=1;isList=1", sales, "2020-01-01", "2020-12-31", "bmStr=;czy_id=1;id=1"), true},
+      {"goods, no department's", "PX_Get_SPJHTJ",
+       Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2020-01-01", "2020-12-31", "bmStr=;czy_id=1;id=-1"), true},
+      {"goods, one partner's and one warehouse's: from the lines", "PX_Get_SPJHTJ",
+       Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2020-01-01", "2020-12-31",
+               "wldwStr=;czy_id=1;id=10\r\nckStr=;czy_id=1;id=1"), false},
+      {"partners, one warehouse's: from the lines", "PX_Get_DWJHTJ",
+       Request("DWJHTJ", "wldwStr=;czy_id=1;par_id=0", purchases, "2020-01-01", "2020-12-31", "ckStr=;czy_id=1;id=1"), false},
       {"goods, inside one month: from the lines", "PX_Get_SPJHTJ",
        Request("SPJHTJ", "GoodsStr=;czy_id=1;isList=1", purchases, "2020-02-02", "2020-02-28"), false},
       {"partners", "PX_Get_DWJHTJ", Request("DWJHTJ", "wldwStr=;czy_id=1;par_id=0", purchases, "2020-01-01", "2020-12-31"), true},
@@ -206,7 +226,8 @@ TEST_F(LineSumsTest, StatisticsFromTheSumsEqualTheLines) {
     const QByteArray plain = answer(QLatin1String(c.proc), c.params);
     ASSERT_TRUE(schema::RebuildLineSums(db, &e)) << e.toStdString();
     EXPECT_EQ(answer(QLatin1String(c.proc), c.params), plain);
-    ASSERT_TRUE(Exec(db, QStringLiteral("UPDATE djLineSum SET qty = qty + 10000, discounttotal = discounttotal + 10000"), &e));
+    ASSERT_TRUE(Exec(db, QStringLiteral("UPDATE djLineSum SET qty = qty + 10000, discounttotal = discounttotal + 10000; UPDATE "
+                                        "djLineSumPair SET qty = qty + 10000, discounttotal = discounttotal + 10000"), &e));
     EXPECT_EQ(answer(QLatin1String(c.proc), c.params) != plain, c.fromSums);
     ASSERT_TRUE(schema::RebuildLineSums(db, &e)) << e.toStdString();
   }

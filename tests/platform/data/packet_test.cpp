@@ -437,3 +437,48 @@ TEST(Packet, SameValuesAndTheirSharing) {
   EXPECT_TRUE(d.chars.sameBuffer(b.chars));
   EXPECT_FALSE(b.chars.sameBuffer(a.chars));
 }
+
+// Pieces of one result made again in another order and cut: every value
+// (nulls, integers, floats, texts of several lengths) follows its record,
+// and a column sharing another's storage in every piece shares it after.
+TEST(Packet, PiecesRearrangedKeepEachRecordAndTheSharing) {
+  auto piece = [](std::vector<int64_t> ids, QStringList names) {
+    data::Table t;
+    t.defs = {FieldDef{QStringLiteral("id"), FieldType::Integer, 0, false}, FieldDef{QStringLiteral("code"), FieldType::String, 20, false},
+              FieldDef{QStringLiteral("price"), FieldType::Float, 0, false}, FieldDef{QStringLiteral("name"), FieldType::String, 20, false}};
+    t.resetColumns();
+    for (size_t r = 0; r < ids.size(); ++r) {
+      t.cols[0].appendInt(ids[r]);
+      const QByteArray u = names[int(r)].toUtf8();
+      t.cols[1].appendUtf8(u.constData(), size_t(u.size()));
+      if (ids[r] % 2) t.cols[2].appendDouble(double(ids[r]) / 4);
+      else t.cols[2].appendNull();
+      ++t.rows;
+    }
+    t.cols[3] = t.cols[1];  // a field sent under two names
+    return t;
+  };
+  std::vector<data::Table> from;
+  from.push_back(piece({1, 2, 3}, {"甲", "", "乙丙丁"}));
+  from.push_back(piece({4, 5}, {"戊", "SP5"}));
+  // records 5, 1, 3, 2, 4 in pieces of 2 and 3
+  const std::vector<std::pair<uint32_t, uint32_t>> order = {{1, 1}, {0, 0}, {0, 2}, {0, 1}, {1, 0}};
+  const std::vector<data::Table> out = data::Rearranged(std::move(from), order, {2, 3}, 2);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].rows, 2u);
+  EXPECT_EQ(out[1].rows, 3u);
+  const int64_t ids[] = {5, 1, 3, 2, 4};
+  const char* codes[] = {"SP5", "甲", "乙丙丁", "", "戊"};
+  for (int k = 0; k < 5; ++k) {
+    const data::Table& t = out[k < 2 ? 0 : 1];
+    const uint32_t r = uint32_t(k < 2 ? k : k - 2);
+    EXPECT_EQ(t.cols[0].ints[r], ids[k]) << k;
+    EXPECT_EQ(t.cols[1].text(r).toString(), QString::fromUtf8(codes[k])) << k;
+    EXPECT_EQ(t.cols[2].isNull(r), ids[k] % 2 == 0) << k;
+    if (ids[k] % 2) EXPECT_EQ(t.cols[2].dbls[r], double(ids[k]) / 4) << k;
+  }
+  for (const data::Table& t : out) {
+    EXPECT_TRUE(t.cols[3].chars.sameBuffer(t.cols[1].chars));
+    EXPECT_EQ(t.defs[1].name, QStringLiteral("code"));
+  }
+}
