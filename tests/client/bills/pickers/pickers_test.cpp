@@ -81,6 +81,14 @@ class PickersTest : public ::testing::Test {
 };
 
 PageFeatureSet Options() { return MakeFeatures({4, 9, 55, 57}); }
+// The picker as a purchase receipt opens it, on warehouse 1.
+GoodsPickArgs ReceiptPick() {
+  GoodsPickArgs a;
+  a.options = Options();
+  a.billType = 5;
+  a.warehouseId = 1;
+  return a;
+}
 
 // ------------------------------------------------------------ goods picker
 
@@ -250,10 +258,7 @@ TEST_F(PickersTest, TickedClassWritesAllItsGoodsInConsecutiveRows) {
   BandedGrid g;
   BuildLines(g);
   GridPickerLines lines(g);
-  GoodsPickArgs a;
-  a.options = Options();
-  a.billType = 5;
-  a.warehouseId = 1;
+  GoodsPickArgs a = ReceiptPick();
   TfrmSelectGoods dlg(a, &lines);
   dlg.RunQuery();
   ASSERT_EQ(dlg.grid()->rowCount(), 5);  // the top classes
@@ -346,10 +351,7 @@ TEST_F(PickersTest, ChooseClassWritesTheFocusedOrTheShownClass) {
 }
 
 TEST_F(PickersTest, PickerIndicatorsAndEmptyTexts) {
-  GoodsPickArgs a;
-  a.options = Options();
-  a.billType = 5;
-  a.warehouseId = 1;
+  GoodsPickArgs a = ReceiptPick();
   BandedGrid lineGrid;
   BuildLines(lineGrid);
   GridPickerLines lines(lineGrid);
@@ -383,10 +385,7 @@ TEST_F(PickersTest, GoodsPickerKeys) {
   ScriptedDialogs dialogs;  // a message would be answered, and fail the test below
   using test::FocusedWidget;
   using test::PressKey;
-  GoodsPickArgs a;
-  a.options = Options();
-  a.billType = 5;
-  a.warehouseId = 1;
+  GoodsPickArgs a = ReceiptPick();
   BandedGrid lineGrid;
   BuildLines(lineGrid);
   GridPickerLines lines(lineGrid);
@@ -479,10 +478,7 @@ TEST_F(PickersTest, RememberedLevelOpensTheNextPickerThere) {
 // A search text looks through every class, names, pinyin initials and
 // barcodes alike, wherever the picker stands.
 TEST_F(PickersTest, SearchLooksThroughEveryClassFromInsideAClass) {
-  GoodsPickArgs a;
-  a.options = Options();
-  a.billType = 5;
-  a.warehouseId = 1;
+  GoodsPickArgs a = ReceiptPick();
   BandedGrid lineGrid;
   BuildLines(lineGrid);
   GridPickerLines lines(lineGrid);
@@ -858,10 +854,7 @@ TEST_F(PickersTest, Screenshots) {
   BandedGrid g;
   BuildLines(g);
   GridPickerLines lines(g);
-  GoodsPickArgs a;
-  a.options = Options();
-  a.billType = 5;
-  a.warehouseId = 1;
+  GoodsPickArgs a = ReceiptPick();
   TfrmSelectGoods goods(a, &lines);
   goods.RunQuery();
   goods.EnterRow(0);
