@@ -36,7 +36,6 @@
 #include "appserver/procs/ProcSupport.h"
 #include "appserver/report/AccountMoves.h"
 #include "appserver/report/ReportEngine.h"
-#include "appserver/service/BillService.h"
 #include "common/Error.h"
 #include "common/Money.h"
 #include "platform/data/DataSet.h"
@@ -111,13 +110,8 @@ bool ProfitBooked(const ProcContext& c) { return AccountMoves(c.db()).ProfitAcco
 // moved through cash or bank was received from or paid to the partner; own
 // transfers, fund adjustments and expenses without a partner are neither.
 QString PartnerMoneyExpr() {
-  QStringList types;
-  for (int t = 1; t <= 73; ++t) {
-    int sign = 0;
-    if (bills::PartnerSide(t, &sign) != 0) types << QString::number(t);
-  }
   return QStringLiteral("ifnull((SELECT 1 FROM djindex AS x WHERE x.id = d.id AND x.wldw_id > 0 AND x.djType IN (%1)), 0)")
-      .arg(types.join(u','));
+      .arg(PartnerSideTypes());
 }
 
 // The movements of a date range as (date, billid, kind, qty, amount, cost,

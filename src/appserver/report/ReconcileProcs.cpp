@@ -96,14 +96,9 @@ procs::Where PartnerConditions(const ProcContext& c, const QString& alias) {
 // sales or purchase document of the partner, also one settled in full as it
 // was made (its lines count up, the money settled counts down again).
 QString DealingsOf(const ProcContext& c, std::vector<Value>& binds) {
-  QStringList partnerTypes;
-  for (int t : bills::AllTypes()) {
-    int sign = 0;
-    if (bills::PartnerSide(t, &sign) != 0) partnerTypes << QString::number(t);
-  }
   const procs::Where flows = PartnerConditions(c, QStringLiteral("l"));
   procs::Where documents = PartnerConditions(c, QStringLiteral("a"));
-  documents.add(QStringLiteral("a.djType IN (%1)").arg(partnerTypes.join(u',')));
+  documents.add(QStringLiteral("a.djType IN (%1)").arg(PartnerSideTypes()));
   binds = flows.binds();
   binds.insert(binds.end(), documents.binds().begin(), documents.binds().end());
   return QStringLiteral("WITH f AS (SELECT billid, sum(ys) AS ys FROM (SELECT l.billid, %1 AS ys FROM djArapFlow AS l JOIN "

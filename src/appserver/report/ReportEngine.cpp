@@ -488,6 +488,15 @@ void StockFlowConditions(sqlite3* db, Where& w, const ParamList& input, const QS
 QString MemberFields(Dimension d, const QString& alias) { return memberFields(d, alias); }
 
 // The name of a document type from the server's type table.
+QString PartnerSideTypes() {
+  QStringList types;
+  for (int t : bills::AllTypes()) {
+    int sign = 0;
+    if (bills::PartnerSide(t, &sign) != 0) types << QString::number(t);
+  }
+  return types.join(u',');
+}
+
 QString TypeCaptions(const QString& type) {
   QString s = QStringLiteral("CASE ") + type;
   for (int t : bills::AllTypes()) s += QStringLiteral(" WHEN %1 THEN %2").arg(t).arg(QuotedStr(bills::CaptionOfType(t)));

@@ -262,6 +262,9 @@ QString DimensionTable(Dimension d);
 QString MemberFields(Dimension d, const QString& alias);
 // The name of a document type (an SQL expression over the type's expression).
 QString TypeCaptions(const QString& type);
+// The types of the sales and the purchase side (those that deal with a
+// partner), as an SQL list "1,2,3,...".
+QString PartnerSideTypes();
 
 // The condition "row r lies in the subtree of class c" (r itself included)
 // over two aliases of one tree table. It reads the class path as a list of
