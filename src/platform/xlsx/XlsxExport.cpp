@@ -115,6 +115,22 @@ int placesOf(const QString& format) {
   return n;
 }
 
+// The program's masks put a percent sign after a value that already is a
+// percentage (12.5 shows "12.50%"); in a spreadsheet format a bare % would
+// multiply it by 100 again, so it is written as a quoted literal.
+QString SpreadsheetFormat(const QString& mask) {
+  QString out;
+  bool quoted = false;
+  for (const QChar ch : mask) {
+    if (ch == QLatin1Char('"')) quoted = !quoted;
+    if (ch == QLatin1Char('%') && !quoted)
+      out += QStringLiteral("\"%\"");
+    else
+      out += ch;
+  }
+  return out;
+}
+
 QByteArray SheetName(const QString& name) {
   // Excel refuses these characters in sheet names and names above 31 characters
   QString sheet = name.trimmed();
@@ -162,7 +178,7 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
     const QString key = col.numberFormat + (col.alignRight ? QStringLiteral("|R") : QString());
     if (!col.number && !col.alignRight) continue;
     if (!formats.contains(key)) {
-      numFmtBytes.push_back(col.numberFormat.toUtf8());
+      numFmtBytes.push_back(SpreadsheetFormat(col.numberFormat).toUtf8());
       lxw_format* f = workbook_add_format(book.wb());
       lxw_format* ff = workbook_add_format(book.wb());
       if (!col.numberFormat.isEmpty()) {

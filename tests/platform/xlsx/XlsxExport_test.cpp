@@ -32,16 +32,17 @@ std::vector<Column> columns() {
   Column qty{QStringLiteral("数量"), true, QStringLiteral("0.0000"), 0, Footer::Sum, true};
   Column price{QStringLiteral("单价"), true, QStringLiteral("0.00"), 0, Footer::None, true};
   Column code{QStringLiteral("编号"), false, QString(), 0, Footer::Count, false};
-  return {name, qty, price, code};
+  Column rate{QStringLiteral("毛利率"), true, QStringLiteral("0.00%"), 0, Footer::None, true};
+  return {name, qty, price, code, rate};
 }
 
 TEST(XlsxExport, SmallTableReadBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("导出.xlsx"));
   Rows rows;
-  rows.rows = {{Value("螺丝"), Value(1.5), Value(2.0), Value("A1")},
-               {Value("螺母"), Value("2.5"), Value("***"), Value()},
-               {Value("垫片 <&>"), Value(), Value(0.25), Value("A3")}};
+  rows.rows = {{Value("螺丝"), Value(1.5), Value(2.0), Value("A1"), Value(12.5)},
+               {Value("螺母"), Value("2.5"), Value("***"), Value(), Value()},
+               {Value("垫片 <&>"), Value(), Value(0.25), Value("A3"), Value()}};
   std::vector<std::pair<int, int>> progress;
   Options o;
   o.sheetName = QStringLiteral("进货单[2027/03]");  // characters Excel refuses in sheet names
@@ -68,13 +69,16 @@ TEST(XlsxExport, SmallTableReadBack) {
   const QString styles = unzipPart(path, QStringLiteral("xl/styles.xml"));
   EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.0000\"")));
   EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00\"")));
+  // a percentage is kept as it is shown (12.5 → "12.50%"), not multiplied by 100
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<v>12.5</v>")));
+  EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"0.00&quot;%&quot;\"")));
 }
 
 TEST(XlsxExport, CancelledOrImpossibleExportLeavesNoFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("cancel.xlsx"));
   Rows rows;
-  for (int i = 0; i < 50; ++i) rows.rows.push_back({Value("x"), Value(i), Value(1), Value("c")});
+  for (int i = 0; i < 50; ++i) rows.rows.push_back({Value("x"), Value(i), Value(1), Value("c"), Value()});
   Options o;
   o.progressStep = 10;
   o.progress = [](int done, int) { return done < 20; };
