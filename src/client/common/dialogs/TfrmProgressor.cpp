@@ -57,8 +57,12 @@ void TfrmProgressor::Start(QWidget* parentForm, const QString& message, int /*fl
   text_->setText(message);
   bar_->setValue(0);
   // the keys come back to where they were when the page is enabled again
-  if (QWidget* f = QApplication::focusWidget(); f && parentForm->isAncestorOf(f)) focusBefore_ = f;
-  else focusBefore_ = nullptr;
+  // (right after a modal dialog closed nothing may have the focus yet: then
+  // the widget its page or window last gave it to)
+  QWidget* f = QApplication::focusWidget();
+  if (!f || !parentForm->isAncestorOf(f)) f = parentWidget() ? parentWidget()->focusWidget() : nullptr;
+  if (!f || !parentForm->isAncestorOf(f)) f = parentForm->focusWidget();
+  focusBefore_ = f && parentForm->isAncestorOf(f) ? f : nullptr;
   parentForm->setEnabled(false);
   setEnabled(true);
   adjustSize();

@@ -421,6 +421,36 @@ TEST(Progressor, PageFunctions) {
   EXPECT_TRUE(main.isEnabled());
 }
 
+// Right after a modal dialog (a file dialog before an export) has closed
+// nothing has the focus yet; the keys still go back to the page's editor.
+TEST(Progressor, FocusComesBackAfterAModalDialog) {
+  QMainWindow main;
+  auto* page = new QWidget(&main);
+  auto* first = new QLineEdit(page);
+  auto* second = new QLineEdit(page);
+  auto* l = new QVBoxLayout(page);
+  l->addWidget(first);
+  l->addWidget(second);
+  main.setCentralWidget(page);
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  second->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), second);
+  QWidget other;  // the dialog that has just been answered
+  auto* otherEdit = new QLineEdit(&other);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  otherEdit->setFocus();
+  ShowProgress(page, "正在导出数据，请稍等......", 0, 10);
+  other.hide();
+  HideProgress(page);
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
 // Pictures of the boxes and small dialogs when TOVRIN_SCREEN_DIR is set (run
 // under a real X server to see the fonts).
 TEST(Screens, BoxesAndSmallDialogs) {
