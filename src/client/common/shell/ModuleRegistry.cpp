@@ -223,14 +223,23 @@ std::vector<ModuleInfo> ModulesOfFamily(int family) {
 
 std::vector<ModuleInfo> FindModulesByText(const QString& text) {
   const QString t = text.trimmed();
-  std::vector<ModuleInfo> exact, byCaption, byPinyin;
+  // the caption or its whole initials equal to the text first ("xsd" is 销售单
+  // before 销售订单), then captions and initials containing it
+  std::vector<ModuleInfo> exact, exactPinyin, byCaption, byPinyin;
   if (t.isEmpty()) return exact;
   for (const ModuleInfo& m : AllModules()) {
     if (!m.listed) continue;
-    if (m.caption.compare(t, Qt::CaseInsensitive) == 0) exact.push_back(m);
-    else if (m.caption.contains(t, Qt::CaseInsensitive)) byCaption.push_back(m);
-    else if (GetPinYinLeader(m.caption).contains(t, Qt::CaseInsensitive)) byPinyin.push_back(m);
+    if (m.caption.compare(t, Qt::CaseInsensitive) == 0) {
+      exact.push_back(m);
+    } else if (m.caption.contains(t, Qt::CaseInsensitive)) {
+      byCaption.push_back(m);
+    } else {
+      const QString initials = GetPinYinLeader(m.caption);
+      if (initials.compare(t, Qt::CaseInsensitive) == 0) exactPinyin.push_back(m);
+      else if (initials.contains(t, Qt::CaseInsensitive)) byPinyin.push_back(m);
+    }
   }
+  exact.insert(exact.end(), exactPinyin.begin(), exactPinyin.end());
   exact.insert(exact.end(), byCaption.begin(), byCaption.end());
   exact.insert(exact.end(), byPinyin.begin(), byPinyin.end());
   return exact;

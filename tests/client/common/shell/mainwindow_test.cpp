@@ -97,6 +97,8 @@ TEST_F(RegistryFixture, QuickSearchFindsByCaptionAndPinyinInitials) {
   SavedModules more{1000};
   RegisterModule(1000, "期初测试货品统计", ModuleKind::Page, [] { return new TestPage; });
   EXPECT_EQ(numbers(FindModulesByText("测试货品统计")), (std::vector<int>{300301, 1000}));
+  // so do the whole initials of a caption: cshp is 测试货品 before 测试货品统计
+  EXPECT_EQ(numbers(FindModulesByText("CSHP")), (std::vector<int>{1001, 1000, 300301}));
 }
 
 TEST_F(RegistryFixture, MenuShowsOnlyRegisteredModulesTheOperatorMayOpen) {
