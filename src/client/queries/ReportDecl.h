@@ -385,6 +385,8 @@ struct LedgerDecl {
   // The title-strip labels (name, caption) instead of the standard ones
   // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
   std::vector<std::pair<QString, QString>> labels;
+  // Texts labels show until an opener fills them (name, text): ("lbbm", "全部部门").
+  std::vector<std::pair<QString, QString>> labelStarts;
   bool redCombo = true;      // "过滤红冲" shown (hidden: its index stays 0)
   bool filterRow = true;     // the grid's filter row shown
   // The red combo's own caption and items (the claim status "领用状态"), its
