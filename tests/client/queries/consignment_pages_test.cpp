@@ -233,7 +233,9 @@ TEST_F(ConsignmentPagesTest, StripsAndCostFiguresAsEachPageHasThem) {
     int module;
     const char* quickFind;  // "" when the page has none
   };
-  const Page pages[] = {{300801, "edgoods"}, {300802, ""}, {300803, ""}, {300805, "edgoods"}, {300806, ""}, {300807, ""}};
+  // (配送商品统计 4506 too: its goods are chosen in its dialog)
+  const Page pages[] = {{300801, "edgoods"}, {300802, ""}, {300803, ""}, {300805, "edgoods"},
+                        {300806, ""},        {300807, ""}, {4506, ""}};
   for (const Page& p : pages) {
     SCOPED_TRACE(p.module);
     dialogs.clear();
