@@ -112,6 +112,7 @@ const OrderQueryDecl& GiftContractLineQuery() {
     q.actions = false;
     q.lineForceComplete = true;
     q.watchesSaves = false;
+    q.typeInFixedBand = false;  // 单据类型 after the number and the date
     q.orderType = kGiftContract;
     q.executingType = DocCode::XSD;
     q.proc = QStringLiteral("P_JXC_Get_Other");

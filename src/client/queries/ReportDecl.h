@@ -232,11 +232,15 @@ struct ColumnDecl {
   // A base field's caption code ("1003" + "47"): the caption is `caption`'s
   // tags followed by that field's current caption (empty: caption as it is).
   QString baseCaption;
+  // An amount whose field is named like a cost figure (thTotal) but is not
+  // one here (a customer's return at its price): shown without the cost right.
+  bool notCost = false;
 };
 // The caption the framework gives the grid: a cost figure always carries
-// "Cost", a price column (tagged P, or a field named ...price) never a
-// footer sum and never the money format.
-QString FrameworkCaption(const QString& taggedCaption, const QString& field);
+// "Cost" (unless costByField is false: only its tags say), a price column
+// (tagged P, or a field named ...price) never a footer sum and never the
+// money format.
+QString FrameworkCaption(const QString& taggedCaption, const QString& field, bool costByField = true);
 bool IsCostField(const QString& field);
 
 // Columns read from the server once, when the page is made: one per
@@ -381,6 +385,8 @@ struct LedgerDecl {
   // The title-strip labels (name, caption) instead of the standard ones
   // (lbDate, lbwldw, lbzy, the warehouse labels, lbsp, lbbm).
   std::vector<std::pair<QString, QString>> labels;
+  // Texts labels show until an opener fills them (name, text): ("lbbm", "全部部门").
+  std::vector<std::pair<QString, QString>> labelStarts;
   bool redCombo = true;      // "过滤红冲" shown (hidden: its index stays 0)
   bool filterRow = true;     // the grid's filter row shown
   // The red combo's own caption and items (the claim status "领用状态"), its

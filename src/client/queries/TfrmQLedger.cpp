@@ -44,6 +44,7 @@ void TfrmQLedger::FormCreate() {
     AddStripLabel(QStringLiteral("lbdq"), QStringLiteral("地区："))->setVisible(false);
   }
   for (const auto& [name, caption] : decl_.labels) AddStripLabel(name, caption);
+  for (const auto& [name, text] : decl_.labelStarts) SetLabelText(name, text);
   if (decl_.balance.on()) AddStripLabel(decl_.balance.openingLabel, decl_.balance.openingCaption);
   if (decl_.balance.on() && !decl_.balance.amountCaption.isEmpty())
     AddStripLabel(QStringLiteral("lbye"), decl_.balance.amountCaption)->setVisible(Sys().CostRight());

@@ -19,6 +19,7 @@
 #include "platform/grid/BandedGrid.h"
 #include "PageRows.h"
 #include "support/StandIn.h"
+#include "client/common/core/SysSettings.h"
 
 using namespace tovrin;
 using namespace tovrin::queries;
@@ -221,4 +222,60 @@ TEST_F(ConsignmentPagesTest, DeliveryLinesWithTheirSettlementsAndReturns) {
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "没有退货明细！");
   EXPECT_EQ(dialogs.last("drawinglines"), nullptr);
+}
+
+// The strips: only the stock pages search their goods (the period and
+// partner pages have no quick find); the goods-and-partner pages name their
+// goods label as the dialog's editor. A customer's return amount is a sales
+// figure that shows without the cost right; the receiving side's is a cost.
+TEST_F(ConsignmentPagesTest, StripsAndCostFiguresAsEachPageHasThem) {
+  struct Page {
+    int module;
+    const char* quickFind;  // "" when the page has none
+  };
+  // (配送商品统计 4506 too: its goods are chosen in its dialog)
+  const Page pages[] = {{300801, "edgoods"}, {300802, ""}, {300803, ""}, {300805, "edgoods"},
+                        {300806, ""},        {300807, ""}, {4506, ""}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.module);
+    dialogs.clear();
+    dialogs.answerTexts({"2026-11-01", "2026-12-31"});
+    ASSERT_TRUE(OpenModule(p.module));
+    TfrmQPage* page = test::OpenedPage<TfrmQPage>();
+    ASSERT_NE(page, nullptr);
+    QStringList finds;
+    for (const char* name : {"edgoods", "edwldw"})
+      if (auto* e = page->findChild<ThjLabeledButtonEdit*>(name); e && e->isVisibleTo(page)) finds << name;
+    EXPECT_EQ(finds.join(','), QString::fromLatin1(p.quickFind));
+    test::CloseReportPages();
+  }
+  for (int module : {300804, 300808}) {
+    dialogs.clear();
+    dialogs.answerTexts({"2026-11-01", "2026-12-31"});
+    ASSERT_TRUE(OpenModule(module));
+    TfrmQPage* page = test::OpenedPage<TfrmQPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Label("lbsp"), nullptr);
+    EXPECT_EQ(page->Label("lbsp")->Caption(), "商品全名：") << module;
+    test::CloseReportPages();
+  }
+
+  Sys().RightFlags["6003"] = false;
+  struct Masked {
+    const char* name;
+    QWidget* page;
+    std::vector<std::pair<const char*, bool>> fields;
+  };
+  TfrmQReport inPeriod(ConsignInPeriod()), outPeriod(ConsignOutPeriod());
+  TfrmQList lines(ConsignOutDeliveryLines());
+  const Masked cases[] = {
+      {"受托结算查询", &inPeriod, {{"thTotal", true}, {"shTotal", true}}},
+      {"委托结算查询", &outPeriod, {{"thTotal", false}, {"thcostTotal", true}, {"shTotal", false}}},
+      {"委托商品明细表", &lines, {{"thTotal", false}, {"wysCostTotal", true}, {"fhTotal", false}}},
+  };
+  for (const Masked& c : cases) {
+    const GridModel& m = *static_cast<TfrmQPage*>(c.page)->CurrentGrid()->model();
+    for (const auto& [field, masked] : c.fields) EXPECT_EQ(m.isMasked(m.columnIndex(field)), masked) << c.name << " " << field;
+  }
+  Sys().RightFlags["6003"] = true;
 }

@@ -6,6 +6,8 @@
 // of which an invoice by goods ("FP;7") took 4 for 32.
 #include <gtest/gtest.h>
 
+#include "platform/grid/BandedGrid.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -16,6 +18,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/ContractPages.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmQOrderQuery.h"
@@ -114,6 +117,11 @@ TEST_F(ContractPagesTest, EveryPageOpensFromTheMenuAndQueries) {
     EXPECT_EQ(page->GetPageTitle(), QString::fromUtf8(c.title));
     EXPECT_EQ(test::PageRows(*page, QString::fromLatin1(c.fields).split(' ')), c.rows);
     EXPECT_TRUE(page->Tool("btnPrint")->isVisible());
+    // the contracts show their type in the fixed band, the lines after the number and the date
+    if (c.module == 4402 || c.module == 4404) {
+      BandedGrid* g = page->CurrentGrid();
+      EXPECT_EQ(g->column(g->columnIndex("dj_Caption")).band, c.module == 4402 ? 0 : 1);
+    }
     if (!page->HasColumn("wldw_code")) continue;
     ++captioned;
     EXPECT_EQ(page->GetColumnCaption("wldw_code"), "客户编号");

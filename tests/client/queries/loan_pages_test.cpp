@@ -82,6 +82,7 @@ TEST_F(LoanPagesTest, BorrowedGoodsAndTheirLedger) {
   EXPECT_EQ(ledger->GetPageTitle(), "商品借进明细账本");
   EXPECT_EQ(ledger->LabelText("lbsp"), "布料");
   EXPECT_EQ(ledger->LabelText("lbwldw"), "全部单位");
+  EXPECT_EQ(ledger->LabelText("lbbm"), "全部部门");  // the page has no department: every one
   EXPECT_EQ(Rows(*ledger, {"code", "dj_Caption", "Qty", "Qty_"}), "D1 借进单 10 0 | D2 借进还出单 0 -4 | D3 借转进货单 0 -5");
   EXPECT_TRUE(ledger->Tool("btnPrint")->isVisible());
   EXPECT_EQ(PrintedRows(*ledger), 3);

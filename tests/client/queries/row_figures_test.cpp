@@ -8,6 +8,7 @@
 #include <map>
 
 #include "client/queries/RowFigures.h"
+#include "client/queries/distribution/DistributionPages.h"
 #include "client/queries/purchase/PurchasePages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/sales/SalesDetailPages.h"
@@ -234,4 +235,23 @@ TEST(RowFigures, StockMovementClosingFiguresAndAverages) {
     DeriveFigures(tovrin::queries::StockMovementFigures(), rows);
     EXPECT_EQ(rows.show(0, fields), c.expected) << c.name;
   }
+}
+
+// 配送商品统计: in transit, not yet distributed, the average prices over the
+// distributed quantity and the difference to cost; each only where it is not
+// 0 (the prices: where something was distributed), else the server's cell stays.
+TEST(RowFigures, DistributedGoodsInTransitOpenAndAveragePrices) {
+  const DefaultDecimals decimals;
+  const QStringList fields{"ztQty", "psjj", "psce", "cbjj", "wpsQty"};
+  // 10 asked, 2 written off, 6 sent for 20 at cost 14, 4 accepted: 2 on the way,
+  // 2 still to send, 20/6 and 14/6 in four places, 6 over cost
+  Rows rows({{{"sqQty", 10}, {"qzwcQty", 2}, {"psQty", 6}, {"ysQty", 4}, {"psje", 20}, {"cbje", 14}},
+             // nothing sent yet: only what is still to send
+             {{"sqQty", 5}, {"qzwcQty", 1}},
+             // all sent and accepted at cost: only the prices
+             {{"sqQty", 8}, {"qzwcQty", 3}, {"psQty", 5}, {"ysQty", 5}, {"psje", 10}, {"cbje", 10}}});
+  DeriveFigures(DistributedGoodsStats().rowFigures, rows);
+  EXPECT_EQ(rows.show(0, fields), "2 3.3333 6 2.3333 2");
+  EXPECT_EQ(rows.show(1, fields), "- - - - 4");
+  EXPECT_EQ(rows.show(2, fields), "- 2 - 2 -");
 }

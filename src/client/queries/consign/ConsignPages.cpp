@@ -176,6 +176,7 @@ StatsDecl PeriodPage(const Side& s, const LedgerDecl& ledger) {
   d.exit = ExitRule::ClassLevel;
   d.dimPrefix = QStringLiteral(";sptype=0");
   d.noCombo = true;
+  d.noQuickFind = true;
   d.filterKey = QStringLiteral("Filter");
   d.filter = PeriodFilter(s, d.title, s.dialogList);
   const QString in = s.out ? QStringLiteral("发货") : QStringLiteral("收货");
@@ -187,6 +188,8 @@ StatsDecl PeriodPage(const Side& s, const LedgerDecl& ledger) {
                                      col("[%SUM%M%" + cost + "]" + in + "总金额", "shTotal")});
   if (s.out) d.columns.push_back(col("[%SUM%M%Cost%]发货总成本", "shcostTotal"));
   d.columns.insert(d.columns.end(), {col("[%SUM%Q%]退货数量", "thQty"), col("[%SUM%M%" + cost + "]退货金额", "thTotal")});
+  // what a customer returned, at its price: a sales figure, not a cost
+  d.columns.back().notCost = s.out;
   if (s.out) d.columns.push_back(col("[%SUM%M%Cost%]退货成本", "thcostTotal"));
   // the delivery side's settlement price starts hidden, offered in the column dialog
   d.columns.insert(d.columns.end(), {col("[%SUM%Q%]结算数量", "jsQty"),
@@ -211,6 +214,7 @@ StatsDecl PartnerPage(const Side& s, const LedgerDecl& ledger) {
                           Key(s, s.out ? "KHCX" : "GYSCX"), Dim::Partner);
   d.pageConditions = true;
   d.exit = ExitRule::FocusedRow;
+  d.noQuickFind = true;
   d.filter.blankKeys = true;
   d.amountCombo = true;
   d.comboItems = {"全部显示", "不显示金额为0的行", "显示金额为0的行"};
@@ -234,7 +238,7 @@ ListDecl GoodsPartnerPage(const Side& s, const LedgerDecl& ledger) {
   l.queryType = Key(s, s.out ? "KHSPCX" : "GYSSPCX");
   l.filter.pageCaption = l.title;
   l.filter.size = {290, 302};
-  l.filter.pickers = {{"edsp1", "商品全名", Dim::Goods}, {"eddw1", "单位全名", Dim::Partner}};
+  l.filter.pickers = {{"edsp1", "商品全名", Dim::Goods, {}, {}, "商品全名："}, {"eddw1", "单位全名", Dim::Partner}};
   l.filter.fixedDocList = s.dialogList;
   l.filter.fixedFragments = {{Dim::Department, ";Other=1"}};
   l.filter.blankKeys = true;
@@ -294,6 +298,8 @@ ListDecl DeliveryLinesPage() {
         {"[%SUM%Q%]结算数量", "ysQty"}, {"[%P%F%]结算单价", "ysPrice"}, {"[%SUM%M%]结算金额", "ysTotal"},
         {"[%SUM%Q%]未结算数量", "wysQty"}, {"[%SUM%M%]未结算金额", "wysTotal"}})
     l.grid.push_back(ColumnItem(caption, field, 70));
+  for (LedgerItem& item : l.grid)
+    if (item.column.field == QLatin1String("thTotal")) item.column.notCost = true;  // the customer's return, at its price
   l.grid.push_back(ColumnItem("[%SUM%M%Cost%]未结算成本金额", "wysCostTotal", 100));
   l.rowFigures.figures = {UnitPrice("fhPrice", "fhTotal", {"fhQty"}), UnitPrice("thPrice", "thTotal", {"thQty"}),
                           UnitPrice("ysPrice", "ysTotal", {"ysQty"}),

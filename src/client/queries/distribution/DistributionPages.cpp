@@ -230,6 +230,7 @@ const StatsDecl& DistributedGoodsStats() {
                             QStringLiteral("PSSPTJ"), Dim::Goods);
     s.dimPrefix = QStringLiteral(";sptype=0");
     s.exit = ExitRule::ClassLevel;
+    s.noQuickFind = true;  // the goods are chosen in the dialog
     s.filter.size = QSize(361, 335);
     s.filter.fixedFragments = {{Dim::Department, QStringLiteral(";Other=1")}};
     s.filter.pickers = {{QStringLiteral("edsp0"), QStringLiteral("商品全名"), Dim::Goods},

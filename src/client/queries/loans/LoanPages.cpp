@@ -39,6 +39,8 @@ LedgerDecl LoanLedger(const char* title, const char* proc, const QString& ownTyp
   l.grid.push_back(ColumnItem("[%SUM%Q%]减少数量", "Qty_", 100));
   l.grid.push_back(ColumnItem("摘要", "summery", 100));
   l.labels = LedgerLabels(true);
+  // every department until a statistics page hands over its own
+  l.labelStarts = {{QStringLiteral("lbbm"), Info(Dim::Department).allText}};
   l.asksDates = true;
   l.docList = ownTypes;
   l.prices.clear();
