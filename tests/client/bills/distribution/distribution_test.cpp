@@ -210,9 +210,10 @@ TEST_F(Distribution, LineAndWarehouseChecks) {
   }
 }
 
-// Editing a request from a list: refused once distributed (above) and
-// without the change right; a request nobody distributed may be edited.
-TEST_F(Distribution, RequestEditNeedsTheChangeRight) {
+// Editing a request from a list: refused once distributed (above); a
+// request nobody distributed may be edited by an operator who holds the
+// request's module without its change right.
+TEST_F(Distribution, RequestEditAsksNoChangeRight) {
   ScriptedDialogs dialogs;
   const qint64 req = request(2);
   EXPECT_EQ(bills::RequestEditRefusal(req), "");
@@ -220,7 +221,7 @@ TEST_F(Distribution, RequestEditNeedsTheChangeRight) {
   dmMain().Disconnect();
   LogInTo(core, "outsource", "2");  // true only for an administrator without a password
   MenuRights().Load();
-  EXPECT_EQ(bills::RequestEditRefusal(req), "您没有执行该操作的权限!");
+  EXPECT_EQ(bills::RequestEditRefusal(req), "");
 }
 
 }  // namespace
