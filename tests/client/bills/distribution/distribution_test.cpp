@@ -12,6 +12,7 @@
 #include "client/bills/distribution/fuBillPSD.h"
 #include "client/bills/distribution/fuBillPSSQD.h"
 #include "client/bills/distribution/fuBillPSYSD.h"
+#include "client/bills/quotes/fuBillZPHTD.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/common/core/Rights.h"
 #include "platform/grid/BandedGrid.h"
@@ -222,6 +223,36 @@ TEST_F(Distribution, RequestEditAsksNoChangeRight) {
   LogInTo(core, "outsource", "2");  // true only for an administrator without a password
   MenuRights().Load();
   EXPECT_EQ(bills::RequestEditRefusal(req), "");
+}
+
+// A line of 3 without a price given its discounted price 4 or its
+// discounted amount 12: the request takes the price from it (4, amount 12,
+// discount 1, tax-inclusive 12); the gift contract keeps the price 0 and
+// only sets the discount to 1.
+TEST_F(Distribution, ALineWithoutPriceTakesItFromTheDiscountedValues) {
+  auto r = open<TfrmBillPSSQD>(0, "4501");
+  auto c = open<TfrmBillZPHTD>(0, "4401");
+  struct Case {
+    TfrmBillAbstract* form;
+    const char* field;
+    double value;
+    double price, total, discounted, withTax, discount;
+  };
+  const Case cases[] = {{r.get(), "discountprice", 4, 4, 12, 12, 12, 1}, {r.get(), "discounttotal", 12, 4, 12, 12, 12, 1},
+                        {c.get(), "discountprice", 4, 0, 0, 0, 0, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.field);
+    line(*k.form, 0, kShirt, 3, 0);
+    GridLineTable& l = k.form->Lines();
+    l.SetCell("discount", 0, 0.5);
+    l.SetCell(QLatin1String(k.field), 0, k.value);
+    k.form->GridEditValueChanged(0, QLatin1String(k.field));
+    EXPECT_DOUBLE_EQ(l.Number("Price", 0), k.price);
+    EXPECT_DOUBLE_EQ(l.Number("Total", 0), k.total);
+    EXPECT_DOUBLE_EQ(l.Number("discounttotal", 0), k.discounted);
+    EXPECT_DOUBLE_EQ(l.Number("taxTotalSum", 0), k.withTax);
+    EXPECT_DOUBLE_EQ(l.Number("discount", 0), k.discount);
+  }
 }
 
 }  // namespace
