@@ -397,7 +397,7 @@ void TfrmBillAbstract::NewBill() {
   const bool ownHandler = Sys().RightFlag(right::OwnHandlerOnly) && !IsAdmin();
   if (!ownHandler) {
     if (roles_.handler) roles_.handler->Clear();
-    if (roles_.department) roles_.department->Clear();
+    if (roles_.department && !Decl().departmentKeptOnNew) roles_.department->Clear();
   }
   if (roles_.discountRate) roles_.discountRate->SetValue(0);
   for (ThjLabeledButtonEdit* e : {roles_.note, roles_.payAccount, roles_.freightPartner, roles_.freightAccount})

@@ -87,6 +87,7 @@ const OrderQueryDecl& GiftContractQuery() {
     q.copyRight.clear();
     q.deleteRight = QStringLiteral("02");
     q.modifyRight = QStringLiteral("03");
+    q.depositBlocksModify = false;
     q.printRight = QStringLiteral("04");
     q.columns = [] {
       std::vector<ColumnDecl> c = Hidden({"sonnum", "djType", "id"});

@@ -82,6 +82,9 @@ struct OrderQueryDecl {
   QString copyRight = OrderRight::Copy;
   QString deleteRight = OrderRight::Delete;
   QString modifyRight = OrderRight::Modify;
+  // 修改 refuses an order with a deposit or with a receipt made from it
+  // (off: only a completed or delivered one, the gift contracts).
+  bool depositBlocksModify = true;
   // A list of order lines whose 强制完成 (right 01) completes the focused line.
   bool lineForceComplete = false;
   // After saves elsewhere the page asks again when it comes back (and sets the shared count to 0).

@@ -262,11 +262,12 @@ bool TfrmQOrderQuery::mayChange(qint64 id, bool modify, QString* receipt) {
   DataSet& ds = cdsBaseTemp();
   dmMain().ExecQuery(OrderStateSql(id, decl_.executingType, modify), ds);
   if (ds.isEmpty()) return false;
+  const bool depositCounts = !modify || decl_.depositBlocksModify;
   const QString refusal =
       OrderActionRefusal(modify, int(ds.fieldByName(QStringLiteral("isover")).asInteger()),
-                         ds.fieldByName(QStringLiteral("sfktotal")).asFloat(), ds.fieldByName(QStringLiteral("delivered")).asInteger() != 0,
-                         decl_.noun);
-  *receipt = ds.fieldByName(QStringLiteral("receipt")).asString();
+                         depositCounts ? ds.fieldByName(QStringLiteral("sfktotal")).asFloat() : 0,
+                         ds.fieldByName(QStringLiteral("delivered")).asInteger() != 0, decl_.noun);
+  *receipt = depositCounts ? ds.fieldByName(QStringLiteral("receipt")).asString() : QString();
   if (refusal.isEmpty()) return true;
   ShowInfo(kTip, refusal, this);
   return false;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDate>
 
+#include "client/bills/quotes/fuBillZPHTD.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
@@ -243,4 +244,54 @@ TEST_F(ContractPagesTest, GiftContractRefusalsAndForceCompletion) {
   page->SetFocusedRow(0);
   page->btnqzwcClick();
   EXPECT_EQ(dialogs.last("info")->text, "该单据已完成！");
+}
+
+// 修改单据 of the gift contracts refuses a completed contract and one a sale
+// drew from; a contract with a deposit is opened for its change, editable,
+// closing after its save.
+TEST_F(ContractPagesTest, GiftContractChangeRefusesOnlyCompletedOrDeliveredContracts) {
+  const QString d = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  test::FixtureSql(QStringLiteral(
+                       "INSERT INTO djindex(id, code, date, djType, dj_state, isred, isredword, isOver, wldw_id, total, "
+                       "comment, sfkTotal) VALUES (907, 'ZP-2', '%1', 71, 2, 0, 0, 0, 11, 10, '', 100),"
+                       " (908, 'ZP-3', '%1', 71, 2, 0, 0, 1, 11, 10, '', 0),"
+                       " (909, 'ZP-4', '%1', 71, 2, 0, 0, 0, 11, 10, '', 0), (910, 'XS-9', '%1', 1, 2, 0, 0, 0, 11, 5, '', 0);"
+                       "INSERT INTO djList(orderid, id, rowno, goodsid, qty, BaseQty, Price, Total, taxTotalSum, toQty, "
+                       "toBaseQty, isOver, s_id, s_orderid, kpqty, kpTotal, dj_state) VALUES"
+                       " (9071, 907, 1, 100, 2, 2, 5, 10, 10, 0, 0, 0, 0, 0, 0, 0, 2),"
+                       " (9081, 908, 1, 100, 2, 2, 5, 10, 10, 0, 0, 0, 0, 0, 0, 0, 2),"
+                       " (9091, 909, 1, 100, 2, 2, 5, 10, 10, 1, 1, 0, 0, 0, 0, 0, 2),"
+                       " (9101, 910, 1, 100, 1, 1, 5, 5, 5, 0, 0, 0, 909, 9091, 0, 0, 2);")
+                       .arg(d));
+  auto* page = open<TfrmQOrderQuery>(4402);
+  ASSERT_NE(page, nullptr);
+  auto openedForm = [] {
+    TfrmBillZPHTD* found = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TfrmBillZPHTD*>(w); f && f->isVisible()) found = f;
+    return found;
+  };
+  const struct {
+    qint64 id;
+    const char* refusal;
+  } cases[] = {{909, "单据已经发货，不能修改"}, {908, "单据已经完成，不能修改"}, {907, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    dialogs.clear();
+    page->SetFocusedRow(test::RowOfId(*page, c.id));
+    ASSERT_TRUE(page->Tool("btnUpdate")->isVisible());
+    page->Tool("btnUpdate")->trigger();
+    const AskedDialog* info = dialogs.last("info");
+    EXPECT_EQ(info ? info->text : QString(), QString::fromUtf8(c.refusal));
+    TfrmBillZPHTD* form = openedForm();
+    EXPECT_EQ(form != nullptr, !*c.refusal);
+    if (!form) continue;
+    EXPECT_EQ(form->BillId, c.id);
+    EXPECT_FALSE(form->IsReadOnly());
+    EXPECT_TRUE(form->Tool("btnBillSave")->isEnabled());
+    EXPECT_TRUE(form->CloseAfterSave);
+    form->Modified = false;
+    form->close();
+  }
+  test::FixtureSql("DELETE FROM djList WHERE id IN (907, 908, 909, 910); DELETE FROM djindex WHERE id IN (907, 908, 909, 910);");
 }

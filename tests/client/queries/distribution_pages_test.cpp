@@ -101,19 +101,19 @@ TEST_F(DistributionPagesTest, RequestActionsByTheirOwnRights) {
     ASSERT_NE(page, nullptr);
     for (const char* tool : {"btnAdd", "btnUpdate"}) EXPECT_TRUE(page->Tool(tool)->isVisible()) << tool;
     for (const char* tool : {"btnDel", "btnqzwc"}) EXPECT_EQ(page->Tool(tool)->isVisible(), others) << tool;
-    // 修改 shows with the request's module; the edit itself asks the form's draft right (02) when clicked
+    // 修改 shows with the request's module and opens the request without asking a further right; the
+    // posted request is editable again where its post button shows (the module's right 01)
     page->SetFocusedRow(test::RowOfId(*page, 2));
     dialogs.clear();
     page->Tool("btnUpdate")->trigger();
+    EXPECT_EQ(dialogs.last("info"), nullptr);
     auto* form = test::OpenedPage<TfrmBillAbstract>();
-    EXPECT_EQ(form != nullptr, others);
-    if (form) {
-      EXPECT_EQ(form->BillId, 2);
-      form->close();
-    } else {
-      ASSERT_NE(dialogs.last("info"), nullptr);
-      EXPECT_EQ(dialogs.last("info")->text, "您没有执行该操作的权限!");
-    }
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->BillId, 2);
+    EXPECT_TRUE(form->CloseAfterSave);
+    EXPECT_EQ(form->IsReadOnly(), !others);
+    EXPECT_EQ(form->Tool("btnBillSave")->isVisible() && form->Tool("btnBillSave")->isEnabled(), others);
+    form->close();
     page->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

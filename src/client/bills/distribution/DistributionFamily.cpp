@@ -6,8 +6,6 @@
 #include "client/bills/fuBillAbstract.h"
 #include "client/bills/stock/StockFamily.h"
 #include "client/common/controls/hjCommonCtrls.h"
-#include "client/common/core/BillTypes.h"
-#include "client/common/core/Rights.h"
 #include "client/common/core/duMain.h"
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
@@ -128,8 +126,6 @@ bool RequestExecuted(qint64 requestId) {
 
 QString RequestEditRefusal(qint64 requestId) {
   if (RequestExecuted(requestId)) return QStringLiteral("配送申请单已经已经执行,不能再修改");
-  if (!HasRight(QString::number(BillTypes().moduleNo(kDistributionRequest)), right::Draft, QStringLiteral("存为草稿")))
-    return QStringLiteral("您没有执行该操作的权限!");
   return QString();
 }
 

@@ -62,10 +62,10 @@ PullDecl NotePull();
 QString SameWarehousesFilter(const QString& firstKey, qint64 first, const QString& secondKey, qint64 second);
 
 // Whether a posted or saved request may be edited from a list page:
-// refused once any line was distributed ("配送申请单已经已经执行,不能再修改")
-// and without the change right "02" of the request's module. "" allows it;
-// the request is then opened through the document factory, so a posted
-// one stays read-only.
+// refused once any line was distributed ("配送申请单已经已经执行,不能再修改").
+// "" allows it; the request is then opened through the document factory
+// (the right of the request's module checked), editable, and posted anew
+// under its id.
 QString RequestEditRefusal(qint64 requestId);
 // Whether a line of the request was distributed (toBaseQty not 0).
 bool RequestExecuted(qint64 requestId);

@@ -20,6 +20,7 @@ const BillFormDecl& TfrmBillPSSQD::Decl() const {
     lines.columns = [] { return DistributionLineColumns(QStringLiteral("配送数量"), false, false, false); };
     lines.calcFamily = CalcFamily::NoFreight;
     lines.zeroPriceFromDiscounted = true;
+    lines.priceCellDoubleClick = false;  // the price page from inside the price editor or F6
     s.lineSets = {lines};
     PullDecl orders;
     orders.tool = tool::Pull;

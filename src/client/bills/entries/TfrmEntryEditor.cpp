@@ -385,34 +385,34 @@ int TfrmEntryEditor::LoadImportTemplate() {
 }
 
 int TfrmEntryEditor::ImportRows(const std::vector<entry::ImportRow>& rows) {
-  int row = std::max(0, GetFocusedRow());
   int filled = 0;
-  const QString select = QStringLiteral(
-      "SELECT a.id AS goodsid, a.code, a.fullname, a.code AS goodsCode, a.fullname AS goodsname, a.BarCode AS barcode, "
-      "u.id AS unitid, u.unit AS unitName, u.rate FROM basegoods AS a LEFT JOIN baseGoodsUnit AS u ON u.Goodsid = a.id "
-      "AND u.fzdwid = 0 WHERE a.del = 0 and a.sonnum = 0 and ");
+  const QString select = QStringLiteral("SELECT * FROM basegoods AS a WHERE a.del = 0 and a.sonnum = 0 and ");
+  DataSet& found = cdsBaseTemp();
   for (const entry::ImportRow& r : rows) {
-    DataSet found;
+    // the goods by code, else by full name; found not exactly once: the row is skipped
+    QString search = r.code;
     dmMain().ExecQuery(select + QStringLiteral("a.code = ") + QuotedStr(r.code), found);
-    if (found.recordCount() != 1) dmMain().ExecQuery(select + QStringLiteral("a.fullname = ") + QuotedStr(r.name), found);
-    if (found.recordCount() != 1) continue;  // not found once: skipped
-    // the next line without goods from the focused one on; past the last line a new one
-    while (row < RowCount() && Lines().HasGoods(row)) ++row;
-    if (row >= RowCount()) SetRowCount(row + 1);
-    found.first();
-    for (const QString& f : {QStringLiteral("goodsid"), QStringLiteral("code"), QStringLiteral("fullname"),
-                             QStringLiteral("goodsCode"), QStringLiteral("goodsname"), QStringLiteral("barcode"),
-                             QStringLiteral("unitid"), QStringLiteral("unitName"), QStringLiteral("rate")})
-      if (HasColumn(f)) SetCellValue(f, row, Value(found.fieldByName(f).asString()));
-    if (!entry_.importFirst.isEmpty()) SetCellValue(entry_.importFirst, row, Value(r.first));
-    if (!entry_.importSecond.isEmpty()) SetCellValue(entry_.importSecond, row, Value(r.second));
-    SetFocusedRow(row);
-    CalcRow(entry_.defaultField, row);
-    ++filled;
-    ++row;
+    if (found.recordCount() != 1) {
+      dmMain().ExecQuery(select + QStringLiteral("a.fullname = ") + QuotedStr(r.name), found);
+      if (found.recordCount() != 1) continue;
+      search = r.name;
+    }
+    // as the goods button does: the picker adds the goods to the focused line
+    // when its own search finds one, else the user chooses
+    SelectGrid(0);
+    if (GetFocusedRow() < 0 && RowCount() == 0) SetRowCount(1);
+    const bool picked = GoodsEntry().pick && GoodsEntry().pick(*this, search);
+    const int row = GetFocusedRow();
+    // the prices go only onto the line the goods went into, never onto a line without goods
+    if (picked && row >= 0 && Lines().HasGoods(row)) {
+      Modified = true;
+      if (!entry_.importFirst.isEmpty()) SetCellValue(entry_.importFirst, row, Value(r.first));
+      if (!entry_.importSecond.isEmpty()) SetCellValue(entry_.importSecond, row, Value(r.second));
+      CalcRow(entry_.defaultField, row);
+      ++filled;
+    }
+    if (row + 1 < RowCount()) SetFocusedRow(row + 1);
   }
-  if (row >= RowCount()) SetRowCount(row + 1);
-  SetFocusedRow(row);
   return filled;
 }
 

@@ -98,10 +98,13 @@ class TfrmEntryEditor : public TfrmBillAbstract {
   ParamList EntryHeader() const;
 
   // The goods import template: an empty workbook with the headers; the
-  // rows of a filled one into the grid (each row's goods found by code,
+  // rows of a filled one into the grid: each row's goods found by code,
   // else by full name, among goods that are not deleted and have no sub
-  // goods; rows not found once are skipped), from the focused line on, a
-  // new line added past the last one. Returns the lines filled (-1 cancelled).
+  // goods (rows not found once are skipped), then added at the focused line
+  // through the goods picker with that code or name as its search (shown
+  // when the search is not unique), the row's prices written into the line
+  // the goods went into, the focus on the next line while there is one.
+  // Returns the lines filled (-1 cancelled).
   bool CreateImportTemplate();
   int LoadImportTemplate();
   int ImportRows(const std::vector<bills::entry::ImportRow>& rows);

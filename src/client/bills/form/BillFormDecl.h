@@ -220,6 +220,12 @@ struct LineSetDecl {
   // A double click on the price opens the price choice (off: prices are
   // not chosen, they follow the row calculation).
   bool choosePrice = true;
+  // A double click on the price cell (not inside its editor) opens the price
+  // choice too (off: only inside the editor, or F6).
+  bool priceCellDoubleClick = true;
+  // A double click inside the quantity or price editor opens the
+  // multi-unit entry or the price choice (off: it does nothing there).
+  bool editorDoubleClicks = true;
   // The goods picker prices picked goods at the document's date (off: at
   // the login date).
   bool pickerBillDate = true;
@@ -272,6 +278,7 @@ struct BillFormDecl {
                                         QStringLiteral("本次预付"), QStringLiteral("累计预付")};
   bool checkBeforeDraft = true;          // CheckBeforePost also before a draft save
   bool dueDateKeptOnNew = false;         // a new document keeps the due date shown before (the orders)
+  bool departmentKeptOnNew = false;      // a new document keeps the department shown before
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bool barcodeEntry = true;              // the barcode box (F7, option 2067)
   bool priceKey = false;                 // F6 opens the focused line's price page (right 6009)

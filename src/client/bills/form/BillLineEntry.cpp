@@ -126,7 +126,8 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnDecl>&
   // inside the quantity editor the multi-unit entry, inside the price editor the price choice
   connect(g, &BandedGrid::cellEditorDoubleClicked, this, [this, grid, g](int row, const QString& f) {
     if (SelectedGrid() != grid) SelectGrid(grid);
-    if (IsReadOnly() || row != GetFocusedRow() || LineSet().kind != LineKind::Goods) return;
+    if (IsReadOnly() || row != GetFocusedRow() || LineSet().kind != LineKind::Goods || !LineSet().editorDoubleClicks)
+      return;
     const QString l = f.toLower();
     if (l != line::Qty && l != QLatin1String("price")) return;
     g->commitEdit();  // the dialog's value must not give way to what the editor held
@@ -400,7 +401,7 @@ void TfrmBillAbstract::CellButtonClick(int row, const QString& field) {
   const bool plain = lines_.HasGoods(row) && (!lines_.IsGift(row) || Decl().giftLinesTakeUnits);
   if (f == QLatin1String("unitname") && plain) ChangeUnit(row);
   else if (f == QLatin1String("qty") && plain && LineSet().auxQtyOnDoubleClick) EnterAuxQty(row);
-  else if (f == QLatin1String("price") && LineSet().choosePrice) ChoosePrice(row);
+  else if (f == QLatin1String("price") && LineSet().choosePrice && LineSet().priceCellDoubleClick) ChoosePrice(row);
   else if (f == QLatin1String("rowtypename") && IsColumnVisible(line::RowTypeName)) ToggleGiftRow();
   else if (f == LineSet().batchCell.toLower()) BatchButtonClick(row);  // goods that leave the stock by batch
 }

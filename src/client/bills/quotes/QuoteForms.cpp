@@ -1,9 +1,12 @@
 #include "client/bills/quotes/QuoteForms.h"
 
+#include <QCheckBox>
+#include <QFrame>
 #include <algorithm>
 
 #include "client/bills/form/LineColumns.h"
 #include "client/common/shell/ModuleRegistry.h"
+#include "platform/data/DataSet.h"
 
 namespace tovrin {
 
@@ -55,6 +58,7 @@ BillFormDecl QuoteDecl(const QuoteSide& d) {
   s.payableSide = d.purchase;
   s.priceKey = true;
   s.handlerPickSkipsDepartment = d.purchase;  // the inquiry's
+  s.departmentKeptOnNew = true;
   if (!d.purchase)
     s.statusCaptions = {QStringLiteral("上次应收"), QStringLiteral("本次应收"), QStringLiteral("累计应收"),
                         QStringLiteral("上次预收"), QStringLiteral("本次预收"), QStringLiteral("累计预收")};
@@ -65,6 +69,10 @@ BillFormDecl QuoteDecl(const QuoteSide& d) {
   const bool purchase = d.purchase;
   lines.columns = [purchase] { return QuoteColumns(purchase); };
   lines.calcFamily = CalcFamily::NoFreight;  // the discount-and-tax row calculation
+  // the price page from inside the price editor (the inquiry's) or F6, not from the cell
+  lines.priceCellDoubleClick = false;
+  // inside the quantity and price editors the quotation does nothing
+  lines.editorDoubleClicks = d.purchase;
   s.lineSets = {lines};
   s.lineRules.refreshCost = false;
   s.lineRules.expiredBatches = false;
@@ -82,7 +90,21 @@ constexpr QuoteSide kQuotation{65, "报价单", "报价人", "client", false};
 
 }  // namespace
 
-TfrmBillXJD::TfrmBillXJD(QWidget* parent) : TfrmBillAbstract(parent) {
+void TfrmQuoteBill::FormCreate() {
+  TfrmBillAbstract::FormCreate();
+  cbOver_ = new QCheckBox(QStringLiteral("订单完成"), panTitle());
+  cbOver_->setObjectName(QStringLiteral("cbOver"));
+  cbOver_->hide();
+}
+
+void TfrmQuoteBill::LoadBill() {
+  TfrmBillAbstract::LoadBill();
+  if (BillId <= 0 || !cdsx().active() || cdsx().isEmpty()) return;
+  Field* over = cdsx().findField(QStringLiteral("isOver"));
+  cbOver_->setChecked(over && over->asInteger() != 0);
+}
+
+TfrmBillXJD::TfrmBillXJD(QWidget* parent) : TfrmQuoteBill(parent) {
   setObjectName(QStringLiteral("frmBillXJD"));
   Create();
 }
@@ -92,7 +114,7 @@ const BillFormDecl& TfrmBillXJD::Decl() const {
   return decl;
 }
 
-TfrmBillBJD::TfrmBillBJD(QWidget* parent) : TfrmBillAbstract(parent) {
+TfrmBillBJD::TfrmBillBJD(QWidget* parent) : TfrmQuoteBill(parent) {
   setObjectName(QStringLiteral("frmBillBJD"));
   Create();
 }

@@ -1,12 +1,17 @@
 #include "client/bills/quotes/fuBillZPHTD.h"
 
+#include <QEvent>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QToolButton>
+#include <algorithm>
 
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/form/LineColumns.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
+#include "client/common/picker/SelectBase.h"
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 
@@ -76,6 +81,7 @@ const BillFormDecl& TfrmBillZPHTD::Decl() const {
     LineSetDecl lines;
     lines.columns = [] { return ContractColumns(); };
     lines.calcFamily = CalcFamily::NoFreight;  // the discount-and-tax row calculation
+    lines.priceCellDoubleClick = false;        // the price page from inside the price editor
     s.lineSets = {lines};
     s.lineRules.pricesOnPost = false;
     s.lineRules.refreshCost = false;
@@ -100,12 +106,55 @@ const BillFormDecl& TfrmBillZPHTD::Decl() const {
 void TfrmBillZPHTD::FormCreate() {
   TfrmBillAbstract::FormCreate();
   hideDeposit();
+  // the partner's balances at the right of the title panel
+  lbys_ = new QLabel(QStringLiteral("应收款："), panTitle());
+  lbys_->setObjectName(QStringLiteral("lbys"));
+  lbyushou_ = new QLabel(QStringLiteral("预收款："), panTitle());
+  lbyushou_->setObjectName(QStringLiteral("lbyushou"));
+  panTitle()->installEventFilter(this);
+  placeBalances();
 }
 
 void TfrmBillZPHTD::FormShow() {
   TfrmBillAbstract::FormShow();
   // the header layout shows what it holds; the deposit strip stays hidden
   hideDeposit();
+  const bool balances = Sys().RightFlag(right::PartnerBalance);
+  lbys_->setVisible(balances);
+  lbyushou_->setVisible(balances);
+  placeBalances();
+}
+
+void TfrmBillZPHTD::FormActivate() {
+  TfrmBillAbstract::FormActivate();
+  placeBalances();  // beside the title buttons placed at the first activation
+}
+
+bool TfrmBillZPHTD::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == panTitle() && e->type() == QEvent::Resize) placeBalances();
+  return TfrmBillAbstract::eventFilter(watched, e);
+}
+
+void TfrmBillZPHTD::placeBalances() {
+  if (!lbys_) return;
+  // right-aligned, left of the title buttons where they show
+  int right = panTitle()->width() - 10;
+  for (QToolButton* b : panTitle()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (!b->isHidden()) right = std::min(right, b->x() - 10);
+  const int width = 150, top = std::max(0, panTitle()->height() - 26);
+  lbyushou_->setGeometry(std::max(0, right - width), top, width, 20);
+  lbys_->setGeometry(std::max(0, right - 2 * width), top, width, 20);
+}
+
+void TfrmBillZPHTD::setBalances(const QString& receivable, const QString& advance) {
+  lbys_->setText(QStringLiteral("应收款：") + receivable);
+  lbyushou_->setText(QStringLiteral("预收款：") + advance);
+}
+
+void TfrmBillZPHTD::PartnerPicked(const TSelectInfo& info, bool changed) {
+  TfrmBillAbstract::PartnerPicked(info, changed);
+  setBalances(FloatToStr(RoundMoney(info.ysTotal.toDouble() - info.yfTotal.toDouble())),
+              FloatToStr(RoundMoney(info.yushouTotal.toDouble() - info.yufuTotal.toDouble())));
 }
 
 void TfrmBillZPHTD::hideDeposit() {
@@ -114,9 +163,13 @@ void TfrmBillZPHTD::hideDeposit() {
 }
 
 void TfrmBillZPHTD::LoadBill() {
-  receiptNumber_.clear();
   TfrmBillAbstract::LoadBill();
   if (BillId <= 0 || !cdsx().active() || cdsx().isEmpty()) return;
+  if (Sys().RightFlag(right::PartnerBalance)) {
+    DataSet ds;
+    if (ReadPartnerBalance(ds))
+      setBalances(ds.fieldByName(QStringLiteral("ystotal")).asString(), ds.fieldByName(QStringLiteral("yushoutotal")).asString());
+  }
   // the contract's completion in the status flag
   auto number = [this](const char* f) {
     Field* fd = cdsx().findField(QLatin1String(f));
@@ -140,7 +193,7 @@ void TfrmBillZPHTD::LoadBill() {
 
 void TfrmBillZPHTD::NewBill() {
   TfrmBillAbstract::NewBill();
-  receiptNumber_.clear();
+  setBalances(QStringLiteral("0"), QStringLiteral("0"));
   if (auto* a = findChild<ThjLabeledButtonEdit*>(kDepositAccount)) a->Clear();
   if (auto* m = findChild<ThjLabeledCurrencyEdit*>(kDepositAmount)) m->SetValue(0);
 }
@@ -149,14 +202,14 @@ ParamList TfrmBillZPHTD::SaveHeader() {
   ParamList p = TfrmBillAbstract::SaveHeader();
   const double deposit = AmountOf(findChild<ThjLabeledCurrencyEdit*>(kDepositAmount));
   if (!On(Option::AdvanceOnOrder) || deposit <= 0) return p;
-  // one receipt per contract: the number is drawn once and kept for its later saves
-  if (receiptNumber_.isEmpty()) receiptNumber_ = GetNextBillCode(kReceipt, edBillDate()->DateText());
+  // the receipt request: a receipt number drawn anew at each save
+  const QString receiptNumber = GetNextBillCode(kReceipt, edBillDate()->DateText());
   auto* account = findChild<ThjLabeledButtonEdit*>(kDepositAccount);
   const QString summary = QStringLiteral("收到[") + Roles().partner->DisplayText() + QStringLiteral("]定金，") +
                           (account ? account->DisplayText() : QString()) + u':' + FloatToStr(deposit) +
                           QStringLiteral(",订单编号：") + edBillCode()->Text();
   p.setValue(QStringLiteral("filter"),
-             FilterString().add(QStringLiteral("billCode"), receiptNumber_).add(QStringLiteral("summery"), summary).text());
+             FilterString().add(QStringLiteral("billCode"), receiptNumber).add(QStringLiteral("summery"), summary).text());
   return p;
 }
 

@@ -12,6 +12,7 @@
 #include "client/bills/distribution/fuBillPSD.h"
 #include "client/bills/distribution/fuBillPSSQD.h"
 #include "client/bills/distribution/fuBillPSYSD.h"
+#include "client/bills/quotes/fuBillZPHTD.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/common/core/Rights.h"
 #include "platform/grid/BandedGrid.h"
@@ -210,9 +211,10 @@ TEST_F(Distribution, LineAndWarehouseChecks) {
   }
 }
 
-// Editing a request from a list: refused once distributed (above) and
-// without the change right; a request nobody distributed may be edited.
-TEST_F(Distribution, RequestEditNeedsTheChangeRight) {
+// Editing a request from a list: refused once distributed (above); a
+// request nobody distributed may be edited by an operator who holds the
+// request's module without its change right.
+TEST_F(Distribution, RequestEditAsksNoChangeRight) {
   ScriptedDialogs dialogs;
   const qint64 req = request(2);
   EXPECT_EQ(bills::RequestEditRefusal(req), "");
@@ -220,7 +222,37 @@ TEST_F(Distribution, RequestEditNeedsTheChangeRight) {
   dmMain().Disconnect();
   LogInTo(core, "outsource", "2");  // true only for an administrator without a password
   MenuRights().Load();
-  EXPECT_EQ(bills::RequestEditRefusal(req), "您没有执行该操作的权限!");
+  EXPECT_EQ(bills::RequestEditRefusal(req), "");
+}
+
+// A line of 3 without a price given its discounted price 4 or its
+// discounted amount 12: the request takes the price from it (4, amount 12,
+// discount 1, tax-inclusive 12); the gift contract keeps the price 0 and
+// only sets the discount to 1.
+TEST_F(Distribution, ALineWithoutPriceTakesItFromTheDiscountedValues) {
+  auto r = open<TfrmBillPSSQD>(0, "4501");
+  auto c = open<TfrmBillZPHTD>(0, "4401");
+  struct Case {
+    TfrmBillAbstract* form;
+    const char* field;
+    double value;
+    double price, total, discounted, withTax, discount;
+  };
+  const Case cases[] = {{r.get(), "discountprice", 4, 4, 12, 12, 12, 1}, {r.get(), "discounttotal", 12, 4, 12, 12, 12, 1},
+                        {c.get(), "discountprice", 4, 0, 0, 0, 0, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.field);
+    line(*k.form, 0, kShirt, 3, 0);
+    GridLineTable& l = k.form->Lines();
+    l.SetCell("discount", 0, 0.5);
+    l.SetCell(QLatin1String(k.field), 0, k.value);
+    k.form->GridEditValueChanged(0, QLatin1String(k.field));
+    EXPECT_DOUBLE_EQ(l.Number("Price", 0), k.price);
+    EXPECT_DOUBLE_EQ(l.Number("Total", 0), k.total);
+    EXPECT_DOUBLE_EQ(l.Number("discounttotal", 0), k.discounted);
+    EXPECT_DOUBLE_EQ(l.Number("taxTotalSum", 0), k.withTax);
+    EXPECT_DOUBLE_EQ(l.Number("discount", 0), k.discount);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "client/bills/entries/TfrmEntryEditor.h"
 #include "client/bills/purchase/PurchaseFixture.h"
 #include "client/common/core/CoreHelpers.h"
+#include <algorithm>
 #include <QListWidget>
 #include "common/Numbers.h"
 #include "common/SqlText.h"
@@ -195,28 +196,45 @@ TEST_F(EntryEditorTest, CashRewardGeneralRowsAndEachPartnerOnce) {
   EXPECT_EQ(number("SELECT Price FROM baseXianJinJiangLi WHERE wldwid = " + SqlNum(customer) + " ORDER BY Price LIMIT 1"), 0.5);
 }
 
-TEST_F(EntryEditorTest, ImportFillsFreeLinesAndAddsOnePastTheLast) {
+TEST_F(EntryEditorTest, ImportAddsEachGoodsThroughThePickerAtTheFocusedLine) {
   ScriptedDialogs d;
   auto f = open(ContractPriceEntry());
-  f->SetRowCount(2);
+  f->SetRowCount(4);
   goodsLine(*f, 0, false);
   typed(*f, 0, "salePrice", 9);
-  f->SetFocusedRow(0);
+  f->SetFocusedRow(1);
+  const QString code1 = text("SELECT code FROM basegoods WHERE id = " + SqlNum(goods));
   const QString code2 = text("SELECT code FROM basegoods WHERE id = " + SqlNum(goods2));
   const QString name1 = text("SELECT fullname FROM basegoods WHERE id = " + SqlNum(goods));
-  const int filled = f->ImportRows({{code2, "", 3, 4}, {"没有的编号", "没有的商品", 1, 1}, {"没有的编号", name1, 5, 6}});
+  // the second goods' name starts with the first's: the picker's search by the
+  // first name finds both, the exact match of the import finds one
+  FixtureSql("UPDATE basegoods SET fullname = " + QuotedStr(name1 + "乙") + " WHERE id = " + SqlNum(goods2));
+  d.push(DialogAnswer{QString(), 1, {code1}});  // the picker shown for the name: the first goods chosen
+  d.push(DialogAnswer{QString(), 0, {}});       // the picker shown again and cancelled
+  const int filled = f->ImportRows({{code2, "", 3, 4},
+                                    {"没有的编号", "没有的商品", 1, 1},
+                                    {"没有的编号", name1, 5, 6},
+                                    {"没有的编号", name1, 7, 8}});
   EXPECT_EQ(filled, 2);
+  // the code was unique in the picker's own search: no picker shown for it
+  EXPECT_EQ(std::count_if(d.asked().begin(), d.asked().end(), [](const AskedDialog& a) { return a.kind == "selectgoods"; }), 2);
   GridLineTable& l = f->Lines();
-  EXPECT_DOUBLE_EQ(l.Number("salePrice", 0), 9);  // the line there before is kept
+  EXPECT_DOUBLE_EQ(l.Number("salePrice", 0), 9);  // the line above the focused one is kept
   EXPECT_EQ(l.Id("goodsid", 1), goods2);
   EXPECT_DOUBLE_EQ(l.Number("buyPrice", 1), 3);
   EXPECT_DOUBLE_EQ(l.Number("salePrice", 1), 4);
-  ASSERT_GE(f->RowCount(), 3);  // past the last line a new one
   EXPECT_EQ(l.Id("goodsid", 2), goods);
   EXPECT_DOUBLE_EQ(l.Number("buyPrice", 2), 5);
-  // no line holds prices without goods
+  EXPECT_DOUBLE_EQ(l.Number("salePrice", 2), 6);
+  // the cancelled pick leaves its line empty, without prices
+  EXPECT_FALSE(l.HasGoods(3));
   for (int r = 0; r < f->RowCount(); ++r)
-    if (!l.HasGoods(r)) EXPECT_DOUBLE_EQ(l.Number("buyPrice", r) + l.Number("salePrice", r), 0) << r;
+    if (!l.HasGoods(r)) {
+      EXPECT_DOUBLE_EQ(l.Number("buyPrice", r) + l.Number("salePrice", r), 0) << r;
+    }
+  // past the last line the focus stays
+  EXPECT_EQ(f->RowCount(), 4);
+  EXPECT_EQ(f->GetFocusedRow(), 3);
 }
 
 TEST_F(EntryEditorTest, PromotionFormulaFromTheReferencePrices) {

@@ -1,7 +1,7 @@
 // Inquiries, quotations and gift contracts against the stand-in: new, post,
 // reload; an inquiry entered here pulled by the purchase receipt and order,
 // a quotation by the gift contract; the gift line's price; the deposit's
-// one receipt number; the stopped quotation's own refusal.
+// receipt request; the stopped quotation's own refusal.
 #include "client/bills/purchase/PurchaseFixture.h"
 
 #include "client/bills/purchase/fuBillJHD.h"
@@ -14,6 +14,11 @@
 #include "client/common/shell/IBillForm.h"
 #include "platform/grid/BandedGrid.h"
 #include "support/Keys.h"
+#include "support/StandIn.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
 #include "client/common/core/CoreHelpers.h"
 #include "common/Numbers.h"
 #include "common/ParamList.h"
@@ -136,7 +141,7 @@ TEST_F(QuotesTest, AGiftLineTakesNoPriceFromThePricePage) {
   EXPECT_TRUE(d.asked().empty());
 }
 
-TEST_F(QuotesTest, TheDepositKeepsOneReceiptNumberPerContract) {
+TEST_F(QuotesTest, TheDepositDrawsAReceiptNumberAtEachSave) {
   Sys().SysOptions[int(bills::Option::AdvanceOnOrder)] = true;
   auto c = open<TfrmBillZPHTD>(0, "4401");
   header(*c);
@@ -149,7 +154,8 @@ TEST_F(QuotesTest, TheDepositKeepsOneReceiptNumberPerContract) {
   const FilterString second(c->SaveHeader().value("filter"));
   Sys().SysOptions.remove(int(bills::Option::AdvanceOnOrder));
   EXPECT_FALSE(first.value("billCode").isEmpty());
-  EXPECT_EQ(second.value("billCode"), first.value("billCode"));
+  EXPECT_FALSE(second.value("billCode").isEmpty());
+  EXPECT_NE(second.value("billCode"), first.value("billCode"));
   EXPECT_EQ(first.value("summery"), "收到[供应商]定金，现金:500,订单编号：" + c->edBillCode()->Text());
   // the deposit is checked after the warehouse, before the lines
   struct Case {
@@ -200,7 +206,8 @@ TEST_F(QuotesTest, TheDepositIsReceivedOnceWithItsContract) {
   c->findChild<ThjLabeledButtonEdit*>("edfkzh")->SetRecord(QString::number(cash), "", cashName);
   c->findChild<ThjLabeledCurrencyEdit*>("edfkje")->SetValue(500);
   c->SaveBill(false);
-  const QString number = c->DepositReceiptNumber(), contractCode = c->edBillCode()->Text();
+  const QString number = text(QString("SELECT code FROM djindex WHERE djType = 21 AND s_id = %1").arg(c->BillId));
+  const QString contractCode = c->edBillCode()->Text();
   ASSERT_FALSE(number.isEmpty());
   const QString summary = "收到[供应商]定金，" + cashName + ":500,订单编号：" + contractCode;
   EXPECT_EQ(receipts(c->BillId), QStringList{number + "/1/500/1/" + summary});
@@ -217,7 +224,6 @@ TEST_F(QuotesTest, TheDepositIsReceivedOnceWithItsContract) {
   g->SetReadOnly(false);  // as the contracts' list page opens it for a change
   g->SaveBill(true);
   Sys().SysOptions.remove(int(bills::Option::AdvanceOnOrder));
-  EXPECT_NE(g->DepositReceiptNumber(), number);
   EXPECT_EQ(receipts(c->BillId), QStringList{number + "/2/500/1/" + summary});
   EXPECT_EQ(balances(), received);
 }
@@ -337,4 +343,141 @@ TEST_F(QuotesTest, TabPassesTheEditorsTheFormsTakeOutOfItsOrder) {
 }
 
 }  // namespace
+}  // namespace tovrin::test
+
+namespace tovrin::test {
+namespace {
+
+// What a double click on the quantity or price of line 1 opens: the title of
+// the multi-unit dialog's page, "" when nothing opens. On the cell itself,
+// or inside the editor opened on it.
+QString DoubleClicked(TfrmBillAbstract& f, const char* field, bool insideEditor) {
+  ScriptedDialogs d;
+  QTableView* v = f.dbX()->tableView();
+  const QModelIndex at = v->model()->index(0, f.dbX()->columnIndex(QLatin1String(field)));
+  v->scrollTo(at);
+  QWidget* target = v->viewport();
+  QPoint point = v->visualRect(at).center();
+  if (insideEditor) {
+    v->setCurrentIndex(at);
+    v->edit(at);
+    target = v->indexWidget(at);
+    if (!target) return QStringLiteral("no editor");
+    point = target->rect().center();
+  }
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+  const AskedDialog* page = d.last("fzxx");
+  return page ? page->title : QString();
+}
+
+}  // namespace
+
+// The quantity and price double clicks: the cell's quantity opens the
+// multi-unit entry everywhere, the price cell nothing; inside the editors
+// the quantity and price pages open, except in the quotation.
+TEST_F(QuotesTest, DoubleClicksOnQuantityAndPrice) {
+  const QString qty = "商品多单位录入", price = "请选择单价";
+  const struct {
+    int type;
+    QString cellQty, cellPrice, editorQty, editorPrice;
+  } cases[] = {{64, qty, "", qty, price}, {65, qty, "", "", ""}, {71, qty, "", qty, price}, {61, qty, "", qty, price}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    BillFormFactory make = FindBillForm(c.type);
+    ASSERT_TRUE(make);
+    std::unique_ptr<QWidget> owner(make()->widget());
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f);
+    f->resize(1600, 760);
+    f->show();
+    if (f->Roles().partner) header(*f);
+    line(*f, 0, 2, 5);
+    EXPECT_EQ(DoubleClicked(*f, "qty", false), c.cellQty);
+    EXPECT_EQ(DoubleClicked(*f, "Price", false), c.cellPrice);
+    EXPECT_EQ(DoubleClicked(*f, "qty", true), c.editorQty);
+    EXPECT_EQ(DoubleClicked(*f, "Price", true), c.editorPrice);
+    EXPECT_EQ(f->Lines().Number("Price", 0), 5);  // every page was cancelled
+  }
+}
+
+
+// The gift contract's balance labels at the right of the title panel (right
+// 6005): the picked partner's receivable and advance received, the loaded
+// contract's as the partner's row reads them, 0 for the next contract.
+TEST_F(QuotesTest, GiftContractShowsThePartnersBalancesInItsTitle) {
+  ScriptedDialogs d;
+  Sys().RightFlags[bills::right::PartnerBalance] = true;
+  FixtureSql(QString("UPDATE baseWLDW SET ystotal = 120.5, yftotal = 20, yushoutotal = 30, yufutotal = 5 WHERE id = %1")
+                 .arg(supplier));
+  auto c = open<TfrmBillZPHTD>(0, "4401");
+  c->resize(1280, 760);
+  auto* ys = c->findChild<QLabel*>("lbys");
+  auto* yushou = c->findChild<QLabel*>("lbyushou");
+  ASSERT_TRUE(ys && yushou);
+  EXPECT_TRUE(ys->isVisible());
+  EXPECT_TRUE(yushou->isVisible());
+  EXPECT_EQ(ys->parentWidget(), c->panTitle());
+  d.answerText(text(QString("SELECT code FROM baseWLDW WHERE id = %1").arg(supplier)));
+  ASSERT_TRUE(c->eddwPropertiesButtonClick());
+  EXPECT_EQ(ys->text(), "应收款：100.5");
+  EXPECT_EQ(yushou->text(), "预收款：25");
+  c->Roles().warehouse->SetRecord(QString::number(warehouse), "", "仓库");
+  line(*c, 0, 2, 5);
+  c->CheckBill(true);
+  c->SaveBill(true);
+  ASSERT_GT(c->BillId, 0);
+  FixtureSql(QString("UPDATE baseWLDW SET ystotal = 140, yushoutotal = 40 WHERE id = %1").arg(supplier));
+  auto g = open<TfrmBillZPHTD>(c->BillId, "4401");
+  EXPECT_EQ(g->findChild<QLabel*>("lbys")->text(), "应收款：120");
+  EXPECT_EQ(g->findChild<QLabel*>("lbyushou")->text(), "预收款：35");
+  c->NewBill();
+  EXPECT_EQ(ys->text(), "应收款：0");
+  EXPECT_EQ(yushou->text(), "预收款：0");
+  Sys().RightFlags[bills::right::PartnerBalance] = false;
+  auto h = open<TfrmBillZPHTD>(0, "4401");
+  EXPECT_FALSE(h->findChild<QLabel*>("lbys")->isVisible());
+  EXPECT_FALSE(h->findChild<QLabel*>("lbyushou")->isVisible());
+  Sys().RightFlags.remove(bills::right::PartnerBalance);
+}
+
+// A new document after a save: the inquiry and the quotation keep the
+// department, the gift contract and the distribution request empty it; the
+// handler is emptied in all four (the administrator chooses freely).
+TEST_F(QuotesTest, TheNextDocumentKeepsTheDepartmentOnlyInInquiriesAndQuotations) {
+  for (const auto& [type, kept] : {std::pair{64, true}, std::pair{65, true}, std::pair{71, false}, std::pair{61, false}}) {
+    SCOPED_TRACE(type);
+    BillFormFactory make = FindBillForm(type);
+    ASSERT_TRUE(make);
+    std::unique_ptr<QWidget> owner(make()->widget());
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    ASSERT_TRUE(f);
+    f->show();
+    f->Roles().handler->SetRecord("1", "", "经手人");
+    f->Roles().department->SetRecord("7", "", "部门");
+    f->NewBill();
+    EXPECT_EQ(f->Roles().handler->KeyText(), "0");
+    EXPECT_EQ(f->Roles().department->KeyText(), kept ? "7" : "0");
+  }
+}
+
+// The hidden box 订单完成 of the inquiry and the quotation shows the stop mark of the loaded document.
+TEST_F(QuotesTest, TheHiddenCompletionBoxFollowsTheStopMark) {
+  const qint64 q = quote<TfrmBillBJD>("2027", 1, 5);
+  ASSERT_GT(q, 0);
+  auto open1 = open<TfrmBillBJD>(q, "2027");
+  ASSERT_TRUE(open1->cbOver());
+  EXPECT_TRUE(open1->cbOver()->isHidden());
+  EXPECT_FALSE(open1->cbOver()->isChecked());
+  dmMain().ExecUpdate(QString("UPDATE djindex SET isOver = 2 WHERE id = %1").arg(q));
+  auto stopped = open<TfrmBillBJD>(q, "2027");
+  EXPECT_TRUE(stopped->cbOver()->isHidden());
+  EXPECT_TRUE(stopped->cbOver()->isChecked());
+  EXPECT_EQ(stopped->cbOver()->text(), "订单完成");
+  // the box travels with nothing
+  stopped->SetReadOnly(false);
+  EXPECT_FALSE(stopped->SaveHeader().contains("cbOver"));
+}
+
 }  // namespace tovrin::test
