@@ -102,6 +102,10 @@ class TfrmBase : public QWidget {
   virtual void FormActivate();
   virtual bool FormCloseQuery() { return true; }
   virtual void FormClose() {}
+  // A page brought to the front again gets the keys back where they were
+  // when it was left, unless it puts them in a place of its own here (and
+  // returns true).
+  virtual bool TakeKeysOnReturn() { return false; }
 
   // Shows the page as an application-modal window until it is closed;
   // `shown` runs right after the show.

@@ -348,6 +348,7 @@ void TfrmMain::ActivatePage(QMdiSubWindow* sub) {
 void TfrmMain::restoreFocus(QMdiSubWindow* sub) {
   QWidget* w = sub->widget();
   if (!w) return;
+  if (auto* page = qobject_cast<TfrmBase*>(w); page && page->TakeKeysOnReturn()) return;
   // where the keys were when the page was left, else the page's own focused
   // editor (a new document's first editor)
   QWidget* last = lastFocus_.value(sub).data();

@@ -55,6 +55,8 @@ void TfrmClassList::FormCreate() {
     flags.add = !flags.all;
     flags.rightsLimited = !flags.all;
     picker_ = AddScopePicker(decl_.picker.name, decl_.picker.caption, decl_.picker.kind, decl_.picker.allText, flags);
+    // left without a choice the box shows its 全部 text again, not an empty box
+    picker_->SetUbtnAll(true);
   }
   AddQuickFind(QStringLiteral("快速查找%1(Tab)").arg(dim.noun == QStringLiteral("单位") ? QStringLiteral("往来单位") : dim.noun));
   strip()->addStretch();
@@ -114,14 +116,18 @@ void TfrmClassList::showEvent(QShowEvent* e) {
   focusFind();
 }
 
-void TfrmClassList::FormActivate() {
-  TfrmQClassPage::FormActivate();
-  focusFind();
+bool TfrmClassList::TakeKeysOnReturn() { return focusFind(); }
+
+void TfrmClassList::FormKeyUp(QKeyEvent* e) {
+  TfrmQClassPage::FormKeyUp(e);
+  if (e->key() == Qt::Key_Backtab) focusFind();
 }
 
-void TfrmClassList::focusFind() {
+bool TfrmClassList::focusFind() {
   ThjLabeledButtonEdit* find = QuickFind();
-  if (find && find->isVisible() && find->isEnabled()) find->lineEdit()->setFocus();
+  if (!find || !find->isVisible() || !find->isEnabled()) return false;
+  find->lineEdit()->setFocus();
+  return true;
 }
 
 qint64 TfrmClassList::PickedId() const { return picker_ ? picker_->KeyText().toLongLong() : 0; }

@@ -48,13 +48,15 @@ class TfrmClassList : public TfrmQClassPage {
 
  protected:
   void FormCreate() override;
-  // Each activation puts the keys into the quick find.
-  void FormActivate() override;
+  // The page opens, and comes to the front again, with the keys in the quick find.
+  bool TakeKeysOnReturn() override;
+  // A released Tab, with Shift too, puts the keys back into the quick find.
+  void FormKeyUp(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void Requery(const QString& allFilter) override { RunQuery(allFilter); }
 
  private:
-  void focusFind();
+  bool focusFind();  // false when the quick find cannot take the keys
 
   const ClassListDecl& decl_;
   ThjLabeledComboBox* cbqty_ = nullptr;

@@ -376,3 +376,52 @@ TEST_F(OpeningPagesTest, GoodsConsignedOutToAPartnerWithTheirCost) {
   EXPECT_DOUBLE_EQ(page->GetCellValue("costTotal", row).toDouble(), 30);
   EXPECT_DOUBLE_EQ(page->GetCellValue("Price", row).toDouble(), 10);
 }
+
+// The other custody pages: consigned in asks no cost (page 7 without its cost
+// fields), lent out and at processors ask quantity, price and amount (page 6);
+// each stores the amount as the cost amount too. 4 at 20 in all: price 5.
+TEST_F(OpeningPagesTest, CustodyWithoutCostFieldsStoresTheAmountAsCost) {
+  struct Case {
+    int module;
+    int editorPage;
+  };
+  for (const Case c : {Case{101309, 7}, Case{101307, 6}, Case{101311, 6}}) {
+    SCOPED_TRACE(c.module);
+    const ClassListDecl* decl = nullptr;
+    for (const ClassListDecl* d : CustodyPages())
+      if (d->module == c.module) decl = d;
+    ASSERT_NE(decl, nullptr);
+    auto page = opened(*decl);
+    const int leaf = member(*page);
+    ASSERT_GE(leaf, 0);
+    const QString goods = page->GetCellValue("id", leaf).toString();
+    page->Picker()->SetKeyText("101");
+    page->RunQuery();
+    page->SetFocusedRow(rowOf(*page, false, "id", goods));
+    int shown = 0;
+    TfrmClassList::DialogRunner() = [&](TfrmBaseDialog& dialog) {
+      auto& d = static_cast<TfrmBaseSet&>(dialog);
+      ++shown;
+      EXPECT_EQ(d.Page(), c.editorPage);
+      ThjLabeledCurrencyEdit* qty = c.editorPage == 6 ? d.edQty6 : d.edQty7;
+      ThjLabeledCurrencyEdit* price = c.editorPage == 6 ? d.edPrice6 : d.edPrice7;
+      ThjLabeledCurrencyEdit* total = c.editorPage == 6 ? d.edTotal6 : d.edTotal7;
+      if (c.editorPage == 7) EXPECT_FALSE(d.CostVisible());
+      qty->SetValue(4);
+      price->SetValue(5);
+      total->SetValue(20);
+      EXPECT_EQ(d.CheckPage(), "");
+      return d.CheckPage().isEmpty();
+    };
+    dialogs.clear();
+    page->btnUpdateClick();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dialogs.asked().size(), 0u) << (dialogs.asked().empty() ? "" : dialogs.asked().back().text.toStdString());
+    const int row = rowOf(*page, false, "id", goods);
+    ASSERT_GE(row, 0);
+    EXPECT_DOUBLE_EQ(page->GetCellValue("qty", row).toDouble(), 4);
+    EXPECT_DOUBLE_EQ(page->GetCellValue("Total", row).toDouble(), 20);
+    EXPECT_DOUBLE_EQ(page->GetCellValue("Price", row).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(page->GetCellValue("costTotal", row).toDouble(), 20);
+  }
+}
