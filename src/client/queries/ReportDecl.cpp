@@ -167,9 +167,9 @@ bool IsCostField(const QString& field) {
   return cost.contains(field.toLower());
 }
 
-QString FrameworkCaption(const QString& taggedCaption, const QString& field) {
+QString FrameworkCaption(const QString& taggedCaption, const QString& field, bool openToAll) {
   const CaptionTags tags = ParseCaptionTags(taggedCaption);
-  const bool addCost = IsCostField(field) && !tags.cost;
+  const bool addCost = !openToAll && IsCostField(field) && !tags.cost;
   // a unit price (a field named ...price) is a price whatever its tags say: never summed
   const bool priceField = field.endsWith(QLatin1String("price"), Qt::CaseInsensitive);
   // a summed unit price in the money format is a price; one declared in money without a sum keeps its decimals

@@ -132,6 +132,10 @@ struct FilterDecl {
   // The dates and "保存时间条件" take the shared values once, for the first
   // showing; later showings keep what the dialog last held.
   bool datesOnce = false;
+  // "保存时间条件" stands in the button bar, left of OK, instead of under the dates.
+  bool keepDatesInButtonBar = false;
+  // The picker that has the focus when the dialog shows (empty: the first control).
+  QString focusPicker;
   std::vector<TextDecl> texts;   // text editors after the pickers
   // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
   bool needsCondition = false;
@@ -232,11 +236,14 @@ struct ColumnDecl {
   // A base field's caption code ("1003" + "47"): the caption is `caption`'s
   // tags followed by that field's current caption (empty: caption as it is).
   QString baseCaption;
+  // A figure the page shows to every operator: its caption's tags alone
+  // decide, a cost field's name does not add "Cost".
+  bool openToAll = false;
 };
 // The caption the framework gives the grid: a cost figure always carries
-// "Cost", a price column (tagged P, or a field named ...price) never a
-// footer sum and never the money format.
-QString FrameworkCaption(const QString& taggedCaption, const QString& field);
+// "Cost" (unless declared open to all), a price column (tagged P, or a field
+// named ...price) never a footer sum and never the money format.
+QString FrameworkCaption(const QString& taggedCaption, const QString& field, bool openToAll = false);
 bool IsCostField(const QString& field);
 
 // Columns read from the server once, when the page is made: one per

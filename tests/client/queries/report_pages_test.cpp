@@ -469,6 +469,13 @@ TEST_F(ReportPagesTest, CostFiguresAreMaskedWithoutTheCostRight) {
   EXPECT_TRUE(m.isMasked(m.columnIndex("costtotal")));
   EXPECT_TRUE(m.isMasked(m.columnIndex("price")));
   EXPECT_FALSE(m.isMasked(m.columnIndex("Qty")));
+  // the receipts per supplier stay open to all; the same figure per goods and the returns are cost
+  TfrmQReport partner(PartnerPurchaseReturnStats()), goods(GoodsPurchaseReturnStats());
+  const GridModel& pm = *partner.CurrentGrid()->model();
+  const GridModel& gm = *goods.CurrentGrid()->model();
+  EXPECT_FALSE(pm.isMasked(pm.columnIndex("rkTotal")));
+  EXPECT_TRUE(pm.isMasked(pm.columnIndex("thTotal")));
+  EXPECT_TRUE(gm.isMasked(gm.columnIndex("rkTotal")));
   Sys().RightFlags["6003"] = true;
   TfrmQReport shown(PurchaseGoodsStats());
   EXPECT_FALSE(shown.CurrentGrid()->model()->isMasked(m.columnIndex("costtotal")));
