@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QSet>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
@@ -970,6 +971,9 @@ TEST_F(ReportPagesTest, AnalysisDialogKeepsItsDates) {
   dialogs.answer(1);
   ASSERT_TRUE(goods.RunQuery(true));
   EXPECT_TRUE(goods.SentText().contains("BeginDate=2025-03-01")) << goods.SentText().toStdString();
+  // its 保存时间条件 stands beside OK, the template's under the dates
+  EXPECT_EQ(analysis.FilterDialog()->cbSaveDate()->parentWidget(), analysis.FilterDialog()->btnOK()->parentWidget());
+  EXPECT_NE(goods.FilterDialog()->cbSaveDate()->parentWidget(), goods.FilterDialog()->btnOK()->parentWidget());
 }
 
 // The documents behind a discount row: the ledger narrows the row's
