@@ -70,7 +70,12 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
   cbSaveDate_->setObjectName(QStringLiteral("cbSaveDate0"));
   dl->addWidget(edBegin_, 0, 0);
   dl->addWidget(edEnd_, 0, 1);
-  dl->addWidget(cbSaveDate_, 1, 0);
+  if (decl_.keepDatesInButtonBar) {
+    cbSaveDate_->setParent(btnOK()->parentWidget());
+    static_cast<QBoxLayout*>(btnOK()->parentWidget()->layout())->insertWidget(0, cbSaveDate_);
+  } else {
+    dl->addWidget(cbSaveDate_, 1, 0);
+  }
   cbSaveDate_->setVisible(decl_.keepDates == KeepDatesBox::Shown);
   if (decl_.endDateOnly) {
     edEnd_->SetCaption(QStringLiteral("截至时间"));
@@ -179,6 +184,9 @@ void TfrmSelectItems::FormShow() {
     datesSet_ = true;
   }
   if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
+  if (!decl_.focusPicker.isEmpty())
+    for (ThjLabeledButtonEdit* p : pickers_)
+      if (p->objectName() == decl_.focusPicker) p->setFocus();
   // a dialog of texts alone starts in its first text
   if (pickers_.empty() && !texts_.empty() && texts_.front()->isEnabled()) texts_.front()->setFocus();
   if (edBegin2_) {

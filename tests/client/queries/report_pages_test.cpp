@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QSet>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "appserver/InProcessServer.h"
@@ -469,6 +470,13 @@ TEST_F(ReportPagesTest, CostFiguresAreMaskedWithoutTheCostRight) {
   EXPECT_TRUE(m.isMasked(m.columnIndex("costtotal")));
   EXPECT_TRUE(m.isMasked(m.columnIndex("price")));
   EXPECT_FALSE(m.isMasked(m.columnIndex("Qty")));
+  // the receipts per supplier stay open to all; the same figure per goods and the returns are cost
+  TfrmQReport partner(PartnerPurchaseReturnStats()), goods(GoodsPurchaseReturnStats());
+  const GridModel& pm = *partner.CurrentGrid()->model();
+  const GridModel& gm = *goods.CurrentGrid()->model();
+  EXPECT_FALSE(pm.isMasked(pm.columnIndex("rkTotal")));
+  EXPECT_TRUE(pm.isMasked(pm.columnIndex("thTotal")));
+  EXPECT_TRUE(gm.isMasked(gm.columnIndex("rkTotal")));
   Sys().RightFlags["6003"] = true;
   TfrmQReport shown(PurchaseGoodsStats());
   EXPECT_FALSE(shown.CurrentGrid()->model()->isMasked(m.columnIndex("costtotal")));
@@ -963,6 +971,9 @@ TEST_F(ReportPagesTest, AnalysisDialogKeepsItsDates) {
   dialogs.answer(1);
   ASSERT_TRUE(goods.RunQuery(true));
   EXPECT_TRUE(goods.SentText().contains("BeginDate=2025-03-01")) << goods.SentText().toStdString();
+  // its 保存时间条件 stands beside OK, the template's under the dates
+  EXPECT_EQ(analysis.FilterDialog()->cbSaveDate()->parentWidget(), analysis.FilterDialog()->btnOK()->parentWidget());
+  EXPECT_NE(goods.FilterDialog()->cbSaveDate()->parentWidget(), goods.FilterDialog()->btnOK()->parentWidget());
 }
 
 // The documents behind a discount row: the ledger narrows the row's

@@ -355,16 +355,20 @@ TEST(ReportParams, ColumnCaptionsMaskCostFiguresAndSumNoPrices) {
     const char* caption;
     const char* field;
     const char* shown;
+    bool notCost = false;
   };
   const Case cases[] = {
       {"[%SUM%M%]进货入库金额", "rkTotal", "[%SUM%M%Cost%]进货入库金额"},
+      {"[%SUM%M%]进货入库金额", "rkTotal", "[%SUM%M%]进货入库金额", true},
+      {"[%SUM%M%Cost%]进货退货金额", "thTotal", "[%SUM%M%Cost%]进货退货金额", true},
       {"[%SUM%M%Cost%]入库金额", "costtotal", "[%SUM%M%Cost%]入库金额"},
       {"[%SUM%P%]单价", "price", "[%P%]单价"},
       {"[%SUM%P%]成本价", "costprice", "[%P%Cost%]成本价"},
       {"[%SUM%Q%]进货数量", "Qty", "[%SUM%Q%]进货数量"},
       {"编号", "code", "编号"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FrameworkCaption(c.caption, c.field), QString::fromUtf8(c.shown)) << c.caption;
+  for (const Case& c : cases)
+    EXPECT_EQ(FrameworkCaption(c.caption, c.field, !c.notCost), QString::fromUtf8(c.shown)) << c.caption;
 }
 
 TEST(ReportParams, LevelsGoUpByTheClassPathWhicheverWayItIsStored) {

@@ -9,6 +9,7 @@
 
 #include "client/base/TfrmBaseSet.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
@@ -146,6 +147,17 @@ TEST_F(StockLimitsTest, LimitsAlarmAndDrafts) {
   dialogs.clear();
   EXPECT_EQ(lower->GenerateDrafts(), 0);
   EXPECT_EQ(dialogs.last("info")->text, kNoDraftQtyText);
+  // 生成草稿 itself counts a save for the pages that wait on one, drafts made or not
+  QAction* draft = lower->Tool(QStringLiteral("btnBillSaveToDraft"));
+  ASSERT_TRUE(draft->isVisible());
+  EXPECT_EQ(draft->text(), "生成草稿");
+  const qint64 saved = Sys().SavedBillCount.serial;
+  Sys().DraftChangeState = 0;
+  draft->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, kNoDraftQtyText);
+  EXPECT_EQ(Sys().SavedBillCount.serial, saved + 1);
+  EXPECT_EQ(Sys().DraftChangeState, 2);
+  EXPECT_EQ(draftCount(), 1);
 }
 
 // Several selected rows take the same limits, one call each, and the page

@@ -299,6 +299,23 @@ TEST_F(StockPagesTest, VirtualStockFromTheMenu) {
   EXPECT_EQ(page->cbckj(), nullptr);
   EXPECT_TRUE(page->SentText().contains("QueryType=XNKCCX"));
   EXPECT_EQ(Rows(*page, {"id", "kcQty", "xnkcQty"}), "1 20 20 | 2 3 3");
+  // its dialog starts in the goods
+  QWidget* goods = page->FilterDialog()->findChild<QWidget*>(QStringLiteral("edsp0"));
+  ASSERT_NE(goods, nullptr);
+  QWidget* focus = page->FilterDialog()->focusWidget();
+  EXPECT_TRUE(focus && (focus == goods || goods->isAncestorOf(focus)));
+  // 批次列表 in the grid menu lists every goods of the page's warehouse, without asking
+  QAction* batches = page->Tool(QStringLiteral("btnpcxq"));
+  ASSERT_TRUE(batches->isVisible());
+  EXPECT_EQ(batches->text(), "批次列表");
+  dialogs.clear();
+  batches->trigger();
+  EXPECT_EQ(dialogs.last("choice"), nullptr);
+  TfrmQList* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQList*>(w); p && p->isVisible() && &p->Decl() == &BatchListPage()) list = p;
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->SentText().contains("GoodsStr=;czy_id=1;id=0;issub=1"));
 }
 
 // The auxiliary-unit ledger's balance: a line takes its quantity in and out,

@@ -43,7 +43,7 @@ BillFormDecl FinanceDecl(const FinanceForm& f) {
         if (caption.isEmpty()) caption = code ? QStringLiteral("科目编号") : QStringLiteral("科目全名");
         c.caption = (code ? QStringLiteral("[%SET%CNT%]") : QStringLiteral("[%SET%]")) + caption;
       }
-    return Join({account, LineTextColumns(), AccountKeyColumns()});
+    return Join({account, LineTextColumns(200), AccountKeyColumns()});
   };
   s.lineSets = {lines};
   s.balance = BalanceMode::None;

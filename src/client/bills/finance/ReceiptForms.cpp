@@ -82,7 +82,7 @@ BillFormDecl SettlementDecl(const Side& d, bool byDocument) {
                   Col(QStringLiteral("[%SET%CNT%]账户编号"), "km_Code", 0, true, 90),
                   Col(QStringLiteral("[%SET%]账户全名"), "km_Name", 0, true, 150),
                   Col(QStringLiteral("[%NUM%SUM%M%]金额"), "total", 1, true, 90)},
-                 LineTextColumns()});
+                 LineTextColumns(180)});
   };
   LineSetDecl docs;
   docs.kind = LineKind::Documents;

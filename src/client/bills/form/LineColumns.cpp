@@ -114,8 +114,8 @@ Cols PriceTaxColumns(const QString& taxCaption) {
           Col(QStringLiteral("[%NUM%SUM%M%Cost%F%]含税金额"), "taxTotalSum", 1, true, 100)};
 }
 
-Cols LineTextColumns() {
-  Cols c{Col(QStringLiteral("[]行摘要"), "comment", 1, true, 150)};
+Cols LineTextColumns(int commentWidth) {
+  Cols c{Col(QStringLiteral("[]行摘要"), "comment", 1, true, commentWidth)};
   static const char* const kNumbers[] = {"一", "二", "三", "四", "五"};
   static const char* const kFields[] = {"rowbeizhu1", "rowbeizhu2", "rowbeizhu3", "rowbeizhu4", "rowbeizhu5"};
   for (int i = 0; i < 5; ++i)

@@ -38,8 +38,8 @@ Cols BatchColumns(BatchEntry batch, bool datesEditable, bool costPrice);
 Cols RetailColumns();
 // RowTypeName (of the width given), RowType
 Cols GiftColumns(int giftWidth);
-// comment, rowbeizhu1 .. rowbeizhu5
-Cols LineTextColumns();
+// comment (of the width given), rowbeizhu1 .. rowbeizhu5
+Cols LineTextColumns(int commentWidth = 150);
 // barcode, UnitRate, s_id, s_orderid
 Cols SourceKeyColumns();
 // the partner's own goods code (duifangbianhao, shown with option 2061)

@@ -152,7 +152,9 @@ StatsDecl PartnerReturnStatsPage(TradeSide side) {
     s.filter.pickers = GoodsFirstPickers(QStringLiteral("17"));
     s.filter.size = QSize(300, 333);
     // 进货入库金额 stays visible without the cost right here
-    s.columns = {{"[%SUM%M%]进货入库金额", "rkTotal"}, {"[%SUM%M%Cost%]进货退货金额", "thTotal"}, {"[%T%]退货率%", "Tax"}};
+    ColumnDecl received{"[%SUM%M%]进货入库金额", "rkTotal"};
+    received.notCost = true;
+    s.columns = {received, {"[%SUM%M%Cost%]进货退货金额", "thTotal"}, {"[%T%]退货率%", "Tax"}};
   }
   return s;
 }
@@ -281,6 +283,7 @@ const StatsDecl& PurchaseAnalysis() {
                         {"edbm", "部门全名", Dim::Department}};
     s.filter.docTypes = {DocCode::JHD, DocCode::JHTHD};
     s.filter.datesOnce = true;
+    s.filter.keepDatesInButtonBar = true;
     s.treeKeyOnly = true;
     s.listRefusal = QStringLiteral("只能对一类进行列表！");
     s.filterSuffix = QStringLiteral(";ListType=0");

@@ -129,9 +129,11 @@ const std::vector<const StatsDecl*>& StockDocumentPages() {
   static const std::vector<StatsDecl> pages = [] {
     std::vector<StatsDecl> p;
     StatsDecl s = DocPage("报损单统计", 30051401, "PX_Get_BSDTJ", "", 12, ThreePickers("1", true), &loss);
+    s.filter.size = QSize(358, 328);
     s.columns = DocFigures("报损", 70);
     p.push_back(s);
     s = DocPage("报溢单统计", 30051402, "PX_Get_BYDTJ", "", 13, ThreePickers("2", true), &overflow);
+    s.filter.size = QSize(358, 328);
     s.columns = DocFigures("报溢", 70);
     s.exit = ExitRule::FocusedRow;
     p.push_back(s);

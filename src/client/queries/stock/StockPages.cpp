@@ -146,7 +146,8 @@ const StockPageDecl& VirtualStockPage() {
     StockPageDecl s;
     s.title = QStringLiteral("虚拟库存查询");
     s.module = kVirtualStockModule;
-    s.features = FeaturesFromHalves(0x0502320f, 0);
+    // 批次列表 (btnpcxq) in the grid menu beside the template's tools
+    s.features = FeaturesFromHalves(0x0502320f, 0) | FeatureBit(PageFeature::Pcxq);
     s.proc = QStringLiteral("PX_Get_XNKCCX");
     s.load = kProgressKeepingRows;
     s.queryType = QStringLiteral("XNKCCX");
@@ -156,6 +157,7 @@ const StockPageDecl& VirtualStockPage() {
                  {"[%SUM%Q%]虚拟库存", "xnkcQty", 70},   {"[]虚拟库存辅助数量", "xnkcfzQty", 70},
                  {"[%SUM%Q%]待出库数量", "wfhQty", 70},  {"[%SUM%Q%]可用库存", "kykcQty", 70}};
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("0"), QSize(352, 213));
+    s.filter.focusPicker = QStringLiteral("edsp0");  // the goods first
     s.warehouseInFilter = true;
     s.ledgerRight.clear();  // 明细账本 always offered
     s.batchTools = true;

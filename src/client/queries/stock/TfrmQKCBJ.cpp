@@ -106,7 +106,8 @@ void TfrmQKCBJ::btnUpdateClick() {
 }
 
 void TfrmQKCBJ::btnBillSaveToDraftClick() {
-  if (GenerateDrafts() > 0) TfrmQPage::btnBillSaveToDraftClick();
+  GenerateDrafts();
+  TfrmQPage::btnBillSaveToDraftClick();
 }
 
 int TfrmQKCBJ::GenerateDrafts() {

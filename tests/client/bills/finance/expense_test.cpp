@@ -127,6 +127,8 @@ TEST_F(ExpenseForm, GeneralExpensePostsReloadsAndMovesAccountsAndPayable) {
   const double rent0 = balance(rent), office0 = balance(office), bank0 = balance(bank), payable0 = partner("yftotal", supplier);
   auto f = open<TfrmBillYBFYD>(0, "201902");
   EXPECT_EQ(f->PageTitle(), "一般费用单");
+  BandedGrid* grid = f->CurrentGrid();
+  EXPECT_EQ(grid->column(grid->columnIndex("comment")).width, 200);  // the line note of the finance lines
   f->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
   accountLine(dialogs, *f, 0, "60101", 100);
   accountLine(dialogs, *f, 2, "60104", 50.00004);
