@@ -3,8 +3,8 @@
 // its classes by their fixed ids: 1 assets, 2 liabilities, 5 equity, 3
 // income (25 its income types), 4 expenses (38 its expense types); cash
 // is 8 and the bank accounts are below 9. The accounts the ledgers feed
-// (stock, receivables and payables, advances, goods held by or for
-// partners) and the profit account are bound to their interface names.
+// (stock, partners' receivables and payables and advances, employees'
+// own balances, goods held by or for partners) and the profit account are bound to their interface names.
 // Sales income and cost have no accounts: the profit pages compute them
 // from the sales.
 #include <QtGlobal>
@@ -23,6 +23,7 @@ constexpr qint64 kCapital = 27, kProfit = 28, kYearProfit = 29, kUndistributed =
 constexpr qint64 kIncomeTypes = 25, kInterest = 31, kOtherIncome = 32;
 constexpr qint64 kExpenseTypes = 38, kRent = 39, kUtilities = 40, kTransport = 41, kOffice = 42, kDepreciation = 43,
                  kWages = 44, kOtherExpense = 45;
+constexpr qint64 kStaffReceivable = 46, kStaffPayable = 47;
 }  // namespace account
 
 // Writes the chart and its interface bindings (no openings: those go in

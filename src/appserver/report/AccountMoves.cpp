@@ -12,13 +12,18 @@ namespace {
 
 // The ledgers that feed interface accounts: the ledger, its row's value in
 // debit terms (the row aliased x), the kinds of the stock ledger it reads
-// (documents, openings).
+// (documents, openings) or the rows of the partner ledger it reads: a
+// partner's rows (which also name the document's employee) feed the
+// partner accounts, the rows of an employee alone (his openings) the
+// employees' accounts.
 struct FeedDef {
   const char* name;
   int ledger;  // 0 baseGoodsFlow f, 1 djArapFlow l
   const char* value;
   const char* kinds;
 };
+constexpr const char* kPartnerRows = "ifnull(x.wldw_id, 0) <> 0";
+constexpr const char* kEmployeeRows = "ifnull(x.wldw_id, 0) = 0";
 const FeedDef kFeeds[] = {
     {"库存商品", 0, "x.total", "''"},
     {"借出商品", 0, "x.costtotal", "'jc'"},
@@ -26,10 +31,12 @@ const FeedDef kFeeds[] = {
     {"委外加工商品", 0, "x.costtotal", "'ww'"},
     {"借入商品", 0, "-x.costtotal", "'jj'"},
     {"受托代销商品", 0, "-x.costtotal", "'stkc', 'st'"},
-    {"应收款合计", 1, "x.ystotal", ""},
-    {"预付账款", 1, "x.yufutotal", ""},
-    {"应付款合计", 1, "-x.yftotal", ""},
-    {"预收账款", 1, "-x.yushoutotal", ""},
+    {"应收款合计", 1, "x.ystotal", kPartnerRows},
+    {"预付账款", 1, "x.yufutotal", kPartnerRows},
+    {"应付款合计", 1, "-x.yftotal", kPartnerRows},
+    {"预收账款", 1, "-x.yushoutotal", kPartnerRows},
+    {"职员应收款", 1, "x.ystotal + x.yufutotal", kEmployeeRows},
+    {"职员应付款", 1, "-x.yftotal - x.yushoutotal", kEmployeeRows},
 };
 const char* kProfit = "利润";
 
@@ -115,7 +122,7 @@ QString AccountMoves::ledgerRows(const Feed& f, const Range& r, bool openings) c
   // and day (and partner, on the partner ledger) the signed sum
   const bool stock = f.ledger == 0;
   const QString from = stock ? QStringLiteral(" FROM baseGoodsFlow AS x WHERE x.kind IN (%1) AND").arg(f.kinds)
-                             : QStringLiteral(" FROM djArapFlow AS x WHERE");
+                             : QStringLiteral(" FROM djArapFlow AS x WHERE %1 AND").arg(f.kinds);
   const QString& value = f.value;
   const QString rows = from + (openings ? QStringLiteral(" x.billid = 0") : QStringLiteral(" x.billid <> 0") + InRange(QStringLiteral("x.date"), r));
   if (openings) return QStringLiteral("SELECT %1 AS km_id, sum(%2) AS total").arg(f.account).arg(value) + rows;

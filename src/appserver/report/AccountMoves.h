@@ -20,6 +20,9 @@
 //   预付账款         partner ledger yufutotal                      +yufutotal
 //   应付款合计       partner ledger yftotal                        -yftotal
 //   预收账款         partner ledger yushoutotal                    -yushoutotal
+//                    (these four: the rows of a partner only)
+//   职员应收款       the rows of an employee alone (no partner)    +ystotal +yufutotal
+//   职员应付款       the rows of an employee alone                 -yftotal -yushoutotal
 //   利润             what each document leaves on the balance sheet: the debits less the credits of its
 //                    movements on the asset, liability and equity accounts (class 1, 2, 5), as a credit
 //
@@ -89,7 +92,7 @@ class AccountMoves {
     bool balanceSheet = false;
     int ledger = 0;      // 0 stock and custody (baseGoodsFlow), 1 partner ledger (djArapFlow)
     QString value;       // the ledger row's (x) value in debit terms
-    QString kinds;       // custody: the kinds of the documents' rows and of the openings
+    QString kinds;       // custody: the kinds of the documents' rows and of the openings; partner ledger: its rows
   };
   QString ledgerRows(const Feed& f, const Range& r, bool openings) const;
   QString accountRows(const Range& r, const std::optional<QSet<qint64>>& accounts, bool balanceSheetOnly) const;

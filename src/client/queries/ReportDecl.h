@@ -485,6 +485,7 @@ struct StatsDecl {
   bool levelRows = false;
   QString quickFindCaption;     // empty: "快速查找" + the dimension's noun + "(Tab)"
   bool noQuickFind = false;     // the quick-find editor stays hidden
+  bool zerosShown = false;      // zero amounts read 0.00 (the answer as it stands), not blank
   // A picker of the page's own dimension: a positive key chosen in the
   // dialog of this query sends that member or class (";id=" + key) for this
   // query instead of the level.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QTableView>
+#include <algorithm>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/BillTypes.h"
@@ -32,6 +33,8 @@ const QString kTip = QStringLiteral("提示");
 const QString kAllTypes = QStringLiteral("[全部单据]");
 const QString kDeleteDraftProc = QStringLiteral("P_JXC_DJ_DelDraft");
 const QString kClientSection = QStringLiteral("_CLIENT_");
+// the drafts page's state filter and advanced-query box: left edges this far from the page's right edge
+constexpr int kDraftStatesFromRight = 335, kDraftBoxFromRight = 515, kDraftBoxAloneFromRight = 315;
 }  // namespace
 
 TfrmQDocList::TfrmQDocList(const DocListDecl& decl, QWidget* parent) : TfrmQPage(parent), decl_(decl) { Create(); }
@@ -44,18 +47,28 @@ void TfrmQDocList::FormCreate() {
   begin_ = login.addDays(-30).toString(QStringLiteral("yyyy-MM-dd"));
   end_ = login.toString(QStringLiteral("yyyy-MM-dd"));
   AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
+  // the drafts page: the type after the range, the state filter and the box placed by the page's width
+  if (decl_.drafts) cbdjType_ = AddStripCombo(QStringLiteral("cbdjType"), QStringLiteral("单据类型"), {});
   strip()->addStretch();
   combo_ = AddStripCombo(decl_.comboName, decl_.comboCaption, decl_.comboItems);
   int index = decl_.comboDefault;
   if (decl_.comboStored)
     index = int(ConfigIni().readInteger(decl_.title, QStringLiteral("%1ItemIndex").arg(decl_.comboName), index));
   combo_->SetItemIndex(index);
-  cbdjType_ = AddStripCombo(QStringLiteral("cbdjType"), QStringLiteral("单据类型"), {});
+  if (!decl_.drafts) cbdjType_ = AddStripCombo(QStringLiteral("cbdjType"), QStringLiteral("单据类型"), {});
   cbgjcx_ = new QCheckBox(QStringLiteral("先启用高级查询"), panBillTitle());
   cbgjcx_->setObjectName(QStringLiteral("cbgjcx"));
   advancedMode_ = ConfigIni().readString(kClientSection, decl_.advancedKey, QStringLiteral("0")) == QLatin1String("1");
   cbgjcx_->setChecked(advancedMode_);
-  strip()->addWidget(cbgjcx_);
+  if (decl_.drafts) {
+    strip()->removeWidget(combo_);
+    combo_->adjustSize();
+    cbgjcx_->adjustSize();
+    // what the two take on the right stays free of the strip's own controls
+    strip()->addSpacing(kDraftBoxFromRight);
+  } else {
+    strip()->addWidget(cbgjcx_);
+  }
   fillTypes();
   connect(combo_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int i) {
     if (!Activated()) return;
@@ -121,11 +134,30 @@ void TfrmQDocList::showEvent(QShowEvent* e) {
 void TfrmQDocList::FormActivate() {
   const bool again = Activated();
   // the approval states filter only where approvals are in use
-  if (decl_.drafts) combo_->setVisible(Sys().ApprovalInUse);
+  if (decl_.drafts) placeDraftCombos();
   TfrmQPage::FormActivate();
   // documents saved elsewhere meanwhile: the list again, a second later
   TSysSettings& s = Sys();
   if (again && ((decl_.drafts && s.DraftChangeState == 2) || (!decl_.drafts && s.SavedBillCount > 0))) requery_.start();
+}
+
+void TfrmQDocList::resizeEvent(QResizeEvent* e) {
+  TfrmQPage::resizeEvent(e);
+  if (decl_.drafts && combo_) placeDraftCombos();
+}
+
+void TfrmQDocList::placeDraftCombos() {
+  const bool states = Sys().ApprovalInUse;
+  combo_->setVisible(states);
+  // left edges at the page's width less 335 (the states) and less 515 or,
+  // without the states, 315 (the box), in the strip's own coordinates
+  const int left = panBillTitle()->mapTo(this, QPoint(0, 0)).x();
+  auto place = [this, left](QWidget* w, int fromRight) {
+    w->move(width() - fromRight - left, std::max(0, (panBillTitle()->height() - w->height()) / 2));
+    w->raise();
+  };
+  if (states) place(combo_, kDraftStatesFromRight);
+  place(cbgjcx_, states ? kDraftBoxFromRight : kDraftBoxAloneFromRight);
 }
 
 void TfrmQDocList::fillTypes() {
@@ -177,7 +209,7 @@ bool TfrmQDocList::RunQuery(bool showDialog) {
     SetupColumns();
   } else if (showDialog) {
     if (!advanced_) advanced_ = new TfrmSelectItems_Other1;
-    advanced_->SetBillType(chosenType());
+    advanced_->SetBillType(chosenType(), cbdjType_->Text());
     if (!advanced_->Execute(this)) return false;
     // the dialog's type is the page's (added when the list lacks it), without a query of its own
     filling_ = true;

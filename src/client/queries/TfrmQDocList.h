@@ -59,10 +59,14 @@ class TfrmQDocList : public TfrmQPage {
   void FormCreate() override;
   void FormActivate() override;
   void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   bool FormCloseQuery() override;
 
  private:
   void fillTypes();
+  // The drafts page keeps the state filter and the advanced-query box at
+  // fixed distances from its right edge (where the state filter is offered).
+  void placeDraftCombos();
   int chosenType() const;
 
   const DocListDecl& decl_;

@@ -1,5 +1,7 @@
 #include "client/queries/TfrmQReport.h"
 
+#include "client/common/pages/GridZeros.h"
+
 #include <QAction>
 #include <algorithm>
 #include <utility>
@@ -47,6 +49,7 @@ TfrmQReport::~TfrmQReport() {
 void TfrmQReport::FormCreate() {
   TfrmQClassPage::FormCreate();
   SetStripHeight(decl_.stripHeight);
+  SetZerosShown(this, decl_.zerosShown);
   if (decl_.levelRows) RememberLevelRows();
   if (decl_.dateRange.on()) {
     const QString login = CurrentQueryDateStore().loginDate().toString(QStringLiteral("yyyy-MM-dd"));

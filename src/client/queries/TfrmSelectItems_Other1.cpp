@@ -21,7 +21,6 @@ namespace tovrin::queries {
 
 namespace {
 constexpr int kOrderNumberOption = 2030;
-const QString kAllTypes = QStringLiteral("[全部单据]");
 QString Plain(double v) { return QString::number(RoundPrice(v), 'g', 15); }
 }  // namespace
 
@@ -62,11 +61,12 @@ TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog
     const char* kind;
     QString caption;
   };
-  const P pickers[] = {{"eddw0", "wldw", s.BaseFieldCaption(FieldKind::Partner + QStringLiteral("22"))},
-                       {"edzy0", "zhiyuan", QStringLiteral("职员全名")},
-                       {"edsp0", "sp", QStringLiteral("商品全名")},
-                       {"edck0", "cangku", QStringLiteral("仓库全名")},
-                       {"edbm0", "bumen", QStringLiteral("部门全名")},
+  const QString fullName = QStringLiteral("21"), partnerFullName = QStringLiteral("22");
+  const P pickers[] = {{"eddw0", "wldw", s.BaseFieldCaption(FieldKind::Partner + partnerFullName)},
+                       {"edzy0", "zhiyuan", s.BaseFieldCaption(FieldKind::Employee + fullName)},
+                       {"edsp0", "sp", s.BaseFieldCaption(FieldKind::Goods + fullName)},
+                       {"edck0", "cangku", s.BaseFieldCaption(FieldKind::Warehouse + fullName)},
+                       {"edbm0", "bumen", s.BaseFieldCaption(FieldKind::Department + fullName)},
                        {"edzh0", "现金银行明细", QStringLiteral("账    户")}};
   int at = 0;
   for (const P& p : pickers) {
@@ -81,12 +81,13 @@ TfrmSelectItems_Other1::TfrmSelectItems_Other1(QWidget* parent) : TfrmBaseDialog
     ++at;
     pickers_.push_back(e);
   }
-  type_ = new ThjLabeledComboBox(base);
+  // the document type: a picker of the type table that may choose all types, not a class
+  type_ = new ThjLabeledButtonEdit(base);
   type_->setObjectName(QStringLiteral("eddjlx0"));
   type_->SetCaption(QStringLiteral("单据类型"));
-  type_->AddItem(kAllTypes, 0);
-  for (const TBillTypeInfo& t : BillTypes().all())
-    if (!t.Caption.isEmpty()) type_->AddItem(t.Caption, t.BillType);
+  type_->SetUProperties(QStringLiteral("djtype"));
+  type_->SetUbtnOne(true);
+  type_->SetUbtnAll(true);
   bl->addWidget(type_, 3, 0);
 
   auto* texts = new QWidget(clientArea());
@@ -152,12 +153,12 @@ void TfrmSelectItems_Other1::FormShow() {
   Text(QStringLiteral("edddcode"))->setVisible(Sys().SysOption(kOrderNumberOption));
 }
 
-void TfrmSelectItems_Other1::SetBillType(int type) {
-  const int index = type_->comboBox()->findData(type);
-  type_->SetItemIndex(index >= 0 ? index : 0);
+void TfrmSelectItems_Other1::SetBillType(int type, const QString& caption) {
+  type_->SetKeyText(QString::number(type));
+  type_->SetDisplayText(caption);
 }
-int TfrmSelectItems_Other1::BillType() const { return type_->ItemObject(); }
-QString TfrmSelectItems_Other1::BillTypeCaption() const { return type_->Text(); }
+int TfrmSelectItems_Other1::BillType() const { return type_->KeyText().toInt(); }
+QString TfrmSelectItems_Other1::BillTypeCaption() const { return type_->DisplayText(); }
 QString TfrmSelectItems_Other1::BeginDate() const { return dates_.Begin(); }
 QString TfrmSelectItems_Other1::EndDate() const { return dates_.End(); }
 

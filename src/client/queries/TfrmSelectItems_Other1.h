@@ -49,8 +49,8 @@ class TfrmSelectItems_Other1 : public TfrmBaseDialog {
   explicit TfrmSelectItems_Other1(QWidget* parent = nullptr);
   bool Execute(QWidget* parent);
 
-  // The document type shown (0 all) and the types offered besides "[全部单据]".
-  void SetBillType(int type);
+  // The document type shown (0 all) with the caption the page shows for it.
+  void SetBillType(int type, const QString& caption);
   int BillType() const;
   QString BillTypeCaption() const;
 
@@ -60,6 +60,7 @@ class TfrmSelectItems_Other1 : public TfrmBaseDialog {
   QString EndDate() const;
 
   ThjLabeledButtonEdit* Picker(const QString& name) const;  // eddw0, edzy0, edsp0, edck0, edbm0, edzh0
+  ThjLabeledButtonEdit* eddjlx0() const { return type_; }
   ThjLabeledTextEdit* Text(const QString& name) const;      // eddjbh0, edfjsm0, edzhaiyao0, edbz0, edddcode
   ThjLabeledComboBox* edyhqk0() const { return discount_; }
   ThjLabeledComboBox* Compare(int which) const { return compares_[which].first; }       // 0 price, 1 discount, 2 tax
@@ -75,7 +76,7 @@ class TfrmSelectItems_Other1 : public TfrmBaseDialog {
 
   std::vector<ThjLabeledButtonEdit*> pickers_;
   std::vector<ThjLabeledTextEdit*> texts_;
-  ThjLabeledComboBox* type_;
+  ThjLabeledButtonEdit* type_;
   ThjLabeledComboBox* discount_;
   std::pair<ThjLabeledComboBox*, ThjLabeledCurrencyEdit*> compares_[3];
   DateBox dates_;

@@ -96,7 +96,9 @@ bool ApplyGridLayoutText(BandedGrid& grid, const QString& text) {
   if (!readInt(ini, kMain, QStringLiteral("BandCount"), &bands)) bands = 0;
 
   // read and check everything before touching the grid
-  struct Col { int pos, width, band; bool visible; };
+  // offered: the saver could place the column; one never offered to him
+  // (hidden for a right he lacked, Tag -1) says nothing of its layout
+  struct Col { int pos, width, band; bool visible, offered; };
   std::vector<Col> cols(static_cast<size_t>(count));
   std::set<int> positions;
   for (int c = 0; c < count; ++c) {
@@ -112,6 +114,8 @@ bool ApplyGridLayoutText(BandedGrid& grid, const QString& text) {
     if (col.pos < 0 || col.pos >= count || col.width < 0 || col.width > 10000 || (vis != 0 && vis != 1)) return false;
     if (col.band < 0 || col.band >= std::max(1, m->bandCount())) col.band = m->column(c).band;
     col.visible = vis == 1;
+    int savedTag = 0;
+    col.offered = !readInt(ini, sec, QStringLiteral("Tag"), &savedTag) || savedTag != -1;
     positions.insert(col.pos);
   }
   if (int(positions.size()) != count) return false;  // not a permutation
@@ -125,7 +129,7 @@ bool ApplyGridLayoutText(BandedGrid& grid, const QString& text) {
   for (int c = 0; c < count; ++c) {
     order[size_t(cols[size_t(c)].pos)] = c;
     GridColumn& col = m->column(c);
-    if (col.tag == -1) continue;  // never offered: stays as built
+    if (col.tag == -1 || !cols[size_t(c)].offered) continue;  // never offered: stays as built
     if (cols[size_t(c)].width > 0) col.width = std::max(cols[size_t(c)].width, 8);
     col.band = cols[size_t(c)].band;
     m->setColumnVisible(c, cols[size_t(c)].visible);

@@ -442,6 +442,25 @@ TEST_F(DemoSet, BalanceSheetBalances) {
   EXPECT_EQ(total[kAssets].toString(2), (total[kLiabilities] + total[kEquity]).toString(2));
   for (qint64 id : {kCash, kBankIcbc, kStock, kReceivable, kFixedAssets, kPayable, kAdvanceReceived, kCapital, kProfit})
     EXPECT_NE(total[id], Money()) << id;
+  // each partner line is the sum its page 单位应收应付 shows over every
+  // partner; the employee's own opening receivable (1,500) has its own line
+  ParamList q;
+  q.setValue(QStringLiteral("QueryType"), QStringLiteral("DWYSYF"));
+  q.setValue(QStringLiteral("filter"), QStringLiteral(";qty=0"));
+  q.setValue(QStringLiteral("wldwStr"), QStringLiteral(";czy_id=1;isList=1"));
+  for (const char* k : {"zyStr", "ckStr", "bmStr", "kmStr", "GoodsStr"}) q.setValue(QLatin1String(k), QStringLiteral(";czy_id=1"));
+  Rows partners = Proc(QStringLiteral("PX_Get_DWYSYF"), q);
+  ASSERT_GT(partners->recordCount(), 0);
+  const std::pair<qint64, const char*> lines[] = {
+      {kReceivable, "ystotal"}, {kPayable, "yftotal"}, {kAdvanceReceived, "yushouTotal"}, {kPrepaid, "yufuTotal"}};
+  for (const auto& [account, field] : lines) {
+    Money sum;
+    for (partners->first(); !partners->eof(); partners->next())
+      if (partners->fieldByName(QStringLiteral("sonnum")).asInteger() == 0)
+        sum += Money::fromDouble(partners->fieldByName(QLatin1String(field)).asFloat());
+    EXPECT_EQ(total[account].toString(2), sum.toString(2)) << field;
+  }
+  EXPECT_EQ(total[kStaffReceivable].toString(2), QStringLiteral("1500.00"));
 }
 
 // Every goods closes in its ledger at what the stock status shows; a

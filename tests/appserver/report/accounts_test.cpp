@@ -159,6 +159,51 @@ TEST_F(AccountsTest, TheSheetBalancesAndEachInterfaceAccountIsItsLedger) {
   EXPECT_DOUBLE_EQ(Number("SELECT dbo.fnGetKMTotal00(20, '2026-02-01', 10, 0, 0, 0)"), 30);  // partner 10's moves: +60 -30
 }
 
+// An employee's own opening receivable and payable (rows without a partner)
+// have lines of their own: 应收账款 and 应付账款 stay the sums the partner
+// balance page shows, also after the sale and return the employee handled,
+// and the sheet still balances. Employee 2 owes 70 and is owed 25, the
+// capital is 45 higher: assets 6387 + 70 = 6457, liabilities 245 + 25 =
+// 270, equity 6142 + 45 = 6187.
+TEST_F(AccountsTest, AnEmployeesOwnBalanceHasALineOfItsOwn) {
+  ExecDirect(QString::fromUtf8(
+      "UPDATE baseKM SET sonnum = 6 WHERE id = 1; UPDATE baseKM SET sonnum = 3 WHERE id = 2;"
+      "UPDATE baseKM SET qctotal = 6195 WHERE id = 50;"
+      "INSERT INTO baseKM(id, code, fullname, name, par_id, par_jl, sonnum, kmtype, qctotal, ordercode, del) VALUES"
+      " (13, '106', '其它应收款', '其它应收款', 1, '0,1,13,', 0, 4, 0, '106', 0),"
+      " (22, '203', '其它应付款', '其它应付款', 2, '0,2,22,', 0, 4, 0, '203', 0);"
+      "INSERT INTO baseKMInterface(name, km_id) VALUES ('职员应收款', 13), ('职员应付款', 22);"
+      "INSERT INTO djArapFlow(billid, djType, date, wldw_id, zy_id, ystotal, yftotal, yushoutotal, yufutotal) VALUES"
+      " (0, 0, '1900-01-01', 0, 2, 70, 0, 0, 0), (0, 0, '1900-01-01', 0, 2, 0, 25, 0, 0);"
+      "UPDATE baseZY SET ystotal = 70, yftotal = 25 WHERE id = 2;"));
+  auto partnerSum = [&](const char* field) {
+    Rows rows = Proc(*admin_, "PX_Get_DWYSYF",
+                     ScopedRequest("QueryType=DWYSYF\nfilter=;qty=0\nwldwStr=;czy_id=1;isList=1"));
+    double sum = 0;
+    for (rows->first(); !rows->eof(); rows->next())
+      if (rows->fieldByName("sonnum").asInteger() == 0) sum += rows->fieldByName(field).asFloat();
+    return sum;
+  };
+  struct Case {
+    qint64 account;
+    double opening, closing;
+    const char* partnerField;  // the partner page's column it equals
+  } const cases[] = {
+      {11, 300, 292, "ystotal"}, {20, 200, 230, "yftotal"}, {13, 70, 70, nullptr}, {22, 25, 25, nullptr},
+      {1, 6420, 6457, nullptr},  {2, 225, 270, nullptr},    {5, 6195, 6187, nullptr},
+  };
+  for (int posted = 0; posted < 2; ++posted) {
+    if (posted) PostTheBooks();
+    const std::map<qint64, double> sheet = Sheet();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1 after postings: %2").arg(c.account).arg(posted).toStdString());
+      EXPECT_DOUBLE_EQ(sheet.at(c.account), posted ? c.closing : c.opening);
+      if (c.partnerField) EXPECT_DOUBLE_EQ(partnerSum(c.partnerField), sheet.at(c.account));
+    }
+    EXPECT_DOUBLE_EQ(sheet.at(1), sheet.at(2) + sheet.at(5));
+  }
+}
+
 // The stock's account ledger lists the documents that moved the stock value
 // (the transfer moves none); the profit's those that made a profit or loss.
 TEST_F(AccountsTest, TheLedgerOfAnInterfaceAccountListsItsDocuments) {

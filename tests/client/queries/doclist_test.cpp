@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
@@ -19,6 +20,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/picker/SelectBase.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/TfrmNavigator.h"
 #include "client/queries/TfrmQDocList.h"
@@ -348,4 +350,89 @@ TEST_F(DocListTest, WorkBenchOpensTheDraftsPage) {
   EXPECT_EQ(opened->ModuleCode(), "2001");
   EXPECT_GE(opened->RowCount(), 2);
   ShellHooks().openAlarmBook = installed;
+}
+
+// The drafts page keeps its state filter and the advanced-query box at
+// fixed distances from its right edge; without approvals in use the filter
+// is hidden and the box moves right.
+TEST_F(DocListTest, DraftsStateFilterAndBoxSitByTheRightEdge) {
+  struct Page : TfrmQDocList {
+    Page() : TfrmQDocList(DraftsPage()) {}
+    using TfrmQDocList::FormActivate;
+  } page;
+  page.SetModuleCode("2001");
+  page.resize(1200, 700);
+  page.show();
+  QApplication::processEvents();
+  auto* states = page.findChild<ThjLabeledComboBox*>("cbztgl");
+  auto* box = page.findChild<QCheckBox*>("cbgjcx");
+  ASSERT_TRUE(states && box);
+  auto left = [&page](QWidget* w) { return w->mapTo(&page, QPoint(0, 0)).x(); };
+  const bool saved = Sys().ApprovalInUse;
+  for (const bool approvals : {true, false}) {
+    SCOPED_TRACE(approvals);
+    Sys().ApprovalInUse = approvals;
+    page.FormActivate();
+    EXPECT_EQ(states->isVisible(), approvals);
+    if (approvals) EXPECT_EQ(left(states), 1200 - 335);
+    EXPECT_EQ(left(box), 1200 - (approvals ? 515 : 315));
+    EXPECT_TRUE(box->isVisible());
+  }
+  // a wider page takes them along
+  page.resize(1300, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(left(box), 1300 - 315);
+  Sys().ApprovalInUse = saved;
+}
+
+// A draft's copy asks its target type in the chooser of all 21 types (the
+// gift documents among them), though gift drafts themselves are only asked
+// whether to copy.
+TEST_F(DocListTest, ADraftsCopyMayBecomeAGiftDocument) {
+  auto page = drafts();
+  const std::vector<int> chooserTypes = {5, 6, 1, 2, 12, 13, 10, 11, 15, 16, 14, 43, 47, 45, 48, 8, 4, 64, 65};
+  int row = -1;
+  for (int r = 0; r < page->RowCount() && row < 0; ++r)
+    if (std::find(chooserTypes.begin(), chooserTypes.end(), int(page->GetCellValue("djType", r).toInt())) != chooserTypes.end())
+      row = r;
+  ASSERT_GE(row, 0);
+  page->SetFocusedRow(row);
+  dialogs.push({"billtype", 1, {"60"}});
+  dialogs.answerBox("notice", 1);
+  page->Tool("btncopyBill")->trigger();
+  ASSERT_NE(dialogs.last("billtype"), nullptr);
+  DataSet ds;
+  dmMain().ExecQuery("SELECT djType FROM djindex WHERE dj_state = 1 ORDER BY id DESC LIMIT 1", ds);
+  EXPECT_EQ(ds.field(0).asInteger(), 60);
+}
+
+// 高级查询条件's document type is a picker of the type table: one type or all
+// types, never a class; the page takes what it picked.
+TEST_F(DocListTest, TheAdvancedFilterPicksTheDocumentType) {
+  InstallBasePicker();
+  TfrmQDocList page(HistoryPage());
+  page.SetModuleCode("2002");
+  page.show();
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(page.RunQuery(true));
+  dialogs.push({"filter", 1, {begin, end}});
+  ASSERT_TRUE(page.RunQuery(true));
+  TfrmSelectItems_Other1* d = page.AdvancedDialog();
+  ASSERT_NE(d, nullptr);
+  ThjLabeledButtonEdit* type = d->eddjlx0();
+  EXPECT_EQ(type->objectName(), "eddjlx0");
+  EXPECT_EQ(type->UProperties(), "djtype");
+  EXPECT_FALSE(type->UbtnClass());
+  EXPECT_TRUE(type->UbtnAll());
+  EXPECT_EQ(type->Caption(), "单据类型");
+  dialogs.push({"selectbase", 1, {"60"}});
+  type->ClickButton();
+  ASSERT_NE(dialogs.last("selectbase"), nullptr);
+  EXPECT_FALSE(dialogs.last("selectbase")->buttons.contains("选中一类"));
+  EXPECT_EQ(type->KeyText(), "60");
+  EXPECT_EQ(type->DisplayText(), "赠送单");
+  dialogs.push({"selectbase", 3, {}});
+  type->ClickButton();
+  EXPECT_EQ(type->KeyText(), "0");
+  EXPECT_EQ(type->DisplayText(), "全部单据");
 }

@@ -97,6 +97,37 @@ TEST(GridLayout, ALayoutSavedAgainIsTheOneReadNext) {
   EXPECT_NE(shapeOf(again), saved);
 }
 
+// A column hidden for a right the saver lacked (never offered to him)
+// keeps what the grid is built with for the next operator on the same
+// computer who holds it; the rest of the saved layout applies.
+TEST(GridLayout, AColumnTheSaverWasNeverOfferedStaysAsBuilt) {
+  const QString key = QStringLiteral("客户往来查询Rights");
+  auto withCredit = [](BandedGrid& g, bool right) {
+    build(g);
+    g.addColumn(QStringLiteral("[%SUM%M%]应收款上限"), QStringLiteral("ys_xyd"), false, right ? 100 : 0, 1);
+  };
+  {
+    BandedGrid g;
+    withCredit(g, false);
+    ASSERT_EQ(g.column(6).tag, -1);
+    g.setColumnWidth(3, 260);
+    SaveAutoColWidth(&g, key);
+  }
+  BandedGrid g;
+  withCredit(g, true);
+  ASSERT_TRUE(LoadAutoColWidth(&g, key));
+  EXPECT_TRUE(g.column(6).visible);
+  EXPECT_EQ(g.column(6).width, 100);
+  EXPECT_EQ(g.column(3).width, 260);
+  // once he places it himself, his layout holds it
+  g.setColumnVisible(6, false);
+  SaveAutoColWidth(&g, key);
+  BandedGrid next;
+  withCredit(next, true);
+  ASSERT_TRUE(LoadAutoColWidth(&next, key));
+  EXPECT_FALSE(next.column(6).visible);
+}
+
 TEST(GridLayout, DamagedOrForeignLayoutsKeepTheBuiltInOne) {
   BandedGrid ref;
   build(ref);

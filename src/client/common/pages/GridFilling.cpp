@@ -4,6 +4,7 @@
 #include "client/common/pages/fuXAbstract.h"
 
 #include "client/common/core/LocalCache.h"
+#include "client/common/pages/GridZeros.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "common/Error.h"
 #include "platform/grid/BandedGrid.h"
@@ -29,6 +30,7 @@ bool TfrmXAbstract::loadRows(DataSet& ds, bool clear, int startRow, bool nameMis
   targets.reserve(size_t(n));
   GridLoadOptions opt;
   opt.clear = clear;
+  opt.blankZeros = !ZerosShown(this);
   if (clear) {
     for (int i = 0; i < n; ++i) targets.push_back(i);
   } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "client/common/core/BillTypes.h"
 #include "client/common/core/LocalCache.h"
 #include "client/common/core/duMain.h"
 #include "client/common/core/fuLogin.h"
@@ -46,6 +47,8 @@ const std::vector<PickerKind>& kinds() {
         {"skkm", "收款账户", km, "收款账户", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
         {"商品收入", "科目", km, "商品收入", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
         {"商品支出", "科目", km, "商品支出", "kmStr", QString(), "KM", QString(), QString(), G::Account, 0},
+        // the document types of the program's type table (no server list)
+        {"djtype", "单据", QString(), QString(), QString(), QString(), QString(), QString(), QString(), G::Plain, 0},
     };
     return v;
   }();
@@ -137,7 +140,29 @@ ParamList TBaseList::ListParams(const QString& filter) const {
   return p;
 }
 
+// The document types as a list of the picker: the type code is the key and
+// the code shown, the type's caption the name.
+static void loadBillTypes(DataSet& rows) {
+  rows.clear();
+  rows.addFieldDef(QStringLiteral("id"), FieldType::Integer);
+  rows.addFieldDef(QStringLiteral("code"), FieldType::String);
+  rows.addFieldDef(QStringLiteral("fullname"), FieldType::String);
+  rows.addFieldDef(QStringLiteral("sonnum"), FieldType::Integer);
+  rows.createDataSet();
+  for (const TBillTypeInfo& t : BillTypes().all())
+    if (!t.Caption.isEmpty())
+      rows.appendRecord({Value(qint64(t.BillType)), Value(QString::number(t.BillType)), Value(t.Caption), Value(qint64(0))});
+  rows.first();
+}
+
 void TBaseList::Load(const QString& filter) {
+  if (kind_.proc.isEmpty()) {
+    treeLoaded_ = true;
+    loadBillTypes(rows_);
+    loadedFilter_ = filter.trimmed();
+    index();
+    return;
+  }
   if (!treeLoaded_) LoadTree();
   ParamList p = ListParams(filter);
   rows_.clear();

@@ -51,6 +51,9 @@ StatsDecl DealingsPage(bool supplier) {
                        supplier ? QStringLiteral("gys") : QStringLiteral("client")}};
   d.pickedMemberNarrows = true;
   d.noQuickFind = true;
+  // the customer side shows its answer as it stands, zeros included; the
+  // supplier side fills its rows and leaves zeros blank
+  d.zerosShown = !supplier;
   d.levelRows = true;
   d.openMember = [](qint64 id, const QString& name) { OpenPartnerLedger(-1, id, name); };
   d.ledgerRight = QStringLiteral("01");

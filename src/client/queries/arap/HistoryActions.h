@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/queries/DocListDecl.h"
 
 class QListWidget;
 
@@ -19,8 +20,9 @@ namespace tovrin::queries {
 // deleted in its order query instead).
 QString RedReversalRefusal(int type, int isOver, int isred, double sfkTotal, const QString& typeName);
 
-// The types whose copy asks for its target type, in the chooser's order;
-// the drafts page offers them without 赠送单 and 获赠单.
+// The types whose copy asks for its target type, in the chooser's order
+// (what the chooser lists); on the drafts page a copy of 赠送单 or 获赠单
+// is asked as the other types are, without the chooser.
 std::vector<int> CopyChooserTypes(bool drafts);
 
 // ---- bill.txt
@@ -47,9 +49,13 @@ class TfrmSelectItems_Other3 : public TfrmBaseDialog {
   explicit TfrmSelectItems_Other3(const std::vector<int>& types, int presetType, QWidget* parent = nullptr);
   bool Execute(QWidget* parent);
   int ChosenType() const;
+  // The six selection fragments every filter dialog keeps: empty, the
+  // department ";Other=1"; the chooser sets none of them.
+  const DocListFragments& Fragments() const { return fragments_; }
 
  private:
   QListWidget* tvType_;
+  DocListFragments fragments_;
 };
 
 }  // namespace tovrin::queries

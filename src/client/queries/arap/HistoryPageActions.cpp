@@ -98,9 +98,11 @@ void Copy(TfrmQDocList& page, bool drafts) {
     return;
   }
   int target = r.type;
+  // the chooser opens for the types it lists (on the drafts page not for
+  // the gift documents) and always offers all of them as targets
   const std::vector<int> chooser = CopyChooserTypes(drafts);
   if (std::find(chooser.begin(), chooser.end(), r.type) != chooser.end()) {
-    TfrmSelectItems_Other3 dialog(chooser, r.type);
+    TfrmSelectItems_Other3 dialog(CopyChooserTypes(false), r.type);
     if (!dialog.Execute(&page)) return;
     if (dialog.ChosenType() > 0) target = dialog.ChosenType();
   } else if (AskChoice(kTip, QStringLiteral("是否将选中的单据复制到草稿中去？"), kOkCancel, 1, &page) != 1) {

@@ -4,6 +4,10 @@
 // borrowing in, giving back in part and buying the rest, after lending out
 // and selling, after issuing materials and taking some back; the refusals
 // of giving back more than is outstanding.
+#include <QTest>
+
+#include "client/common/controls/NumberEdit.h"
+
 #include "../FormOfModule.h"
 #include "../purchase/PurchaseFixture.h"
 #include "client/bills/loans/LoanFamily.h"
@@ -410,3 +414,45 @@ TEST_F(Loans, APullKeepsTheLineWarehouseWhileItShows) {
 }
 
 }  // namespace
+
+// 借转进货单: the balance bar's caption panels 52 wide and its value panels
+// 90; 实付金额 takes no more than 99999999999 (a thirteenth digit typed is
+// refused); 整单折扣 outside 0 to 1 is refused and reset; with option 2023
+// a bill date other than today is asked about, cancelled the save stops.
+TEST_F(Loans, BorrowToPurchaseBarAmountsAndBillDate) {
+  ScriptedDialogs dialogs;
+  auto buy = open<TfrmBillJZJHD>(0, "202003");
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(buy->StatusPanel(i)->width(), i % 2 ? 90 : 52) << i;
+  ThjLabeledCurrencyEdit* paid = buy->Roles().payAmount;
+  ASSERT_NE(paid, nullptr);
+  EXPECT_EQ(paid->MaxValue(), 99999999999.0);
+  paid->numberEdit()->selectAll();
+  QTest::keyClicks(paid->numberEdit(), "1234567890123");
+  EXPECT_LE(paid->Value(), 99999999999.0);
+  ThjLabeledCurrencyEdit* discount = buy->Roles().billDiscount;
+  ASSERT_NE(discount, nullptr);
+  for (const double v : {1.5, -0.1}) {
+    dialogs.answerBox("info", 1);
+    discount->SetValue(v);
+    ASSERT_NE(dialogs.last("info"), nullptr) << v;
+    EXPECT_EQ(dialogs.last("info")->text, "默认折扣率必须在 0...1 之间，如9折可输入 0.9");
+    EXPECT_EQ(discount->Value(), 0) << v;
+  }
+  discount->SetValue(0.9);
+  EXPECT_EQ(discount->Value(), 0.9);
+  discount->SetValue(0);
+
+  paid->SetValue(0);
+  header(*buy);
+  line(*buy, 0, 2, 6);
+  buy->edBillDate()->SetDate(QDate::currentDate().addDays(-1));
+  const bool saved = Sys().SysOptions.value(2023);
+  Sys().SysOptions[2023] = true;
+  dialogs.answer(2);
+  EXPECT_THROW(buy->CheckBill(true), Error);
+  ASSERT_NE(dialogs.last(), nullptr);
+  EXPECT_EQ(dialogs.last()->text, "制单日期与系统日期不一致，是否继续？");
+  dialogs.answer(1);
+  EXPECT_NO_THROW(buy->CheckBill(true));
+  Sys().SysOptions[2023] = saved;
+}

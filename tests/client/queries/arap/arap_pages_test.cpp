@@ -21,6 +21,7 @@
 #include "client/common/shell/ShellHooks.h"
 #include "client/common/shell/TfrmMain.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
@@ -544,6 +545,14 @@ TEST_F(ArapPagesTest, DealingsFromTheMenuAndFromTheBalances) {
   EXPECT_EQ(Column(customers, "bqzj"), "35");  // +10 of 11, +25 of 13
   EXPECT_EQ(Column(customers, "bqjs"), "25");
   EXPECT_EQ(Column(customers, "qmTotal"), "140");
+  // the customer side shows its zeros (nothing above the credit limit);
+  // the supplier side below leaves them blank
+  auto zeroShown = [](TfrmXAbstract& page, const char* field) {
+    GridModel* m = page.CurrentGrid()->model();
+    return !m->value(0, m->columnIndex(QLatin1String(field))).isNull();
+  };
+  EXPECT_EQ(Column(customers, "qmceTotal"), "0");
+  EXPECT_TRUE(zeroShown(customers, "qmceTotal"));
   customers.SetFocusedRow(0);
   customers.btnDownLevelClick();
   EXPECT_EQ(Column(customers, "id"), "11 13");
@@ -574,6 +583,8 @@ TEST_F(ArapPagesTest, DealingsFromTheMenuAndFromTheBalances) {
   EXPECT_EQ(Column(*opened, "id"), "10");
   EXPECT_EQ(Column(*opened, "bqzj"), "40");
   EXPECT_EQ(Column(*opened, "qmTotal"), "40");
+  EXPECT_EQ(Column(*opened, "qmceTotal"), "0");
+  EXPECT_FALSE(zeroShown(*opened, "qmceTotal"));
   opened->Tool("btnRefurbish")->trigger();
   EXPECT_EQ(Column(*opened, "id"), "20 10");
 }
