@@ -137,6 +137,8 @@ struct FilterDecl {
   bool needsCondition = false;
   // A picker that must name a record ("请选择" + its caption otherwise; none: every picker may stay empty).
   QString requiredPicker;
+  // The picker that takes the focus whenever the dialog shows (empty: the first control).
+  QString focusPicker;
   // A second date range "对比时间段" (not checked), sent in filter as
   // ";BeginDate_=" and ";EndDate_=".
   bool comparison = false;
@@ -232,6 +234,9 @@ struct ColumnDecl {
   // A base field's caption code ("1003" + "47"): the caption is `caption`'s
   // tags followed by that field's current caption (empty: caption as it is).
   QString baseCaption;
+  // The tags as written: a unit cost shown in the money format with a footer
+  // sum (the framework otherwise takes a field named ...price as a price).
+  bool tagsAsWritten = false;
 };
 // The caption the framework gives the grid: a cost figure always carries
 // "Cost", a price column (tagged P, or a field named ...price) never a
@@ -448,6 +453,9 @@ struct StatsDecl {
   int comboStart = 0;           // the combo's index when the page opens
   bool comboStored = true;      // a change writes the index under the page title
   std::vector<ColumnDecl> columns;  // after the dimension's column set
+  // The dimension's columns of the page's own in place of its standard set
+  // (after the hidden keys of the levels); empty: the standard set.
+  std::vector<ColumnDecl> dimColumns;
   std::vector<BandDecl> bands;      // after the columns, each band of its own
   FilterDecl filter;
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
@@ -506,6 +514,7 @@ struct StatsDecl {
   };
   std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
+  bool printShownOnly = false;  // the print takes the printed columns only while they are shown
   QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
   RowFigures rowFigures;        // what the page derives from each row after a query (after the prices)
   bool noCombo = false;         // no quantity combo: filter starts with the suffix
