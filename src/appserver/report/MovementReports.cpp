@@ -77,6 +77,10 @@ StatsProcDecl MovementProcDecl(const QString& begin) {
   s.dimension = Dimension::Goods;
   s.source = Source::StockFlow;
   s.lineCondition = QStringLiteral("ifnull(g.sptype, 0) = 0");
+  // the goods fields the page shows besides the common ones
+  s.textRowFields = {QStringLiteral("r.unit AS sp_jbdw"), QStringLiteral("r.BarCode AS sp_sptm"),
+                     QStringLiteral("nullif(r.lsprice, 0) AS sp_lsj"), QStringLiteral("r.bz AS sp_bz"),
+                     QStringLiteral("r.UnitRate AS sp_fzdw")};
   // the date is a checked yyyy-MM-dd text
   const QString before = QStringLiteral("f.date < '%1'").arg(begin), within = QStringLiteral("f.date >= '%1'").arg(begin);
   auto when = [](const QString& cond, const QString& expr) { return QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(cond, expr); };

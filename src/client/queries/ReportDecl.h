@@ -141,6 +141,8 @@ struct FilterDecl {
   bool needsCondition = false;
   // A picker that must name a record ("请选择" + its caption otherwise; none: every picker may stay empty).
   QString requiredPicker;
+  // The picker that takes the focus whenever the dialog shows (empty: the first control).
+  QString focusPicker;
   // A second date range "对比时间段" (not checked), sent in filter as
   // ";BeginDate_=" and ";EndDate_=".
   bool comparison = false;
@@ -239,6 +241,9 @@ struct ColumnDecl {
   // An amount whose field is named like a cost figure (thTotal) but is not
   // one here (a customer's return at its price): shown without the cost right.
   bool notCost = false;
+  // The tags as written: a unit cost shown in the money format with a footer
+  // sum (the framework otherwise takes a field named ...price as a price).
+  bool tagsAsWritten = false;
 };
 // The caption the framework gives the grid: a cost figure always carries
 // "Cost" (unless costByField is false: only its tags say), a price column
@@ -458,6 +463,9 @@ struct StatsDecl {
   int comboStart = 0;           // the combo's index when the page opens
   bool comboStored = true;      // a change writes the index under the page title
   std::vector<ColumnDecl> columns;  // after the dimension's column set
+  // The dimension's columns of the page's own in place of its standard set
+  // (after the hidden keys of the levels); empty: the standard set.
+  std::vector<ColumnDecl> dimColumns;
   std::vector<BandDecl> bands;      // after the columns, each band of its own
   FilterDecl filter;
   const LedgerDecl* ledger = nullptr;  // drill-down (明细账本); none: a leaf row does nothing
@@ -517,6 +525,7 @@ struct StatsDecl {
   };
   std::vector<RowTool> rowTools;
   QString printRight = QStringLiteral("01");  // the sub right of 打印
+  bool printShownOnly = false;  // the print takes the printed columns only while they are shown
   QString ledgerRight;          // the sub right of 明细账本 (empty: none asked)
   RowFigures rowFigures;        // what the page derives from each row after a query (after the prices)
   bool noCombo = false;         // no quantity combo: filter starts with the suffix

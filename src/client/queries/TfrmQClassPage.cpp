@@ -82,9 +82,13 @@ void TfrmQClassPage::AddQuickFind(const QString& caption) {
   strip()->addWidget(quickFind_);
 }
 
-void TfrmQClassPage::AddDimensionColumns(int band) {
+void TfrmQClassPage::AddLevelKeyColumns() {
   for (const char* key : {"sonnum", "id", "par_id", "par_jl"})
     AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
+}
+
+void TfrmQClassPage::AddDimensionColumns(int band) {
+  AddLevelKeyColumns();
   switch (dim_) {
     case Dim::Goods: AddGoodsColumns(band); break;
     case Dim::Partner: AddPartnerColumns(band); break;

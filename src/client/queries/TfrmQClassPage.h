@@ -47,6 +47,8 @@ class TfrmQClassPage : public TfrmQPage {
   void AddQuickFind(const QString& caption);
   // The hidden key columns of the levels and the dimension's own columns in a band.
   void AddDimensionColumns(int band);
+  // The hidden key columns of the levels alone.
+  void AddLevelKeyColumns();
   // Goes down into the focused row's class; false when that row is no class.
   bool EnterFocusedClass();
   // Pages that remember the focused row of each level: on, and the row

@@ -144,7 +144,8 @@ void TfrmQPage::AddDeclaredColumn(const ColumnDecl& c, int band) {
                      (c.shownByRight.isEmpty() || HasRight(c.shownByRight.section(u':', 0, 0),
                                                            c.shownByRight.section(u':', 1), QString(), false));
   const QString caption = c.baseCaption.isEmpty() ? c.caption : c.caption + Sys().BaseFieldCaption(c.baseCaption);
-  AddColumn(FrameworkCaption(caption, c.field, !c.notCost), c.field, false, shown ? c.width : 0, band);
+  AddColumn(c.tagsAsWritten ? caption : FrameworkCaption(caption, c.field, !c.notCost), c.field, false,
+            shown ? c.width : 0, band);
 }
 
 void TfrmQPage::AddGridItems(const std::vector<LedgerItem>& items) {

@@ -18,6 +18,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/dialogs/TfrmGetListType.h"
+#include "client/common/pages/PageRules.h"
 #include "client/common/picker/SelectBase.h"
 #include "client/queries/SelectionGroups.h"
 #include "client/queries/TfrmQLedger.h"
@@ -144,7 +145,12 @@ void TfrmQReport::FormCreate() {
     g->setBandsShown(true);
     own = 0;
   }
-  AddDimensionColumns(own);
+  if (decl_.dimColumns.empty()) {
+    AddDimensionColumns(own);
+  } else {
+    AddLevelKeyColumns();
+    for (const ColumnDecl& c : decl_.dimColumns) AddDeclaredColumn(c, own);
+  }
   for (const ColumnDecl& c : decl_.columns) AddDeclaredColumn(c, own);
   for (const ColumnDecl& c : ReadServerColumns(decl_.accountColumns)) AddDeclaredColumn(c, own);
   for (const BandDecl& b : decl_.bands) {
@@ -370,6 +376,11 @@ TfrmQLedger* TfrmQReport::OpenLedger(const LedgerDecl& decl, bool asksMember) {
 
 QString TfrmQReport::ListRefusal() const {
   return decl_.listRefusal.isEmpty() ? TfrmQClassPage::ListRefusal() : decl_.listRefusal;
+}
+
+void TfrmQReport::BuildPrintDetail(DataSet& detail) {
+  if (!decl_.printShownOnly) return TfrmQPage::BuildPrintDetail(detail);
+  BuildGridPrintDetail(*CurrentGrid(), detail, true);
 }
 
 void TfrmQReport::LoadTreeData() { FetchTree(TreeParams(decl_, GetOperatorId())); }

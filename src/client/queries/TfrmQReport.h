@@ -69,6 +69,7 @@ class TfrmQReport : public TfrmQClassPage {
   void FormCreate() override;
   void showEvent(QShowEvent* e) override;
   void Requery(const QString& allFilter) override { RunQuery(false, allFilter); }
+  void BuildPrintDetail(DataSet& detail) override;
   QString ListRefusal() const override;
 
  private:

@@ -189,6 +189,7 @@ void TfrmSelectItems::FormShow() {
       if (p->objectName() == decl_.focusPicker) p->setFocus();
   // a dialog of texts alone starts in its first text
   if (pickers_.empty() && !texts_.empty() && texts_.front()->isEnabled()) texts_.front()->setFocus();
+  if (ThjLabeledButtonEdit* p = PickerNamed(decl_.focusPicker); p && p->isEnabled()) p->setFocus();
   if (edBegin2_) {
     edBegin2_->SetDate(DefaultOr(s.defaultBegin(), login));
     edEnd2_->SetDate(DefaultOr(s.defaultEnd(), login));

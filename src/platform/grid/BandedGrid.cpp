@@ -168,6 +168,16 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   });
   connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& cur, const QModelIndex& prev) {
+            // a cell of a column that takes no focus: the row moves, the cell stays in its column
+            if (cur.isValid() && !model_->column(cur.column()).focusable) {
+              int to = prev.isValid() && model_->column(prev.column()).focusable ? prev.column() : -1;
+              for (int c = 0; to < 0 && c < model_->columnCount(); ++c)
+                if (model_->column(c).visible && model_->column(c).focusable) to = c;
+              if (to >= 0) {
+                view_->selectionModel()->setCurrentIndex(model_->index(cur.row(), to), QItemSelectionModel::NoUpdate);
+                return;
+              }
+            }
             model_->setCurrentViewRow(cur.isValid() ? cur.row() : -1);
             DataSet* ds = model_->dataSet();
             if (ds && cur.isValid() && ds->active() && ds->state() == DataSetState::Browse) {

@@ -41,6 +41,7 @@ struct GridColumn {
   int band = 0;
   bool editable = false;
   bool visible = true;
+  bool focusable = true;  // the current cell may be in it (else it stays in the column it was in)
   int tag = 111;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
   // The kind the values' own type gives (money under an amount's caption:

@@ -95,8 +95,6 @@ const StatsRows kRows{
     {&CustomerSalesComparison(), "KHXSDBFX", "wldwStr", "", ";BeginDate_=;EndDate_=", " (1,2,3,40,44,0) ",
      " (1,2,3,40,44,0) "},
     {&SalesAnalysis(), "XSPHB", "GoodsStr", "", ";ListType=0", " (1,2,0) ", " (2,0) "},
-    {AdjustmentAndAssemblyPages()[0], "", "GoodsStr", ";sptype=0", "", " (14,0) ", " (14,0) "},
-    {AdjustmentAndAssemblyPages()[1], "", "GoodsStr", "", "", " (9,0) ", " (9,0) "},
     {&OtherDifferencePage(), "", "wldwStr", "", "", " (11,10,0) ", " (11,10,0) "},
     {&WarehouseDistributionPage(), "", "GoodsStr", ";sptype=0", ";agroupid=0", "", "", false, "ckStr"},
 };
@@ -851,6 +849,43 @@ TEST(ReportParams, SalesTreesAskWithTheirKeyAlone) {
   EXPECT_EQ(TreeParams(*StockDocumentPages()[4], "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
   EXPECT_EQ(TreeParams(WarehouseSalesDistribution(), "1").value("GoodsStr").toStdString(), ";czy_id=1;TreeView=1;sptype=0");
   EXPECT_EQ(TreeParams(StockDistributionPage(), "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
+}
+
+// The cost-adjustment and the assembly statistics: the list of a class sends
+// the list token and then the class's list; the cost adjustments ask for
+// the stock goods (";sptype=0" before the operator in the list, after it in
+// the tree); the movement table's tree the same.
+TEST(ReportParams, AdjustmentAndAssemblyLevelsAndTrees) {
+  const StatsDecl& cost = *AdjustmentAndAssemblyPages()[0];
+  const StatsDecl& assembly = *AdjustmentAndAssemblyPages()[1];
+  EXPECT_EQ(StatsParams(cost, Dialog(cost, {"0", "0", "0"}, {}), Level(0), 0, "1").text().toStdString(),
+            Lines({"filter=;qty=0", "wldwStr=;czy_id=1", "zyStr=;czy_id=1;id=0;issub=1;Other=1",
+                   "ckStr=;czy_id=1;id=0;issub=1;Other=1", "bmStr=;czy_id=1;id=0;issub=1;Other=1", "kmStr=;czy_id=1",
+                   "GoodsStr=;sptype=0;czy_id=1;par_id=0", "djStr= (14,0) ", "BeginDate=2026-11-27",
+                   "EndDate=2026-12-27"}));
+  const struct {
+    const StatsDecl* page;
+    Navigation nav;
+    const char* goods;
+  } cases[] = {
+      {&cost, Level(5), ";sptype=0;czy_id=1;par_id=5"},
+      {&cost, List(0), ";sptype=0;czy_id=1;isList=1"},
+      {&cost, List(12), ";sptype=0;czy_id=1;isList=1;isList=1;par_id=12"},
+      {&cost, Find("shui"), ";sptype=0;czy_id=1;allfilter=shui"},
+      {&assembly, Level(5), ";czy_id=1;par_id=5"},
+      {&assembly, List(12), ";czy_id=1;isList=1;isList=1;par_id=12"},
+      {&assembly, Find("shui"), ";czy_id=1;allfilter=shui"},
+  };
+  for (const auto& c : cases) {
+    const ParamList sent = StatsParams(*c.page, Dialog(*c.page, {"0", "0", "0"}, {}), c.nav, 1, "1");
+    EXPECT_EQ(sent.value("GoodsStr").toStdString(), c.goods) << c.page->title.toStdString();
+    EXPECT_EQ(sent.value("filter").toStdString(), ";qty=1");
+  }
+  EXPECT_EQ(TreeParams(cost, "1").text().toStdString(),
+            Lines({"QueryType=SP", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1", "bmStr=;czy_id=1",
+                   "kmStr=;czy_id=1", "GoodsStr=;czy_id=1;sptype=0;TreeView=1"}));
+  EXPECT_EQ(TreeParams(assembly, "1").value("GoodsStr").toStdString(), ";czy_id=1;TreeView=1");
+  EXPECT_EQ(TreeParams(StockMovementPage(), "1").value("GoodsStr").toStdString(), ";czy_id=1;sptype=0;TreeView=1");
 }
 
 // The purchase pages: queried first and freed unseen when the dialog is

@@ -9,10 +9,16 @@
 #include <QComboBox>
 #include <QMdiSubWindow>
 
+#include "appserver/ProcRegistry.h"
+#include "appserver/procs/ProcSupport.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/shell/Dispatcher.h"
+#include "client/common/shell/ModuleRegistry.h"
 #include "client/common/shell/TfrmMain.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQList.h"
@@ -20,8 +26,10 @@
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/stock/StockBatches.h"
 #include "client/queries/stock/StockPages.h"
+#include "client/queries/stock/TfrmQSPBZQCX.h"
 #include "client/queries/stock/TfrmQStockPage.h"
 #include "common/Numbers.h"
+#include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
 #include "PageRows.h"
 #include "support/StandIn.h"
@@ -353,6 +361,167 @@ TEST_F(StockPagesTest, MovementTableKindsAndBalances) {
                            "rkhjQty", "rkhjTotal", "ckhjQty", "ckhjTotal", "qmQty", "qmTotal", "qmPrice"};
   const std::string rows = Rows(*page, fields);
   EXPECT_EQ(rows.substr(0, rows.find(" | ")), "11 20 70 6 21 4 4 0 3 4 17 10 35 14 52 3.714286");
+}
+
+// The movement table's goods columns: only the full name shows at first;
+// the others are offered in the column dialog when the operator holds
+// their goods field, else neither shown nor offered. The answer carries
+// them all.
+TEST_F(StockPagesTest, MovementTableGoodsColumnsFollowTheFieldRights) {
+  const QStringList fields{"sp_spbh", "sp_spqm", "sp_spjm", "sp_pym", "sp_gg", "sp_xh",
+                           "sp_cd",   "sp_jbdw", "sp_sptm", "sp_lsj", "sp_bz", "sp_fzdw"};
+  auto columns = [&] {
+    dialogs.answerTexts({"2020-01-01", "2020-01-31"});
+    EXPECT_TRUE(OpenModule(StockMovementPage().module));
+    TfrmQReport* page = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockMovementPage()) page = p;
+    if (!page) return std::string("no page");
+    BandedGrid* g = page->CurrentGrid();
+    QStringList out;
+    for (const QString& f : fields) {
+      const int i = g->columnIndex(f);
+      if (i < 0 || page->cdsx().fieldIndex(f) < 0) return "missing " + f.toStdString();
+      out << QStringLiteral("%1%2 %3").arg(g->column(i).caption(), g->column(i).visible ? "+" : "").arg(g->column(i).tag);
+    }
+    test::CloseReportPages();
+    return out.join(", ").toStdString();
+  };
+  EXPECT_EQ(columns(),
+            "商品编号 110, 商品全名+ 111, 商品简名 110, 商品拼音码 110, 规格 110, 型号 110, 产地 110, 基本单位 110, 条码 110, "
+            "零售价 110, 商品备注 110, 辅助单位 110");
+  test::AddOperator(core, "stockpages", 7, {"3020", "1001", "100125", "100131"});
+  dmMain().Disconnect();
+  test::LogInTo(core, "stockpages", "7");
+  ASSERT_EQ(TfrmBase::GetOperatorId(), "7");
+  MenuRights().Load();
+  EXPECT_EQ(columns(),
+            "商品编号 -1, 商品全名+ 111, 商品简名 -1, 商品拼音码 -1, 规格 110, 型号 -1, 产地 -1, 基本单位 -1, 条码 110, "
+            "零售价 -1, 商品备注 -1, 辅助单位 -1");
+}
+
+// The movement table prints the printed columns that show: the movement
+// kinds only once the user has shown them.
+TEST_F(StockPagesTest, MovementTablePrintsTheShownColumns) {
+  struct Page : TfrmQReport {
+    using TfrmQReport::TfrmQReport;
+    using TfrmQReport::BuildPrintDetail;
+  } page(StockMovementPage());
+  page.show();
+  dialogs.answerTexts({"2020-01-06", "2020-01-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  DataSet detail;
+  page.BuildPrintDetail(detail);
+  EXPECT_EQ(detail.fieldNames().join(",").toStdString(),
+            "行号,商品信息商品全名,上期存上期数量,上期存上期金额,本期入入库合计数量,本期入入库合计金额,本期出出库合计数量,"
+            "本期出出库合计金额,本期存本期数量,本期存本期金额");
+  BandedGrid* g = page.CurrentGrid();
+  g->setColumnVisible(g->columnIndex("jhQty"), true);
+  page.BuildPrintDetail(detail);
+  EXPECT_TRUE(detail.fieldNames().contains("本期入进货数量"));
+}
+
+// The cost-adjustment and the assembly statistics as they query: the goods
+// tree and the list of one class as sent, and the ledger of a row under the
+// progress window (the cost adjustments' over an emptied grid, the
+// assemblies' over the rows shown).
+TEST_F(StockPagesTest, AdjustmentPagesTreeClassListAndLedgers) {
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler tree = procs.find("PX_Get_TreeView");
+  QStringList trees;
+  procs.replace("PX_Get_TreeView", [&](server::ProcContext& c) {
+    trees << c.input().value("GoodsStr");
+    tree(c);
+  });
+  const struct {
+    const StatsDecl* page;
+    const char* tree;
+    const char* classList;
+    bool emptied;
+  } cases[] = {
+      {AdjustmentAndAssemblyPages()[0], ";czy_id=1;sptype=0;TreeView=1", "GoodsStr=;sptype=0;czy_id=1;isList=1;isList=1;par_id=", true},
+      {AdjustmentAndAssemblyPages()[1], ";czy_id=1;TreeView=1", "GoodsStr=;czy_id=1;isList=1;isList=1;par_id=", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page->title.toStdString());
+    trees.clear();
+    dialogs.answerTexts({"2020-01-01", "2020-01-31"});
+    ASSERT_TRUE(OpenModule(c.page->module));
+    TfrmQReport* page = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == c.page) page = p;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(trees.join(" | ").toStdString(), c.tree);
+    ASSERT_GT(page->RowCount(), 0);
+    page->SetFocusedRow(0);
+    const QString classId = page->GetCellValue("id", 0).toString();
+    ASSERT_GT(page->GetCellValue("sonnum", 0).toInt(), 0);
+    dialogs.answer(2);  // 部分列表
+    page->Tool("btnList")->trigger();
+    EXPECT_TRUE(page->SentText().contains(c.classList + classId + "\r\n")) << page->SentText().toStdString();
+    // the ledger of the first goods of the list
+    ASSERT_GT(page->RowCount(), 0);
+    page->SetFocusedRow(0);
+    const QString proc = c.page->ledger->proc;
+    const server::ProcHandler real = procs.find(proc);
+    bool progress = false;
+    int rowsAtCall = -1;
+    procs.replace(proc, [&](server::ProcContext& ctx) {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<TfrmQLedger*>(w); l && l->GetPageTitle() == c.page->ledger->title) {
+          progress = PageProgressor(l) && PageProgressor(l)->Running();
+          rowsAtCall = l->RowCount();
+        }
+      real(ctx);
+    });
+    page->Tool("btnQList")->trigger();
+    TfrmQLedger* ledger = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<TfrmQLedger*>(w); l && l->isVisible() && l->GetPageTitle() == c.page->ledger->title) ledger = l;
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_TRUE(progress) << "first query";
+    const int rows = ledger->RowCount();
+    ASSERT_GT(rows, 0);
+    progress = false;
+    ledger->Tool("btnRefurbish")->trigger();
+    procs.replace(proc, real);
+    EXPECT_TRUE(progress) << "refresh";
+    EXPECT_EQ(rowsAtCall, c.emptied ? 0 : rows);
+    EXPECT_EQ(PageProgressor(ledger), nullptr);
+    test::CloseReportPages();
+  }
+  procs.replace("PX_Get_TreeView", tree);
+}
+
+// 商品质保期查询 of the menu: its exit reads "退出(&C)", and the unit cost
+// shows as money with the footer sum of the rows' unit costs.
+TEST_F(StockPagesTest, ShelfLifeMenuEntryExitAndUnitCostSum) {
+  const std::optional<ModuleInfo> m = FindModule(kShelfLifeModule);
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->caption, "商品质保期查询");
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler real = procs.find("PX_Get_SPBZQCX");
+  QString sent;
+  procs.replace("PX_Get_SPBZQCX", [&](server::ProcContext& c) {
+    sent = c.input().text();
+    server::procs::Answer(c, "SELECT 11 AS sp_id, 1 AS ck_id, 2 AS qty, 2.5 AS Price, 5 AS Total "
+                             "UNION ALL SELECT 12, 1, 1, 4.12, 4.12");
+  });
+  dialogs.answerTexts({});
+  const bool opened = OpenModule(kShelfLifeModule);
+  procs.replace("PX_Get_SPBZQCX", real);
+  ASSERT_TRUE(opened);
+  TfrmQSPBZQCX* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQSPBZQCX*>(w); p && p->isVisible()) page = p;
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(sent.contains("filter=;day=1")) << sent.toStdString();
+  EXPECT_EQ(page->Tool("btnExit")->text(), "退出(&C)");
+  EXPECT_EQ(page->LabelText("lbday"), " 1 天");
+  BandedGrid* g = page->CurrentGrid();
+  g->model()->setCostVisible(true);  // the cost figures as an operator with the cost right sees them
+  EXPECT_EQ(g->footerText("Price"), "6.62");
+  EXPECT_EQ(g->footerText("Total"), "9.12");
 }
 
 // Pictures of the stock status and the goods ledger for a look by eye:

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QTableView>
+#include <QTest>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "appserver/ProcRegistry.h"
@@ -20,6 +22,7 @@
 #include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "client/queries/stock/Picking.h"
 #include "client/queries/stock/TfrmQKGBHTJ.h"
 #include "platform/data/DataSet.h"
@@ -199,6 +202,31 @@ TEST_F(WarehousePagesTest, JournalCombosStoreTheRedIndexAndAFailureKeepsTheRows)
   EXPECT_EQ(Rows(*page, {"code", "lrtotal"}), "D11 -8");
 }
 
+// The picking list's cell stays on the tick or the number: a key or a click
+// on a later column moves the row only.
+TEST_F(WarehousePagesTest, PickingCellStaysOnTheTickOrTheNumber) {
+  TfrmQKGBHTJ page;
+  page.show();
+  dialogs.answerTexts({"2020-03-01", "2020-03-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_EQ(page.RowCount(), 2);
+  BandedGrid* g = page.CurrentGrid();
+  QTableView* v = g->tableView();
+  const int tick = g->columnIndex("isSelect"), code = g->columnIndex("code");
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(0, code));
+  QTest::keyClick(v, Qt::Key_Right);
+  EXPECT_EQ(v->currentIndex().column(), code);
+  QTest::keyClick(v, Qt::Key_Left);
+  EXPECT_EQ(v->currentIndex().column(), tick);
+  for (const char* field : {"date", "wldw_name", "jsr_name", "summery", "comment"}) {
+    v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));
+    EXPECT_EQ(v->currentIndex().row(), 1) << field;
+    EXPECT_EQ(v->currentIndex().column(), tick) << field;
+    v->setCurrentIndex(v->model()->index(0, tick));
+  }
+}
+
 // 备货完成 marks the ticked rows shown, and after a print only those the sheet held.
 TEST(Picking, DocumentsToMarkAndTheSelection) {
   EXPECT_EQ(DocumentsToMark({31, 32}, std::nullopt), (std::vector<qint64>{31, 32}));
@@ -263,6 +291,20 @@ TEST_F(WarehousePagesTest, PickingSheetAndDone) {
   lines.clear();
   page.AddPrintVariables(lines);
   EXPECT_EQ(page.PickNumber().right(4).toInt(), number.right(4).toInt() + 1);
+}
+
+// The balance's dialog starts in its goods whenever it shows.
+TEST_F(WarehousePagesTest, BalanceDialogStartsInTheGoods) {
+  TfrmSelectItems dialog(WarehouseBalancePage().filter, Dim::Goods);
+  for (int i = 0; i < 2; ++i) {
+    dialog.PickerNamed("edck1")->setFocus();
+    dialog.show();
+    QWidget* goods = dialog.PickerNamed("edsp1");
+    ASSERT_NE(dialog.focusWidget(), nullptr);
+    EXPECT_TRUE(dialog.focusWidget() == goods || goods->isAncestorOf(dialog.focusWidget()))
+        << dialog.focusWidget()->objectName().toStdString();
+    dialog.hide();
+  }
 }
 
 // The goods group of the other-receipt analysis: its members are picked and

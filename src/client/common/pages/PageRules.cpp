@@ -114,11 +114,13 @@ bool IsPrintedColumn(const GridColumn& column) {
 
 namespace {
 
-std::vector<int> printedColumns(const BandedGrid& grid) {
+std::vector<int> printedColumns(const BandedGrid& grid, bool shownOnly = false) {
   std::vector<int> cols;
   const GridModel* m = grid.model();
   for (int logical : grid.visualOrder())
-    if (logical >= 0 && logical < m->columnCount() && IsPrintedColumn(m->column(logical))) cols.push_back(logical);
+    if (logical >= 0 && logical < m->columnCount() && IsPrintedColumn(m->column(logical)) &&
+        (!shownOnly || m->column(logical).visible))
+      cols.push_back(logical);
   return cols;
 }
 
@@ -144,9 +146,9 @@ QStringList PrintDetailShownNames(const BandedGrid& grid) {
   return names;
 }
 
-void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out) {
+void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out, bool shownOnly) {
   const GridModel* m = grid.model();
-  const std::vector<int> cols = printedColumns(grid);
+  const std::vector<int> cols = printedColumns(grid, shownOnly);
   out.clear();
   AddFieldDef(out, QStringLiteral("行号"), FieldType::String, 0);
   for (int c : cols) AddFieldDef(out, printName(grid, c), FieldType::String, 0);

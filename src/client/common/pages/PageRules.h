@@ -96,8 +96,9 @@ bool IsPrintedColumn(const GridColumn& column);
 // (named by its caption, band caption + caption while the band headers show;
 // equal names made unique), one record per view row in view order, rows
 // whose first four cells are all blank left out; cells as the grid shows
-// them, masked cost cells "*". The dataset is cleared and created.
-void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out);
+// them, masked cost cells "*". The dataset is cleared and created. With
+// shownOnly a printed column goes in only while it is shown.
+void BuildGridPrintDetail(const BandedGrid& grid, DataSet& out, bool shownOnly = false);
 // The field names BuildGridPrintDetail gives, in order ("行号" first).
 QStringList PrintDetailFieldNames(const BandedGrid& grid);
 // "行号" and the printed columns the user sees: what a print without a

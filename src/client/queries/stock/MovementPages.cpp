@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "client/common/core/SysSettings.h"
+
 namespace tovrin::queries {
 
 namespace {
@@ -67,6 +69,30 @@ std::vector<ColumnDecl> KindColumns(const MovementKind (&kinds)[N]) {
   return c;
 }
 
+// The goods columns of the page, captioned as the administrator named the
+// goods fields: all but the full name start hidden, and each of those shows
+// only with the operator's right on its goods field (else it is not offered).
+std::vector<ColumnDecl> MovementGoodsColumns() {
+  struct Field {
+    const char* field;
+    const char* code;
+    int width;
+  };
+  static const Field fields[] = {{"sp_spbh", "22", 100}, {"sp_spqm", "21", 100}, {"sp_spjm", "23", 100},
+                                 {"sp_pym", "24", 80},   {"sp_gg", "25", 80},    {"sp_xh", "26", 80},
+                                 {"sp_cd", "27", 80},    {"sp_jbdw", "30", 80},  {"sp_sptm", "31", 80},
+                                 {"sp_lsj", "36", 80},   {"sp_bz", "32", 80},    {"sp_fzdw", "33", 80}};
+  std::vector<ColumnDecl> c = {{QStringLiteral("sp_id"), QStringLiteral("sp_id"), 0}};
+  for (const Field& f : fields) {
+    const bool name = QLatin1String(f.field) == QLatin1String("sp_spqm");
+    ColumnDecl col{name ? QString() : QStringLiteral("[%F%]"), QLatin1String(f.field), f.width};
+    col.baseCaption = FieldKind::Goods + QLatin1String(f.code);
+    if (!name) col.shownByRight = FieldKind::Goods + u':' + QLatin1String(f.code);
+    c.push_back(col);
+  }
+  return c;
+}
+
 // price := RoundPrice(amount / quantity) where the quantity is not 0.
 RowFigure AveragePrice(const QString& price, const QString& amount, const QString& qty) {
   RowFigure f;
@@ -112,7 +138,8 @@ const StatsDecl& StockMovementPage() {
     s.features = kStatsFeatures;
     s.proc = QStringLiteral("PX_Get_QNJXCBDB");
     s.dim = Dim::Goods;
-    s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
+    s.dimPrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";sptype=0;TreeView=1");
     s.filter.pageCaption = s.title;
     s.filter.size = QSize(355, 300);
     s.filter.pickers = {{QStringLiteral("edck0"), QStringLiteral("仓库全名"), Dim::Warehouse}};
@@ -121,6 +148,8 @@ const StatsDecl& StockMovementPage() {
     s.comboItems = {QStringLiteral("显示所有"), QStringLiteral("无数据不显示")};
     s.comboToken = QStringLiteral(";totalType=");
     s.comboStored = false;  // the page keeps no index of it
+    s.dimColumns = MovementGoodsColumns();
+    s.printShownOnly = true;  // the movement kinds print once the user shows them
     std::vector<ColumnDecl> in = KindColumns(kReceipts), out = KindColumns(kIssues);
     in.insert(in.end(), {{"[%SUM%Q%]入库合计数量", "rkhjQty", 70}, {"[%F%P%]入库均价", "rkPrice", 70},
                          {"[%SUM%M%Cost%]入库合计金额", "rkhjTotal", 100}});

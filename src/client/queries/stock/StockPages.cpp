@@ -132,6 +132,7 @@ const StockPageDecl& WarehouseBalancePage() {
                  {"[%SUM%Q%]库存数量", "stockqty", 80}, {"[%P%F%Cost%]参考单价", "lsPrice", 100},
                  {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100}};
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
+    s.filter.focusPicker = QStringLiteral("edsp1");
     s.referencePrice = s.rightsToken = true;
     s.detail = &WarehouseDetail();
     s.goodsDistribution = false;

@@ -64,7 +64,10 @@ void TfrmQKGBHTJ::FormCreate() {
       {"[%SUM%M%]金额", "total", 100},
       {"摘要", "summery", 100},
       {"附加说明", "comment", 100}};
-  for (const ColumnDecl& c : rest) AddDeclaredColumn(c, 1);
+  for (const ColumnDecl& c : rest) {
+    AddDeclaredColumn(c, 1);
+    g->column(g->columnIndex(c.field)).focusable = false;  // the cell stays on the tick or the number
+  }
   g->endUpdate();
   LoadGridLayout();
   connect(g, &BandedGrid::cellDoubleClicked, this, [this](int, const QString&) { btnBillClick(); });

@@ -82,9 +82,11 @@ void TfrmQSPBZQCX::FormCreate() {
   AddColumn(QStringLiteral("ck_id"), QStringLiteral("ck_id"), false, 0, 0);
   AddGoodsColumns(1);
   AddWarehouseColumns(1);
-  // a unit cost is a price: no footer sum
+  // the unit cost shows as money with the footer sum of the rows, like the amount
+  ColumnDecl unitCost{QStringLiteral("[%SUM%M%Cost%]成本单价"), QStringLiteral("Price")};
+  unitCost.tagsAsWritten = true;
   for (const ColumnDecl& c : std::vector<ColumnDecl>{{"[%SUM%Q%]库存数量", "qty"},
-                                                     {"[%P%Cost%]成本单价", "Price"},
+                                                     unitCost,
                                                      {"[%SUM%M%Cost%]成本金额", "Total"},
                                                      {"保质期", "bzq"},
                                                      {"批号", "ph"},
@@ -115,7 +117,7 @@ bool TfrmQSPBZQCX::RunQuery(bool showDialog) {
 
 namespace {
 const bool kRegistered = [] {
-  RegisterReport(kShelfLifeModule, QStringLiteral("商品保质期查询"), ReportOrder::QueryFirst, [] { return new TfrmQSPBZQCX; },
+  RegisterReport(kShelfLifeModule, QStringLiteral("商品质保期查询"), ReportOrder::QueryFirst, [] { return new TfrmQSPBZQCX; },
                  [](QWidget* p) { return static_cast<TfrmQSPBZQCX*>(p)->RunQuery(true); });
   return true;
 }();

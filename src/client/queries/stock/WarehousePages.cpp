@@ -60,6 +60,8 @@ StatsDecl GoodsPage(const char* title, int module, const char* proc, int type, c
   s.filter.size = QSize(355, height);
   s.filter.pickers = HandlerStockDepartment(suffix);
   s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(type);
+  // a class's list sends its class after the list token
+  s.listTagAppended = true;
   return s;
 }
 
@@ -98,7 +100,8 @@ const std::vector<const StatsDecl*>& AdjustmentAndAssemblyPages() {
   }();
   static const StatsDecl cost = [] {
     StatsDecl s = GoodsPage("成本调价单统计", 30051407, "PX_Get_CBTJDTJ", kCostAdjustment, QStringLiteral("1"), 340);
-    s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
+    s.dimPrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";sptype=0;TreeView=1");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
     // the tags as the page has them: the average after the adjustment in
     // the money format, the amount after it in the price format without a sum
@@ -264,7 +267,8 @@ const StatsDecl& WarehouseDistributionPage() {
     s.proc = QStringLiteral("PX_Get_CKFBB");
     s.load = kQuietKeepingRows;
     s.dim = Dim::Goods;
-    s.dimPrefix = s.treePrefix = QStringLiteral(";sptype=0");
+    s.dimPrefix = QStringLiteral(";sptype=0");
+    s.treeSuffix = QStringLiteral(";sptype=0;TreeView=1");
     s.comboItems = {QStringLiteral("全部显示"), QStringLiteral("数量大于0"), QStringLiteral("数量等于0")};
     s.filter.noDates = true;  // the stock at present
     s.pageConditions = true;  // no filter dialog: the group dialog asks the goods
