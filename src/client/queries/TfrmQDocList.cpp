@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QTableView>
 #include <algorithm>
 
@@ -91,7 +92,16 @@ void TfrmQDocList::FormCreate() {
       });
   requery_.setSingleShot(true);
   requery_.setInterval(1000);
-  connect(&requery_, &QTimer::timeout, this, [this] { RunQuery(false); });
+  connect(&requery_, &QTimer::timeout, this, [this] {
+    // never inside a query of the page's own (its progress window lets timers
+    // run) or under a dialog the operator answers: the list it would empty
+    // is still being read; it waits until both are over
+    if (querying_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+      requery_.start();
+      return;
+    }
+    RunQuery(false);
+  });
   PrepareGrid(true);
   if (!decl_.drafts) {
     // the red-word copy in red, the document it reversed in the active caption colour
@@ -195,6 +205,9 @@ void TfrmQDocList::SetupColumns() {
 }
 
 bool TfrmQDocList::RunQuery(bool showDialog) {
+  if (querying_) return false;
+  querying_ = true;
+  const auto done = qScopeGuard([this] { querying_ = false; });
   const int focused = GetFocusedRow();
   cdsx().close();
   SetRowCount(0);

@@ -80,6 +80,7 @@ class TfrmQDocList : public TfrmQPage {
   bool filling_ = false;
   bool shownOnce_ = false;
   QTimer requery_;  // the query a second after coming back to the page
+  bool querying_ = false;
 };
 
 }  // namespace tovrin::queries
