@@ -209,29 +209,22 @@ void TfrmMain::ArrangePages(bool tile) {
     mdi_->cascadeSubWindows();
     return;
   }
-  // every page gets a tile of the area, widened and heightened to the least
-  // size it can show at: a page too big for its tile is shown whole and the
-  // area scrolls to the rest of it
+  // every page gets a tile of the area, however much its editors would like;
+  // a tile too small for a page shows its top left part
   const int n = int(shown.size());
   if (n == 0) return;
   const int cols = int(std::ceil(std::sqrt(double(n))));
   const int rows = (n + cols - 1) / cols;
   const QRect area = mdi_->viewport()->rect();
-  int top = area.top();
-  for (int r = 0; r < rows; ++r) {
+  for (int i = 0; i < n; ++i) {
+    const int r = i / cols, c = i % cols;
     // the last row shares its width among the pages it holds
-    const int first = r * cols, inRow = std::min(cols, n - first);
+    const int inRow = r == rows - 1 ? n - r * cols : cols;
     const int w = area.width() / inRow, h = area.height() / rows;
-    int rowHeight = h;
-    for (int i = first; i < first + inRow; ++i) rowHeight = std::max(rowHeight, shown[i]->minimumSizeHint().height());
-    int left = area.left();
-    for (int i = first; i < first + inRow; ++i) {
-      QMdiSubWindow* sub = shown[i];
-      const int width = std::max(w, sub->minimumSizeHint().width());
-      sub->setGeometry(QRect(left, top, width, rowHeight));
-      left += width;
-    }
-    top += rowHeight;
+    QMdiSubWindow* sub = shown[i];
+    sub->setMinimumSize(std::min(w, 160), std::min(h, 100));
+    if (QWidget* page = sub->widget()) page->setMinimumSize(1, 1);
+    sub->setGeometry(QRect(area.left() + c * w, area.top() + r * h, w, h));
   }
 }
 

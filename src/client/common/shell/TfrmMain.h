@@ -70,9 +70,8 @@ class TfrmMain : public QMainWindow {
   // fills the area.
   bool CloseAllPages(bool force);
   // 窗口 → 平铺 (tile) and 层叠 (cascade): the pages as free windows side by
-  // side (each in a tile of the page area, never smaller than the page can
-  // show at, the area scrolling to what is beyond it) or stacked; the main
-  // window keeps its size.
+  // side (every open page inside the page area) or stacked; the main window
+  // keeps its size.
   void ArrangePages(bool tile);
   // 关闭窗口: closes the page in front (its close question asked); the
   // navigator stays. False when there is none or it stayed open.

@@ -67,6 +67,14 @@ struct KeyboardEntry : PurchaseFixture {
     return i.isValid() ? f.CurrentGrid()->columnFieldName(i.column()).toStdString() : std::string();
   }
   static int cursorRow(TfrmBillAbstract& f) { return f.CurrentGrid()->focusedRow(); }
+  // A posted receipt: a batch of each goods in the warehouse.
+  void receiveBatches() {
+    auto r = open<TfrmBillJHD>(0, "2004");
+    header(*r);
+    line(*r, 0, 10, 6);
+    line(*r, 1, 10, 4, true);
+    r->SaveBill(true);
+  }
   static QString editorText() {
     auto* e = qobject_cast<QLineEdit*>(focus());
     return e ? e->text() : QString("<no editor>");
@@ -332,13 +340,7 @@ TEST_F(KeyboardEntry, PriceTypedBlindWithoutTheCostRight) {
 // any line, one after the other; goods coming in pick no existing batch.
 TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
   ScriptedDialogs dialogs;
-  {
-    auto r = open<TfrmBillJHD>(0, "2004");  // a batch of each goods in the warehouse
-    header(*r);
-    line(*r, 0, 10, 6);
-    line(*r, 1, 10, 4, true);
-    r->SaveBill(true);
-  }
+  receiveBatches();
   auto f = open<TfrmBillJHHHD>(0, "2006");
   f->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
@@ -383,11 +385,7 @@ TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
 TEST_F(KeyboardEntry, AQuantityTypedAheadOfTheClosingPickerLandsInTheLine) {
   {
     ScriptedDialogs dialogs;
-    auto r = open<TfrmBillJHD>(0, "2004");  // a batch of each goods in the warehouse
-    header(*r);
-    line(*r, 0, 10, 6);
-    line(*r, 1, 10, 4, true);
-    r->SaveBill(true);
+    receiveBatches();
   }
   struct Case {
     const char* name;
