@@ -406,7 +406,7 @@ void TfrmBillAbstract::NewBill() {
     if (e) e->SetValue(0);
   for (ThjLabeledControl* c : LabeledControls(header_))
     if (auto* t = qobject_cast<ThjLabeledTextEdit*>(c); t && t->FieldName() == QLatin1String("summery")) t->SetText(QString());
-  if (roles_.remainingLabel) roles_.remainingLabel->clear();
+  if (roles_.remainingLabel) roles_.remainingLabel->ClearValue();
   LoadAccountPanels(0);
   for (QWidget* w : std::initializer_list<QWidget*>{roles_.payAccount, roles_.payAmount, roles_.freightAccount,
                                                     roles_.freightPayment})

@@ -48,6 +48,7 @@ class TfrmSelectGoodsFZXX;
 }
 class BandedGrid;
 struct TBillTypeInfo;
+class ThjCaptionLabel;
 class ThjLabeledButtonEdit;
 class ThjLabeledControl;
 class ThjLabeledCurrencyEdit;
@@ -80,7 +81,7 @@ struct BillHeaderRoles {
   ThjLabeledCurrencyEdit* discountAmount = nullptr;
   ThjLabeledCurrencyEdit* discountRate = nullptr;
   ThjLabeledCurrencyEdit* billDiscount = nullptr;
-  QLabel* remainingLabel = nullptr;
+  ThjCaptionLabel* remainingLabel = nullptr;
 };
 
 // The current line view of a grid page as the rules see it.

@@ -352,6 +352,37 @@ TEST_F(Receipt, HeaderLayoutIsAGbkIniFileAndOldFilesStillRead) {
   QFile::remove(path);
 }
 
+// The plain labels of the header are in the layout file like the editors:
+// written under their caption, then moved and renamed from it; the value a
+// label shows follows the caption it was given, and the next write goes to
+// the section of the new caption.
+TEST_F(Receipt, HeaderLayoutMovesAndRenamesThePlainLabels) {
+  const QString path = TempFile("进货单");
+  QFile::remove(path);
+  {
+    TfrmBillJHD f;
+    f.ApplyHeaderLayout(true);
+  }
+  IniFile ini(path);
+  EXPECT_EQ(ini.readString("优惠后金额：", "Caption"), "优惠后金额：");
+  EXPECT_EQ(ini.readString("优惠后金额：", "Visible"), "1");
+  ini.writeInteger("优惠后金额：", "Left", 420);
+  ini.writeInteger("优惠后金额：", "Top", 30);
+  ini.writeString("优惠后金额：", "Caption", "应付合计：");
+  {
+    TfrmBillJHD f;
+    f.ApplyHeaderLayout(true);
+    ThjCaptionLabel* l = f.Roles().remainingLabel;
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->pos(), QPoint(420, 30));
+    EXPECT_EQ(l->text(), "应付合计：");
+    f.ShowRemaining(12.5);
+    EXPECT_EQ(l->text(), "应付合计：12.5");
+  }
+  EXPECT_EQ(IniFile(path).readInteger("应付合计：", "Left"), 420);
+  QFile::remove(path);
+}
+
 // Purchase prices and amounts of the lines show and print masked for an
 // operator without the cost right.
 TEST_F(Receipt, LinePricesAreMaskedWithoutTheCostRight) {

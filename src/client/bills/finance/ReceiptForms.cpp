@@ -60,13 +60,14 @@ BillFormDecl SettlementDecl(const Side& d, bool byDocument) {
   const HeaderTable settling = {
       ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 0, 2,
                    [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnzdfpClick(); }),
-      LabelEditor("lbkfpje", 0, 4),
+      LabelEditor("lbkfpje", QStringLiteral("可分配金额："), 0, 4),
       ButtonEditor("btnqzwc", QStringLiteral("重新结算"), 1, 0,
                    [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnqzwcClick(); })};
   s.header = Join({PartnerRow(QString::fromUtf8(d.partner), QStringLiteral("wldw")), TextRow(),
                    {ButtonEditor("btnye", QString::fromUtf8(d.advance), 0, 0,
                                  [](TfrmBillAbstract& f) { static_cast<TfrmSettlementBill&>(f).btnyeClick(); }),
-                    LabelEditor("lbyfzk", 0, 1), discount, LabelEditor("lbyhhje", 0, 5)},
+                    LabelEditor("lbyfzk", QString::fromUtf8(d.advance) + QStringLiteral("："), 0, 1), discount,
+                    LabelEditor("lbyhhje", QStringLiteral("合计："), 0, 5)},
                    byDocument ? settling : HeaderTable{}});
   LineSetDecl accounts;
   accounts.kind = LineKind::Accounts;
@@ -169,10 +170,9 @@ ParamList TfrmSettlementBill::SaveHeader() {
 void TfrmSettlementBill::ShowPartnerBalance() {
   const SettlementFigures f = Figures();
   const bool advance = hhlx_ != 0;
-  if (auto* l = findChild<QLabel*>(QStringLiteral("lbyhhje"))) l->setText(QStringLiteral("合计：") + Num(f.amount));
-  if (auto* l = findChild<QLabel*>(QStringLiteral("lbkfpje"))) l->setText(QStringLiteral("可分配金额：") + Num(f.available));
-  if (auto* l = findChild<QLabel*>(QStringLiteral("lbyfzk")))
-    l->setText(button("btnye")->text() + QStringLiteral("：") + Num(f.advance));
+  if (auto* l = findChild<ThjCaptionLabel*>(QStringLiteral("lbyhhje"))) l->ShowValue(Num(f.amount));
+  if (auto* l = findChild<ThjCaptionLabel*>(QStringLiteral("lbkfpje"))) l->ShowValue(Num(f.available));
+  if (auto* l = findChild<ThjCaptionLabel*>(QStringLiteral("lbyfzk"))) l->ShowValue(Num(f.advance));
   auto value = [this](int i) { return StrToFloatDef(StatusPanel(i)->text(), 0); };
   const bool advanceShown = !StatusPanel(7)->isHidden() || !StatusPanel(9)->isHidden() || !StatusPanel(11)->isHidden();
   StatusPanel(3)->setText(f.thisTime);
@@ -292,7 +292,7 @@ void TfrmSettlementBill::NewBill() {
   pending_ = false;
   if (QPushButton* b = button("btnqzwc")) b->hide();
   for (const char* l : {"lbkfpje", "lbyfzk", "lbyhhje"})
-    if (auto* w = findChild<QLabel*>(QLatin1String(l))) w->clear();
+    if (auto* w = findChild<ThjCaptionLabel*>(QLatin1String(l))) w->ClearValue();
 }
 
 void TfrmSettlementBill::CheckBill(bool posting) {

@@ -7,6 +7,7 @@
 
 #include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
@@ -61,7 +62,7 @@ void TfrmBillAbstract::LoadAccountPanels(qint64 billId) {
 }
 
 void TfrmBillAbstract::ShowRemaining(double amount) {
-  if (roles_.remainingLabel) roles_.remainingLabel->setText(Decl().remainingCaption + FloatToStr(RoundMoney(amount)));
+  if (roles_.remainingLabel) roles_.remainingLabel->ShowValue(FloatToStr(RoundMoney(amount)));
 }
 
 void TfrmBillAbstract::MultiAccountClick(int type) {

@@ -89,7 +89,10 @@ HeaderEditor MoneyEditor(Role role, const char* name, const QString& caption, co
 HeaderEditor TextEditor(Role role, const char* name, const QString& caption, const char* field, int row, int col);
 HeaderEditor ComboEditor(const char* name, const QString& caption, const char* field, const QStringList& items, int row,
                          int col);
+// A plain label: its caption, then the value the form shows after it (the
+// remaining-amount label without one takes the form's remainingCaption).
 HeaderEditor LabelEditor(const char* name, int row, int col, bool lower = true);
+HeaderEditor LabelEditor(const char* name, const QString& caption, int row, int col, bool lower = true);
 // A date editor and the ten hidden custom texts.
 HeaderEditor HeaderDateEditor(const char* name, const QString& caption, int row, int col);
 HeaderEditor HeaderCustomTexts(int row, int col);

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
 
 #include "client/bills/form/FormEditors.h"
@@ -190,26 +191,38 @@ void TfrmBillAbstract::ApplyHeaderLayout(bool writeDefaults) {
     ini->setAutoSave(false);
     ini->writeInteger(title, QStringLiteral("Height"), h);
   }
-  for (ThjLabeledControl* c : LabeledControls(this)) {
-    if (c->parentWidget() != header_ && c->parentWidget() != lower_) continue;
-    if (c->Tag() == 9999 && qobject_cast<ThjLabeledButtonEdit*>(c)) continue;
-    const QString sec = c->Caption();
-    if (sec.trimmed().isEmpty()) continue;
+  // one section per control, named after its caption: the labeled editors
+  // and the plain labels of the header (a blank caption is left where it is)
+  auto apply = [&](QWidget* c, const QString& sec, int tag, const std::function<void(const QString&)>& setCaption,
+                   const std::function<QString()>& caption) {
+    if (sec.trimmed().isEmpty()) return;
     const bool wasVisible = !c->isHidden();
     c->move(int(ini->readInteger(sec, QStringLiteral("Left"), c->x())), int(ini->readInteger(sec, QStringLiteral("Top"), c->y())));
     bool visible = false;
     if (wasVisible) visible = ini->readInteger(sec, QStringLiteral("Visible"), 1) == 1;
-    else if (c->Tag() == 111) visible = ini->readInteger(sec, QStringLiteral("Visible"), 0) == 1;
+    else if (tag == 111) visible = ini->readInteger(sec, QStringLiteral("Visible"), 0) == 1;
     c->setVisible(visible);
     c->resize(int(ini->readInteger(sec, QStringLiteral("Width"), c->width())), c->height());
-    c->SetCaption(ini->readString(sec, QStringLiteral("Caption"), c->Caption()));
+    setCaption(ini->readString(sec, QStringLiteral("Caption"), sec));
     if (writeDefaults) {
-      const QString now = c->Caption();
+      const QString now = caption();
       ini->writeInteger(now, QStringLiteral("Left"), c->x());
       ini->writeInteger(now, QStringLiteral("Top"), c->y());
       ini->writeString(now, QStringLiteral("Caption"), now);
       ini->writeString(now, QStringLiteral("Visible"), visible ? QStringLiteral("1") : QStringLiteral("0"));
       ini->writeInteger(now, QStringLiteral("Width"), c->width());
+    }
+  };
+  for (QWidget* panel : {header_, lower_}) {
+    if (!panel) continue;
+    for (QObject* o : panel->children()) {
+      if (auto* c = qobject_cast<ThjLabeledControl*>(o)) {
+        if (c->Tag() == 9999 && qobject_cast<ThjLabeledButtonEdit*>(c)) continue;
+        apply(c, c->Caption(), c->Tag(), [c](const QString& t) { c->SetCaption(t); }, [c] { return c->Caption(); });
+      } else if (auto* l = qobject_cast<ThjCaptionLabel*>(o)) {
+        if (l->Tag() == 9999) continue;
+        apply(l, l->Caption(), l->Tag(), [l](const QString& t) { l->SetCaption(t); }, [l] { return l->Caption(); });
+      }
     }
   }
   if (writeDefaults) {

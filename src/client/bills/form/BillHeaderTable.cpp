@@ -80,7 +80,11 @@ HeaderEditor ComboEditor(const char* name, const QString& caption, const char* f
 }
 
 HeaderEditor LabelEditor(const char* name, int row, int col, bool lower) {
-  return Editor(Kind::Label, Role::None, name, QString(), "", "", "", row, col, lower);
+  return LabelEditor(name, QString(), row, col, lower);
+}
+
+HeaderEditor LabelEditor(const char* name, const QString& caption, int row, int col, bool lower) {
+  return Editor(Kind::Label, Role::None, name, caption, "", "", "", row, col, lower);
 }
 
 HeaderEditor ButtonEditor(const char* name, const QString& caption, int row, int col,
@@ -259,7 +263,7 @@ void TfrmBillAbstract::setRole(Role role, QWidget* w) {
     case Role::FreightAccount: r.freightAccount = b; break;
     case Role::FreightPayment: r.freightPayment = m; break;
     case Role::FreightTotal: r.freightTotal = m; break;
-    case Role::RemainingLabel: r.remainingLabel = qobject_cast<QLabel*>(w); break;
+    case Role::RemainingLabel: r.remainingLabel = qobject_cast<ThjCaptionLabel*>(w); break;
     case Role::None: break;
   }
 }
@@ -309,7 +313,8 @@ void TfrmBillAbstract::BuildHeader() {
         }
         continue;
       case HeaderEditor::Kind::Label: {
-        auto* l = new QLabel(h.lower ? lowerPanel() : headerPanel());
+        const QString caption = h.caption.isEmpty() && h.role == Role::RemainingLabel ? Decl().remainingCaption : h.caption;
+        auto* l = new ThjCaptionLabel(caption, h.lower ? lowerPanel() : headerPanel());
         l->setObjectName(h.name);
         l->setGeometry(8 + h.col * kColumnWidth, 4 + h.row * kRowHeight, 200, 22);
         w = l;

@@ -7,6 +7,7 @@
 
 #include "client/bills/AccountLines.h"
 #include "client/bills/extras/BillPrint.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/bills/form/BillQueries.h"
 #include "client/bills/form/FormEditors.h"
 #include "client/common/core/LocalCache.h"
@@ -143,9 +144,7 @@ void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {
   billprint::AddPrintVariables(host_, lines);
   // the total the header shows after the discount, where it is shown
   if (roles_.remainingLabel && roles_.remainingLabel->isVisibleTo(this)) {
-    const QString shown = roles_.remainingLabel->text();
-    const qsizetype colon = shown.indexOf(QStringLiteral("："));
-    lines << QStringLiteral("优惠后金额=") + (colon >= 0 ? shown.mid(colon + 1) : shown);
+    lines << QStringLiteral("优惠后金额=") + roles_.remainingLabel->Value();
   }
   for (int i = 1; i <= 11; i += 2)
     if (panels_[size_t(i)]->isVisible())

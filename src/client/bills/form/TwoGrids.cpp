@@ -4,6 +4,7 @@
 
 #include "client/bills/form/LineColumns.h"
 #include "client/bills/fuBillAbstract.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
@@ -29,11 +30,15 @@ TwoGridTotals SumTwoGrids(TfrmBillAbstract& f, const QString& amountField) {
   return t;
 }
 
+HeaderEditor TotalLabelEditor(const TotalLabel& label, int row, int col) {
+  return LabelEditor(label.name, label.caption, row, col);
+}
+
 void ShowTwoGridTotals(TfrmBillAbstract& f, const TwoGridTotals& t, const std::array<TotalLabel, 5>& labels) {
   const Money values[] = {t.outQty, t.outTotal, t.inQty, t.inTotal, t.difference};
   for (size_t i = 0; i < labels.size(); ++i)
-    if (auto* l = f.findChild<QLabel*>(QLatin1String(labels[i].name)); l && *labels[i].name)
-      l->setText(labels[i].caption + FloatToStr(values[i].toDouble()));
+    if (auto* l = f.findChild<ThjCaptionLabel*>(QLatin1String(labels[i].name)); l && *labels[i].name)
+      l->ShowValue(FloatToStr(values[i].toDouble()));
 }
 
 void BuildTwoGridDetail(TfrmBillAbstract& f, DataSet& d, const QStringList& captions, const std::vector<const char*>& fields,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/bills/BillChecks.h"
+#include "client/bills/form/BillFormDecl.h"
 #include "common/Money.h"
 
 namespace tovrin {
@@ -30,6 +31,8 @@ struct TotalLabel {
   const char* name = "";
   QString caption;
 };
+// The header label of one total, made showing its caption.
+HeaderEditor TotalLabelEditor(const TotalLabel& label, int row, int col);
 void ShowTwoGridTotals(TfrmBillAbstract& form, const TwoGridTotals& t, const std::array<TotalLabel, 5>& labels);
 
 // The detail of both grids: "行号" then `captions` (the goods code and name

@@ -94,8 +94,8 @@ const BillFormDecl& TfrmBillWWJGWGD::Decl() const {
                      ShownOnlyWhen({ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 0, 4,
                                                  [](TfrmBillAbstract& f) { static_cast<TfrmBillWWJGWGD&>(f).btnzdfpClick(); })},
                                    editable),
-                     {LabelEditor("lbhcQty", 1, 0), LabelEditor("lbhrqty", 1, 2), LabelEditor("lbce", 1, 4)},
-                     ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 1), LabelEditor("lbhrTotal", 1, 3)}, cost)});
+                     {TotalLabelEditor(kLabels[0], 1, 0), TotalLabelEditor(kLabels[2], 1, 2), TotalLabelEditor(kLabels[4], 1, 4)},
+                     ShownOnlyWhen({TotalLabelEditor(kLabels[1], 1, 1), TotalLabelEditor(kLabels[3], 1, 3)}, cost)});
     LineSetDecl materials;
     materials.columns = MaterialColumns;
     materials.queryType = QStringLiteral("WWJGWGD_ChuKu");
@@ -175,7 +175,7 @@ void TfrmBillWWJGWGD::NewBill() {
   TfrmBillAbstract::NewBill();
   if (ThjLabeledCurrencyEdit* fee = FeeTotal(*this)) fee->SetValue(0);
   for (const TotalLabel& l : kLabels)
-    if (auto* label = findChild<QLabel*>(QLatin1String(l.name))) label->clear();
+    if (auto* label = findChild<ThjCaptionLabel*>(QLatin1String(l.name))) label->ClearValue();
 }
 
 double TfrmBillWWJGWGD::DocumentTotal() {

@@ -20,6 +20,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TypeAhead.h"
 #include "client/common/dialogs/TfrmGetListType.h"
 #include "client/common/pages/fuBase.h"
 #include "client/common/pages/fuXAbstract.h"
@@ -536,13 +537,13 @@ bool SelectGoods(PageFeatureSet& options, int billType, qint64 warehouseId, IPic
   a.searchText = searchText;
   a.defaultDiscount = defaultDiscount;
   a.notify = notify;
-  TfrmSelectGoods dlg(a, lines);
-  dlg.edSearch()->setText(searchText);
-  dlg.RunQuery();
-  if (dlg.Result().recordCount() == 1 && !searchText.trimmed().isEmpty() &&
-      dlg.grid()->cellValue(QStringLiteral("sonnum"), 0).toInt() == 0)
-    return dlg.WriteSingle();
-  return dlg.Execute();
+  auto dlg = MakeTypeAheadDialog<TfrmSelectGoods>(a, lines);
+  dlg->edSearch()->setText(searchText);
+  dlg->RunQuery();
+  if (dlg->Result().recordCount() == 1 && !searchText.trimmed().isEmpty() &&
+      dlg->grid()->cellValue(QStringLiteral("sonnum"), 0).toInt() == 0)
+    return dlg->WriteSingle();
+  return dlg->Execute();
 }
 
 bool SelectGoodsByCode(PageFeatureSet& options, int billType, qint64 warehouseId, IPickerLines* lines,
@@ -551,21 +552,21 @@ bool SelectGoodsByCode(PageFeatureSet& options, int billType, qint64 warehouseId
   GoodsPickArgs a = PickArgs(options, billType, warehouseId, partnerId, batchOnAdd, billDate);
   a.notify = true;
   a.barcode = code;
-  TfrmSelectGoods dlg(a, lines);
-  dlg.RunQuery();
-  const int n = dlg.Result().recordCount();
+  auto dlg = MakeTypeAheadDialog<TfrmSelectGoods>(a, lines);
+  dlg->RunQuery();
+  const int n = dlg->Result().recordCount();
   if (n == 0) {
     ShowInfo(kTip, kNoSuchBarcode);
     return false;
   }
   if (n == 1) {
-    if (dlg.grid()->cellValue(QStringLiteral("sonnum"), 0).toInt() > 0) {
+    if (dlg->grid()->cellValue(QStringLiteral("sonnum"), 0).toInt() > 0) {
       ShowInfo(kTip, kBarcodeIsClass);
       return false;
     }
-    return dlg.WriteSingle();
+    return dlg->WriteSingle();
   }
-  return dlg.Execute();
+  return dlg->Execute();
 }
 
 }  // namespace tovrin::bills

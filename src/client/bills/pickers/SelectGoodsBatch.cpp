@@ -14,6 +14,7 @@
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TypeAhead.h"
 #include "client/common/pages/fuBase.h"
 #include "common/DateUtil.h"
 #include "platform/grid/BandedGrid.h"
@@ -181,9 +182,9 @@ void TfrmSelectGoodsPC::keyPressEvent(QKeyEvent* e) {
 
 bool SelectGoodsBatch(qint64 goodsId, qint64 warehouseId, IPickerLines* lines, qint64 partnerId) {
   if (!lines) return false;
-  TfrmSelectGoodsPC dlg(goodsId, warehouseId, lines, partnerId);
-  dlg.LoadBatches();
-  return dlg.Execute();
+  auto dlg = MakeTypeAheadDialog<TfrmSelectGoodsPC>(goodsId, warehouseId, lines, partnerId);
+  dlg->LoadBatches();
+  return dlg->Execute();
 }
 
 }  // namespace tovrin::bills

@@ -29,6 +29,12 @@ Cols ExchangeColumns(bool out) {
                           Col(QStringLiteral("[%NUM%SUM%M%]入库金额"), "costTotal", 1, false, 0)},
                RetailColumns(), GiftColumns(60), LineTextColumns(), SourceKeyColumns(), {PartnerCodeColumn()}});
 }
+
+const std::array<TotalLabel, 5> kLabels = {{{"lbhcQty", QStringLiteral("换出数量：")},
+                                            {"lbhcTotal", QStringLiteral("换出金额：")},
+                                            {"lbhrqty", QStringLiteral("换入数量：")},
+                                            {"lbhrTotal", QStringLiteral("换入金额：")},
+                                            {"lbhhce", QStringLiteral("换货差额：")}}};
 }  // namespace
 
 TfrmBillJHHHD::TfrmBillJHHHD(QWidget* parent) : TfrmBillAbstract(parent) {
@@ -53,8 +59,9 @@ const BillFormDecl& TfrmBillJHHHD::Decl() const {
                       ComboEditor("cbhhlx", QStringLiteral("换货类型"), "hhlx",
                                   {QStringLiteral("正常换货"), QStringLiteral("损坏换货")}, 1, 2)},
                      TextRow(), PaymentPanel(QStringLiteral("付款账户"), QStringLiteral("fkkm"), false),
-                     {LabelEditor("lbhcQty", 1, 0), LabelEditor("lbhrqty", 1, 2)},
-                     ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 1), LabelEditor("lbhrTotal", 1, 3), LabelEditor("lbhhce", 1, 4)},
+                     {TotalLabelEditor(kLabels[0], 1, 0), TotalLabelEditor(kLabels[2], 1, 2)},
+                     ShownOnlyWhen({TotalLabelEditor(kLabels[1], 1, 1), TotalLabelEditor(kLabels[3], 1, 3),
+                                    TotalLabelEditor(kLabels[4], 1, 4)},
                                    cost)});
     // the outgoing goods leave 换出仓库 at their cost; the incoming ones come into 换入仓库 with a cost
     LineSetDecl out{[] { return ExchangeColumns(true); }, QStringLiteral("JHHHD_ChuKu"), Role::OutWarehouse, true, true,
@@ -76,8 +83,8 @@ void TfrmBillJHHHD::FormShow() {
 
 void TfrmBillJHHHD::NewBill() {
   TfrmBillAbstract::NewBill();
-  for (const char* name : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal", "lbhhce"})
-    if (auto* l = findChild<QLabel*>(QLatin1String(name))) l->clear();
+  for (const TotalLabel& t : kLabels)
+    if (auto* l = findChild<ThjCaptionLabel*>(QLatin1String(t.name))) l->ClearValue();
 }
 
 void TfrmBillJHHHD::btnfkjeClick() {
@@ -103,12 +110,7 @@ TfrmBillJHHHD::Totals TfrmBillJHHHD::ExchangeTotals() { return SumTwoGrids(*this
 
 void TfrmBillJHHHD::ShowPartnerBalance() {
   if (!findChild<QLabel*>(QStringLiteral("lbhcQty"))) return;
-  ShowTwoGridTotals(*this, ExchangeTotals(),
-                    {{{"lbhcQty", QStringLiteral("换出数量：")},
-                      {"lbhcTotal", QStringLiteral("换出金额：")},
-                      {"lbhrqty", QStringLiteral("换入数量：")},
-                      {"lbhrTotal", QStringLiteral("换入金额：")},
-                      {"lbhhce", QStringLiteral("换货差额：")}}});
+  ShowTwoGridTotals(*this, ExchangeTotals(), kLabels);
   // a positive difference adds to what is owed to the supplier
   TfrmBillAbstract::ShowPartnerBalance();
 }

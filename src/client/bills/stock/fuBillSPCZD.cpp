@@ -51,8 +51,8 @@ const BillFormDecl& TfrmBillSPCZD::Decl() const {
     ShownWhen cost;
     cost.costVisible = true;
     cost.hideOnly = true;
-    s.header = Join({StockHeader(h), {LabelEditor("lbhcQty", 1, 2), LabelEditor("lbhrqty", 1, 4)},
-                     ShownOnlyWhen({LabelEditor("lbhcTotal", 1, 3), LabelEditor("lbhrTotal", 1, 5)}, cost)});
+    s.header = Join({StockHeader(h), {TotalLabelEditor(kLabels[0], 1, 2), TotalLabelEditor(kLabels[2], 1, 4)},
+                     ShownOnlyWhen({TotalLabelEditor(kLabels[1], 1, 3), TotalLabelEditor(kLabels[3], 1, 5)}, cost)});
     LineSetDecl out = s.lineSets[0];
     out.columns = [] { return AssemblyColumns(true); };
     out.queryType = QStringLiteral("SPCZD_ChuKu");

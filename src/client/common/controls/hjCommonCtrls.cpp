@@ -540,4 +540,24 @@ ThjLabeledLabel::ThjLabeledLabel(QWidget* parent) : ThjLabeledControl(parent) {
 QString ThjLabeledLabel::Text() const { return value_->text(); }
 void ThjLabeledLabel::SetText(const QString& text) { value_->setText(text); }
 
+// ================================================================ caption label
+
+ThjCaptionLabel::ThjCaptionLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent), caption_(caption) {}
+
+void ThjCaptionLabel::SetCaption(const QString& caption) {
+  const bool shown = !text().isEmpty();
+  caption_ = caption;
+  if (shown) setText(caption_ + value_);
+}
+
+void ThjCaptionLabel::ShowValue(const QString& value) {
+  value_ = value;
+  setText(caption_ + value);
+}
+
+void ThjCaptionLabel::ClearValue() {
+  value_.clear();
+  clear();
+}
+
 }  // namespace tovrin

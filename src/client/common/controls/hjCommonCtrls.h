@@ -10,6 +10,7 @@
 // else from FieldName.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
@@ -414,6 +415,29 @@ class ThjLabeledLabel : public ThjLabeledControl {
 
  private:
   QLabel* value_;
+};
+
+// ---------------------------------------------------------------- caption label
+// A plain label of a form: its caption, then the value it shows after it
+// ("优惠后金额：" + amount). Made showing its caption alone; the header
+// layout file may move it and rename the caption, which the values shown
+// later then follow.
+class ThjCaptionLabel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ThjCaptionLabel(const QString& caption, QWidget* parent = nullptr);
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption);  // the value shown stays
+  void ShowValue(const QString& value);     // caption + value
+  QString Value() const { return value_; }  // "" while none is shown
+  void ClearValue();                         // nothing shown, not even the caption
+  int Tag() const { return tag_; }
+  void SetTag(int tag) { tag_ = tag; }
+
+ private:
+  QString caption_;
+  QString value_;
+  int tag_ = 0;
 };
 
 }  // namespace tovrin

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "support/Keys.h"
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
+#include "client/bills/purchase/fuBillJHTHD.h"
 #include "client/common/controls/NumberEdit.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "platform/grid/BandedGrid.h"
@@ -64,6 +67,14 @@ struct KeyboardEntry : PurchaseFixture {
     return i.isValid() ? f.CurrentGrid()->columnFieldName(i.column()).toStdString() : std::string();
   }
   static int cursorRow(TfrmBillAbstract& f) { return f.CurrentGrid()->focusedRow(); }
+  // A posted receipt: a batch of each goods in the warehouse.
+  void receiveBatches() {
+    auto r = open<TfrmBillJHD>(0, "2004");
+    header(*r);
+    line(*r, 0, 10, 6);
+    line(*r, 1, 10, 4, true);
+    r->SaveBill(true);
+  }
   static QString editorText() {
     auto* e = qobject_cast<QLineEdit*>(focus());
     return e ? e->text() : QString("<no editor>");
@@ -329,13 +340,7 @@ TEST_F(KeyboardEntry, PriceTypedBlindWithoutTheCostRight) {
 // any line, one after the other; goods coming in pick no existing batch.
 TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
   ScriptedDialogs dialogs;
-  {
-    auto r = open<TfrmBillJHD>(0, "2004");  // a batch of each goods in the warehouse
-    header(*r);
-    line(*r, 0, 10, 6);
-    line(*r, 1, 10, 4, true);
-    r->SaveBill(true);
-  }
+  receiveBatches();
   auto f = open<TfrmBillJHHHD>(0, "2006");
   f->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
@@ -371,6 +376,64 @@ TEST_F(KeyboardEntry, ExchangeLinesWithBatches) {
   EXPECT_EQ(dialogs.last("selectbatch"), nullptr);
   EXPECT_EQ(cursorField(*f), "qty");
   EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
+}
+
+
+// A user who picks with Enter types the quantity on without looking: the
+// keys typed while a picker was closing arrive addressed to its window and
+// still land where the focus went, the line's quantity, not in the picker.
+TEST_F(KeyboardEntry, AQuantityTypedAheadOfTheClosingPickerLandsInTheLine) {
+  {
+    ScriptedDialogs dialogs;
+    receiveBatches();
+  }
+  struct Case {
+    const char* name;
+    bool byList;  // the goods chosen in the goods picker's list, else by its code
+  } cases[] = {{"code", false}, {"list", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto f = open<TfrmBillJHTHD>(0, "2005");
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    header(*f);
+    f->FocusColumn("goodsname");
+    // every picker shown is chosen with Enter; the windows they were in are kept
+    std::vector<QPointer<QWindow>> pickers;
+    int tries = 0;
+    QTimer enter;
+    enter.setInterval(10);
+    QObject::connect(&enter, &QTimer::timeout, [&] {
+      auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      QWidget* w = QApplication::focusWidget();
+      if (++tries > 400) {  // stuck: end it so the test fails instead of waiting
+        enter.stop();
+        if (dlg) dlg->reject();
+        return;
+      }
+      if (!dlg || !w || w->window() != dlg || (!pickers.empty() && pickers.back() == dlg->windowHandle())) return;
+      pickers.push_back(dlg->windowHandle());
+      // from outside this timer: the next picker opens inside the key's handling
+      QTimer::singleShot(0, w, [w] { QTest::keyClick(w, Qt::Key_Return); });
+    });
+    enter.start();
+    // the list: a part of the code that several goods share
+    type(c.byList ? goodsCode.left(goodsCode.size() - 1) : goodsCode);
+    key(Qt::Key_Return);
+    enter.stop();
+    ASSERT_FALSE(pickers.empty());
+    EXPECT_EQ(pickers.size(), c.byList ? 2u : 1u);  // the goods picker, then the batch picker
+    EXPECT_GT(f->Lines().Id("goodspc", 0), 0);
+    ASSERT_EQ(cursorField(*f), "qty");
+    QWindow* first = pickers.front();
+    ASSERT_NE(first, nullptr) << "the picker's window went at once: keys typed into it were lost";
+    EXPECT_FALSE(first->isVisible());
+    QTest::keyClick(first, '5');
+    QTest::keyClick(first, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f->Lines().Number("qty", 0), 5);
+    EXPECT_EQ(cursorField(*f), "Price");
+  }
 }
 
 }  // namespace

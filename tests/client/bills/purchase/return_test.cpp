@@ -13,7 +13,11 @@
 #include "client/bills/purchase/fuBillJHHHD.h"
 #include "client/bills/purchase/fuBillJHTHD.h"
 #include "client/bills/purchase/fuBillTHSQD.h"
+#include "client/common/controls/NumberEdit.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/NumberFormat.h"
+#include "support/Keys.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -313,6 +317,37 @@ TEST_F(Return, RequestAgainstAReturn) {
   EXPECT_FALSE(back->findChild<QWidget*>("panBarcode")->isHidden());
   EXPECT_FALSE(request->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);
   EXPECT_TRUE(back->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);
+}
+
+// The request's default discount is typed like the others: at most eleven
+// digits with the discount's decimals, and only a factor of 0 to 1 is spread
+// over the lines.
+TEST_F(Return, RequestDiscountTypedIsBoundAndSpreadOverTheLines) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillTHSQD>(0, "2035");
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  header(*f);
+  line(*f, 0, 2, 10);
+  ThjLabeledCurrencyEdit* d = f->Roles().billDiscount;
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->MaxValue(), kMaxTypedNumber);
+  EXPECT_EQ(d->numberEdit()->decimals(), DecimalsOf(NumberKind::Discount));
+  auto typeDiscount = [&](const char* typed) {
+    dialogs.clear();
+    d->numberEdit()->setFocus();  // a click: Tab passes it by
+    d->numberEdit()->selectAll();
+    TypeKeys(QString::fromLatin1(typed));
+  };
+  typeDiscount("0.9");
+  EXPECT_EQ(dialogs.last("info"), nullptr);
+  EXPECT_EQ(d->Value(), 0.9);
+  EXPECT_EQ(f->Lines().Number("discount", 0), 0.9);
+  typeDiscount("1.5");
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "默认折扣率必须在 0...1 之间，如9折可输入 0.9");
+  EXPECT_EQ(d->Value(), 0);
+  EXPECT_TRUE(d->numberEdit()->hasFocus());
 }
 
 }  // namespace
