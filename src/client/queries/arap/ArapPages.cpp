@@ -29,6 +29,7 @@ StatsDecl BalancePage(const char* title, int module, const char* proc, const cha
                {"[%SUM%M%F%]预付余额", "yufuTotal", 80}};
   s.pageConditions = true;
   s.levelRows = true;
+  s.zerosShown = true;  // the balances as they stand, zeros included
   s.load = kQuietKeepingRows;
   s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
   s.printRight = QStringLiteral("02");

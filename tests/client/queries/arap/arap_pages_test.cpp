@@ -190,6 +190,11 @@ TEST_F(ArapPagesTest, PartnerBalancesOpenTheLedgerWithRunningBalances) {
   EXPECT_EQ(Column(page, "id"), "20 10");
   EXPECT_EQ(Column(page, "ystotal"), "140 0");  // 100 + 80 - 50 + 10 (the reversal cancels D5)
   EXPECT_EQ(Column(page, "yftotal"), "10 40");
+  // the balances as they stand: the supplier's zero receivable shows
+  {
+    GridModel* m = page.CurrentGrid()->model();
+    EXPECT_FALSE(m->value(1, m->columnIndex("ystotal")).isNull());
+  }
   page.SetFocusedRow(0);
   page.btnDownLevelClick();
   EXPECT_EQ(Column(page, "id"), "11 13");
