@@ -68,6 +68,7 @@ TfrmBasePurview::TfrmBasePurview() {
   Tool(QStringLiteral("btnUpdate"))->setToolTip(QStringLiteral("双击授权列可快速操作"));
   Tool(QStringLiteral("btnSelecAll"))->setText(QStringLiteral("全部授权"));
   Tool(QStringLiteral("btnSelecAll_"))->setText(QStringLiteral("全部取消"));
+  SetTreeWidthDefault(145);  // the operators' names only
   BuildColumns();
 }
 

@@ -97,6 +97,12 @@ struct ConsignmentPagesTest : ::testing::Test {
       if (auto* p = qobject_cast<T*>(w); p && p->isVisible() && p->GetPageTitle() == QString::fromUtf8(title)) found = p;
     return found;
   }
+  // The page a module opens from the menu, its dialogs answered with November and December.
+  TfrmQPage* OpenFromMenu(int module) {
+    dialogs.clear();
+    dialogs.answerTexts({"2026-11-01", "2026-12-31"});
+    return OpenModule(module) ? test::OpenedPage<TfrmQPage>() : nullptr;
+  }
   static bool ClassStyled(TfrmQPage& page, int row) {
     GridModel* m = page.CurrentGrid()->model();
     return m->data(m->index(row, 0), Qt::BackgroundRole).isValid();
@@ -117,10 +123,7 @@ TEST_F(ConsignmentPagesTest, EveryPageOpensFromTheMenu) {
                         {300809, "WTSPMX", 2}};
   for (const Page& p : pages) {
     SCOPED_TRACE(p.module);
-    dialogs.clear();
-    dialogs.answerTexts({"2026-11-01", "2026-12-31"});
-    ASSERT_TRUE(OpenModule(p.module));
-    TfrmQPage* page = test::OpenedPage<TfrmQPage>();
+    TfrmQPage* page = OpenFromMenu(p.module);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->ModuleCode(), QString::number(p.module));
     EXPECT_TRUE(page->SentText().startsWith(QStringLiteral("QueryType=") + p.queryType));
@@ -238,10 +241,7 @@ TEST_F(ConsignmentPagesTest, StripsAndCostFiguresAsEachPageHasThem) {
                         {300806, ""},        {300807, ""}, {4506, ""}};
   for (const Page& p : pages) {
     SCOPED_TRACE(p.module);
-    dialogs.clear();
-    dialogs.answerTexts({"2026-11-01", "2026-12-31"});
-    ASSERT_TRUE(OpenModule(p.module));
-    TfrmQPage* page = test::OpenedPage<TfrmQPage>();
+    TfrmQPage* page = OpenFromMenu(p.module);
     ASSERT_NE(page, nullptr);
     QStringList finds;
     for (const char* name : {"edgoods", "edwldw"})
@@ -250,10 +250,7 @@ TEST_F(ConsignmentPagesTest, StripsAndCostFiguresAsEachPageHasThem) {
     test::CloseReportPages();
   }
   for (int module : {300804, 300808}) {
-    dialogs.clear();
-    dialogs.answerTexts({"2026-11-01", "2026-12-31"});
-    ASSERT_TRUE(OpenModule(module));
-    TfrmQPage* page = test::OpenedPage<TfrmQPage>();
+    TfrmQPage* page = OpenFromMenu(module);
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->Label("lbsp"), nullptr);
     EXPECT_EQ(page->Label("lbsp")->Caption(), "商品全名：") << module;

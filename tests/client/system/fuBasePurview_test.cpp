@@ -53,6 +53,9 @@ TEST_F(BasePurview, GrantsCoverTheSubtreeAndClassesAreRecounted) {
   ASSERT_TRUE(page.Open());
   ASSERT_EQ(page.tvMenu()->topLevelItemCount(), 1);  // 业务员 only
   EXPECT_EQ(page.SelectedOperator(), 10);
+  // the operators' panel is narrow until the operator drags it
+  page.show();
+  EXPECT_EQ(page.pnTree()->width(), 145);
   ASSERT_EQ(page.RowCount(), 2);
   EXPECT_EQ(Granted(page, 50), 1);  // without rows everything is granted
   // the goods columns name the rows, classes too

@@ -399,7 +399,8 @@ void TfrmXAbstract::ShowTree(bool show) {
     }
     tvMenu_->expandAll();
   }
-  const int width = int(PageTitle().isEmpty() ? 195 : ConfigIni().readInteger(PageTitle(), kTreeWidthKey, 195));
+  const int width =
+      int(PageTitle().isEmpty() ? treeWidthDefault_ : ConfigIni().readInteger(PageTitle(), kTreeWidthKey, treeWidthDefault_));
   pnTree_->show();
   const int total = std::max(treeSplitter_->width(), width + 200);
   treeSplitter_->setSizes({width, total - width});

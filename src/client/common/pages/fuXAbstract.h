@@ -243,6 +243,8 @@ class TfrmXAbstract : public TfrmBase {
   // ---- tree panel of report pages
   virtual void ShowTree(bool show);
   bool IsTreeVisible() const;
+  // The tree panel's width while none is stored under the page title.
+  void SetTreeWidthDefault(int width) { treeWidthDefault_ = width; }
   virtual void LoadTreeData() {}
   virtual void TreeNodeChange(QTreeWidgetItem* node) { (void)node; }
   static qint64 TreeNodeId(const QTreeWidgetItem* node);  // the node's record id
@@ -320,6 +322,7 @@ class TfrmXAbstract : public TfrmBase {
   BandedGrid* grids_[2] = {nullptr, nullptr};
   int current_ = 0;
   bool split_ = false;
+  int treeWidthDefault_ = 195;
   bool created_ = false;
   int pageMode_ = 0;
   QSplitter* gridSplitter_ = nullptr;
