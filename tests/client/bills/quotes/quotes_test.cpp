@@ -375,14 +375,16 @@ QString DoubleClicked(TfrmBillAbstract& f, const char* field, bool insideEditor)
 }  // namespace
 
 // The quantity and price double clicks: the cell's quantity opens the
-// multi-unit entry everywhere, the price cell nothing; inside the editors
-// the quantity and price pages open, except in the quotation.
+// multi-unit entry (not in the distribution note), the price cell nothing;
+// inside the editors the quantity and price pages open, except in the
+// quotation.
 TEST_F(QuotesTest, DoubleClicksOnQuantityAndPrice) {
   const QString qty = "商品多单位录入", price = "请选择单价";
   const struct {
     int type;
     QString cellQty, cellPrice, editorQty, editorPrice;
-  } cases[] = {{64, qty, "", qty, price}, {65, qty, "", "", ""}, {71, qty, "", qty, price}, {61, qty, "", qty, price}};
+  } cases[] = {{64, qty, "", qty, price}, {65, qty, "", "", ""}, {71, qty, "", qty, price}, {61, qty, "", qty, price},
+               {62, "", "", qty, price}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     BillFormFactory make = FindBillForm(c.type);
