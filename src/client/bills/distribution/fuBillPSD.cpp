@@ -27,6 +27,7 @@ const BillFormDecl& TfrmBillPSD::Decl() const {
     // cells only their editors' double clicks act
     lines.auxQtyOnDoubleClick = false;
     lines.priceCellDoubleClick = false;
+    lines.pricePageNeedsCostRight = true;
     s.lineSets = {lines};
     s.pulls = {RequestPull()};
     return s;

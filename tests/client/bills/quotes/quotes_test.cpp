@@ -396,11 +396,17 @@ TEST_F(QuotesTest, DoubleClicksOnQuantityAndPrice) {
     f->show();
     if (f->Roles().partner) header(*f);
     line(*f, 0, 2, 5);
+    Sys().RightFlags["6003"] = true;
     EXPECT_EQ(DoubleClicked(*f, "qty", false), c.cellQty);
     EXPECT_EQ(DoubleClicked(*f, "Price", false), c.cellPrice);
     EXPECT_EQ(DoubleClicked(*f, "qty", true), c.editorQty);
     EXPECT_EQ(DoubleClicked(*f, "Price", true), c.editorPrice);
     EXPECT_EQ(f->Lines().Number("Price", 0), 5);  // every page was cancelled
+    // without the cost right the distribution documents' price editor opens nothing; F6 still does
+    Sys().RightFlags["6003"] = false;
+    const bool distribution = c.type == 61 || c.type == 62;
+    EXPECT_EQ(DoubleClicked(*f, "Price", true), distribution ? QString() : c.editorPrice);
+    Sys().RightFlags.remove("6003");
   }
 }
 
