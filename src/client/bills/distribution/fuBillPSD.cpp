@@ -23,6 +23,11 @@ const BillFormDecl& TfrmBillPSD::Decl() const {
     lines.zeroPriceFromDiscounted = true;
     lines.batchOnAdd = true;
     lines.pickBatch = true;
+    // the batch cell's double click picks a batch; on the quantity and price
+    // cells only their editors' double clicks act
+    lines.auxQtyOnDoubleClick = false;
+    lines.priceCellDoubleClick = false;
+    lines.pricePageNeedsCostRight = true;
     s.lineSets = {lines};
     s.pulls = {RequestPull()};
     return s;

@@ -21,6 +21,7 @@ const BillFormDecl& TfrmBillPSSQD::Decl() const {
     lines.calcFamily = CalcFamily::NoFreight;
     lines.zeroPriceFromDiscounted = true;
     lines.priceCellDoubleClick = false;  // the price page from inside the price editor or F6
+    lines.pricePageNeedsCostRight = true;
     s.lineSets = {lines};
     PullDecl orders;
     orders.tool = tool::Pull;

@@ -229,6 +229,9 @@ struct LineSetDecl {
   // A double click inside the quantity or price editor opens the
   // multi-unit entry or the price choice (off: it does nothing there).
   bool editorDoubleClicks = true;
+  // The price editor's double click opens the price choice only for who
+  // sees costs (right 6003) besides the right to change prices.
+  bool pricePageNeedsCostRight = false;
   // The goods picker prices picked goods at the document's date (off: at
   // the login date).
   bool pickerBillDate = true;

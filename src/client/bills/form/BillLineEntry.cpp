@@ -132,7 +132,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnDecl>&
     if (l != line::Qty && l != QLatin1String("price")) return;
     g->commitEdit();  // the dialog's value must not give way to what the editor held
     if (l == line::Qty) EnterAuxQty(row);
-    else if (LineSet().choosePrice) ChoosePrice(row);
+    else if (LineSet().choosePrice && (!LineSet().pricePageNeedsCostRight || Sys().CostRight())) ChoosePrice(row);
   });
   g->setRowStyle([this](int record) {
     GridRowStyle s;

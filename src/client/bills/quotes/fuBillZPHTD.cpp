@@ -31,6 +31,7 @@ Cols ContractColumns() {
     c.caption.remove(QStringLiteral("Cost%"));
     // only price and amount show; discount and tax are kept, not shown
     if (c.field != line::Price && c.field != line::Total) c.width = 0;
+    if (c.field == line::Discount) c.caption = QStringLiteral("[%D%]折扣");
   }
   Cols texts = LineTextColumns();
   texts.front().caption = QStringLiteral("[%SEL%]行摘要");

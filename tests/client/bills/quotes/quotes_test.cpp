@@ -375,14 +375,16 @@ QString DoubleClicked(TfrmBillAbstract& f, const char* field, bool insideEditor)
 }  // namespace
 
 // The quantity and price double clicks: the cell's quantity opens the
-// multi-unit entry everywhere, the price cell nothing; inside the editors
-// the quantity and price pages open, except in the quotation.
+// multi-unit entry (not in the distribution note), the price cell nothing;
+// inside the editors the quantity and price pages open, except in the
+// quotation.
 TEST_F(QuotesTest, DoubleClicksOnQuantityAndPrice) {
   const QString qty = "商品多单位录入", price = "请选择单价";
   const struct {
     int type;
     QString cellQty, cellPrice, editorQty, editorPrice;
-  } cases[] = {{64, qty, "", qty, price}, {65, qty, "", "", ""}, {71, qty, "", qty, price}, {61, qty, "", qty, price}};
+  } cases[] = {{64, qty, "", qty, price}, {65, qty, "", "", ""}, {71, qty, "", qty, price}, {61, qty, "", qty, price},
+               {62, "", "", qty, price}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     BillFormFactory make = FindBillForm(c.type);
@@ -394,11 +396,17 @@ TEST_F(QuotesTest, DoubleClicksOnQuantityAndPrice) {
     f->show();
     if (f->Roles().partner) header(*f);
     line(*f, 0, 2, 5);
+    Sys().RightFlags["6003"] = true;
     EXPECT_EQ(DoubleClicked(*f, "qty", false), c.cellQty);
     EXPECT_EQ(DoubleClicked(*f, "Price", false), c.cellPrice);
     EXPECT_EQ(DoubleClicked(*f, "qty", true), c.editorQty);
     EXPECT_EQ(DoubleClicked(*f, "Price", true), c.editorPrice);
     EXPECT_EQ(f->Lines().Number("Price", 0), 5);  // every page was cancelled
+    // without the cost right the distribution documents' price editor opens nothing; F6 still does
+    Sys().RightFlags["6003"] = false;
+    const bool distribution = c.type == 61 || c.type == 62;
+    EXPECT_EQ(DoubleClicked(*f, "Price", true), distribution ? QString() : c.editorPrice);
+    Sys().RightFlags.remove("6003");
   }
 }
 
