@@ -181,6 +181,8 @@ BillFormDecl PriceAdjustmentDecl(int billType, const QString& title, bool payabl
   s.header = CustodyHeader(partnerCaption, QString(), false);
   s.lineRules.pricesOnPost = false;
   s.lineRules.pricesNotZero = true;
+  // goods placed with a customer are re-priced whatever their expiry date
+  s.lineRules.expiredBatches = payable;
   s.lineSets[0].pickerWarehouse = custody;
   return s;
 }

@@ -5,6 +5,7 @@
 // a posting is.
 #include "../purchase/PurchaseFixture.h"
 #include "client/bills/fuBillAbstract.h"
+#include "common/DateUtil.h"
 #include "client/common/shell/IBillForm.h"
 #include "platform/grid/BandedGrid.h"
 #include "support/StandIn.h"
@@ -111,6 +112,43 @@ TEST_F(CustodyForms, ADraftIsCheckedAsAPostingIs) {
   line(*a, 0, 4, -2.5);
   EXPECT_EQ(a->Lines().Number("Total", 0), -10);
   EXPECT_NO_THROW(a->CheckBill(false));
+}
+
+// The two price adjustments: an amount typed on 4 gives the price 30 / 4 =
+// 7.5 and keeps the retail amount; a manual batch past its expiry date is
+// refused without right 6018 on the consignment-in one only.
+TEST_F(CustodyForms, PriceAdjustmentsPriceFromTheAmountAndTheirExpiredBatches) {
+  ScriptedDialogs dialogs;
+  const bool expiredRight = Sys().RightFlag("6018");
+  Sys().RightFlags.insert("6018", false);
+  struct Case {
+    int type;
+    const char* module;
+    bool refusesExpired;
+  };
+  for (const Case& c : {Case{50, "201804", true}, Case{49, "201808", false}}) {
+    SCOPED_TRACE(c.type);
+    std::unique_ptr<QWidget> owner = form(c.type, c.module);
+    auto* f = qobject_cast<TfrmBillAbstract*>(owner.get());
+    header(*f);
+    line(*f, 0, 4, 2);
+    ASSERT_EQ(f->Lines().Number("lsTotal", 0), 8);
+    f->Lines().SetCell("Total", 0, 30);
+    f->CalcRow("total", 0);
+    EXPECT_EQ(f->Lines().Number("Price", 0), 7.5);
+    EXPECT_EQ(f->Lines().Number("Total", 0), 30);
+    EXPECT_EQ(f->Lines().Number("lsTotal", 0), 8);
+    f->Lines().SetCell("costmode", 0, "1");
+    f->Lines().SetCell("yxqdate", 0, FormatDate(QDate::currentDate().addDays(-1)));
+    try {
+      f->CheckBill(true);
+      EXPECT_FALSE(c.refusesExpired) << "an expired batch passed";
+    } catch (const Error& e) {
+      EXPECT_TRUE(c.refusesExpired) << e.message().toStdString();
+      EXPECT_EQ(e.message(), "第 1 行商品[商品一] 已过保值期，不允许出入库");
+    }
+  }
+  Sys().RightFlags.insert("6018", expiredRight);
 }
 
 }  // namespace
