@@ -718,6 +718,15 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   std::vector<data::Table> parts = pieces->tables();
   pieces.reset();
   tasks = {};
+  // the stock columns while each run holds its rows in the order of their
+  // ids: the figures, kept by id, are then looked up in that order too
+  // (in the list's order each lookup would go to another part of them)
+  for (data::Table& part : parts) q.addFilled(part);
+  held.open = std::move(orders.open);
+  held.units = std::move(units.units);
+  held.unitsOf = std::move(units.unitsOf);
+  WriteStockColumns(parts, held);
+  held = StockFigures();
   {
     // the rows in the list's order: by the place of their goods in the list
     // (the rows of one goods as they came), cut into as many pieces again
@@ -749,12 +758,6 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   }
   ids = {};
   runIds = {};
-  for (data::Table& part : parts) q.addFilled(part);
-  held.open = std::move(orders.open);
-  held.units = std::move(units.units);
-  held.unitsOf = std::move(units.unitsOf);
-  WriteStockColumns(parts, held);
-  held = StockFigures();
   // each piece encoded straight at the end of the packet, its rows freed
   // at once
   QByteArray packet;
