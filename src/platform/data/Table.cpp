@@ -575,6 +575,7 @@ bool OneValue(const std::vector<const Column*>& from, std::pair<uint32_t, uint32
   if (!first) return false;
   const uint8_t null = first->nulls[0];
   for (const Column* c : from) {
+    if (c->store != first->store || c->type != first->type) return false;
     const size_t n = c->size();
     const uint8_t* nulls = c->nulls.data();
     for (size_t r = 0; r < n; ++r)
@@ -684,7 +685,8 @@ std::vector<Table> Rearranged(std::vector<Table>&& from, const std::vector<std::
       for (const Table& t : from) sources.push_back(&t.cols[j]);
       std::pair<uint32_t, uint32_t> value;
       if (OneValue(sources, &value))
-        ParallelFor(sizes.size(), threads, [&](size_t p) { out[p].cols[j] = Repeated(*sources[value.first], value.second, sizes[p]); });
+        ParallelFor(sizes.size(), threads,
+                    [&](size_t p) { out[p].cols[j] = Repeated(*sources[value.first], value.second, sizes[p]); });
       else
         ParallelFor(sizes.size(), threads, [&](size_t p) {
           out[p].cols[j] = Column::gathered(sources, std::span(order).subspan(first[p], sizes[p]));
