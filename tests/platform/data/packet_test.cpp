@@ -482,3 +482,53 @@ TEST(Packet, PiecesRearrangedKeepEachRecordAndTheSharing) {
     EXPECT_EQ(t.defs[1].name, QStringLiteral("code"));
   }
 }
+
+// Columns of one value in every record (made again without being read in
+// the new order) come out as those read in it: the same values, nulls and
+// layout; a column that differs in one record only, or only in its null
+// mark, is read in the new order.
+TEST(Packet, PiecesRearrangedColumnsOfOneValue) {
+  struct Case {
+    const char* name;
+    std::vector<Value> first, second;  // the records of two pieces
+    FieldType type;
+  };
+  auto t = [](const char* text) { return Value(QString::fromUtf8(text)); };
+  const Value seven(qint64(7));
+  const Case cases[] = {
+      {"one text", {t("个"), t("个"), t("个")}, {t("个"), t("个")}, FieldType::String},
+      {"empty texts", {t(""), t(""), t("")}, {t(""), t("")}, FieldType::String},
+      {"one integer", {seven, seven, seven}, {seven, seven}, FieldType::Integer},
+      {"one float", {Value(0.5), Value(0.5), Value(0.5)}, {Value(0.5), Value(0.5)}, FieldType::Float},
+      {"nulls only", {Value(), Value(), Value()}, {Value(), Value()}, FieldType::Float},
+      {"a zero and a negative zero", {Value(0.0), Value(0.0), Value(0.0)}, {Value(0.0), Value(-0.0)}, FieldType::Float},
+      {"last text longer", {t("个"), t("个"), t("个")}, {t("个"), t("个个")}, FieldType::String},
+      {"last text other", {t("甲"), t("甲"), t("甲")}, {t("甲"), t("乙")}, FieldType::String},
+      {"one null among texts", {t(""), t(""), t("")}, {Value(), t("")}, FieldType::String},
+      {"last integer other", {seven, seven, seven}, {seven, Value(qint64(8))}, FieldType::Integer},
+  };
+  const std::vector<std::pair<uint32_t, uint32_t>> order = {{1, 1}, {0, 0}, {0, 2}, {0, 1}, {1, 0}};
+  for (const Case& c : cases) {
+    const FieldDef def{QStringLiteral("f"), c.type, 0, false};
+    auto piece = [&](const std::vector<Value>& values) {
+      data::Table table;
+      table.defs = {def};
+      table.resetColumns();
+      for (const Value& v : values) {
+        table.appendRecord();
+        table.cols[0].set(table.rows - 1, v, def);
+      }
+      return table;
+    };
+    std::vector<data::Table> from;
+    from.push_back(piece(c.first));
+    from.push_back(piece(c.second));
+    const std::vector<const data::Column*> sources = {&from[0].cols[0], &from[1].cols[0]};
+    const data::Column front = data::Column::gathered(sources, std::span(order).first(2));
+    const data::Column back = data::Column::gathered(sources, std::span(order).subspan(2));
+    const std::vector<data::Table> out = data::Rearranged(std::move(from), order, {2, 3}, 2);
+    ASSERT_EQ(out.size(), 2u) << c.name;
+    EXPECT_TRUE(out[0].cols[0].sameValues(front)) << c.name;
+    EXPECT_TRUE(out[1].cols[0].sameValues(back)) << c.name;
+  }
+}
