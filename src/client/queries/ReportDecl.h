@@ -134,8 +134,6 @@ struct FilterDecl {
   bool datesOnce = false;
   // "保存时间条件" stands in the button bar, left of OK, instead of under the dates.
   bool keepDatesInButtonBar = false;
-  // The picker that has the focus when the dialog shows (empty: the first control).
-  QString focusPicker;
   std::vector<TextDecl> texts;   // text editors after the pickers
   // OK is refused ("至少选择一个条件") while every picker is empty and every text blank.
   bool needsCondition = false;

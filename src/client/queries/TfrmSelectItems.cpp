@@ -184,9 +184,6 @@ void TfrmSelectItems::FormShow() {
     datesSet_ = true;
   }
   if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
-  if (!decl_.focusPicker.isEmpty())
-    for (ThjLabeledButtonEdit* p : pickers_)
-      if (p->objectName() == decl_.focusPicker) p->setFocus();
   // a dialog of texts alone starts in its first text
   if (pickers_.empty() && !texts_.empty() && texts_.front()->isEnabled()) texts_.front()->setFocus();
   if (ThjLabeledButtonEdit* p = PickerNamed(decl_.focusPicker); p && p->isEnabled()) p->setFocus();
