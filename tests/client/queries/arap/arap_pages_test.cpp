@@ -371,6 +371,16 @@ TEST_F(ArapPagesTest, MovementsByDepartmentAndRegionWithTheirDetails) {
   EXPECT_EQ(staff->LabelText("lbdq"), "华北");
   EXPECT_EQ(Column(*staff, "zy_zyqm"), "张丽");
   EXPECT_EQ(Column(*staff, "yffse"), "40");
+
+  // the list of one member is refused on both pages, in the same words
+  for (TfrmQArapMovement* p : {&page, &regions}) {
+    p->SetFocusedRow(1);
+    dialogs.answer(2);
+    p->Tool("btnList")->trigger();
+    EXPECT_FALSE(p->Nav().listMode);
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, "只能对一类进行列表！");
+  }
 }
 
 TEST(ArapDocumentRules, OverdueAndSettlementLists) {
