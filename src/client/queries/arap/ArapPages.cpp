@@ -32,6 +32,8 @@ StatsDecl BalancePage(const char* title, int module, const char* proc, const cha
   s.zerosShown = true;  // the balances as they stand, zeros included
   s.load = kQuietKeepingRows;
   s.quickFindCaption = QStringLiteral("快速查找往来单位(Tab)");
+  // both pages name partners here, the employee page too
+  s.listRefusal = QStringLiteral("只能对一类单位进行列表！");
   s.printRight = QStringLiteral("02");
   s.ledgerRight = QStringLiteral("01");
   s.order = ReportOrder::ShowFirst;

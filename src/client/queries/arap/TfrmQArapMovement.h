@@ -32,6 +32,8 @@ class TfrmQArapMovement : public TfrmQClassPage {
   void FormCreate() override;
   void showEvent(QShowEvent* e) override;
   void Requery(const QString&) override { RunQuery(false); }
+  // the department and the region page refuse a member's list without naming the dimension
+  QString ListRefusal() const override { return QStringLiteral("只能对一类进行列表！"); }
 
  private:
   TfrmQArapMovementDetail* openDetail(const MovementDetailDecl& detail, QAction* button);

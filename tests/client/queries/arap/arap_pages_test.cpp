@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -375,6 +376,16 @@ TEST_F(ArapPagesTest, MovementsByDepartmentAndRegionWithTheirDetails) {
   EXPECT_EQ(staff->LabelText("lbdq"), "华北");
   EXPECT_EQ(Column(*staff, "zy_zyqm"), "张丽");
   EXPECT_EQ(Column(*staff, "yffse"), "40");
+
+  // the list of one member is refused on both pages, in the same words
+  for (TfrmQArapMovement* p : {&page, &regions}) {
+    p->SetFocusedRow(1);
+    dialogs.answer(2);
+    p->Tool("btnList")->trigger();
+    EXPECT_FALSE(p->Nav().listMode);
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, "只能对一类进行列表！");
+  }
 }
 
 TEST(ArapDocumentRules, OverdueAndSettlementLists) {
@@ -756,4 +767,50 @@ TEST_F(ArapPagesTest, Screenshots) {
   dialogs.push({"groups", 1, {"1", "2"}});
   ASSERT_TRUE(expenses.RunQuery(true, true));
   grab(&expenses, "arap_expenses.png");
+}
+
+// The balance tools follow the dealings rights: 往来查询 needs both the
+// customer and the supplier dealings, 往来对账 the reconciliation; the
+// employee page has neither. A partial list of one employee is refused with
+// the partners' wording, as on the partner page.
+TEST_F(ArapPagesTest, BalanceToolsFollowTheirRightsAndAMemberIsNotListed) {
+  TfrmQReport employees(EmployeeBalances());
+  employees.SetModuleCode("300602");
+  employees.show();
+  ASSERT_TRUE(employees.RunQuery(false));
+  EXPECT_FALSE(employees.Tool("btnQuery")->isVisible());
+  EXPECT_FALSE(employees.Tool("btnqzwc")->isVisible());
+  ASSERT_EQ(Column(employees, "id"), "2");
+  employees.SetFocusedRow(0);
+  dialogs.answer(2);  // 部分列表(张丽)
+  employees.Tool("btnList")->trigger();
+  EXPECT_FALSE(employees.Nav().listMode);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "只能对一类单位进行列表！");
+  employees.close();
+
+  const struct {
+    QStringList rights;
+    bool dealings, reconcile;
+  } cases[] = {
+      {{"300601", "300606", "300607", "300605"}, true, true},
+      {{"300601", "300606"}, false, false},
+      {{"300601", "300607", "300605"}, false, true},
+  };
+  int id = 7;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rights.join(',').toStdString());
+    test::AddOperator(core, "arap", id, c.rights);
+    dmMain().Disconnect();
+    test::LogInTo(core, "arap", QString::number(id));
+    ASSERT_EQ(TfrmBase::GetOperatorId(), QString::number(id++));
+    MenuRights().Load();
+    TfrmQReport partners(PartnerBalances());
+    partners.SetModuleCode("300601");
+    partners.show();
+    EXPECT_EQ(partners.Tool("btnQuery")->isVisible(), c.dealings);
+    EXPECT_EQ(partners.Tool("btnQuery")->text(), "往来查询");
+    EXPECT_EQ(partners.Tool("btnqzwc")->isVisible(), c.reconcile);
+    EXPECT_EQ(partners.Tool("btnqzwc")->text(), "往来对账");
+  }
 }
