@@ -1182,3 +1182,33 @@ TEST_F(ReportPagesTest, DistributionQueriesTheTicksOfItsGroupDialog) {
   page->cbqty()->SetItemIndex(0);
   EXPECT_TRUE(page->SentText().contains("filter=;totalType=0;agroupid="));
 }
+
+// The quantity combo of a statistics page: before the page was ever
+// activated a change only stores its index; afterwards it queries again with
+// ";qty=" + the index, at the level the page is on, and stores that index too.
+TEST_F(ReportPagesTest, QuantityComboQueriesOnlyOnceThePageWasActivated) {
+  const StatsDecl& decl = SalesGoodsStats();
+  TfrmQReport page(decl);
+  page.SetModuleCode(QString::number(decl.module));
+  ASSERT_FALSE(page.Activated());
+  page.cbqty()->comboBox()->setCurrentIndex(2);
+  EXPECT_TRUE(page.SentText().isEmpty());
+  EXPECT_EQ(ConfigIni().readString(decl.title, "cbqtyItemIndex"), "2");
+  page.cbqty()->comboBox()->setCurrentIndex(0);
+  page.show();
+  dialogs.answer(1);
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_TRUE(page.Activated());
+  const int cls = rowOf(page, true);
+  ASSERT_GE(cls, 0);
+  page.SetFocusedRow(cls);
+  const QString classId = page.GetCellValue("id", cls).toString();
+  page.btnDownLevelClick();
+  for (int index : {1, 2, 0}) {
+    page.cbqty()->comboBox()->setCurrentIndex(index);
+    const ParamList sent(page.SentText());
+    EXPECT_EQ(sent.value("filter"), ";qty=" + QString::number(index));
+    EXPECT_EQ(sent.value("GoodsStr"), ";czy_id=1;par_id=" + classId);
+    EXPECT_EQ(ConfigIni().readString(decl.title, "cbqtyItemIndex"), QString::number(index));
+  }
+}
