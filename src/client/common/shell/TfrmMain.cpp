@@ -181,6 +181,8 @@ void TfrmMain::SetNavigator(TfrmNavigator* navigator) {
   navigatorSub_ = mdi_->addSubWindow(navigator);
   navigatorSub_->setWindowTitle(navigator->windowTitle());
   navigatorSub_->setWindowIcon(ProgramIcon());
+  if (QMenu* own = navigatorSub_->systemMenu())
+    for (QAction* a : own->actions()) a->setShortcuts({});
   navigatorSub_->installEventFilter(this);
   navigatorSub_->showMaximized();
   hideNavigatorTabClose();
@@ -229,7 +231,11 @@ void TfrmMain::ArrangePages(bool tile) {
 }
 
 bool TfrmMain::CloseCurrentPage() {
-  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  // the page that holds the keys, else the one the area has active
+  QMdiSubWindow* sub = nullptr;
+  for (QWidget* w = QApplication::focusWidget(); w && !sub; w = w->isWindow() ? nullptr : w->parentWidget())
+    sub = qobject_cast<QMdiSubWindow*>(w);
+  if (!sub || sub->mdiArea() != mdi_) sub = mdi_->activeSubWindow();
   if (!sub || sub == navigatorSub_ || sub->isHidden()) return false;
   return sub->close();
 }
@@ -290,6 +296,8 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
   QMdiSubWindow* sub = mdi_->addSubWindow(page);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(ProgramIcon());
+  if (QMenu* own = sub->systemMenu())
+    for (QAction* a : own->actions()) a->setShortcuts({});
   // two pages of one kind carry distinguishable titles
   auto distinct = [this, sub](const QString& wanted) {
     QSet<QString> taken;
@@ -510,8 +518,9 @@ void TfrmMain::BuildMenus() {
   QAction* closePage =
       window->addAction(QStringLiteral("关闭窗口(&C)"), QKeySequence(Qt::CTRL | Qt::Key_F4), this, [this] { CloseCurrentPage(); });
   closePage->setObjectName("miClosePage");
-  // the page's own window takes Ctrl+F4 (the same close); the menu only shows the key
-  closePage->setShortcutContext(Qt::WidgetShortcut);
+  // anywhere in the main window (the pages' own window menus carry no key:
+  // one Ctrl+F4 per page would make the key ambiguous and close nothing)
+  closePage->setShortcutContext(Qt::WindowShortcut);
   window->addAction(QStringLiteral("关闭所有窗口(&A)"), this, [this] { CloseAllPages(false); })->setObjectName("miCloseAllPages");
   connect(window, &QMenu::aboutToShow, this, [this] { fillWindowMenu(); });
 
