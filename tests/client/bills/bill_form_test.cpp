@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTest>
 #include <QMenu>
 #include <QFile>
 #include <QSettings>
@@ -13,6 +20,7 @@
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/picker/BaseList.h"
 #include "client/common/core/BillTypes.h"
@@ -448,4 +456,67 @@ TEST_F(Receipt, ViewAccountsListsThePostedAccountRows) {
   };
   const QString first = name(g->cellValue("id", 0)), second = name(g->cellValue("id", 1));
   EXPECT_EQ(dialogs.last("info")->text, first + "：-3\n" + second + "：-5\n");
+}
+
+TEST_F(Receipt, DateAndNumberStandAtTheRightEdgeInTheirWidths) {
+  auto f = open(0);
+  QApplication::processEvents();
+  const QWidget* date = f->edBillDate()->editor();
+  const QWidget* code = f->edBillCode()->editor();
+  const QWidget* button = f->headerPanel()->findChild<QWidget*>("btnzdbh");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(date->width(), 87);
+  EXPECT_EQ(code->width(), 173);
+  EXPECT_EQ(button->x(), f->width() - 50);
+  auto left = [&](const QWidget* w) { return w->mapTo(f->headerPanel(), QPoint(0, 0)).x(); };
+  EXPECT_EQ(left(code) + 173, button->x());
+  EXPECT_EQ(left(date) + 87 + 68, left(code));
+}
+
+TEST_F(Receipt, LeavingTheDateWithNoDateInItTakesToday) {
+  auto f = open(0);
+  QDateEdit* d = f->edBillDate()->dateEdit();
+  auto leave = [&] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d, &out);
+  };
+  d->setDate(QDate(2020, 1, 5));
+  leave();
+  EXPECT_EQ(d->date(), QDate(2020, 1, 5));  // a date stays
+  QTest::keyClick(d, Qt::Key_End);
+  QTest::keyClick(d, Qt::Key_Backspace);
+  QTest::keyClick(d, Qt::Key_Backspace);
+  ASSERT_FALSE(QDate::fromString(d->text(), d->displayFormat()).isValid()) << d->text().toStdString();
+  leave();
+  EXPECT_EQ(d->date(), QDate::currentDate());
+}
+
+TEST_F(Receipt, ARedWordDocumentShowsRedTextAndItsStamp) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  fill(*f, 1, 5);
+  f->CheckBill(true);
+  f->SaveBill(true);
+  ASSERT_GT(f->BillId, 0);
+  Sys().RightFlags.insert("200201", true);
+  auto posted = open(f->BillId);
+  billnav::SetReopenBill([](int, qint64) {});
+  QToolButton* reverse = posted->TitleButton("btnhongcongzuofei");
+  ASSERT_TRUE(reverse && reverse->isVisibleTo(posted.get()));
+  reverse->click();  // 确定(&O) is the default
+  const int copy = count(QStringLiteral("SELECT red_id FROM djindex WHERE id = %1").arg(f->BillId));
+  ASSERT_GT(copy, 0);
+  auto r = open(copy);
+  auto rowText = [&](const TfrmBillJHD& form) {
+    GridModel* m = form.dbX()->model();
+    return m->data(m->index(0, 1), Qt::ForegroundRole).value<QColor>();
+  };
+  EXPECT_EQ(rowText(*r), QColor(Qt::red));
+  EXPECT_EQ(r->Roles().partner->editor()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_TRUE(r->shpFlag()->isVisibleTo(r.get()));
+  EXPECT_EQ(r->lblFlag()->text(), "红字单据");
+  r->NewBill();
+  EXPECT_FALSE(rowText(*r).isValid());
+  EXPECT_NE(r->Roles().partner->editor()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_FALSE(r->shpFlag()->isVisibleTo(r.get()));
 }
