@@ -465,12 +465,14 @@ TEST_F(Receipt, DateAndNumberStandAtTheRightEdgeInTheirWidths) {
   const QWidget* code = f->edBillCode()->editor();
   const QWidget* button = f->headerPanel()->findChild<QWidget*>("btnzdbh");
   ASSERT_TRUE(button);
-  EXPECT_EQ(date->width(), 87);
+  // 87 unless the font needs more for a whole date
+  const int dateWidth = std::max(87, date->sizeHint().width());
+  EXPECT_EQ(date->width(), dateWidth);
   EXPECT_EQ(code->width(), 173);
   EXPECT_EQ(button->x(), f->width() - 50);
   auto left = [&](const QWidget* w) { return w->mapTo(f->headerPanel(), QPoint(0, 0)).x(); };
   EXPECT_EQ(left(code) + 173, button->x());
-  EXPECT_EQ(left(date) + 87 + 68, left(code));
+  EXPECT_EQ(left(date) + dateWidth + 68, left(code));
 }
 
 TEST_F(Receipt, LeavingTheDateWithNoDateInItTakesToday) {

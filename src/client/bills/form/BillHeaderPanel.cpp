@@ -96,13 +96,15 @@ void TfrmBillAbstract::placeDateAndCode() {
   // the number button 50 pixels from the right edge, the number's box
   // directly left of it, the date's box ending where the number's caption
   // begins; on the first row that has room, never over the form's own
-  // editors on a narrow window
-  constexpr int kDateBox = 87, kCodeBox = 173, kCaption = 68;
+  // editors on a narrow window. The date's box is 87 pixels unless the
+  // font needs more to show a whole date.
+  constexpr int kCodeBox = 173, kCaption = 68;
+  const int kDateBox = std::max(87, edBillDate_->editor()->sizeHint().width());
   const int spacing = edBillCode_->layout()->spacing();
   for (ThjLabeledControl* c : {static_cast<ThjLabeledControl*>(edBillDate_), static_cast<ThjLabeledControl*>(edBillCode_)})
     c->SetLabelWidth(kCaption - spacing);
   const int w = std::max(width(), 700);
-  constexpr int kNeeded = 50 + kCodeBox + kCaption + kDateBox + kCaption + 8;
+  const int kNeeded = 50 + kCodeBox + kCaption + kDateBox + kCaption + 8;
   auto firstFree = [&](int row) {
     int x = 0;
     for (ThjLabeledControl* c : LabeledControls(header_)) {
