@@ -522,3 +522,40 @@ TEST_F(Receipt, ARedWordDocumentShowsRedTextAndItsStamp) {
   EXPECT_NE(r->Roles().partner->editor()->palette().color(QPalette::Text), QColor(Qt::red));
   EXPECT_FALSE(r->shpFlag()->isVisibleTo(r.get()));
 }
+
+TEST_F(Receipt, ApprovalButtonsOverFiveLevels) {
+  ScriptedDialogs dialogs;
+  test::FixtureSql("UPDATE sysdjb SET inputnum = 5, InputID2 = ',1,', InputID3 = ',1,', InputID4 = ',1,', "
+                   "InputID5 = ',1,' WHERE id = 5");
+  TBillTypeInfo* t = BillTypes().find(5);
+  t->AuditLevels = 5;
+  t->AuditorIds = {",1,", ",1,", ",1,", ",1,"};
+  auto f = open(0);
+  for (int level = 1; level <= 5; ++level) EXPECT_TRUE(f->edInput(level)->isHidden()) << level;
+  fill(*f, 1, 8);
+  f->SaveBill(false);
+  auto d = open(f->BillId);
+  const QPoint at[5] = {{72, 2}, {72, 20}, {268, 2}, {268, 20}, {464, 20}};
+  for (int level = 1; level <= 5; ++level) {
+    EXPECT_FALSE(d->edInput(level)->isHidden()) << level;
+    EXPECT_EQ(d->edInput(level)->pos(), at[level - 1]) << level;
+    EXPECT_EQ(d->edInput(level)->Caption(), t->AuditorCaptions[size_t(level - 1)]) << level;
+  }
+  auto column = [&](int level) {
+    return count(QStringLiteral("SELECT inputid%1 FROM djindex WHERE id = %2").arg(level).arg(d->BillId));
+  };
+  d->edInput(4)->button()->click();  // a higher level before a lower one
+  EXPECT_EQ(d->edInput(4)->KeyText(), "1");
+  EXPECT_EQ(column(4), 1);
+  d->edInput(4)->button()->click();  // the approver revokes his own approval
+  EXPECT_EQ(d->edInput(4)->KeyText(), "0");
+  EXPECT_EQ(column(4), 0);
+  // another operator's approval is not revoked
+  d->edInput(5)->SetRecord("7", "", "张三");
+  d->edInput(5)->button()->click();
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_EQ(dialogs.asked().back().text, "本级已经被[张三]审核，您不能反审核！");
+  EXPECT_EQ(d->edInput(5)->KeyText(), "7");
+  test::FixtureSql("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '', InputID4 = '', InputID5 = '' "
+                   "WHERE id = 5");
+}
