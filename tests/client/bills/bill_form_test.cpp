@@ -559,3 +559,12 @@ TEST_F(Receipt, ApprovalButtonsOverFiveLevels) {
   test::FixtureSql("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '', InputID4 = '', InputID5 = '' "
                    "WHERE id = 5");
 }
+
+TEST_F(Receipt, ADocumentTheServerNoLongerHasLeavesAnEmptyForm) {
+  ScriptedDialogs dialogs;
+  auto f = open(987654);
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_EQ(dialogs.asked().front().text, "你要打开的单据无效,有可能此张订单已被删除或修改！");
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), 0);
+  EXPECT_EQ(f->Roles().partner->KeyText(), "0");
+}
