@@ -243,6 +243,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   virtual void btnzdbhClick();
   // A new document date draws a new number and moves the due date.
   virtual void edBillDatePropertiesChange();
+  // Leaving the date: a text that is no date becomes today's date.
+  void edBillDateExit();
   virtual void btnkmxqClick();
   // The partner balance bar by the form's balance mode (BalancePanels).
   virtual void ShowPartnerBalance();
@@ -430,6 +432,7 @@ class TfrmBillAbstract : public TfrmXAbstract {
   void FormKeyDown(QKeyEvent* e) override;
   void FormKeyUp(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
   // Tab and Enter: the header's visible, enabled editors that take typing,
   // row by row from the left (录单日期 at the end of its row), then the line
   // grid (both grids of a two-grid form), then the panel below the lines.

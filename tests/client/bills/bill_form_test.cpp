@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QTest>
 #include <QMenu>
 #include <QFile>
 #include <QSettings>
@@ -13,6 +20,7 @@
 #include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/picker/BaseList.h"
 #include "client/common/core/BillTypes.h"
@@ -479,4 +487,115 @@ TEST_F(Receipt, ViewAccountsListsThePostedAccountRows) {
   };
   const QString first = name(g->cellValue("id", 0)), second = name(g->cellValue("id", 1));
   EXPECT_EQ(dialogs.last("info")->text, first + "：-3\n" + second + "：-5\n");
+}
+
+TEST_F(Receipt, DateAndNumberStandAtTheRightEdgeInTheirWidths) {
+  auto f = open(0);
+  QApplication::processEvents();
+  const QWidget* date = f->edBillDate()->editor();
+  const QWidget* code = f->edBillCode()->editor();
+  const QWidget* button = f->headerPanel()->findChild<QWidget*>("btnzdbh");
+  ASSERT_TRUE(button);
+  // 87 unless the font needs more for a whole date
+  const int dateWidth = std::max(87, date->sizeHint().width());
+  EXPECT_EQ(date->width(), dateWidth);
+  EXPECT_EQ(code->width(), 173);
+  EXPECT_EQ(button->x(), f->width() - 50);
+  auto left = [&](const QWidget* w) { return w->mapTo(f->headerPanel(), QPoint(0, 0)).x(); };
+  EXPECT_EQ(left(code) + 173, button->x());
+  EXPECT_EQ(left(date) + dateWidth + 68, left(code));
+}
+
+TEST_F(Receipt, LeavingTheDateWithNoDateInItTakesToday) {
+  auto f = open(0);
+  QDateEdit* d = f->edBillDate()->dateEdit();
+  auto leave = [&] {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(d, &out);
+  };
+  d->setDate(QDate(2020, 1, 5));
+  leave();
+  EXPECT_EQ(d->date(), QDate(2020, 1, 5));  // a date stays
+  QTest::keyClick(d, Qt::Key_End);
+  QTest::keyClick(d, Qt::Key_Backspace);
+  QTest::keyClick(d, Qt::Key_Backspace);
+  ASSERT_FALSE(QDate::fromString(d->text(), d->displayFormat()).isValid()) << d->text().toStdString();
+  leave();
+  EXPECT_EQ(d->date(), QDate::currentDate());
+}
+
+TEST_F(Receipt, ARedWordDocumentShowsRedTextAndItsStamp) {
+  ScriptedDialogs dialogs;
+  auto f = open(0);
+  fill(*f, 1, 5);
+  f->CheckBill(true);
+  f->SaveBill(true);
+  ASSERT_GT(f->BillId, 0);
+  Sys().RightFlags.insert("200201", true);
+  auto posted = open(f->BillId);
+  billnav::SetReopenBill([](int, qint64) {});
+  QToolButton* reverse = posted->TitleButton("btnhongcongzuofei");
+  ASSERT_TRUE(reverse && reverse->isVisibleTo(posted.get()));
+  reverse->click();  // 确定(&O) is the default
+  const int copy = count(QStringLiteral("SELECT red_id FROM djindex WHERE id = %1").arg(f->BillId));
+  ASSERT_GT(copy, 0);
+  auto r = open(copy);
+  auto rowText = [&](const TfrmBillJHD& form) {
+    GridModel* m = form.dbX()->model();
+    return m->data(m->index(0, 1), Qt::ForegroundRole).value<QColor>();
+  };
+  EXPECT_EQ(rowText(*r), QColor(Qt::red));
+  EXPECT_EQ(r->Roles().partner->editor()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_TRUE(r->shpFlag()->isVisibleTo(r.get()));
+  EXPECT_EQ(r->lblFlag()->text(), "红字单据");
+  r->NewBill();
+  EXPECT_FALSE(rowText(*r).isValid());
+  EXPECT_NE(r->Roles().partner->editor()->palette().color(QPalette::Text), QColor(Qt::red));
+  EXPECT_FALSE(r->shpFlag()->isVisibleTo(r.get()));
+}
+
+TEST_F(Receipt, ApprovalButtonsOverFiveLevels) {
+  ScriptedDialogs dialogs;
+  test::FixtureSql("UPDATE sysdjb SET inputnum = 5, InputID2 = ',1,', InputID3 = ',1,', InputID4 = ',1,', "
+                   "InputID5 = ',1,' WHERE id = 5");
+  TBillTypeInfo* t = BillTypes().find(5);
+  t->AuditLevels = 5;
+  t->AuditorIds = {",1,", ",1,", ",1,", ",1,"};
+  auto f = open(0);
+  for (int level = 1; level <= 5; ++level) EXPECT_TRUE(f->edInput(level)->isHidden()) << level;
+  fill(*f, 1, 8);
+  f->SaveBill(false);
+  auto d = open(f->BillId);
+  const QPoint at[5] = {{72, 2}, {72, 20}, {268, 2}, {268, 20}, {464, 20}};
+  for (int level = 1; level <= 5; ++level) {
+    EXPECT_FALSE(d->edInput(level)->isHidden()) << level;
+    EXPECT_EQ(d->edInput(level)->pos(), at[level - 1]) << level;
+    EXPECT_EQ(d->edInput(level)->Caption(), t->AuditorCaptions[size_t(level - 1)]) << level;
+  }
+  auto column = [&](int level) {
+    return count(QStringLiteral("SELECT inputid%1 FROM djindex WHERE id = %2").arg(level).arg(d->BillId));
+  };
+  d->edInput(4)->button()->click();  // a higher level before a lower one
+  EXPECT_EQ(d->edInput(4)->KeyText(), "1");
+  EXPECT_EQ(column(4), 1);
+  d->edInput(4)->button()->click();  // the approver revokes his own approval
+  EXPECT_EQ(d->edInput(4)->KeyText(), "0");
+  EXPECT_EQ(column(4), 0);
+  // another operator's approval is not revoked
+  d->edInput(5)->SetRecord("7", "", "张三");
+  d->edInput(5)->button()->click();
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_EQ(dialogs.asked().back().text, "本级已经被[张三]审核，您不能反审核！");
+  EXPECT_EQ(d->edInput(5)->KeyText(), "7");
+  test::FixtureSql("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '', InputID4 = '', InputID5 = '' "
+                   "WHERE id = 5");
+}
+
+TEST_F(Receipt, ADocumentTheServerNoLongerHasLeavesAnEmptyForm) {
+  ScriptedDialogs dialogs;
+  auto f = open(987654);
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_EQ(dialogs.asked().front().text, "你要打开的单据无效,有可能此张订单已被删除或修改！");
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), 0);
+  EXPECT_EQ(f->Roles().partner->KeyText(), "0");
 }

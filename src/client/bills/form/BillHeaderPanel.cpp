@@ -57,6 +57,7 @@ void TfrmBillAbstract::buildHeaderPanel() {
     if (!edBillDate_->dateEdit()->hasFocus()) committed();
   });
   connect(edBillDate_->dateEdit(), &QDateTimeEdit::editingFinished, this, committed);
+  edBillDate_->dateEdit()->installEventFilter(this);
 
   lbRecName_ = new QLabel(header_);
   lbRecName_->setObjectName(QStringLiteral("lbRecName"));
@@ -93,10 +94,18 @@ void TfrmBillAbstract::buildHeaderPanel() {
 }
 
 void TfrmBillAbstract::placeDateAndCode() {
-  // date and number at the right of the first row that has room for them,
-  // never over the form's own editors on a narrow window
+  // the number button 50 pixels from the right edge, the number's box
+  // directly left of it, the date's box ending where the number's caption
+  // begins; on the first row that has room, never over the form's own
+  // editors on a narrow window. The date's box is 87 pixels unless the
+  // font needs more to show a whole date.
+  constexpr int kCodeBox = 173, kCaption = 68;
+  const int kDateBox = std::max(87, edBillDate_->editor()->sizeHint().width());
+  const int spacing = edBillCode_->layout()->spacing();
+  for (ThjLabeledControl* c : {static_cast<ThjLabeledControl*>(edBillDate_), static_cast<ThjLabeledControl*>(edBillCode_)})
+    c->SetLabelWidth(kCaption - spacing);
   const int w = std::max(width(), 700);
-  constexpr int kNeeded = 200 + 68 + 260 + 24 + 8;
+  const int kNeeded = 50 + kCodeBox + kCaption + kDateBox + kCaption + 8;
   auto firstFree = [&](int row) {
     int x = 0;
     for (ThjLabeledControl* c : LabeledControls(header_)) {
@@ -108,10 +117,10 @@ void TfrmBillAbstract::placeDateAndCode() {
   int row = 0;
   while (row < 2 && firstFree(row) + kNeeded > w) ++row;
   const int top = 4 + row * kRowHeight;
-  const int dateX = std::max(w - 50 - 260 - 68 - 200, firstFree(row));
-  edBillDate_->setGeometry(dateX, top, 200, kRowHeight - 2);
-  edBillCode_->setGeometry(dateX + 200 + 68, top, 260, kRowHeight - 2);
-  btnzdbh_->setGeometry(edBillCode_->x() + 260, top, 24, kRowHeight - 4);
+  const int dateX = std::max(w - kNeeded + 8, firstFree(row));
+  edBillDate_->setGeometry(dateX, top, kCaption + kDateBox, kRowHeight - 2);
+  edBillCode_->setGeometry(edBillDate_->geometry().right() + 1, top, kCaption + kCodeBox, kRowHeight - 2);
+  btnzdbh_->setGeometry(edBillCode_->geometry().right() + 1, top, 24, kRowHeight - 4);
 }
 
 void TfrmBillAbstract::placeEditor(ThjLabeledControl* e, const QString& name, const QString& caption,
@@ -241,6 +250,17 @@ void TfrmBillAbstract::SetRedWord(bool isRed) {
   }
   IsRedWord = isRed;
   dbX()->update();
+}
+
+bool TfrmBillAbstract::eventFilter(QObject* o, QEvent* e) {
+  // before the editor settles its text, which would bring back the last date
+  if (o == edBillDate_->dateEdit() && e->type() == QEvent::FocusOut) edBillDateExit();
+  return TfrmXAbstract::eventFilter(o, e);
+}
+
+void TfrmBillAbstract::edBillDateExit() {
+  QDateEdit* d = edBillDate_->dateEdit();
+  if (!QDate::fromString(d->text().trimmed(), d->displayFormat()).isValid()) d->setDate(QDate::currentDate());
 }
 
 void TfrmBillAbstract::drawBillCode() {
