@@ -139,6 +139,8 @@ struct FilterDecl {
   bool needsCondition = false;
   // A picker that must name a record ("请选择" + its caption otherwise; none: every picker may stay empty).
   QString requiredPicker;
+  // The picker that takes the focus whenever the dialog shows (empty: the first control).
+  QString focusPicker;
   // A second date range "对比时间段" (not checked), sent in filter as
   // ";BeginDate_=" and ";EndDate_=".
   bool comparison = false;
