@@ -976,6 +976,16 @@ TEST_F(ReportPagesTest, AnalysisDialogKeepsItsDates) {
   EXPECT_NE(goods.FilterDialog()->cbSaveDate()->parentWidget(), goods.FilterDialog()->btnOK()->parentWidget());
 }
 
+// 获赠单统计's dialog keeps 保存时间条件 in the button bar beside OK, shown.
+TEST_F(ReportPagesTest, GiftReceiptDialogKeepsDatesBesideOk) {
+  TfrmQReport gift(GiftReceiptStats());
+  dialogs.answer(1);
+  ASSERT_TRUE(gift.RunQuery(true));
+  QCheckBox* keep = gift.FilterDialog()->cbSaveDate();
+  EXPECT_EQ(keep->parentWidget(), gift.FilterDialog()->btnOK()->parentWidget());
+  EXPECT_FALSE(keep->isHidden());
+}
+
 // The documents behind a discount row: the ledger narrows the row's
 // dimension, is titled by the list type and its rows add up to the row.
 TEST_F(ReportPagesTest, DiscountRowOpensItsDocuments) {

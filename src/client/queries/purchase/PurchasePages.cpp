@@ -179,6 +179,7 @@ const StatsDecl& GiftReceiptStats() {
     StatsDecl s = QueryFirst(Page("获赠单统计", 30031304, "PX_Get_HZDTJ", "SPJHTJ", Dim::Goods));
     s.filter.size = QSize(355, 331);
     s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::HZD);
+    s.filter.keepDatesInButtonBar = true;
     s.columns = {{"[]辅助赠送数量", "fzqty"}, {"[%SUM%Q%]赠送数量", "Qty"}};
     s.hiddenLabels = {QStringLiteral("lbbm")};  // the ledger still shows the department chosen
     s.ledger = &GiftReceiptLedger();
