@@ -221,9 +221,10 @@ const StatsDecl& ReceiptReturnStats() {
                  {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
                  {"[%P%Cost%F%]含税单价", "TaxPrice"},
                  {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"}};
-    // the purchase ledger retitled: its layout and print apart, its red filter stored as the ledger's
+    // the purchase ledger retitled, window included: its layout and print apart, its red filter stored as the ledger's
     s.ledger = &PurchaseLedger();
     s.ledgerTitle = QStringLiteral("进货退货明细账本");
+    s.ledgerCaptioned = true;
     return s;
   }();
   return d;
