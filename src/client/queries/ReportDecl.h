@@ -581,6 +581,8 @@ struct StatsDecl {
   } stripPicker;
   // The ledger's title label (its layout key and print title) when this page opens it; empty: its own title.
   QString ledgerTitle;
+  // The ledger's window caption reads ledgerTitle as well (else it keeps the ledger's own title).
+  bool ledgerCaptioned = false;
   // How the ledger's list takes the focused row: its dimension's key
   // becomes ";czy_id=" + operator + this + the row's id.
   QString ledgerRowKey = QStringLiteral(";isSub=1;id=");

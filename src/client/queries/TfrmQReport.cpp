@@ -361,6 +361,7 @@ TfrmQLedger* TfrmQReport::OpenLedger(const LedgerDecl& decl, bool asksMember) {
   auto* ledger = new TfrmQLedger(decl);
   ledger->SetOpenedFrom(RightModule());
   ledger->SetTitleLabel(decl_.ledgerTitle);
+  if (decl_.ledgerCaptioned && !decl_.ledgerTitle.isEmpty()) ledger->setWindowTitle(decl_.ledgerTitle);
   ParamList base = DrillBase(decl_, lastQueryText_, lastConditions_, FocusedText(QStringLiteral("id")).toLongLong(), GetOperatorId());
   if (asksMember)
     base.setValue(Info(decl_.group->members).key, LedgerBase({}, decl_.group->members, member.id.toLongLong(),

@@ -216,6 +216,23 @@ TEST_F(ReportPagesTest, ReturnLedgerIsTheSalesLedgerRetitled) {
   EXPECT_EQ(ledger.PageTitle().toStdString(), "销售退货明细账本");
 }
 
+// 进货退货单统计 opens the purchase ledger with its window and title label
+// both reading 进货退货明细账本; the red filter is still stored as the ledger's.
+TEST_F(ReportPagesTest, PurchaseReturnLedgerIsRetitledWindowIncluded) {
+  auto page = opened(ReceiptReturnStats());
+  dialogs.answer(1);
+  page->btnListClick();
+  ASSERT_GT(page->RowCount(), 0);
+  page->SetFocusedRow(0);
+  std::unique_ptr<TfrmQLedger> ledger(page->btnQListClick());
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->windowTitle().toStdString(), "进货退货明细账本");
+  EXPECT_EQ(ledger->PageTitle().toStdString(), "进货退货明细账本");
+  ledger->cbred()->SetItemIndex(1);
+  EXPECT_EQ(ConfigIni().readString("进货明细账本", "cbredItemIndex"), "1");
+  EXPECT_TRUE(ConfigIni().readString("进货退货明细账本", "cbredItemIndex").isEmpty());
+}
+
 TEST_F(ReportPagesTest, LevelsDownAndUpAndTheListDisplay) {
   for (const StatsDecl* decl : AllStatsPages()) {
     SCOPED_TRACE(decl->title.toStdString());
@@ -974,6 +991,16 @@ TEST_F(ReportPagesTest, AnalysisDialogKeepsItsDates) {
   // its 保存时间条件 stands beside OK, the template's under the dates
   EXPECT_EQ(analysis.FilterDialog()->cbSaveDate()->parentWidget(), analysis.FilterDialog()->btnOK()->parentWidget());
   EXPECT_NE(goods.FilterDialog()->cbSaveDate()->parentWidget(), goods.FilterDialog()->btnOK()->parentWidget());
+}
+
+// 获赠单统计's dialog keeps 保存时间条件 in the button bar beside OK, shown.
+TEST_F(ReportPagesTest, GiftReceiptDialogKeepsDatesBesideOk) {
+  TfrmQReport gift(GiftReceiptStats());
+  dialogs.answer(1);
+  ASSERT_TRUE(gift.RunQuery(true));
+  QCheckBox* keep = gift.FilterDialog()->cbSaveDate();
+  EXPECT_EQ(keep->parentWidget(), gift.FilterDialog()->btnOK()->parentWidget());
+  EXPECT_FALSE(keep->isHidden());
 }
 
 // The documents behind a discount row: the ledger narrows the row's

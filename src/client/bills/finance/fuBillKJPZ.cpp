@@ -20,23 +20,25 @@ namespace {
 const QString kCredit = QStringLiteral("discountTotal");
 const QString kPartner = QStringLiteral("dw_id");
 
-QString InterfaceSql(qint64 account, std::initializer_list<const char*> names) {
-  QString sql = QStringLiteral(" SELECT * FROM baseKM AS a WHERE a.del = 0 AND a.sonnum = 0 AND a.id = ") + SqlNum(account) +
-                QStringLiteral(" AND (");
+// One row back when the chosen account is one of those bound to `names`.
+QString InterfaceSql(qint64 account, std::initializer_list<const char*> names, const QString& tail) {
+  QString sql = QStringLiteral(" SELECT * FROM baseKM AS a WHERE a.del = 0 AND a.sonnum = 0 AND a.id = ") + SqlNum(account);
   bool first = true;
   for (const char* n : names) {
-    sql += (first ? QString() : QStringLiteral(" OR ")) + QStringLiteral("(a.id = dbo.fnGetInterfaceKMID(") +
-           QuotedStr(QString::fromUtf8(n)) + QStringLiteral("))");
+    const QString test = QStringLiteral("(a.id = dbo.fnGetInterfaceKMID(") + QuotedStr(QString::fromUtf8(n)) + QStringLiteral("))");
+    sql += first ? QStringLiteral(" AND (") + test + QStringLiteral(" ") : QStringLiteral("       OR ") + test;
     first = false;
   }
-  return sql + QStringLiteral(" )");
+  return sql + tail + QStringLiteral(" )");
 }
 }  // namespace
 
 QString RefusedAccountSql(qint64 account) {
-  return InterfaceSql(account, {"库存商品", "会员储值", "借出商品", "借入商品", "利润"});
+  return InterfaceSql(account, {"库存商品", "会员储值", "借出商品", "借入商品", "利润"}, QString());
 }
-QString PartnerAccountSql(qint64 account) { return InterfaceSql(account, {"应收款合计", "应付款合计", "预收账款", "预付账款"}); }
+QString PartnerAccountSql(qint64 account) {
+  return InterfaceSql(account, {"应收款合计", "应付款合计", "预收账款", "预付账款"}, QStringLiteral("       "));
+}
 
 void CheckVoucherLines(ILineTable& t) {
   bool any = false;

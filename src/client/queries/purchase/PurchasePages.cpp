@@ -179,6 +179,7 @@ const StatsDecl& GiftReceiptStats() {
     StatsDecl s = QueryFirst(Page("获赠单统计", 30031304, "PX_Get_HZDTJ", "SPJHTJ", Dim::Goods));
     s.filter.size = QSize(355, 331);
     s.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::HZD);
+    s.filter.keepDatesInButtonBar = true;
     s.columns = {{"[]辅助赠送数量", "fzqty"}, {"[%SUM%Q%]赠送数量", "Qty"}};
     s.hiddenLabels = {QStringLiteral("lbbm")};  // the ledger still shows the department chosen
     s.ledger = &GiftReceiptLedger();
@@ -220,9 +221,10 @@ const StatsDecl& ReceiptReturnStats() {
                  {"[%SUM%M%Cost%F%]税额", "Taxtotal"},
                  {"[%P%Cost%F%]含税单价", "TaxPrice"},
                  {"[%SUM%M%Cost%F%]价税合计", "taxTotalSum"}};
-    // the purchase ledger retitled: its layout and print apart, its red filter stored as the ledger's
+    // the purchase ledger retitled, window included: its layout and print apart, its red filter stored as the ledger's
     s.ledger = &PurchaseLedger();
     s.ledgerTitle = QStringLiteral("进货退货明细账本");
+    s.ledgerCaptioned = true;
     return s;
   }();
   return d;

@@ -132,6 +132,22 @@ TEST(Voucher, LineChecksAndTheBalance) {
   }
 }
 
+TEST(Voucher, InterfaceTestsAreSentAsTheServerExpectsThem) {
+  const QString head = " SELECT * FROM baseKM AS a WHERE a.del = 0 AND a.sonnum = 0 AND a.id = 57";
+  EXPECT_EQ(bills::RefusedAccountSql(57), head + " AND ((a.id = dbo.fnGetInterfaceKMID('库存商品')) "
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('会员储值'))"
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('借出商品'))"
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('借入商品'))"
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('利润'))"
+                                                 " )");
+  EXPECT_EQ(bills::PartnerAccountSql(57), head + " AND ((a.id = dbo.fnGetInterfaceKMID('应收款合计')) "
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('应付款合计'))"
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('预收账款'))"
+                                                 "       OR (a.id = dbo.fnGetInterfaceKMID('预付账款'))"
+                                                 "       "
+                                                 " )");
+}
+
 TEST_F(Members, VoucherNamesThePartnerOfAReceivableLineAndRefusesStockGoods) {
   ScriptedDialogs dialogs;
   auto f = open<TfrmBillKJPZ>(0, "201908");
