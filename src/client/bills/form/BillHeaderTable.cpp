@@ -314,9 +314,11 @@ void TfrmBillAbstract::BuildHeader() {
         continue;
       case HeaderEditor::Kind::Label: {
         const QString caption = h.caption.isEmpty() && h.role == Role::RemainingLabel ? Decl().remainingCaption : h.caption;
-        auto* l = new ThjCaptionLabel(caption, h.lower ? lowerPanel() : headerPanel());
+        QWidget* panel = h.lower ? lowerPanel() : headerPanel();
+        auto* l = new ThjCaptionLabel(caption, panel);
         l->setObjectName(h.name);
         l->setGeometry(8 + h.col * kColumnWidth, 4 + h.row * kRowHeight, 200, 22);
+        panel->setMinimumHeight(std::max(panel->minimumHeight(), 8 + (h.row + 1) * kRowHeight));
         w = l;
         break;
       }

@@ -30,8 +30,8 @@ TwoGridTotals SumTwoGrids(TfrmBillAbstract& f, const QString& amountField) {
   return t;
 }
 
-HeaderEditor TotalLabelEditor(const TotalLabel& label, int row, int col) {
-  return LabelEditor(label.name, label.caption, row, col);
+HeaderEditor TotalLabelEditor(const TotalLabel& label, int row, int col, bool lower) {
+  return LabelEditor(label.name, label.caption, row, col, lower);
 }
 
 void ShowTwoGridTotals(TfrmBillAbstract& f, const TwoGridTotals& t, const std::array<TotalLabel, 5>& labels) {

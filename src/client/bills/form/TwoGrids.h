@@ -31,8 +31,8 @@ struct TotalLabel {
   const char* name = "";
   QString caption;
 };
-// The header label of one total, made showing its caption.
-HeaderEditor TotalLabelEditor(const TotalLabel& label, int row, int col);
+// The label of one total, made showing its caption; in the lower panel unless told.
+HeaderEditor TotalLabelEditor(const TotalLabel& label, int row, int col, bool lower = true);
 void ShowTwoGridTotals(TfrmBillAbstract& form, const TwoGridTotals& t, const std::array<TotalLabel, 5>& labels);
 
 // The detail of both grids: "行号" then `captions` (the goods code and name

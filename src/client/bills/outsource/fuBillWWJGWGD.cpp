@@ -94,8 +94,10 @@ const BillFormDecl& TfrmBillWWJGWGD::Decl() const {
                      ShownOnlyWhen({ButtonEditor("btnzdfp", QStringLiteral("自动分配"), 0, 4,
                                                  [](TfrmBillAbstract& f) { static_cast<TfrmBillWWJGWGD&>(f).btnzdfpClick(); })},
                                    editable),
-                     {TotalLabelEditor(kLabels[0], 1, 0), TotalLabelEditor(kLabels[2], 1, 2), TotalLabelEditor(kLabels[4], 1, 4)},
-                     ShownOnlyWhen({TotalLabelEditor(kLabels[1], 1, 1), TotalLabelEditor(kLabels[3], 1, 3)}, cost)});
+                     // the totals under the header's editors
+                     {TotalLabelEditor(kLabels[0], 3, 0, false), TotalLabelEditor(kLabels[2], 3, 2, false),
+                      TotalLabelEditor(kLabels[4], 3, 4, false)},
+                     ShownOnlyWhen({TotalLabelEditor(kLabels[1], 3, 1, false), TotalLabelEditor(kLabels[3], 3, 3, false)}, cost)});
     LineSetDecl materials;
     materials.columns = MaterialColumns;
     materials.queryType = QStringLiteral("WWJGWGD_ChuKu");

@@ -111,6 +111,24 @@ TEST_F(Completion, MaterialsUsedAtTheProcessorsCostGoodsInAtCostPlusFee) {
   EXPECT_EQ(fee(*r)->Value(), 10);
 }
 
+// The totals sit in the header, under its editors: 4 of cloth used worth
+// 24, two shirts of 12 each coming in, no fee yet.
+TEST_F(Completion, TotalsInTheHeader) {
+  auto c = form();
+  enter(*c, 4, {12, 12});
+  c->ShowPartnerBalance();
+  const std::pair<const char*, const char*> shown[] = {{"lbhcQty", "委外数量：4"},   {"lbhcTotal", "委外金额：24"},
+                                                       {"lbhrqty", "换入数量：2"},   {"lbhrTotal", "换入金额：24"},
+                                                       {"lbce", "差额：0"}};
+  for (const auto& [name, text] : shown) {
+    auto* l = c->findChild<QLabel*>(name);
+    ASSERT_NE(l, nullptr) << name;
+    EXPECT_EQ(l->parentWidget(), c->headerPanel()) << name;
+    EXPECT_GE(c->headerPanel()->minimumHeight(), l->geometry().bottom()) << name;
+    EXPECT_EQ(l->text(), QString::fromUtf8(text));
+  }
+}
+
 // A draft saved, opened again and posted from there; then read back posted.
 TEST_F(Completion, DraftThenPostedThenReloaded) {
   ScriptedDialogs dialogs;
