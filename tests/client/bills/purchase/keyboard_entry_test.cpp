@@ -520,6 +520,7 @@ TEST_F(KeyboardEntry, APickFromTheListMovesOnToTheNextEditor) {
   // Enter in the list (its find box or its rows) until it has closed
   int presses = 0, ticks = 0;
   bool opened = false;
+  QObject pressing;  // the presses still due end with the test
   std::function<void()> pressInList = [&] {
     QWidget* dialog = QApplication::activeModalWidget();
     if (++ticks > 200 || (opened && !dialog)) return;
@@ -532,9 +533,9 @@ TEST_F(KeyboardEntry, APickFromTheListMovesOnToTheNextEditor) {
       QWidget* w = QApplication::focusWidget();
       QTest::keyClick(w && dialog->isAncestorOf(w) ? w : dialog, Qt::Key_Return);
     }
-    QTimer::singleShot(10, pressInList);
+    QTimer::singleShot(10, &pressing, pressInList);
   };
-  QTimer::singleShot(10, pressInList);
+  QTimer::singleShot(10, &pressing, pressInList);
   key(Qt::Key_Return);
   EXPECT_TRUE(opened) << "the list opened";
   // the window manager gives the form its keys back
