@@ -389,14 +389,6 @@ class ByGoods {
     ids_.shrink_to_fit();
     values_.shrink_to_fit();
   }
-  // After the last add of both: the figures of `o` (as `as` makes them)
-  // added after these, in their order.
-  template <typename F = std::identity>
-  void append(ByGoods&& o, F as = {}) {
-    for (size_t i = 0; i < o.ids_.size(); ++i) add(o.ids_[i], as(std::move(o.values_[i])));
-    o = ByGoods();
-    finish();
-  }
   const T* find(int64_t id) const {
     const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
     return it == ids_.end() || *it != id ? nullptr : &values_[size_t(it - ids_.begin())];
@@ -452,24 +444,10 @@ struct GoodsCondition {
     ids = IdArray(list);
   }
 
-  // The same over the goods ids from `low` to `high` alone.
-  GoodsCondition within(int64_t low, int64_t high) const {
-    GoodsCondition c = *this;
-    if (!sql.isEmpty()) c.sql = QStringLiteral("goodsid BETWEEN :low AND :high AND ") + sql;
-    c.low = low;
-    c.high = high;
-    return c;
-  }
-
   // Binds the ids to st, a statement of text.arg(sql).
   void bind(Statement& st) const {
     if (const int at = sqlite3_bind_parameter_index(st.handle(), ":goods"); at > 0) st.bind(at, ids);
-    if (const int at = sqlite3_bind_parameter_index(st.handle(), ":low"); at > 0) st.bind(at, Value(qint64(low)));
-    if (const int at = sqlite3_bind_parameter_index(st.handle(), ":high"); at > 0) st.bind(at, Value(qint64(high)));
   }
-
- private:
-  int64_t low = 0, high = 0;  // of within
 };
 
 void ReadHeld(sqlite3* db, const Held& h, const GoodsCondition& goods, StockFigures* f) {
@@ -683,7 +661,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   // the work, taken by the connections as they come free: the stock
   // figures of the listed goods first, then runs of ids, a few for each
   // connection
-  StockFigures held, orders;
+  StockFigures held, units, orders;
   qint64 setSize = 0;
   {
     Statement count = c.statement(QStringLiteral("SELECT count(*) FROM basegoods"));
@@ -696,6 +674,10 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   Held stockOnly = h, openOnly = h;
   stockOnly.openSql.clear();
   openOnly.stockSql.clear();
+  std::vector<std::function<void(sqlite3*)>> tasks;
+  tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, listed, &held); });
+  tasks.push_back([&](sqlite3* db) { ReadUnits(db, listed, &units); });
+  if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, listed, &orders); });
   const int lanes = peers.size() + 1;
   const size_t runs = size_t(lanes) * kRunsPerConnection;
   auto pieces = std::make_unique<ResultPieces>(runs);
@@ -704,31 +686,12 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   // table forward whatever order the codes give the list; they are put in
   // the list's order once read (see below)
   std::vector<uint32_t> byId(ids.size());  // places in the list, in the order of their ids
-  {
-    std::vector<std::pair<int64_t, uint32_t>> sorted(ids.size());
-    for (uint32_t k = 0; k < sorted.size(); ++k) sorted[k] = {ids[k], k};
-    std::sort(sorted.begin(), sorted.end());
-    for (size_t k = 0; k < sorted.size(); ++k) byId[k] = sorted[k].second;
-  }
+  for (uint32_t k = 0; k < byId.size(); ++k) byId[k] = k;
+  std::sort(byId.begin(), byId.end(), [&](uint32_t x, uint32_t y) { return ids[x] < ids[y]; });
   for (size_t i = 0; i < runs; ++i) {
     const size_t from = ids.size() * i / runs, to = ids.size() * (i + 1) / runs;
     runIds[i].resize(to - from);
     for (size_t k = from; k < to; ++k) runIds[i][k - from] = ids[byId[k]];
-  }
-  // the stock figures and the units, each in slices of the ids of a few
-  // runs read beside one another, go first: they are the longest tasks
-  const size_t slices = std::max<size_t>(1, runs / (2 * kRunsPerConnection));
-  std::vector<GoodsCondition> sliced;
-  for (size_t k = 0; k < slices; ++k)
-    sliced.push_back(listed.within(runIds[runs * k / slices].front(), runIds[runs * (k + 1) / slices - 1].back()));
-  std::vector<StockFigures> heldIn(slices), unitsIn(slices);
-  std::vector<std::function<void(sqlite3*)>> tasks;
-  for (size_t k = 0; k < slices; ++k) {
-    tasks.push_back([&, k](sqlite3* db) { ReadHeld(db, stockOnly, sliced[k], &heldIn[k]); });
-    tasks.push_back([&, k](sqlite3* db) { ReadUnits(db, sliced[k], &unitsIn[k]); });
-  }
-  if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, listed, &orders); });
-  for (size_t i = 0; i < runs; ++i) {
     tasks.push_back([&, i](sqlite3* db) {
       read(db, runIds[i], *pieces, i);
       if (giveBack) malloc_trim(0);
@@ -755,23 +718,6 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   std::vector<data::Table> parts = pieces->tables();
   pieces.reset();
   tasks = {};
-  // the stock columns while each run holds its rows in the order of their
-  // ids: the figures, kept by id, are then looked up in that order too
-  // (in the list's order each lookup would go to another part of them)
-  for (data::Table& part : parts) q.addFilled(part);
-  for (size_t k = 0; k < slices; ++k) {
-    held.held.append(std::move(heldIn[k].held));
-    std::vector<std::pair<double, QString>>& sliceUnits = unitsIn[k].units;
-    const uint32_t shift = uint32_t(held.units.size());
-    held.unitsOf.append(std::move(unitsIn[k].unitsOf),
-                        [shift](std::pair<uint32_t, uint32_t> r) { return std::pair(r.first + shift, r.second + shift); });
-    held.units.insert(held.units.end(), std::make_move_iterator(sliceUnits.begin()), std::make_move_iterator(sliceUnits.end()));
-    unitsIn[k] = StockFigures();
-  }
-  heldIn = {};
-  held.open = std::move(orders.open);
-  WriteStockColumns(parts, held);
-  held = StockFigures();
   {
     // the rows in the list's order: by the place of their goods in the list
     // (the rows of one goods as they came), cut into as many pieces again
@@ -803,6 +749,12 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   }
   ids = {};
   runIds = {};
+  for (data::Table& part : parts) q.addFilled(part);
+  held.open = std::move(orders.open);
+  held.units = std::move(units.units);
+  held.unitsOf = std::move(units.unitsOf);
+  WriteStockColumns(parts, held);
+  held = StockFigures();
   // each piece encoded straight at the end of the packet, its rows freed
   // at once
   QByteArray packet;

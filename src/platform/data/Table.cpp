@@ -558,93 +558,6 @@ void Table::appendRecord() {
   ++rows;
 }
 
-namespace {
-
-// Whether every record of every column in `from` holds the same null mark
-// and the same value as the first record of the first non-empty one (its
-// column and record then in *at). Each column is read in its own order, so
-// that a column of one value (an unused note field, say) is made again
-// without reading its records at the places an order gives.
-bool OneValue(const std::vector<const Column*>& from, std::pair<uint32_t, uint32_t>* at) {
-  const Column* first = nullptr;
-  for (uint32_t t = 0; t < from.size() && !first; ++t)
-    if (from[t]->size() > 0) {
-      first = from[t];
-      *at = {t, 0};
-    }
-  if (!first) return false;
-  const uint8_t null = first->nulls[0];
-  for (const Column* c : from) {
-    if (c->store != first->store || c->type != first->type) return false;
-    const size_t n = c->size();
-    const uint8_t* nulls = c->nulls.data();
-    for (size_t r = 0; r < n; ++r)
-      if (nulls[r] != null) return false;
-    switch (first->store) {
-      case Store::Ints: {
-        const int64_t v = first->ints[0];
-        const int64_t* ints = c->ints.data();
-        for (size_t r = 0; r < n; ++r)
-          if (ints[r] != v) return false;
-        break;
-      }
-      case Store::Doubles: {
-        // (bit for bit: a -0 or a NaN stays what it was)
-        const double* dbls = c->dbls.data();
-        for (size_t r = 0; r < n; ++r)
-          if (std::memcmp(&dbls[r], &first->dbls[0], sizeof(double)) != 0) return false;
-        break;
-      }
-      case Store::Text:
-      case Store::Bytes: {
-        const uint32_t len = first->len[0];
-        const size_t unit = first->store == Store::Text ? sizeof(char16_t) : 1;
-        const char* value = first->store == Store::Text ? reinterpret_cast<const char*>(first->chars.data() + first->off[0])
-                                                        : first->bytes.data() + first->off[0];
-        const char* base = first->store == Store::Text ? reinterpret_cast<const char*>(c->chars.data()) : c->bytes.data();
-        for (size_t r = 0; r < n; ++r)
-          if (c->len[r] != len || (len > 0 && std::memcmp(base + size_t(c->off[r]) * unit, value, len * unit) != 0)) return false;
-        break;
-      }
-    }
-  }
-  return true;
-}
-
-// `rows` records of the value at `at` of `from`, laid out as
-// Column::gathered lays them.
-Column Repeated(const Column& from, uint32_t at, size_t rows) {
-  Column c(from.type);
-  c.store = from.store;
-  c.nulls.assign(rows, from.nulls[at]);
-  switch (c.store) {
-    case Store::Ints: c.ints.assign(rows, from.ints[at]); break;
-    case Store::Doubles: c.dbls.assign(rows, from.dbls[at]); break;
-    case Store::Text:
-    case Store::Bytes: {
-      const uint32_t len = from.len[at];
-      if (uint64_t(len) * rows > 0xFFFFFFF0u) throw Error(QStringLiteral("数据集的文本超出容量"));
-      std::vector<uint32_t> o(rows);
-      for (size_t i = 0; i < rows; ++i) o[i] = uint32_t(i * len);
-      auto copy = [&]<class T>(SharedVector<T> Column::*member) {
-        std::vector<T> v;
-        v.reserve(size_t(len) * rows);
-        const T* value = (from.*member).data() + from.off[at];
-        for (size_t i = 0; i < rows; ++i) v.insert(v.end(), value, value + len);
-        c.*member = std::move(v);
-      };
-      if (c.store == Store::Text) copy(&Column::chars);
-      else copy(&Column::bytes);
-      c.off = std::move(o);
-      c.len.assign(rows, len);
-      break;
-    }
-  }
-  return c;
-}
-
-}  // namespace
-
 std::vector<Table> Rearranged(std::vector<Table>&& from, const std::vector<std::pair<uint32_t, uint32_t>>& order,
                               const std::vector<size_t>& sizes, size_t threads) {
   std::vector<Table> out(sizes.size());
@@ -683,14 +596,9 @@ std::vector<Table> Rearranged(std::vector<Table>&& from, const std::vector<std::
     } else {
       std::vector<const Column*> sources;
       for (const Table& t : from) sources.push_back(&t.cols[j]);
-      std::pair<uint32_t, uint32_t> value;
-      if (OneValue(sources, &value))
-        ParallelFor(sizes.size(), threads,
-                    [&](size_t p) { out[p].cols[j] = Repeated(*sources[value.first], value.second, sizes[p]); });
-      else
-        ParallelFor(sizes.size(), threads, [&](size_t p) {
-          out[p].cols[j] = Column::gathered(sources, std::span(order).subspan(first[p], sizes[p]));
-        });
+      ParallelFor(sizes.size(), threads, [&](size_t p) {
+        out[p].cols[j] = Column::gathered(sources, std::span(order).subspan(first[p], sizes[p]));
+      });
     }
     // (a column is freed once its last copy is taken)
     for (Table& t : from) t.cols[j] = Column();
