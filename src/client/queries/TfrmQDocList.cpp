@@ -96,6 +96,7 @@ void TfrmQDocList::FormCreate() {
     // never inside a query of the page's own (its progress window lets timers
     // run) or under a dialog the operator answers: the list it would empty
     // is still being read; it waits until both are over
+    if (!isVisible()) return;  // closed or put away: it queries when it comes back
     if (querying_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
       requery_.start();
       return;
@@ -250,7 +251,9 @@ bool TfrmQDocList::RunQuery(bool showDialog) {
 bool TfrmQDocList::FormCloseQuery() {
   // "先启用高级查询" takes effect when the page is next opened
   ConfigIni().writeString(kClientSection, decl_.advancedKey, cbgjcx_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-  return TfrmQPage::FormCloseQuery();
+  if (!TfrmQPage::FormCloseQuery()) return false;
+  requery_.stop();  // a closing page queries no more
+  return true;
 }
 
 void TfrmQDocList::btnBillClick() {
