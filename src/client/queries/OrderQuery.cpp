@@ -15,7 +15,7 @@ FilterDecl OrderQueryFilter(const QString& title, int orderType) {
                {"edck1", "仓库全名", Dim::Warehouse},
                {"edbm1", "部门全名", Dim::Department}};
   f.fixedDocList = QStringLiteral(" (%1,0) ").arg(orderType);
-  f.states = {QStringLiteral("订单状态"), OrderStates(), 0};
+  f.states = {QStringLiteral("订单状态"), OrderStates(), 0, true};
   return f;
 }
 

@@ -86,6 +86,7 @@ struct StateBox {
   QString caption;
   QStringList items;
   int start = 0;
+  bool redCaption = false;  // the caption drawn in red (the order state of the order dialogs)
 };
 
 // A text editor of the dialog whose trimmed text travels in filter after its token (";ph="), escaped.

@@ -1,6 +1,8 @@
 #include "client/queries/TfrmSelectItems.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -111,6 +113,11 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
     cbState_ = new ThjLabeledComboBox(clientArea());
     cbState_->setObjectName(QStringLiteral("cbddzt0"));
     cbState_->SetCaption(decl_.states.caption);
+    if (decl_.states.redCaption) {
+      QPalette red = cbState_->label()->palette();
+      red.setColor(QPalette::WindowText, Qt::red);
+      cbState_->label()->setPalette(red);
+    }
     cbState_->SetItems(decl_.states.items);
     cbState_->SetItemIndex(decl_.states.start);
     clientLayout()->insertWidget(clientLayout()->indexOf(dates), cbState_);

@@ -7,12 +7,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPalette>
 
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchaseOrderQuery.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -50,6 +54,16 @@ TEST(OrderQuery, RequestByStateAndGoods) {
                   "wldwStr=;czy_id=1;id=8;issub=1;Other=1\r\nzyStr=;czy_id=1;candel=0;id=0;issub=1;Other=1\r\n"
                   "ckStr=;czy_id=1;id=0;issub=1;Other=1\r\nbmStr=;czy_id=1;id=0;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n"
                   "GoodsStr=" + c.goodsStr + "\r\ndjStr= (8,0) \r\nBeginDate=2026-11-01\r\nEndDate=2026-12-27");
+  }
+}
+
+// Both tabs of the order dialog draw the order state's caption in red.
+TEST(OrderQuery, DialogsShowTheStateCaptionInRed) {
+  for (const FilterDecl* f : {&PurchaseOrderQuery().filter, &OrderLineQuery().filter}) {
+    TfrmSelectItems dialog(*f, std::nullopt);
+    ASSERT_NE(dialog.cbState(), nullptr);
+    EXPECT_EQ(dialog.cbState()->label()->text().toStdString(), "订单状态");
+    EXPECT_EQ(dialog.cbState()->label()->palette().color(QPalette::WindowText), QColor(Qt::red));
   }
 }
 
