@@ -15,11 +15,14 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
+#include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/purchase/PurchaseLists.h"
 #include "client/queries/purchase/PurchaseOrderQuery.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "appserver/SqlUtil.h"
 #include "support/StandIn.h"
 
@@ -65,6 +68,19 @@ TEST(OrderQuery, DialogsShowTheStateCaptionInRed) {
     EXPECT_EQ(dialog.cbState()->label()->text().toStdString(), "订单状态");
     EXPECT_EQ(dialog.cbState()->label()->palette().color(QPalette::WindowText), QColor(Qt::red));
   }
+}
+
+// The order lines of a red-word document (isred above 0) take the class
+// style, not red text; the other lines stay plain.
+TEST(OrderQuery, RedWordOrderLinesTakeTheClassStyle) {
+  TfrmQList page(OrderLineQuery());
+  page.SetRowCount(2);
+  page.SetCellValue("isred", 0, Value(1));
+  page.SetCellValue("isred", 1, Value(0));
+  GridModel* m = page.CurrentGrid()->model();
+  EXPECT_EQ(m->data(m->index(0, 1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+  EXPECT_EQ(m->data(m->index(0, 1), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+  EXPECT_FALSE(m->data(m->index(1, 1), Qt::BackgroundRole).isValid());
 }
 
 TEST(OrderQuery, CopyIsANewDraftAndChecksReadTheOrderByItsNumber) {

@@ -104,6 +104,7 @@ const ListDecl& OrderLineQuery() {
     l.filter.pickers = {kGoods, kPartner, kEmployee, kWarehouse, kDepartment};
     l.filter.fixedDocList = QStringLiteral(" (%1,0) ").arg(DocCode::JHDD);
     l.filter.states = {QStringLiteral("订单状态"), states, 1, true};
+    l.markedRows = true;  // a red-word document's lines in the class style
     l.combo = {QStringLiteral("cbddzt"), QStringLiteral("订单状态"), states, QStringLiteral(";dingdianzhuangtai="), 1, {}};
     l.grid = DocumentLineGrid({ColumnItem("单据编号", "code", 140), ColumnItem("制单日期", "date", 100), ColumnItem("单据类型", "dj_Caption", 100),
                        ColumnItem("交货日期", "sfkdate", 100)},
