@@ -43,6 +43,8 @@ qint64 Post(sqlite3* db, int type, const QDate& day, const std::vector<Line>& li
   DemoDocument d = DemoDoc(type, int(day.daysTo(QDate::currentDate())), kSupplier, lines, "");
   d.lines2 = lines2;
   d.summary = summary;
+  // an exchange names the warehouse its returned goods leave (换出仓库) as the form does
+  if (type == kExchange) d.issuedFrom = kMainStock;
   return PostDemoDocument(db, d);
 }
 

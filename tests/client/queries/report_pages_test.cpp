@@ -952,6 +952,33 @@ TEST_F(ReportPagesTest, ExchangeLedgerOfAGoodsRow) {
   KeepPicture(*ledger, "exchange-ledger");
 }
 
+// The demonstration's purchase exchange names the warehouse its returned
+// goods leave: chosen as 出库仓库 it is still found, and its return line in
+// the ledger shows that warehouse.
+TEST_F(ReportPagesTest, DemoExchangeIsFoundByItsOutWarehouse) {
+  TfrmQReport page(ExchangeStats());
+  page.show();
+  ThjLabeledButtonEdit* out = page.FilterDialog()->PickerNamed("edck0ck");
+  ASSERT_NE(out, nullptr);
+  out->SetKeyText("1");
+  out->SetDisplayText("总仓");
+  dialogs.answer(1);
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_TRUE(page.SentText().contains("ckStr=;czy_id=1;cukuck=1;rukuck=0\r\n"));
+  EXPECT_EQ(page.LabelText("lbckck"), "总仓");
+  dialogs.answer(1);
+  page.btnListClick();
+  int row = -1;
+  for (int r = 0; r < page.RowCount(); ++r)
+    if (page.GetCellValue("Qty_", r).toDouble() > 0 && page.GetCellValue("id", r).toInt() < 900000) row = r;
+  ASSERT_GE(row, 0) << "no returned goods of the demonstration's exchange";
+  page.SetFocusedRow(row);
+  std::unique_ptr<TfrmQLedger> ledger(page.btnQListClick());
+  ASSERT_NE(ledger, nullptr);
+  ASSERT_GE(ledger->RowCount(), 1);
+  EXPECT_EQ(ledger->GetCellValue("ck_ckqm", 0).toString(), "总仓");
+}
+
 // The exchange ledgers of both sides: the warehouse columns under the
 // account set's captions, the codes hidden at first and offered in the
 // column dialog (the code right held).
