@@ -979,6 +979,26 @@ TEST_F(ReportPagesTest, DemoExchangeIsFoundByItsOutWarehouse) {
   EXPECT_EQ(ledger->GetCellValue("ck_ckqm", 0).toString(), "总仓");
 }
 
+// Without the freight option the freight column is there but hidden and
+// not offered; the return statistics never have one.
+TEST_F(ReportPagesTest, FreightColumnFollowsItsOption) {
+  const bool was = Sys().SysOption(kOptionFreight);
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    Sys().SysOptions.insert(kOptionFreight, on);
+    TfrmQReport receipts(ReceiptStats()), returns(ReceiptReturnStats());
+    TfrmQList details(GoodsPurchaseDetails());
+    for (TfrmQPage* page : std::initializer_list<TfrmQPage*>{&receipts, &details}) {
+      ASSERT_TRUE(page->HasColumn("yunfeiTotal"));
+      EXPECT_EQ(page->IsColumnVisible("yunfeiTotal"), on);
+      const int at = page->CurrentGrid()->columnIndex("yunfeiTotal");
+      EXPECT_EQ(page->CurrentGrid()->columnWidth(at), on ? 100 : 0);
+    }
+    EXPECT_FALSE(returns.HasColumn("yunfeiTotal"));
+  }
+  Sys().SysOptions.insert(kOptionFreight, was);
+}
+
 // The exchange ledgers of both sides: the warehouse columns under the
 // account set's captions, the codes hidden at first and offered in the
 // column dialog (the code right held).
