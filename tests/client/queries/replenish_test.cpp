@@ -7,11 +7,13 @@
 #include <QAction>
 #include <QApplication>
 
+#include "appserver/ProcRegistry.h"
 #include "appserver/SqlUtil.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/queries/purchase/TfrmQSPZNBHJH.h"
 #include "common/Error.h"
@@ -140,6 +142,33 @@ TEST_F(ReplenishPageTest, DraftsOfThePlanIntoOneWarehouseOrNone) {
   // every press makes a draft of its own
   EXPECT_GT(page->MakeDraft(), id);
   EXPECT_EQ(drafts(), beforeTwo + 2);
+}
+
+// The plan is asked without a progress window, and a failing request
+// leaves the rows of the last plan in the grid.
+TEST_F(ReplenishPageTest, FailedPlanKeepsTheLastRowsWithoutProgress) {
+  logIn("1");
+  TfrmQSPZNBHJH* page = opened({"0", "1", "1"});  // the upper stock limits
+  ASSERT_NE(page, nullptr);
+  const int rows = page->RowCount();
+  ASSERT_GT(rows, 0);
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler real = procs.find(kReplenishProc);
+  bool progress = true;
+  int rowsAtCall = -1;
+  procs.replace(kReplenishProc, [&](server::ProcContext&) {
+    TfrmProgressor* window = PageProgressor(page);
+    progress = window && window->Running();
+    rowsAtCall = page->RowCount();
+    throw Error(QStringLiteral("连接中断"));
+  });
+  page->Tool("btnRefurbish")->trigger();
+  procs.replace(kReplenishProc, real);
+  EXPECT_FALSE(progress);
+  EXPECT_EQ(rowsAtCall, rows);
+  EXPECT_EQ(page->RowCount(), rows);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_TRUE(dialogs.last("info")->text.contains("连接中断"));
 }
 
 TEST_F(ReplenishPageTest, NoDraftWithoutTheRightOfTheReceipt) {

@@ -979,6 +979,39 @@ TEST_F(ReportPagesTest, DemoExchangeIsFoundByItsOutWarehouse) {
   EXPECT_EQ(ledger->GetCellValue("ck_ckqm", 0).toString(), "总仓");
 }
 
+// The exchange ledger asks under the progress window and, when the request
+// fails, keeps the lines it showed.
+TEST_F(ReportPagesTest, ExchangeLedgerKeepsItsLinesWhenARefreshFails) {
+  auto page = opened(ExchangeStats());
+  dialogs.answer(1);
+  page->btnListClick();
+  ASSERT_GT(page->RowCount(), 0);
+  page->SetFocusedRow(0);
+  std::unique_ptr<TfrmQLedger> ledger(page->btnQListClick());
+  ASSERT_NE(ledger, nullptr);
+  const int rows = ledger->RowCount();
+  ASSERT_GT(rows, 0);
+  server::ProcRegistry& procs = server::ProcRegistry::instance();
+  const server::ProcHandler real = procs.find("PX_Get_JHHHMXZB");
+  bool progress = false;
+  int rowsAtCall = -1;
+  TfrmQLedger* shown = ledger.get();
+  procs.replace("PX_Get_JHHHMXZB", [&](server::ProcContext&) {
+    TfrmProgressor* window = PageProgressor(shown);
+    progress = window && window->Running();
+    rowsAtCall = shown->RowCount();
+    throw Error(QStringLiteral("连接中断"));
+  });
+  dialogs.clear();
+  ledger->Tool("btnRefurbish")->trigger();
+  procs.replace("PX_Get_JHHHMXZB", real);
+  EXPECT_TRUE(progress);
+  EXPECT_EQ(rowsAtCall, rows);
+  EXPECT_EQ(ledger->RowCount(), rows);
+  EXPECT_FALSE(PageProgressor(shown) && PageProgressor(shown)->Running());
+  ASSERT_NE(dialogs.last("info"), nullptr);
+}
+
 // Without the freight option the freight column is there but hidden and
 // not offered; the return statistics never have one.
 TEST_F(ReportPagesTest, FreightColumnFollowsItsOption) {

@@ -397,6 +397,8 @@ LedgerDecl ExchangeLedgerPage(TradeSide side) {
             col("摘要", "summery", 100)};
   // tax-included amounts per unit, never negative; a zero quantity or amount keeps the server's price
   l.prices = {{"price", "taxTotalSum", {"Qty"}}, {"price_", "taxTotalSum_", {"Qty_"}}};
+  // the purchase ledger clears its rows only when the answer has come
+  if (!sales) l.load = kProgressKeepingRows;
   return l;
 }
 

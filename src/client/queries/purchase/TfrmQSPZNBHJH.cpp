@@ -128,7 +128,8 @@ bool TfrmQSPZNBHJH::RunQuery(bool showDialog) {
                key.toLongLong() > 0 ? dialog_->edck0()->DisplayText() : Info(Dim::Warehouse).allText);
   Params() = ReplenishParams(key, dialog_->cbxql0()->ItemIndex(), dialog_->edDay0()->Value(), GetOperatorId());
   const int focused = GetFocusedRow();
-  if (!Fetch(kReplenishProc, Params())) return true;
+  // no progress window; a failed request leaves the last plan in the grid
+  if (!Fetch(kReplenishProc, Params(), kQuietKeepingRows)) return true;
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   for (int r = 0; r < RowCount(); ++r) {
