@@ -235,7 +235,9 @@ void TfrmBillAbstract::FormActivate() {
     else focusFirstEditor();  // as NewBill
     SetupToolButtons();
   }
-  if (autoRunning_) return;
+  // a form that posted or printed itself has closed: an activation still on
+  // its way to it would post or print the document a second time
+  if (autoRunning_ || !isVisible()) return;
   if (AutoPost && PageMode() == 1 && UsableTool(tool::Post)) {
     autoRunning_ = true;
     QApplication::processEvents();

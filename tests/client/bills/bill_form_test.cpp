@@ -599,3 +599,26 @@ TEST_F(Receipt, ADocumentTheServerNoLongerHasLeavesAnEmptyForm) {
   EXPECT_EQ(f->Lines().Id("goodsid", 0), 0);
   EXPECT_EQ(f->Roles().partner->KeyText(), "0");
 }
+
+// A draft opened to be posted at once is posted on showing and the form
+// closes; an activation that still reaches the closed form posts nothing
+// more and shows nothing.
+TEST_F(Receipt, ADraftOpenedToPostIsPostedOnce) {
+  ScriptedDialogs dialogs;
+  auto d = open(0);
+  fill(*d, 2, 10);
+  d->SaveBill(false);
+  const qint64 draft = d->BillId;
+  d.reset();
+  auto f = std::make_unique<TfrmBillJHD>();
+  f->BillId = draft;
+  f->SetModuleCode("2004");
+  f->AutoPost = true;
+  f->show();
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ(count(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(draft)), 2);
+  QApplication::processEvents();  // the activation of the shown window arrives
+  QEvent activation(QEvent::ActivationChange);
+  QApplication::sendEvent(f.get(), &activation);
+  EXPECT_TRUE(dialogs.asked().empty()) << dialogs.askedTexts().join(" / ").toStdString();
+}
