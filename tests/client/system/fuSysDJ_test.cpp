@@ -35,13 +35,13 @@ TEST(PrintLimitRules, FirstBrokenRowIsNamed) {
   } cases[] = {
       {{row(true, "1", "p", "p")}, ""},                         // one print is a limit
       {{row(false, "", "", "")}, ""},                           // free rows need nothing
-      {{row(true, "0", "p", "p")}, "第 1 行设置了控制 打印次数不能小于 1 "},
-      {{row(false, "", "", ""), row(true, "", "p", "p")}, "第 2 行设置了控制 打印次数不能小于 1 "},
+      {{row(true, "0", "p", "p")}, "第 1 行设置了控制 打印次数必须大于 1 "},
+      {{row(false, "", "", ""), row(true, "", "p", "p")}, "第 2 行设置了控制 打印次数必须大于 1 "},
       {{row(true, "2", "", "")}, "第 1 行设置了控制 打印密码不能为空"},
       {{row(true, "2", "", "", true)}, ""},                     // the kept password stays
       {{row(true, "2", "p", "")}, "第 1 行设置了控制 确认密码不能为空"},
       {{row(true, "2", "p", "P")}, "第 1 行设置了控制 打印密码和确认密码必须相同"},
-      {{row(true, "x", "p", "p"), row(true, "0", "", "")}, "第 1 行设置了控制 打印次数不能小于 1 "},
+      {{row(true, "x", "p", "p"), row(true, "0", "", "")}, "第 1 行设置了控制 打印次数必须大于 1 "},
   };
   for (const Case& c : cases) EXPECT_EQ(PrintLimitRefusal(c.rows), QString::fromUtf8(c.refusal)) << c.refusal;
 }

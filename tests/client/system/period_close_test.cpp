@@ -17,6 +17,8 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/Maintenance.h"
 #include "client/system/PeriodClose.h"
+#include "common/Error.h"
+#include "common/ParamList.h"
 #include "support/StandIn.h"
 
 namespace tovrin::sysadmin {
@@ -102,6 +104,77 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   for (backups.first(); !backups.eof(); backups.next())
     found = found || backups.fieldByName("backFileName").asString().contains(d.LastBackupName());
   EXPECT_TRUE(found) << d.LastBackupName().toStdString();
+}
+
+// A close that is refused, wherever along the way, leaves the books as they
+// were: the documents, the stock and the periods.
+TEST_F(PeriodDialogs, ARefusedCloseChangesNothing) {
+  auto books = [this] {
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(number("SELECT count(*) FROM djindex WHERE dj_state = 2"))
+        .arg(number("SELECT round(sum(Total)) FROM baseGoodsStock"))
+        .arg(number("SELECT count(*) FROM sysperiod"))
+        .arg(number("SELECT sysValue FROM sysData WHERE name = 'JxcPeriodNow'"));
+  };
+  const QString before = books();
+  struct Case {
+    const char* what;
+    int operatorId;          // 0: the administrator
+    QStringList rights;
+    bool year;
+    int endDaysFromToday;    // month close only
+    const char* refusalStart;
+  } cases[] = {
+      // the automatic backup is refused (no backup right): the year stays open
+      {"year close without the backup right", 10, {"5008"}, true, 0, "备份账套时出错："},
+      {"month close ending before its begin", 0, {}, false, -36500, "本月结束日期不能早于本月开始日期"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.operatorId) {
+      test::LogOut();
+      test::AddOperator(core_, "periods", c.operatorId, c.rights);
+      test::LogInTo(core_, "periods", QString::number(c.operatorId));
+      ASSERT_TRUE(LoadSysConfig());
+    }
+    dialogs.clear();
+    dialogs.answer(1);
+    if (c.year) {
+      TfrmSysYearClose d;
+      d.btnOKClick();
+      EXPECT_FALSE(d.Confirmed());
+    } else {
+      TfrmSysPeriodClose d;
+      d.edEndDate()->setDate(QDate::currentDate().addDays(c.endDaysFromToday));
+      d.btnOKClick();
+      EXPECT_FALSE(d.Confirmed());
+    }
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith(QString::fromUtf8(c.refusalStart))) << dialogs.last()->text.toStdString();
+    if (c.operatorId) {
+      test::LogOut();
+      ASSERT_TRUE(test::LogInTo(core_, "periods"));
+    }
+    EXPECT_EQ(books(), before);
+  }
+  // the work itself asks for the module's right, also past the dialogs
+  test::LogOut();
+  test::AddOperator(core_, "periods", 11, {"5008"});
+  test::LogInTo(core_, "periods", "11");
+  for (const char* proc : {"P_SYS_UP_PeriodClose", "P_SYS_Up_Restart", "p_sys_Up_DatabaseRepair"}) {
+    ParamList p;
+    p.setValue("type", qint64(0));
+    p.setValue("Date", QDate::currentDate().toString("yyyy-MM-dd"));
+    try {
+      dmMain().ExecProc(QString::fromLatin1(proc), p);
+      ADD_FAILURE() << proc << " ran without its right";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), "您没有执行该操作的权限!") << proc;
+    }
+  }
+  test::LogOut();
+  ASSERT_TRUE(test::LogInTo(core_, "periods"));
+  EXPECT_EQ(books(), before);
 }
 
 TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeStopsAtTheFirstFailingBatch) {
