@@ -398,7 +398,11 @@ int ShowBackupRestore(bool isBackup, int moduleNumber) {
     }
   }
   d->setWindowModality(Qt::ApplicationModal);
+  if (main) d->move(main->geometry().center() - d->rect().center());
   d->show();
+  d->activateWindow();
+  // a restore starts in the list of the server's backups
+  if (!isBackup) d->Backups()->setFocus();
   return 0;
 }
 

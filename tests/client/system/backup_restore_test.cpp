@@ -2,6 +2,7 @@
 // a document added after a backup is gone after the restore, the set whole.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -88,6 +89,19 @@ TEST_F(BackupRestore, ARestoreTakesTheSetBackToTheBackup) {
   DataSet check;
   ASSERT_NO_THROW(dmMain().ExecQuery("SELECT count(*) FROM sysuser", check));
   EXPECT_GT(check.field(0).asInteger(), 0);
+}
+
+
+TEST_F(BackupRestore, TheRestoreOpensInTheListOfBackups) {
+  ASSERT_EQ(ShowBackupRestore(false, 5005), 0);
+  TfrmDbBackupRestore* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<TfrmDbBackupRestore*>(w); d && d->isVisible()) shown = d;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), "账套恢复");
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), shown->Backups());
+  shown->close();
 }
 
 }  // namespace

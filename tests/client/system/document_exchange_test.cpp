@@ -17,6 +17,8 @@
 #include "client/system/fuSysYWDJDC.h"
 #include "client/system/fuSysYWDJDR.h"
 #include "common/CommonTest.h"
+#include "common/Error.h"
+#include "common/ParamList.h"
 #include "platform/data/DataSet.h"
 #include "support/StandIn.h"
 
@@ -282,6 +284,41 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], "第 1 行 您没有执行该操作的权限!，导入结束");
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM djindex"), "0");
+}
+
+// The export lists and rows hand whole documents out: each takes its page's
+// right on the server, whoever calls it.
+TEST_F(DocumentExchange, ExportsTakeTheirPagesRights) {
+  const QString ids = " (" + Rows("SELECT id FROM djindex WHERE dj_state = 2 ORDER BY id").join(",") + ", 0)";
+  test::LogOut();
+  struct Case {
+    int id;
+    QStringList rights;
+    bool documents, vouchers;  // answered (else refused)
+  } cases[] = {{20, {}, false, false}, {21, {"4081"}, true, false}, {22, {"202305"}, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    test::AddOperator(core_, "source", c.id, c.rights);
+    test::LogInTo(core_, "source", QString::number(c.id), QString(), kLoginDate);
+    auto answered = [](const QString& proc, const QStringList& params) {
+      ParamList p;
+      for (const QString& kv : params) p.setValue(kv.section('=', 0, 0), kv.section('=', 1));
+      DataSet ds;
+      try {
+        dmMain().ExecProcQuery(proc, p, ds);
+      } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("您没有执行该操作的权限!")) << e.message().toStdString();
+        return false;
+      }
+      return true;
+    };
+    EXPECT_EQ(answered("PX_Get_YWDJDC", {"dj_state=2", "BeginDate=2000-01-01", "EndDate=2099-12-31", "djStr= (1,5,11,0) "}),
+              c.documents);
+    EXPECT_EQ(answered("PX_Get_DCYWDJ", {"djStr=" + ids}), c.documents);
+    EXPECT_EQ(answered("P_JXC_Get_Other", {"QueryType=DCPZ", "filter=;isred=1;itype=0", "djStr=" + ids}), c.vouchers);
+    test::LogOut();
+  }
+  ASSERT_TRUE(test::LogInTo(core_, "source", "1", QString(), kLoginDate));
 }
 
 TEST_F(DocumentExchange, ImportRefusesWhatWouldChangeADocument) {
