@@ -89,6 +89,28 @@ TEST_F(BackupRestore, ARestoreTakesTheSetBackToTheBackup) {
   DataSet check;
   ASSERT_NO_THROW(dmMain().ExecQuery("SELECT count(*) FROM sysuser", check));
   EXPECT_GT(check.field(0).asInteger(), 0);
+  // the list still names the backup made after the one restored; deleting a
+  // record takes it off the list and leaves the file
+  TfrmDbBackupRestore after(false);
+  after.LoadBackupList();
+  ASSERT_EQ(after.Backups()->rowCount(), 2);
+  int second = -1;
+  for (int r = 0; r < 2; ++r)
+    if (after.Backups()->item(r, 4)->text() == "bak.second.db") second = r;
+  ASSERT_GE(second, 0);
+  after.Backups()->setCurrentCell(second, 1);
+  dialogs.answer(2);  // 取消: kept
+  after.DeleteBackupRecord();
+  EXPECT_EQ(after.Backups()->rowCount(), 2);
+  dialogs.answer(1);
+  after.DeleteBackupRecord();
+  ASSERT_EQ(after.Backups()->rowCount(), 1);
+  EXPECT_EQ(after.Backups()->item(0, 4)->text(), "bak.first.db");
+  after.edSvrRest()->setText("bak.second.db");  // typed: the file is still on the server
+  ASSERT_TRUE(after.Restore());
+  test::LogOut();
+  test::LogInTo(core_, "bak");
+  EXPECT_EQ(documents(), 1);
 }
 
 
