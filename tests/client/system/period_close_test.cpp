@@ -2,6 +2,7 @@
 // stand-in, with the dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -175,6 +176,44 @@ TEST_F(PeriodDialogs, ARefusedCloseChangesNothing) {
   test::LogOut();
   ASSERT_TRUE(test::LogInTo(core_, "periods"));
   EXPECT_EQ(books(), before);
+}
+
+// The year list deletes the data of a closed year, never of the current
+// (last) one; its button is fired as the user does.
+TEST_F(PeriodDialogs, TheYearListDeletesOnlyAnEarlierYear) {
+  test::FixtureSql("INSERT INTO sysperiod(id, type, name, beginDate, EndDate, djnum) VALUES"
+                   "(1, 1, '2000年', '2000-01-01', '2000-12-31', 7)");
+  TfrmQNJCXXB list;
+  ASSERT_TRUE(list.RunQuery());
+  QAction* del = list.Tool("btnDel");
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(del->text(), "删除数据");
+  dialogs.clear();
+  list.SetFocusedRow(0);
+  del->trigger();  // a single row
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.last()->text, "操作无效");
+  test::FixtureSql("INSERT INTO sysperiod(id, type, name, beginDate, EndDate, djnum) VALUES"
+                   "(2, 1, '2001年', '2001-01-01', '2001-12-31', 9)");
+  ASSERT_TRUE(list.RunQuery());
+  ASSERT_EQ(list.RowCount(), 2);
+  dialogs.clear();
+  list.SetFocusedRow(1);
+  del->trigger();  // the current year
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.last()->text, "操作无效");
+  list.SetFocusedRow(0);
+  dialogs.clear();
+  dialogs.answer(2);
+  del->trigger();  // asked and declined
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(number("SELECT djnum FROM sysperiod WHERE type = 1 AND id = 1"), 7);
+  dialogs.answer(1);
+  del->trigger();
+  EXPECT_EQ(dialogs.last()->text, "删除成功");
+  EXPECT_EQ(number("SELECT djnum FROM sysperiod WHERE type = 1 AND id = 1"), 0);
+  EXPECT_EQ(list.GetCellValue("djnum", 0).toInt(), 0);  // the list again
+  EXPECT_EQ(number("SELECT djnum FROM sysperiod WHERE type = 1 AND id = 2"), 9);
 }
 
 TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeStopsAtTheFirstFailingBatch) {
