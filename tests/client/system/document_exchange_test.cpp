@@ -5,6 +5,7 @@
 // as files and come back into a fresh account set.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -166,19 +167,17 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   dialogs.answerTexts({"2026-12-01", "2026-12-31"});
   ASSERT_TRUE(page.RunQuery(true));
   ASSERT_EQ(page.RowCount(), 3);
-  page.SetAllSelected(true);
+  page.Tool("btnSelecAll")->trigger();
   EXPECT_EQ(page.GetSelectedIds().count(u','), 3);
 
   // a summary voucher without its label is refused
-  page.cb1()->setChecked(true);
-  page.cb1Click();
+  page.cb1()->click();  // ticked
   EXPECT_TRUE(page.edpz_Caption()->text().startsWith("汇总凭证"));
   page.edpz_Caption()->setText("  ");
   dialogs.clear();
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   EXPECT_EQ(dialogs.askedTexts(), QStringList({"请输入汇总凭证的凭证说明标签！"}));
-  page.cb1()->setChecked(false);
-  page.cb1Click();
+  page.cb1()->click();  // unticked
 
   // "abc" names abc.txt: an existing abc.txt is replaced only when the user says so
   const QString abc = dir_ + "/abc";
@@ -189,7 +188,7 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   }
   dialogs.clear();
   dialogs.answerText(abc).answer(2);
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   EXPECT_EQ(FileBytes(abc + ".txt"), QByteArray("old"));
   EXPECT_TRUE(dialogs.askedTexts().join(" ").contains("已经存在")) << dialogs.askedTexts().join(" ").toStdString();
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM djindex WHERE pz_Caption <> ''"), "0");
@@ -197,12 +196,12 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   // the exact name of an existing file is refused; "abc" replaces abc.txt once confirmed
   dialogs.clear();
   dialogs.answerText(abc + ".txt");
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   EXPECT_EQ(dialogs.askedTexts().last(), "文件已经存在，请重新命名文件名称！");
   EXPECT_EQ(FileBytes(abc + ".txt"), QByteArray("old"));
   dialogs.clear();
   dialogs.answerText(abc).answer(1);
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   QFile golden(QStringLiteral(TOVRIN_TEST_SOURCE_DIR) + "/golden/voucher-export.txt");
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(FileBytes(abc + ".txt"), golden.readAll());
@@ -211,8 +210,10 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
 
   // each document carries its number as the voucher mark, and only that mark
   EXPECT_EQ(Marks(), "JH-001/- XS-001/- QR,001/-");
-  page.cb2()->setChecked(true);
-  ASSERT_TRUE(page.RunQuery(false));
+  ASSERT_TRUE(page.cb2()->isChecked());
+  page.cb2()->click();  // exported documents shown again, with their marks
+  EXPECT_EQ(page.RowCount(), 3);
+  page.cb2()->click();
   EXPECT_EQ(page.RowCount(), 0);
 }
 
@@ -231,12 +232,12 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
     dialogs.answerTexts({"2026-12-01", "2026-12-31"});
     ASSERT_TRUE(page.RunQuery(true));
     ASSERT_EQ(page.RowCount(), 3);
-    page.SetAllSelected(true);
+    page.Tool("btnSelecAll")->trigger();
 
     // the label is the file's first line
     page.eddaochubiaoqian()->SetText("十二月单据");
     dialogs.answerText(file);
-    page.ExportDocuments();
+    page.Tool("btnqzwc")->trigger();
     EXPECT_TRUE(dialogs.askedTexts().contains("凭证导出成功！"));
     // this export's own mark; the voucher mark stays empty
     EXPECT_EQ(Marks(), "-/已导出 -/已导出 -/已导出 -/- -/-");

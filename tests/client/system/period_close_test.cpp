@@ -142,12 +142,12 @@ TEST_F(PeriodDialogs, ARefusedCloseChangesNothing) {
     dialogs.answer(1);
     if (c.year) {
       TfrmSysYearClose d;
-      d.btnOKClick();
+      d.btnOK()->click();
       EXPECT_FALSE(d.Confirmed());
     } else {
       TfrmSysPeriodClose d;
       d.edEndDate()->setDate(QDate::currentDate().addDays(c.endDaysFromToday));
-      d.btnOKClick();
+      d.btnOK()->click();
       EXPECT_FALSE(d.Confirmed());
     }
     ASSERT_NE(dialogs.last(), nullptr);
