@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -320,6 +322,29 @@ TEST_F(DocumentExchange, ExportsTakeTheirPagesRights) {
     test::LogOut();
   }
   ASSERT_TRUE(test::LogInTo(core_, "source", "1", QString(), kLoginDate));
+}
+
+// "过滤" goes to the server as showtype, once the page has been shown; the
+// last dialog values are used again.
+TEST_F(DocumentExchange, TheFilterChoiceRequeriesOnlyAShownPage) {
+  ScriptedDialogs dialogs;
+  TfrmSysYWDJDC page;
+  dialogs.answerTexts({"2026-12-01", "2026-12-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_EQ(page.RowCount(), 3);  // 未导出单据
+  QComboBox* filter = page.cbred()->comboBox();
+  filter->setCurrentIndex(2);  // 已导出单据, before the page is shown
+  EXPECT_EQ(page.RowCount(), 3);
+  page.show();
+  QApplication::processEvents();
+  dialogs.clear();
+  filter->setCurrentIndex(0);  // 全部显示
+  EXPECT_TRUE(dialogs.asked().empty());
+  EXPECT_EQ(page.RowCount(), 3);
+  filter->setCurrentIndex(2);
+  EXPECT_EQ(page.RowCount(), 0);
+  filter->setCurrentIndex(1);
+  EXPECT_EQ(page.RowCount(), 3);
 }
 
 TEST_F(DocumentExchange, ImportRefusesWhatWouldChangeADocument) {
