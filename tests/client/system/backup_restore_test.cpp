@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 
@@ -124,6 +125,42 @@ TEST_F(BackupRestore, TheRestoreOpensInTheListOfBackups) {
   QApplication::processEvents();
   EXPECT_EQ(QApplication::focusWidget(), shown->Backups());
   shown->close();
+}
+
+
+TEST_F(BackupRestore, FileChoicesStartInTheLocalBackupFolder) {
+  const QString folder = GetAppDir() + "backupData/";
+  const QString dir = test::freshDir("bakpick");
+  TfrmDbBackupRestore backup(true);
+  backup.btnCltBck()->click();
+  EXPECT_TRUE(backup.edLocalDir()->isEnabled());
+  backup.edBackName()->setText("mine.db");
+  dialogs.answerText(dir + "/chosen.db");
+  backup.findChild<QPushButton*>("btnSelectDir")->click();
+  ASSERT_NE(dialogs.last("savefile"), nullptr);
+  EXPECT_EQ(dialogs.last("savefile")->values, QStringList{folder + "mine.db"});
+  EXPECT_EQ(backup.edBackName()->text(), "chosen.db");
+  EXPECT_EQ(backup.edLocalDir()->text(), dir + "/");
+  backup.btnCltBck()->click();  // local again: the name stays
+  EXPECT_EQ(backup.edBackName()->text(), "chosen.db");
+  backup.btnSvrBck()->click();  // server: a fresh default name, no folder
+  EXPECT_TRUE(backup.edBackName()->text().endsWith(".db"));
+  EXPECT_NE(backup.edBackName()->text(), "chosen.db");
+  EXPECT_TRUE(backup.edLocalDir()->text().isEmpty());
+  EXPECT_FALSE(backup.edLocalDir()->isEnabled());
+
+  TfrmDbBackupRestore restore(false);
+  restore.btnCltRest()->click();
+  dialogs.answerText(dir + "/chosen.db");
+  restore.findChild<QPushButton*>("btnSelectRest")->click();
+  ASSERT_NE(dialogs.last("openfile"), nullptr);
+  EXPECT_EQ(dialogs.last("openfile")->values, QStringList{folder});
+  EXPECT_EQ(restore.edCltRest()->text(), dir + "/chosen.db");
+  restore.btnCltRest()->click();
+  restore.edCltRest()->setText(dir + "/none.db");
+  dialogs.clear();
+  restore.findChild<QPushButton*>("Button3")->click();
+  EXPECT_EQ(dialogs.last()->text, "要恢复的本地文件不存在，请检查");
 }
 
 }  // namespace
