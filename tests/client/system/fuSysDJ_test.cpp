@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "client/common/core/fuLogin.h"
@@ -185,7 +186,8 @@ TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
   dlg.lbBillType()->setCurrentRow(1);
   ASSERT_EQ(dialogs.askedTexts(), QStringList({"数据已经变化，是否保存修改？"}));
   EXPECT_EQ(dlg.ShownType(), 1);
-  dlg.Locate(QStringLiteral("进货"));
+  dlg.findChild<QLineEdit*>(QStringLiteral("edLoat"))->setText(QStringLiteral("进货"));
+  dlg.findChild<QPushButton*>(QStringLiteral("btnLoat"))->click();  // 定位
   EXPECT_EQ(dlg.ShownType(), 5);
   EXPECT_EQ(dlg.edscr(1)->text(), QStringLiteral("审查人一"));  // dropped: the default caption again
 
