@@ -23,6 +23,8 @@
 #include "common/Error.h"
 #include "common/ParamList.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "support/StandIn.h"
 
 namespace tovrin::sysadmin {
@@ -169,6 +171,12 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   dialogs.answerTexts({"2026-12-01", "2026-12-31"});
   ASSERT_TRUE(page.RunQuery(true));
   ASSERT_EQ(page.RowCount(), 3);
+  // 全选 ticks the rows the filter row lets through; the others keep their state
+  GridModel* rows = page.CurrentGrid()->model();
+  rows->setFilterText(rows->columnIndex("code"), "XS");
+  page.Tool("btnSelecAll")->trigger();
+  EXPECT_EQ(page.GetSelectedIds(), " (" + test::FirstValue("SELECT id FROM djindex WHERE code = 'XS-001'") + ", 0)");
+  rows->setFilterText(rows->columnIndex("code"), QString());
   page.Tool("btnSelecAll")->trigger();
   EXPECT_EQ(page.GetSelectedIds().count(u','), 3);
 
