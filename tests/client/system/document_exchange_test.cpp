@@ -227,6 +227,46 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   EXPECT_EQ(page.RowCount(), 0);
 }
 
+// A tick in the check box (as the user's click writes it) re-queries the
+// voucher lines at once; the last one unticked empties them.
+TEST_F(DocumentExchange, TickingADocumentShowsItsVoucherLines) {
+  ScriptedDialogs dialogs;
+  TfrmSysDCPZ page;
+  dialogs.answerTexts({"2026-12-01", "2026-12-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_EQ(page.RowCount(), 3);
+  GridModel* rows = page.CurrentGrid()->model();
+  const int tick = rows->columnIndex("isSelect");
+  auto click = [&](int row, bool on) {
+    ASSERT_TRUE(rows->setData(rows->index(row, tick), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+  };
+  auto lines = [&] {
+    page.SelectGrid(1);
+    const int n = page.RowCount();
+    page.SelectGrid(0);
+    return n;
+  };
+  EXPECT_EQ(lines(), 0);
+  auto rowOf = [&](const QString& code) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if (page.GetCellValue("code", r).toString() == code) return r;
+    return -1;
+  };
+  const int jh = rowOf("JH-001"), xs = rowOf("XS-001");
+  ASSERT_GE(jh, 0);
+  ASSERT_GE(xs, 0);
+  click(jh, true);
+  const int one = lines();
+  EXPECT_GT(one, 0);
+  click(xs, true);
+  EXPECT_GT(lines(), one);
+  click(jh, false);
+  EXPECT_EQ(lines(), one);  // the same count for either document here: one line each
+  click(xs, false);
+  EXPECT_EQ(lines(), 0);
+  EXPECT_TRUE(page.GetSelectedIds().isEmpty());
+}
+
 TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
   // a reversed receipt and its red-word copy share a number and cancel out: not exported
   Post(11, "QR-002", "2026-12-04", "jsr_id=11\r\nIntoStock_id=1", {{52, 520, 2, 4, 1, 0}});
