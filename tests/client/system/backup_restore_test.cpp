@@ -76,7 +76,7 @@ TEST_F(BackupRestore, ARestoreTakesTheSetBackToTheBackup) {
   TfrmDbBackupRestore restore(false);
   restore.LoadBackupList();
   ASSERT_EQ(restore.Backups()->rowCount(), 2);
-  restore.Button3Click();  // nothing chosen
+  restore.findChild<QPushButton*>("Button3")->click();  // nothing chosen
   EXPECT_EQ(dialogs.last()->text, "请先选择你要恢复的服务器备份");
   restore.edSvrRest()->setText("bak.first.db");
   const QString stampKey = CurrentUser().ProfileName + "spUpdateDate_" + CurrentUser().UserId;

@@ -63,7 +63,7 @@ TEST_F(PeriodDialogs, MonthCloseAndItsReversal) {
     dmMain().ExecQuery("SELECT min(date) FROM djindex WHERE dj_state = 2", first);
     EXPECT_EQ(d.findChild<QLabel*>("lbBeginDate")->text(), first.field(0).asString().left(10));  // never closed
     d.edEndDate()->setDate(QDate::currentDate());
-    d.btnOKClick();
+    d.btnOK()->click();
     EXPECT_EQ(dialogs.last()->text, "保存成功！");
     EXPECT_TRUE(d.Confirmed());
   }
@@ -72,10 +72,10 @@ TEST_F(PeriodDialogs, MonthCloseAndItsReversal) {
   back.pc1()->setCurrentIndex(1);
   EXPECT_EQ(back.ReversalText(), ReversalNote(2));
   dialogs.answer(2);  // 取消: nothing is sent
-  back.btnOKClick();
+  back.btnOK()->click();
   EXPECT_EQ(Sys().JxcPeriodNow, 2);
   dialogs.answer(1);
-  back.btnOKClick();
+  back.btnOK()->click();
   EXPECT_EQ(Sys().JxcPeriodNow, 1);
 }
 
@@ -86,12 +86,12 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   TfrmSysYearClose d;
   d.rbyes()->setChecked(true);
   d.edyearname()->setText(" ");
-  d.btnOKClick();
+  d.btnOK()->click();
   ASSERT_EQ(dialogs.asked().size(), 1u);  // refused before any question
   EXPECT_EQ(dialogs.last()->text, "请输入年结存名称");
   d.rbno()->setChecked(true);
   dialogs.answer(1);
-  d.btnOKClick();
+  d.btnOK()->click();
   EXPECT_EQ(dialogs.last()->text, "年结存成功，请重新启动！");
   EXPECT_TRUE(d.Confirmed());
   // what stays are the open orders (inquiries, quotations and gift contracts among them)
@@ -222,12 +222,12 @@ TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeStopsAtTheFirstFai
   {
     TfrmSysRestart d;
     if (number("SELECT count(*) FROM djindex WHERE sfkTotal <> 0 AND djname = '销售订单'") > 0) {
-      d.btnOKClick();
+      d.btnOK()->click();
       EXPECT_EQ(dialogs.last()->text, kOrdersCarryPayments);
     }
     d.cb3()->setCurrentIndex(1);
     dialogs.answer(1).answer(2);  // the second question declined: nothing sent
-    d.btnOKClick();
+    d.btnOK()->click();
     EXPECT_FALSE(d.Confirmed());
   }
   EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2"), posted);
