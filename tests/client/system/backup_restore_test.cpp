@@ -12,6 +12,8 @@
 #include "client/common/core/AppFiles.h"
 #include "client/common/core/SysConfig.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/pages/fuBase.h"
+#include "client/common/shell/TfrmMain.h"
 #include "client/system/fuDbBackupRestore.h"
 #include "common/AppDir.h"
 #include "common/IniFile.h"
@@ -161,6 +163,28 @@ TEST_F(BackupRestore, FileChoicesStartInTheLocalBackupFolder) {
   dialogs.clear();
   restore.findChild<QPushButton*>("Button3")->click();
   EXPECT_EQ(dialogs.last()->text, "要恢复的本地文件不存在，请检查");
+}
+
+
+// Before a restore the open pages are closed, once the user agreed; "放弃"
+// (the default) leaves everything as it was.
+TEST_F(BackupRestore, ARestoreWithPagesOpenAsksFirst) {
+  TfrmMain main(false);
+  // the start page (when the window has made it) and a page of work: two children
+  while (main.PageCount() < 2) main.AddPage(new TfrmBase, 0, "其它页面");
+  const int start = main.PageCount() - 1;
+  dialogs.clear();
+  dialogs.answer(2);
+  EXPECT_EQ(ShowBackupRestore(false, 5005), -1);
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.last()->title, "警告");
+  EXPECT_EQ(dialogs.last()->text, "系统在恢复账套之前，将关闭所有的业务处理窗口,是否继续?");
+  EXPECT_EQ(main.PageCount(), start + 1);
+  dialogs.answer(1);
+  EXPECT_EQ(ShowBackupRestore(false, 5005), 0);
+  EXPECT_LE(main.PageCount(), 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<TfrmDbBackupRestore*>(w); d && d->isVisible()) d->close();
 }
 
 }  // namespace
