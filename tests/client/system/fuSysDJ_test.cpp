@@ -175,6 +175,21 @@ TEST_F(DocumentRules, ApprovalLevelsSetHereAreTheOnesADraftFollows) {
   test::LogOut();
   test::LogInTo(core_, "djrules", QStringLiteral("10"));
   EXPECT_EQ(audit(900, 2), QString());
+  test::LogOut();
+  test::LogInTo(core_, "djrules");
+  {
+    // a level whose approvers were all removed is stored as the empty list
+    TfrmSysDJSHJSSZ dlg;
+    ASSERT_EQ(dlg.ShownType(), 5);
+    ASSERT_EQ(dlg.edzy(2)->toolTip(), QStringLiteral("(0,10,0)"));
+    dialogs.answerText(QStringLiteral("del")).answerText(QStringLiteral("ok"));
+    dlg.SetApprovers(2);
+    EXPECT_EQ(dlg.edzy(2)->toolTip(), QStringLiteral("(0,0)"));
+    EXPECT_EQ(dlg.edzy(2)->text(), QString());
+    ASSERT_EQ(dlg.SaveBillType(), 0);
+  }
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select InputID2 || '|' || ifnull(inputText2, '') from sysdjb where id = 5")),
+            QStringLiteral("(0,0)|"));
 }
 
 TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
