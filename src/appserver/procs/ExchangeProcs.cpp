@@ -17,6 +17,13 @@ namespace tovrin::server::procs {
 
 namespace {
 
+// The export pages hand whole documents out of the account set: each list
+// and its rows take the page's right (导出业务单据 4081, 导出凭证 202305).
+void RequireExportRight(ProcContext& c, const char* module) {
+  if (!bills::HasRight(c.db(), c.operatorId(), QString::fromLatin1(module)))
+    throw Error(QStringLiteral("您没有执行该操作的权限!"));
+}
+
 // The warehouse of a document's header: the receiving one, else the issuing one.
 const QString kHeaderStock = QStringLiteral("(CASE WHEN a.IntoStock_id > 0 THEN a.IntoStock_id ELSE a.OutStock_id END)");
 
@@ -27,6 +34,7 @@ const QString kHeaderStock = QStringLiteral("(CASE WHEN a.IntoStock_id > 0 THEN 
 // reversed document and its red-word copy cancel out and share one number
 // (an import would take the copy for a second import): neither is listed.
 void GetYWDJDC(ProcContext& c) {
+  RequireExportRight(c, "4081");
   Where w = DocumentFilter(c);
   w.add(QStringLiteral("a.isred = 0 AND a.isredword = 0"));
   const QString show = FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("showtype")).trimmed();
@@ -57,6 +65,7 @@ void GetYWDJDC(ProcContext& c) {
 // f9 discounted price, f10 tax rate (percent), f11 amount with tax, f12
 // price with tax, f13 notes, f14 base quantity, f15 batch, f16 unit rate.
 void GetDCYWDJ(ProcContext& c) {
+  RequireExportRight(c, "4081");
   Where w;
   w.in(QStringLiteral("a.id"), IdList(c.param(QStringLiteral("djStr"))));
   w.add(QStringLiteral("a.dj_state = 2"));
@@ -100,6 +109,7 @@ void GetDCYWDJ(ProcContext& c) {
 // ";itype=1": one summary voucher over all documents, lines per account;
 // otherwise one voucher per document, lines per account.
 void GetVoucherLines(ProcContext& c) {
+  RequireExportRight(c, "202305");
   const bool summary = FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("itype")) == QLatin1String("1");
   Where w;
   w.in(QStringLiteral("a.id"), IdList(c.param(QStringLiteral("djStr"))));

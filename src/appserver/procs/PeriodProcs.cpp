@@ -27,14 +27,16 @@ namespace tovrin::server::procs {
 
 namespace {
 
-const QString kAdminOnly = QStringLiteral("只有系统管理员才能执行该操作！");
+const QString kNoRight = QStringLiteral("您没有执行该操作的权限!");
 const char* const kOpeningDate = "1900-01-01";
 constexpr int kMaxMonthCloses = 11;
 
 QString DayText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-void RequireAdministrator(const ProcContext& c) {
-  if (c.operatorId() != QLatin1String("1")) throw Error(kAdminOnly);
+// The work of a menu module takes that module's right (the administrator
+// holds every right), also when the request does not come through the menu.
+void RequireRight(ProcContext& c, const char* module) {
+  if (!bills::HasRight(c.db(), c.operatorId(), QString::fromLatin1(module))) throw Error(kNoRight);
 }
 
 qint64 Number(sqlite3* db, const QString& sql, const std::vector<Value>& binds = {}) {
@@ -84,7 +86,7 @@ QDate DateParam(const ProcContext& c, const char* key) {
 // P_SYS_UP_PeriodClose: type 0 closes the current month at Date under Name,
 // 1 takes the last close back.
 void PeriodClose(ProcContext& c) {
-  RequireAdministrator(c);
+  RequireRight(c, "5007");
   sqlite3* db = c.db();
   EnsureCurrentMonth(db);
   const int n = CurrentPeriod(db);
@@ -221,7 +223,7 @@ void FoldIntoOpening(sqlite3* db, const QString& until, bool drafts) {
 // PX_UP_NJCDNZNO: the year close of single-year books (cleareOrder "1":
 // drafts and finished orders go as well).
 void YearCloseSingle(ProcContext& c) {
-  RequireAdministrator(c);
+  RequireRight(c, "5008");
   sqlite3* db = c.db();
   RecordYear(db, QStringLiteral("%1年").arg(QDate::currentDate().year()));
   FoldIntoOpening(db, QStringLiteral("9999-12-31"), c.param(QStringLiteral("cleareOrder")).trimmed() == QLatin1String("1"));
@@ -302,7 +304,7 @@ void TransferProfit(sqlite3* db, const QString& begin, const QString& end, bool 
 // PX_UP_NJCDNZYES: the year close of multi-year books (yearName; isbnlr
 // where the year's profit goes).
 void YearCloseMulti(ProcContext& c) {
-  RequireAdministrator(c);
+  RequireRight(c, "5008");
   const QString name = c.input().escaped(QStringLiteral("yearName")).trimmed();
   if (name.isEmpty()) throw Error(QStringLiteral("请输入年结存名称"));
   sqlite3* db = c.db();
@@ -315,7 +317,7 @@ void YearCloseMulti(ProcContext& c) {
 // PX_DEL_NJCXXB: the data of a closed year (id, not the last year) are
 // folded into opening values.
 void DeleteYearData(ProcContext& c) {
-  RequireAdministrator(c);
+  RequireRight(c, "5010");
   sqlite3* db = c.db();
   const qint64 id = ToInt(c.required(QStringLiteral("id")));
   const qint64 last = Number(db, QStringLiteral("SELECT ifnull(max(id), 0) FROM sysperiod WHERE type = 1"));
@@ -332,7 +334,7 @@ void DeleteYearData(ProcContext& c) {
 // them: refused while a posted order carries a payment), DelKmInfo 1 the
 // opening values of stock and accounts.
 void Restart(ProcContext& c) {
-  RequireAdministrator(c);
+  RequireRight(c, "500404");
   sqlite3* db = c.db();
   const QString orders = OrderTypeList();
   const bool dropOrders = ToInt(c.param(QStringLiteral("DelOrderform"))) == 1;
@@ -359,7 +361,7 @@ void Restart(ProcContext& c) {
 // p_sys_Up_DatabaseRepair: the file's own check, then the totals again from
 // the ledgers.
 void Repair(ProcContext& c) {
-  RequireAdministrator(c);
+  RequireRight(c, "500407");
   sqlite3* db = c.db();
   QStringList problems;
   Statement check(db, QStringLiteral("PRAGMA integrity_check"));

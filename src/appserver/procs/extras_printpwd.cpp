@@ -149,7 +149,7 @@ void UpPrintLimits(ProcContext& c) {
     st.bind(1, V(r.type));
     if (!st.step()) throw Error(QStringLiteral("单据类型[%1]不存在").arg(r.type));
     stored = st.text(0);
-    if (r.check && r.max < 1) throw Error(QStringLiteral("第 %1 行设置了控制 打印次数不能小于 1").arg(i));
+    if (r.check && r.max < 1) throw Error(QStringLiteral("第 %1 行设置了控制 打印次数必须大于 1 ").arg(i));
     if (r.check && r.password.isEmpty() && (!r.keep || stored.isEmpty()))
       throw Error(QStringLiteral("第 %1 行设置了控制 打印密码不能为空").arg(i));
     rows.push_back(r);

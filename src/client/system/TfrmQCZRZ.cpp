@@ -57,6 +57,11 @@ void TfrmQCZRZ::FormCreate() {
                 {queries::ColumnSet::None, {"[]IP地址", "logIpAddr", 150}, 1},
                 {queries::ColumnSet::None, {"操作说明", "logMsgCont", 200}, 1}});
   g->endUpdate();
+  // rows with a key are drawn as the page's plain rows (no tint)
+  g->setRowStyle([this](int record) {
+    return record >= 0 && record < RowCount() && GetCellValue(QStringLiteral("logId"), record).toInt() > 0 ? ClassRowStyle()
+                                                                                                              : GridRowStyle{};
+  });
   AllowRowSelection();
   SetPrintRight(kPrintRight);
 }

@@ -117,6 +117,7 @@ TfrmDbBackupRestore::TfrmDbBackupRestore(bool backup, QWidget* parent) : TfrmBas
   edCltRest_ = Editor("edCltRest", restore);
   local->addWidget(edCltRest_, 1);
   btnSelectRest_ = new QPushButton(QStringLiteral("..."), restore);
+  btnSelectRest_->setObjectName(QStringLiteral("btnSelectRest"));
   local->addWidget(btnSelectRest_);
   rv->addLayout(local);
   rv->addWidget(new QLabel(QStringLiteral("请选择或输入要恢复的备份："), restore));
@@ -162,6 +163,7 @@ TfrmDbBackupRestore::TfrmDbBackupRestore(bool backup, QWidget* parent) : TfrmBas
   edLocalDir_ = Editor("edLocalDir", back);
   edLocalDir_->setEnabled(false);
   btnSelectDir_ = new QPushButton(QStringLiteral("..."), back);
+  btnSelectDir_->setObjectName(QStringLiteral("btnSelectDir"));
   btnSelectDir_->setEnabled(false);
   dir->addWidget(edLocalDir_, 1);
   dir->addWidget(btnSelectDir_);
@@ -210,7 +212,8 @@ TfrmDbBackupRestore::TfrmDbBackupRestore(bool backup, QWidget* parent) : TfrmBas
     edLocalDir_->setText(QFileInfo(chosen).absolutePath() + QLatin1Char('/'));
   });
   connect(btnSelectRest_, &QPushButton::clicked, this, [this] {
-    const QString chosen = AskOpenFileName(QStringLiteral("选择备份文件"), QStringLiteral("*.db (*.db)"), this);
+    QDir().mkpath(LocalBackupFolder());
+    const QString chosen = AskOpenFileName(QStringLiteral("选择备份文件"), QStringLiteral("*.db (*.db)"), this, LocalBackupFolder());
     if (!chosen.isEmpty()) edCltRest_->setText(chosen);
   });
   connect(list_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
@@ -398,7 +401,11 @@ int ShowBackupRestore(bool isBackup, int moduleNumber) {
     }
   }
   d->setWindowModality(Qt::ApplicationModal);
+  if (main) d->move(main->geometry().center() - d->rect().center());
   d->show();
+  d->activateWindow();
+  // a restore starts in the list of the server's backups
+  if (!isBackup) d->Backups()->setFocus();
   return 0;
 }
 

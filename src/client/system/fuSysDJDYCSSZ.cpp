@@ -62,7 +62,7 @@ QString PrintLimitRefusal(const std::vector<PrintLimitRow>& rows) {
     const QString row = QStringLiteral("第 %1").arg(i + 1);
     bool ok = false;
     const int max = r.max.trimmed().toInt(&ok);
-    if (!ok || max < 1) return row + QStringLiteral(" 行设置了控制 打印次数不能小于 1 ");
+    if (!ok || max < 1) return row + QStringLiteral(" 行设置了控制 打印次数必须大于 1 ");
     // both blank: the password kept on the server stays
     if (r.password.isEmpty() && r.password2.isEmpty() && r.stored) continue;
     if (r.password.isEmpty()) return row + QStringLiteral(" 行设置了控制 打印密码不能为空");

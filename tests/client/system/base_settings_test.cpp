@@ -150,9 +150,11 @@ TEST_F(BaseSettings, FieldCaptionsAreSavedWholeOrNotAtAll) {
   EXPECT_TRUE(page.GetCellValue("code", 0).toString().startsWith("1002"));
   page.KindButton(0)->setChecked(true);
   EXPECT_EQ(page.GetCellValue("Name", 1).toString(), "货号");
-  page.DefaultCaptions();
+  EXPECT_EQ(page.Tool("btncopyBill")->text(), "默认标签");
+  EXPECT_EQ(page.Tool("btnBillSaveToDraft")->text(), "保存");
+  page.Tool("btncopyBill")->trigger();
   EXPECT_TRUE(page.Modified());
-  ASSERT_TRUE(page.SaveRows());
+  page.Tool("btnBillSaveToDraft")->trigger();
   EXPECT_EQ(Sys().BaseFieldCaption("100122"), "商品编号");
   EXPECT_FALSE(page.Modified());
 }

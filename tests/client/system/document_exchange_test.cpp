@@ -5,6 +5,9 @@
 // as files and come back into a fresh account set.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -17,7 +20,11 @@
 #include "client/system/fuSysYWDJDC.h"
 #include "client/system/fuSysYWDJDR.h"
 #include "common/CommonTest.h"
+#include "common/Error.h"
+#include "common/ParamList.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "support/StandIn.h"
 
 namespace tovrin::sysadmin {
@@ -164,19 +171,23 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   dialogs.answerTexts({"2026-12-01", "2026-12-31"});
   ASSERT_TRUE(page.RunQuery(true));
   ASSERT_EQ(page.RowCount(), 3);
-  page.SetAllSelected(true);
+  // 全选 ticks the rows the filter row lets through; the others keep their state
+  GridModel* rows = page.CurrentGrid()->model();
+  rows->setFilterText(rows->columnIndex("code"), "XS");
+  page.Tool("btnSelecAll")->trigger();
+  EXPECT_EQ(page.GetSelectedIds(), " (" + test::FirstValue("SELECT id FROM djindex WHERE code = 'XS-001'") + ", 0)");
+  rows->setFilterText(rows->columnIndex("code"), QString());
+  page.Tool("btnSelecAll")->trigger();
   EXPECT_EQ(page.GetSelectedIds().count(u','), 3);
 
   // a summary voucher without its label is refused
-  page.cb1()->setChecked(true);
-  page.cb1Click();
+  page.cb1()->click();  // ticked
   EXPECT_TRUE(page.edpz_Caption()->text().startsWith("汇总凭证"));
   page.edpz_Caption()->setText("  ");
   dialogs.clear();
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   EXPECT_EQ(dialogs.askedTexts(), QStringList({"请输入汇总凭证的凭证说明标签！"}));
-  page.cb1()->setChecked(false);
-  page.cb1Click();
+  page.cb1()->click();  // unticked
 
   // "abc" names abc.txt: an existing abc.txt is replaced only when the user says so
   const QString abc = dir_ + "/abc";
@@ -187,7 +198,7 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   }
   dialogs.clear();
   dialogs.answerText(abc).answer(2);
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   EXPECT_EQ(FileBytes(abc + ".txt"), QByteArray("old"));
   EXPECT_TRUE(dialogs.askedTexts().join(" ").contains("已经存在")) << dialogs.askedTexts().join(" ").toStdString();
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM djindex WHERE pz_Caption <> ''"), "0");
@@ -195,12 +206,12 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
   // the exact name of an existing file is refused; "abc" replaces abc.txt once confirmed
   dialogs.clear();
   dialogs.answerText(abc + ".txt");
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   EXPECT_EQ(dialogs.askedTexts().last(), "文件已经存在，请重新命名文件名称！");
   EXPECT_EQ(FileBytes(abc + ".txt"), QByteArray("old"));
   dialogs.clear();
   dialogs.answerText(abc).answer(1);
-  page.btnqzwcClick();
+  page.Tool("btnqzwc")->trigger();
   QFile golden(QStringLiteral(TOVRIN_TEST_SOURCE_DIR) + "/golden/voucher-export.txt");
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(FileBytes(abc + ".txt"), golden.readAll());
@@ -209,9 +220,51 @@ TEST_F(DocumentExchange, VoucherFileMatchesItsGoldenCopyAndMarksByNumber) {
 
   // each document carries its number as the voucher mark, and only that mark
   EXPECT_EQ(Marks(), "JH-001/- XS-001/- QR,001/-");
-  page.cb2()->setChecked(true);
-  ASSERT_TRUE(page.RunQuery(false));
+  ASSERT_TRUE(page.cb2()->isChecked());
+  page.cb2()->click();  // exported documents shown again, with their marks
+  EXPECT_EQ(page.RowCount(), 3);
+  page.cb2()->click();
   EXPECT_EQ(page.RowCount(), 0);
+}
+
+// A tick in the check box (as the user's click writes it) re-queries the
+// voucher lines at once; the last one unticked empties them.
+TEST_F(DocumentExchange, TickingADocumentShowsItsVoucherLines) {
+  ScriptedDialogs dialogs;
+  TfrmSysDCPZ page;
+  dialogs.answerTexts({"2026-12-01", "2026-12-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_EQ(page.RowCount(), 3);
+  GridModel* rows = page.CurrentGrid()->model();
+  const int tick = rows->columnIndex("isSelect");
+  auto click = [&](int row, bool on) {
+    ASSERT_TRUE(rows->setData(rows->index(row, tick), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+  };
+  auto lines = [&] {
+    page.SelectGrid(1);
+    const int n = page.RowCount();
+    page.SelectGrid(0);
+    return n;
+  };
+  EXPECT_EQ(lines(), 0);
+  auto rowOf = [&](const QString& code) {
+    for (int r = 0; r < page.RowCount(); ++r)
+      if (page.GetCellValue("code", r).toString() == code) return r;
+    return -1;
+  };
+  const int jh = rowOf("JH-001"), xs = rowOf("XS-001");
+  ASSERT_GE(jh, 0);
+  ASSERT_GE(xs, 0);
+  click(jh, true);
+  const int one = lines();
+  EXPECT_GT(one, 0);
+  click(xs, true);
+  EXPECT_GT(lines(), one);
+  click(jh, false);
+  EXPECT_EQ(lines(), one);  // the same count for either document here: one line each
+  click(xs, false);
+  EXPECT_EQ(lines(), 0);
+  EXPECT_TRUE(page.GetSelectedIds().isEmpty());
 }
 
 TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
@@ -229,12 +282,12 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
     dialogs.answerTexts({"2026-12-01", "2026-12-31"});
     ASSERT_TRUE(page.RunQuery(true));
     ASSERT_EQ(page.RowCount(), 3);
-    page.SetAllSelected(true);
+    page.Tool("btnSelecAll")->trigger();
 
     // the label is the file's first line
     page.eddaochubiaoqian()->SetText("十二月单据");
     dialogs.answerText(file);
-    page.ExportDocuments();
+    page.Tool("btnqzwc")->trigger();
     EXPECT_TRUE(dialogs.askedTexts().contains("凭证导出成功！"));
     // this export's own mark; the voucher mark stays empty
     EXPECT_EQ(Marks(), "-/已导出 -/已导出 -/已导出 -/- -/-");
@@ -282,6 +335,64 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
   ASSERT_EQ(log.size(), 2);
   EXPECT_EQ(log[1], "第 1 行 您没有执行该操作的权限!，导入结束");
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM djindex"), "0");
+}
+
+// The export lists and rows hand whole documents out: each takes its page's
+// right on the server, whoever calls it.
+TEST_F(DocumentExchange, ExportsTakeTheirPagesRights) {
+  const QString ids = " (" + Rows("SELECT id FROM djindex WHERE dj_state = 2 ORDER BY id").join(",") + ", 0)";
+  test::LogOut();
+  struct Case {
+    int id;
+    QStringList rights;
+    bool documents, vouchers;  // answered (else refused)
+  } cases[] = {{20, {}, false, false}, {21, {"4081"}, true, false}, {22, {"202305"}, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    test::AddOperator(core_, "source", c.id, c.rights);
+    test::LogInTo(core_, "source", QString::number(c.id), QString(), kLoginDate);
+    auto answered = [](const QString& proc, const QStringList& params) {
+      ParamList p;
+      for (const QString& kv : params) p.setValue(kv.section('=', 0, 0), kv.section('=', 1));
+      DataSet ds;
+      try {
+        dmMain().ExecProcQuery(proc, p, ds);
+      } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("您没有执行该操作的权限!")) << e.message().toStdString();
+        return false;
+      }
+      return true;
+    };
+    EXPECT_EQ(answered("PX_Get_YWDJDC", {"dj_state=2", "BeginDate=2000-01-01", "EndDate=2099-12-31", "djStr= (1,5,11,0) "}),
+              c.documents);
+    EXPECT_EQ(answered("PX_Get_DCYWDJ", {"djStr=" + ids}), c.documents);
+    EXPECT_EQ(answered("P_JXC_Get_Other", {"QueryType=DCPZ", "filter=;isred=1;itype=0", "djStr=" + ids}), c.vouchers);
+    test::LogOut();
+  }
+  ASSERT_TRUE(test::LogInTo(core_, "source", "1", QString(), kLoginDate));
+}
+
+// "过滤" goes to the server as showtype, once the page has been shown; the
+// last dialog values are used again.
+TEST_F(DocumentExchange, TheFilterChoiceRequeriesOnlyAShownPage) {
+  ScriptedDialogs dialogs;
+  TfrmSysYWDJDC page;
+  dialogs.answerTexts({"2026-12-01", "2026-12-31"});
+  ASSERT_TRUE(page.RunQuery(true));
+  ASSERT_EQ(page.RowCount(), 3);  // 未导出单据
+  QComboBox* filter = page.cbred()->comboBox();
+  filter->setCurrentIndex(2);  // 已导出单据, before the page is shown
+  EXPECT_EQ(page.RowCount(), 3);
+  page.show();
+  QApplication::processEvents();
+  dialogs.clear();
+  filter->setCurrentIndex(0);  // 全部显示
+  EXPECT_TRUE(dialogs.asked().empty());
+  EXPECT_EQ(page.RowCount(), 3);
+  filter->setCurrentIndex(2);
+  EXPECT_EQ(page.RowCount(), 0);
+  filter->setCurrentIndex(1);
+  EXPECT_EQ(page.RowCount(), 3);
 }
 
 TEST_F(DocumentExchange, ImportRefusesWhatWouldChangeADocument) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include "client/common/core/fuLogin.h"
@@ -35,13 +36,13 @@ TEST(PrintLimitRules, FirstBrokenRowIsNamed) {
   } cases[] = {
       {{row(true, "1", "p", "p")}, ""},                         // one print is a limit
       {{row(false, "", "", "")}, ""},                           // free rows need nothing
-      {{row(true, "0", "p", "p")}, "第 1 行设置了控制 打印次数不能小于 1 "},
-      {{row(false, "", "", ""), row(true, "", "p", "p")}, "第 2 行设置了控制 打印次数不能小于 1 "},
+      {{row(true, "0", "p", "p")}, "第 1 行设置了控制 打印次数必须大于 1 "},
+      {{row(false, "", "", ""), row(true, "", "p", "p")}, "第 2 行设置了控制 打印次数必须大于 1 "},
       {{row(true, "2", "", "")}, "第 1 行设置了控制 打印密码不能为空"},
       {{row(true, "2", "", "", true)}, ""},                     // the kept password stays
       {{row(true, "2", "p", "")}, "第 1 行设置了控制 确认密码不能为空"},
       {{row(true, "2", "p", "P")}, "第 1 行设置了控制 打印密码和确认密码必须相同"},
-      {{row(true, "x", "p", "p"), row(true, "0", "", "")}, "第 1 行设置了控制 打印次数不能小于 1 "},
+      {{row(true, "x", "p", "p"), row(true, "0", "", "")}, "第 1 行设置了控制 打印次数必须大于 1 "},
   };
   for (const Case& c : cases) EXPECT_EQ(PrintLimitRefusal(c.rows), QString::fromUtf8(c.refusal)) << c.refusal;
 }
@@ -174,6 +175,21 @@ TEST_F(DocumentRules, ApprovalLevelsSetHereAreTheOnesADraftFollows) {
   test::LogOut();
   test::LogInTo(core_, "djrules", QStringLiteral("10"));
   EXPECT_EQ(audit(900, 2), QString());
+  test::LogOut();
+  test::LogInTo(core_, "djrules");
+  {
+    // a level whose approvers were all removed is stored as the empty list
+    TfrmSysDJSHJSSZ dlg;
+    ASSERT_EQ(dlg.ShownType(), 5);
+    ASSERT_EQ(dlg.edzy(2)->toolTip(), QStringLiteral("(0,10,0)"));
+    dialogs.answerText(QStringLiteral("del")).answerText(QStringLiteral("ok"));
+    dlg.SetApprovers(2);
+    EXPECT_EQ(dlg.edzy(2)->toolTip(), QStringLiteral("(0,0)"));
+    EXPECT_EQ(dlg.edzy(2)->text(), QString());
+    ASSERT_EQ(dlg.SaveBillType(), 0);
+  }
+  EXPECT_EQ(test::FirstValue(QStringLiteral("select InputID2 || '|' || ifnull(inputText2, '') from sysdjb where id = 5")),
+            QStringLiteral("(0,0)|"));
 }
 
 TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
@@ -185,7 +201,8 @@ TEST_F(DocumentRules, SwitchingTypesAsksAboutUnsavedChanges) {
   dlg.lbBillType()->setCurrentRow(1);
   ASSERT_EQ(dialogs.askedTexts(), QStringList({"数据已经变化，是否保存修改？"}));
   EXPECT_EQ(dlg.ShownType(), 1);
-  dlg.Locate(QStringLiteral("进货"));
+  dlg.findChild<QLineEdit*>(QStringLiteral("edLoat"))->setText(QStringLiteral("进货"));
+  dlg.findChild<QPushButton*>(QStringLiteral("btnLoat"))->click();  // 定位
   EXPECT_EQ(dlg.ShownType(), 5);
   EXPECT_EQ(dlg.edscr(1)->text(), QStringLiteral("审查人一"));  // dropped: the default caption again
 

@@ -90,15 +90,17 @@ TEST_F(OperationLogPage, TheAdministratorDeletesTheSelectedLinesAtOnce) {
   ASSERT_EQ(shownIds(page), (std::vector<qint64>{104, 103, 102}));
   EXPECT_TRUE(page.Tool("btnDel")->isVisible());
   QTableView* view = page.CurrentGrid()->tableView();
+  // keyed rows are drawn plain, without the alternating tint
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(view->model()->index(r, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white)) << r;
   view->selectionModel()->select(view->model()->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   view->selectionModel()->select(view->model()->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   dialogs.answer(2);  // 取消: nothing goes
-  page.btnDelClick();
+  page.Tool("btnDel")->trigger();
   EXPECT_EQ(page.RowCount(), 3);
   view->selectionModel()->select(view->model()->index(0, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   view->selectionModel()->select(view->model()->index(2, 1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   dialogs.answer(1);
-  page.btnDelClick();
+  page.Tool("btnDel")->trigger();
   EXPECT_EQ(dialogs.last()->text, "您确定要删除选中的数据吗？");
   EXPECT_EQ(shownIds(page), (std::vector<qint64>{103}));
   DataSet left;

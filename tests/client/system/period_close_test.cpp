@@ -2,6 +2,7 @@
 // stand-in, with the dialogs answered by script.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/Maintenance.h"
 #include "client/system/PeriodClose.h"
+#include "common/Error.h"
+#include "common/ParamList.h"
 #include "support/StandIn.h"
 
 namespace tovrin::sysadmin {
@@ -60,7 +63,7 @@ TEST_F(PeriodDialogs, MonthCloseAndItsReversal) {
     dmMain().ExecQuery("SELECT min(date) FROM djindex WHERE dj_state = 2", first);
     EXPECT_EQ(d.findChild<QLabel*>("lbBeginDate")->text(), first.field(0).asString().left(10));  // never closed
     d.edEndDate()->setDate(QDate::currentDate());
-    d.btnOKClick();
+    d.btnOK()->click();
     EXPECT_EQ(dialogs.last()->text, "保存成功！");
     EXPECT_TRUE(d.Confirmed());
   }
@@ -69,10 +72,10 @@ TEST_F(PeriodDialogs, MonthCloseAndItsReversal) {
   back.pc1()->setCurrentIndex(1);
   EXPECT_EQ(back.ReversalText(), ReversalNote(2));
   dialogs.answer(2);  // 取消: nothing is sent
-  back.btnOKClick();
+  back.btnOK()->click();
   EXPECT_EQ(Sys().JxcPeriodNow, 2);
   dialogs.answer(1);
-  back.btnOKClick();
+  back.btnOK()->click();
   EXPECT_EQ(Sys().JxcPeriodNow, 1);
 }
 
@@ -83,12 +86,12 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   TfrmSysYearClose d;
   d.rbyes()->setChecked(true);
   d.edyearname()->setText(" ");
-  d.btnOKClick();
+  d.btnOK()->click();
   ASSERT_EQ(dialogs.asked().size(), 1u);  // refused before any question
   EXPECT_EQ(dialogs.last()->text, "请输入年结存名称");
   d.rbno()->setChecked(true);
   dialogs.answer(1);
-  d.btnOKClick();
+  d.btnOK()->click();
   EXPECT_EQ(dialogs.last()->text, "年结存成功，请重新启动！");
   EXPECT_TRUE(d.Confirmed());
   // what stays are the open orders (inquiries, quotations and gift contracts among them)
@@ -104,18 +107,127 @@ TEST_F(PeriodDialogs, YearCloseBacksUpFirstAndFoldsTheYear) {
   EXPECT_TRUE(found) << d.LastBackupName().toStdString();
 }
 
+// A close that is refused, wherever along the way, leaves the books as they
+// were: the documents, the stock and the periods.
+TEST_F(PeriodDialogs, ARefusedCloseChangesNothing) {
+  auto books = [this] {
+    return QStringLiteral("%1/%2/%3/%4")
+        .arg(number("SELECT count(*) FROM djindex WHERE dj_state = 2"))
+        .arg(number("SELECT round(sum(Total)) FROM baseGoodsStock"))
+        .arg(number("SELECT count(*) FROM sysperiod"))
+        .arg(number("SELECT sysValue FROM sysData WHERE name = 'JxcPeriodNow'"));
+  };
+  const QString before = books();
+  struct Case {
+    const char* what;
+    int operatorId;          // 0: the administrator
+    QStringList rights;
+    bool year;
+    int endDaysFromToday;    // month close only
+    const char* refusalStart;
+  } cases[] = {
+      // the automatic backup is refused (no backup right): the year stays open
+      {"year close without the backup right", 10, {"5008"}, true, 0, "备份账套时出错："},
+      {"month close ending before its begin", 0, {}, false, -36500, "本月结束日期不能早于本月开始日期"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.operatorId) {
+      test::LogOut();
+      test::AddOperator(core_, "periods", c.operatorId, c.rights);
+      test::LogInTo(core_, "periods", QString::number(c.operatorId));
+      ASSERT_TRUE(LoadSysConfig());
+    }
+    dialogs.clear();
+    dialogs.answer(1);
+    if (c.year) {
+      TfrmSysYearClose d;
+      d.btnOK()->click();
+      EXPECT_FALSE(d.Confirmed());
+    } else {
+      TfrmSysPeriodClose d;
+      d.edEndDate()->setDate(QDate::currentDate().addDays(c.endDaysFromToday));
+      d.btnOK()->click();
+      EXPECT_FALSE(d.Confirmed());
+    }
+    ASSERT_NE(dialogs.last(), nullptr);
+    EXPECT_TRUE(dialogs.last()->text.startsWith(QString::fromUtf8(c.refusalStart))) << dialogs.last()->text.toStdString();
+    if (c.operatorId) {
+      test::LogOut();
+      ASSERT_TRUE(test::LogInTo(core_, "periods"));
+    }
+    EXPECT_EQ(books(), before);
+  }
+  // the work itself asks for the module's right, also past the dialogs
+  test::LogOut();
+  test::AddOperator(core_, "periods", 11, {"5008"});
+  test::LogInTo(core_, "periods", "11");
+  for (const char* proc : {"P_SYS_UP_PeriodClose", "P_SYS_Up_Restart", "p_sys_Up_DatabaseRepair"}) {
+    ParamList p;
+    p.setValue("type", qint64(0));
+    p.setValue("Date", QDate::currentDate().toString("yyyy-MM-dd"));
+    try {
+      dmMain().ExecProc(QString::fromLatin1(proc), p);
+      ADD_FAILURE() << proc << " ran without its right";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), "您没有执行该操作的权限!") << proc;
+    }
+  }
+  test::LogOut();
+  ASSERT_TRUE(test::LogInTo(core_, "periods"));
+  EXPECT_EQ(books(), before);
+}
+
+// The year list deletes the data of a closed year, never of the current
+// (last) one; its button is fired as the user does.
+TEST_F(PeriodDialogs, TheYearListDeletesOnlyAnEarlierYear) {
+  test::FixtureSql("INSERT INTO sysperiod(id, type, name, beginDate, EndDate, djnum) VALUES"
+                   "(1, 1, '2000年', '2000-01-01', '2000-12-31', 7)");
+  TfrmQNJCXXB list;
+  ASSERT_TRUE(list.RunQuery());
+  QAction* del = list.Tool("btnDel");
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(del->text(), "删除数据");
+  dialogs.clear();
+  list.SetFocusedRow(0);
+  del->trigger();  // a single row
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.last()->text, "操作无效");
+  test::FixtureSql("INSERT INTO sysperiod(id, type, name, beginDate, EndDate, djnum) VALUES"
+                   "(2, 1, '2001年', '2001-01-01', '2001-12-31', 9)");
+  ASSERT_TRUE(list.RunQuery());
+  ASSERT_EQ(list.RowCount(), 2);
+  dialogs.clear();
+  list.SetFocusedRow(1);
+  del->trigger();  // the current year
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.last()->text, "操作无效");
+  list.SetFocusedRow(0);
+  dialogs.clear();
+  dialogs.answer(2);
+  del->trigger();  // asked and declined
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(number("SELECT djnum FROM sysperiod WHERE type = 1 AND id = 1"), 7);
+  dialogs.answer(1);
+  del->trigger();
+  EXPECT_EQ(dialogs.last()->text, "删除成功");
+  EXPECT_EQ(number("SELECT djnum FROM sysperiod WHERE type = 1 AND id = 1"), 0);
+  EXPECT_EQ(list.GetCellValue("djnum", 0).toInt(), 0);  // the list again
+  EXPECT_EQ(number("SELECT djnum FROM sysperiod WHERE type = 1 AND id = 2"), 9);
+}
+
 TEST_F(PeriodDialogs, RebuildKeepsOrdersWithPaymentsAndUpgradeStopsAtTheFirstFailingBatch) {
   test::FixtureSql("UPDATE djindex SET sfkTotal = 5 WHERE id = (SELECT min(id) FROM djindex WHERE djname = '销售订单' AND dj_state = 2)");
   const int posted = number("SELECT count(*) FROM djindex WHERE dj_state = 2");
   {
     TfrmSysRestart d;
     if (number("SELECT count(*) FROM djindex WHERE sfkTotal <> 0 AND djname = '销售订单'") > 0) {
-      d.btnOKClick();
+      d.btnOK()->click();
       EXPECT_EQ(dialogs.last()->text, kOrdersCarryPayments);
     }
     d.cb3()->setCurrentIndex(1);
     dialogs.answer(1).answer(2);  // the second question declined: nothing sent
-    d.btnOKClick();
+    d.btnOK()->click();
     EXPECT_FALSE(d.Confirmed());
   }
   EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE dj_state = 2"), posted);
