@@ -574,6 +574,16 @@ void StockTakingSheet(DemoCalls& calls) {
 }
 }  // namespace
 
+namespace {
+// The demonstration documents are saved by unit id; their lines carry the
+// unit's name as well, as a line entered in a form does.
+void UnitNamesOfTheLines(sqlite3* db) {
+  ExecOrThrow(db, QStringLiteral("UPDATE djList SET unitName = (SELECT u.unit FROM baseGoodsUnit AS u WHERE u.id = "
+                                 "djList.unitid) WHERE ifnull(unitName, '') = '' AND unitid > 0 AND EXISTS (SELECT 1 "
+                                 "FROM baseGoodsUnit AS u WHERE u.id = djList.unitid)"));
+}
+}  // namespace
+
 bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
   try {
     DemoCalls calls(db, session);
@@ -594,6 +604,7 @@ bool BuildDemoData(sqlite3* db, Session& session, QString* error) {
     AddLoanDocuments(db);
     AddConsignDocuments(db);
     AddDistributionDocuments(db);
+    UnitNamesOfTheLines(db);
     AddEntries(calls);
     StockTakingSheet(calls);
     return true;

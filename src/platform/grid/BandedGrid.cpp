@@ -91,6 +91,10 @@ BandedGrid::BandedGrid(QWidget* parent) : QWidget(parent), model_(new GridModel(
   // scrolling together
   connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
   connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, view_->verticalScrollBar(), &QScrollBar::setValue);
+  // a scroll made while the frozen part could not follow it (too short a
+  // range before the grid was laid out) is caught up when its range grows
+  connect(frozen_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { frozen_->verticalScrollBar()->setValue(view_->verticalScrollBar()->value()); });
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_, [this] { footer_->update(); });
 
   // user changes to the columns

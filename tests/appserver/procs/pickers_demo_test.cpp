@@ -281,6 +281,13 @@ TEST_F(DemoPickers, DocumentListAndLinesCarryWhatThePickerShows) {
     EXPECT_FALSE(Text(*lines, "unitName").isEmpty());
     EXPECT_FALSE(Text(*lines, "gg").isEmpty());
   }
+  // a document's own lines, as a form loads them, name their unit too
+  ParamList one;
+  one.setValue(QStringLiteral("id"), ids.section(u',', 0, 0));
+  Rows own = Proc(QStringLiteral("P_JXC_DJ_GetDJList"), one);
+  ASSERT_GT(own->recordCount(), 0);
+  for (own->first(); !own->eof(); own->next())
+    if (own->fieldByName(QStringLiteral("goodsid")).asInteger() > 0) EXPECT_FALSE(Text(*own, "unitName").isEmpty());
 }
 
 // A class path ends with the row's own id, so the texts the client sends

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -760,6 +763,30 @@ TEST(BandedGrid, CutCellsShowTheirValueAndTheDividerFitsTheColumn) {
   EXPECT_FALSE(changed.isEmpty());  // kept with the layout like a resize by hand
   EXPECT_EQ(tipAt(0, 1), "");
   QToolTip::hideText();
+}
+
+// The frozen first columns scroll with the rest, also when the grid was
+// scrolled to a row before it was laid out (a picker opening on the
+// current record): the frozen codes stand beside their own names.
+TEST(BandedGrid, FrozenColumnsFollowAScrollMadeBeforeShowing) {
+  for (int focus : {6, 20, 50}) {
+    SCOPED_TRACE(focus);
+    QDialog d;
+    auto* lay = new QVBoxLayout(&d);
+    auto* g = new BandedGrid(&d);
+    lay->addWidget(g);
+    buildLines(*g);
+    g->setRowCount(60);
+    g->setFocusedRow(0);
+    g->setFocusedRow(focus);
+    d.resize(900, 500);
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(g->frozenView()->verticalScrollBar()->value(), g->tableView()->verticalScrollBar()->value());
+    EXPECT_EQ(g->frozenView()->rowAt(1), g->tableView()->rowAt(1));
+    const QRect cell = g->tableView()->visualRect(g->model()->index(focus, 0));
+    EXPECT_TRUE(g->tableView()->viewport()->rect().intersects(cell));  // the focused row in view
+  }
 }
 
 }  // namespace

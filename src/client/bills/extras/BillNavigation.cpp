@@ -145,9 +145,11 @@ bool RedReverse(IBillHost& host) {
   }
   ++Sys().SavedBillCount;
   ShowInfo(kTip, kRedDoneText, &page);
+  // this form goes first, so that the reopened document is the only page of
+  // its title (and keeps it without a number)
+  host.CloseBill();
   if (Reopen()) Reopen()(type, id);
   else OpenBill(type, id);
-  host.CloseBill();
   return true;
 }
 

@@ -282,7 +282,7 @@ TfrmBaseGoodslishijiage::TfrmBaseGoodslishijiage(int kind, qint64 goodsId, qint6
   setObjectName(QStringLiteral("frmBaseGoodslishijiage"));
   caption_ = kind == 0 ? QStringLiteral("最近进价") : QStringLiteral("最近售价");
   SetTitle(caption_);
-  resize(560, 400);
+  resize(640, 400);  // every column in view at opening
   btnOK()->hide();
   auto* box = new QGroupBox(QStringLiteral("备注"), clientArea());
   auto* bl = new QVBoxLayout(box);

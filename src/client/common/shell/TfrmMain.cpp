@@ -301,8 +301,12 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
   // two pages of one kind carry distinguishable titles
   auto distinct = [this, sub](const QString& wanted) {
     QSet<QString> taken;
-    for (QMdiSubWindow* other : mdi_->subWindowList())
-      if (other != sub && !other->isHidden()) taken.insert(other->windowTitle());
+    for (QMdiSubWindow* other : mdi_->subWindowList()) {
+      // a page already closed (its sub-window goes a moment later) takes no title
+      const QWidget* page = other->widget();
+      const bool closed = !page || (page->isHidden() && !other->isMinimized());
+      if (other != sub && !other->isHidden() && !closed) taken.insert(other->windowTitle());
+    }
     QString t = wanted;
     for (int n = 2; taken.contains(t); ++n) t = QStringLiteral("%1 (%2)").arg(wanted).arg(n);
     return t;

@@ -103,7 +103,10 @@ TEST_F(NavFixture, RedReversalOfAPostedReceipt) {
   f.id = bill;
   ScriptedDialogs dialogs;
   std::pair<int, qint64> reopened{0, 0};
-  billnav::SetReopenBill([&](int t, qint64 id) { reopened = {t, id}; });
+  billnav::SetReopenBill([&](int t, qint64 id) {
+    reopened = {t, id};
+    f.log << "reopen";
+  });
 
   EXPECT_FALSE(billnav::RedReverse(f));  // not read-only: nothing, nothing asked
   EXPECT_TRUE(dialogs.asked().empty());
@@ -122,7 +125,9 @@ TEST_F(NavFixture, RedReversalOfAPostedReceipt) {
   EXPECT_EQ(One(QStringLiteral("select isredword from djindex where id = %1").arg(copy)), "1");
   EXPECT_EQ(Stock(), "0");
   EXPECT_EQ(reopened, (std::pair<int, qint64>{5, bill}));
-  EXPECT_EQ(f.log.last(), "close");
+  // the reversed form closes before the document reopens in a new one
+  ASSERT_GE(f.log.size(), 2);
+  EXPECT_EQ(f.log.mid(f.log.size() - 2), (QStringList{"close", "reopen"}));
   EXPECT_EQ(Sys().SavedBillCount, 1);
 
   dialogs.clear();

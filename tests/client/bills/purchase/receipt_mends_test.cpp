@@ -225,3 +225,43 @@ TEST_F(ReceiptFreight, ANegativeFreightTotalOfANewReceiptBecomesZero) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ReceiptDiscountRate : PurchaseFixture {};
+
+// 优惠比率 gives the discount amount as that share of the lines' total with
+// tax, rounded to money; a rate outside 0..100 becomes 0. Lines 2 x 10 and
+// 3 x 15.5: total 66.5. The purchase return works the same.
+TEST_F(ReceiptDiscountRate, AmountAndRemainderFromTheRate) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2019] = true;
+  const struct Case {
+    double rate, rateAfter, amount;
+    const char* remaining;
+  } cases[] = {{10, 10, 6.65, "优惠后金额：59.85"},
+               {12.5, 12.5, 8.31, "优惠后金额：58.19"},  // 8.3125 to money
+               {150, 0, 0, "优惠后金额：66.5"},
+               {-5, 0, 0, "优惠后金额：66.5"}};
+  auto check = [&](TfrmBillAbstract& f, const char* module) {
+    SCOPED_TRACE(module);
+    header(f);
+    line(f, 0, 2, 10);
+    line(f, 1, 3, 15.5, true);
+    ASSERT_TRUE(f.Roles().discountRate->isVisible());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.rate);
+      f.Roles().discountRate->SetValue(c.rate);
+      EXPECT_EQ(f.Roles().discountRate->Value(), c.rateAfter);
+      EXPECT_EQ(f.Roles().discountAmount->Value(), c.amount);
+      EXPECT_EQ(f.Roles().remainingLabel->text(), QString::fromUtf8(c.remaining));
+    }
+  };
+  auto receipt = open<TfrmBillJHD>(0, "2004");
+  check(*receipt, "2004");
+  auto ret = open<TfrmBillJHTHD>(0, "2005");
+  check(*ret, "2005");
+  Sys().SysOptions.remove(2019);
+}
+
+}  // namespace

@@ -19,6 +19,8 @@ TEST(PaymentDueDate, DayOfTheMonthWithFallback) {
       {{2015, 12, 20}, 15, {2016, 1, 15}},  // into January of the next year
       {{2015, 12, 15}, 15, {2015, 12, 15}},
       {{2015, 1, 31}, 30, {2015, 2, 28}},   // 02-30 and 02-29 are invalid
+      {{2024, 2, 10}, 31, {2024, 2, 29}},   // a leap February: 02-31 and 02-30 fail
+      {{2023, 2, 10}, 31, {2023, 2, 28}},   // three days back, the last try
       {{2015, 1, 31}, 0, QDate()},          // no settlement day
   };
   for (const Case& c : cases) EXPECT_EQ(PaymentDueDate(c.bill, c.day), c.due) << c.bill.toString().toStdString();

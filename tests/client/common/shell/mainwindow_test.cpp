@@ -305,6 +305,27 @@ TEST(Pages, CloseReturnsToTheOpenerAndTheWindowMenuListsThePages) {
   ShellHooks() = TShellHooks();
 }
 
+// A page opened while the one it replaces has just closed (a document
+// reopened after its red reversal) keeps the plain title.
+TEST(Pages, APageClosedAMomentAgoLeavesItsTitleFree) {
+  FakeSession session("1");
+  TestPage::alive = 0;
+  TfrmMain main(false);
+  main.resize(1000, 700);
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  auto* old = new TestPage("进货单");
+  main.AddPage(old, 0, QString());
+  old->close();  // its sub-window is still there until the events run
+  auto* reopened = new TestPage("进货单");
+  main.AddPage(reopened, 0, QString());
+  EXPECT_EQ(qobject_cast<QMdiSubWindow*>(reopened->parentWidget())->windowTitle(), "进货单");
+  auto* second = new TestPage("进货单");  // two open pages are still told apart
+  main.AddPage(second, 0, QString());
+  EXPECT_EQ(qobject_cast<QMdiSubWindow*>(second->parentWidget())->windowTitle(), "进货单 (2)");
+  ShellHooks() = TShellHooks();
+}
+
 TEST(Navigator, StartPageComesFromTheSettingsOfTheOperator) {
   const QString key = "CYGNPAGE7";
   const std::pair<QString, int> cases[] = {{"", 2}, {"1", 1}, {"4", 4}, {"0", 2}, {"5", 2}, {"abc", 2}};
