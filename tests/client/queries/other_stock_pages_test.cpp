@@ -1,0 +1,115 @@
+// The other receipts against the other issues per partner and their
+// detail, on the stand-in over a small set of hand-counted documents.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/dialogs/DialogHook.h"
+#include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectItems.h"
+#include "client/queries/stock/StockPages.h"
+#include "PageRows.h"
+#include "support/StandIn.h"
+
+namespace tovrin::queries {
+
+namespace {
+
+// Partner class 30 其它类 with 31 甲 and 32 乙, partner 33 丙 at the top; goods
+// as the stock pages' base. April 2020, all posted: D41 receipt 甲 矿泉水 5,
+// D42 issue 甲 矿泉水 2, D43 receipt 乙 可乐 3, D44 issue 丙 饼干 4, D45 a sale
+// to 甲 of 7 (no other receipt or issue), D46 a receipt 甲 1 reversed by D47.
+struct OtherDifferenceTest : ::testing::Test {
+  static inline std::shared_ptr<server::ServerCore> core;
+  ScriptedDialogs dialogs;
+
+  static void SetUpTestSuite() { core = test::NewAccountSet("otherdiff", "其它出入库", false); }
+  void SetUp() override {
+    ASSERT_TRUE(test::LogInTo(core, "otherdiff"));
+    static bool once = false;
+    if (once) return;
+    once = true;
+    test::FixtureSql(QString::fromUtf8(test::kStockPagesBase) +
+                     "INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, sonnum, type) VALUES"
+                     " (30, 'C30', '其它类', '其它类', 0, '0,', 2, 2), (31, 'W31', '甲', '甲', 30, '0,30,', 0, 2),"
+                     " (32, 'W32', '乙', '乙', 30, '0,30,', 0, 2), (33, 'W33', '丙', '丙', 0, '0,', 0, 2);"
+                     "INSERT INTO djindex(id, djType, code, date, wldw_id, dj_state, isred, isredword) VALUES"
+                     " (41, 11, 'D41', '2020-04-01', 31, 2, 0, 0), (42, 10, 'D42', '2020-04-02', 31, 2, 0, 0),"
+                     " (43, 11, 'D43', '2020-04-03', 32, 2, 0, 0), (44, 10, 'D44', '2020-04-04', 33, 2, 0, 0),"
+                     " (45, 1, 'D45', '2020-04-05', 31, 2, 0, 0), (46, 11, 'D46', '2020-04-06', 31, 2, 1, 0),"
+                     " (47, 11, 'D47', '2020-04-06', 31, 2, 0, 1);"
+                     "INSERT INTO djList(orderid, id, rowno, goodsid, qty, Price, IntoStock_id, dj_state) VALUES"
+                     " (411, 41, 1, 11, 5, 0, 1, 2), (421, 42, 1, 11, 2, 0, 1, 2), (431, 43, 1, 12, 3, 0, 1, 2),"
+                     " (441, 44, 1, 21, 4, 0, 1, 2), (451, 45, 1, 11, 7, 0, 1, 2), (461, 46, 1, 11, 1, 0, 1, 2),"
+                     " (471, 47, 1, 11, -1, 0, 1, 2);");
+  }
+  void TearDown() override {
+    test::CloseReportPages();
+    test::LogOut();
+  }
+  static std::string Rows(TfrmQPage& page, const QStringList& fields) { return test::PageRows(page, fields); }
+};
+
+}  // namespace
+
+// The top level, a class and its partners: what came in, what went out and
+// the difference; the quantity combo travels as ";qty="; a class row opens
+// the detail of all its members with the conditions and labels of the table.
+TEST_F(OtherDifferenceTest, DifferencePerPartnerAndItsDetail) {
+  TfrmQReport page(OtherDifferencePage());
+  page.SetModuleCode(QString::number(OtherDifferencePage().module));
+  page.show();
+  dialogs.answerTexts({"2020-04-01", "2020-04-30"});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_TRUE(page.SentText().contains("filter=;qty=0\r\n")) << page.SentText().toStdString();
+  EXPECT_TRUE(page.SentText().contains("djStr= (11,10,0) \r\n"));
+  EXPECT_FALSE(page.SentText().contains("QueryType"));
+  EXPECT_EQ(page.LabelText("lbDate"), "2020-04-01 至 2020-04-30");
+  EXPECT_EQ(page.LabelText("lbsp"), "全部商品");
+  EXPECT_EQ(page.LabelText("lbck"), "全部仓库");
+  // the reversed receipt and its reversal cancel: 其它类 5 + 3 in and 2 out
+  EXPECT_EQ(Rows(page, {"id", "rkQty", "ckQty", "cyqty"}), "30 8 2 6 | 33 0 4 -4");
+  EXPECT_EQ(page.Tool("btnExit")->text(), "退出(&C)");
+  page.SetFocusedRow(0);
+  page.btnDownLevelClick();
+  EXPECT_EQ(Rows(page, {"id", "rkQty", "ckQty", "cyqty"}), "31 5 2 3 | 32 3 0 3");
+  EXPECT_EQ(page.Tool("btnExit")->text(), "返回(&C)");
+  // a partner row has no list of its own
+  page.SetFocusedRow(0);
+  dialogs.answer(2);
+  page.Tool("btnList")->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "只能对一类单位进行列表！");
+  page.btnExitClick();
+
+  page.cbqty()->SetItemIndex(2);  // 数量等于0
+  EXPECT_TRUE(page.SentText().contains("filter=;qty=2\r\n")) << page.SentText().toStdString();
+  page.cbqty()->SetItemIndex(0);
+  EXPECT_EQ(Rows(page, {"id"}), "30 | 33");
+
+  page.SetFocusedRow(0);
+  page.Tool("btnQList")->trigger();
+  auto* detail = test::OpenedPage<TfrmQLedger>();
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->GetPageTitle(), "其它出入库明细表");
+  EXPECT_TRUE(detail->SentText().contains("wldwStr=;czy_id=1;isSub=1;id=30\r\n")) << detail->SentText().toStdString();
+  EXPECT_TRUE(detail->SentText().contains("filter=;isred=0\r\n"));
+  EXPECT_FALSE(detail->SentText().contains(";qty="));
+  EXPECT_TRUE(detail->SentText().contains("BeginDate=2020-04-01\r\nEndDate=2020-04-30"));
+  EXPECT_EQ(detail->LabelText("lbwldw"), "其它类");
+  EXPECT_EQ(detail->LabelText("lbDate"), "2020-04-01 至 2020-04-30");
+  EXPECT_EQ(detail->LabelText("lbsp"), "全部商品");
+  EXPECT_EQ(Rows(*detail, {"code", "rkQty", "ckQty"}), "D41 5 0 | D42 0 2 | D43 3 0 | D46 1 0 | D47 -1 0");
+  // the red-word copy takes back its original: the sums are the class row's 8 and 2
+  EXPECT_EQ(detail->SumColumn("rkQty"), 8);
+  EXPECT_EQ(detail->SumColumn("ckQty"), 2);
+  // 不显示红冲单据 drops the reversed pair
+  detail->cbred()->SetItemIndex(1);
+  EXPECT_TRUE(detail->SentText().contains("filter=;isred=1\r\n"));
+  EXPECT_EQ(Rows(*detail, {"code"}), "D41 | D42 | D43");
+}
+
+}  // namespace tovrin::queries
