@@ -4,13 +4,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
+#include "platform/data/DataSet.h"
+#include "client/common/core/duMain.h"
 #include "client/queries/stock/StockPages.h"
+#include "client/queries/stock/TfrmQStockPage.h"
 #include "PageRows.h"
 #include "support/StandIn.h"
 
@@ -44,7 +50,21 @@ struct OtherDifferenceTest : ::testing::Test {
                      "INSERT INTO djList(orderid, id, rowno, goodsid, qty, Price, IntoStock_id, dj_state) VALUES"
                      " (411, 41, 1, 11, 5, 0, 1, 2), (421, 42, 1, 11, 2, 0, 1, 2), (431, 43, 1, 12, 3, 0, 1, 2),"
                      " (441, 44, 1, 21, 4, 0, 1, 2), (451, 45, 1, 11, 7, 0, 1, 2), (461, 46, 1, 11, 1, 0, 1, 2),"
-                     " (471, 47, 1, 11, -1, 0, 1, 2);");
+                     " (471, 47, 1, 11, -1, 0, 1, 2);"
+                     // a warehouse class 分仓类 with its warehouse 分仓
+                     "INSERT INTO baseCK(id, code, fullname, name, par_id, par_jl, sonnum, del) VALUES"
+                     " (3, 'CK03', '分仓类', '分仓类', 0, '0,', 1, 0), (4, 'CK0301', '分仓', '分仓', 3, '0,3,', 0, 0);"
+                     // May 2020 in 总仓, 可乐 (12): D61 receipt 6, D64 receipt 3, D63 issue 2, D65 the red-word copy of D64
+                     "INSERT INTO djindex(id, djType, code, date, dj_state, isred, isredword) VALUES"
+                     " (61, 56, 'D61', '2020-05-01', 2, 0, 0), (64, 56, 'D64', '2020-05-02', 2, 1, 0),"
+                     " (63, 57, 'D63', '2020-05-03', 2, 0, 0), (65, 56, 'D65', '2020-05-04', 2, 0, 1);"
+                     "INSERT INTO djList(orderid, id, rowno, goodsid, qty, Price, costprice, IntoStock_id, dj_state) VALUES"
+                     " (611, 61, 1, 12, 6, 0, 0, 1, 2), (641, 64, 1, 12, 3, 0, 0, 1, 2), (631, 63, 1, 12, 2, 0, 0, 1, 2),"
+                     " (651, 65, 1, 12, -3, 0, 0, 1, 2);"
+                     "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
+                     "costtotal, fdwqty) VALUES (61, 611, 56, '2020-05-01', 'swck', 12, 1, 0, 0, 6, 0, 0, 0),"
+                     " (64, 641, 56, '2020-05-02', 'swck', 12, 1, 0, 0, 3, 0, 0, 0), (63, 631, 57, '2020-05-03', 'swck', 12, 1, 0, 0, -2, 0, 0, 0),"
+                     " (65, 651, 56, '2020-05-04', 'swck', 12, 1, 0, 0, -3, 0, 0, 0);");
   }
   void TearDown() override {
     test::CloseReportPages();
@@ -110,6 +130,87 @@ TEST_F(OtherDifferenceTest, DifferencePerPartnerAndItsDetail) {
   detail->cbred()->SetItemIndex(1);
   EXPECT_TRUE(detail->SentText().contains("filter=;isred=1\r\n"));
   EXPECT_EQ(Rows(*detail, {"code"}), "D41 | D42 | D43");
+}
+
+// The warehouse group of 仓库分布表: the first showing makes 默认组; the
+// candidates are the operator's warehouses without their classes; OK saves
+// the ticks, an untick takes a member out; deleting the only group makes a
+// fresh 默认组.
+TEST_F(OtherDifferenceTest, WarehouseGroupOfTheDistribution) {
+  const GroupDecl& kind = *WarehouseDistributionPage().group;
+  auto saved = [](qint64 group) {
+    DataSet ds;
+    dmMain().ExecQuery(QStringLiteral("SELECT ckid FROM baseKuCunChaXun WHERE itype = 1 AND groupid = %1 ORDER BY ckid").arg(group), ds);
+    QStringList ids;
+    for (int r = 0; r < ds.recordCount(); ++r) ids << ds.cellText(r, 0);
+    return ids.join(' ').toStdString();
+  };
+  TfrmSelectGroup dialog(kind);
+  dialogs.push({"groups", 1, {"1", "4"}});
+  ASSERT_TRUE(dialog.Execute());
+  ASSERT_EQ(dialog.tvGroup()->count(), 1);
+  EXPECT_EQ(dialog.tvGroup()->item(0)->text(), "默认组");
+  QStringList listed;
+  for (int i = 0; i < dialog.CheckListBox1()->count(); ++i) listed << dialog.CheckListBox1()->item(i)->text();
+  EXPECT_EQ(listed.join(' ').toStdString(), "总仓 门店 分仓");
+  const qint64 group = dialog.GroupId();
+  EXPECT_EQ(saved(group), "1 4");
+  dialogs.push({"groups", 1, {"4"}});
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(saved(group), "4");
+  // 删除 on the only group: asked, then a fresh 默认组 with nothing ticked
+  QPushButton* del = nullptr;
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("删除")) del = b;
+  ASSERT_NE(del, nullptr);
+  dialogs.answer(1);
+  del->click();
+  EXPECT_EQ(dialogs.asked().back().text, "你确定要删除选择的组吗？");
+  ASSERT_EQ(dialog.tvGroup()->count(), 1);
+  EXPECT_EQ(dialog.tvGroup()->item(0)->text(), "默认组");
+  EXPECT_TRUE(dialog.Ticked().empty());
+  EXPECT_EQ(saved(group), "");
+}
+
+// The warehouse detail's line: a receipt above 0 is added (its issue not
+// read), any other line takes out its issue; the other ledgers add the
+// receipt and take out the issue.
+TEST(LedgerQuantity, ReceiptOrIssue) {
+  struct Case {
+    double receipt, issue, detail, other;
+  } const cases[] = {{6, 0, 6, 6}, {0, 2, -2, -2}, {0, 0, 0, 0}, {-3, 2, -2, -5}, {-3, 0, 0, -3}, {2, 1, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.receipt);
+    const Money r = Money::fromDouble(c.receipt), i = Money::fromDouble(c.issue);
+    EXPECT_EQ(LineQuantityMove(true, r, i), Money::fromDouble(c.detail));
+    EXPECT_EQ(LineQuantityMove(false, r, i), Money::fromDouble(c.other));
+  }
+}
+
+// The warehouse detail of 可乐 in 总仓: each receipt raises the balance and
+// each issue lowers it; the red-word copy of a receipt (its receipt
+// quantity negated, sent as an issue) takes the receipt back, so the last balance is the
+// warehouse's stock the balance page shows.
+TEST_F(OtherDifferenceTest, WarehouseDetailTakesBackAReversedReceipt) {
+  auto* detail = new TfrmQLedger(WarehouseDetail());
+  TfrmSelectItems* dialog = detail->ConditionsDialog();
+  dialog->Picker(Dim::Goods)->SetKeyText("12");
+  dialog->Picker(Dim::Goods)->SetDisplayText("可乐");
+  dialog->Picker(Dim::Warehouse)->SetKeyText("1");
+  dialog->Picker(Dim::Warehouse)->SetDisplayText("总仓");
+  dialogs.answerTexts({"2020-05-01", "2020-05-31"});
+  ASSERT_TRUE(detail->RunQuery(true));
+  EXPECT_EQ(detail->LabelText("lbQty"), "0");
+  EXPECT_EQ(Rows(*detail, {"code", "rkqty", "ckqty", "qty"}), "D61 6 0 6 | D64 3 0 9 | D63 0 2 7 | D65 0 3 4");
+  delete detail;
+  TfrmQStockPage balance(WarehouseBalancePage());
+  balance.SetModuleCode(QString::number(WarehouseBalancePage().module));
+  dialogs.answer(1);
+  ASSERT_TRUE(balance.RunQuery(true));
+  balance.SetFocusedRow(test::RowOfId(balance, 1));
+  balance.btnDownLevelClick();
+  ASSERT_GE(test::RowOfId(balance, 12), 0);
+  EXPECT_EQ(balance.GetCellValue("stockqty", test::RowOfId(balance, 12)).toString(), "4");
 }
 
 }  // namespace tovrin::queries

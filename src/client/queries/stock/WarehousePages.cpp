@@ -222,6 +222,7 @@ const LedgerDecl& WarehouseDetail() {
     l.balance.openingKeys = {QStringLiteral("swckqty")};
     l.balance.qtyFields = {QStringLiteral("rkqty")};
     l.balance.outQtyFields = {QStringLiteral("ckqty")};
+    l.balance.receiptOrIssue = true;
     l.balance.stockQty = QStringLiteral("qty");
     l.balance.stockTotal.clear();
     return l;
