@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQReport.h"
@@ -211,6 +212,47 @@ TEST_F(OtherDifferenceTest, WarehouseDetailTakesBackAReversedReceipt) {
   balance.btnDownLevelClick();
   ASSERT_GE(test::RowOfId(balance, 12), 0);
   EXPECT_EQ(balance.GetCellValue("stockqty", test::RowOfId(balance, 12)).toString(), "4");
+}
+
+// 仓库账面差异表 for an operator with the page's module alone: 仓库明细
+// needs the warehouse detail's module and 打印 the page's "01", 账面明细
+// needs nothing more and opens the goods ledger; 批次详情 over all
+// warehouses asks for one, then a goods not kept by hand-picked batches is refused.
+TEST_F(OtherDifferenceTest, BookDifferenceToolsAndBatchRefusals) {
+  test::AddOperator(core, "otherdiff", 8, {"301503"});
+  dmMain().Disconnect();
+  test::LogInTo(core, "otherdiff", "8");
+  ASSERT_EQ(TfrmBase::GetOperatorId(), "8");
+  MenuRights().Load();
+  TfrmQStockPage page(BookDifferencePage());
+  page.SetModuleCode(QString::number(BookDifferencePage().module));
+  page.show();
+  ASSERT_TRUE(page.RunQuery(false));
+  EXPECT_FALSE(page.Tool("btnQList")->isVisible());
+  EXPECT_TRUE(page.Tool("btnQuery")->isVisible());
+  EXPECT_EQ(page.Tool("btnQuery")->text(), "账面明细");
+  EXPECT_FALSE(page.Tool("btnPrint")->isVisible());
+  EXPECT_FALSE(page.SentText().contains("kongzhiquanxian")) << page.SentText().toStdString();
+  ASSERT_GT(page.RowCount(), 0);
+  page.SetFocusedRow(0);
+  page.btnDownLevelClick();  // into 饮料
+  page.SetFocusedRow(0);
+  dialogs.answerTexts({"2020-05-01", "2020-05-31"});
+  page.Tool("btnQuery")->trigger();
+  auto* ledger = test::OpenedPage<TfrmQLedger>();
+  ASSERT_NE(ledger, nullptr);
+  EXPECT_EQ(ledger->GetPageTitle(), "商品明细账本");
+  ledger->close();
+
+  page.Tool("btnpcxq")->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "现在为所有仓库合计值，请先选择某一仓库！");
+  page.edStock()->SetKeyText("1");
+  page.edStock()->SetDisplayText("总仓");
+  page.RunQuery(false);
+  page.SetFocusedRow(0);
+  page.Tool("btnpcxq")->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, "只有“手工指定法”的商品才能查看批次！");
 }
 
 }  // namespace tovrin::queries
