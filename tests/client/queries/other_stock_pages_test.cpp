@@ -15,6 +15,7 @@
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/data/DataSet.h"
+#include "platform/grid/BandedGrid.h"
 #include "client/common/core/duMain.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/stock/TfrmQStockPage.h"
@@ -253,6 +254,29 @@ TEST_F(OtherDifferenceTest, BookDifferenceToolsAndBatchRefusals) {
   page.SetFocusedRow(0);
   page.Tool("btnpcxq")->trigger();
   EXPECT_EQ(dialogs.last("info")->text, "只有“手工指定法”的商品才能查看批次！");
+}
+
+// 仓库分布表 builds its warehouse columns on a query that asked the group:
+// a refresh keeps them as they are (a width the user set stays); another
+// group choice builds them again.
+TEST_F(OtherDifferenceTest, DistributionKeepsItsColumnsUntilTheGroupIsAskedAgain) {
+  TfrmQReport page(WarehouseDistributionPage());
+  page.SetModuleCode(QString::number(WarehouseDistributionPage().module));
+  page.show();
+  dialogs.push({"groups", 1, {"1", "2"}});
+  ASSERT_TRUE(page.RunQuery(true, true, QString()));
+  BandedGrid* g = page.CurrentGrid();
+  ASSERT_TRUE(g->hasColumn("Qty1") && g->hasColumn("Qty2") && g->hasColumn("SumQty"));
+  g->setColumnWidth(g->columnIndex("Qty1"), 123);
+  page.Tool("btnRefurbish")->trigger();
+  EXPECT_TRUE(page.SentText().contains("ckStr=;czy_id=1;selectid=(1,2,0)\r\n")) << page.SentText().toStdString();
+  ASSERT_TRUE(g->hasColumn("Qty1"));
+  EXPECT_EQ(g->column(g->columnIndex("Qty1")).width, 123);
+  dialogs.push({"groups", 1, {"2"}});
+  page.Tool("btnQuery")->trigger();
+  EXPECT_FALSE(g->hasColumn("Qty1"));
+  EXPECT_TRUE(g->hasColumn("Qty2"));
+  EXPECT_TRUE(page.SentText().contains("selectid=(2,0)")) << page.SentText().toStdString();
 }
 
 }  // namespace tovrin::queries

@@ -258,6 +258,7 @@ const StatsDecl& WarehouseDistributionPage() {
     g.size = QSize(477, 414);
     g.goodsPicker = true;  // the dialog of the page: the group, its warehouses and a goods
     g.memberSuffix.clear();
+    g.bandsWithItsDialog = true;
     return g;
   }();
   static const StatsDecl d = [] {
