@@ -234,10 +234,11 @@ void OtherReceiptAnalysis(ProcContext& c) {
     st.bind(1, Value(int64_t(kGoodsGroupKind))).bind(2, Value(int64_t(ToInt(f.value(QStringLiteral("agroupid"))))));
     while (st.step()) members.push_back(st.integer(0));
   }
+  // as stored: a red-word copy's negated lines take back what its original shows
   const QString figure = ToInt(f.value(QStringLiteral("totalType"))) == 1
-                             ? QStringLiteral("abs(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE "
+                             ? QStringLiteral("(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE "
                                               "ifnull(l.Total, 0) END)")
-                             : kQty;
+                             : kStoredQty;
   QStringList cols, sums;
   QStringList ids{QStringLiteral("0")};
   for (qint64 id : members) {

@@ -9,8 +9,10 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
+#include "client/common/shell/Dispatcher.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/queries/TfrmQLedger.h"
+#include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmQReport.h"
 #include "client/queries/TfrmSelectGroup.h"
 #include "client/queries/TfrmSelectItems.h"
@@ -277,6 +279,32 @@ TEST_F(OtherDifferenceTest, DistributionKeepsItsColumnsUntilTheGroupIsAskedAgain
   EXPECT_FALSE(g->hasColumn("Qty1"));
   EXPECT_TRUE(g->hasColumn("Qty2"));
   EXPECT_TRUE(page.SentText().contains("selectid=(2,0)")) << page.SentText().toStdString();
+}
+
+// 其它入库分析 over a group of 矿泉水: the filter dialog and then the group
+// from the menu; the reversed receipt D46 and its red-word copy D47 show
+// with 全部显示 and cancel in 合计; 我的查询 asks only the group.
+TEST_F(OtherDifferenceTest, OtherReceiptAnalysisCancelsAReversedReceipt) {
+  dialogs.answerTexts({"2020-04-01", "2020-04-30"});
+  dialogs.answerTexts({"11:矿泉水"});
+  ASSERT_TRUE(OpenModule(OtherReceiptAnalysisPage().module));
+  auto* page = test::OpenedPage<TfrmQList>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Tool("btnAdd")->text(), "我的查询");
+  EXPECT_EQ(Rows(*page, {"code", "total11", "SumTotal"}), "D41 5 5 |  5 5") << page->SentText().toStdString();
+  page->Combo()->SetItemIndex(0);  // 全部显示
+  EXPECT_TRUE(page->SentText().contains(";isred=0;totalType=0")) << page->SentText().toStdString();
+  EXPECT_EQ(Rows(*page, {"code", "isred", "total11"}), "D41 0 5 | D46 1 1 | D47 1 -1 |  99 5");
+  // the summary row opens no document
+  page->SetFocusedRow(3);
+  page->Tool("btnBill")->trigger();
+  EXPECT_EQ(test::OpenedPage<TfrmQList>(), page);
+  const size_t asked = dialogs.asked().size();
+  dialogs.answerTexts({"11:矿泉水", "12:可乐"});
+  page->Tool("btnAdd")->trigger();
+  EXPECT_EQ(dialogs.asked().size(), asked + 1);
+  EXPECT_EQ(dialogs.asked().back().kind, "groups");
+  EXPECT_EQ(Rows(*page, {"code", "total11", "total12", "SumTotal"}), "D41 5 0 5 | D43 0 3 3 | D46 1 0 1 | D47 -1 0 -1 |  5 3 8");
 }
 
 }  // namespace tovrin::queries
