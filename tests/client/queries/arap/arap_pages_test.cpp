@@ -81,6 +81,27 @@ TEST(ArapLedgerRules, RunningBalancesFromTheOpening) {
   EXPECT_EQ(PlainAmount(M(-30)), "-30");
 }
 
+// The cells a line fills, the others left blank: a sale its increase, a
+// receipt its decrease, a line that moves neither side both (0), a line
+// of the other side only neither; an advance its own increase or decrease.
+TEST(ArapLedgerRules, CellsALineFills) {
+  struct Case {
+    double amount, other, advance;
+    const char* shown;  // increase decrease advIncrease advDecrease
+  } const cases[] = {{80, 0, 0, "1000"}, {-50, 0, 0, "0100"}, {0, 0, 0, "1100"},
+                     {0, 40, 0, "0000"}, {10, 10, 0, "1000"}, {0, 0, 15, "1110"}, {0, 5, -5, "0001"}};
+  std::vector<ArapMove> moves;
+  for (const Case& c : cases) moves.push_back({M(c.amount), M(c.advance), M(c.other)});
+  const std::vector<ArapBalanceRow> rows = ArapRunningBalances(M(0), M(0), moves);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ArapBalanceRow& r = rows[i];
+    EXPECT_EQ(QStringLiteral("%1%2%3%4").arg(int(r.showsIncrease)).arg(int(r.showsDecrease)).arg(int(r.showsAdvIncrease))
+                  .arg(int(r.showsAdvDecrease)).toStdString(),
+              cases[i].shown)
+        << i;
+  }
+}
+
 TEST(ArapLedgerRules, RequestsAndOpeningStatements) {
   EXPECT_EQ(ArapLedgerParams(PartnerLedgerDecl(), 11, 1, 0, "2020-01-01", "2020-12-31", "1").text().toStdString(),
             Lines({"filter=;isred=1;orderby=0", "wldwStr=;czy_id=1;id=11;issub=1", "zyStr=;czy_id=1;candel=0",
