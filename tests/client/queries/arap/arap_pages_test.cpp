@@ -266,6 +266,38 @@ TEST_F(ArapPagesTest, EmployeeLedgerAndRedDocuments) {
   EXPECT_EQ(OpenPartnerLedger(-1, 11, "客户乙"), nullptr);
 }
 
+// The ledgers' dialogs and the shared range: the partner ledger's dialog
+// keeps the dates last chosen in it, the employee ledger's opens on the
+// shared range every time; a ticked 保存时间条件 stores the range, and only
+// the partner ledger's OK also turns the shared keep flag on.
+TEST_F(ArapPagesTest, LedgerDialogsAndTheSharedRange) {
+  struct Case {
+    bool partner;
+    const char* reopened;  // the begin date the second showing opens on
+    bool keepAfter;
+  } const cases[] = {{true, "2020-02-01", true}, {false, "2020-11-01", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partner);
+    Sys().DefaultBeginDate = "2020-11-01";
+    Sys().DefaultEndDate = "2020-11-30";
+    Sys().KeepQueryDates = false;
+    dialogs.push({"arapledger", 1, {"2020-01-01", "2020-12-31", "0"}});
+    TfrmQArapLedger* ledger = c.partner ? OpenPartnerLedger(-1, 11, "客户乙") : OpenEmployeeLedger(-1, 2, "张丽");
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(Sys().DefaultBeginDate, "2020-11-01");  // not ticked: the shared range stays
+    dialogs.push({"arapledger", 1, {"2020-02-01", "2020-12-31", "0", "1"}});
+    ASSERT_TRUE(ledger->RunQuery(true));
+    EXPECT_EQ(Sys().DefaultBeginDate, "2020-02-01");
+    EXPECT_EQ(Sys().KeepQueryDates, c.keepAfter);
+    Sys().DefaultBeginDate = "2020-11-01";
+    dialogs.cancel();
+    ledger->RunQuery(true);
+    ASSERT_GE(dialogs.asked().back().values.size(), 1);
+    EXPECT_EQ(dialogs.asked().back().values[0].toStdString(), c.reopened);
+    ledger->close();
+  }
+}
+
 // 查客户 of the quick search: the partner balances of the text.
 TEST_F(ArapPagesTest, QuickSearchFindsCustomers) {
   ASSERT_TRUE(ShellHooks().createCustomerPage && ShellHooks().findCustomers);
