@@ -247,9 +247,14 @@ TEST_F(OtherDifferenceTest, BookDifferenceToolsAndBatchRefusals) {
   EXPECT_EQ(ledger->GetPageTitle(), "商品明细账本");
   ledger->close();
 
+  QApplication::setActiveWindow(&page);
   page.Tool("btnpcxq")->trigger();
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "现在为所有仓库合计值，请先选择某一仓库！");
+  // the keys wait in the warehouse box; left without a choice it reads 全部仓库 again
+  EXPECT_TRUE(page.edStock()->isAncestorOf(QApplication::focusWidget())) << QApplication::focusWidget();
+  page.CurrentGrid()->setFocus();
+  EXPECT_EQ(page.edStock()->Text(), "全部仓库");
   page.edStock()->SetKeyText("1");
   page.edStock()->SetDisplayText("总仓");
   page.RunQuery(false);

@@ -46,6 +46,9 @@ void TfrmQStockPage::FormCreate() {
   edStock_->SetCaption(QStringLiteral("请选择仓库"));
   edStock_->SetUProperties(QStringLiteral("cangku"));
   edStock_->SetButtonHandler([this](int) { pickWarehouse(); });
+  // its picker offers classes and all warehouses: left without a choice it reads 全部仓库 again
+  edStock_->SetUbtnClass(true);
+  edStock_->SetUbtnAll(true);
   strip()->addWidget(edStock_);
   AddQuickFind(QStringLiteral("快速查找商品(Tab)"));
   if (decl_.stoppedBox) {
