@@ -312,4 +312,21 @@ TEST_F(OtherDifferenceTest, OtherReceiptAnalysisCancelsAReversedReceipt) {
   EXPECT_EQ(Rows(*page, {"code", "total11", "total12", "SumTotal"}), "D41 5 0 5 | D43 0 3 3 | D46 1 0 1 | D47 -1 0 -1 |  5 3 8");
 }
 
+// The balance dialog's warehouse opens the page's warehouse picker: one,
+// a class or all, nothing to add, change or delete; the pick lands in the
+// dialog's box.
+TEST_F(OtherDifferenceTest, BalanceDialogPicksItsWarehouseAsThePageDoes) {
+  TfrmQStockPage page(WarehouseBalancePage());
+  page.SetModuleCode(QString::number(WarehouseBalancePage().module));
+  ThjLabeledButtonEdit* ck = page.FilterDialog()->Picker(Dim::Warehouse);
+  ASSERT_NE(ck, nullptr);
+  dialogs.push({"selectbase", 1, {"门店"}});
+  ck->ClickButton(0);
+  ASSERT_EQ(dialogs.last("selectbase") != nullptr, true);
+  EXPECT_EQ(dialogs.last("selectbase")->buttons.join(',').toStdString(), "选中(&S),选中一类,全选");
+  EXPECT_EQ(ck->KeyText(), "2");
+  EXPECT_EQ(ck->DisplayText(), "门店");
+  EXPECT_EQ(page.edStock()->KeyText(), "0");  // the page's box takes it after the dialog's OK only
+}
+
 }  // namespace tovrin::queries
