@@ -8,7 +8,9 @@
 #include <QPushButton>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/AppFiles.h"
 #include "client/common/core/Rights.h"
+#include "common/IniFile.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/queries/TfrmQLedger.h"
@@ -111,6 +113,7 @@ TEST_F(OtherDifferenceTest, DifferencePerPartnerAndItsDetail) {
 
   page.cbqty()->SetItemIndex(2);  // 数量等于0
   EXPECT_TRUE(page.SentText().contains("filter=;qty=2\r\n")) << page.SentText().toStdString();
+  EXPECT_EQ(ConfigIni().readString("其它出入库差异表", "cbqtyItemIndex"), "2");
   page.cbqty()->SetItemIndex(0);
   EXPECT_EQ(Rows(page, {"id"}), "30 | 33");
 
@@ -133,6 +136,7 @@ TEST_F(OtherDifferenceTest, DifferencePerPartnerAndItsDetail) {
   // 不显示红冲单据 drops the reversed pair
   detail->cbred()->SetItemIndex(1);
   EXPECT_TRUE(detail->SentText().contains("filter=;isred=1\r\n"));
+  EXPECT_EQ(ConfigIni().readString("其它出入库明细表", "cbredItemIndex"), "1");
   EXPECT_EQ(Rows(*detail, {"code"}), "D41 | D42 | D43");
 }
 
