@@ -34,6 +34,7 @@ QString When(const QString& cond, const QString& expr) {
 const QString kAfter = QStringLiteral("abs(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE ifnull(l.Total, 0) END)");
 const QString kBefore = QStringLiteral("(") + kAfter + QStringLiteral(" - ifnull(l.costtotal, 0))");
 const QString kQty = QStringLiteral("abs(l.qty)");
+const QString kStoredQty = QStringLiteral("l.qty");
 // The assembly: the products come in (line set 1), the parts go out (set 0).
 const QString kIn = QStringLiteral("l.itype <> 0"), kOut = QStringLiteral("l.itype = 0");
 const QString kAssemblyStock = QStringLiteral(
@@ -76,8 +77,9 @@ const StatsProcDecl& OtherDifferenceStats() {
     c.proc = QStringLiteral("PX_Get_QTCRKCYB");
     c.dimension = Dimension::Partner;
     c.types = {{kOtherReceipt, 1}, {kOtherIssue, 1}};
-    const QString in = When(QStringLiteral("a.djType = %1").arg(kOtherReceipt), kQty),
-                  out = When(QStringLiteral("a.djType = %1").arg(kOtherIssue), kQty);
+    // as stored: a red-word copy's negated lines take back what its original counted
+    const QString in = When(QStringLiteral("a.djType = %1").arg(kOtherReceipt), kStoredQty),
+                  out = When(QStringLiteral("a.djType = %1").arg(kOtherIssue), kStoredQty);
     c.measures = {{QStringLiteral("rkQty"), in}, {QStringLiteral("ckQty"), out}, {QStringLiteral("cyqty"), in + " - " + out}};
     c.filterMeasure = QStringLiteral("cyqty");
     return c;
@@ -160,8 +162,9 @@ const std::vector<LedgerProcDecl>& Ledgers() {
     other.proc = QStringLiteral("PX_Get_QTCRKMXB");
     other.types = {{kOtherReceipt, 1}, {kOtherIssue, 1}};
     plain(other);
-    other.measures = {Unsigned("rkQty", When(QStringLiteral("a.djType = %1").arg(kOtherReceipt), kQty)),
-                      Unsigned("ckQty", When(QStringLiteral("a.djType = %1").arg(kOtherIssue), kQty))};
+    // a red-word copy shows its negated quantity, so the detail sums to its table's row
+    other.measures = {Unsigned("rkQty", When(QStringLiteral("a.djType = %1").arg(kOtherReceipt), kStoredQty)),
+                      Unsigned("ckQty", When(QStringLiteral("a.djType = %1").arg(kOtherIssue), kStoredQty))};
     return std::vector<LedgerProcDecl>{cost, assembly, other, JournalProcDecl()};
   }();
   return decls;
@@ -231,10 +234,11 @@ void OtherReceiptAnalysis(ProcContext& c) {
     st.bind(1, Value(int64_t(kGoodsGroupKind))).bind(2, Value(int64_t(ToInt(f.value(QStringLiteral("agroupid"))))));
     while (st.step()) members.push_back(st.integer(0));
   }
+  // as stored: a red-word copy's negated lines take back what its original shows
   const QString figure = ToInt(f.value(QStringLiteral("totalType"))) == 1
-                             ? QStringLiteral("abs(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE "
+                             ? QStringLiteral("(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE "
                                               "ifnull(l.Total, 0) END)")
-                             : kQty;
+                             : kStoredQty;
   QStringList cols, sums;
   QStringList ids{QStringLiteral("0")};
   for (qint64 id : members) {

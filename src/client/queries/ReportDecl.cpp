@@ -359,6 +359,12 @@ std::vector<RunningBalance> RunningBalances(const RunningBalance& opening, const
   return out;
 }
 
+Money LineQuantityMove(bool receiptOrIssue, Money receipt, Money issue) {
+  if (receiptOrIssue && receipt > Money()) return receipt;
+  if (receiptOrIssue) return Money() - issue;
+  return receipt - issue;
+}
+
 std::pair<std::optional<Money>, std::optional<Money>> SplitBySign(Money amount) {
   if (amount > Money()) return {amount, std::nullopt};
   return {std::nullopt, -amount};

@@ -328,6 +328,11 @@ struct LedgerBalance {
   bool perGoods = true;      // the goods id of the kept GoodsStr is the function's goods (else 0: a partner's balance)
   QStringList qtyFields;     // the line's signed quantities ("Qty", "Qty_")
   QStringList outQtyFields;  // quantities the line takes out, as positive figures ("ckqty")
+  // A line is a receipt or an issue: a receipt quantity above 0 is added
+  // and then the issue is not read; else the issue quantity is taken out
+  // (the warehouse detail). Otherwise every line adds its quantities and
+  // takes out its issues.
+  bool receiptOrIssue = false;
   QString amountField;       // the line's signed amount ("costtotal")
   QString stockQty = QStringLiteral("stockqty");      // the running quantity's column
   QString stockTotal = QStringLiteral("stocktotal");  // the running amount's column
@@ -664,6 +669,9 @@ std::vector<RunningBalance> RunningBalances(Money openingQty, Money openingAmoun
 // The same with a running cost: each line's cost adds to the opening cost.
 std::vector<RunningBalance> RunningBalances(const RunningBalance& opening, const std::vector<std::pair<Money, Money>>& moves,
                                             const std::vector<Money>& costs);
+// A line's quantity move: the receipt quantities less the issue quantities,
+// or with receiptOrIssue the receipt when it is above 0, else the issue taken out.
+Money LineQuantityMove(bool receiptOrIssue, Money receipt, Money issue);
 // A line's amount split by its sign: (increase, decrease), the decrease
 // without sign; a zero amount is a decrease of 0; the other cell is none.
 std::pair<std::optional<Money>, std::optional<Money>> SplitBySign(Money amount);

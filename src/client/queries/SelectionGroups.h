@@ -72,6 +72,10 @@ struct GroupDecl {
   bool goodsPicker = false;
   // What follows the member list in the members' key (";selectid=(..)").
   QString memberSuffix = QStringLiteral(";isSub=1");
+  // The member columns are built by a query that showed the group dialog
+  // only; refreshes, levels and the combos keep them as they are (仓库分布表).
+  // Otherwise every query builds them again.
+  bool bandsWithItsDialog = false;
   // The group travels in filter after this token (empty: not sent).
   QString groupToken = QStringLiteral(";agroupid=");
 };

@@ -184,10 +184,10 @@ void TfrmQLedger::WriteBalances(const RunningBalance& opening) {
   std::vector<Money> costs;
   moves.reserve(size_t(RowCount()));
   for (int row = 0; row < RowCount(); ++row) {
-    Money qty;
-    for (const QString& f : b.qtyFields) qty += money(f, row);
-    for (const QString& f : b.outQtyFields) qty -= money(f, row);
-    moves.emplace_back(qty, money(b.amountField, row));
+    Money receipt, issue;
+    for (const QString& f : b.qtyFields) receipt += money(f, row);
+    for (const QString& f : b.outQtyFields) issue += money(f, row);
+    moves.emplace_back(LineQuantityMove(b.receiptOrIssue, receipt, issue), money(b.amountField, row));
     costs.push_back(b.costField.isEmpty() ? Money() : money(b.costField, row));
   }
   const std::vector<RunningBalance> balances = RunningBalances(opening, moves, costs);

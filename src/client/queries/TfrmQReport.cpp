@@ -293,8 +293,9 @@ bool TfrmQReport::RunQuery(bool showDialog, bool chooseItems, const QString& all
   // a group dialog with a goods picker is the page's conditions: asked with them
   const bool conditionsInGroup = groupDialog_ && decl_.group->goodsPicker;
   if (groupDialog_) {
-    if ((chooseItems || (showDialog && conditionsInGroup)) && !groupDialog_->Execute(this)) return false;
-    BuildBands();
+    const bool asked = chooseItems || (showDialog && conditionsInGroup);
+    if (asked && !groupDialog_->Execute(this)) return false;
+    if (asked || !decl_.group->bandsWithItsDialog || CurrentGrid()->columnCount() == 0) BuildBands();
   }
   setLabels();
   Navigation nav = nav_;

@@ -227,7 +227,7 @@ TEST_F(WarehousePagesTest, PickingCellStaysOnTheTickOrTheNumber) {
   }
 }
 
-// 备货完成 marks the ticked rows shown, and after a print only those the sheet held.
+// 备货完成 marks the ticked rows, and after a print only those the sheet held.
 TEST(Picking, DocumentsToMarkAndTheSelection) {
   EXPECT_EQ(DocumentsToMark({31, 32}, std::nullopt), (std::vector<qint64>{31, 32}));
   EXPECT_EQ(DocumentsToMark({31, 32}, std::vector<qint64>{31}), (std::vector<qint64>{31}));
@@ -258,8 +258,14 @@ TEST_F(WarehousePagesTest, PickingSheetAndDone) {
   grid->setFilterText(page.CurrentGrid()->columnIndex("code"), "D32");
   page.btnSelecAllClick(true);
   EXPECT_EQ(Rows(page, {"code", "isSelect"}), "D31 0 | D32 1");
-  EXPECT_EQ(page.TickedShown(), (std::vector<qint64>{32}));
+  EXPECT_EQ(page.Ticked(), (std::vector<qint64>{32}));
+  // a row the filter hides keeps its tick and still counts
+  page.TickRow(0, true);
+  grid->setFilterText(page.CurrentGrid()->columnIndex("code"), "D32");
+  EXPECT_EQ(page.Ticked(), (std::vector<qint64>{32, 31}));
   page.btnSelecAllClick(false);
+  EXPECT_EQ(page.Ticked(), (std::vector<qint64>{31}));
+  page.TickRow(0, false);
   grid->clearFilters();
   page.btnqzwcClick();  // nothing ticked: nothing asked, nothing sent
   EXPECT_EQ(dialogs.last("choice"), nullptr);

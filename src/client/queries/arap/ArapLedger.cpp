@@ -105,10 +105,14 @@ std::vector<ArapBalanceRow> ArapRunningBalances(Money opening, Money openingAdva
     ArapBalanceRow row;
     if (m.amount > Money()) row.increase = m.amount;
     else row.decrease = Money() - m.amount;
+    row.showsIncrease = m.amount > Money() || (m.amount == Money() && m.other == Money());
+    row.showsDecrease = m.amount < Money() || (m.amount == Money() && m.other == Money());
     r += m.amount;
     row.balance = r;
     if (m.advance > Money()) row.advIncrease = m.advance;
     else row.advDecrease = Money() - m.advance;
+    row.showsAdvIncrease = m.advance > Money();
+    row.showsAdvDecrease = m.advance < Money();
     v += m.advance;
     row.advBalance = v;
     out.push_back(row);

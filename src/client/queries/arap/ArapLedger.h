@@ -55,10 +55,15 @@ ArapSideFields SideFields(int side);
 // One line's change on the side (receivable or payable) and of the advance.
 struct ArapMove {
   Money amount, advance;
+  Money other;  // the other side's amount (payable on the receivable side)
 };
+// The cells a line fills; the others stay blank: the increase of a
+// positive amount, the decrease of a negative one, both (0) on a line
+// that moves neither side, the same for the advance.
 struct ArapBalanceRow {
   Money increase, decrease, balance;
   Money advIncrease, advDecrease, advBalance;
+  bool showsIncrease = false, showsDecrease = false, showsAdvIncrease = false, showsAdvDecrease = false;
 };
 // From the opening balances, line by line: a positive amount is an
 // increase, a negative one a decrease (its absolute value), and the balance

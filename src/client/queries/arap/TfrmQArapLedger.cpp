@@ -207,17 +207,18 @@ void TfrmQArapLedger::WriteBalances(Money opening, Money openingAdvance) {
     return HasColumn(field) ? Money::fromDouble(GetCellValue(field, row).toDouble()) : Money();
   };
   std::vector<ArapMove> moves;
-  for (int row = 0; row < RowCount(); ++row) moves.push_back({money(f.amount, row), money(f.advance, row)});
+  const QString other = side_ == 0 ? QStringLiteral("yfTotal") : QStringLiteral("ysTotal");
+  for (int row = 0; row < RowCount(); ++row) moves.push_back({money(f.amount, row), money(f.advance, row), money(other, row)});
   const std::vector<ArapBalanceRow> rows = ArapRunningBalances(opening, openingAdvance, moves);
   BandedGrid* g = CurrentGrid();
   g->beginUpdate();
   for (int row = 0; row < RowCount(); ++row) {
     const ArapBalanceRow& r = rows[size_t(row)];
-    SetCellValue(f.increase, row, Value(r.increase.toDouble()));
-    SetCellValue(f.decrease, row, Value(r.decrease.toDouble()));
+    if (r.showsIncrease) SetCellValue(f.increase, row, Value(r.increase.toDouble()));
+    if (r.showsDecrease) SetCellValue(f.decrease, row, Value(r.decrease.toDouble()));
     SetCellValue(f.amount, row, Value(r.balance.toDouble()));
-    SetCellValue(f.advIncrease, row, Value(r.advIncrease.toDouble()));
-    SetCellValue(f.advDecrease, row, Value(r.advDecrease.toDouble()));
+    if (r.showsAdvIncrease) SetCellValue(f.advIncrease, row, Value(r.advIncrease.toDouble()));
+    if (r.showsAdvDecrease) SetCellValue(f.advDecrease, row, Value(r.advDecrease.toDouble()));
     SetCellValue(f.advance, row, Value(r.advBalance.toDouble()));
   }
   g->endUpdate();

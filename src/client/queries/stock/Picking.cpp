@@ -43,10 +43,10 @@ QString PickSheetSql(const QString& selection, const QString& codeCaption, const
            QuotedStr(QStringLiteral("辅助数量")), selection);
 }
 
-std::vector<qint64> DocumentsToMark(const std::vector<qint64>& tickedShown, const std::optional<std::vector<qint64>>& printed) {
-  if (!printed) return tickedShown;
+std::vector<qint64> DocumentsToMark(const std::vector<qint64>& ticked, const std::optional<std::vector<qint64>>& printed) {
+  if (!printed) return ticked;
   std::vector<qint64> out;
-  for (qint64 id : tickedShown)
+  for (qint64 id : ticked)
     if (std::find(printed->begin(), printed->end(), id) != printed->end()) out.push_back(id);
   return out;
 }

@@ -21,8 +21,8 @@ QString PickSelection(const std::vector<qint64>& ids);
 // the amounts before and after discount, with tax, and the auxiliary-unit
 // text, ordered by the goods' note bz1; the goods columns under the given captions.
 QString PickSheetSql(const QString& selection, const QString& codeCaption, const QString& nameCaption);
-// What 备货完成 marks: the ticked rows the grid shows, and of them, once a
-// sheet was printed, only those the sheet held.
-std::vector<qint64> DocumentsToMark(const std::vector<qint64>& tickedShown, const std::optional<std::vector<qint64>>& printed);
+// What 备货完成 marks: the ticked rows, and of them, once a sheet was
+// printed, only those the sheet held.
+std::vector<qint64> DocumentsToMark(const std::vector<qint64>& ticked, const std::optional<std::vector<qint64>>& printed);
 
 }  // namespace tovrin::queries

@@ -112,6 +112,7 @@ const StockPageDecl& BookDifferencePage() {
     s.printRight = QStringLiteral("01");
     s.ledgerTool = QStringLiteral("btnQuery");
     s.ledgerCaption = QStringLiteral("账面明细");
+    s.ledgerRight.clear();  // the goods ledger is offered to whoever may open the page
     s.detail = &WarehouseDetail();
     s.detailCaption = QStringLiteral("仓库明细");
     s.detailModule = kWarehouseDetailModule;

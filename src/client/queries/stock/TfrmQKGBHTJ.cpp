@@ -105,16 +105,18 @@ bool TfrmQKGBHTJ::RunQuery(bool showDialog) {
 
 void TfrmQKGBHTJ::TickRow(int row, bool on) { SetCellValue(kTick, row, Value(on ? 1 : 0)); }
 
-std::vector<qint64> TfrmQKGBHTJ::TickedShown() const {
-  std::vector<std::pair<int, qint64>> shown;  // (view row, id)
+std::vector<qint64> TfrmQKGBHTJ::Ticked() const {
+  // every ticked row, those the filter hides too: the rows shown in grid order, then the hidden ones
+  std::vector<std::pair<int, qint64>> ticked;  // (view row or one past the rows, id)
   const GridModel* m = CurrentGrid()->model();
   for (int r = 0; r < RowCount(); ++r) {
+    if (GetCellValue(kTick, r).toInt() != 1) continue;
     const int view = m->viewRowOf(r);
-    if (view >= 0 && GetCellValue(kTick, r).toInt() == 1) shown.emplace_back(view, qint64(GetCellValue(QStringLiteral("id"), r).toInt()));
+    ticked.emplace_back(view >= 0 ? view : RowCount() + r, qint64(GetCellValue(QStringLiteral("id"), r).toInt()));
   }
-  std::sort(shown.begin(), shown.end());
+  std::sort(ticked.begin(), ticked.end());
   std::vector<qint64> ids;
-  for (const auto& s : shown) ids.push_back(s.second);
+  for (const auto& t : ticked) ids.push_back(t.second);
   return ids;
 }
 
@@ -129,7 +131,7 @@ void TfrmQKGBHTJ::btnSelecAllClick(bool on) {
 
 void TfrmQKGBHTJ::AddPrintVariables(QStringList& lines) {
   TfrmQPage::AddPrintVariables(lines);
-  sheet_ = TickedShown();
+  sheet_ = Ticked();
   ParamList p;
   dmMain().ExecProc(QStringLiteral("P_JXC_DJ_PickNo"), p, true);
   pickNumber_ = p.value(QStringLiteral("billcode"));
@@ -144,7 +146,7 @@ void TfrmQKGBHTJ::AddPrintVariables(QStringList& lines) {
 
 void TfrmQKGBHTJ::BuildPrintDetail(DataSet& detail) {
   // the print asks the detail before the heading: the ticked rows of now
-  sheet_ = TickedShown();
+  sheet_ = Ticked();
   DataSet sheet;
   dmMain().ExecQuery(PickSheetSql(PickSelection(sheet_), Caption(FieldKind::Goods, "22"), Caption(FieldKind::Goods, "21")),
                      sheet);
@@ -160,7 +162,7 @@ void TfrmQKGBHTJ::BuildPrintDetail(DataSet& detail) {
 }
 
 void TfrmQKGBHTJ::btnqzwcClick() {
-  const std::vector<qint64> ticked = TickedShown();
+  const std::vector<qint64> ticked = Ticked();
   if (ticked.empty()) return;
   if (!printed_ && AskChoice(kTip, QStringLiteral("你还未打印备货表，确定要完成此操作吗？"),
                              {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1, this) != 1)

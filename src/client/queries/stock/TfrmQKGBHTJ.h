@@ -26,8 +26,8 @@ class TfrmQKGBHTJ : public TfrmQPage {
   void btnqzwcClick();             // 备货完成
   void btnBillClick(QAction* sender = nullptr);
   void TickRow(int row, bool on);
-  // The ids of the ticked rows the grid shows, in grid order.
-  std::vector<qint64> TickedShown() const;
+  // The ids of the ticked rows in grid order, rows the filter hides included.
+  std::vector<qint64> Ticked() const;
   QString PickNumber() const { return pickNumber_; }
   // The documents the last printed sheet held (none before a print since the last query).
   const std::optional<std::vector<qint64>>& Printed() const { return printed_; }

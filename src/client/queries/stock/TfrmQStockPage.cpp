@@ -45,7 +45,13 @@ void TfrmQStockPage::FormCreate() {
   edStock_->setObjectName(QStringLiteral("edStock"));
   edStock_->SetCaption(QStringLiteral("请选择仓库"));
   edStock_->SetUProperties(QStringLiteral("cangku"));
-  edStock_->SetButtonHandler([this](int) { pickWarehouse(); });
+  edStock_->SetButtonHandler([this](int) { pickWarehouse(edStock_, true); });
+  // the dialog's warehouse opens the same picker (without the rights restriction under option 2064)
+  if (ThjLabeledButtonEdit* ck = dialog_->Picker(Dim::Warehouse))
+    ck->SetButtonHandler([this, ck](int) { pickWarehouse(ck, false); });
+  // its picker offers classes and all warehouses: left without a choice it reads 全部仓库 again
+  edStock_->SetUbtnClass(true);
+  edStock_->SetUbtnAll(true);
   strip()->addWidget(edStock_);
   AddQuickFind(QStringLiteral("快速查找商品(Tab)"));
   if (decl_.stoppedBox) {
@@ -157,19 +163,19 @@ void TfrmQStockPage::showEvent(QShowEvent* e) {
 
 qint64 TfrmQStockPage::WarehouseId() const { return edStock_->KeyText().toLongLong(); }
 
-void TfrmQStockPage::pickWarehouse() {
-  if (edStock_->ReadOnly()) return;
-  const QString typed = edStock_->Text();
-  const QString filter = typed == edStock_->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
+void TfrmQStockPage::pickWarehouse(ThjLabeledButtonEdit* box, bool requery) {
+  if (box->ReadOnly()) return;
+  const QString typed = box->Text();
+  const QString filter = typed == box->DisplayText() || typed.contains(QStringLiteral("全部")) ? QString() : typed;
   SelectBaseFlags flags;
   flags.cls = flags.all = true;
   // the option lifts the warehouse rights on the page that sends the rights token only
   flags.rightsLimited = !(decl_.rightsToken && Sys().SysOption(kOptionNoWarehouseRights));
   TSelectInfo info;
-  if (!SelectBase(QStringLiteral("cangku"), info, filter, flags, this)) return;
-  edStock_->SetKeyText(info.id);
-  edStock_->SetDisplayText(info.id.toLongLong() > 0 ? info.name : kAllWarehouses);
-  RunQuery(false);
+  if (!SelectBase(QStringLiteral("cangku"), info, filter, flags, box)) return;
+  box->SetKeyText(info.id);
+  box->SetDisplayText(info.id.toLongLong() > 0 ? info.name : kAllWarehouses);
+  if (requery) RunQuery(false);
 }
 
 bool TfrmQStockPage::RunQuery(bool showDialog, const QString& allFilter) {

@@ -67,7 +67,10 @@ class TfrmQStockPage : public TfrmQClassPage {
   void Requery(const QString& allFilter) override { RunQuery(false, allFilter); }
 
  private:
-  void pickWarehouse();
+  // The warehouse picker of the page's box or of its dialog's warehouse:
+  // classes and all, the typed text as its search; a choice sets the box
+  // (the page's box then queries again).
+  void pickWarehouse(ThjLabeledButtonEdit* box, bool requery);
 
   const StockPageDecl& decl_;
   TfrmSelectItems* dialog_ = nullptr;

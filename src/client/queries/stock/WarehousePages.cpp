@@ -222,6 +222,7 @@ const LedgerDecl& WarehouseDetail() {
     l.balance.openingKeys = {QStringLiteral("swckqty")};
     l.balance.qtyFields = {QStringLiteral("rkqty")};
     l.balance.outQtyFields = {QStringLiteral("ckqty")};
+    l.balance.receiptOrIssue = true;
     l.balance.stockQty = QStringLiteral("qty");
     l.balance.stockTotal.clear();
     return l;
@@ -257,6 +258,7 @@ const StatsDecl& WarehouseDistributionPage() {
     g.size = QSize(477, 414);
     g.goodsPicker = true;  // the dialog of the page: the group, its warehouses and a goods
     g.memberSuffix.clear();
+    g.bandsWithItsDialog = true;
     return g;
   }();
   static const StatsDecl d = [] {

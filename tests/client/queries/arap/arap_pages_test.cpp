@@ -81,6 +81,27 @@ TEST(ArapLedgerRules, RunningBalancesFromTheOpening) {
   EXPECT_EQ(PlainAmount(M(-30)), "-30");
 }
 
+// The cells a line fills, the others left blank: a sale its increase, a
+// receipt its decrease, a line that moves neither side both (0), a line
+// of the other side only neither; an advance its own increase or decrease.
+TEST(ArapLedgerRules, CellsALineFills) {
+  struct Case {
+    double amount, other, advance;
+    const char* shown;  // increase decrease advIncrease advDecrease
+  } const cases[] = {{80, 0, 0, "1000"}, {-50, 0, 0, "0100"}, {0, 0, 0, "1100"},
+                     {0, 40, 0, "0000"}, {10, 10, 0, "1000"}, {0, 0, 15, "1110"}, {0, 5, -5, "0001"}};
+  std::vector<ArapMove> moves;
+  for (const Case& c : cases) moves.push_back({M(c.amount), M(c.advance), M(c.other)});
+  const std::vector<ArapBalanceRow> rows = ArapRunningBalances(M(0), M(0), moves);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const ArapBalanceRow& r = rows[i];
+    EXPECT_EQ(QStringLiteral("%1%2%3%4").arg(int(r.showsIncrease)).arg(int(r.showsDecrease)).arg(int(r.showsAdvIncrease))
+                  .arg(int(r.showsAdvDecrease)).toStdString(),
+              cases[i].shown)
+        << i;
+  }
+}
+
 TEST(ArapLedgerRules, RequestsAndOpeningStatements) {
   EXPECT_EQ(ArapLedgerParams(PartnerLedgerDecl(), 11, 1, 0, "2020-01-01", "2020-12-31", "1").text().toStdString(),
             Lines({"filter=;isred=1;orderby=0", "wldwStr=;czy_id=1;id=11;issub=1", "zyStr=;czy_id=1;candel=0",
@@ -243,6 +264,38 @@ TEST_F(ArapPagesTest, EmployeeLedgerAndRedDocuments) {
   // a cancelled dialog on opening opens nothing
   dialogs.cancel();
   EXPECT_EQ(OpenPartnerLedger(-1, 11, "客户乙"), nullptr);
+}
+
+// The ledgers' dialogs and the shared range: the partner ledger's dialog
+// keeps the dates last chosen in it, the employee ledger's opens on the
+// shared range every time; a ticked 保存时间条件 stores the range, and only
+// the partner ledger's OK also turns the shared keep flag on.
+TEST_F(ArapPagesTest, LedgerDialogsAndTheSharedRange) {
+  struct Case {
+    bool partner;
+    const char* reopened;  // the begin date the second showing opens on
+    bool keepAfter;
+  } const cases[] = {{true, "2020-02-01", true}, {false, "2020-11-01", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partner);
+    Sys().DefaultBeginDate = "2020-11-01";
+    Sys().DefaultEndDate = "2020-11-30";
+    Sys().KeepQueryDates = false;
+    dialogs.push({"arapledger", 1, {"2020-01-01", "2020-12-31", "0"}});
+    TfrmQArapLedger* ledger = c.partner ? OpenPartnerLedger(-1, 11, "客户乙") : OpenEmployeeLedger(-1, 2, "张丽");
+    ASSERT_NE(ledger, nullptr);
+    EXPECT_EQ(Sys().DefaultBeginDate, "2020-11-01");  // not ticked: the shared range stays
+    dialogs.push({"arapledger", 1, {"2020-02-01", "2020-12-31", "0", "1"}});
+    ASSERT_TRUE(ledger->RunQuery(true));
+    EXPECT_EQ(Sys().DefaultBeginDate, "2020-02-01");
+    EXPECT_EQ(Sys().KeepQueryDates, c.keepAfter);
+    Sys().DefaultBeginDate = "2020-11-01";
+    dialogs.cancel();
+    ledger->RunQuery(true);
+    ASSERT_GE(dialogs.asked().back().values.size(), 1);
+    EXPECT_EQ(dialogs.asked().back().values[0].toStdString(), c.reopened);
+    ledger->close();
+  }
 }
 
 // 查客户 of the quick search: the partner balances of the text.
