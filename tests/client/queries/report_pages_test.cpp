@@ -44,6 +44,7 @@
 #include "client/queries/sales/SalesDocPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
+#include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
@@ -494,6 +495,12 @@ TEST_F(ReportPagesTest, CostFiguresAreMaskedWithoutTheCostRight) {
   EXPECT_FALSE(pm.isMasked(pm.columnIndex("rkTotal")));
   EXPECT_TRUE(pm.isMasked(pm.columnIndex("thTotal")));
   EXPECT_TRUE(gm.isMasked(gm.columnIndex("rkTotal")));
+  // a sales return is an amount at the sales price: open to all on both return pages
+  for (const StatsDecl* decl : {&GoodsSalesReturnStats(), &CustomerSalesReturnStats()}) {
+    TfrmQReport returns(*decl);
+    const GridModel& rm = *returns.CurrentGrid()->model();
+    EXPECT_FALSE(rm.isMasked(rm.columnIndex("thTotal"))) << decl->title.toStdString();
+  }
   Sys().RightFlags["6003"] = true;
   TfrmQReport shown(PurchaseGoodsStats());
   EXPECT_FALSE(shown.CurrentGrid()->model()->isMasked(m.columnIndex("costtotal")));
@@ -911,7 +918,7 @@ TEST_F(ReportPagesTest, DiscountStatsListTheChosenRows) {
     ASSERT_TRUE(page.RunQuery(true));
     EXPECT_EQ(page.PageTitle().toStdString(), c.title);
     EXPECT_TRUE(page.SentText().contains(QString("filter=;listType=%1\r\n").arg(c.choice))) << page.SentText().toStdString();
-    EXPECT_TRUE(page.SentText().contains("wldwStr=;czy_id=1;Other=1\r\n"));
+    EXPECT_TRUE(page.SentText().contains("wldwStr=czy_id=1;Other=1\r\n"));
     const BandedGrid* g = page.CurrentGrid();
     for (Dim d : {Dim::Partner, Dim::Department, Dim::Employee})
       EXPECT_EQ(g->columnIndex(Info(d).nameField) >= 0, d == c.rows) << Info(d).nameField.toStdString();
@@ -1095,9 +1102,20 @@ TEST_F(ReportPagesTest, SingleGoodsAnalysisFromAGoodsRow) {
   const int cls = rowOf(*stats, true);
   ASSERT_GE(cls, 0);
   stats->SetFocusedRow(cls);
-  const size_t asked = dialogs.asked().size();
-  tool->trigger();  // a class row: nothing
-  EXPECT_EQ(dialogs.asked().size(), asked);
+  dialogs.answer(1);
+  tool->trigger();  // a class row: the analysis of its class
+  int analyses = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQList*>(w); p && p->GetPageTitle() == "单品分析" && p->isVisible()) {
+      ++analyses;
+      EXPECT_EQ(p->FilterDialog()->PickerNamed("edsp")->KeyText(), stats->GetCellValue("id", cls).toString());
+      EXPECT_EQ(ParamList(p->SentText()).value("GoodsStr"),
+                ";czy_id=1;id=" + stats->GetCellValue("id", cls).toString() + ";issub=1;Other=1");
+      p->close();
+    }
+  EXPECT_EQ(analyses, 1);
+  EXPECT_EQ(dialogs.last("filter")->text, "单品分析");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   dialogs.answer(1);
   stats->btnListClick();  // every goods
   const int goods = rowOf(*stats, false);
