@@ -77,10 +77,11 @@ void TfrmQReport::FormCreate() {
   }
   strip()->addStretch();
   if (!decl_.noCombo) {
-    cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
+    cbqty_ = AddStripCombo(decl_.comboName.isEmpty() ? QStringLiteral("cbqty") : decl_.comboName, ComboCaption(decl_),
+                           ComboItems(decl_));
     cbqty_->SetItemIndex(decl_.comboStart);
     connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-      if (Activated()) RunQuery(false);
+      if (Activated() || decl_.comboQueriesAlways) RunQuery(false);
       if (decl_.comboStored) StoreComboIndex(kQtyKey, index);
     });
   }

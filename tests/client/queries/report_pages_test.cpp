@@ -1257,3 +1257,19 @@ TEST_F(ReportPagesTest, QuantityComboQueriesOnlyOnceThePageWasActivated) {
     EXPECT_EQ(ConfigIni().readString(decl.title, "cbqtyItemIndex"), QString::number(index));
   }
 }
+
+// The distributions' amount mode (cbtype) asks again on every change, before
+// the first activation too, and is never stored.
+TEST_F(ReportPagesTest, AmountModeOfTheDistributionsAlwaysQueries) {
+  for (const StatsDecl* decl : {&PartnerSalesDistribution(), &WarehouseSalesDistribution()}) {
+    SCOPED_TRACE(decl->title.toStdString());
+    TfrmQReport page(*decl);
+    ASSERT_FALSE(page.Activated());
+    ASSERT_EQ(page.cbqty()->objectName(), "cbtype");
+    EXPECT_EQ(page.cbqty()->ItemIndex(), 1);
+    page.cbqty()->comboBox()->setCurrentIndex(0);
+    EXPECT_TRUE(ParamList(page.SentText()).value("filter").startsWith(";totalType=0;agroupid="))
+        << page.SentText().toStdString();
+    EXPECT_TRUE(ConfigIni().readString(decl->title, "cbqtyItemIndex").isEmpty());
+  }
+}
