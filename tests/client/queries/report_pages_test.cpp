@@ -54,6 +54,7 @@
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/GridModel.h"
+#include "PageRows.h"
 #include "support/FixtureSql.h"
 #include "support/TestSupport.h"
 
@@ -1271,5 +1272,39 @@ TEST_F(ReportPagesTest, AmountModeOfTheDistributionsAlwaysQueries) {
     EXPECT_TRUE(ParamList(page.SentText()).value("filter").startsWith(";totalType=0;agroupid="))
         << page.SentText().toStdString();
     EXPECT_TRUE(ConfigIni().readString(decl->title, "cbqtyItemIndex").isEmpty());
+  }
+}
+
+// 商品销售月分析 shows its year as "<year> 年" under 查询年度： (lbyear); each
+// row's year band holds the sum of its twelve months, and the year's sales
+// of a class are those 商品销售统计 shows for the same lines.
+TEST_F(ReportPagesTest, MonthlySalesSumTheirMonthsIntoTheYear) {
+  auto monthly = opened(GoodsMonthlySales());
+  const int year = QDate::currentDate().year();
+  EXPECT_EQ(monthly->LabelText("lbyear"), QString("%1 年").arg(year));
+  EXPECT_EQ(monthly->Label("lbyear")->Caption(), "查询年度：");
+  EXPECT_EQ(monthly->Label("lbDate"), nullptr);
+  const ParamList sent(monthly->SentText());
+  EXPECT_EQ(sent.value("filter"), QString(";qty=0;year=%1").arg(year));
+  EXPECT_FALSE(sent.contains("BeginDate"));
+  ASSERT_GT(monthly->RowCount(), 0);
+  for (int r = 0; r < monthly->RowCount(); ++r) {
+    double qty = 0, total = 0;
+    for (int m = 1; m <= 12; ++m) {
+      qty += monthly->GetCellValue(QString("Qty%1").arg(m), r).toDouble();
+      total += monthly->GetCellValue(QString("Total%1").arg(m), r).toDouble();
+    }
+    EXPECT_NEAR(monthly->GetCellValue("SumQty", r).toDouble(), qty, 1e-6) << r;
+    EXPECT_NEAR(monthly->GetCellValue("SumTotal", r).toDouble(), total, 1e-6) << r;
+  }
+  // the demonstration documents all lie in this year and in the statistics'
+  // range: each class sold for the same amount on both pages (gifts are free)
+  if (QDate::currentDate().addDays(-120).year() == year) {
+    auto stats = opened(SalesGoodsStats());
+    for (int r = 0; r < stats->RowCount(); ++r) {
+      const int row = test::RowOfId(*monthly, stats->GetCellValue("id", r).toInt());
+      ASSERT_GE(row, 0);
+      EXPECT_NEAR(monthly->GetCellValue("SumTotal", row).toDouble(), stats->GetCellValue("discounttotal", r).toDouble(), 1e-6);
+    }
   }
 }
