@@ -44,6 +44,7 @@
 #include "client/queries/sales/SalesDocPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
+#include "client/queries/sales/SalesOrderPages.h"
 #include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/TfrmSelectItems.h"
@@ -1306,5 +1307,39 @@ TEST_F(ReportPagesTest, MonthlySalesSumTheirMonthsIntoTheYear) {
       ASSERT_GE(row, 0);
       EXPECT_NEAR(monthly->GetCellValue("SumTotal", row).toDouble(), stats->GetCellValue("discounttotal", r).toDouble(), 1e-6);
     }
+  }
+}
+
+// The sales order statistics count the same orders by goods, partner and
+// employee; the order state travels as ";djIsOver=" + its index once the
+// page was activated, and a double click on a leaf row opens nothing.
+TEST_F(ReportPagesTest, SalesOrderStatisticsAgreeAndFollowTheOrderState) {
+  const QStringList fields{"dhQty", "bdQty", "wcQty", "qzwcQty", "wwcQty", "zpQty"};
+  QStringList first;
+  for (const StatsDecl* decl : {&GoodsSalesOrderStats(), &PartnerSalesOrderStats(), &EmployeeSalesOrderStats()}) {
+    SCOPED_TRACE(decl->title.toStdString());
+    auto page = opened(*decl);
+    QStringList sums;
+    for (const QString& f : fields) sums << QString::number(page->SumColumn(f), 'f', 4);
+    EXPECT_GT(page->SumColumn("dhQty"), 0);
+    if (first.isEmpty()) first = sums;
+    EXPECT_EQ(sums, first);
+    EXPECT_EQ(page->ChoiceCombo()->objectName(), "cbdjzt");
+    for (int state : {1, 2, 0}) {
+      page->ChoiceCombo()->comboBox()->setCurrentIndex(state);
+      EXPECT_TRUE(ParamList(page->SentText()).value("filter").endsWith(";djIsOver=" + QString::number(state)))
+          << page->SentText().toStdString();
+    }
+    EXPECT_FALSE(page->Tool("btnQList")->isVisible());
+    dialogs.answer(1);
+    page->btnListClick();  // every member: leaf rows
+    const int leaf = rowOf(*page, false);
+    ASSERT_GE(leaf, 0);
+    page->SetFocusedRow(leaf);
+    const QString sent = page->SentText();
+    const int windows = int(QApplication::topLevelWidgets().size());
+    emit page->CurrentGrid()->cellDoubleClicked(leaf, fields.front());
+    EXPECT_EQ(page->SentText(), sent);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows);
   }
 }
