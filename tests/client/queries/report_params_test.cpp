@@ -742,7 +742,7 @@ TEST(ReportParams, SalesListsAndTheirLedgers) {
   EXPECT_EQ(sent.value("QueryType"), "XSYHMXZB");
   EXPECT_EQ(sent.value("filter"), ";isred=1");
   EXPECT_EQ(sent.value("zyStr"), ";czy_id=1;isSub=1;id=5");
-  EXPECT_EQ(sent.value("wldwStr"), ";czy_id=1;Other=1");
+  EXPECT_EQ(sent.value("wldwStr"), "czy_id=1;Other=1");  // the statistics' partner key, kept as sent
   EXPECT_EQ(ViewOf(SalesDiscountStats(), 2).ledgerTitle, "职员优惠明细账本");
   EXPECT_EQ(SalesDiscountStats().features, FeaturesFromHalves(0x0502000F, 0));
 }
