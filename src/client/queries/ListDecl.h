@@ -105,6 +105,7 @@ struct ListDecl {
   QString filterSuffix;             // sent in filter after the combo's index (";ListType=5")
   QString filterKey = QStringLiteral("filter");  // the name the filter travels under ("Filter")
   QString goodsPrefix;              // before ";czy_id=" in GoodsStr (";sptype=0")
+  bool partnerKeyBare = false;      // wldwStr starts with "czy_id=", without the ";" of the other keys
   RowFigures rowFigures;            // what the page derives from each row after a query (after the prices)
   // A row's ledger (明细账本 and a double click, instead of the document):
   // the page's last list with `dim`'s key ";czy_id=" + operator + ";id=" +

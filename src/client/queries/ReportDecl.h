@@ -466,6 +466,8 @@ struct StatsDecl {
   QString comboToken = QStringLiteral(";qty=");  // what its index travels after in filter (";totalType=")
   int comboStart = 0;           // the combo's index when the page opens
   bool comboStored = true;      // a change writes the index under the page title
+  QString comboName;            // the combo's component name (empty: "cbqty")
+  bool comboQueriesAlways = false;  // a change asks again also before the page was first activated
   std::vector<ColumnDecl> columns;  // after the dimension's column set
   // The dimension's columns of the page's own in place of its standard set
   // (after the hidden keys of the levels); empty: the standard set.

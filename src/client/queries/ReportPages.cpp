@@ -154,9 +154,9 @@ const StatsDecl& SalesGoodsStats() {
     s.filter.docTypes = {BillType::XSD, BillType::XSTHD, BillType::XSHHD, BillType::JZXSD, BillType::WTJSD, BillType::ZSD};
     s.ledger = &SalesLedger();
     s.order = ReportOrder::ShowFirst;
-    // 单品分析 of a goods row, with the dialog's choices
+    // 单品分析 of the focused row (a class row gives its class), with the dialog's choices
     s.rowTools = {{QStringLiteral("btnAdd"), QStringLiteral("单品分析"), QString::number(kSingleGoodsModule),
-                   {}, &OpenSingleGoodsAnalysis, true}};
+                   {}, &OpenSingleGoodsAnalysis}};
     return s;
   }();
   return d;

@@ -314,7 +314,7 @@ ParamList ListParams(const ListDecl& page, const FilterResult& filter, int combo
   if (!filterText.isEmpty()) p.setValue(page.filterKey, filterText);
   const QString op = QStringLiteral(";czy_id=") + operatorId;
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department})
-    p.setValue(Info(d).key, op + (d == Dim::Employee && page.employeeCandel ? QStringLiteral(";candel=0") : QString()) +
+    p.setValue(Info(d).key, (d == Dim::Partner && page.partnerKeyBare ? op.mid(1) : op) + (d == Dim::Employee && page.employeeCandel ? QStringLiteral(";candel=0") : QString()) +
                                 filter.fragment(d));
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, page.goodsPrefix + op + filter.fragment(Dim::Goods));

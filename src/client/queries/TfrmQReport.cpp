@@ -58,7 +58,8 @@ void TfrmQReport::FormCreate() {
     AddStripLabel(QStringLiteral("lbDate"), QStringLiteral("查询时间："));
   } else if (!decl_.pageConditions) {
     dialog_ = new TfrmSelectItems(decl_.filter, decl_.dim);
-    AddStripLabel(QStringLiteral("lbDate"), decl_.filter.yearOnly      ? QStringLiteral("查询年度：")
+    AddStripLabel(decl_.filter.yearOnly ? QStringLiteral("lbyear") : QStringLiteral("lbDate"),
+                  decl_.filter.yearOnly      ? QStringLiteral("查询年度：")
                                             : decl_.filter.endDateOnly ? QStringLiteral("截至时间：")
                                                                        : QStringLiteral("查询时间："));
     if (decl_.filter.comparison) AddStripLabel(QStringLiteral("lbDate_"), QStringLiteral("对比时间："));
@@ -77,10 +78,11 @@ void TfrmQReport::FormCreate() {
   }
   strip()->addStretch();
   if (!decl_.noCombo) {
-    cbqty_ = AddStripCombo(QStringLiteral("cbqty"), ComboCaption(decl_), ComboItems(decl_));
+    cbqty_ = AddStripCombo(decl_.comboName.isEmpty() ? QStringLiteral("cbqty") : decl_.comboName, ComboCaption(decl_),
+                           ComboItems(decl_));
     cbqty_->SetItemIndex(decl_.comboStart);
     connect(cbqty_->comboBox(), &QComboBox::currentIndexChanged, this, [this](int index) {
-      if (Activated()) RunQuery(false);
+      if (Activated() || decl_.comboQueriesAlways) RunQuery(false);
       if (decl_.comboStored) StoreComboIndex(kQtyKey, index);
     });
   }
@@ -267,7 +269,8 @@ void TfrmQReport::setLabels() {
   if (decl_.dateRange.on()) SetLabelText(QStringLiteral("lbDate"), dates_.begin + QStringLiteral(" 至 ") + dates_.end);
   if (!dialog_) return;
   const FilterResult& f = dialog_->Result();
-  SetLabelText(QStringLiteral("lbDate"), decl_.filter.yearOnly      ? QStringLiteral("%1 年").arg(f.year)
+  SetLabelText(decl_.filter.yearOnly ? QStringLiteral("lbyear") : QStringLiteral("lbDate"),
+               decl_.filter.yearOnly      ? QStringLiteral("%1 年").arg(f.year)
                                          : decl_.filter.endDateOnly ? f.end
                                                                     : f.begin + QStringLiteral(" 至 ") + f.end);
   if (decl_.filter.comparison) SetLabelText(QStringLiteral("lbDate_"), f.begin_ + QStringLiteral(" 至 ") + f.end_);

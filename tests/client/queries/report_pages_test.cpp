@@ -44,6 +44,8 @@
 #include "client/queries/sales/SalesDocPages.h"
 #include "client/queries/sales/SalesDistributionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
+#include "client/queries/sales/SalesOrderPages.h"
+#include "client/queries/sales/SalesStatsPages.h"
 #include "client/queries/stock/StockPages.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "platform/grid/BandedGrid.h"
@@ -53,6 +55,7 @@
 #include "common/Numbers.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/GridModel.h"
+#include "PageRows.h"
 #include "support/FixtureSql.h"
 #include "support/TestSupport.h"
 
@@ -494,6 +497,12 @@ TEST_F(ReportPagesTest, CostFiguresAreMaskedWithoutTheCostRight) {
   EXPECT_FALSE(pm.isMasked(pm.columnIndex("rkTotal")));
   EXPECT_TRUE(pm.isMasked(pm.columnIndex("thTotal")));
   EXPECT_TRUE(gm.isMasked(gm.columnIndex("rkTotal")));
+  // a sales return is an amount at the sales price: open to all on both return pages
+  for (const StatsDecl* decl : {&GoodsSalesReturnStats(), &CustomerSalesReturnStats()}) {
+    TfrmQReport returns(*decl);
+    const GridModel& rm = *returns.CurrentGrid()->model();
+    EXPECT_FALSE(rm.isMasked(rm.columnIndex("thTotal"))) << decl->title.toStdString();
+  }
   Sys().RightFlags["6003"] = true;
   TfrmQReport shown(PurchaseGoodsStats());
   EXPECT_FALSE(shown.CurrentGrid()->model()->isMasked(m.columnIndex("costtotal")));
@@ -911,7 +920,7 @@ TEST_F(ReportPagesTest, DiscountStatsListTheChosenRows) {
     ASSERT_TRUE(page.RunQuery(true));
     EXPECT_EQ(page.PageTitle().toStdString(), c.title);
     EXPECT_TRUE(page.SentText().contains(QString("filter=;listType=%1\r\n").arg(c.choice))) << page.SentText().toStdString();
-    EXPECT_TRUE(page.SentText().contains("wldwStr=;czy_id=1;Other=1\r\n"));
+    EXPECT_TRUE(page.SentText().contains("wldwStr=czy_id=1;Other=1\r\n"));
     const BandedGrid* g = page.CurrentGrid();
     for (Dim d : {Dim::Partner, Dim::Department, Dim::Employee})
       EXPECT_EQ(g->columnIndex(Info(d).nameField) >= 0, d == c.rows) << Info(d).nameField.toStdString();
@@ -1175,9 +1184,20 @@ TEST_F(ReportPagesTest, SingleGoodsAnalysisFromAGoodsRow) {
   const int cls = rowOf(*stats, true);
   ASSERT_GE(cls, 0);
   stats->SetFocusedRow(cls);
-  const size_t asked = dialogs.asked().size();
-  tool->trigger();  // a class row: nothing
-  EXPECT_EQ(dialogs.asked().size(), asked);
+  dialogs.answer(1);
+  tool->trigger();  // a class row: the analysis of its class
+  int analyses = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQList*>(w); p && p->GetPageTitle() == "单品分析" && p->isVisible()) {
+      ++analyses;
+      EXPECT_EQ(p->FilterDialog()->PickerNamed("edsp")->KeyText(), stats->GetCellValue("id", cls).toString());
+      EXPECT_EQ(ParamList(p->SentText()).value("GoodsStr"),
+                ";czy_id=1;id=" + stats->GetCellValue("id", cls).toString() + ";issub=1;Other=1");
+      p->close();
+    }
+  EXPECT_EQ(analyses, 1);
+  EXPECT_EQ(dialogs.last("filter")->text, "单品分析");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   dialogs.answer(1);
   stats->btnListClick();  // every goods
   const int goods = rowOf(*stats, false);
@@ -1317,5 +1337,89 @@ TEST_F(ReportPagesTest, QuantityComboQueriesOnlyOnceThePageWasActivated) {
     EXPECT_EQ(sent.value("filter"), ";qty=" + QString::number(index));
     EXPECT_EQ(sent.value("GoodsStr"), ";czy_id=1;par_id=" + classId);
     EXPECT_EQ(ConfigIni().readString(decl.title, "cbqtyItemIndex"), QString::number(index));
+  }
+}
+
+// The distributions' amount mode (cbtype) asks again on every change, before
+// the first activation too, and is never stored.
+TEST_F(ReportPagesTest, AmountModeOfTheDistributionsAlwaysQueries) {
+  for (const StatsDecl* decl : {&PartnerSalesDistribution(), &WarehouseSalesDistribution()}) {
+    SCOPED_TRACE(decl->title.toStdString());
+    TfrmQReport page(*decl);
+    ASSERT_FALSE(page.Activated());
+    ASSERT_EQ(page.cbqty()->objectName(), "cbtype");
+    EXPECT_EQ(page.cbqty()->ItemIndex(), 1);
+    page.cbqty()->comboBox()->setCurrentIndex(0);
+    EXPECT_TRUE(ParamList(page.SentText()).value("filter").startsWith(";totalType=0;agroupid="))
+        << page.SentText().toStdString();
+    EXPECT_TRUE(ConfigIni().readString(decl->title, "cbqtyItemIndex").isEmpty());
+  }
+}
+
+// 商品销售月分析 shows its year as "<year> 年" under 查询年度： (lbyear); each
+// row's year band holds the sum of its twelve months, and the year's sales
+// of a class are those 商品销售统计 shows for the same lines.
+TEST_F(ReportPagesTest, MonthlySalesSumTheirMonthsIntoTheYear) {
+  auto monthly = opened(GoodsMonthlySales());
+  const int year = QDate::currentDate().year();
+  EXPECT_EQ(monthly->LabelText("lbyear"), QString("%1 年").arg(year));
+  EXPECT_EQ(monthly->Label("lbyear")->Caption(), "查询年度：");
+  EXPECT_EQ(monthly->Label("lbDate"), nullptr);
+  const ParamList sent(monthly->SentText());
+  EXPECT_EQ(sent.value("filter"), QString(";qty=0;year=%1").arg(year));
+  EXPECT_FALSE(sent.contains("BeginDate"));
+  ASSERT_GT(monthly->RowCount(), 0);
+  for (int r = 0; r < monthly->RowCount(); ++r) {
+    double qty = 0, total = 0;
+    for (int m = 1; m <= 12; ++m) {
+      qty += monthly->GetCellValue(QString("Qty%1").arg(m), r).toDouble();
+      total += monthly->GetCellValue(QString("Total%1").arg(m), r).toDouble();
+    }
+    EXPECT_NEAR(monthly->GetCellValue("SumQty", r).toDouble(), qty, 1e-6) << r;
+    EXPECT_NEAR(monthly->GetCellValue("SumTotal", r).toDouble(), total, 1e-6) << r;
+  }
+  // the demonstration documents all lie in this year and in the statistics'
+  // range: each class sold for the same amount on both pages (gifts are free)
+  if (QDate::currentDate().addDays(-120).year() == year) {
+    auto stats = opened(SalesGoodsStats());
+    for (int r = 0; r < stats->RowCount(); ++r) {
+      const int row = test::RowOfId(*monthly, stats->GetCellValue("id", r).toInt());
+      ASSERT_GE(row, 0);
+      EXPECT_NEAR(monthly->GetCellValue("SumTotal", row).toDouble(), stats->GetCellValue("discounttotal", r).toDouble(), 1e-6);
+    }
+  }
+}
+
+// The sales order statistics count the same orders by goods, partner and
+// employee; the order state travels as ";djIsOver=" + its index once the
+// page was activated, and a double click on a leaf row opens nothing.
+TEST_F(ReportPagesTest, SalesOrderStatisticsAgreeAndFollowTheOrderState) {
+  const QStringList fields{"dhQty", "bdQty", "wcQty", "qzwcQty", "wwcQty", "zpQty"};
+  QStringList first;
+  for (const StatsDecl* decl : {&GoodsSalesOrderStats(), &PartnerSalesOrderStats(), &EmployeeSalesOrderStats()}) {
+    SCOPED_TRACE(decl->title.toStdString());
+    auto page = opened(*decl);
+    QStringList sums;
+    for (const QString& f : fields) sums << QString::number(page->SumColumn(f), 'f', 4);
+    EXPECT_GT(page->SumColumn("dhQty"), 0);
+    if (first.isEmpty()) first = sums;
+    EXPECT_EQ(sums, first);
+    EXPECT_EQ(page->ChoiceCombo()->objectName(), "cbdjzt");
+    for (int state : {1, 2, 0}) {
+      page->ChoiceCombo()->comboBox()->setCurrentIndex(state);
+      EXPECT_TRUE(ParamList(page->SentText()).value("filter").endsWith(";djIsOver=" + QString::number(state)))
+          << page->SentText().toStdString();
+    }
+    EXPECT_FALSE(page->Tool("btnQList")->isVisible());
+    dialogs.answer(1);
+    page->btnListClick();  // every member: leaf rows
+    const int leaf = rowOf(*page, false);
+    ASSERT_GE(leaf, 0);
+    page->SetFocusedRow(leaf);
+    const QString sent = page->SentText();
+    const int windows = int(QApplication::topLevelWidgets().size());
+    emit page->CurrentGrid()->cellDoubleClicked(leaf, fields.front());
+    EXPECT_EQ(page->SentText(), sent);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), windows);
   }
 }

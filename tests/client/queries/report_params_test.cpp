@@ -623,8 +623,8 @@ TEST(ReportParams, ListPagesSendTheirLists) {
 
 // The discount statistics: the dialog's choice picks the list sent in
 // filter, the procedure, the title and the rows (any index past the last:
-// employees). Every selection key starts with ";czy_id=", the partner key
-// too, and a picker narrows only to a chosen record.
+// employees). The partner key starts with "czy_id=" (no ";"), every other
+// selection key with ";czy_id=", and a picker narrows only to a chosen record.
 TEST(ReportParams, DiscountStatsSendTheChosenList) {
   const ListDecl& page = SalesDiscountStats();
   struct Case {
@@ -651,7 +651,7 @@ TEST(ReportParams, DiscountStatsSendTheChosenList) {
                                    "2026-11-27", "2026-12-27");
     f.state = c.state;
     EXPECT_EQ(ListParams(page, f, f.state, "1").text().toStdString(),
-              "QueryType=XSYHTJ\r\nfilter=;listType=" + std::to_string(c.state) + "\r\nwldwStr=;czy_id=1" + c.partner +
+              "QueryType=XSYHTJ\r\nfilter=;listType=" + std::to_string(c.state) + "\r\nwldwStr=czy_id=1" + c.partner +
                   "\r\nzyStr=;czy_id=1" + c.employee + "\r\nckStr=;czy_id=1\r\nbmStr=;czy_id=1" + c.department +
                   "\r\nkmStr=;czy_id=1\r\nGoodsStr=;czy_id=1\r\ndjStr=(1,2,44,40,3)\r\nBeginDate=2026-11-27\r\n"
                   "EndDate=2026-12-27");
@@ -742,7 +742,7 @@ TEST(ReportParams, SalesListsAndTheirLedgers) {
   EXPECT_EQ(sent.value("QueryType"), "XSYHMXZB");
   EXPECT_EQ(sent.value("filter"), ";isred=1");
   EXPECT_EQ(sent.value("zyStr"), ";czy_id=1;isSub=1;id=5");
-  EXPECT_EQ(sent.value("wldwStr"), ";czy_id=1;Other=1");
+  EXPECT_EQ(sent.value("wldwStr"), "czy_id=1;Other=1");  // the statistics' partner key, kept as sent
   EXPECT_EQ(ViewOf(SalesDiscountStats(), 2).ledgerTitle, "职员优惠明细账本");
   EXPECT_EQ(SalesDiscountStats().features, FeaturesFromHalves(0x0502000F, 0));
 }

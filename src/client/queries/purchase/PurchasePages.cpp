@@ -120,12 +120,13 @@ StatsDecl GoodsReturnStatsPage(TradeSide side) {
   s.filter.fixedDocList = ReturnDocList(side, false);
   // the return rate in the tax decimals, without sign, where something was issued
   if (sales) s.rowFigures.figures = {Percent("Tax", "thQty", "ckQty", RowFigure::When::DivisorNotZero, true)};
-  if (sales)
+  if (sales) {
     s.columns = {{"[%SUM%Q%]销售数量", "xsQty"},     {"[%SUM%M%]销售折后金额", "xsTotal"},
                  {"[%SUM%Q%]销售出库数量", "ckQty"}, {"[%SUM%M%]销售出库金额", "ckTotal"},
                  {"[%SUM%Q%]销售退货数量", "thQty"}, {"[%SUM%M%]销售退货金额", "thTotal"},
                  {"[%T%]退货率%", "Tax"}};
-  else
+    s.columns[5].notCost = true;  // the customer's return at its sales price, no cost figure
+  } else
     s.columns = {{"[%SUM%Q%]进货数量", "jhQty"},       {"[%SUM%M%Cost%]进货折后金额", "jhTotal"},
                  {"[%SUM%Q%]进货入库数量", "rkQty"},   {"[%SUM%M%Cost%]进货入库金额", "rkTotal"},
                  {"[%SUM%Q%]进货退货数量", "thQty"},   {"[%SUM%M%Cost%]进货退货金额", "thTotal"},
@@ -148,6 +149,7 @@ StatsDecl PartnerReturnStatsPage(TradeSide side) {
     s.filter.size = QSize(327, 333);
     s.rowFigures.figures = {Percent("Tax", "thTotal", "cktotal", RowFigure::When::DivisorNotZero, true)};
     s.columns = {{"[%SUM%M%]销售出库金额", "cktotal", 70}, {"[%SUM%M%]销售退货金额", "thTotal", 70}, {"[%T%]退货率%", "Tax"}};
+    s.columns[1].notCost = true;  // returned at the sales price, no cost figure
   } else {
     s.filter.pickers = GoodsFirstPickers(QStringLiteral("17"));
     s.filter.size = QSize(300, 333);

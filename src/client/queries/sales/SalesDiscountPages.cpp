@@ -60,6 +60,7 @@ const ListDecl& SalesDiscountStats() {
     l.queryType = QStringLiteral("XSYHTJ");
     l.load = kQuietEmptied;  // the grid is rebuilt for the chosen list before the call
     l.combo.token = QStringLiteral(";listType=");  // no combo: the dialog's choice travels
+    l.partnerKeyBare = true;
     l.views = {DiscountView("单位销售优惠统计表", "PX_Get_DWXSYHTJB", ColumnSet::Partner, Dim::Partner, "单位优惠明细账本"),
                DiscountView("部门销售优惠统计表", "PX_Get_BMXSYHTJB", ColumnSet::Department, Dim::Department, "部门优惠明细账本"),
                DiscountView("职员销售优惠统计表", "PX_Get_ZYXSYHTJB", ColumnSet::Employee, Dim::Employee, "职员优惠明细账本")};

@@ -23,6 +23,8 @@ StatsDecl Distribution(const char* title, int module, const char* proc, const ch
   s.comboToken = QStringLiteral(";totalType=");
   s.comboStart = 1;
   s.comboStored = false;
+  s.comboName = QStringLiteral("cbtype");
+  s.comboQueriesAlways = true;
   s.filter.pageCaption = s.title;
   s.filter.size = dialog;
   s.filter.pickers = std::move(pickers);
