@@ -255,6 +255,11 @@ TEST(PrintLayout, TextsWrapAtCaptionAndWordBoundaries) {
       {"浙江省杭州市文三路100号", "浙江省杭州市文三路100", "浙江省杭州市文三路\n100号"},
       {"XS-20261227-0001 已过账", "XS-20261227-0001 已", "XS-20261227-0001 \n已过账"},
       {"短文本", "短文本", "短文本"},
+      // a caption of Chinese characters breaks into even lines, not after as many as fit
+      {"商品编号", "商品编", "商品\n编号"},
+      {"赠品零售额", "赠品零售", "赠品零\n售额"},
+      {"赠品零售额", "赠品", "赠品\n零售\n额"},
+      {"辅助进货数量", "辅助进货数", "辅助进\n货数量"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LaidOutText(fm, c.text, fm.horizontalAdvance(c.fitsWidthOf) + 0.5), c.laid) << c.text.toStdString();
