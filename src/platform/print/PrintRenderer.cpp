@@ -100,16 +100,15 @@ QString LaidOutText(const QFontMetricsF& fm, const QString& text, double width) 
       return;
     }
     // a word of Chinese characters alone (a column caption, a short name)
-    // breaks into lines of even length: 商品/编号, not 商品编/号
+    // breaks after an even number of characters, as most of its words are
+    // two characters long: 商品/编号 and 销售退货/金额, not 商品编/号
     if (line.isEmpty() && std::all_of(piece.begin(), piece.end(), isCjk)) {
       int perLine = 1;
       while (perLine < piece.size() && fm.horizontalAdvance(piece.left(perLine + 1)) <= width) ++perLine;
-      const int n = int(piece.size());
-      const int count = (n + perLine - 1) / perLine;
-      const int even = (n + count - 1) / count;
-      for (int i = 0; i < n; i += even) {
+      const int step = perLine >= 2 ? perLine - perLine % 2 : 1;
+      for (int i = 0; i < piece.size(); i += step) {
         if (!line.isEmpty()) lines << line;
-        line = piece.mid(i, even);
+        line = piece.mid(i, step);
       }
       return;
     }

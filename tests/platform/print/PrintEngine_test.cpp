@@ -255,11 +255,12 @@ TEST(PrintLayout, TextsWrapAtCaptionAndWordBoundaries) {
       {"浙江省杭州市文三路100号", "浙江省杭州市文三路100", "浙江省杭州市文三路\n100号"},
       {"XS-20261227-0001 已过账", "XS-20261227-0001 已", "XS-20261227-0001 \n已过账"},
       {"短文本", "短文本", "短文本"},
-      // a caption of Chinese characters breaks into even lines, not after as many as fit
+      // a caption of Chinese characters breaks after two, four, ... characters
       {"商品编号", "商品编", "商品\n编号"},
-      {"赠品零售额", "赠品零售", "赠品零\n售额"},
-      {"赠品零售额", "赠品", "赠品\n零售\n额"},
-      {"辅助进货数量", "辅助进货数", "辅助进\n货数量"},
+      {"毛利率", "毛利", "毛利\n率"},
+      {"赠品零售额", "赠品零售", "赠品零售\n额"},
+      {"辅助进货数量", "辅助进货数", "辅助进货\n数量"},
+      {"销售退货金额", "销售退", "销售\n退货\n金额"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LaidOutText(fm, c.text, fm.horizontalAdvance(c.fitsWidthOf) + 0.5), c.laid) << c.text.toStdString();
