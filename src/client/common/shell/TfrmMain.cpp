@@ -209,6 +209,14 @@ class PageScroll : public QScrollArea {
     setObjectName(QStringLiteral("pageScroll"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // the editor the keys move to comes into view
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (!now || !widget() || !widget()->isAncestorOf(now)) return;
+      // once the page has laid itself out for the keys' new place
+      QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(now)] {
+        if (w && widget() && widget()->isAncestorOf(w)) ensureWidgetVisible(w);
+      });
+    });
   }
 
  protected:

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QTest>
 #include <QScrollBar>
 #include <QDir>
 #include <QFile>
@@ -260,6 +262,31 @@ TEST_F(DispatcherTest, TilingStaysInsideThePageAreaAndCloseAllBringsBackTheNavig
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     const QPoint corner = page->mapTo(scroll->viewport(), QPoint(page->width() - 1, page->height() - 1));
     EXPECT_EQ(corner, scroll->viewport()->rect().bottomRight()) << title;
+  }
+  // the keys moving to an editor out of the tile's view bring it into view
+  {
+    QMdiSubWindow* sub = main->FindModulePage(kPage);
+    ASSERT_NE(sub, nullptr);
+    QScrollArea* scroll = PageScrollOf(sub);
+    ASSERT_NE(scroll, nullptr);
+    auto* first = new QLineEdit(PageOf(sub));
+    auto* last = new QLineEdit(PageOf(sub));
+    first->setGeometry(10, 10, 60, 20);
+    last->setGeometry(620, 470, 60, 20);
+    first->show();
+    last->show();
+    main->ActivatePage(sub);
+    scroll->horizontalScrollBar()->setValue(0);
+    scroll->verticalScrollBar()->setValue(0);
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(last->hasFocus());
+    // where the keys type: the start of the editor (its cursor)
+    const QRect cursor(last->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(20, last->height()));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(cursor));
   }
   // the page is still found through its sub-window, and closing itself
   // (its exit button) still takes the sub-window with it
