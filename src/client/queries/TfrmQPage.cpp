@@ -7,6 +7,8 @@
 #include <QTableView>
 #include <QItemSelectionModel>
 #include <QMdiSubWindow>
+
+#include "client/common/pages/PageWindow.h"
 #include <QVBoxLayout>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -303,7 +305,7 @@ void TfrmQPage::ShowAsPage(QWidget* page, const QString& title) {
 }
 
 void TfrmQPage::ClosePage() {
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  if (auto* sub = SubWindowOf(this)) sub->close();
   else close();
 }
 

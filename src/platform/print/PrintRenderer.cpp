@@ -99,6 +99,19 @@ QString LaidOutText(const QFontMetricsF& fm, const QString& text, double width) 
       line = piece;
       return;
     }
+    // a word of Chinese characters alone (a column caption, a short name)
+    // breaks after an even number of characters, as most of its words are
+    // two characters long: 商品/编号 and 销售退货/金额, not 商品编/号
+    if (line.isEmpty() && std::all_of(piece.begin(), piece.end(), isCjk)) {
+      int perLine = 1;
+      while (perLine < piece.size() && fm.horizontalAdvance(piece.left(perLine + 1)) <= width) ++perLine;
+      const int step = perLine >= 2 ? perLine - perLine % 2 : 1;
+      for (int i = 0; i < piece.size(); i += step) {
+        if (!line.isEmpty()) lines << line;
+        line = piece.mid(i, step);
+      }
+      return;
+    }
     // wider than a line: by units
     for (int i = 0; i < piece.size();) {
       int j = i;
@@ -307,9 +320,13 @@ bool PrintRenderer::fitColumns(double pt, double width, const QList<int>& ks, QL
   const double ratio = pt / std::max(1.0, t_.bodyFontPt);
   const int n = int(ks.size());
   // per column: the least width (figures whole, text wrapped, captions on
-  // two characters a line), the natural one (everything on one line) and
-  // the template's (scaled with the font)
-  QList<double> minW(n), natW(n), prefW(n);
+  // two characters a line), the width with every value on one line but the
+  // caption wrapped, the natural one (everything on one line) and the
+  // template's (scaled with the font)
+  QList<double> minW(n), capW(n), natW(n), prefW(n);
+  // whether the columns fit at all counts every text four characters wide
+  // (the font is lowered, the page turned, rather than names wrapped more)
+  double fitMin = 0;
   QList<bool> whole(n);
   for (int i = 0; i < n; ++i) {
     const int k = ks[i];
@@ -328,10 +345,15 @@ bool PrintRenderer::fitColumns(double pt, double width, const QList<int>& ks, QL
     natW[i] = std::max(values, widestLine(fmb, caption)) + pad;
     if (whole_[k]) {
       minW[i] = std::max(values, captionMin) + pad;
+      fitMin += minW[i];
     } else {
+      // a text wraps to four characters a line at the least; short codes
+      // need no more than their own width
       const double four = fm.horizontalAdvance(QStringLiteral("汉字汉字"));
-      minW[i] = std::min(natW[i], std::max({four, captionMin, std::min(words, width / 4)}) + pad);
+      minW[i] = std::min(natW[i], std::max({std::min(values, four), captionMin, std::min(words, width / 4)}) + pad);
+      fitMin += std::min(natW[i], std::max({four, captionMin, std::min(words, width / 4)}) + pad);
     }
+    capW[i] = std::max(minW[i], std::min(std::max(values, captionMin) + pad, natW[i]));
     prefW[i] = std::max(natW[i], mm(c.widthMm) * ratio);
   }
   *widths = prefW;
@@ -342,22 +364,20 @@ bool PrintRenderer::fitColumns(double pt, double width, const QList<int>& ks, QL
     return true;
   }
   // give up width in this order: what the template gave beyond the natural
-  // width, then the text (it wraps), then the captions of the figures
+  // width, then the captions (a caption wraps once in its heading, a name
+  // wrapped would on every line), then the text (it wraps)
   double excess = total - width;
-  enum { Beyond, Text, Captions };
-  for (int pool : {Beyond, Text, Captions}) {
-    auto from = [&](int k) { return pool == Beyond ? prefW[k] : natW[k]; };
-    auto to = [&](int k) { return pool == Beyond ? natW[k] : minW[k]; };
-    auto inPool = [&](int k) { return pool == Beyond || (pool == Text) == !whole[k]; };
+  enum { Beyond, Captions, Text };
+  for (int pool : {Beyond, Captions, Text}) {
+    auto from = [&](int k) { return pool == Beyond ? prefW[k] : pool == Captions ? natW[k] : capW[k]; };
+    auto to = [&](int k) { return pool == Beyond ? natW[k] : pool == Captions ? capW[k] : minW[k]; };
     double slack = 0;
-    for (int k = 0; k < n; ++k)
-      if (inPool(k)) slack += std::max(0.0, from(k) - to(k));
+    for (int k = 0; k < n; ++k) slack += std::max(0.0, from(k) - to(k));
     if (slack <= 0) continue;
     const double take = std::min(1.0, excess / slack);
-    for (int k = 0; k < n; ++k)
-      if (inPool(k)) (*widths)[k] = from(k) - std::max(0.0, from(k) - to(k)) * take;
+    for (int k = 0; k < n; ++k) (*widths)[k] = from(k) - std::max(0.0, from(k) - to(k)) * take;
     excess -= std::min(excess, slack);
-    if (excess <= 0.01) return true;
+    if (excess <= 0.01) return fitMin <= width + 0.01;
   }
   return false;
 }

@@ -50,8 +50,8 @@ class PrintRenderer {
   // No figure is ever cut: a column is at least as wide as its widest value
   // (caption, rows, sum) at the print font; numbers and dates stay on one
   // line, text (names, notes, header fields) wraps. When the columns do not
-  // fit the width, the text columns are narrowed first, then the font is
-  // lowered down to kFloorPt, and then the columns continue on further page
+  // fit the width, the captions wrap first (values stay on one line), then
+  // the text columns are narrowed, then the font is lowered down to kFloorPt, and then the columns continue on further page
   // bands (each band repeating the leading line-number and name columns).
   int paginate(const QPaintDevice* device, const QSizeF& size);
   int pageCount() const { return int(pages_.size()); }

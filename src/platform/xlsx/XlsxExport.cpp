@@ -6,14 +6,17 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "common/Error.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
+#include "common/Zlib.h"
 #include "platform/data/DataSet.h"
 
 namespace tovrin::xlsx {
@@ -50,6 +53,99 @@ void check(lxw_error err, const char* what) {
   if (err != LXW_NO_ERROR)
     throw Error(QStringLiteral("导出Excel失败: ") + QString::fromLatin1(what) + QStringLiteral(" (") +
                 QString::fromUtf8(lxw_strerror(err)) + QLatin1Char(')'));
+}
+
+// ---- numbers as they read
+// The writer puts numbers into the sheets with sixteen significant digits,
+// and many two-place values then show the last bit of their binary form
+// (80.76 as 80.76000000000001). The sheets of the finished archive get the
+// shortest text of each value that reads back as the same number.
+
+quint32 le16(const QByteArray& b, qsizetype at) { return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8); }
+quint32 le32(const QByteArray& b, qsizetype at) { return le16(b, at) | (le16(b, at + 2) << 16); }
+void put16(QByteArray& b, quint32 v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
+void put32(QByteArray& b, quint32 v) { put16(b, v & 0xffff), put16(b, v >> 16); }
+
+// The XML with every <v> number in its shortest form.
+QByteArray shortestNumbers(const QByteArray& xml) {
+  QByteArray out;
+  out.reserve(xml.size());
+  qsizetype at = 0;
+  for (;;) {
+    const qsizetype open = xml.indexOf("<v>", at);
+    const qsizetype close = open < 0 ? -1 : xml.indexOf("</v>", open + 3);
+    if (close < 0) break;
+    out.append(xml.constData() + at, open + 3 - at);
+    const char* first = xml.constData() + open + 3;
+    const char* last = xml.constData() + close;
+    double d = 0;
+    const auto read = std::from_chars(first, last, d);
+    char buf[64];
+    const auto shortest = std::isfinite(d) ? std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general) : std::to_chars_result{buf, std::errc::invalid_argument};
+    if (read.ptr == last && read.ec == std::errc() && shortest.ec == std::errc() && shortest.ptr - buf < last - first)
+      out.append(buf, shortest.ptr - buf);
+    else
+      out.append(first, last - first);
+    at = close;
+  }
+  out.append(xml.constData() + at, xml.size() - at);
+  return out;
+}
+
+// Rewrites the worksheets of a zip archive written by the writer (no zip64,
+// one disk). False, and the file untouched, when it is not such an archive.
+bool cleanSheetNumbers(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray zip = f.readAll();
+  f.close();
+  qsizetype end = zip.size() - 22;
+  while (end >= 0 && le32(zip, end) != 0x06054b50u) --end;
+  if (end < 0) return false;
+  const quint32 entries = le16(zip, end + 10);
+  qsizetype cd = le32(zip, end + 16);
+  QByteArray body, dir;
+  for (quint32 i = 0; i < entries; ++i) {
+    if (cd + 46 > zip.size() || le32(zip, cd) != 0x02014b50u) return false;
+    const quint32 method = le16(zip, cd + 10), time = le16(zip, cd + 12), date = le16(zip, cd + 14);
+    quint32 crc = le32(zip, cd + 16), csize = le32(zip, cd + 20), usize = le32(zip, cd + 24);
+    const quint32 nameLen = le16(zip, cd + 28), extraLen = le16(zip, cd + 30), commentLen = le16(zip, cd + 32);
+    const qsizetype local = le32(zip, cd + 42);
+    const QByteArray name = zip.mid(cd + 46, nameLen);
+    cd += 46 + nameLen + extraLen + commentLen;
+    if (local + 30 > zip.size() || le32(zip, local) != 0x04034b50u) return false;
+    const qsizetype data = local + 30 + le16(zip, local + 26) + le16(zip, local + 28);
+    if (data + qsizetype(csize) > zip.size()) return false;
+    QByteArray bytes = zip.mid(data, csize);
+    if (name.startsWith("xl/worksheets/") && name.endsWith(".xml") && (method == 8 || method == 0)) {
+      const std::optional<QByteArray> xml = method == 8 ? InflateRaw(bytes) : std::optional<QByteArray>(bytes);
+      if (!xml || quint32(xml->size()) != usize) return false;
+      const QByteArray clean = shortestNumbers(*xml);
+      if (clean != *xml) {
+        const QByteArray z = Deflate(clean);
+        if (z.size() < 6) return false;
+        bytes = method == 8 ? z.mid(2, z.size() - 6) : clean;  // the raw data inside the zlib frame
+        crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(clean.constData()), uInt(clean.size())));
+        csize = quint32(bytes.size());
+        usize = quint32(clean.size());
+      }
+    }
+    const quint32 offset = quint32(body.size());
+    put32(body, 0x04034b50u), put16(body, 20), put16(body, 0), put16(body, method), put16(body, time), put16(body, date);
+    put32(body, crc), put32(body, csize), put32(body, usize), put16(body, nameLen), put16(body, 0);
+    body.append(name).append(bytes);
+    put32(dir, 0x02014b50u), put16(dir, 20), put16(dir, 20), put16(dir, 0), put16(dir, method), put16(dir, time);
+    put16(dir, date), put32(dir, crc), put32(dir, csize), put32(dir, usize), put16(dir, nameLen), put16(dir, 0);
+    put16(dir, 0), put16(dir, 0), put16(dir, 0), put32(dir, 0), put32(dir, offset);
+    dir.append(name);
+  }
+  const quint32 dirAt = quint32(body.size());
+  body.append(dir);
+  put32(body, 0x06054b50u), put16(body, 0), put16(body, 0), put16(body, entries), put16(body, entries);
+  put32(body, quint32(dir.size())), put32(body, dirAt), put16(body, 0);
+  QFile out(path);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return out.write(body) == body.size() && out.flush();
 }
 
 struct Book {
@@ -90,6 +186,15 @@ class PartialBook {
     if (err != LXW_NO_ERROR) {
       QFile::remove(partial_);
       check(err, "close");
+    }
+    // a workbook that cannot be cleaned keeps the writer's digits (it stays readable)
+    const QString clean = partial_ + QStringLiteral(".clean");
+    QFile::remove(clean);
+    if (QFile::copy(partial_, clean) && cleanSheetNumbers(clean)) {
+      QFile::remove(partial_);
+      QFile::rename(clean, partial_);
+    } else {
+      QFile::remove(clean);
     }
     QFile::remove(path_);
     if (!QFile::rename(partial_, path_)) {
@@ -241,6 +346,8 @@ void ExportTable(const QString& path, const std::vector<Column>& columns, const 
       if (v.isNull()) continue;
       double d = 0;
       if (columns[c].number && numberOf(v, &d)) {
+        // a computed value as it reads (0.1 + 0.2 is 0.3, not 0.30000000000000004)
+        d = RoundTo(d, 15);
         check(worksheet_write_number(ws, row, lxw_col_t(c), d, colFmt[c]), "number");
         Acc& a = acc[c];
         ++a.count;

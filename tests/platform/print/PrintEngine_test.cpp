@@ -255,6 +255,12 @@ TEST(PrintLayout, TextsWrapAtCaptionAndWordBoundaries) {
       {"浙江省杭州市文三路100号", "浙江省杭州市文三路100", "浙江省杭州市文三路\n100号"},
       {"XS-20261227-0001 已过账", "XS-20261227-0001 已", "XS-20261227-0001 \n已过账"},
       {"短文本", "短文本", "短文本"},
+      // a caption of Chinese characters breaks after two, four, ... characters
+      {"商品编号", "商品编", "商品\n编号"},
+      {"毛利率", "毛利", "毛利\n率"},
+      {"赠品零售额", "赠品零售", "赠品零售\n额"},
+      {"辅助进货数量", "辅助进货数", "辅助进货\n数量"},
+      {"销售退货金额", "销售退", "销售\n退货\n金额"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(LaidOutText(fm, c.text, fm.horizontalAdvance(c.fitsWidthOf) + 0.5), c.laid) << c.text.toStdString();
@@ -523,5 +529,60 @@ TEST_F(PrintFixture, EveryFigureAndNamePrintsWhole) {
     renderer.paginate(&printer, layout.paintRectPixels(printer.resolution()).size());
     EXPECT_EQ(renderer.bodyPt() < t.bodyFontPt, c.smallerFont) << renderer.bodyPt();
     EXPECT_EQ(renderer.bandCount() > 1, c.bands);
+  }
+}
+
+namespace {
+
+// A list of partners: their names beside code columns whose captions are
+// wider than their codes, and `figures` amounts.
+struct CodeReport {
+  std::unique_ptr<DataSet> header = std::make_unique<DataSet>();
+  std::unique_ptr<DataSet> detail = std::make_unique<DataSet>();
+  explicit CodeReport(int figures) {
+    header->addFieldDef("公司全名", FieldType::String, 100);
+    header->createDataSet();
+    header->appendRecord({Value("华东示范贸易有限公司")});
+    QStringList fields{"行号", "单位全名", "单位编号", "部门编号", "职员编号", "仓库编号", "地区编号", "类别编号"};
+    for (int k = 0; k < figures; ++k) fields << QString("金额%1").arg(k + 1);
+    for (const QString& f : fields) detail->addFieldDef(f, FieldType::String, 100);
+    detail->createDataSet();
+    const QStringList names{"上海金诚超市", "苏州鑫源商行", "无锡佳美商行"};
+    for (int r = 0; r < names.size(); ++r) {
+      std::vector<Value> row{QString::number(r + 1), names[r], "D1", "B1", "Z1", "C1", "A1", "L1"};
+      for (int k = 0; k < figures; ++k) row.push_back(QString::number(1234.5 + r + k, 'f', 2));
+      detail->appendRecord(row);
+    }
+  }
+};
+
+}  // namespace
+
+// Short of width the captions of the codes and figures wrap in their heading
+// before a name wraps on every line.
+TEST_F(PrintFixture, CaptionsWrapBeforeNames) {
+  const struct {
+    int figures;
+    bool captionsWrap, landscape;
+  } cases[] = {
+      {3, false, false},  // room enough
+      {5, true, false},   // the code captions in two lines, the names whole
+      {6, true, false},
+      {10, false, true},  // turned: room again
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.figures);
+    const CodeReport report(c.figures);
+    PrintJob j = JobOf(report.header.get(), report.detail.get(), QStringLiteral("往来单位列表"), dir);
+    PrintTemplate t = DefaultTemplate(j.templateName, FromDataSets(j.header, j.detail));
+    t.landscape = false;
+    SaveTemplate(t, TemplateFile(dir, j.templateName));
+    const QString file = pdf(QString("codes%1.pdf").arg(c.figures));
+    ASSERT_TRUE(PrintToPdf(j, file).ok);
+    const QString text = RunTool("pdftotext", {"-layout", file, "-"});
+    for (const char* name : {"上海金诚超市", "苏州鑫源商行", "无锡佳美商行"}) EXPECT_TRUE(text.contains(name)) << name;
+    EXPECT_EQ(!text.contains("部门编号"), c.captionsWrap);
+    if (c.captionsWrap) EXPECT_TRUE(text.contains("部门") && text.contains("编号"));  // 部门 over 编号
+    EXPECT_EQ(RunTool("pdfinfo", {file}).contains("842 x 595"), c.landscape);
   }
 }

@@ -93,6 +93,24 @@ TEST(XlsxExport, CancelledOrImpossibleExportLeavesNoFile) {
   EXPECT_THROW(ExportTable(QStringLiteral("/proc/no/such/dir/x.xlsx"), columns(), rows), Error);
 }
 
+// Figures computed in binary arithmetic go into the workbook as they read,
+// without the noise of their last bits.
+TEST(XlsxExport, NumbersWithoutBinaryNoise) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("noise.xlsx"));
+  Rows rows;
+  rows.rows = {{Value("电水壶"), Value(29 * 338.3), Value(0.1 + 0.2), Value("A1"), Value(1.15 * 3)},
+               {Value("卷纸"), Value(123456.7891), Value(-2.675), Value("A2"), Value(80.76)},
+               {Value("螺丝"), Value(2.5), Value(0.0001), Value("A3"), Value(-0.5)}};
+  ExportTable(path, columns(), rows, Options());
+  const QString sheet = unzipPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+  for (const char* v : {"<v>9810.7</v>", "<v>0.3</v>", "<v>3.45</v>", "<v>123456.7891</v>", "<v>-2.675</v>",
+                        "<v>80.76</v>", "<v>0.0001</v>", "<v>-0.5</v>", "<f>SUM(B2:B4)</f><v>133269.9891</v>"})
+    EXPECT_TRUE(sheet.contains(QString::fromLatin1(v))) << v;
+  EXPECT_FALSE(sheet.contains(QStringLiteral("00000000"))) << sheet.toStdString();
+  EXPECT_FALSE(sheet.contains(QStringLiteral("99999999"))) << sheet.toStdString();
+}
+
 TEST(XlsxExport, DataSetWithItsFieldTypes) {
   DataSet ds;
   ds.addFieldDef(QStringLiteral("code"), FieldType::String, 10);

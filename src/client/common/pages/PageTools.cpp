@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+
+#include "client/common/pages/PageWindow.h"
 #include <QMenu>
 #include <QPointer>
 #include <QShortcut>
@@ -313,7 +315,7 @@ void TfrmXAbstract::showPopup(const QPoint& globalPos, bool byKeys) {
 void TfrmXAbstract::btnExitClick() {
   if (!dmMain().BeginExit()) return;  // a second click while the page is closing is ignored
   // an MDI page closes its sub-window, which asks the page (FormCloseQuery) and frees both
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+  if (auto* sub = SubWindowOf(this)) sub->close();
   else close();
 }
 

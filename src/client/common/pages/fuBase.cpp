@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 
+#include "client/common/pages/PageWindow.h"
+
 #include "client/common/controls/EditorBinding.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
@@ -141,7 +143,7 @@ void TfrmBase::HideProgress() { tovrin::HideProgress(this); }
 
 void TfrmBase::FormActivate() {
   if (activated_) return;
-  if (qobject_cast<QMdiSubWindow*>(parentWidget())) {
+  if (SubWindowOf(this)) {
     CurrentUser().WriteOperationLog(1, windowTitle());
     closeLogged_ = false;
   }

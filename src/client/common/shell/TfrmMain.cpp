@@ -4,6 +4,7 @@
 
 #include "client/common/pages/fuBase.h"
 #include "client/common/pages/fuXAbstract.h"
+#include "client/common/pages/PageWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStatusBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QRegularExpression>
 #include <QTimer>
@@ -110,7 +113,7 @@ TfrmMain::TfrmMain(bool loginOnActivate, QWidget* parent)
   // a page brought to the front again is activated as when the window is
   // (the order queries and document lists ask again after saves elsewhere)
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-    if (auto* page = sub ? qobject_cast<TfrmBase*>(sub->widget()) : nullptr; page && page->Activated()) page->FormActivate();
+    if (auto* page = sub ? qobject_cast<TfrmBase*>(PageOf(sub)) : nullptr; page && page->Activated()) page->FormActivate();
     // the keys go back where they were on that page
     if (sub) QTimer::singleShot(0, sub, [this, s = QPointer<QMdiSubWindow>(sub)] {
       if (s && s == mdi_->activeSubWindow()) restoreFocus(s);
@@ -195,6 +198,55 @@ void TfrmMain::hideNavigatorTabClose() {
       if (bar->tabText(i) == navigatorSub_->windowTitle()) bar->setTabButton(i, QTabBar::RightSide, nullptr);
 }
 
+namespace {
+
+// The scroll area a tiled page sits in: closing it asks the page, as the
+// sub-window asks the widget it shows.
+class PageScroll : public QScrollArea {
+ public:
+  PageScroll() {
+    setProperty(kPageScrollProperty, true);
+    setObjectName(QStringLiteral("pageScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    // the editor the keys move to comes into view
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (!now || !widget() || !widget()->isAncestorOf(now)) return;
+      // once the page has laid itself out for the keys' new place
+      QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(now)] {
+        if (w && widget() && widget()->isAncestorOf(w)) ensureWidgetVisible(w);
+      });
+    });
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (QWidget* page = widget(); page && !page->close()) e->ignore();
+    else e->accept();
+  }
+};
+
+// Puts the page of a sub-window into a scroll area: in a tile smaller than
+// the page the page keeps its size and scrolls.
+void ShowPageScrolled(QMdiSubWindow* sub) {
+  QWidget* page = sub->widget();
+  if (!page || PageScrollOf(sub)) return;
+  const QString title = sub->windowTitle();
+  const bool modified = sub->isWindowModified();
+  QWidget* focus = page->isAncestorOf(QApplication::focusWidget()) || page == QApplication::focusWidget()
+                       ? QApplication::focusWidget() : nullptr;
+  auto* scroll = new PageScroll;
+  scroll->setWindowTitle(title);
+  scroll->setWidget(page);
+  sub->setWidget(scroll);
+  sub->setWindowTitle(title);
+  sub->setWindowModified(modified);
+  scroll->show();
+  if (focus) focus->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 void TfrmMain::ArrangePages(bool tile) {
   // side by side only works with free windows: as tabs each page would
   // stretch the area to its own size, and the main window with it
@@ -212,7 +264,7 @@ void TfrmMain::ArrangePages(bool tile) {
     return;
   }
   // every page gets a tile of the area, however much its editors would like;
-  // a tile too small for a page shows its top left part
+  // a page larger than its tile keeps its size and scrolls inside it
   const int n = int(shown.size());
   if (n == 0) return;
   const int cols = int(std::ceil(std::sqrt(double(n))));
@@ -225,7 +277,7 @@ void TfrmMain::ArrangePages(bool tile) {
     const int w = area.width() / inRow, h = area.height() / rows;
     QMdiSubWindow* sub = shown[i];
     sub->setMinimumSize(std::min(w, 160), std::min(h, 100));
-    if (QWidget* page = sub->widget()) page->setMinimumSize(1, 1);
+    ShowPageScrolled(sub);
     sub->setGeometry(QRect(area.left() + c * w, area.top() + r * h, w, h));
   }
 }
@@ -330,7 +382,7 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
   // a page that frees itself takes its sub-window with it (queued: the page
   // also goes when the sub-window itself is being deleted)
   connect(page, &QObject::destroyed, this, [s = QPointer<QMdiSubWindow>(sub)] {
-    if (s) QMetaObject::invokeMethod(s, [s] { if (s && !s->widget()) s->close(); }, Qt::QueuedConnection);
+    if (s) QMetaObject::invokeMethod(s, [s] { if (s && !PageOf(s)) s->close(); }, Qt::QueuedConnection);
   });
   page->installEventFilter(this);
   sub->show();
@@ -358,7 +410,7 @@ void TfrmMain::ActivatePage(QMdiSubWindow* sub) {
 }
 
 void TfrmMain::restoreFocus(QMdiSubWindow* sub) {
-  QWidget* w = sub->widget();
+  QWidget* w = PageOf(sub);
   if (!w) return;
   if (auto* page = qobject_cast<TfrmBase*>(w); page && page->TakeKeysOnReturn()) return;
   // where the keys were when the page was left, else the page's own focused
@@ -428,10 +480,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Hide) {
     auto* page = qobject_cast<QWidget*>(watched);
     if (page && page != navigator_)
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(page->parentWidget()))
-        if (sub->widget() == page && !sub->isHidden() && !page->isVisibleTo(sub))
+      if (auto* sub = SubWindowOf(page))
+        if (!sub->isHidden() && !page->isVisibleTo(sub))
           QTimer::singleShot(0, sub, [sub] {
-            if (sub->widget() && !sub->widget()->isVisibleTo(sub)) sub->close();
+            if (QWidget* p = PageOf(sub); p && !p->isVisibleTo(sub)) sub->close();
           });
   }
   return QMainWindow::eventFilter(watched, event);
@@ -598,15 +650,15 @@ bool TfrmMain::findInPage(const QString& module, const std::function<QWidget*()>
   // the page in front with the keys on its rows
   auto toFront = [this](QMdiSubWindow* sub) {
     ActivatePage(sub);
-    if (auto* grid = qobject_cast<TfrmXAbstract*>(sub->widget())) grid->FocusResults();
+    if (auto* grid = qobject_cast<TfrmXAbstract*>(PageOf(sub))) grid->FocusResults();
   };
   int rows = 0;
   // an open page of the module takes the new text
   if (QMdiSubWindow* open = FindModulePage(moduleNo)) {
-    if (!find(open->widget(), t, rows)) return false;
+    if (!find(PageOf(open), t, rows)) return false;
     if (rows <= 0) {
       ShowInfo(QStringLiteral("提示"), QStringLiteral("查询无数据"), this);
-      find(open->widget(), searched_.value(moduleNo), rows);  // back to what it showed
+      find(PageOf(open), searched_.value(moduleNo), rows);  // back to what it showed
       return false;
     }
     searched_[moduleNo] = t;

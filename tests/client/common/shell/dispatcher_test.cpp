@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +18,7 @@
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/pages/PageWindow.h"
 #include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/Dispatcher.h"
 #include "common/AppDir.h"
@@ -238,10 +243,73 @@ TEST_F(DispatcherTest, TilingStaysInsideThePageAreaAndCloseAllBringsBackTheNavig
   EXPECT_LE(main->minimumSizeHint().width(), before.width());
   EXPECT_LE(main->minimumSizeHint().height(), before.height());
   EXPECT_EQ(main->mdiArea()->viewMode(), QMdiArea::SubWindowView);
-  QMdiSubWindow* navigatorSub = qobject_cast<QMdiSubWindow*>(main->Navigator()->parentWidget());
+  // a page larger than its tile keeps its full size and scrolls to its
+  // bottom right corner inside the tile
+  for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) {
+    QWidget* page = PageOf(sub);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(SubWindowOf(page), sub);
+    if (page == main->Navigator()) continue;
+    const std::string title = sub->windowTitle().toStdString();
+    QScrollArea* scroll = PageScrollOf(sub);
+    ASSERT_NE(scroll, nullptr) << title;
+    EXPECT_GE(page->width(), 700) << title;
+    EXPECT_GE(page->height(), 500) << title;
+    // scroll bars where the tile is narrower or lower than the page (every tile is lower)
+    EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), page->width() > scroll->viewport()->width()) << title;
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible()) << title;
+    scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    const QPoint corner = page->mapTo(scroll->viewport(), QPoint(page->width() - 1, page->height() - 1));
+    EXPECT_EQ(corner, scroll->viewport()->rect().bottomRight()) << title;
+  }
+  // the keys moving to an editor out of the tile's view bring it into view
+  {
+    QMdiSubWindow* sub = main->FindModulePage(kPage);
+    ASSERT_NE(sub, nullptr);
+    QScrollArea* scroll = PageScrollOf(sub);
+    ASSERT_NE(scroll, nullptr);
+    auto* first = new QLineEdit(PageOf(sub));
+    auto* last = new QLineEdit(PageOf(sub));
+    first->setGeometry(10, 10, 60, 20);
+    last->setGeometry(620, 470, 60, 20);
+    first->show();
+    last->show();
+    main->ActivatePage(sub);
+    scroll->horizontalScrollBar()->setValue(0);
+    scroll->verticalScrollBar()->setValue(0);
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(first->hasFocus());
+    QTest::keyClick(first, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_TRUE(last->hasFocus());
+    // where the keys type: the start of the editor (its cursor)
+    const QRect cursor(last->mapTo(scroll->viewport(), QPoint(0, 0)), QSize(20, last->height()));
+    EXPECT_TRUE(scroll->viewport()->rect().contains(cursor));
+  }
+  // the page is still found through its sub-window, and closing itself
+  // (its exit button) still takes the sub-window with it
+  ASSERT_NE(main->FindModulePage(kPage), nullptr);
+  QWidget* page = PageOf(main->FindModulePage(kPage));
+  ASSERT_NE(dynamic_cast<TestPage*>(page), nullptr);
+  page->close();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(main->FindModulePage(kPage), nullptr);
+  QMdiSubWindow* navigatorSub = SubWindowOf(main->Navigator());
   ASSERT_NE(navigatorSub, nullptr);
   EXPECT_FALSE(navigatorSub->isMaximized());
 
+  // a tiled page is still asked before it closes
+  TestPage* report = nullptr;
+  for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+    if (auto* p = dynamic_cast<TestPage*>(PageOf(sub))) report = p;
+  ASSERT_NE(report, nullptr);
+  report->refuseClose = true;
+  EXPECT_FALSE(main->CloseAllPages(false));
+  EXPECT_EQ(OpenPages(*main), 1);
+  report->refuseClose = false;
   navigatorSub->showMinimized();  // the navigator out of the way, then every page closed
   EXPECT_TRUE(main->CloseAllPages(false));
   QApplication::processEvents();
