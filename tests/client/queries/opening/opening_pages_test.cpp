@@ -336,6 +336,24 @@ TEST_F(OpeningPagesTest, PartnerCodeOfAGoodsTravelsTrimmedAndEscaped) {
   EXPECT_EQ(dialogs.last("info")->text, "复制单位和被复制单位相同，不能复制");
 }
 
+// The code and copy dialogs label the partner and the goods as those fields
+// are configured; the copy dialog's refusal names its label.
+TEST_F(OpeningPagesTest, PartnerCodeDialogsLabelTheirFieldsAsConfigured) {
+  const auto saved = Sys().BaseFieldCaptions;
+  Sys().BaseFieldCaptions.insert(FieldKind::Partner + "22", "客户名称");
+  Sys().BaseFieldCaptions.insert(FieldKind::Goods + "22", "货号");
+  Sys().BaseFieldCaptions.insert(FieldKind::Goods + "21", "品名");
+  TfrmBaseSet7 code;
+  EXPECT_EQ(code.eddw->Caption(), "客户名称");
+  EXPECT_EQ(code.edspbh->Caption(), "货号");
+  EXPECT_EQ(code.edspqm->Caption(), "品名");
+  EXPECT_EQ(code.edspbhnew->Caption(), "商品新编号");
+  TfrmBaseSet8 copy;
+  EXPECT_EQ(copy.eddw0->Caption(), "客户名称");
+  EXPECT_EQ(copy.Refusal(), "请选择客户名称");
+  Sys().BaseFieldCaptions = saved;
+}
+
 TEST_F(OpeningPagesTest, GoodsConsignedOutToAPartnerWithTheirCost) {
   const ClassListDecl& decl = *CustodyPages()[1];
   ASSERT_EQ(decl.module, 101308);
