@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -188,7 +189,8 @@ void DoubleClick(TfrmBillAbstract& f, const QString& field) {
 // Per form: whether its batch cell can be typed in, whether a double click
 // on it opens the batch picker of the header warehouse for goods kept in
 // batches chosen by hand, and whether F7 shows the barcode box (only the
-// other receipt and issue take scanned codes). Every form keeps the unit
+// other receipt and issue take scanned codes); on the issue a click into
+// the partner editor opens the partner picker. Every form keeps the unit
 // relation text after the barcode.
 TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
   DataSet batch;
@@ -203,13 +205,14 @@ TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
     bool typed;   // the batch number is typed in
     bool picker;  // a double click opens the batch picker
     bool barcode;
+    bool partnerClick;  // a click into the partner editor opens its picker
   };
   const Case cases[] = {
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBSD>(0, "201701")); }, "ph", false, true, false},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBYD>(0, "201702")); }, "ph", true, false, false},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTRKD>(0, "201703")); }, "ph", true, false, true},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTCKD>(0, "201704")); }, "ph", false, true, true},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillPHTZD>(0, "201710")); }, "ph_", false, true, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBSD>(0, "201701")); }, "ph", false, true, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBYD>(0, "201702")); }, "ph", true, false, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTRKD>(0, "201703")); }, "ph", true, false, true, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTCKD>(0, "201704")); }, "ph", false, true, true, true},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillPHTZD>(0, "201710")); }, "ph_", false, true, false, false},
   };
   for (const Case& c : cases) {
     ScriptedDialogs dialogs;
@@ -237,6 +240,11 @@ TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
     QApplication::sendEvent(f.get(), &press);
     EXPECT_EQ(!f->findChild<QWidget*>("panBarcode")->isHidden(), c.barcode);
+    if (ThjLabeledButtonEdit* partner = f->Roles().partner) {
+      dialogs.cancel();
+      QTest::mouseClick(partner->lineEdit(), Qt::LeftButton);
+      EXPECT_EQ(dialogs.last("selectbase") != nullptr, c.partnerClick);
+    }
     f->Modified = false;
   }
 }
