@@ -102,6 +102,7 @@ BillFormDecl StockDecl(int billType, const QString& title, const StockLineDecl& 
   set.calcFamily = family;
   set.batchOnAdd = lines.batch == BatchEntry::Picked;
   set.pickBatch = lines.batch == BatchEntry::Picked;
+  set.auxQtyOnDoubleClick = false;  // the quantity page opens from inside the quantity editor
   s.lineSets = {set};
   return s;
 }

@@ -177,6 +177,7 @@ void DoubleClick(TfrmBillAbstract& f, const QString& field) {
   g->setColumnVisible(g->columnIndex(field), true);
   QTableView* v = g->tableView();
   const QModelIndex at = v->model()->index(0, g->columnIndex(field));
+  v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));  // coming from another line, so no editor opens
   v->scrollTo(at);
   const QPoint point = v->visualRect(at).center();
   QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
@@ -190,7 +191,9 @@ void DoubleClick(TfrmBillAbstract& f, const QString& field) {
 // on it opens the batch picker of the header warehouse for goods kept in
 // batches chosen by hand, and whether F7 shows the barcode box (only the
 // other receipt and issue take scanned codes); on the issue a click into
-// the partner editor opens the partner picker. Every form keeps the unit
+// the partner editor opens the partner picker; only the overflow report
+// opens the quantity page from the quantity cell itself (elsewhere from
+// inside its editor). Every form keeps the unit
 // relation text after the barcode.
 TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
   DataSet batch;
@@ -206,13 +209,14 @@ TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
     bool picker;  // a double click opens the batch picker
     bool barcode;
     bool partnerClick;  // a click into the partner editor opens its picker
+    bool qtyCell;       // a double click on the quantity cell opens the quantity page
   };
   const Case cases[] = {
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBSD>(0, "201701")); }, "ph", false, true, false, false},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBYD>(0, "201702")); }, "ph", true, false, false, false},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTRKD>(0, "201703")); }, "ph", true, false, true, false},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTCKD>(0, "201704")); }, "ph", false, true, true, true},
-      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillPHTZD>(0, "201710")); }, "ph_", false, true, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBSD>(0, "201701")); }, "ph", false, true, false, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBYD>(0, "201702")); }, "ph", true, false, false, false, true},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTRKD>(0, "201703")); }, "ph", true, false, true, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTCKD>(0, "201704")); }, "ph", false, true, true, true, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillPHTZD>(0, "201710")); }, "ph_", false, true, false, false, false},
   };
   for (const Case& c : cases) {
     ScriptedDialogs dialogs;
@@ -236,6 +240,9 @@ TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
     dialogs.cancel();
     DoubleClick(*f, c.batchCell);
     EXPECT_EQ(dialogs.last("selectbatch") != nullptr, c.picker);
+    dialogs.cancel();
+    DoubleClick(*f, "qty");
+    EXPECT_EQ(dialogs.last("fzxx") != nullptr, c.qtyCell);
     // the press only: elsewhere the release of F7 is the post-and-print hot key
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
     QApplication::sendEvent(f.get(), &press);
