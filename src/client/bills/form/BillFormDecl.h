@@ -318,6 +318,7 @@ struct BillFormDecl {
   bool discountCeiling = true;           // the operator's discount ceiling applies
   int discountRateSource = 0;            // the type whose last discount rate a partner pick takes (0 none)
   bool partnerChangeDropsSources = false;  // another partner: the lines lose their source keys
+  bool partnerPickOnClick = false;         // a click into the partner editor opens its picker
   // Captions of tools besides the pulls' (tool, caption).
   std::vector<std::pair<QString, QString>> toolCaptions;
   // Tools shown only while their rule holds.

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QFile>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
@@ -255,6 +256,9 @@ void TfrmBillAbstract::SetRedWord(bool isRed) {
 bool TfrmBillAbstract::eventFilter(QObject* o, QEvent* e) {
   // before the editor settles its text, which would bring back the last date
   if (o == edBillDate_->dateEdit() && e->type() == QEvent::FocusOut) edBillDateExit();
+  if (roles_.partner && o == roles_.partner->lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+      Decl().partnerPickOnClick)
+    eddwPropertiesButtonClick();
   return TfrmXAbstract::eventFilter(o, e);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "client/bills/form/FormEditors.h"
@@ -361,6 +362,7 @@ void TfrmBillAbstract::BuildHeader() {
 void TfrmBillAbstract::connectRoles() {
   BillHeaderRoles& r = roles_;
   if (r.partner) r.partner->SetButtonHandler([this](int) { eddwPropertiesButtonClick(); });
+  if (r.partner && Decl().partnerPickOnClick) r.partner->lineEdit()->installEventFilter(this);
   if (r.handler) r.handler->SetButtonHandler([this](int) { edjsrPropertiesButtonClick(); });
   if (r.note) r.note->setFocusPolicy(Qt::NoFocus);
   // the due date follows the partner's terms: a click reaches it, Tab and Enter pass it

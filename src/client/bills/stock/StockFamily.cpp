@@ -54,10 +54,19 @@ Cols StockLineColumns(const StockLineDecl& l, const QString& side) {
     const auto name = std::find_if(goods.begin(), goods.end(), [](const LineColumnDecl& c) { return c.field == QLatin1String("fullname"); });
     goods.insert(name == goods.end() ? name : name + 1, sourceKeys.begin(), sourceKeys.end());
   }
-  return Join({goods, l.lineWarehouse ? LineWarehouseColumns() : Cols{},
-               BatchColumns(l.batch, l.datesEditable, l.costPrice), UnitQtyColumns(true), l.prices ? prices : Cols{},
-               RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
-               {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150)}, l.sourceKeysAfterName ? Cols{} : sourceKeys,
+  // a batch leaving the stock is chosen by a double click on its cell, never typed
+  Cols batch = BatchColumns(l.batch, l.datesEditable, l.costPrice);
+  if (l.batch == BatchEntry::Picked)
+    for (LineColumnDecl& c : batch)
+      if (c.field == QLatin1String("ph")) {
+        c.caption = QStringLiteral("[%F%]批号");
+        c.editable = false;
+      }
+  return Join({goods, l.lineWarehouse ? LineWarehouseColumns() : Cols{}, batch, UnitQtyColumns(true),
+               l.prices ? prices : Cols{}, RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
+               {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
+                Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100)},
+               l.sourceKeysAfterName ? Cols{} : sourceKeys,
                l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)}
                              : Cols{}});
 }
@@ -86,12 +95,14 @@ BillFormDecl StockDecl(int billType, const QString& title, const StockLineDecl& 
   s.prePost = PrePostCheck::CostsOnly;
   s.discountCeiling = false;
   s.editingNeedsPriceRight = false;  // only the price-change transfer and the assembly ask it
+  s.barcodeEntry = false;            // only the other receipt and issue take scanned codes
   LineSetDecl set;
   set.columns = [lines] { return StockLineColumns(lines); };
   set.queryType = queryType;
   set.calcFamily = family;
   set.batchOnAdd = lines.batch == BatchEntry::Picked;
   set.pickBatch = lines.batch == BatchEntry::Picked;
+  set.auxQtyOnDoubleClick = false;  // the quantity page opens from inside the quantity editor
   s.lineSets = {set};
   return s;
 }

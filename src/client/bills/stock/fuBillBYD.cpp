@@ -19,6 +19,7 @@ const BillFormDecl& TfrmBillBYD::Decl() const {
     BillFormDecl s = StockDecl(kOverflowReport, QStringLiteral("报溢单"), lines, CalcFamily::AtCostPrice);
     s.header = StockHeader({QStringLiteral("收货仓库")});
     s.lineRules.expiredBatches = false;
+    s.lineSets[0].auxQtyOnDoubleClick = true;  // a double click on the quantity cell opens the quantity page
     return s;
   }();
   return decl;

@@ -12,8 +12,11 @@ TfrmBillCKCKD::TfrmBillCKCKD(QWidget* parent) : TfrmBillAbstract(parent) {
 }
 
 const BillFormDecl& TfrmBillCKCKD::Decl() const {
-  static const BillFormDecl decl =
-      WarehouseDocumentDecl(kWarehouseIssue, QStringLiteral("仓库出库单"), QStringLiteral("出库仓库"), 1);
+  static const BillFormDecl decl = [] {
+    BillFormDecl s = WarehouseDocumentDecl(kWarehouseIssue, QStringLiteral("仓库出库单"), QStringLiteral("出库仓库"), 1);
+    s.lineSets[0].auxQtyOnDoubleClick = true;  // a double click on the quantity cell opens the quantity page
+    return s;
+  }();
   return decl;
 }
 

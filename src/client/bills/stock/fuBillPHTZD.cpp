@@ -27,7 +27,7 @@ const BillFormDecl& TfrmBillPHTZD::Decl() const {
       texts.erase(texts.begin());  // the new remark takes the line note's place
       return Join({goods,
                    {Col(QStringLiteral("成本算法"), "costmode", 1, false, 0),
-                    Col(QStringLiteral("[%SET%]原批号"), "ph_", 1, true, 60),
+                    Col(QStringLiteral("[]原批号"), "ph_", 1, false, 60),
                     Col(QStringLiteral("[%DATA%F%]原生产日期"), "outdate_", 1, false, 80),
                     Col(QStringLiteral("[%DATA%F%]原有效期至"), "yxqdate_", 1, false, 80),
                     Col(QStringLiteral("[%F%]原备注"), "comment_", 1, false, 80),
@@ -48,8 +48,8 @@ const BillFormDecl& TfrmBillPHTZD::Decl() const {
       for (const char* f : {"ph", "outdate", "yxqdate", "comment"})
         t.SetCell(QLatin1String(f) + QLatin1Char('_'), row, t.Cell(QLatin1String(f), row));
     };
-    // the old batch is picked from the stock (its button, Enter); a pick
-    // keeps the new values already typed
+    // the old batch is picked from the stock by a double click on its
+    // cell; a pick keeps the new values already typed
     set.batchCell = QStringLiteral("ph_");
     set.keptOnBatchPick = {line::Batch, QStringLiteral("outdate"), QStringLiteral("yxqdate"), line::Comment};
     s.totalColumn.clear();

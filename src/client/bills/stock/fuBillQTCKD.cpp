@@ -18,6 +18,8 @@ const BillFormDecl& TfrmBillQTCKD::Decl() const {
     lines.stockColumn = true;
     BillFormDecl s = StockDecl(kOtherIssue, QStringLiteral("其它出库单"), lines, CalcFamily::AtCost);
     s.header = StockHeader({QStringLiteral("发货仓库"), QString(), QStringLiteral("收货单位"), QStringLiteral("商品支出")});
+    s.barcodeEntry = true;
+    s.partnerPickOnClick = true;  // a click into the receiving partner picks it
     s.prePost = PrePostCheck::StockThenCostsIfNegative;
     s.lineSets[0].recalcOnLineWarehouse = true;  // the stock shown follows the line's warehouse
     return s;

@@ -20,6 +20,7 @@ const BillFormDecl& TfrmBillQTRKD::Decl() const {
     lines.priceEditable = true;
     BillFormDecl s = StockDecl(kOtherReceipt, QStringLiteral("其它入库单"), lines, CalcFamily::Priced);
     s.header = StockHeader({QStringLiteral("收货仓库"), QString(), QStringLiteral("往来单位"), QStringLiteral("商品收入")});
+    s.barcodeEntry = true;
     s.lineSets[0].costPriceOnAdd = true;
     s.lineSets[0].batchOnAdd = false;
     s.lineRules.priceNotNegative = true;

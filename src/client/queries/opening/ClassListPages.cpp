@@ -352,6 +352,7 @@ const ClassListDecl& PartnerGoodsCodesPage() {
     s.edit = EditPartnerCode;
     s.pickRequired = kNoPartnerText;
     s.printRight = QStringLiteral("04");
+    s.exit = ExitRule::ClassLevel;  // up only from a class level, whatever a quick find shows
     s.tools = {{QStringLiteral("btncopyBill"), QStringLiteral("复制"), QStringLiteral("02"), CopyPartnerCodes}};
     s.openingBalance = false;
     return s;

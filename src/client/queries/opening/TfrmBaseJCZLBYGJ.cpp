@@ -284,6 +284,11 @@ void TfrmBaseJCZLBYGJ::btnUpdateClick() {
   if (!allowed("02", QStringLiteral("修改")) || RowCount() == 0) return;
   const qint64 id = FocusedText(QStringLiteral("id")).toLongLong();
   const qint64 parent = FocusedText(QStringLiteral("par_id")).toLongLong();
+  // the edited row's class is the one queried again, its id and path together
+  QString path = LevelPath(FocusedText(QStringLiteral("par_jl")), id);
+  PathLevelUp(path);
+  nav_.classId = parent;
+  nav_.classPath = parent > 0 ? path : QString();
   if (EditorRunner()(Kind(), parent, id, nullptr, this)) RunQuery();
 }
 
@@ -329,8 +334,9 @@ void TfrmBaseJCZLBYGJ::btnDelClick() {
 
 namespace {
 const bool kRegistered = [] {
+  // the grid stays empty until a kind, a tree node or a refresh asks for rows
   RegisterReport(4017, kMoveTitle, ReportOrder::ShowFirst, [] { return new TfrmBaseJCZLBYGJ; },
-                 [](QWidget* w) { return static_cast<TfrmBaseJCZLBYGJ*>(w)->RunQuery(); });
+                 [](QWidget*) { return true; });
   return true;
 }();
 }  // namespace

@@ -5,15 +5,17 @@
 #include <QVBoxLayout>
 
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/MessageBox.h"
 
 namespace tovrin::queries::opening {
 
 namespace {
+// The partner and goods labels read as those fields are configured.
 ThjLabeledTextEdit* Field(TfrmBaseDialog* d, const QString& name, const QString& caption, bool readOnly) {
   auto* e = new ThjLabeledTextEdit(d->clientArea());
   e->setObjectName(name);
-  e->SetCaption(caption);
+  e->SetCaption(Sys().ConfiguredCaption(caption));
   e->SetReadOnly(readOnly);
   d->clientLayout()->addWidget(e);
   return e;
@@ -39,7 +41,7 @@ TfrmBaseSet8::TfrmBaseSet8(QWidget* parent) : TfrmBaseDialog(parent) {
   clientLayout()->addWidget(text);
   eddw0 = new ThjLabeledButtonEdit(clientArea());
   eddw0->setObjectName(QStringLiteral("eddw0"));
-  eddw0->SetCaption(QStringLiteral("单位全名"));
+  eddw0->SetCaption(Sys().ConfiguredCaption(QStringLiteral("单位全名")));
   eddw0->SetUProperties(QStringLiteral("wldw"));
   clientLayout()->addWidget(eddw0);
 }

@@ -5,9 +5,17 @@
 #include "client/bills/stock/StockFamily.h"
 #include "client/bills/stock/fuBillBSD.h"
 #include "client/bills/stock/fuBillBYD.h"
+#include "client/bills/stock/fuBillPHTZD.h"
 #include "client/bills/stock/fuBillQTCKD.h"
 #include "client/bills/stock/fuBillQTRKD.h"
 #include "client/bills/FormOfModule.h"
+#include "platform/grid/BandedGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -159,4 +167,91 @@ TEST_F(StockForms, PostAndPrintDoesNothingOnAPostedDocument) {
   posted->btnBillSaveClick();
   EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE djType = 13"), before);
   EXPECT_EQ(posted->BillId, id);
+}
+
+namespace {
+
+// A double click on a line cell of the form, as the user gives it.
+void DoubleClick(TfrmBillAbstract& f, const QString& field) {
+  BandedGrid* g = f.CurrentGrid();
+  g->setColumnVisible(g->columnIndex(field), true);
+  QTableView* v = g->tableView();
+  const QModelIndex at = v->model()->index(0, g->columnIndex(field));
+  v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));  // coming from another line, so no editor opens
+  v->scrollTo(at);
+  const QPoint point = v->visualRect(at).center();
+  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+}  // namespace
+
+// Per form: whether its batch cell can be typed in, whether a double click
+// on it opens the batch picker of the header warehouse for goods kept in
+// batches chosen by hand, and whether F7 shows the barcode box (only the
+// other receipt and issue take scanned codes); on the issue a click into
+// the partner editor opens the partner picker; only the overflow report
+// opens the quantity page from the quantity cell itself (elsewhere from
+// inside its editor). Every form keeps the unit
+// relation text after the barcode.
+TEST_F(StockForms, BatchCellBarcodeBoxAndUnitTextOfEachForm) {
+  DataSet batch;
+  dmMain().ExecQuery("SELECT s.goodsid FROM baseGoodsStock AS s JOIN basegoods AS g ON g.id = s.goodsid WHERE s.stockid = 1 "
+                     "AND g.costmode = 1 AND s.goodspc > 0 AND s.Qty > 0 ORDER BY s.goodsid",
+                     batch);
+  ASSERT_GE(batch.recordCount(), 1);
+  const qint64 g = batch.fieldByName("goodsid").asInteger();
+  struct Case {
+    std::function<std::unique_ptr<TfrmBillAbstract>()> open;
+    const char* batchCell;
+    bool typed;   // the batch number is typed in
+    bool picker;  // a double click opens the batch picker
+    bool barcode;
+    bool partnerClick;  // a click into the partner editor opens its picker
+    bool qtyCell;       // a double click on the quantity cell opens the quantity page
+  };
+  const Case cases[] = {
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBSD>(0, "201701")); }, "ph", false, true, false, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillBYD>(0, "201702")); }, "ph", true, false, false, false, true},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTRKD>(0, "201703")); }, "ph", true, false, true, false, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillQTCKD>(0, "201704")); }, "ph", false, true, true, true, false},
+      {[&] { return std::unique_ptr<TfrmBillAbstract>(open<TfrmBillPHTZD>(0, "201710")); }, "ph_", false, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TfrmBillAbstract> f = c.open();
+    SCOPED_TRACE(f->GetPageTitle().toStdString());
+    f->resize(1200, 600);
+    BandedGrid* grid = f->CurrentGrid();
+    EXPECT_EQ(grid->column(grid->columnIndex(c.batchCell)).editable, c.typed);
+    const int unitText = grid->columnIndex("UnitRate");
+    ASSERT_GE(unitText, 0);
+    EXPECT_EQ(grid->column(unitText - 1).fieldName, "barcode");
+    EXPECT_EQ(grid->column(unitText).taggedCaption, "[%F%]辅助单位");
+    warehouse(f->Roles().warehouse, 1);
+    GridLineTable& l = f->Lines();
+    l.SetCell("goodsid", 0, g);
+    for (const char* code : {"code", "goodsCode"}) l.SetCell(code, 0, "B1");
+    for (const char* name : {"fullname", "goodsname"}) l.SetCell(name, 0, "批次商品");
+    l.SetCell("costmode", 0, 1);
+    l.SetCell("rate", 0, 1);
+    l.SetCell("qty", 0, 1);
+    dialogs.cancel();
+    DoubleClick(*f, c.batchCell);
+    EXPECT_EQ(dialogs.last("selectbatch") != nullptr, c.picker);
+    dialogs.cancel();
+    DoubleClick(*f, "qty");
+    EXPECT_EQ(dialogs.last("fzxx") != nullptr, c.qtyCell);
+    // the press only: elsewhere the release of F7 is the post-and-print hot key
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &press);
+    EXPECT_EQ(!f->findChild<QWidget*>("panBarcode")->isHidden(), c.barcode);
+    if (ThjLabeledButtonEdit* partner = f->Roles().partner) {
+      dialogs.cancel();
+      QTest::mouseClick(partner->lineEdit(), Qt::LeftButton);
+      EXPECT_EQ(dialogs.last("selectbase") != nullptr, c.partnerClick);
+    }
+    f->Modified = false;
+  }
 }

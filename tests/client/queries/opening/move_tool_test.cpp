@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QItemSelectionModel>
 #include <QRadioButton>
 #include <QTableView>
@@ -12,6 +15,8 @@
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/shell/Dispatcher.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/queries/opening/TfrmBaseJCZLBYGJ.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
@@ -131,6 +136,89 @@ TEST_F(MoveToolPage, DeleteChecksEverySelectedRowFirst) {
   page.btnDelClick();
   EXPECT_EQ(dialogs.last("choice")->text, "您确定要删除选中的数据吗？");
   EXPECT_EQ(number("SELECT count(*) FROM baseZY WHERE id = 2 AND del = 0"), 0);
+}
+
+
+// Rows dropped on a tree node, as a drag out of the grid ends: the selected
+// rows move below the node (the root too), and the node's class shows; a
+// drop beside the nodes moves nothing.
+TEST_F(MoveToolPage, RowsDroppedOnATreeNodeMoveBelowIt) {
+  TfrmBaseJCZLBYGJ page;
+  page.SetModuleCode("4017");
+  page.resize(1000, 600);
+  page.show();
+  page.ChooseKind(1);
+  auto node = [&](qint64 id) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(page.tvMenu()); *it; ++it)
+      if (TfrmXAbstract::TreeNodeId(*it) == id) return *it;
+    return nullptr;
+  };
+  auto drop = [&](const QPoint& at) {
+    QMimeData mime;
+    mime.setData("application/x-tovrin-move-rows", "rows");
+    // what the tree's viewport receives when a drag out of the grid ends there
+    QDropEvent e(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject&>(page).eventFilter(page.tvMenu()->viewport(), &e);
+  };
+  auto at = [&](qint64 id) {
+    QTreeWidgetItem* n = node(id);
+    page.tvMenu()->expandAll();
+    page.tvMenu()->scrollToItem(n);
+    QApplication::processEvents();
+    const QRect r = page.tvMenu()->visualItemRect(n);
+    EXPECT_FALSE(r.isEmpty()) << id;
+    return r.center();
+  };
+  page.Nav().classId = 20;
+  page.RunQuery();
+  select(page, {100, 101});
+  drop(at(30));
+  EXPECT_EQ(number("SELECT count(*) FROM basegoods WHERE par_id = 30"), 2);
+  EXPECT_EQ(page.Nav().classId, 30);
+  EXPECT_EQ(page.RowCount(), 2);
+  // one of them onto the root
+  select(page, {101});
+  drop(at(0));
+  EXPECT_EQ(number("SELECT par_id FROM basegoods WHERE id = 101"), 0);
+  EXPECT_EQ(page.Nav().classId, 0);
+  EXPECT_EQ(page.Tool("btnExit")->text(), "退出(&C)");
+  // beside the nodes: nothing moves
+  page.Nav().classId = 30;
+  page.RunQuery();
+  select(page, {100});
+  drop(QPoint(page.tvMenu()->viewport()->width() / 2, page.tvMenu()->viewport()->height() - 2));
+  EXPECT_EQ(number("SELECT par_id FROM basegoods WHERE id = 100"), 30);
+}
+
+// The page opened from the menu waits with an empty grid; 修改 on a row of a
+// quick find makes the row's class the current one, id and path together.
+TEST_F(MoveToolPage, OpensEmptyAndAnEditTakesTheRowsClass) {
+  ASSERT_TRUE(OpenModule(4017));
+  TfrmBaseJCZLBYGJ* page = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* p = qobject_cast<TfrmBaseJCZLBYGJ*>(w)) page = p;
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->RowCount(), 0);
+  page->ChooseKind(1);
+  page->QuickFind()->SetText("乙");
+  page->RunQuery("乙");
+  ASSERT_EQ(page->RowCount(), 1);
+  qint64 edited = -1;
+  const TfrmBaseJCZLBYGJ::EditorFn kept = TfrmBaseJCZLBYGJ::EditorRunner();
+  TfrmBaseJCZLBYGJ::EditorRunner() = [&](const MoveKind&, qint64, qint64 id, DataSet*, QWidget*) {
+    edited = id;
+    return true;
+  };
+  page->Tool("btnUpdate")->trigger();
+  EXPECT_EQ(edited, 101);
+  EXPECT_EQ(page->Nav().classId, 20);
+  EXPECT_EQ(page->Nav().classPath, "0,20,");
+  EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+  page->Tool("btnExit")->trigger();
+  EXPECT_EQ(page->Nav().classId, 0);
+  TfrmBaseJCZLBYGJ::EditorRunner() = kept;
+  page->close();
+  delete page;
 }
 
 }  // namespace

@@ -336,6 +336,52 @@ TEST_F(OpeningPagesTest, PartnerCodeOfAGoodsTravelsTrimmedAndEscaped) {
   EXPECT_EQ(dialogs.last("info")->text, "复制单位和被复制单位相同，不能复制");
 }
 
+// At the top level 退出 closes the goods-codes page even when a quick find
+// shows goods of a class; inside a class it goes up.
+TEST_F(OpeningPagesTest, PartnerCodeExitClosesFromTheTopLevel) {
+  auto page = opened(PartnerGoodsCodesPage());
+  int leaf = rowOf(*page, false);
+  for (int cls = rowOf(*page, true); leaf < 0 && cls >= 0; cls = rowOf(*page, true)) {
+    page->SetFocusedRow(cls);
+    page->btnDownLevelClick();
+    leaf = rowOf(*page, false);
+  }
+  ASSERT_GE(leaf, 0);
+  ASSERT_NE(page->Nav().classId, 0);
+  const QString code = page->GetCellValue("sp_spbh", leaf).toString();
+  EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+  for (int up = 0; up < 5 && page->Nav().classId != 0 && page->isVisible(); ++up) {
+    dmMain().ExitBusy = false;
+    page->Tool("btnExit")->trigger();
+  }
+  EXPECT_EQ(page->Nav().classId, 0) << page->Nav().classPath.toStdString();
+  EXPECT_TRUE(page->isVisible());
+  page->RunQuery(code);  // the goods, below its class, found from the top
+  ASSERT_GE(rowOf(*page, false, "sp_spbh", code), 0);
+  EXPECT_EQ(page->Tool("btnExit")->text(), "退出(&C)");
+  dmMain().ExitBusy = false;
+  page->Tool("btnExit")->trigger();
+  EXPECT_FALSE(page->isVisible());
+}
+
+// The code and copy dialogs label the partner and the goods as those fields
+// are configured; the copy dialog's refusal names its label.
+TEST_F(OpeningPagesTest, PartnerCodeDialogsLabelTheirFieldsAsConfigured) {
+  const auto saved = Sys().BaseFieldCaptions;
+  Sys().BaseFieldCaptions.insert(FieldKind::Partner + "22", "客户名称");
+  Sys().BaseFieldCaptions.insert(FieldKind::Goods + "22", "货号");
+  Sys().BaseFieldCaptions.insert(FieldKind::Goods + "21", "品名");
+  TfrmBaseSet7 code;
+  EXPECT_EQ(code.eddw->Caption(), "客户名称");
+  EXPECT_EQ(code.edspbh->Caption(), "货号");
+  EXPECT_EQ(code.edspqm->Caption(), "品名");
+  EXPECT_EQ(code.edspbhnew->Caption(), "商品新编号");
+  TfrmBaseSet8 copy;
+  EXPECT_EQ(copy.eddw0->Caption(), "客户名称");
+  EXPECT_EQ(copy.Refusal(), "请选择客户名称");
+  Sys().BaseFieldCaptions = saved;
+}
+
 TEST_F(OpeningPagesTest, GoodsConsignedOutToAPartnerWithTheirCost) {
   const ClassListDecl& decl = *CustodyPages()[1];
   ASSERT_EQ(decl.module, 101308);
