@@ -456,3 +456,57 @@ TEST_F(Loans, BorrowToPurchaseBarAmountsAndBillDate) {
   EXPECT_NO_THROW(buy->CheckBill(true));
   Sys().SysOptions[2023] = saved;
 }
+
+namespace {
+
+// With handler and department required (options 2027 and 2028), partner and
+// handler given, neither warehouse nor department: the borrow-in return asks
+// for its warehouse first, the others for the department.
+TEST_F(Loans, RequiredWarehouseAndDepartmentInEachFormsOrder) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2027] = true;
+  Sys().SysOptions[2028] = true;
+  struct Case {
+    std::unique_ptr<TfrmBillAbstract> form;
+    const char* first;
+  } cases[] = {
+      {open<TfrmBillJJD>(0, "202001"), "[部门]不能为空，请重新输入"},
+      {open<TfrmBillJJHCD>(0, "202002"), "[发货仓库]不能为空，请重新输入"},
+      {open<TfrmBillJCD>(0, "202004"), "[部门]不能为空，请重新输入"},
+      {open<TfrmBillJCHHD>(0, "202005"), "[部门]不能为空，请重新输入"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    c.form->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
+    c.form->Roles().handler->SetRecord(QString::number(qint64(number("SELECT min(id) FROM baseZY"))), "", "员工");
+    line(*c.form, 0, 1, 5);
+    try {
+      c.form->CheckBill(true);
+      ADD_FAILURE() << "passed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(c.first));
+    }
+  }
+  Sys().SysOptions.remove(2027);
+  Sys().SysOptions.remove(2028);
+}
+
+// A lend-out line of 3 pulled into the lend-out return keeps the lend-out's
+// price 10 beside the amount of what comes back, the cost C of the 3 lent;
+// the quantity changed to 2 gives the cost of 2 and its price.
+TEST_F(Loans, ALentOutLinePulledBackKeepsItsPriceUntilItsQuantityChanges) {
+  ScriptedDialogs dialogs;
+  const qint64 out = post<TfrmBillJCD>(3, 0, "202004");
+  const double lent = number(QString("SELECT costtotal FROM djList WHERE id = %1").arg(out));
+  FixtureSql(QString("UPDATE djList SET Price = 10, Total = 30 WHERE id = %1").arg(out));
+  auto back = pulled<TfrmBillJCHHD>(out, "202005");
+  EXPECT_EQ(back->Lines().Number("Price", 0), 10);
+  EXPECT_EQ(back->Lines().Number("Total", 0), RoundMoney(lent));
+  back->Lines().SetCell("qty", 0, 2);
+  back->CalcRow("qty", 0);
+  const double two = RoundMoney(lent * 2 / 3);
+  EXPECT_NEAR(back->Lines().Number("Total", 0), two, 0.0051);
+  EXPECT_EQ(back->Lines().Number("Price", 0), RoundPrice(back->Lines().Number("Total", 0) / 2));
+}
+
+}  // namespace
