@@ -510,3 +510,54 @@ TEST_F(Loans, ALentOutLinePulledBackKeepsItsPriceUntilItsQuantityChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// A lend-to-sale of 1 at 3 below the lowest sale price 5 and the cost price
+// 4 (latest purchase price 0, never listed), saved through its buttons:
+// which price warnings are asked, in order, and whether it is saved. The
+// warnings (option 2035) come before drafts too; posting below the lowest
+// price needs right 6013, below cost 6017; with both and no warnings no
+// check is made. Every warning is declined. The one posting that passes
+// sells the one lent out before.
+TEST_F(Loans, LendToSalePriceWarningsByOptionAndRights) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    bool warnings, post, belowLowest, belowCost;
+    std::vector<int> asked;
+    bool saved;
+  } cases[] = {
+      {false, false, false, false, {}, true},     {true, false, true, true, {3}, false},
+      {false, true, false, true, {5}, false},     {false, true, true, false, {6}, false},
+      {false, true, true, true, {}, true},
+  };
+  const bool lowest = Sys().RightFlags.value("6013"), cost = Sys().RightFlags.value("6017");
+  post<TfrmBillJCD>(1, 0, "202004");  // lent out, for the one sale posted
+  FixtureSql(QString("UPDATE baseGoodsunit SET lowestSalePrice = 5, latestBuyPrice = 0 WHERE id = %1").arg(unit));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.warnings << c.post << c.belowLowest << c.belowCost);
+    std::vector<int> asked;
+    SetPriceWarningDialog([&](int kind, const QString& list) {
+      asked.push_back(kind);
+      EXPECT_TRUE(list.contains(" as Price1")) << list.toStdString();
+      return false;
+    });
+    Sys().SysOptions[2035] = c.warnings;
+    Sys().RightFlags["6013"] = c.belowLowest;
+    Sys().RightFlags["6017"] = c.belowCost;
+    auto sale = open<TfrmBillJZXSD>(0, "202006");
+    header(*sale);
+    line(*sale, 0, 1, 3);
+    // the cost price is what the stand-in's cost function gives: made 4 here
+    FixtureSql(QString("UPDATE baseGoodsStock SET total = qty * 4 WHERE goodsid = %1").arg(goods));
+    sale->Tool(c.post ? "btnBillSave" : "btnBillSaveToDraft")->trigger();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(sale->BillId > 0 || sale->Lines().GoodsRows().empty(), c.saved);
+  }
+  SetPriceWarningDialog(nullptr);
+  Sys().SysOptions[2035] = false;
+  Sys().RightFlags["6013"] = lowest;
+  Sys().RightFlags["6017"] = cost;
+}
+
+}  // namespace
