@@ -55,8 +55,12 @@ void CheckBillHeader(const BillCheckInput& in, double F, const AskFunction& ask)
   for (const HeaderField& f : in.requiredAfterPartner)
     if (f.present && f.key <= 0) Fail(Required(f), f);
   if (in.option2027 && in.handler.present && in.handler.key <= 0) Fail(Required(in.handler), in.handler);
-  if (in.option2028 && in.department.present && in.department.key <= 0) Fail(Required(in.department), in.department);
+  const auto department = [&] {
+    if (in.option2028 && in.department.present && in.department.key <= 0) Fail(Required(in.department), in.department);
+  };
+  if (!in.warehouseBeforeDepartment) department();
   if (in.warehouse.present && in.warehouse.key <= 0) Fail(Required(in.warehouse), in.warehouse);
+  if (in.warehouseBeforeDepartment) department();
   if (in.secondWarehouse.present && in.secondWarehouse.key <= 0) Fail(Required(in.secondWarehouse), in.secondWarehouse);
   if (in.payAmount.present && in.payAmount.amount < 0 && !in.paymentEitherSign) Fail(Negative(in.payAmount), in.payAmount);
   if (in.freightPayment.present && in.freightPayment.amount < 0 && !in.settlementExpenses)

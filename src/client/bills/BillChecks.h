@@ -57,6 +57,7 @@ struct BillCheckInput {
   HeaderField codeEditor;  // only its name is used
   HeaderField partner, handler, department, warehouse;
   HeaderField secondWarehouse;  // required right after `warehouse` (the exchanges' outgoing one)
+  bool warehouseBeforeDepartment = false;  // the warehouse is asked for before the department
   HeaderField payAccount, payAmount;
   HeaderField freightPartner, freightAccount, freightPayment, freightTotal;
   HeaderField discountAmount;

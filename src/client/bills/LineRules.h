@@ -143,6 +143,10 @@ struct CalcContext {
   // document's partner (0 without one), asked while a header warehouse is
   // chosen.
   std::function<double(qint64 goods, double baseQty)> custodyCost;
+  // AtCustodyCost: the price (and the retail amount) follow the cost only
+  // when the quantity changes; any other change keeps them as they are, so
+  // a pulled line keeps the price it came with beside the amount.
+  bool custodyPriceOnQtyOnly = false;
 };
 
 // The "yyyy-mm-dd" date at the start of a cell text, `today` when it is none.

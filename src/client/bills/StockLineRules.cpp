@@ -111,8 +111,11 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
                   ? Money::fromDouble(ctx.custodyCost(goods, baseQty())).toDouble()
                   : 0.0;
       // the price follows the cost on every change, so price x quantity is the amount saved
-      p = Money::fromDouble(total / q).toDouble();
-      retail = lsPrice * q;
+      // (or, where the form says so, on a change of the quantity only)
+      if (!ctx.custodyPriceOnQtyOnly || f == QLatin1String("qty")) {
+        p = Money::fromDouble(total / q).toDouble();
+        retail = lsPrice * q;
+      }
       break;
     }
     case CalcFamily::AtCostPrice:

@@ -191,6 +191,8 @@ struct LineSetDecl {
   QString emptyMessage;               // account lines: the refusal when no line names an account
   // Another warehouse of the line set recomputes every line.
   bool recalcOnWarehouse = false;
+  // custody-cost lines: the price follows the cost on a quantity change only
+  bool custodyPriceOnQtyOnly = false;
   // A warehouse chosen on a line recomputes that line (its stock column,
   // its gift line).
   bool recalcOnLineWarehouse = false;
@@ -315,6 +317,7 @@ struct BillFormDecl {
   bills::PrePostCheck prePost = bills::PrePostCheck::Standard;
   bills::ShownWhen lowerPanel;           // when the lower panel shows (besides having editors)
   bills::Option warehouseRequired{};     // the header warehouse is required only with this option
+  bool warehouseBeforeDepartment = false;  // the header warehouse is checked before the department
   bool discountCeiling = true;           // the operator's discount ceiling applies
   int discountRateSource = 0;            // the type whose last discount rate a partner pick takes (0 none)
   bool partnerChangeDropsSources = false;  // another partner: the lines lose their source keys

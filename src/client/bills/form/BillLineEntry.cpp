@@ -155,6 +155,7 @@ CalcContext TfrmBillAbstract::CalcContextNow() const {
   if (ThjLabeledButtonEdit* w = GridWarehouse()) c.headerWarehouse = {KeyOf(w), w->Code(), w->DisplayText()};
   c.family = LineSet().calcFamily;
   c.zeroPriceFromDiscounted = LineSet().zeroPriceFromDiscounted;
+  c.custodyPriceOnQtyOnly = LineSet().custodyPriceOnQtyOnly;
   c.costTotal = [](qint64 g, qint64 w, qint64 b, double q, qint64 u) { return GetCostTotal(g, w, b, Money::fromDouble(q), u); };
   c.costPrice = [](qint64 g, qint64 w, qint64 b, qint64 u) { return GetCostPrice(g, w, b, u); };
   if (const QString kind = CustodyKindOf(LineSet().pickerWarehouse); !kind.isEmpty()) {

@@ -226,6 +226,7 @@ BillCheckInput TfrmBillAbstract::CheckInput(bool posting) {
     };
   // a form may need its warehouse only with an option
   if (Decl().warehouseRequired != Option{}) in.warehouse.present = in.warehouse.present && On(Decl().warehouseRequired);
+  in.warehouseBeforeDepartment = Decl().warehouseBeforeDepartment;
   in.paymentEitherSign = Decl().paymentEitherSign;
   in.payAccount = FieldOf(roles_.payAccount);
   in.payAmount = FieldOf(roles_.payAmount);

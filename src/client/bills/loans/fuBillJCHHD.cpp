@@ -17,6 +17,7 @@ const BillFormDecl& TfrmBillJCHHD::Decl() const {
                                        QStringLiteral("收货仓库"), kLentOut, BatchEntry::Typed, kLendOut);
     s.lineRules.pricesOnPost = false;
     s.editingNeedsPriceRight = false;  // price and amount are closed anyway
+    s.lineSets[0].custodyPriceOnQtyOnly = true;  // a pulled line keeps its price until its quantity changes
     return s;
   }();
   return decl;

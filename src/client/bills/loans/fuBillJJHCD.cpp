@@ -13,8 +13,10 @@ TfrmBillJJHCD::TfrmBillJJHCD(QWidget* parent) : TfrmBillAbstract(parent) {
 
 const BillFormDecl& TfrmBillJJHCD::Decl() const {
   static const BillFormDecl decl = [] {
-    return CustodyReturnDecl(kBorrowInReturn, QStringLiteral("借进还出单"), true, QStringLiteral("收货单位"),
-                             QStringLiteral("发货仓库"), kBorrowedIn, BatchEntry::Picked, kBorrowIn);
+    BillFormDecl s = CustodyReturnDecl(kBorrowInReturn, QStringLiteral("借进还出单"), true, QStringLiteral("收货单位"),
+                                       QStringLiteral("发货仓库"), kBorrowedIn, BatchEntry::Picked, kBorrowIn);
+    s.warehouseBeforeDepartment = true;
+    return s;
   }();
   return decl;
 }

@@ -28,6 +28,7 @@ struct CostCase {
   double total, price;
   qint64 askedWarehouse;  // the warehouse the stock cost was asked for (-1 none asked)
   double askedQty;        // the base quantity the cost was asked for
+  bool priceOnQtyOnly = false;  // the price follows the cost on a quantity change only
 };
 
 class CostFamilies : public ::testing::TestWithParam<CostCase> {};
@@ -44,6 +45,7 @@ TEST_P(CostFamilies, Row) {
   ctx.family = c.family;
   ctx.headerWarehouse = {c.headerWarehouse, "H", "总仓"};
   ctx.today = QDate(2026, 12, 28);
+  ctx.custodyPriceOnQtyOnly = c.priceOnQtyOnly;
   qint64 asked = -1;
   double askedQty = 0;
   ctx.costTotal = [&](qint64 goods, qint64 w, qint64, double q, qint64 unit) {
@@ -82,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         // without a header warehouse nothing is asked: amount and price 0
         CostCase{"going back without a warehouse", CalcFamily::AtCustodyCost, "qty", {{"qty", 2}, {"Price", 10}}, 0, 0, 0, -1,
                  0},
+        // coming back where the price follows the quantity only: the pulled 3 at 10
+        // keep their price beside the cost 24; the quantity changed to 2 gives
+        // 16 / 2 = 8; without a warehouse the amount is 0 and the price stays
+        CostCase{"coming back pulled", CalcFamily::AtCustodyCost, "total",
+                 {{"qty", 3}, {"Price", 10}, {"Total", 30}}, 3, 24, 10, 0, 3, true},
+        CostCase{"coming back on a new quantity", CalcFamily::AtCustodyCost, "qty", {{"qty", 2}, {"Price", 10}}, 3, 16, 8, 0,
+                 2, true},
+        CostCase{"coming back without a warehouse", CalcFamily::AtCustodyCost, "comment", {{"qty", 2}, {"Price", 10}}, 0, 0,
+                 10, -1, 0, true},
 
         // priced by the user; a quantity without a price takes the stock cost
         CostCase{"unpriced quantity", CalcFamily::PricedOrCost, "qty", {{"qty", 3}, {"goodspc", 5}}, 3, 7.5, 2.5, 3, 3},

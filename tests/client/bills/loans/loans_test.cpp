@@ -456,3 +456,108 @@ TEST_F(Loans, BorrowToPurchaseBarAmountsAndBillDate) {
   EXPECT_NO_THROW(buy->CheckBill(true));
   Sys().SysOptions[2023] = saved;
 }
+
+namespace {
+
+// With handler and department required (options 2027 and 2028), partner and
+// handler given, neither warehouse nor department: the borrow-in return asks
+// for its warehouse first, the others for the department.
+TEST_F(Loans, RequiredWarehouseAndDepartmentInEachFormsOrder) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2027] = true;
+  Sys().SysOptions[2028] = true;
+  struct Case {
+    std::unique_ptr<TfrmBillAbstract> form;
+    const char* first;
+  } cases[] = {
+      {open<TfrmBillJJD>(0, "202001"), "[部门]不能为空，请重新输入"},
+      {open<TfrmBillJJHCD>(0, "202002"), "[发货仓库]不能为空，请重新输入"},
+      {open<TfrmBillJCD>(0, "202004"), "[部门]不能为空，请重新输入"},
+      {open<TfrmBillJCHHD>(0, "202005"), "[部门]不能为空，请重新输入"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    c.form->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
+    c.form->Roles().handler->SetRecord(QString::number(qint64(number("SELECT min(id) FROM baseZY"))), "", "员工");
+    line(*c.form, 0, 1, 5);
+    try {
+      c.form->CheckBill(true);
+      ADD_FAILURE() << "passed";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(c.first));
+    }
+  }
+  Sys().SysOptions.remove(2027);
+  Sys().SysOptions.remove(2028);
+}
+
+// A lend-out line of 3 pulled into the lend-out return keeps the lend-out's
+// price 10 beside the amount of what comes back, the cost C of the 3 lent;
+// the quantity changed to 2 gives the cost of 2 and its price.
+TEST_F(Loans, ALentOutLinePulledBackKeepsItsPriceUntilItsQuantityChanges) {
+  ScriptedDialogs dialogs;
+  const qint64 out = post<TfrmBillJCD>(3, 0, "202004");
+  const double lent = number(QString("SELECT costtotal FROM djList WHERE id = %1").arg(out));
+  FixtureSql(QString("UPDATE djList SET Price = 10, Total = 30 WHERE id = %1").arg(out));
+  auto back = pulled<TfrmBillJCHHD>(out, "202005");
+  EXPECT_EQ(back->Lines().Number("Price", 0), 10);
+  EXPECT_EQ(back->Lines().Number("Total", 0), RoundMoney(lent));
+  back->Lines().SetCell("qty", 0, 2);
+  back->CalcRow("qty", 0);
+  const double two = RoundMoney(lent * 2 / 3);
+  EXPECT_NEAR(back->Lines().Number("Total", 0), two, 0.0051);
+  EXPECT_EQ(back->Lines().Number("Price", 0), RoundPrice(back->Lines().Number("Total", 0) / 2));
+}
+
+}  // namespace
+
+namespace {
+
+// A lend-to-sale of 1 at 3 below the lowest sale price 5 and the cost price
+// 4 (latest purchase price 0, never listed), saved through its buttons:
+// which price warnings are asked, in order, and whether it is saved. The
+// warnings (option 2035) come before drafts too; posting below the lowest
+// price needs right 6013, below cost 6017; with both and no warnings no
+// check is made. Every warning is declined. The one posting that passes
+// sells the one lent out before.
+TEST_F(Loans, LendToSalePriceWarningsByOptionAndRights) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    bool warnings, post, belowLowest, belowCost;
+    std::vector<int> asked;
+    bool saved;
+  } cases[] = {
+      {false, false, false, false, {}, true},     {true, false, true, true, {3}, false},
+      {false, true, false, true, {5}, false},     {false, true, true, false, {6}, false},
+      {false, true, true, true, {}, true},
+  };
+  const bool lowest = Sys().RightFlags.value("6013"), cost = Sys().RightFlags.value("6017");
+  post<TfrmBillJCD>(1, 0, "202004");  // lent out, for the one sale posted
+  FixtureSql(QString("UPDATE baseGoodsunit SET lowestSalePrice = 5, latestBuyPrice = 0 WHERE id = %1").arg(unit));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.warnings << c.post << c.belowLowest << c.belowCost);
+    std::vector<int> asked;
+    SetPriceWarningDialog([&](int kind, const QString& list) {
+      asked.push_back(kind);
+      EXPECT_TRUE(list.contains(" as Price1")) << list.toStdString();
+      return false;
+    });
+    Sys().SysOptions[2035] = c.warnings;
+    Sys().RightFlags["6013"] = c.belowLowest;
+    Sys().RightFlags["6017"] = c.belowCost;
+    auto sale = open<TfrmBillJZXSD>(0, "202006");
+    header(*sale);
+    line(*sale, 0, 1, 3);
+    // the cost price is what the stand-in's cost function gives: made 4 here
+    FixtureSql(QString("UPDATE baseGoodsStock SET total = qty * 4 WHERE goodsid = %1").arg(goods));
+    sale->Tool(c.post ? "btnBillSave" : "btnBillSaveToDraft")->trigger();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(sale->BillId > 0 || sale->Lines().GoodsRows().empty(), c.saved);
+  }
+  SetPriceWarningDialog(nullptr);
+  Sys().SysOptions[2035] = false;
+  Sys().RightFlags["6013"] = lowest;
+  Sys().RightFlags["6017"] = cost;
+}
+
+}  // namespace
