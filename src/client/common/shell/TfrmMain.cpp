@@ -355,7 +355,7 @@ QMdiSubWindow* TfrmMain::AddPage(QWidget* page, int moduleNo, const QString& tit
     QSet<QString> taken;
     for (QMdiSubWindow* other : mdi_->subWindowList()) {
       // a page already closed (its sub-window goes a moment later) takes no title
-      const QWidget* page = other->widget();
+      const QWidget* page = PageOf(other);
       const bool closed = !page || (page->isHidden() && !other->isMinimized());
       if (other != sub && !other->isHidden() && !closed) taken.insert(other->windowTitle());
     }
