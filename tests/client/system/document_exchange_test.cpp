@@ -406,6 +406,37 @@ TEST_F(DocumentExchange, TheFilterChoiceRequeriesOnlyAShownPage) {
   EXPECT_EQ(page.RowCount(), 3);
 }
 
+// The posted lines keep every figure the file gives, the tax amount included.
+TEST_F(DocumentExchange, ImportedLinesKeepTheirTax) {
+  struct Case {
+    const char* qty;
+    const char* amount;
+    const char* discount;
+    const char* tax;
+    const char* stored;  // discountTotal TaxPrice Taxtotal taxTotalSum
+  } cases[] = {
+      {"2", "4", "1", "13", "4 2.26 0.52 4.52"},
+      {"3", "9", "0.9", "10", "8.1 2.97 0.81 8.91"},
+      {"1", "5", "", "0", "5 5 0 5"},  // an empty discount is none
+  };
+  QString text = "标签\r\n1\tP\t进货单\t\t\tG1\t甲供应商\t\t\t总仓\tCK1\tJH-T\t2026-12-05\t\r\n";
+  for (const Case& c : cases)
+    text += QString("1\tP1\t\tSP1\t铅笔\t%1\t\t%2\t%3\t\t\t%4\t\r\n").arg(c.qty, c.amount, c.discount, c.tax);
+  QStringList log;
+  ASSERT_TRUE(ImportDocuments(text, [&](const QString& l) { log << l; })) << log.join('\n').toStdString();
+  DataSet ds;
+  dmMain().ExecQuery("SELECT l.discounttotal, l.taxprice, l.Taxtotal, l.taxTotalSum FROM djList AS l JOIN djindex AS d "
+                     "ON d.id = l.id WHERE d.code = 'JH-T' ORDER BY l.rowno",
+                     ds);
+  ASSERT_EQ(ds.recordCount(), 3);
+  for (const Case& c : cases) {
+    QStringList got;
+    for (int f = 0; f < 4; ++f) got << QString::number(ds.field(f).asFloat());
+    EXPECT_EQ(got.join(' '), QString(c.stored)) << c.qty;
+    ds.next();
+  }
+}
+
 TEST_F(DocumentExchange, ImportRefusesWhatWouldChangeADocument) {
   // a goods line this set lacks ends the run: the document is not saved half
   ScriptedDialogs dialogs;
