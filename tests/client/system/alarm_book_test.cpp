@@ -275,6 +275,13 @@ TEST_F(AlarmBookTest, ReminderLabelsOpenTheDetailPage) {
   EXPECT_EQ(page->RowCount(), 1);
   EXPECT_EQ(page->ModuleCode(), "3029");
   delete page;
+  // 待我审核单据: the handler's code starts hidden, the name shows
+  page = OpenAlarmDetail(16);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetColumnCaption("jsr_code"), "经手人编号");
+  EXPECT_FALSE(page->IsColumnVisible("jsr_code"));
+  EXPECT_TRUE(page->IsColumnVisible("jsr_name"));
+  delete page;
   EXPECT_EQ(OpenAlarmDetail(99), nullptr);
 }
 
