@@ -153,6 +153,28 @@ TEST_F(BaseInfoImportTest, DialogReportsFailuresAndMissingFiles) {
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM basegoods WHERE code = 'G01'"), "1");
 }
 
+// An opening-stock row names its warehouse by code or full name; when the two
+// point at different warehouses the row needs one that has both. Refused rows
+// count neither as saved nor as failed.
+TEST_F(BaseInfoImportTest, StockRowsFindTheirWarehouse) {
+  test::FixtureSql("INSERT INTO baseck(id, code, fullname, name, par_id, sonnum, del) VALUES "
+                   "(951, 'W1', '东仓', '东', 0, 0, 0), (952, 'W2', '西仓', '西', 0, 0, 0)");
+  const QString path = QDir(test::freshDir("baseinfo-stock")).filePath("stock.xlsx");
+  xlsx::WriteTextSheets(path, {{"商品", {BaseInfoSheets()[0].captions}, true},
+                               {"仓库", {BaseInfoSheets()[1].captions}},
+                               {"单位", {BaseInfoSheets()[2].captions}},
+                               {"库存信息",
+                                {BaseInfoSheets()[3].captions,
+                                 {"NOPE", "", "W1", "西仓", "1", "1"},     // code and name of two warehouses
+                                 {"NOPE", "", "W2", "西仓", "1", "1"}}}});  // one warehouse: on to the goods
+  QStringList log;
+  const SheetResult r = BaseInfoImport(path, [&](const QString& l) { log << l; }).ImportSheet(4);
+  EXPECT_EQ(log, QStringList({"开始导入库存------------------------>", "第 2 行,仓库全名[西仓]仓库编号[W1]不存在,导入失败",
+                              "第 3 行,商品全名[]商品编号[NOPE]不存在,导入失败", "本次操作结果:", "            成功 0 条",
+                              "            失败 0 条"}));
+  EXPECT_EQ(r.succeeded + r.failed, 0);
+}
+
 // 导入数据 shows a progress window per sheet that follows the rows; it is
 // gone when the closing message comes.
 TEST_F(BaseInfoImportTest, ProgressFollowsTheRows) {
