@@ -243,6 +243,7 @@ TEST_P(SqlGuardTest, WritesFollowTheRightsOfThePages) {
       "(904, 64, 'XJ-1', 2, 0, 1)",
       "INSERT INTO basegoods(id, code, fullname, price1) VALUES(7, 'SP7', '商品', 10)",
       "INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(3, 1, '5013', 1)",
+      "INSERT INTO baseCwDZB(itype, id, code) VALUES(2, 1, 'K1')",
   };
   for (const char* sql : fixture) tovrin::test::FixtureSql(*admin_, QString::fromUtf8(sql));
   struct Case {
@@ -270,6 +271,9 @@ TEST_P(SqlGuardTest, WritesFollowTheRightsOfThePages) {
       {"UPDATE sysdjb SET DuanXinType = 1 WHERE id = 5", "401102", "SELECT ifnull(DuanXinType, 0) FROM sysdjb WHERE id = 5"},
       {"UPDATE syspurview SET isCYGN = 1 WHERE userid = 2", "5013", "SELECT sum(ifnull(isCYGN, 0)) FROM syspurview"},
       {"UPDATE syspurview SET isCYGN = 1 WHERE userid = 3", "", "SELECT sum(ifnull(isCYGN, 0)) FROM syspurview"},
+      // the finance code mapping's save, with the right of a mapping page
+      {"delete  baseCwDZB where itype = 2\r\nINSERT INTO baseCwDZB(itype, id, code) \r\n VALUES(2,1,'K''2')", "202302",
+       "SELECT max(code) FROM baseCwDZB WHERE itype = 2"},
   };
   AppServerApi clerk(*clerk_);
   auto grant = [&](const QString& right) {

@@ -215,7 +215,7 @@ qint64 StagedBill(ProcContext& c, const QString& key) {
 
 // P_JXC_InertDJList: one goods line (id the staged document; goodsid, qty,
 // price, total, discount, discountPrice, discountTotal, tax, TaxPrice,
-// TaxtotalSum) of a staged document; a line without goods is refused.
+// Taxtotal, TaxtotalSum) of a staged document; a line without goods is refused.
 void InsertImportLine(ProcContext& c) {
   const qint64 bill = StagedBill(c, QStringLiteral("id"));
   // a line whose goods this account set does not hold would change the document
@@ -243,9 +243,9 @@ void PostImported(ProcContext& c) {
   CheckedImportType(c, rq.header.value(QStringLiteral("djType")));
   rq.header.setValue(QStringLiteral("OldBillid"), QStringLiteral("0"));
   static const char* const kLineFields[] = {"goodsid", "qty", "Price", "Total", "discount", "discountprice",
-                                            "discounttotal", "tax", "taxprice", "taxTotalSum"};
+                                            "discounttotal", "tax", "taxprice", "Taxtotal", "taxTotalSum"};
   static const char* const kSent[] = {"goodsid", "qty", "price", "total", "discount", "discountPrice",
-                                      "discountTotal", "tax", "TaxPrice", "TaxtotalSum"};
+                                      "discountTotal", "tax", "TaxPrice", "Taxtotal", "TaxtotalSum"};
   DataSet lines;
   for (const char* f : kLineFields) lines.addFieldDef(QLatin1String(f), FieldType::String, 40);
   lines.createDataSet();

@@ -264,6 +264,9 @@ void TfrmsysBJB::SetupColumns() {
   const ColumnsDecl& cols = ColumnsOf(book_ && kind_ == 11 ? AlarmColumns::NearExpiryBook : k->columns);
   for (const QString& key : cols.keys) AddColumn(key, key, false, 0, 0);
   AddGridItems(cols.items);
+  // once the page has been shown, the filter row follows 启用智能过滤
+  if (Activated())
+    CurrentGrid()->setFilterRowVisible(cbqiyongzhinengguolv()->isVisibleTo(this) && cbqiyongzhinengguolv()->isChecked());
   CurrentGrid()->endUpdate();
   LoadGridLayout();
   if (stock && cbck_->ItemIndex() < 0) {

@@ -189,11 +189,14 @@ SheetResult BaseInfoImport::ImportSheet(int sheet) {
   QString error;
   const auto rows = ReadXlsxRows(path_, &error, limits);
   if (!rows) throw Error(error);
+  const int dataRows = int(rows->size()) - 1;
+  if (progress_) progress_(decl.name, 0, dataRows);
   log_(decl.startText);
   const QString failed = QStringLiteral("第 %1 行导入失败:");
   for (size_t i = 1; i < rows->size(); ++i) {
     const QStringList& c = (*rows)[i];
     const int row = int(i) + 1;
+    if (progress_ && i > 1) progress_(decl.name, int(i) - 1, dataRows);
     QString proc;
     ParamList p;
     if (sheet == 4) {
@@ -353,7 +356,16 @@ bool TfrmBaseInfoInput::ImportData() {
   }
   int failed = 0;
   try {
-    BaseInfoImport run(path, [this](const QString& line) { cxMemo1_->appendPlainText(line); });
+    struct Hide {
+      QWidget* dialog;
+      ~Hide() { HideProgress(dialog); }
+    } hide{this};
+    BaseInfoImport run(
+        path, [this](const QString& line) { cxMemo1_->appendPlainText(line); },
+        [this](const QString& sheet, int position, int max) {
+          if (position == 0) ShowProgress(this, QStringLiteral("正在导入%1,请稍后......").arg(sheet), 0, std::max(max, 1));
+          else StepProgress(this, position);
+        });
     for (const SheetResult& r : run.Run()) failed += r.failed;
   } catch (const Error& e) {
     ShowInfo(QStringLiteral("提示"), e.message(), this);

@@ -50,7 +50,10 @@ struct SheetResult {
 class BaseInfoImport {
  public:
   using Log = std::function<void(const QString&)>;
-  BaseInfoImport(QString path, Log log) : path_(std::move(path)), log_(std::move(log)) {}
+  // Told when a sheet starts (position 0, max its data rows) and after each row.
+  using Progress = std::function<void(const QString& sheet, int position, int max)>;
+  BaseInfoImport(QString path, Log log, Progress progress = {})
+      : path_(std::move(path)), log_(std::move(log)), progress_(std::move(progress)) {}
   // The sheets 1 to 4 in order.
   std::vector<SheetResult> Run();
   SheetResult ImportSheet(int sheet);  // 1-based
@@ -63,6 +66,7 @@ class BaseInfoImport {
  private:
   QString path_;
   Log log_;
+  Progress progress_;
 };
 
 // Writes the empty template workbook.

@@ -318,8 +318,14 @@ bool TfrmSysDRDJ::RunImport() {
     result << lines.first();
     input = lines;
   }
+  struct Hide {
+    QWidget* dialog;
+    ~Hide() { HideProgress(dialog); }
+  } hide{this};
+  if (input.size() > 1) ShowProgress(this, QStringLiteral("正在导入,请稍后......"), 0, double(input.size() - 1));
   try {
     for (int i = 1; i < input.size(); ++i) {
+      if (i > 1) StepProgress(this, i - 1);
       QStringList items;
       if (txt) items = SplitImportRow(input[i], separator_);
       else
@@ -356,6 +362,7 @@ bool TfrmSysDRDJ::RunImport() {
           const QString copy = TimeStampedPath(QFileInfo(path).completeBaseName() + u'-');
           if (WriteTextLines(copy, back, inputGbk)) markedCopy_ = copy;
         }
+        HideProgress(this);
         ShowInfo(QStringLiteral("提示"),
                  QStringLiteral("无法导入，请检查文件第 %1 行").arg(i) +
                      (markedCopy_.isEmpty() ? QString() : QStringLiteral("\n已标注的文件：") + markedCopy_),
@@ -387,9 +394,11 @@ bool TfrmSysDRDJ::RunImport() {
       result << encoded.join(separator_);
     }
   } catch (const Error& e) {
+    HideProgress(this);
     ShowInfo(QStringLiteral("提示"), e.message(), this);
     return false;
   }
+  HideProgress(this);
   const QString target = TimeStampedPath();
   if (!WriteTextLines(target, result)) {
     ShowInfo(QStringLiteral("提示"), QStringLiteral("无法写入文件：") + target, this);

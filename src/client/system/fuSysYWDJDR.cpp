@@ -10,6 +10,7 @@
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/common/pages/fuBase.h"
 #include "client/common/pages/fuXAbstract.h"
 #include "client/common/shell/ModuleRegistry.h"
@@ -36,11 +37,15 @@ qint64 MatchRecord(const char* table, const QString& code, const QString& fullNa
 
 class ImportRun {
  public:
-  explicit ImportRun(const std::function<void(const QString&)>& log) : log_(log) {}
+  ImportRun(const std::function<void(const QString&)>& log, const std::function<void(int, int)>& progress)
+      : log_(log), progress_(progress) {}
 
   bool run(const QString& text) {
     log_(QStringLiteral("开始导入------------------------>"));
-    for (const ImportRecord& rec : ReadDocumentFile(text)) {
+    const std::vector<ImportRecord> records = ReadDocumentFile(text);
+    int done = 0;
+    for (const ImportRecord& rec : records) {
+      if (progress_) progress_(done++, int(records.size()));
       line_ = rec.line;
       try {
         if (rec.sequence() < 1) {
@@ -125,6 +130,7 @@ class ImportRun {
   }
 
   std::function<void(const QString&)> log_;
+  std::function<void(int, int)> progress_;
   qint64 bill_ = 0;
   QString code_;
   int line_ = 0;
@@ -132,7 +138,10 @@ class ImportRun {
 };
 }  // namespace
 
-bool ImportDocuments(const QString& text, const std::function<void(const QString&)>& log) { return ImportRun(log).run(text); }
+bool ImportDocuments(const QString& text, const std::function<void(const QString&)>& log,
+                     const std::function<void(int done, int total)>& progress) {
+  return ImportRun(log, progress).run(text);
+}
 
 TfrmSysYWDJDR::TfrmSysYWDJDR(QWidget* parent) : TfrmBaseDialog(parent) {
   SetTitle(kDocumentImportTitle);
@@ -185,7 +194,15 @@ void TfrmSysYWDJDR::btnOKClick() {
     ShowInfo(kTip, QStringLiteral("导入的文件不能读取：") + error, this);
     return;
   }
-  ImportDocuments(*text, [this](const QString& line) { memo_->appendPlainText(line); });
+  struct Hide {
+    QWidget* dialog;
+    ~Hide() { HideProgress(dialog); }
+  } hide{this};
+  ImportDocuments(*text, [this](const QString& line) { memo_->appendPlainText(line); },
+                  [this](int done, int total) {
+                    if (done == 0) ShowProgress(this, QStringLiteral("正在导入单据,请稍后......"), 0, total);
+                    else StepProgress(this, done);
+                  });
 }
 
 namespace {

@@ -27,7 +27,9 @@ inline const QString kDocumentImportTitle = QStringLiteral("业务单据导入�
 // skipped; an unknown type, a line that is no record of the file and a
 // refusal of the server (a right, goods not found) end the run, the
 // document being read not saved. True when the run reached the end.
-bool ImportDocuments(const QString& text, const std::function<void(const QString&)>& log);
+// `progress` is told the number of records read and their total.
+bool ImportDocuments(const QString& text, const std::function<void(const QString&)>& log,
+                     const std::function<void(int done, int total)>& progress = {});
 
 class TfrmSysYWDJDR : public TfrmBaseDialog {
   Q_OBJECT

@@ -3,6 +3,7 @@
 // each delimiter, an .xlsx workbook, an unknown goods, malformed workbooks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 #include "client/bills/purchase/fuBillJHHHD.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/system/XlsxRows.h"
 #include "client/system/fuSysDRDJ.h"
 #include "platform/data/DataSet.h"
@@ -123,6 +125,27 @@ TEST_F(LineImport, TextFileWithEachDelimiter) {
     import(*f, path, "txt", item);
     expectLines(*f);
   }
+}
+
+// The rows are looked up under the dialog's progress window, one step a row.
+TEST_F(LineImport, ProgressFollowsTheRows) {
+  const QString path = twoLines();
+  auto f = open();
+  QStringList seen;  // position/maximum at each request
+  const auto saved = dmMain().onRequest;
+  dmMain().onRequest = [&](bool running) {
+    if (saved) saved(running);
+    if (!running) return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dlg = qobject_cast<sysadmin::TfrmSysDRDJ*>(w))
+        if (const TfrmProgressor* p = PageProgressor(dlg); p && p->Running())
+          seen << QString("%1 %2/%3").arg(p->Message()).arg(p->Position()).arg(p->Max());
+  };
+  import(*f, path, "txt", 0);
+  dmMain().onRequest = saved;
+  // the first row asks for its goods and its unit, the second for its goods
+  EXPECT_EQ(seen, QStringList({"正在导入,请稍后...... 0/2", "正在导入,请稍后...... 0/2", "正在导入,请稍后...... 1/2"}));
+  expectLines(*f);
 }
 
 // Text files from a Chinese editor come in GBK: the unit name still matches.

@@ -16,6 +16,7 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/ShellHooks.h"
 #include "client/system/AlarmBook.h"
+#include "platform/grid/BandedGrid.h"
 #include "support/StandIn.h"
 
 namespace tovrin::sysadmin {
@@ -179,7 +180,14 @@ TEST_F(AlarmBookTest, BookTreeAndDocumentsOpenedFromTheRows) {
     EXPECT_EQ(book.Kind(), expected);
     EXPECT_EQ(book.focusWidget(), book.tvMenu());
   }
+  // after the page was shown, each kind's filter row follows 启用智能过滤
+  ASSERT_TRUE(book.Activated());
+  EXPECT_FALSE(book.dbX()->filterRowVisible());
+  book.cbqiyongzhinengguolv()->click();
+  EXPECT_TRUE(book.dbX()->filterRowVisible());
   book.tvMenu()->setCurrentItem(book.tvMenu()->topLevelItem(4));  // 超期应收款
+  EXPECT_TRUE(book.dbX()->filterRowVisible());
+  book.cbqiyongzhinengguolv()->click();
   EXPECT_EQ(book.Kind(), 4);
   EXPECT_EQ(book.RowCount(), 1);
   EXPECT_TRUE(book.Tool("btnBill")->isVisible());
@@ -266,6 +274,13 @@ TEST_F(AlarmBookTest, ReminderLabelsOpenTheDetailPage) {
   EXPECT_EQ(page->GetPageTitle(), "报警薄-明细");
   EXPECT_EQ(page->RowCount(), 1);
   EXPECT_EQ(page->ModuleCode(), "3029");
+  delete page;
+  // 待我审核单据: the handler's code starts hidden, the name shows
+  page = OpenAlarmDetail(16);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetColumnCaption("jsr_code"), "经手人编号");
+  EXPECT_FALSE(page->IsColumnVisible("jsr_code"));
+  EXPECT_TRUE(page->IsColumnVisible("jsr_name"));
   delete page;
   EXPECT_EQ(OpenAlarmDetail(99), nullptr);
 }

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "client/common/dialogs/DialogHook.h"
 #include "client/system/XlsxRows.h"
 #include "client/system/fuBaseInfoInput.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "platform/xlsx/XlsxExport.h"
 #include "support/StandIn.h"
 #include "support/TestSupport.h"
@@ -149,6 +151,55 @@ TEST_F(BaseInfoImportTest, DialogReportsFailuresAndMissingFiles) {
   }
   // the log of the second run stays on screen
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM basegoods WHERE code = 'G01'"), "1");
+}
+
+// An opening-stock row names its warehouse by code or full name; when the two
+// point at different warehouses the row needs one that has both. Refused rows
+// count neither as saved nor as failed.
+TEST_F(BaseInfoImportTest, StockRowsFindTheirWarehouse) {
+  test::FixtureSql("INSERT INTO baseck(id, code, fullname, name, par_id, sonnum, del) VALUES "
+                   "(951, 'W1', '东仓', '东', 0, 0, 0), (952, 'W2', '西仓', '西', 0, 0, 0)");
+  const QString path = QDir(test::freshDir("baseinfo-stock")).filePath("stock.xlsx");
+  xlsx::WriteTextSheets(path, {{"商品", {BaseInfoSheets()[0].captions}, true},
+                               {"仓库", {BaseInfoSheets()[1].captions}},
+                               {"单位", {BaseInfoSheets()[2].captions}},
+                               {"库存信息",
+                                {BaseInfoSheets()[3].captions,
+                                 {"NOPE", "", "W1", "西仓", "1", "1"},     // code and name of two warehouses
+                                 {"NOPE", "", "W2", "西仓", "1", "1"}}}});  // one warehouse: on to the goods
+  QStringList log;
+  const SheetResult r = BaseInfoImport(path, [&](const QString& l) { log << l; }).ImportSheet(4);
+  EXPECT_EQ(log, QStringList({"开始导入库存------------------------>", "第 2 行,仓库全名[西仓]仓库编号[W1]不存在,导入失败",
+                              "第 3 行,商品全名[]商品编号[NOPE]不存在,导入失败", "本次操作结果:", "            成功 0 条",
+                              "            失败 0 条"}));
+  EXPECT_EQ(r.succeeded + r.failed, 0);
+}
+
+// 导入数据 shows a progress window per sheet that follows the rows; it is
+// gone when the closing message comes.
+TEST_F(BaseInfoImportTest, ProgressFollowsTheRows) {
+  TfrmBaseInfoInput dlg;
+  dlg.show();
+  dlg.edpath()->setText(path_);
+  ScriptedDialogs d;
+  QStringList seen;  // each log line with the progress window's text and position/maximum
+  QObject::connect(dlg.cxMemo1(), &QPlainTextEdit::textChanged, &dlg, [&] {
+    const TfrmProgressor* p = PageProgressor(&dlg);
+    const QString line = dlg.cxMemo1()->toPlainText().section('\n', -1);
+    if (!line.isEmpty())
+      seen << line + " | " +
+                  (p && p->Running() ? QString("%1 %2/%3").arg(p->Message()).arg(p->Position()).arg(p->Max()) : "-");
+  });
+  dlg.btnOK()->click();
+  EXPECT_EQ(d.askedTexts(), QStringList{"导入完成，2 行导入失败，请查看导入记录"});
+  EXPECT_EQ(PageProgressor(&dlg), nullptr);
+  // 商品 has four rows after the captions (the fourth, blank, ends it), 仓库 one
+  for (const char* expected : {"开始导入商品------------------------> | 正在导入商品,请稍后...... 0/4",
+                               "第 2 行导入成功(商品)! | 正在导入商品,请稍后...... 0/4",
+                               "第 3 行导入失败: | 正在导入商品,请稍后...... 1/4",
+                               "开始导入仓库------------------------> | 正在导入仓库,请稍后...... 0/1",
+                               "第 3 行,仓库全名[]仓库编号[K9]不存在,导入失败 | 正在导入库存信息,请稍后...... 1/2"})
+    EXPECT_TRUE(seen.contains(QString::fromUtf8(expected))) << expected << "\n" << seen.join('\n').toStdString();
 }
 
 TEST_F(BaseInfoImportTest, CleanWorkbookEndsWithSuccess) {

@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/DialogHook.h"
+#include "client/common/dialogs/TfrmProgressor.h"
 #include "client/system/fuSysDCPZ.h"
 #include "client/system/fuSysYWDJDC.h"
 #include "client/system/fuSysYWDJDR.h"
@@ -305,8 +307,17 @@ TEST_F(DocumentExchange, ExportedDocumentsComeBackIntoAFreshAccountSet) {
   MasterData(100);
   auto runImport = [&] {
     TfrmSysYWDJDR dialog;
+    dialog.show();
     dialog.edpath()->SetText(file + ".txt");
-    dialog.btnOKClick();
+    // the progress window is up while the documents are logged, gone after
+    int withProgress = 0;
+    QObject::connect(dialog.cxMemo1(), &QPlainTextEdit::textChanged, &dialog, [&] {
+      const TfrmProgressor* p = PageProgressor(&dialog);
+      if (p && p->Running() && p->Message() == "正在导入单据,请稍后......") ++withProgress;
+    });
+    dialog.btnOK()->click();
+    EXPECT_GT(withProgress, 0);
+    EXPECT_EQ(PageProgressor(&dialog), nullptr);
     return dialog.cxMemo1()->toPlainText().split('\n');
   };
   EXPECT_EQ(runImport(), QStringList({"开始导入------------------------>", "单据[ JH-001 ]导入成功", "单据[ XS-001 ]导入成功",
@@ -395,15 +406,48 @@ TEST_F(DocumentExchange, TheFilterChoiceRequeriesOnlyAShownPage) {
   EXPECT_EQ(page.RowCount(), 3);
 }
 
+// The posted lines keep every figure the file gives, the tax amount included.
+TEST_F(DocumentExchange, ImportedLinesKeepTheirTax) {
+  struct Case {
+    const char* qty;
+    const char* amount;
+    const char* discount;
+    const char* tax;
+    const char* stored;  // discountTotal TaxPrice Taxtotal taxTotalSum
+  } cases[] = {
+      {"2", "4", "1", "13", "4 2.26 0.52 4.52"},
+      {"3", "9", "0.9", "10", "8.1 2.97 0.81 8.91"},
+      {"1", "5", "", "0", "5 5 0 5"},  // an empty discount is none
+  };
+  QString text = "标签\r\n1\tP\t进货单\t\t\tG1\t甲供应商\t\t\t总仓\tCK1\tJH-T\t2026-12-05\t\r\n";
+  for (const Case& c : cases)
+    text += QString("1\tP1\t\tSP1\t铅笔\t%1\t\t%2\t%3\t\t\t%4\t\r\n").arg(c.qty, c.amount, c.discount, c.tax);
+  QStringList log;
+  ASSERT_TRUE(ImportDocuments(text, [&](const QString& l) { log << l; })) << log.join('\n').toStdString();
+  DataSet ds;
+  dmMain().ExecQuery("SELECT l.discounttotal, l.taxprice, l.Taxtotal, l.taxTotalSum FROM djList AS l JOIN djindex AS d "
+                     "ON d.id = l.id WHERE d.code = 'JH-T' ORDER BY l.rowno",
+                     ds);
+  ASSERT_EQ(ds.recordCount(), 3);
+  for (const Case& c : cases) {
+    QStringList got;
+    for (int f = 0; f < 4; ++f) got << QString::number(ds.field(f).asFloat());
+    EXPECT_EQ(got.join(' '), QString(c.stored)) << c.qty;
+    ds.next();
+  }
+}
+
 TEST_F(DocumentExchange, ImportRefusesWhatWouldChangeADocument) {
   // a goods line this set lacks ends the run: the document is not saved half
   ScriptedDialogs dialogs;
   const QString text =
       "标签\r\n1\tP\t进货单\t\t\tG1\t甲供应商\t\t\t总仓\tCK1\tJH-9\t2026-12-05\t\r\n"
       "1\tP1\t\tSP1\t铅笔\t2\t\t4\t\t\t\t0\t\r\n1\tP1\t\tSP9\t没有的商品\t1\t\t1\t1\t\t\t0\t\r\n";
-  QStringList log;
-  EXPECT_FALSE(ImportDocuments(text, [&](const QString& l) { log << l; }));
+  QStringList log, progress;
+  EXPECT_FALSE(ImportDocuments(text, [&](const QString& l) { log << l; },
+                               [&](int done, int total) { progress << QString("%1/%2").arg(done).arg(total); }));
   EXPECT_EQ(log.value(1), "第 3 行 单据的商品在本账套中不存在（编号和全名都要一致），不能导入！，导入结束");
+  EXPECT_EQ(progress, QStringList({"0/3", "1/3", "2/3"}));
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM djindex WHERE code = 'JH-9'"), "0");
   // an unknown type ends the run as well
   log.clear();

@@ -101,6 +101,23 @@ TEST_F(FinanceMapping, CopyNamesAsksOnExit) {
   EXPECT_EQ(stored(2), QStringList({"902=甲公司", "903=乙公司"}));
 }
 
+// 刷新数据 reloads from the server without asking; the edits are gone but
+// the page still counts as modified, so the exit button asks; "否" sends nothing.
+TEST_F(FinanceMapping, RefreshDropsEditsAndKeepsTheFlag) {
+  auto* page = new TfrmSysJBXXCWPZ(2);
+  page->show();
+  ASSERT_TRUE(page->RunQuery());
+  type(*page, rowOf(*page, 902), "NEW");
+  page->Tool("btnRefurbish")->trigger();
+  EXPECT_TRUE(dialogs.asked().empty());
+  EXPECT_EQ(page->GetCellValue("code", rowOf(*page, 902)).toString(), "A1");
+  EXPECT_TRUE(page->Modified());
+  dialogs.answer(2);
+  page->Tool("btnExit")->trigger();
+  EXPECT_EQ(dialogs.askedTexts().value(0), "是否保存修改的配置！");
+  EXPECT_EQ(stored(2), QStringList({"901=K1", "902=A1", "904=C1"}));
+}
+
 // The save is one request: when a statement fails nothing of it is kept.
 TEST_F(FinanceMapping, FailedSaveKeepsServerAndFlag) {
   {  // a trigger in the account set refuses the second row of the save
