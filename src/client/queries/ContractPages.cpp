@@ -228,8 +228,8 @@ FilterDecl SharedListFilter(int page) {
     f.fixedDocList = QStringLiteral(" (0) ");
     const bool contracts = page == 0;
     f.newButton = {contracts ? QStringLiteral("新合同录入") : QStringLiteral("新促销录入"),
-                   contracts ? QStringLiteral("401601") : QStringLiteral("401501"),
-                   [contracts] { OpenEntryEditor(contracts ? ContractPriceEntry() : PromotionEntry()); }};
+                   contracts ? QStringLiteral("4016") : QStringLiteral("4015"),
+                   [contracts] { OpenEntryEditor(contracts ? ContractPriceEntry() : PromotionEntry()); }, QStringLiteral("01")};
   }
   PickerDecl goods = Named(kGoods, QByteArray::number(page).constData());
   f.pickers.push_back(goods);

@@ -14,6 +14,9 @@
 
 #include "client/bills/quotes/fuBillZPHTD.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/fuLogin.h"
+#include <QPushButton>
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -294,4 +297,37 @@ TEST_F(ContractPagesTest, GiftContractChangeRefusesOnlyCompletedOrDeliveredContr
     form->close();
   }
   test::FixtureSql("DELETE FROM djList WHERE id IN (907, 908, 909, 910); DELETE FROM djindex WHERE id IN (907, 908, 909, 910);");
+}
+
+// The New button of the shared list filter shows only with its right: the
+// contract and promotion entries want their page's module and its 添加 row,
+// the inquiry and the quotation their entry's menu right.
+TEST_F(ContractPagesTest, SharedListFilterShowsNewOnlyWithItsRight) {
+  const QString admin = CurrentUser().UserId;
+  CurrentUser().UserId = QStringLiteral("2");
+  struct Case {
+    int page;
+    QStringList rights;
+    bool shown;
+  };
+  for (const Case& c : {Case{0, {"401601"}, false}, Case{0, {"4016", "401601"}, true}, Case{0, {"4016"}, false},
+                        Case{1, {"401501"}, false}, Case{1, {"4015", "401501"}, true}, Case{2, {"401801"}, true},
+                        Case{2, {"4018"}, false}, Case{3, {"401901"}, true}, Case{3, {}, false}}) {
+    SCOPED_TRACE((QString::number(c.page) + u' ' + c.rights.join(u',')).toStdString());
+    DataSet rights;
+    rights.addFieldDef("code", FieldType::String, 20);
+    rights.addFieldDef("isbj", FieldType::String, 2);
+    rights.addFieldDef("hide", FieldType::String, 2);
+    rights.createDataSet();
+    for (const QString& code : c.rights) rights.appendRecord({code, QStringLiteral("1"), QStringLiteral("0")});
+    MenuRights().dataset().copyFrom(rights);
+    MenuRights().Rebuild();
+    TfrmSelectItems dialog(SharedListFilter(c.page), std::nullopt);
+    dialog.show();
+    ASSERT_NE(dialog.btnNew(), nullptr);
+    EXPECT_EQ(dialog.btnNew()->isVisible(), c.shown);
+    dialog.hide();
+  }
+  MenuRights().Clear();
+  CurrentUser().UserId = admin;
 }
