@@ -218,6 +218,10 @@ FilterDecl SharedListFilter(int page) {
     person.labelCaption = person.caption + QStringLiteral("：");
     f.pickers.push_back(person);
     f.states = {QStringLiteral("显示方式"), {QStringLiteral("按单据"), QStringLiteral("按商品")}, 0};
+    // the dates start from the shared range at every opening and are sent as they are
+    f.datesCaption = QStringLiteral("录单日期");
+    f.keepDates = KeepDatesBox::HiddenUnticked;
+    f.datesUnchecked = true;
     const int type = inquiry ? kInquiry : kQuotation;
     f.fixedDocList = QStringLiteral(" (-1,%1,0) ").arg(type);
     f.newButton = {inquiry ? QStringLiteral("录入询价单") : QStringLiteral("录入报价单"),

@@ -60,7 +60,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
     }
     clientLayout()->addWidget(group);
   }
-  auto* dates = new QGroupBox(QStringLiteral("选择时间"), clientArea());
+  auto* dates = new QGroupBox(decl_.datesCaption.isEmpty() ? QStringLiteral("选择时间") : decl_.datesCaption, clientArea());
   auto* dl = new QGridLayout(dates);
   edBegin_ = new ThjLabeledDateEdit(dates);
   edBegin_->setObjectName(QStringLiteral("edBeginDate0"));

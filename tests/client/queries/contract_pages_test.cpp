@@ -331,3 +331,36 @@ TEST_F(ContractPagesTest, SharedListFilterShowsNewOnlyWithItsRight) {
   MenuRights().Clear();
   CurrentUser().UserId = admin;
 }
+
+// The inquiry filter keeps its choices but not its dates: every opening
+// starts from the shared range, OK sends the dates as they stand (even
+// reversed) and leaves the shared range alone; 按商品 wants a partner or
+// a goods.
+TEST_F(ContractPagesTest, InquiryFilterStartsFromTheSharedDatesAtEveryOpening) {
+  const QString begin = Sys().DefaultBeginDate, end = Sys().DefaultEndDate;
+  TfrmSelectItems dialog(SharedListFilter(2), std::nullopt);
+  dialog.show();
+  EXPECT_FALSE(dialog.cbSaveDate()->isVisible());
+  EXPECT_EQ(dialog.edBeginDate()->parentWidget()->property("title").toString(), "录单日期");
+  dialog.Picker(Dim::Partner)->SetRecord("11", "DW11", "客户乙");
+  dialog.edBeginDate()->SetDate(QDate(2001, 5, 9));
+  dialog.edEndDate()->SetDate(QDate(2001, 5, 1));
+  dialog.btnOK()->click();
+  EXPECT_EQ(dialog.Result().begin, "2001-05-09");
+  EXPECT_EQ(dialog.Result().end, "2001-05-01");
+  EXPECT_EQ(dialog.Result().fragment(Dim::Partner), ";id=11;issub=1;Other=1");
+  EXPECT_EQ(Sys().DefaultBeginDate, begin);
+  EXPECT_EQ(Sys().DefaultEndDate, end);
+  dialog.show();
+  EXPECT_EQ(dialog.edBeginDate()->DateText(), begin);
+  EXPECT_EQ(dialog.edEndDate()->DateText(), end);
+  EXPECT_EQ(dialog.Picker(Dim::Partner)->KeyText(), "11");
+  // 按商品 without partner and goods stays open with the refusal
+  dialog.Picker(Dim::Partner)->Clear();
+  dialog.cbState()->SetItemIndex(1);
+  dialogs.clear();
+  dialog.btnOK()->click();
+  EXPECT_TRUE(dialogs.askedTexts().contains("请选择单位全名 或 商品全名")) << dialogs.askedTexts().join('|').toStdString();
+  EXPECT_EQ(dialog.Result().fragment(Dim::Partner), ";id=11;issub=1;Other=1");
+  dialog.hide();
+}
