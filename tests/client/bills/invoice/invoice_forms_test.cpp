@@ -280,6 +280,37 @@ TEST_F(InvoiceFormsTest, WhatIsInvoicedByDocumentCountsOnTheDocumentsLinesInOrde
             2);
 }
 
+// 删除 takes the focused line out and leaves the header amount; saving then
+// offers the allocation, and declining it saves nothing.
+TEST_F(InvoiceFormsTest, DeletingALineLeavesTheHeaderUntilTheAllocationIsOffered) {
+  const qint64 a = post(5, {{3, 10}}), b = post(5, {{2, 10}});
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  auto f = open<TfrmBillJHKPADJ>(0, "4301");
+  header(*f);
+  ScriptedDialogs d;
+  d.answerTexts({"2000-01-01", "2099-12-31"});
+  d.answerTexts({code(a), code(b)});
+  ASSERT_TRUE(f->btnjhddClick());
+  EXPECT_EQ(column(*f, Amount), (std::vector<double>{30, 20}));
+  EXPECT_DOUBLE_EQ(f->edkpje()->Value(), 50);
+  f->SetFocusedRow(1);
+  f->Tool("btnDel")->trigger();
+  EXPECT_EQ(column(*f, Amount), (std::vector<double>{30}));
+  EXPECT_DOUBLE_EQ(f->edkpje()->Value(), 50);
+  f->edfjsm()->SetText("FP-X");
+  d.clear();
+  d.answer(2);  // 否(&C)
+  f->Tool("btnBillSave")->trigger();
+  EXPECT_TRUE(d.askedTexts().contains("发票的开票金额与本次的开票金额不等，是否自动分配？")) << d.askedTexts().join('|').toStdString();
+  EXPECT_EQ(f->BillId, 0);
+  // 是(&O): the 50 is spread over what is left, which takes 30, and the invoice is posted
+  d.answer(1);
+  f->Tool("btnBillSave")->trigger();
+  EXPECT_DOUBLE_EQ(f->edkpje()->Value(), 0);  // reset for the next invoice
+  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE djType = 67 AND comment = 'FP-X' AND dj_state = 2 AND abs(total - 30) < 1e-6"), 1);
+}
+
 TEST_F(InvoiceFormsTest, EnterInThePickerAcceptsTheTickedDocuments) {
   const qint64 a = post(5, {{2, 3}});
   ASSERT_GT(a, 0);
