@@ -14,6 +14,7 @@ namespace tovrin::server::procs {
 namespace {
 
 using bills::detail::DocumentAmountSql;
+using bills::detail::DocumentShareOnLineSql;
 using bills::detail::InvoicedOnDocumentSql;
 using bills::detail::InvoicedOnLineSql;
 using bills::detail::InvoicedSourceTypes;
@@ -35,8 +36,14 @@ QString SourceLineColumns(const QString& except) {
   const QString sign = SourceSignSql(QStringLiteral("d.djType"));
   const QString qty = QStringLiteral("round(%1 * l.qty, 4)").arg(sign);
   const QString amount = QStringLiteral("round(%1 * l.taxTotalSum, 4)").arg(sign);
-  const QString invQty = InvoicedOnLineSql(QStringLiteral("kpqty"), QStringLiteral("l.orderid"), except);
-  const QString invTotal = InvoicedOnLineSql(QStringLiteral("kpTotal"), QStringLiteral("l.orderid"), except);
+  // what invoices by document took of the document counts on its lines too,
+  // in line order, its quantity at the line's price
+  const QString share = DocumentShareOnLineSql(QStringLiteral("l"), QStringLiteral("d.djType"), except);
+  const QString invQty =
+      QStringLiteral("round(%1 + CASE WHEN abs(l.taxTotalSum) > 1e-9 THEN %2 * l.qty / l.taxTotalSum ELSE 0 END, 4)")
+          .arg(InvoicedOnLineSql(QStringLiteral("kpqty"), QStringLiteral("l.orderid"), except), share);
+  const QString invTotal =
+      QStringLiteral("round(%1 + %2, 4)").arg(InvoicedOnLineSql(QStringLiteral("kpTotal"), QStringLiteral("l.orderid"), except), share);
   return QStringLiteral(
              "l.id AS s_id, l.orderid AS s_orderid, d.djType, d.code, %1 AS dj_Caption, substr(d.date, 1, 10) AS date, "
              "d.summery, l.goodsid AS sp_id, ifnull(g.code, '') AS goodsCode, ifnull(g.fullname, '') AS goodsName, "

@@ -57,6 +57,23 @@ QString InvoicedOnLineSql(const QString& field, const QString& lineIdExpr, const
       .arg(field, lineIdExpr, Posted(QStringLiteral("iv")), exceptExpr);
 }
 
+QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr, const QString& exceptExpr) {
+  const QString sign = SourceSignSql(typeExpr);
+  auto open = [&](const QString& x) {
+    return QStringLiteral("(round(%1 * %2.taxTotalSum, 4) - %3)")
+        .arg(sign, x, InvoicedOnLineSql(QStringLiteral("kpTotal"), x + QStringLiteral(".orderid"), exceptExpr));
+  };
+  const QString byDocument = QStringLiteral(
+                                 "round(ifnull((SELECT sum(dl.kpTotal) FROM djList AS dl JOIN djindex AS dv ON dv.id = dl.id "
+                                 "WHERE dl.s_id = %1.id AND dv.djType IN (67, 69) AND %2), 0), 4)")
+                                 .arg(lineAlias, Posted(QStringLiteral("dv")));
+  const QString before = QStringLiteral(
+                             "ifnull((SELECT sum(%1) FROM djList AS el WHERE el.id = %2.id AND el.goodsid > 0 AND (el.rowno, "
+                             "el.orderid) < (%2.rowno, %2.orderid)), 0)")
+                             .arg(open(QStringLiteral("el")), lineAlias);
+  return QStringLiteral("round(%1 * max(0, min(abs(%2), abs(%3) - abs(%4))), 4)").arg(sign, open(lineAlias), byDocument, before);
+}
+
 void CheckInvoicing(sqlite3* db, int type, qint64 self, std::vector<InvoicedRow>& rows) {
   const bool byGoods = InvoicesGoods(type);
   const std::vector<qint64>& sources = InvoicedSourceTypes(InvoicesSales(type));

@@ -29,6 +29,11 @@ QString DocumentAmountSql(const QString& docAlias);
 // `field` kpTotal or kpqty.
 QString InvoicedOnDocumentSql(const QString& docIdExpr, const QString& exceptExpr);
 QString InvoicedOnLineSql(const QString& field, const QString& lineIdExpr, const QString& exceptExpr);
+// the part of what invoices by document took of the line's document that
+// falls on source line `lineAlias` (of a document of type `typeExpr`): the
+// amount invoiced by document fills the document's lines in line order, each
+// up to what invoices by goods (other than `exceptExpr`) left open on it.
+QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr, const QString& exceptExpr);
 
 // One line of an invoice being saved. In: the amount and quantity as the
 // request carries them (credits travel as positive figures). Out: both

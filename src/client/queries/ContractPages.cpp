@@ -218,6 +218,10 @@ FilterDecl SharedListFilter(int page) {
     person.labelCaption = person.caption + QStringLiteral("：");
     f.pickers.push_back(person);
     f.states = {QStringLiteral("显示方式"), {QStringLiteral("按单据"), QStringLiteral("按商品")}, 0};
+    // the dates start from the shared range at every opening and are sent as they are
+    f.datesCaption = QStringLiteral("录单日期");
+    f.keepDates = KeepDatesBox::HiddenUnticked;
+    f.datesUnchecked = true;
     const int type = inquiry ? kInquiry : kQuotation;
     f.fixedDocList = QStringLiteral(" (-1,%1,0) ").arg(type);
     f.newButton = {inquiry ? QStringLiteral("录入询价单") : QStringLiteral("录入报价单"),
@@ -228,8 +232,8 @@ FilterDecl SharedListFilter(int page) {
     f.fixedDocList = QStringLiteral(" (0) ");
     const bool contracts = page == 0;
     f.newButton = {contracts ? QStringLiteral("新合同录入") : QStringLiteral("新促销录入"),
-                   contracts ? QStringLiteral("401601") : QStringLiteral("401501"),
-                   [contracts] { OpenEntryEditor(contracts ? ContractPriceEntry() : PromotionEntry()); }};
+                   contracts ? QStringLiteral("4016") : QStringLiteral("4015"),
+                   [contracts] { OpenEntryEditor(contracts ? ContractPriceEntry() : PromotionEntry()); }, QStringLiteral("01")};
   }
   PickerDecl goods = Named(kGoods, QByteArray::number(page).constData());
   f.pickers.push_back(goods);

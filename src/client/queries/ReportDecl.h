@@ -154,13 +154,17 @@ struct FilterDecl {
   // The dates are taken as they are: no range check, and 保存时间条件's
   // state is not written back (the sheets of the dealings dialog).
   bool datesUnchecked = false;
+  // The title of the dates' group (empty: "选择时间").
+  QString datesCaption;
   // A button left of OK that opens an empty entry of the page's kind
   // (shown while the operator holds `right`, a module or module + sub
-  // code); the dialog then closes as cancelled.
+  // code, or with `sub` the module and its sub right); the dialog then
+  // closes as cancelled.
   struct NewButton {
     QString caption;
     QString right;
     std::function<void()> open;
+    QString sub;
   } newButton;
   // A refusal of the page's own over what OK would give (empty: it passes),
   // after the dates and boxes.

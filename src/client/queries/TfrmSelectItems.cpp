@@ -60,7 +60,7 @@ TfrmSelectItems::TfrmSelectItems(const FilterDecl& decl, std::optional<Dim> page
     }
     clientLayout()->addWidget(group);
   }
-  auto* dates = new QGroupBox(QStringLiteral("选择时间"), clientArea());
+  auto* dates = new QGroupBox(decl_.datesCaption.isEmpty() ? QStringLiteral("选择时间") : decl_.datesCaption, clientArea());
   auto* dl = new QGridLayout(dates);
   edBegin_ = new ThjLabeledDateEdit(dates);
   edBegin_->setObjectName(QStringLiteral("edBeginDate0"));
@@ -190,7 +190,11 @@ void TfrmSelectItems::FormShow() {
     cbSaveDate_->setChecked(decl_.keepDates != KeepDatesBox::HiddenUnticked && s.keepDates());
     datesSet_ = true;
   }
-  if (btnNew_) btnNew_->setVisible(CheckModuleRight(decl_.newButton.right, false));
+  if (btnNew_) {
+    const FilterDecl::NewButton& b = decl_.newButton;
+    btnNew_->setVisible(b.sub.isEmpty() ? CheckModuleRight(b.right, false)
+                                        : HasRight(b.right, b.sub, QStringLiteral("添加"), false));
+  }
   // a dialog of texts alone starts in its first text
   if (pickers_.empty() && !texts_.empty() && texts_.front()->isEnabled()) texts_.front()->setFocus();
   if (ThjLabeledButtonEdit* p = PickerNamed(decl_.focusPicker); p && p->isEnabled()) p->setFocus();

@@ -14,6 +14,9 @@
 
 #include "client/bills/quotes/fuBillZPHTD.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/Rights.h"
+#include "client/common/core/fuLogin.h"
+#include <QPushButton>
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/dialogs/DialogHook.h"
@@ -294,4 +297,70 @@ TEST_F(ContractPagesTest, GiftContractChangeRefusesOnlyCompletedOrDeliveredContr
     form->close();
   }
   test::FixtureSql("DELETE FROM djList WHERE id IN (907, 908, 909, 910); DELETE FROM djindex WHERE id IN (907, 908, 909, 910);");
+}
+
+// The New button of the shared list filter shows only with its right: the
+// contract and promotion entries want their page's module and its 添加 row,
+// the inquiry and the quotation their entry's menu right.
+TEST_F(ContractPagesTest, SharedListFilterShowsNewOnlyWithItsRight) {
+  const QString admin = CurrentUser().UserId;
+  CurrentUser().UserId = QStringLiteral("2");
+  struct Case {
+    int page;
+    QStringList rights;
+    bool shown;
+  };
+  for (const Case& c : {Case{0, {"401601"}, false}, Case{0, {"4016", "401601"}, true}, Case{0, {"4016"}, false},
+                        Case{1, {"401501"}, false}, Case{1, {"4015", "401501"}, true}, Case{2, {"401801"}, true},
+                        Case{2, {"4018"}, false}, Case{3, {"401901"}, true}, Case{3, {}, false}}) {
+    SCOPED_TRACE((QString::number(c.page) + u' ' + c.rights.join(u',')).toStdString());
+    DataSet rights;
+    rights.addFieldDef("code", FieldType::String, 20);
+    rights.addFieldDef("isbj", FieldType::String, 2);
+    rights.addFieldDef("hide", FieldType::String, 2);
+    rights.createDataSet();
+    for (const QString& code : c.rights) rights.appendRecord({code, QStringLiteral("1"), QStringLiteral("0")});
+    MenuRights().dataset().copyFrom(rights);
+    MenuRights().Rebuild();
+    TfrmSelectItems dialog(SharedListFilter(c.page), std::nullopt);
+    dialog.show();
+    ASSERT_NE(dialog.btnNew(), nullptr);
+    EXPECT_EQ(dialog.btnNew()->isVisible(), c.shown);
+    dialog.hide();
+  }
+  MenuRights().Clear();
+  CurrentUser().UserId = admin;
+}
+
+// The inquiry filter keeps its choices but not its dates: every opening
+// starts from the shared range, OK sends the dates as they stand (even
+// reversed) and leaves the shared range alone; 按商品 wants a partner or
+// a goods.
+TEST_F(ContractPagesTest, InquiryFilterStartsFromTheSharedDatesAtEveryOpening) {
+  const QString begin = Sys().DefaultBeginDate, end = Sys().DefaultEndDate;
+  TfrmSelectItems dialog(SharedListFilter(2), std::nullopt);
+  dialog.show();
+  EXPECT_FALSE(dialog.cbSaveDate()->isVisible());
+  EXPECT_EQ(dialog.edBeginDate()->parentWidget()->property("title").toString(), "录单日期");
+  dialog.Picker(Dim::Partner)->SetRecord("11", "DW11", "客户乙");
+  dialog.edBeginDate()->SetDate(QDate(2001, 5, 9));
+  dialog.edEndDate()->SetDate(QDate(2001, 5, 1));
+  dialog.btnOK()->click();
+  EXPECT_EQ(dialog.Result().begin, "2001-05-09");
+  EXPECT_EQ(dialog.Result().end, "2001-05-01");
+  EXPECT_EQ(dialog.Result().fragment(Dim::Partner), ";id=11;issub=1;Other=1");
+  EXPECT_EQ(Sys().DefaultBeginDate, begin);
+  EXPECT_EQ(Sys().DefaultEndDate, end);
+  dialog.show();
+  EXPECT_EQ(dialog.edBeginDate()->DateText(), begin);
+  EXPECT_EQ(dialog.edEndDate()->DateText(), end);
+  EXPECT_EQ(dialog.Picker(Dim::Partner)->KeyText(), "11");
+  // 按商品 without partner and goods stays open with the refusal
+  dialog.Picker(Dim::Partner)->Clear();
+  dialog.cbState()->SetItemIndex(1);
+  dialogs.clear();
+  dialog.btnOK()->click();
+  EXPECT_TRUE(dialogs.askedTexts().contains("请选择单位全名 或 商品全名")) << dialogs.askedTexts().join('|').toStdString();
+  EXPECT_EQ(dialog.Result().fragment(Dim::Partner), ";id=11;issub=1;Other=1");
+  dialog.hide();
 }

@@ -110,15 +110,17 @@ TEST(ContractParams, SharedListFilterPages) {
     int page;
     const char* caption;  // of the New button
     const char* right;
+    const char* sub;  // with the module's right (none: the menu right alone)
     bool dates;
     QString docList;
   };
-  for (const Case& c : {Case{0, "新合同录入", "401601", false, " (0) "}, Case{1, "新促销录入", "401501", false, " (0) "},
-                        Case{2, "录入询价单", "401801", true, " (-1,64,0) "}, Case{3, "录入报价单", "401901", true, " (-1,65,0) "}}) {
+  for (const Case& c : {Case{0, "新合同录入", "4016", "01", false, " (0) "}, Case{1, "新促销录入", "4015", "01", false, " (0) "},
+                        Case{2, "录入询价单", "401801", "", true, " (-1,64,0) "}, Case{3, "录入报价单", "401901", "", true, " (-1,65,0) "}}) {
     SCOPED_TRACE(c.page);
     const FilterDecl f = SharedListFilter(c.page);
     EXPECT_EQ(f.newButton.caption, QString::fromUtf8(c.caption));
     EXPECT_EQ(f.newButton.right, QLatin1String(c.right));
+    EXPECT_EQ(f.newButton.sub, QLatin1String(c.sub));
     EXPECT_EQ(f.sendsDates(), c.dates);
     EXPECT_EQ(f.fixedDocList, c.docList);
     EXPECT_EQ(f.pickers.front().dim, Dim::Partner);
