@@ -52,6 +52,7 @@ const QSet<QString> kNoRowsExpected = {
     "基本信息导入工具", "业务单据导入工具", "短信账号设置", "发送短信", "版本信息", "常用功能设置", "系统重建", "数据库升级",
     "账套修复", "服务支持",
     "基本信息授权",  // lists the operators only while option 2004 is on
+    "基础资料搬移工具",  // waits for a kind and a class to be chosen
 };
 
 }  // namespace
