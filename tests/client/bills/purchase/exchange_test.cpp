@@ -2,6 +2,7 @@
 // negated only inside the save request (also when it fails), the stock of
 // both sides after posting, the incoming price warning by its own option.
 #include "PurchaseFixture.h"
+#include "support/Keys.h"
 #include "support/StandIn.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
 #include "common/Numbers.h"
@@ -386,6 +387,39 @@ TEST_F(ExchangeChecks, OutgoingBatchIsPickedByADoubleClickIncomingTyped) {
   QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
   EXPECT_EQ(v->indexWidget(at), nullptr);  // no editor opened on the batch
   ASSERT_NE(dialogs.last("selectbatch"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// 换货类型 is chosen by a click: Tab through the header passes it; a new
+// exchange keeps the kind (and the two warehouses) of the last one.
+TEST_F(ExchangeChecks, TabPassesTheExchangeKindAndANewExchangeKeepsIt) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->NewBill();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  auto* kind = f->findChild<ThjLabeledComboBox*>("cbhhlx");
+  ASSERT_NE(kind, nullptr);
+  ASSERT_TRUE(f->Roles().partner->isAncestorOf(FocusedWidget()));
+  QStringList passed;
+  for (int i = 0; i < 15 && !f->CurrentGrid()->isAncestorOf(FocusedWidget()); ++i) {
+    PressKey(Qt::Key_Tab);
+    EXPECT_FALSE(kind->isAncestorOf(FocusedWidget())) << "Tab stopped in 换货类型 after " << passed.join(",").toStdString();
+    for (QWidget* w = FocusedWidget(); w && w != f.get(); w = w->parentWidget())
+      if (w->inherits("tovrin::ThjLabeledControl") || w->objectName().startsWith("dbX")) {
+        passed << w->objectName();
+        break;
+      }
+  }
+  EXPECT_TRUE(passed.contains("edhrck")) << passed.join(",").toStdString();
+  kind->SetItemIndex(1);
+  EXPECT_EQ(f->SaveHeader().value("hhlx"), "1");
+  f->NewBill();
+  EXPECT_EQ(f->SaveHeader().value("hhlx"), "1");
+  EXPECT_EQ(f->Roles().warehouse->KeyText(), QString::number(warehouse2));
 }
 
 }  // namespace
