@@ -71,6 +71,7 @@ const BillFormDecl& TfrmBillJHHHD::Decl() const {
                    QStringLiteral("Down"), CalcFamily::FreightAndCost, false, false, false, LineKind::Goods, {}, {}};
     s.lineSets = {out, in};
     s.paymentEitherSign = true;
+    s.numberRequiredOption = false;  // checked without its number
     s.singleWarehouseBothSides = true;
     return s;
   }();

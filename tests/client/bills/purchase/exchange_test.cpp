@@ -4,7 +4,9 @@
 #include "PurchaseFixture.h"
 #include "support/Keys.h"
 #include "support/StandIn.h"
+#include "client/bills/purchase/fuBillHZD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
+#include "client/bills/purchase/fuBillTHSQD.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 
@@ -420,6 +422,40 @@ TEST_F(ExchangeChecks, TabPassesTheExchangeKindAndANewExchangeKeepsIt) {
   f->NewBill();
   EXPECT_EQ(f->SaveHeader().value("hhlx"), "1");
   EXPECT_EQ(f->Roles().warehouse->KeyText(), QString::number(warehouse2));
+}
+
+}  // namespace
+
+namespace {
+
+// The option that requires a document number holds for the gift receipt;
+// the exchange and the return request are checked without their number.
+TEST_F(ExchangeChecks, OnlyTheGiftReceiptRefusesAnEmptyNumber) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2016] = true;
+  std::unique_ptr<TfrmBillAbstract> exchange = filled();
+  std::unique_ptr<TfrmBillAbstract> request = open<TfrmBillTHSQD>(0, "2035");
+  std::unique_ptr<TfrmBillAbstract> gift = open<TfrmBillHZD>(0, "2024");
+  for (TfrmBillAbstract* f : {request.get(), gift.get()}) {
+    header(*f);
+    line(*f, 0, 2, 5);
+  }
+  const struct {
+    TfrmBillAbstract* form;
+    QString failure;
+  } cases[] = {{exchange.get(), ""}, {request.get(), ""}, {gift.get(), "单据编号不能为空！"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form->PageTitle().toStdString());
+    c.form->edBillCode()->SetText("");
+    QString failure;
+    try {
+      c.form->CheckBill(true);
+    } catch (const Error& e) {
+      failure = e.message();
+    }
+    EXPECT_EQ(failure, c.failure);
+  }
+  Sys().SysOptions.remove(2016);
 }
 
 }  // namespace
