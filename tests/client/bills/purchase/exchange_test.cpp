@@ -459,3 +459,29 @@ TEST_F(ExchangeChecks, OnlyTheGiftReceiptRefusesAnEmptyNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each grid keeps its own layout, under the title + "Up" and + "Down": a
+// width changed in the upper grid is stored on closing and comes back
+// there, leaving the lower one.
+TEST_F(ExchangeChecks, EachGridKeepsItsOwnLayout) {
+  ScriptedDialogs dialogs;
+  int upper = 0, lower = 0;
+  {
+    auto f = open<TfrmBillJHHHD>(0, "2006");
+    BandedGrid* up = f->dbX();
+    upper = up->columnWidth(up->columnIndex("qty")) + 37;
+    lower = f->dbX2()->columnWidth(f->dbX2()->columnIndex("qty"));
+    up->setColumnWidth(up->columnIndex("qty"), upper);
+    ASSERT_TRUE(f->close());  // closing stores both layouts
+  }
+  auto g = open<TfrmBillJHHHD>(0, "2006");
+  EXPECT_EQ(g->dbX()->columnWidth(g->dbX()->columnIndex("qty")), upper);
+  EXPECT_EQ(g->dbX2()->columnWidth(g->dbX2()->columnIndex("qty")), lower);
+  // put the shared layout back for the other tests
+  g->dbX()->setColumnWidth(g->dbX()->columnIndex("qty"), upper - 37);
+  g->close();
+}
+
+}  // namespace
