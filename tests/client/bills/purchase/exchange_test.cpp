@@ -10,6 +10,8 @@
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -482,6 +484,34 @@ TEST_F(ExchangeChecks, EachGridKeepsItsOwnLayout) {
   // put the shared layout back for the other tests
   g->dbX()->setColumnWidth(g->dbX()->columnIndex("qty"), upper - 37);
   g->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A scan while the incoming grid is in use and no 换入仓库 is chosen names
+// that warehouse and adds nothing.
+TEST_F(ExchangeChecks, ScanIntoTheIncomingGridNeedsItsWarehouse) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->Roles().warehouse->Clear();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->dbX2()->tableView()->setFocus();  // the lower grid in use
+  QApplication::processEvents();
+  ASSERT_EQ(f->SelectedGrid(), 1);
+  const size_t before = f->Lines().GoodsRows().size();
+  PressKey(Qt::Key_F7);
+  auto* box = f->findChild<QLineEdit*>("edBarCode");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(FocusedWidget(), box);
+  TypeKeys("6901234567890");
+  PressKey(Qt::Key_Return);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "请先选择[ 换入仓库 ]再扫描条码！");
+  f->SelectGrid(1);
+  EXPECT_EQ(f->Lines().GoodsRows().size(), before);
 }
 
 }  // namespace
