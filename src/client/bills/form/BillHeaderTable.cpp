@@ -354,6 +354,9 @@ void TfrmBillAbstract::BuildHeader() {
       }
     }
     if (h.role != Role::None) setRole(h.role, w);
+    if (!h.tabStop)
+      for (QWidget* inner : w->findChildren<QWidget*>())
+        if (inner->focusPolicy() & Qt::TabFocus) inner->setFocusPolicy(Qt::ClickFocus);
     shownRules_.emplace_back(w, h.shown);
   }
   connectRoles();

@@ -36,9 +36,9 @@ Cols GoodsColumns(const QString& side, bool codeShown) {
 Cols BatchColumns(BatchEntry batch, bool datesEditable, bool costPrice) {
   Cols c{Col(QStringLiteral("成本算法"), "costmode", 1, false, 0)};
   if (costPrice) c.push_back(Col(QStringLiteral("[%NUM%Q%]成本价"), "costprice", 1, false, 0));
-  const QString batchCaption = batch == BatchEntry::Picked ? QStringLiteral("[%SET%F%]批号") : QStringLiteral("[%F%]批号");
+  // a picked batch is not typed: a double click on the cell opens the batch picker
   return Join({c,
-               {Col(batchCaption, "ph", 1, batch != BatchEntry::Fixed, 60),
+               {Col(QStringLiteral("[%F%]批号"), "ph", 1, batch == BatchEntry::Typed, 60),
                 Col(QStringLiteral("[%DATA%F%]生产日期"), "outdate", 1, datesEditable, 80),
                 Col(QStringLiteral("[%DATA%F%]有效期至"), "yxqdate", 1, datesEditable, 80),
                 Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)}});

@@ -31,8 +31,8 @@ Cols PriceTaxColumns(const QString& taxCaption);
 // How a line's batch is entered: not at all, typed (goods coming in), or
 // chosen through the batch picker from the batches in stock (goods leaving).
 enum class BatchEntry { Fixed, Typed, Picked };
-// costmode, the cost price (costPrice), ph, outdate and yxqdate (editable
-// with `datesEditable`), goodspc
+// costmode, the cost price (costPrice), ph (typed only with BatchEntry::Typed),
+// outdate and yxqdate (editable with `datesEditable`), goodspc
 Cols BatchColumns(BatchEntry batch, bool datesEditable, bool costPrice);
 // lsPrice, lsTotal
 Cols RetailColumns();

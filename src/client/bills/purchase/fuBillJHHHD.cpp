@@ -53,11 +53,12 @@ const BillFormDecl& TfrmBillJHHHD::Decl() const {
     ShownWhen cost;
     cost.costVisible = true;
     cost.hideOnly = true;
+    HeaderEditor kind = ComboEditor("cbhhlx", QStringLiteral("换货类型"), "hhlx",
+                                    {QStringLiteral("正常换货"), QStringLiteral("损坏换货")}, 1, 2);
+    kind.tabStop = false;
     s.header = Join({PartnerRow(QStringLiteral("往来单位"), kSupplierPicker),
                      {WarehouseEditor(Role::OutWarehouse, QStringLiteral("edhcck"), QStringLiteral("换出仓库"), 1, 0),
-                      WarehouseEditor(Role::Warehouse, QStringLiteral("edhrck"), QStringLiteral("换入仓库"), 1, 1),
-                      ComboEditor("cbhhlx", QStringLiteral("换货类型"), "hhlx",
-                                  {QStringLiteral("正常换货"), QStringLiteral("损坏换货")}, 1, 2)},
+                      WarehouseEditor(Role::Warehouse, QStringLiteral("edhrck"), QStringLiteral("换入仓库"), 1, 1), kind},
                      TextRow(), PaymentPanel(QStringLiteral("付款账户"), QStringLiteral("fkkm"), false),
                      {TotalLabelEditor(kLabels[0], 1, 0), TotalLabelEditor(kLabels[2], 1, 2)},
                      ShownOnlyWhen({TotalLabelEditor(kLabels[1], 1, 1), TotalLabelEditor(kLabels[3], 1, 3),
@@ -70,6 +71,7 @@ const BillFormDecl& TfrmBillJHHHD::Decl() const {
                    QStringLiteral("Down"), CalcFamily::FreightAndCost, false, false, false, LineKind::Goods, {}, {}};
     s.lineSets = {out, in};
     s.paymentEitherSign = true;
+    s.numberRequiredOption = false;  // checked without its number
     s.singleWarehouseBothSides = true;
     return s;
   }();

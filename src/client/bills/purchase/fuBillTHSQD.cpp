@@ -24,6 +24,7 @@ const BillFormDecl& TfrmBillTHSQD::Decl() const {
     s.features = {ColConfigure, Print, BillSave, BillSaveToDraft, Kmxq, Jhdd};
     s.moneySide = MoneySide::Receives;
     s.checkBeforeDraft = false;
+    s.numberRequiredOption = false;  // a request is checked without its number
     s.barcodeEntry = false;  // a request is typed, not scanned
     s.lineRules.pricesOnDraft = true;  // a request's prices are checked for drafts too
     s.lineRules.refreshCost = false;

@@ -2,10 +2,18 @@
 // negated only inside the save request (also when it fails), the stock of
 // both sides after posting, the incoming price warning by its own option.
 #include "PurchaseFixture.h"
+#include "support/Keys.h"
 #include "support/StandIn.h"
+#include "client/bills/purchase/fuBillHZD.h"
 #include "client/bills/purchase/fuBillJHHHD.h"
+#include "client/bills/purchase/fuBillTHSQD.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -285,6 +293,225 @@ TEST_F(ExchangeChecks, ANewExchangeStartsWithoutTheLastTotals) {
   f->NewBill();
   for (const char* name : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal", "lbhhce"})
     EXPECT_TRUE(f->findChild<QLabel*>(name)->text().isEmpty()) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// What posting moves, by hand: the goods sent back leave 换出仓库 at what the
+// supplier credits for them, the goods taken come into 换入仓库 at their
+// amount, the payable grows by the difference less the payment, and the
+// payment (or the money paid back) moves the account.
+TEST_F(ExchangeChecks, PostingMovesStockPayableAndAccountByTheDifference) {
+  ScriptedDialogs dialogs;
+  const qint64 cash = qint64(number("SELECT min(id) FROM baseKM WHERE sonnum = 0"));
+  tovrin::test::FixtureSql(QString("INSERT INTO baseGoodsStock(goodsid, stockid, goodspc, qty, total) VALUES(%1, %2, 0, 10, 100)")
+                               .arg(goods)
+                               .arg(warehouse));
+  auto value = [&](qint64 g, qint64 w) {
+    return number(QString("SELECT ifnull(round(sum(total), 4), 0) FROM baseGoodsStock WHERE goodsid = %1 AND stockid = %2")
+                      .arg(g)
+                      .arg(w));
+  };
+  auto payable = [&] { return number(QString("SELECT yftotal - ystotal FROM baseWLDW WHERE id = %1").arg(supplier)); };
+  auto balance = [&] {
+    return number(QString("SELECT qctotal + ifnull((SELECT sum(dbTotal - LendTotal) FROM djKmDetail WHERE dj_state = 2 AND "
+                          "km_id = %1), 0) FROM baseKM WHERE id = %1")
+                      .arg(cash));
+  };
+  struct Case {
+    double outQty, outPrice, inQty, inPrice, payment;
+    double difference, panel3, payableChange;
+  };
+  const Case cases[] = {
+      {2, 12, 4, 6, 0, 0, 0, 0},    // 24 out against 24 in
+      {2, 12, 4, 8, 5, 8, 3, 3},    // 32 in: 8 more owed, 5 of it paid
+      {2, 12, 4, 5, -4, -4, 0, 0},  // 20 in: the supplier pays the 4 back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inPrice);
+    const double out0 = stockIn(goods, warehouse), outValue0 = value(goods, warehouse);
+    const double in0 = stockIn(goods2, warehouse2), inValue0 = value(goods2, warehouse2);
+    const double payable0 = payable(), cash0 = balance();
+    auto f = open<TfrmBillJHHHD>(0, "2006");
+    f->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+    f->edhcck()->SetRecord(QString::number(warehouse), "", "换出");
+    f->Roles().warehouse->SetRecord(QString::number(warehouse2), "", "换入");
+    f->SelectGrid(0);
+    line(*f, 0, c.outQty, c.outPrice);
+    f->SelectGrid(1);
+    line(*f, 0, c.inQty, c.inPrice, true);
+    if (c.payment != 0) {
+      f->Roles().payAccount->SetRecord(QString::number(cash), "", "现金");
+      f->Roles().payAmount->SetValue(c.payment);
+    }
+    f->ShowPartnerBalance();
+    EXPECT_EQ(f->SaveHeader().value("total"), FloatToStr(c.difference));
+    EXPECT_EQ(f->findChild<QLabel*>("lbhhce")->text(), "换货差额：" + FloatToStr(c.difference));
+    EXPECT_EQ(f->StatusPanel(3)->text(), FloatToStr(c.panel3));  // 本次应付: difference - discount - payment
+    f->CheckBill(true);
+    ASSERT_TRUE(f->CheckBeforePost(true));
+    f->SaveBill(true);
+    EXPECT_EQ(stockIn(goods, warehouse), out0 - c.outQty);
+    EXPECT_EQ(value(goods, warehouse), outValue0 - c.outQty * c.outPrice);
+    EXPECT_EQ(stockIn(goods2, warehouse2), in0 + c.inQty);
+    EXPECT_EQ(value(goods2, warehouse2), inValue0 + c.inQty * c.inPrice);
+    EXPECT_NEAR(payable(), payable0 + c.payableChange, 1e-9);
+    EXPECT_NEAR(balance(), cash0 - c.payment, 1e-9);
+  }
+}
+
+// An outgoing line leaves from a definite batch: its batch cell is not
+// typed, a double click on it opens the batch picker for 换出仓库; the
+// incoming line's batch is typed.
+TEST_F(ExchangeChecks, OutgoingBatchIsPickedByADoubleClickIncomingTyped) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  for (int g : {0, 1}) {
+    f->SelectGrid(g);
+    BandedGrid* grid = f->CurrentGrid();
+    for (const char* field : {"ph", "outdate", "yxqdate"})
+      EXPECT_EQ(grid->column(grid->columnIndex(field)).editable, g == 1) << field;
+    EXPECT_FALSE(grid->column(grid->columnIndex("ph")).tags.button);
+  }
+  f->resize(1200, 700);
+  f->show();
+  f->SelectGrid(0);
+  f->Lines().SetCell("costmode", 0, "1");  // goods kept by batch
+  BandedGrid* g = f->dbX();
+  g->setColumnVisible(g->columnIndex("ph"), true);
+  QTableView* v = g->tableView();
+  const QModelIndex at = v->model()->index(0, g->columnIndex("ph"));
+  v->scrollTo(at);
+  const QPoint point = v->visualRect(at).center();
+  dialogs.cancel();
+  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  EXPECT_EQ(v->indexWidget(at), nullptr);  // no editor opened on the batch
+  ASSERT_NE(dialogs.last("selectbatch"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// 换货类型 is chosen by a click: Tab through the header passes it; a new
+// exchange keeps the kind (and the two warehouses) of the last one.
+TEST_F(ExchangeChecks, TabPassesTheExchangeKindAndANewExchangeKeepsIt) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->NewBill();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  auto* kind = f->findChild<ThjLabeledComboBox*>("cbhhlx");
+  ASSERT_NE(kind, nullptr);
+  ASSERT_TRUE(f->Roles().partner->isAncestorOf(FocusedWidget()));
+  QStringList passed;
+  for (int i = 0; i < 15 && !f->CurrentGrid()->isAncestorOf(FocusedWidget()); ++i) {
+    PressKey(Qt::Key_Tab);
+    EXPECT_FALSE(kind->isAncestorOf(FocusedWidget())) << "Tab stopped in 换货类型 after " << passed.join(",").toStdString();
+    for (QWidget* w = FocusedWidget(); w && w != f.get(); w = w->parentWidget())
+      if (w->inherits("tovrin::ThjLabeledControl") || w->objectName().startsWith("dbX")) {
+        passed << w->objectName();
+        break;
+      }
+  }
+  EXPECT_TRUE(passed.contains("edhrck")) << passed.join(",").toStdString();
+  kind->SetItemIndex(1);
+  EXPECT_EQ(f->SaveHeader().value("hhlx"), "1");
+  f->NewBill();
+  EXPECT_EQ(f->SaveHeader().value("hhlx"), "1");
+  EXPECT_EQ(f->Roles().warehouse->KeyText(), QString::number(warehouse2));
+}
+
+}  // namespace
+
+namespace {
+
+// The option that requires a document number holds for the gift receipt;
+// the exchange and the return request are checked without their number.
+TEST_F(ExchangeChecks, OnlyTheGiftReceiptRefusesAnEmptyNumber) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2016] = true;
+  std::unique_ptr<TfrmBillAbstract> exchange = filled();
+  std::unique_ptr<TfrmBillAbstract> request = open<TfrmBillTHSQD>(0, "2035");
+  std::unique_ptr<TfrmBillAbstract> gift = open<TfrmBillHZD>(0, "2024");
+  for (TfrmBillAbstract* f : {request.get(), gift.get()}) {
+    header(*f);
+    line(*f, 0, 2, 5);
+  }
+  const struct {
+    TfrmBillAbstract* form;
+    QString failure;
+  } cases[] = {{exchange.get(), ""}, {request.get(), ""}, {gift.get(), "单据编号不能为空！"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form->PageTitle().toStdString());
+    c.form->edBillCode()->SetText("");
+    QString failure;
+    try {
+      c.form->CheckBill(true);
+    } catch (const Error& e) {
+      failure = e.message();
+    }
+    EXPECT_EQ(failure, c.failure);
+  }
+  Sys().SysOptions.remove(2016);
+}
+
+}  // namespace
+
+namespace {
+
+// Each grid keeps its own layout, under the title + "Up" and + "Down": a
+// width changed in the upper grid is stored on closing and comes back
+// there, leaving the lower one.
+TEST_F(ExchangeChecks, EachGridKeepsItsOwnLayout) {
+  ScriptedDialogs dialogs;
+  int upper = 0, lower = 0;
+  {
+    auto f = open<TfrmBillJHHHD>(0, "2006");
+    BandedGrid* up = f->dbX();
+    upper = up->columnWidth(up->columnIndex("qty")) + 37;
+    lower = f->dbX2()->columnWidth(f->dbX2()->columnIndex("qty"));
+    up->setColumnWidth(up->columnIndex("qty"), upper);
+    ASSERT_TRUE(f->close());  // closing stores both layouts
+  }
+  auto g = open<TfrmBillJHHHD>(0, "2006");
+  EXPECT_EQ(g->dbX()->columnWidth(g->dbX()->columnIndex("qty")), upper);
+  EXPECT_EQ(g->dbX2()->columnWidth(g->dbX2()->columnIndex("qty")), lower);
+  // put the shared layout back for the other tests
+  g->dbX()->setColumnWidth(g->dbX()->columnIndex("qty"), upper - 37);
+  g->close();
+}
+
+}  // namespace
+
+namespace {
+
+// A scan while the incoming grid is in use and no 换入仓库 is chosen names
+// that warehouse and adds nothing.
+TEST_F(ExchangeChecks, ScanIntoTheIncomingGridNeedsItsWarehouse) {
+  ScriptedDialogs dialogs;
+  auto f = filled();
+  f->Roles().warehouse->Clear();
+  f->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+  f->dbX2()->tableView()->setFocus();  // the lower grid in use
+  QApplication::processEvents();
+  ASSERT_EQ(f->SelectedGrid(), 1);
+  const size_t before = f->Lines().GoodsRows().size();
+  PressKey(Qt::Key_F7);
+  auto* box = f->findChild<QLineEdit*>("edBarCode");
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(FocusedWidget(), box);
+  TypeKeys("6901234567890");
+  PressKey(Qt::Key_Return);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "请先选择[ 换入仓库 ]再扫描条码！");
+  f->SelectGrid(1);
+  EXPECT_EQ(f->Lines().GoodsRows().size(), before);
 }
 
 }  // namespace

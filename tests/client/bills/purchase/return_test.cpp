@@ -271,9 +271,9 @@ TEST_F(Return, GoodsGoingBackPickTheirBatch) {
     BandedGrid* g = f->CurrentGrid();
     const int batch = g->columnIndex("ph");
     ASSERT_GE(batch, 0);
-    EXPECT_TRUE(g->column(batch).editable);
-    // the request's batch is typed, the others' searched through their button
-    EXPECT_EQ(g->column(batch).tags.button, f->BillType != 72);
+    // the request's batch is typed, the others' only picked by a double click
+    EXPECT_EQ(g->column(batch).editable, f->BillType == 72);
+    EXPECT_FALSE(g->column(batch).tags.button);
     EXPECT_TRUE(f->GridEditing(0, "ph"));
     f->Lines().SetCell("costmode", 0, "1");  // goods kept by batch
     dialogs.answer(1);
