@@ -29,14 +29,19 @@ QString When(const QString& cond, const QString& expr) {
   return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE 0 END)").arg(cond, expr);
 }
 
-// A cost adjustment line keeps the new amount of its quantity (its
-// amount) and the change (its cost): the amount before is their difference.
-const QString kAfter = QStringLiteral("abs(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE ifnull(l.Total, 0) END)");
+// Lines count as stored, so a red-word copy (its lines negated) takes back
+// what its original counted. A cost adjustment line travels negated: its
+// quantity and new amount (its amount) are stored with the sign turned, its
+// cost is the change as booked; the amount before is the new one less the change.
+const QString kAdjustedQty = QStringLiteral("(-l.qty)");
+const QString kAfter = QStringLiteral("(-(CASE WHEN ifnull(l.discounttotal, 0) <> 0 THEN l.discounttotal ELSE ifnull(l.Total, 0) END))");
 const QString kBefore = QStringLiteral("(") + kAfter + QStringLiteral(" - ifnull(l.costtotal, 0))");
-const QString kQty = QStringLiteral("abs(l.qty)");
 const QString kStoredQty = QStringLiteral("l.qty");
-// The assembly: the products come in (line set 1), the parts go out (set 0).
+// The assembly: the products come in (line set 1), the parts go out (set 0);
+// the parts are stored negated, quantity and cost alike.
 const QString kIn = QStringLiteral("l.itype <> 0"), kOut = QStringLiteral("l.itype = 0");
+const QString kInQty = QStringLiteral("l.qty"), kOutQty = QStringLiteral("(-l.qty)");
+const QString kInCost = QStringLiteral("ifnull(l.costtotal, 0)"), kOutCost = QStringLiteral("(-ifnull(l.costtotal, 0))");
 const QString kAssemblyStock = QStringLiteral(
     "(CASE WHEN l.IntoStock_id > 0 THEN l.IntoStock_id WHEN l.itype <> 0 THEN (CASE WHEN a.IntoStock_id > 0 THEN "
     "a.IntoStock_id ELSE a.OutStock_id END) ELSE (CASE WHEN a.OutStock_id > 0 THEN a.OutStock_id ELSE a.IntoStock_id END) END)");
@@ -46,7 +51,7 @@ const StatsProcDecl& CostAdjustmentStats() {
     StatsProcDecl c;
     c.proc = QStringLiteral("PX_Get_CBTJDTJ");
     c.types = {{kCostAdjustment, 1}};
-    c.measures = {{QStringLiteral("Qty"), kQty},          {QStringLiteral("total"), kBefore},
+    c.measures = {{QStringLiteral("Qty"), kAdjustedQty},  {QStringLiteral("total"), kBefore},
                   {QStringLiteral("total_"), kAfter},      {QStringLiteral("ce"), QStringLiteral("ifnull(l.costtotal, 0)")},
                   Ratio("price", "total", "Qty"),          Ratio("price_", "total_", "Qty")};
     c.positiveFilter = true;  // "数量大于0"
@@ -60,9 +65,8 @@ const StatsProcDecl& AssemblyStats() {
     StatsProcDecl c;
     c.proc = QStringLiteral("PX_Get_SPCZDTJ");
     c.types = {{kAssembly, 1}};
-    const QString cost = QStringLiteral("abs(ifnull(l.costtotal, 0))");
-    c.measures = {{QStringLiteral("Qty"), When(kIn, kQty)},     {QStringLiteral("total"), When(kIn, cost)},
-                  {QStringLiteral("Qty_"), When(kOut, kQty)},   {QStringLiteral("total_"), When(kOut, cost)},
+    c.measures = {{QStringLiteral("Qty"), When(kIn, kInQty)},    {QStringLiteral("total"), When(kIn, kInCost)},
+                  {QStringLiteral("Qty_"), When(kOut, kOutQty)}, {QStringLiteral("total_"), When(kOut, kOutCost)},
                   Ratio("price", "total", "Qty"),               Ratio("price_", "total_", "Qty_")};
     c.filterMeasures = {QStringLiteral("Qty"), QStringLiteral("Qty_")};
     return c;
@@ -119,7 +123,10 @@ LedgerProcDecl JournalProcDecl() {
   // ";istype=" 1 receipts only, 2 issues only; a transfer is both
   j.choices = {{QStringLiteral("istype"),
                 {QString(), QStringLiteral("%1 >= 0").arg(dir), QStringLiteral("%1 <= 0").arg(dir)}}};
-  j.measures = {Unsigned("qty", QStringLiteral("CASE WHEN %1 = 0 THEN abs(l.qty) ELSE %1 * abs(l.qty) END").arg(dir)),
+  // a red-word copy takes back its original's move; the exchange's
+  // direction already follows its lines as stored
+  const QString red = QStringLiteral("(CASE WHEN ifnull(a.isredword, 0) <> 0 AND a.djType NOT IN (3, 7) THEN -1 ELSE 1 END)");
+  j.measures = {Unsigned("qty", QStringLiteral("%2 * (CASE WHEN %1 = 0 THEN abs(l.qty) ELSE %1 * abs(l.qty) END)").arg(dir, red)),
                 Unsigned("baseprice", QStringLiteral("ifnull(l.Price, 0)")),
                 Unsigned("costprice", QStringLiteral("ifnull(l.costprice, 0)"))};
   j.fields = {QStringLiteral("l.goodsid AS sp_id"),          QStringLiteral("a.jsr_id AS zy_id"),
@@ -139,19 +146,22 @@ const std::vector<LedgerProcDecl>& Ledgers() {
     cost.proc = QStringLiteral("PX_Get_CBTJDTJMX");
     cost.types = {{kCostAdjustment, 1}};
     plain(cost);
-    const QString per = QStringLiteral("CASE WHEN l.qty <> 0 THEN %1 / abs(l.qty) ELSE 0 END");
-    cost.measures = {Unsigned("Qty", kQty), Unsigned("price", per.arg(kBefore)), Unsigned("discountprice", per.arg(kAfter))};
+    // a red-word line shows its negated quantity; its unit prices are its original's
+    const QString per = QStringLiteral("CASE WHEN l.qty <> 0 THEN %1 / %2 ELSE 0 END");
+    cost.measures = {Unsigned("Qty", kAdjustedQty), Unsigned("price", per.arg(kBefore, kAdjustedQty)),
+                     Unsigned("discountprice", per.arg(kAfter, kAdjustedQty))};
     cost.fields = {QStringLiteral("ifnull(l.fzqty, '') AS fzqty")};
 
     LedgerProcDecl assembly;
     assembly.proc = QStringLiteral("PX_Get_SPCZDTJMX");
     assembly.types = {{kAssembly, 1}};
     plain(assembly);
-    const QString cost2 = QStringLiteral("abs(ifnull(l.costtotal, 0))");
-    assembly.measures = {Unsigned("Qty", When(kIn, kQty)),    Unsigned("total", When(kIn, cost2)),
-                         Unsigned("Qty_", When(kOut, kQty)),  Unsigned("total_", When(kOut, cost2)),
-                         Unsigned("price", When(kIn + " AND l.qty <> 0", cost2 + " / abs(l.qty)")),
-                         Unsigned("price_", When(kOut + " AND l.qty <> 0", cost2 + " / abs(l.qty)"))};
+    // as stored, so the lines sum to the statistics row; the unit cost of
+    // a line and of its red-word copy is the same
+    assembly.measures = {Unsigned("Qty", When(kIn, kInQty)),     Unsigned("total", When(kIn, kInCost)),
+                         Unsigned("Qty_", When(kOut, kOutQty)),  Unsigned("total_", When(kOut, kOutCost)),
+                         Unsigned("price", When(kIn + " AND l.qty <> 0", kInCost + " / l.qty")),
+                         Unsigned("price_", When(kOut + " AND l.qty <> 0", kOutCost + " / (-l.qty)"))};
     // the issuing warehouse in the ck_ columns, the receiving one in rk_
     assembly.warehouseExpr = When(kOut, kAssemblyStock);
     assembly.joins = QStringLiteral(" LEFT JOIN baseCK AS rk ON rk.id = ") + When(kIn, kAssemblyStock);

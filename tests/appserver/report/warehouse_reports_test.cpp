@@ -12,8 +12,8 @@ namespace {
 
 // Classes 1 饮料 (矿泉水 11 retail 5, 可乐 12 retail 6) and 2 食品 (饼干 21);
 // warehouses 1 总仓, 2 门店; partners 10 甲, 20 乙. Document lines as posting
-// leaves them (cost adjustment: the new amount and the change as cost;
-// assembly: the parts negated in set 0, the product in set 1):
+// leaves them (cost adjustment: the quantity and the new amount negated, the
+// change as cost; assembly: the parts negated in set 0, the product in set 1):
 //   D1 01-20 成本调价 @1 矿泉水 10 new 41 change +3 (before 38)
 //   D2 01-22 成本调价 @1 可乐 2 new 10 change +2 (before 8)
 //   D3 01-25 拆装 饼干 -2 cost 8 out of @1, 可乐 +2 cost 8 into @2
@@ -38,8 +38,8 @@ class WarehouseReportsTest : public ProcsTest {
         " (10, 'A', '甲', '甲', 0, '0,', 0, 1), (20, 'B', '乙', '乙', 0, '0,', 0, 1);"
         "INSERT INTO baseGoodsFlow(billid, orderid, djType, date, kind, goodsid, stockid, goodspc, wldw_id, qty, total, "
         "costtotal, fdwqty) VALUES (0, 0, 0, '1900-01-01', 'swck', 11, 1, 0, 0, 10, 0, 0, 0);"));
-    doc(1, 14, "2020-01-20", 0, 1, {{11, 0, 10, 0, 41, 3, 0}});
-    doc(2, 14, "2020-01-22", 0, 1, {{12, 0, 2, 0, 10, 2, 0}});
+    doc(1, 14, "2020-01-20", 0, 1, {{11, 0, -10, 0, -41, 3, 0}});
+    doc(2, 14, "2020-01-22", 0, 1, {{12, 0, -2, 0, -10, 2, 0}});
     doc(3, 9, "2020-01-25", 0, 1, {{21, 0, -2, 0, 0, -8, 1}, {12, 1, 2, 0, 0, 8, 2}});
     doc(4, 11, "2020-02-01", 10, 1, {{11, 0, 5, 3, 15, 15, 0}, {21, 0, 3, 3, 9, 9, 0}});
     doc(5, 10, "2020-02-03", 10, 1, {{11, 0, 2, 3, 6, 6, 0}});
@@ -212,6 +212,12 @@ TEST_F(WarehouseReportsTest, WarehouseJournalSignsAndDirections) {
             "| D6 其它入库单 可乐 4 4 0 | D7 其它出库单 可乐 -4 4 0");
   EXPECT_EQ(journal(1), "D4 其它入库单 矿泉水 5 3 0 | D4 其它入库单 饼干 3 3 0 | D11 销售退货单 饼干 2 10 6 | D6 其它入库单 可乐 4 4 0");
   EXPECT_EQ(journal(2), "D5 其它出库单 矿泉水 -2 3 0 | D7 其它出库单 可乐 -4 4 0");
+  // a reversed other issue of 1 and its red-word copy: the copy puts the 1 back
+  ExecSql("INSERT INTO djindex(id, djType, code, date, wldw_id, dj_state, isred, isredword, IntoStock_id, OutStock_id) VALUES"
+          " (12, 10, 'D12', '2020-02-02', 10, 2, 1, 0, 1, 1), (13, 10, 'D13', '2020-02-02', 10, 2, 0, 1, 1, 1);"
+          "INSERT INTO djList(orderid, id, itype, rowno, goodsid, qty, Price, IntoStock_id, dj_state) VALUES"
+          " (121, 12, 0, 1, 11, 1, 3, 0, 2), (131, 13, 0, 1, 11, -1, 3, 0, 2)");
+  EXPECT_EQ(journal(2), "D12 其它出库单 矿泉水 -1 3 0 | D13 其它出库单 矿泉水 1 3 0 | D5 其它出库单 矿泉水 -2 3 0 | D7 其它出库单 可乐 -4 4 0");
 }
 
 // The other-receipt analysis: one row per other receipt with a figure per

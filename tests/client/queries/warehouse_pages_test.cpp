@@ -299,10 +299,11 @@ TEST_F(WarehousePagesTest, PickingSheetAndDone) {
   EXPECT_EQ(page.PickNumber().right(4).toInt(), number.right(4).toInt() + 1);
 }
 
-// The balance's dialog starts in its goods whenever it shows.
+// The balance's and the stock status's dialog start in the goods whenever they show.
 TEST_F(WarehousePagesTest, BalanceDialogStartsInTheGoods) {
-  TfrmSelectItems dialog(WarehouseBalancePage().filter, Dim::Goods);
-  for (int i = 0; i < 2; ++i) {
+  for (const StockPageDecl* page : {&WarehouseBalancePage(), &StockStatusPage()})
+  for (TfrmSelectItems dialog(page->filter, Dim::Goods); int i : {0, 1}) {
+    SCOPED_TRACE(page->title.toStdString() + " " + std::to_string(i));
     dialog.PickerNamed("edck1")->setFocus();
     dialog.show();
     QWidget* goods = dialog.PickerNamed("edsp1");

@@ -122,27 +122,33 @@ std::vector<ColumnDecl> TransferFigures(bool difference) {
 }  // namespace
 
 const std::vector<const StatsDecl*>& StockDocumentPages() {
-  static const LedgerDecl loss = StockDocLedger("报损单明细账本"), overflow = StockDocLedger("报溢单明细账本"),
-                          otherIn = StockDocLedger("其它入库单明细账本"), otherOut = StockDocLedger("其它出库单明细账本"),
+  // one ledger behind the four document kinds: its title is "库存明细账本"
+  // (where its red filter is stored), each page names it in the title label
+  // (its layout key)
+  static const LedgerDecl stockDocs = StockDocLedger("库存明细账本"),
                           samePrice = TransferLedger("同价调拨单明细账本", "PX_Get_TJDBDTJMX"),
                           newPrice = TransferLedger("变价调拨单明细账本", "PX_Get_BJDBDTJMX");
   static const std::vector<StatsDecl> pages = [] {
     std::vector<StatsDecl> p;
-    StatsDecl s = DocPage("报损单统计", 30051401, "PX_Get_BSDTJ", "", 12, ThreePickers("1", true), &loss);
+    StatsDecl s = DocPage("报损单统计", 30051401, "PX_Get_BSDTJ", "", 12, ThreePickers("1", true), &stockDocs);
+    s.ledgerTitle = QStringLiteral("报损单明细账本");
     s.filter.size = QSize(358, 328);
     s.columns = DocFigures("报损", 70);
     p.push_back(s);
-    s = DocPage("报溢单统计", 30051402, "PX_Get_BYDTJ", "", 13, ThreePickers("2", true), &overflow);
+    s = DocPage("报溢单统计", 30051402, "PX_Get_BYDTJ", "", 13, ThreePickers("2", true), &stockDocs);
+    s.ledgerTitle = QStringLiteral("报溢单明细账本");
     s.filter.size = QSize(358, 328);
     s.columns = DocFigures("报溢", 70);
     s.exit = ExitRule::FocusedRow;
     p.push_back(s);
-    s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, OtherDocPickers(QStringLiteral("0")), &otherIn);
+    s = DocPage("其它入库单统计", 30051403, "PX_Get_QTRKDTJ", "QTRKDTJ", 11, OtherDocPickers(QStringLiteral("0")), &stockDocs);
+    s.ledgerTitle = QStringLiteral("其它入库单明细账本");
     s.filter.datesOnce = true;  // its dialog keeps the dates last entered
     s.columns = DocFigures("其它入库", 100);
     s.exit = ExitRule::FocusedRow;
     p.push_back(s);
-    s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, OtherDocPickers(QStringLiteral("1")), &otherOut);
+    s = DocPage("其它出库单统计", 30051404, "PX_Get_QTCKDTJ", "", 10, OtherDocPickers(QStringLiteral("1")), &stockDocs);
+    s.ledgerTitle = QStringLiteral("其它出库单明细账本");
     s.columns = DocFigures("其它出库", 70);
     s.exit = ExitRule::FocusedRow;
     p.push_back(s);

@@ -85,6 +85,7 @@ const StockPageDecl& StockStatusPage() {
                  {"[%SUM%F%M%Cost%]参考金额", "lstotal", 100},    {"[%SUM%F%M%Cost%]差额", "total_", 100},
                  {"[%SUM%M%]副单位数量", "fdwqty", 120, kOptionSecondUnit}};
     s.filter = WarehouseGoodsFilter(s.title, QStringLiteral("1"), QSize(355, 218));
+    s.filter.focusPicker = QStringLiteral("edsp1");  // the goods first
     s.stoppedBox = s.referencePrice = s.rightsToken = s.secondUnitLedger = true;
     s.batchTools = s.batchListChooser = true;
     return s;

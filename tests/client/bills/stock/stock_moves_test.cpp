@@ -2,10 +2,12 @@
 // stand-in: what each posting moves, by hand-computed figures, and what the
 // red reversal takes back.
 #include <cmath>
+#include <map>
 
 #include "StockFixture.h"
 #include "common/AppDir.h"
 #include "common/IniFile.h"
+#include "common/Money.h"
 #include "common/Numbers.h"
 #include "client/bills/stock/fuBillBJDBD.h"
 #include "platform/grid/BandedGrid.h"
@@ -318,4 +320,114 @@ TEST_F(WarehouseDocuments, QuantitiesInAndOutWithoutPrices) {
   plainLine(*out, 0, 3);
   out->SaveBill(true);
   EXPECT_EQ(held(w3), Held(9, 54));
+}
+
+namespace {
+
+// The figures of the cost adjustment and assembly statistics for one goods
+// (zeros when it has no row), and the sums of their ledgers' lines.
+struct Figures {
+  std::map<QString, double> row, lines;
+};
+Figures StatsAndLedger(const char* stats, const char* ledger, qint64 goods, const QStringList& fields) {
+  auto list = [](const QString& goodsStr, const QString& filter) {
+    ParamList p;
+    for (const char* k : {"wldwStr", "zyStr", "ckStr", "bmStr", "kmStr"}) p.setValue(k, ";czy_id=1");
+    p.setValue("GoodsStr", goodsStr);
+    p.setValue("filter", filter);
+    p.setValue("BeginDate", "2000-01-01");
+    p.setValue("EndDate", "2099-12-31");
+    return p;
+  };
+  Figures f;
+  DataSet ds;
+  ParamList statsParams = list(";sptype=0;czy_id=1;isList=1", ";qty=0");
+  dmMain().ExecProcQuery(stats, statsParams, ds);
+  const bool found = ds.locate("id", {Value(goods)});
+  for (const QString& k : fields) f.row[k] = found ? Money::fromDouble(ds.fieldByName(k).asFloat()).toDouble() : 0;
+  DataSet detail;
+  ParamList ledgerParams = list(QString(";czy_id=1;isSub=1;id=%1").arg(goods), ";isred=0");
+  dmMain().ExecProcQuery(ledger, ledgerParams, detail);
+  // the cost adjustment ledger shows the unit prices before and after: a
+  // line's amounts are its quantity at them
+  const bool prices = detail.findField("discountprice") != nullptr;
+  std::map<QString, Money> sums;
+  for (detail.first(); !detail.eof(); detail.next()) {
+    auto at = [&](const char* k) { return Money::fromDouble(detail.fieldByName(k).asFloat()); };
+    if (!prices) {
+      for (const QString& k : fields) sums[k] = sums[k] + Money::fromDouble(detail.fieldByName(k).asFloat());
+      continue;
+    }
+    const Money before = Money::fromDouble(at("Qty").toDouble() * at("price").toDouble()),
+                after = Money::fromDouble(at("Qty").toDouble() * at("discountprice").toDouble());
+    sums["Qty"] = sums["Qty"] + at("Qty");
+    sums["total"] = sums["total"] + before;
+    sums["total_"] = sums["total_"] + after;
+    sums["ce"] = sums["ce"] + (after - before);
+  }
+  for (const QString& k : fields) f.lines[k] = sums[k].toDouble();
+  return f;
+}
+
+}  // namespace
+
+// Posted, a cost adjustment and an assembly count in their statistics as
+// their lines sum; reversed, the red-word copy takes back all of it.
+TEST_F(Assembly, ReversedCostAdjustmentAndAssemblyCountNothing) {
+  ScriptedDialogs dialogs;
+  receive();  // 10 at 6 in warehouse 3
+  const QStringList costFields{"Qty", "total", "total_", "ce"}, assemblyFields{"Qty", "total", "Qty_", "total_"};
+  using M = std::map<QString, double>;
+  const Figures cost0 = StatsAndLedger("PX_Get_CBTJDTJ", "PX_Get_CBTJDTJMX", plain, costFields);
+  const Figures part0 = StatsAndLedger("PX_Get_SPCZDTJ", "PX_Get_SPCZDTJMX", plain, assemblyFields);
+  const Figures product0 = StatsAndLedger("PX_Get_SPCZDTJ", "PX_Get_SPCZDTJMX", plain2, assemblyFields);
+  auto plus = [](M a, const M& b) {
+    for (auto& [k, v] : a) v = (Money::fromDouble(v) + Money::fromDouble(b.at(k))).toDouble();
+    return a;
+  };
+  for (const Figures* f : {&cost0, &part0, &product0}) EXPECT_EQ(f->row, f->lines);
+
+  // 3 of the goods leave warehouse 3 at 6 (18); 1 of the second goods comes into warehouse 2 at 30
+  auto a = open<TfrmBillSPCZD>(0, "201708");
+  warehouse(a->Roles().outWarehouse, w3);
+  warehouse(a->Roles().warehouse, w2);
+  a->SelectGrid(0);
+  plainLine(*a, 0, 3);
+  a->SelectGrid(1);
+  plainLine(*a, 0, 1, 30, "price", true);
+  a->CheckBill(true);
+  ASSERT_TRUE(a->CheckBeforePost(true));
+  a->SaveBill(true);
+  const qint64 assembly = a->BillId;
+  Figures part = StatsAndLedger("PX_Get_SPCZDTJ", "PX_Get_SPCZDTJMX", plain, assemblyFields);
+  Figures product = StatsAndLedger("PX_Get_SPCZDTJ", "PX_Get_SPCZDTJMX", plain2, assemblyFields);
+  EXPECT_EQ(part.row, plus(part0.row, M{{"Qty", 0}, {"total", 0}, {"Qty_", 3}, {"total_", 18}}));
+  EXPECT_EQ(product.row, plus(product0.row, M{{"Qty", 1}, {"total", 30}, {"Qty_", 0}, {"total_", 0}}));
+  EXPECT_EQ(part.row, part.lines);
+  EXPECT_EQ(product.row, product.lines);
+  redReverse(assembly);
+  part = StatsAndLedger("PX_Get_SPCZDTJ", "PX_Get_SPCZDTJMX", plain, assemblyFields);
+  product = StatsAndLedger("PX_Get_SPCZDTJ", "PX_Get_SPCZDTJMX", plain2, assemblyFields);
+  EXPECT_EQ(part.row, part0.row);
+  EXPECT_EQ(product.row, product0.row);
+  EXPECT_EQ(part.row, part.lines);
+  EXPECT_EQ(product.row, product.lines);
+
+  // the 10 in warehouse 3 (60) carried at 7 (70): a change of 10
+  auto c = open<TfrmBillCBTJD>(0, "201707");
+  warehouse(c->Roles().warehouse, w3);
+  plainLine(*c, 0, 10);
+  c->Lines().SetCell("discountprice", 0, 7);
+  c->CalcRow("discountprice", 0);
+  c->CheckBill(true);
+  c->SaveBill(true);
+  const qint64 adjustment = c->BillId;
+  Figures cost = StatsAndLedger("PX_Get_CBTJDTJ", "PX_Get_CBTJDTJMX", plain, costFields);
+  EXPECT_EQ(cost.row, plus(cost0.row, M{{"Qty", 10}, {"total", 60}, {"total_", 70}, {"ce", 10}}));
+  EXPECT_EQ(cost.row, cost.lines);
+  redReverse(adjustment);
+  cost = StatsAndLedger("PX_Get_CBTJDTJ", "PX_Get_CBTJDTJMX", plain, costFields);
+  EXPECT_EQ(cost.row, cost0.row);
+  EXPECT_EQ(cost.row, cost.lines);
+  EXPECT_EQ(held(w3), Held(10, 60));
 }
