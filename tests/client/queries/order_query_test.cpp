@@ -18,6 +18,8 @@
 #include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/purchase/PurchaseLists.h"
+#include "client/queries/sales/SalesOrderPages.h"
+#include "client/queries/sales/SalesOrderQuery.h"
 #include "client/queries/purchase/PurchaseOrderQuery.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -60,9 +62,11 @@ TEST(OrderQuery, RequestByStateAndGoods) {
   }
 }
 
-// Both tabs of the order dialog draw the order state's caption in red.
+// Both tabs of the order dialogs, purchase and sales, draw the order state's
+// caption in red.
 TEST(OrderQuery, DialogsShowTheStateCaptionInRed) {
-  for (const FilterDecl* f : {&PurchaseOrderQuery().filter, &OrderLineQuery().filter}) {
+  for (const FilterDecl* f : {&PurchaseOrderQuery().filter, &OrderLineQuery().filter, &SalesOrderQuery().filter,
+                              &SalesOrderLineQuery().filter}) {
     TfrmSelectItems dialog(*f, std::nullopt);
     ASSERT_NE(dialog.cbState(), nullptr);
     EXPECT_EQ(dialog.cbState()->label()->text().toStdString(), "订单状态");
