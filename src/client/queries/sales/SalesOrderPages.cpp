@@ -57,6 +57,7 @@ const OrderQueryDecl& SalesOrderLineQuery() {
     q.load = kQuietEmptied;
     q.filter = OrderQueryFilter(q.title, DocCode::XSDD);
     q.filter.size = QSize(319, 386);
+    q.filter.labelOrder = SalesOrderLabelOrder();
     q.states = {QStringLiteral("全部显示"), QStringLiteral("未完成"), QStringLiteral("已发货"), QStringLiteral("已完成"),
                 QStringLiteral("强制完成")};
     q.stateStart = 1;
