@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QSet>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -263,6 +264,22 @@ TEST_F(SalesPagesTest, RankingsAndCommissionsAgreeWithTheStatistics) {
       EXPECT_NEAR(sum(*detail, "baseTotal"), std::max(d, 0.0), 0.005);
       EXPECT_NEAR(sum(*detail, "tctotal"), goods->GetCellValue("tctotal", 0).toDouble(), 0.005);
     }
+  }
+}
+
+// Both commission statistics show the partner, then the goods, then the
+// floating-commission box in their header.
+TEST_F(SalesPagesTest, CommissionHeadersShowPartnerThenGoods) {
+  for (const StatsDecl* decl : {&GoodsCommissionStats(), &EmployeeCommissionStats()}) {
+    TfrmQReport page(*decl);
+    QWidget* date = page.findChild<QWidget*>("lbDate");
+    ASSERT_NE(date, nullptr);
+    QStringList shown;
+    for (QHBoxLayout* strip : page.findChildren<QHBoxLayout*>())
+      if (strip->indexOf(date) >= 0)
+        for (int i = 0; i < strip->count(); ++i)
+          if (QWidget* w = strip->itemAt(i)->widget(); w && !w->isHidden()) shown << w->objectName();
+    EXPECT_EQ(shown.join(' ').toStdString(), "lbDate lbwldw lbsp cbfudongticheng") << decl->title.toStdString();
   }
 }
 
