@@ -267,20 +267,22 @@ TEST_F(SalesPagesTest, RankingsAndCommissionsAgreeWithTheStatistics) {
   }
 }
 
-// Both commission statistics show the partner, then the goods, then the
-// floating-commission box in their header.
-TEST_F(SalesPagesTest, CommissionHeadersShowPartnerThenGoods) {
-  for (const StatsDecl* decl : {&GoodsCommissionStats(), &EmployeeCommissionStats()}) {
-    TfrmQReport page(*decl);
-    QWidget* date = page.findChild<QWidget*>("lbDate");
-    ASSERT_NE(date, nullptr);
+// The header labels in their pages' order: both commission statistics the
+// partner, the goods, then the floating-commission box; the region ranking
+// partner, employee, warehouse, goods, department, then its quantity combo.
+TEST_F(SalesPagesTest, HeadersShowTheirLabelsInTheirOrder) {
+  auto strip = [](const QWidget& page) {
     QStringList shown;
-    for (QHBoxLayout* strip : page.findChildren<QHBoxLayout*>())
-      if (strip->indexOf(date) >= 0)
-        for (int i = 0; i < strip->count(); ++i)
-          if (QWidget* w = strip->itemAt(i)->widget(); w && !w->isHidden()) shown << w->objectName();
-    EXPECT_EQ(shown.join(' ').toStdString(), "lbDate lbwldw lbsp cbfudongticheng") << decl->title.toStdString();
-  }
+    QWidget* date = page.findChild<QWidget*>("lbDate");
+    for (QHBoxLayout* l : page.findChildren<QHBoxLayout*>())
+      if (date && l->indexOf(date) >= 0)
+        for (int i = 0; i < l->count(); ++i)
+          if (QWidget* w = l->itemAt(i)->widget(); w && !w->isHidden()) shown << w->objectName();
+    return shown.join(' ').toStdString();
+  };
+  for (const StatsDecl* decl : {&GoodsCommissionStats(), &EmployeeCommissionStats()})
+    EXPECT_EQ(strip(TfrmQReport(*decl)), "lbDate lbwldw lbsp cbfudongticheng") << decl->title.toStdString();
+  EXPECT_EQ(strip(TfrmQList(RegionRanking())), "lbDate lbwldw lbzy lbck lbsp lbbm cbqty");
 }
 
 // The scheme list: a saved scheme opens the editor again until it is
