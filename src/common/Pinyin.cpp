@@ -56,15 +56,16 @@ void PreparePinyin() { reader(); }
 
 namespace {
 
-// Words of business master data (banks, places, trades, goods) whose
+// Words of business master data (banks, places, trades, goods) and page names whose
 // characters have several readings: the reading of a character alone would
-// give the wrong initial (银 行 -> YX, 长 沙 -> ZS). Longest match first.
+// give the wrong initial (银 行 -> YX, 长 沙 -> ZS, 排 行 -> PX). Longest match first.
 const char* const kPhrases[][2] = {
     // banks and finance
     {"银行", "YH"}, {"分行", "FH"}, {"支行", "ZH"}, {"总行", "ZH"}, {"行长", "HZ"}, {"商行", "SH"},
     {"车行", "CH"}, {"行业", "HY"}, {"会计", "KJ"}, {"财会", "CK"}, {"结算", "JS"}, {"差额", "CE"},
     {"差价", "CJ"}, {"误差", "WC"}, {"出差", "CC"}, {"调账", "TZ"}, {"调价", "TJ"}, {"调拨", "DB"},
     {"调整", "TZ"}, {"单据", "DJ"}, {"账单", "ZD"}, {"折扣", "ZK"}, {"打折", "DZ"}, {"便宜", "PY"},
+    {"排行", "PH"},
     // places
     {"长沙", "CS"}, {"长春", "CC"}, {"长江", "CJ"}, {"长城", "CC"}, {"长安", "CA"}, {"长治", "CZ"},
     {"重庆", "CQ"}, {"厦门", "XM"}, {"大厦", "DS"}, {"蚌埠", "BB"}, {"六安", "LA"}, {"乐山", "LS"},

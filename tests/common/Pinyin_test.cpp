@@ -31,7 +31,7 @@ TEST(Pinyin, WordsWithSeveralReadings) {
       {"银行", "YH"},   {"长沙", "CS"},         {"厦门", "XM"},     {"会计", "KJ"},
       {"重庆", "CQ"},   {"中国银行长沙分行", "ZGYHCSFH"}, {"重庆空调配件", "CQKTPJ"},
       {"长", "Z"},      // a character alone keeps its first reading
-      {"银行卡", "YHK"}, {"会计A1", "KJA1"},
+      {"银行卡", "YHK"}, {"会计A1", "KJA1"}, {"商品销售排行榜", "SPXSPHB"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetPinYinLeader(QString::fromUtf8(c.in)), c.out) << c.in;
 }

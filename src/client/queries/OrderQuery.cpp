@@ -19,6 +19,10 @@ FilterDecl OrderQueryFilter(const QString& title, int orderType) {
   return f;
 }
 
+std::vector<Dim> SalesOrderLabelOrder() {
+  return {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Goods, Dim::Department};
+}
+
 QStringList OrderStates() {
   return {QStringLiteral("全部显示"), QStringLiteral("未完成"), QStringLiteral("已完成"), QStringLiteral("强制完成")};
 }

@@ -33,6 +33,9 @@ inline const QString kReceiptStamp = QStringLiteral("收款单编号：");
 
 // The state box: "全部显示", "未完成", "已完成", "强制完成".
 QStringList OrderStates();
+// The picker labels of the sales order pages: partner, employee, warehouse,
+// goods, department.
+std::vector<Dim> SalesOrderLabelOrder();
 // ";isOver=" + (index - 1); "" for 全部显示.
 QString OrderStateFilter(int index);
 

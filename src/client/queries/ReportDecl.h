@@ -117,6 +117,9 @@ struct FilterDecl {
   QString pageCaption;           // the hidden tab's caption (the page title)
   QSize size;                    // client area before fitting
   std::vector<PickerDecl> pickers;
+  // The page's labels of the pickers in this order of their dimensions
+  // (empty: the pickers' order).
+  std::vector<Dim> labelOrder;
   std::vector<int> docTypes;     // document boxes (ticked at start), in list order; captions from the type table
   QString fixedDocList;          // djStr when the dialog has no boxes ("(5,6,37,46,7)")
   bool noDates = false;          // neither dates nor year (the stock at present)

@@ -201,8 +201,16 @@ void TfrmQPage::DeriveRowFigures(const RowFigures& figures) {
 }
 
 void TfrmQPage::AddPickerLabels(const FilterDecl& filter) {
-  for (const PickerDecl& p : filter.pickers) {
-    const auto [name, caption] = PickerLabel(p, filter);
+  std::vector<const PickerDecl*> pickers;
+  for (const PickerDecl& p : filter.pickers) pickers.push_back(&p);
+  if (!filter.labelOrder.empty()) {
+    pickers.clear();
+    for (Dim d : filter.labelOrder)
+      for (const PickerDecl& p : filter.pickers)
+        if (p.dim == d) pickers.push_back(&p);
+  }
+  for (const PickerDecl* p : pickers) {
+    const auto [name, caption] = PickerLabel(*p, filter);
     if (!name.isEmpty()) AddStripLabel(name, caption);
   }
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 
@@ -18,6 +19,8 @@
 #include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/purchase/PurchaseLists.h"
+#include "client/queries/sales/SalesOrderPages.h"
+#include "client/queries/sales/SalesOrderQuery.h"
 #include "client/queries/purchase/PurchaseOrderQuery.h"
 #include "common/Error.h"
 #include "platform/data/DataSet.h"
@@ -60,13 +63,31 @@ TEST(OrderQuery, RequestByStateAndGoods) {
   }
 }
 
-// Both tabs of the order dialog draw the order state's caption in red.
+// Both tabs of the order dialogs, purchase and sales, draw the order state's
+// caption in red.
 TEST(OrderQuery, DialogsShowTheStateCaptionInRed) {
-  for (const FilterDecl* f : {&PurchaseOrderQuery().filter, &OrderLineQuery().filter}) {
+  for (const FilterDecl* f : {&PurchaseOrderQuery().filter, &OrderLineQuery().filter, &SalesOrderQuery().filter,
+                              &SalesOrderLineQuery().filter}) {
     TfrmSelectItems dialog(*f, std::nullopt);
     ASSERT_NE(dialog.cbState(), nullptr);
     EXPECT_EQ(dialog.cbState()->label()->text().toStdString(), "订单状态");
     EXPECT_EQ(dialog.cbState()->label()->palette().color(QPalette::WindowText), QColor(Qt::red));
+  }
+}
+
+// The sales order pages show their picker labels partner, employee,
+// warehouse, goods, department, then the order state at the right.
+TEST(OrderQuery, SalesOrderPagesLabelTheirPickersInTheirOrder) {
+  std::unique_ptr<TfrmQPage> pages[] = {std::make_unique<TfrmQXSDDCX>(), std::make_unique<TfrmQXSDDMXCX>()};
+  for (const auto& page : pages) {
+    QWidget* date = page->findChild<QWidget*>("lbDate");
+    ASSERT_NE(date, nullptr);
+    QStringList shown;
+    for (QHBoxLayout* strip : page->findChildren<QHBoxLayout*>())
+      if (strip->indexOf(date) >= 0)
+        for (int i = 0; i < strip->count(); ++i)
+          if (QWidget* w = strip->itemAt(i)->widget()) shown << w->objectName();
+    EXPECT_EQ(shown.join(' ').toStdString(), "lbDate lbwldw lbzy lbck lbsp lbbm cbddzt");
   }
 }
 

@@ -6,9 +6,12 @@
 // edits and deletes through the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QSet>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -19,6 +22,7 @@
 #include "client/queries/TfrmQLedger.h"
 #include "client/queries/TfrmQList.h"
 #include "client/queries/TfrmQReport.h"
+#include "client/queries/ReportDecl.h"
 #include "client/queries/TfrmSelectItems.h"
 #include "client/queries/sales/CommissionPages.h"
 #include "client/queries/sales/SalesRankPages.h"
@@ -175,6 +179,110 @@ TEST_F(SalesPagesTest, CommissionDrillDownsTakeTheOpenersRightAndOnlyTheirKeys) 
   page->FlagBox()->click();
   EXPECT_EQ(page->Params().value("filter"), ";ListType=0;fudongticheng=0");
   EXPECT_EQ(ConfigIni().readString("销售提成统计", "cbfudongticheng"), "0");
+}
+
+// One period's sales seen from every ranking, the goods statistics, the
+// commission statistics and their drill-downs: the amounts agree, the shares
+// of a page make 100 %, and the demonstration schemes (by goods 2 % up to
+// 1000 and 3 % above, by employee 1 % up to 5000 and 2 % above, floating)
+// pay what the brackets give for each amount.
+TEST_F(SalesPagesTest, RankingsAndCommissionsAgreeWithTheStatistics) {
+  auto sum = [](const TfrmXAbstract& page, const char* field) {
+    double s = 0;
+    for (int r = 0; r < page.RowCount(); ++r) s += page.GetCellValue(field, r).toDouble();
+    return s;
+  };
+  auto bracketed = [](double amount, double limit, double low, double high) {
+    return amount <= 0 ? 0.0 : (std::min(amount, limit) * low + std::max(amount - limit, 0.0) * high) / 100;
+  };
+  double amount = -1, qty = 0;
+  for (const StatsDecl* decl : SalesRankingPages()) {
+    SCOPED_TRACE(decl->title.toStdString());
+    auto page = opened(*decl);
+    ASSERT_GT(page->RowCount(), 0);
+    if (amount < 0) {
+      amount = sum(*page, "discounttotal");
+      qty = sum(*page, "Qty");
+      ASSERT_GT(amount, 0);
+    }
+    EXPECT_NEAR(sum(*page, "discounttotal"), amount, 0.005);
+    EXPECT_NEAR(sum(*page, "Qty"), qty, 0.00005);
+    EXPECT_NEAR(sum(*page, "xsbz"), 100, 0.05);
+  }
+  // the goods statistics over the same documents (no gift documents)
+  {
+    TfrmQReport stats(SalesGoodsStats());
+    stats.SetModuleCode(QString::number(SalesGoodsStats().module));
+    stats.show();
+    ASSERT_NE(stats.FilterDialog()->DocBox(DocCode::ZSD), nullptr);
+    stats.FilterDialog()->DocBox(DocCode::ZSD)->setChecked(false);
+    dialogs.answer(1);
+    ASSERT_TRUE(stats.RunQuery(true, true, QString()));
+    EXPECT_NEAR(sum(stats, "discounttotal"), amount, 0.005);
+  }
+  auto employees = opened(*SalesRankingPages()[2]);
+  auto sold = [&](const QString& employee) {
+    for (int r = 0; r < employees->RowCount(); ++r)
+      if (employees->GetCellValue("id", r).toString() == employee) return employees->GetCellValue("discounttotal", r).toDouble();
+    return -1.0;
+  };
+  ConfigIni().writeString("销售提成统计", "cbfudongticheng", "1");
+  // by employee: the employee's whole amount in the brackets
+  auto byEmployee = opened(EmployeeCommissionStats());
+  EXPECT_NEAR(sum(*byEmployee, "discounttotal"), amount, 0.005);
+  int leaves = 0;
+  for (int r = 0; r < byEmployee->RowCount(); ++r) {
+    if (byEmployee->GetCellValue("sonnum", r).toInt() > 0) continue;
+    ++leaves;
+    const QString id = byEmployee->GetCellValue("id", r).toString();
+    const double d = byEmployee->GetCellValue("discounttotal", r).toDouble();
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_NEAR(d, sold(id), 0.005);
+    EXPECT_NEAR(byEmployee->GetCellValue("tctotal", r).toDouble(), bracketed(d, 5000, 1, 2), 0.005);
+  }
+  EXPECT_GT(leaves, 0);
+  // by goods: each goods amount of the employee in the brackets, the goods
+  // query summing to the statistics' row and the brackets to the goods row
+  auto byGoods = opened(GoodsCommissionStats());
+  EXPECT_NEAR(sum(*byGoods, "discounttotal"), amount, 0.005);
+  EXPECT_GT(sum(*byGoods, "tctotal"), 0);
+  for (int r = 0; r < byGoods->RowCount(); ++r) {
+    if (byGoods->GetCellValue("sonnum", r).toInt() > 0) continue;
+    SCOPED_TRACE(byGoods->GetCellValue("id", r).toString().toStdString());
+    byGoods->SetFocusedRow(r);
+    std::unique_ptr<TfrmQLedger> goods(byGoods->btnQListClick());
+    ASSERT_NE(goods, nullptr);
+    EXPECT_NEAR(sum(*goods, "discounttotal"), byGoods->GetCellValue("discounttotal", r).toDouble(), 0.005);
+    EXPECT_NEAR(sum(*goods, "tctotal"), byGoods->GetCellValue("tctotal", r).toDouble(), 0.005);
+    for (int g = 0; g < goods->RowCount(); ++g) {
+      const double d = goods->GetCellValue("discounttotal", g).toDouble();
+      EXPECT_NEAR(goods->GetCellValue("tctotal", g).toDouble(), bracketed(d, 1000, 2, 3), 0.005);
+      if (g > 0) continue;
+      goods->SetFocusedRow(0);
+      std::unique_ptr<TfrmQLedger> detail(goods->btnQListClick());
+      ASSERT_NE(detail, nullptr);
+      EXPECT_NEAR(sum(*detail, "baseTotal"), std::max(d, 0.0), 0.005);
+      EXPECT_NEAR(sum(*detail, "tctotal"), goods->GetCellValue("tctotal", 0).toDouble(), 0.005);
+    }
+  }
+}
+
+// The header labels in their pages' order: both commission statistics the
+// partner, the goods, then the floating-commission box; the region ranking
+// partner, employee, warehouse, goods, department, then its quantity combo.
+TEST_F(SalesPagesTest, HeadersShowTheirLabelsInTheirOrder) {
+  auto strip = [](const QWidget& page) {
+    QStringList shown;
+    QWidget* date = page.findChild<QWidget*>("lbDate");
+    for (QHBoxLayout* l : page.findChildren<QHBoxLayout*>())
+      if (date && l->indexOf(date) >= 0)
+        for (int i = 0; i < l->count(); ++i)
+          if (QWidget* w = l->itemAt(i)->widget(); w && !w->isHidden()) shown << w->objectName();
+    return shown.join(' ').toStdString();
+  };
+  for (const StatsDecl* decl : {&GoodsCommissionStats(), &EmployeeCommissionStats()})
+    EXPECT_EQ(strip(TfrmQReport(*decl)), "lbDate lbwldw lbsp cbfudongticheng") << decl->title.toStdString();
+  EXPECT_EQ(strip(TfrmQList(RegionRanking())), "lbDate lbwldw lbzy lbck lbsp lbbm cbqty");
 }
 
 // The scheme list: a saved scheme opens the editor again until it is

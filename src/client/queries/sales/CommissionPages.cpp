@@ -43,6 +43,7 @@ StatsDecl CommissionStats(bool byEmployee) {
             QStringLiteral("cbfudongticheng"), QStringLiteral(";fudongticheng=")};
   s.filter.size = QSize(409, 290);
   s.filter.pickers = {{"edsp4", "商品全名", Dim::Goods}, {"eddw4", "单位全名", Dim::Partner}};
+  s.filter.labelOrder = {Dim::Partner, Dim::Goods};
   // the receipts count too (the collected amount)
   s.filter.docTypes = {DocCode::XSD, DocCode::XSTHD, DocCode::XSHHD, DocCode::JZXSD, DocCode::WTJSD, DocCode::SKD};
   s.filter.fixedFragments = {{Dim::Warehouse, QStringLiteral(";id=0;issub=1;Other=1")}, {Dim::Department, QStringLiteral(";Other=1")}};

@@ -57,10 +57,11 @@ const OrderQueryDecl& SalesOrderLineQuery() {
     q.load = kQuietEmptied;
     q.filter = OrderQueryFilter(q.title, DocCode::XSDD);
     q.filter.size = QSize(319, 386);
+    q.filter.labelOrder = SalesOrderLabelOrder();
     q.states = {QStringLiteral("全部显示"), QStringLiteral("未完成"), QStringLiteral("已发货"), QStringLiteral("已完成"),
                 QStringLiteral("强制完成")};
     q.stateStart = 1;
-    q.filter.states = {QStringLiteral("订单状态"), q.states, q.stateStart};
+    q.filter.states = {QStringLiteral("订单状态"), q.states, q.stateStart, true};
     q.stateFilter = [](int index) { return QStringLiteral(";dingdianzhuangtai=%1").arg(index); };
     q.employeeCandel = false;
     q.markedRows = true;  // a red-word document's lines in the class style

@@ -28,6 +28,7 @@ const OrderQueryDecl& SalesOrderQuery() {
     q.executingType = DocCode::XSD;
     q.proc = QStringLiteral("PX_Get_XSDDCX");
     q.filter = OrderQueryFilter(q.title, DocCode::XSDD);
+    q.filter.labelOrder = SalesOrderLabelOrder();
     q.columns = [] {
       std::vector<ColumnDecl> c = {
           {"sonnum", "sonnum", 0},

@@ -119,6 +119,7 @@ const ListDecl& RegionRanking() {
                                              {"edck0", "仓库全名", Dim::Warehouse},
                                              {"edbm0", "部门全名", Dim::Department}});
     l.filter.size = QSize(419, 323);
+    l.filter.labelOrder = {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Goods, Dim::Department};
     l.order = ReportOrder::QueryFirst;
     l.combo = {QStringLiteral("cbqty"), QStringLiteral("过滤数量"), kQtyCombo, QStringLiteral(";qty="), 0,
                QStringLiteral("cbqtyItemIndex")};
