@@ -18,6 +18,7 @@ using bills::detail::DocumentShareOnLineSql;
 using bills::detail::InvoicedOnDocumentSql;
 using bills::detail::InvoicedOnLineSql;
 using bills::detail::InvoicedSourceTypes;
+using bills::detail::QtyOnLineSql;
 using bills::detail::SourceSignSql;
 
 QString TypeCaption(const QString& d) {
@@ -40,8 +41,9 @@ QString SourceLineColumns(const QString& except) {
   // in line order, its quantity at the line's price
   const QString share = DocumentShareOnLineSql(QStringLiteral("l"), QStringLiteral("d.djType"), except);
   const QString invQty =
-      QStringLiteral("round(%1 + CASE WHEN abs(l.taxTotalSum) > 1e-9 THEN %2 * l.qty / l.taxTotalSum ELSE 0 END, 4)")
-          .arg(InvoicedOnLineSql(QStringLiteral("kpqty"), QStringLiteral("l.orderid"), except), share);
+      QStringLiteral("round(%1 + %2, 4)")
+          .arg(InvoicedOnLineSql(QStringLiteral("kpqty"), QStringLiteral("l.orderid"), except),
+               QtyOnLineSql(QStringLiteral("l"), share));
   const QString invTotal =
       QStringLiteral("round(%1 + %2, 4)").arg(InvoicedOnLineSql(QStringLiteral("kpTotal"), QStringLiteral("l.orderid"), except), share);
   return QStringLiteral(

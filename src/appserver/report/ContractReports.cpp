@@ -183,23 +183,29 @@ void DocumentStatus(ProcContext& c) {
 }
 
 // SPKPQKCX: per goods line of those documents its signed quantity and
-// amount, what invoices by goods took and what is open.
+// amount, what invoices took and what is open: invoices by goods on the
+// line itself, invoices by document on the document's lines in line order
+// (as the pickers count them), so a document's lines add up to its row in
+// DJKPQKCX.
 void LineStatus(ProcContext& c) {
   Where w = SourceDocuments(c);
   w.add(QStringLiteral("l.goodsid > 0"));
   GoodsScope(c, w, QStringLiteral("l.goodsid"));
   const QString sign = bills::detail::SourceSignSql(QStringLiteral("a.djType"));
+  const QString share =
+      bills::detail::DocumentShareOnLineSql(QStringLiteral("l"), QStringLiteral("a.djType"), QStringLiteral("0"));
+  const QString kpQty = QStringLiteral("round(ifnull(k.q, 0) + %1, 4)").arg(bills::detail::QtyOnLineSql(QStringLiteral("l"), share));
+  const QString kpTotal = QStringLiteral("round(ifnull(k.kp, 0) + %1, 4)").arg(share);
   Answer(c,
          QStringLiteral("SELECT * FROM (SELECT a.djType, a.id, l.orderid, a.wldw_id AS dw_id, l.goodsid AS sp_id, a.jsr_id AS "
                         "zy_id, a.dep_id AS bm_id, %1 AS dj_Caption, substr(a.date, 1, 10) AS date, a.code, CASE WHEN "
                         "l.unitName <> '' THEN l.unitName ELSE ifnull(g.unit, '') END AS unitname, round(%2 * l.qty, 4) AS Qty, "
-                        "ifnull(k.q, 0) AS kpQty, round(%2 * l.qty - ifnull(k.q, 0), 4) AS wkpqty, round(%2 * l.taxTotalSum, "
-                        "4) AS taxTotalSum, ifnull(k.kp, 0) AS kptotal, round(%2 * l.taxTotalSum - ifnull(k.kp, 0), 4) AS "
-                        "wkptotal, a.summery, a.comment, a.zidingyi1, a.zidingyi2, a.zidingyi3, a.zidingyi4, a.zidingyi5, "
+                        "%4 AS kpQty, round(%2 * l.qty - %4, 4) AS wkpqty, round(%2 * l.taxTotalSum, 4) AS taxTotalSum, %5 AS "
+                        "kptotal, round(%2 * l.taxTotalSum - %5, 4) AS wkptotal, a.summery, a.comment, a.zidingyi1, a.zidingyi2, a.zidingyi3, a.zidingyi4, a.zidingyi5, "
                         "a.zidingyi6, a.zidingyi7, a.zidingyi8, a.zidingyi9, a.zidingyi10, a.date AS sortdate, l.rowno FROM "
                         "djList AS l JOIN djindex AS a ON a.id = l.id LEFT JOIN basegoods AS g ON g.id = l.goodsid LEFT JOIN "
                         "%3 AS k ON k.src = l.orderid")
-                 .arg(TypeCaptions(QStringLiteral("a.djType")), sign, kInvoicedLines) +
+                 .arg(TypeCaptions(QStringLiteral("a.djType")), sign, kInvoicedLines, kpQty, kpTotal) +
              w.sql() + QStringLiteral(") AS d") + InvoicedState(c) + QStringLiteral(" ORDER BY sortdate, id, rowno, orderid"),
          w.binds());
 }
@@ -218,23 +224,41 @@ void DocumentInvoices(ProcContext& c) {
          w.binds());
 }
 
-// SPKPMXCX: the invoice lines that took from one goods line (";orderid=").
+// SPKPMXCX: the invoices that took from one goods line (";orderid="): the
+// lines of invoices by goods on it, and each invoice by document of its
+// document with the part of it that falls on the line, the invoices by
+// document counted in their order (date, id) as LineStatus counts them
+// together; the rows add up to the line's row there.
 void LineInvoices(ProcContext& c) {
-  Where w;
-  w.add(QStringLiteral("il.s_orderid = ?"),
-        {V(ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("orderid"))))});
-  w.add(kPostedInvoice);
-  w.add(QStringLiteral("iv.djType IN (68, 70)"));
+  const qint64 line = ToInt(FilterString(c.param(QStringLiteral("filter"))).value(QStringLiteral("orderid")));
+  auto shareUpTo = [](const char* cmp) {
+    return bills::detail::DocumentShareOnLineSql(
+        QStringLiteral("sl"), QStringLiteral("sd.djType"), QStringLiteral("0"),
+        QStringLiteral("(substr(dv.date, 1, 10), dv.id) %1 (substr(a.date, 1, 10), a.id)").arg(QLatin1String(cmp)));
+  };
+  const QString share = QStringLiteral("round(%1 - %2, 4)").arg(shareUpTo("<="), shareUpTo("<"));
+  const QString columns = QStringLiteral(
+      "a.djType, a.id, sl.goodsid AS sp_id, a.wldw_id AS dw_id, %1 AS dj_Caption, substr(a.date, 1, 10) AS date, a.code, "
+      "a.comment, CASE WHEN sl.unitName <> '' THEN sl.unitName ELSE ifnull(g.unit, '') END AS unitname, %2 AS kpQty, %3 AS "
+      "kptotal, a.zidingyi1, a.zidingyi2, a.zidingyi3, a.zidingyi4, a.zidingyi5, a.zidingyi6, a.zidingyi7, a.zidingyi8, "
+      "a.zidingyi9, a.zidingyi10");
+  const QString captions = TypeCaptions(QStringLiteral("a.djType"));
+  const QString byGoods =
+      QStringLiteral("SELECT %1, il.rowno AS sortrow FROM djList AS il JOIN djindex AS iv ON iv.id = il.id JOIN djindex AS a ON "
+                     "a.id = iv.id JOIN djList AS sl ON sl.orderid = il.s_orderid LEFT JOIN basegoods AS g ON g.id = sl.goodsid "
+                     "WHERE il.s_orderid = ? AND %2 AND iv.djType IN (68, 70)")
+          .arg(columns.arg(captions, QStringLiteral("round(il.kpqty, 4)"), QStringLiteral("round(il.kpTotal, 4)")),
+               kPostedInvoice);
+  const QString byDocument =
+      QStringLiteral("SELECT * FROM (SELECT %1, 0 AS sortrow FROM djList AS sl JOIN djindex AS sd ON sd.id = sl.id JOIN djindex "
+                     "AS a ON a.djType IN (67, 69) AND a.dj_state = 2 AND a.isred = 0 AND a.isredword = 0 AND EXISTS (SELECT "
+                     "1 FROM djList AS dl WHERE dl.id = a.id AND dl.s_id = sl.id) LEFT JOIN basegoods AS g ON g.id = "
+                     "sl.goodsid WHERE sl.orderid = ? AND sl.goodsid > 0) WHERE abs(kptotal) >= 5e-5")
+          .arg(columns.arg(captions, QStringLiteral("round(%1, 4)").arg(bills::detail::QtyOnLineSql(QStringLiteral("sl"), share)),
+                           share));
   Answer(c,
-         QStringLiteral("SELECT a.djType, a.id, sl.goodsid AS sp_id, a.wldw_id AS dw_id, %1 AS dj_Caption, substr(a.date, 1, 10) AS "
-                        "date, a.code, a.comment, CASE WHEN sl.unitName <> '' THEN sl.unitName ELSE ifnull(g.unit, '') END AS "
-                        "unitname, round(il.kpqty, 4) AS kpQty, round(il.kpTotal, 4) AS kptotal, a.zidingyi1, a.zidingyi2, "
-                        "a.zidingyi3, a.zidingyi4, a.zidingyi5, a.zidingyi6, a.zidingyi7, a.zidingyi8, a.zidingyi9, a.zidingyi10 "
-                        "FROM djList AS il JOIN djindex AS iv ON iv.id = il.id JOIN djindex AS a ON a.id = iv.id JOIN djList AS "
-                        "sl ON sl.orderid = il.s_orderid LEFT JOIN basegoods AS g ON g.id = sl.goodsid")
-                 .arg(TypeCaptions(QStringLiteral("a.djType"))) +
-             w.sql() + QStringLiteral(" ORDER BY substr(a.date, 1, 10), a.id, il.rowno"),
-         w.binds());
+         QStringLiteral("SELECT * FROM (%1 UNION ALL %2) ORDER BY date, id, sortrow").arg(byGoods, byDocument),
+         {V(line), V(line)});
 }
 
 }  // namespace

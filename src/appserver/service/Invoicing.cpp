@@ -57,7 +57,8 @@ QString InvoicedOnLineSql(const QString& field, const QString& lineIdExpr, const
       .arg(field, lineIdExpr, Posted(QStringLiteral("iv")), exceptExpr);
 }
 
-QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr, const QString& exceptExpr) {
+QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr, const QString& exceptExpr,
+                               const QString& byDocumentScope) {
   const QString sign = SourceSignSql(typeExpr);
   auto open = [&](const QString& x) {
     return QStringLiteral("(round(%1 * %2.taxTotalSum, 4) - %3)")
@@ -65,13 +66,19 @@ QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr
   };
   const QString byDocument = QStringLiteral(
                                  "round(ifnull((SELECT sum(dl.kpTotal) FROM djList AS dl JOIN djindex AS dv ON dv.id = dl.id "
-                                 "WHERE dl.s_id = %1.id AND dv.djType IN (67, 69) AND %2), 0), 4)")
-                                 .arg(lineAlias, Posted(QStringLiteral("dv")));
+                                 "WHERE dl.s_id = %1.id AND dv.djType IN (67, 69) AND %2 AND (%3)), 0), 4)")
+                                 .arg(lineAlias, Posted(QStringLiteral("dv")),
+                                      byDocumentScope.isEmpty() ? QStringLiteral("1") : byDocumentScope);
   const QString before = QStringLiteral(
                              "ifnull((SELECT sum(%1) FROM djList AS el WHERE el.id = %2.id AND el.goodsid > 0 AND (el.rowno, "
                              "el.orderid) < (%2.rowno, %2.orderid)), 0)")
                              .arg(open(QStringLiteral("el")), lineAlias);
   return QStringLiteral("round(%1 * max(0, min(abs(%2), abs(%3) - abs(%4))), 4)").arg(sign, open(lineAlias), byDocument, before);
+}
+
+QString QtyOnLineSql(const QString& lineAlias, const QString& amountExpr) {
+  return QStringLiteral("CASE WHEN abs(%1.taxTotalSum) > 1e-9 THEN %2 * %1.qty / %1.taxTotalSum ELSE 0 END")
+      .arg(lineAlias, amountExpr);
 }
 
 void CheckInvoicing(sqlite3* db, int type, qint64 self, std::vector<InvoicedRow>& rows) {

@@ -33,7 +33,14 @@ QString InvoicedOnLineSql(const QString& field, const QString& lineIdExpr, const
 // falls on source line `lineAlias` (of a document of type `typeExpr`): the
 // amount invoiced by document fills the document's lines in line order, each
 // up to what invoices by goods (other than `exceptExpr`) left open on it.
-QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr, const QString& exceptExpr);
+// `byDocumentScope`, when given, is a condition on the invoice by document
+// `dv` that limits the invoices counted (e.g. those up to a given one, so
+// one invoice's part is the difference of two such shares).
+QString DocumentShareOnLineSql(const QString& lineAlias, const QString& typeExpr, const QString& exceptExpr,
+                               const QString& byDocumentScope = QString());
+// the quantity an amount `amountExpr` invoiced on source line `lineAlias`
+// stands for, at the line's price.
+QString QtyOnLineSql(const QString& lineAlias, const QString& amountExpr);
 
 // One line of an invoice being saved. In: the amount and quantity as the
 // request carries them (credits travel as positive figures). Out: both

@@ -86,6 +86,88 @@ TEST_F(ContractReportsTest, InvoicingStatusPerDocumentAndLine) {
   EXPECT_EQ(ProcRows("P_JXC_Get_KP", KP("DJKPMXCX", QStringLiteral("filter=;id=%1").arg(b_)), {"id"}), "");
 }
 
+// A sale of 5 at 10 (50) and 2 at 15 (30) invoiced by document 60: the
+// invoice fills the lines in line order, line 1 its 50, line 2 the other
+// 10; a further 15 by document falls on line 2 alone. The line report adds
+// up to the document report, and a line's invoices add up to its row.
+TEST_F(ContractReportsTest, AnInvoiceByDocumentCountsOnTheDocumentsLinesInLineOrder) {
+  const qint64 sale = post(1, 11, 1, {{100, 1000, 5, 10}, {100, 1000, 2, 15}});
+  Rows ids = Query(QStringLiteral("SELECT orderid FROM djList WHERE id = %1 ORDER BY rowno, orderid").arg(sale));
+  ASSERT_EQ(ids->recordCount(), 2);
+  const qint64 line1 = ids->field(0).asInteger();
+  ids->next();
+  const qint64 line2 = ids->field(0).asInteger();
+  auto invoice = [&](const char* date, const char* amount) {
+    ParamList h;
+    h.setValue(QStringLiteral("date"), QString::fromLatin1(date));
+    h.setValue(QStringLiteral("djType"), qint64(69));
+    h.setValue(QStringLiteral("wldw_id"), qint64(11));
+    h.setValue(QStringLiteral("kptotal"), QString::fromLatin1(amount));
+    Reply r = Save(*admin_, true, h.text(), LinesPacket({"s_id", "kpTotal"}, {{QString::number(sale), QString::fromLatin1(amount)}}));
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    return r.result;
+  };
+  const QString sources = QStringLiteral("djStr= (5,6,7,37,46,1,2,3,40,44,0) \r\n");
+  // the rows of the sale in a status report, and the sums of two of their columns
+  auto ofSale = [&](const QString& queryType, int state, const QStringList& fields, const QStringList& summed,
+                    std::vector<double>& sums) {
+    Rows ds = Proc(*admin_, QStringLiteral("P_JXC_Get_KP"),
+                   KP(queryType, sources + QStringLiteral("filter=;qty=%1;code=;summery=").arg(state)));
+    QStringList out;
+    sums.assign(summed.size(), 0);
+    for (ds->first(); !ds->eof(); ds->next()) {
+      if (ds->fieldByName(QStringLiteral("id")).asInteger() != sale) continue;
+      QStringList cells;
+      for (const QString& f : fields) cells << ds->fieldByName(f).asString();
+      out << cells.join(u' ');
+      for (int i = 0; i < summed.size(); ++i) sums[i] += ds->fieldByName(summed[i]).asFloat();
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+  };
+  auto drillDown = [&](qint64 line, std::vector<double>& sums) {
+    Rows ds = Proc(*admin_, QStringLiteral("P_JXC_Get_KP"), KP(QStringLiteral("SPKPMXCX"), QStringLiteral("filter=;orderid=%1").arg(line)));
+    QStringList out;
+    sums.assign(2, 0);
+    for (ds->first(); !ds->eof(); ds->next()) {
+      out << QStringLiteral("%1 %2 %3 %4")
+                 .arg(ds->fieldByName(QStringLiteral("id")).asString(), ds->fieldByName(QStringLiteral("kpQty")).asString(),
+                      ds->fieldByName(QStringLiteral("kptotal")).asString(), ds->fieldByName(QStringLiteral("sp_id")).asString());
+      sums[0] += ds->fieldByName(QStringLiteral("kpQty")).asFloat();
+      sums[1] += ds->fieldByName(QStringLiteral("kptotal")).asFloat();
+    }
+    return out.join(QStringLiteral(" | ")).toStdString();
+  };
+  const QStringList lineFields = {"orderid", "Qty", "kpQty", "wkpqty", "taxTotalSum", "kptotal", "wkptotal"};
+  const QStringList docFields = {"taxtotalsum", "kptotal", "wkptotal", "kpTypes"};
+  std::vector<double> docSums, lineSums, line1Sums, line2Sums;
+
+  const qint64 first = invoice("2026-01-13", "60");
+  EXPECT_EQ(ofSale(QStringLiteral("DJKPQKCX"), 0, docFields, {"kptotal", "wkptotal"}, docSums), "80 60 20 按单据");
+  EXPECT_EQ(ofSale(QStringLiteral("SPKPQKCX"), 0, lineFields, {"kptotal", "wkptotal"}, lineSums),
+            QStringLiteral("%1 5 5 0 50 50 0 | %2 2 0.6667 1.3333 30 10 20").arg(line1).arg(line2).toStdString());
+  EXPECT_EQ(lineSums, docSums);
+  // line 1 is invoiced in full, line 2 in part
+  for (const auto& [state, expected] : std::vector<std::pair<int, qint64>>{{1, 0}, {2, line2}, {3, line1}}) {
+    SCOPED_TRACE(state);
+    std::vector<double> unused;
+    EXPECT_EQ(ofSale(QStringLiteral("SPKPQKCX"), state, {"orderid"}, {}, unused), expected ? std::to_string(expected) : "");
+  }
+  EXPECT_EQ(drillDown(line1, line1Sums), QStringLiteral("%1 5 50 100").arg(first).toStdString());
+  EXPECT_EQ(drillDown(line2, line2Sums), QStringLiteral("%1 0.6667 10 100").arg(first).toStdString());
+
+  // the second invoice finds line 1 full: all of it falls on line 2
+  const qint64 second = invoice("2026-01-14", "15");
+  EXPECT_EQ(ofSale(QStringLiteral("DJKPQKCX"), 0, docFields, {"kptotal", "wkptotal"}, docSums), "80 75 5 按单据");
+  EXPECT_EQ(ofSale(QStringLiteral("SPKPQKCX"), 0, lineFields, {"kptotal", "wkptotal"}, lineSums),
+            QStringLiteral("%1 5 5 0 50 50 0 | %2 2 1.6667 0.3333 30 25 5").arg(line1).arg(line2).toStdString());
+  EXPECT_EQ(lineSums, docSums);
+  EXPECT_EQ(drillDown(line1, line1Sums), QStringLiteral("%1 5 50 100").arg(first).toStdString());
+  EXPECT_EQ(drillDown(line2, line2Sums),
+            QStringLiteral("%1 0.6667 10 100 | %2 1 15 100").arg(first).arg(second).toStdString());
+  EXPECT_NEAR(line2Sums[0], 1.6667, 1e-9);
+  EXPECT_EQ(line2Sums[1], 25);
+}
+
 TEST_F(ContractReportsTest, InvoicesFoundByTheirEscapedNumber) {
   const QString types = QStringLiteral("djStr= (67,68,69,70,0) \r\n");
   struct Case {
