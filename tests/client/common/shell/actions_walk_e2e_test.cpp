@@ -77,8 +77,9 @@ const QSet<QString> kNothingToShow = {
     "4303 销售开票[按单据]: 查看单据", "4304 销售开票[按商品]: 查看单据", "4301 进货开票[按单据]: 删除",
     "4302 进货开票[按商品]: 删除", "4303 销售开票[按单据]: 删除", "4304 销售开票[按商品]: 删除",
     "201708 商品拆装单: 自动找平",
-    // a second 生成草稿: the first draft's quantities are on order, the plan has
-    // no line of a positive quantity left and makes no draft
+    // 生成草稿 by its key after the tool: the demonstration's plan has no line of
+    // a positive quantity, so no draft and nothing to say, and the quiet
+    // refresh of an unchanged plan shows nothing new
     "300309 商品智能补货计划: F6",
     // nothing to spread before a partner and an amount are given
     "2007 付款单: 菜单 自动分配", "2012 收款单: 菜单 自动分配",
