@@ -24,12 +24,15 @@ namespace {
 // entry names is written by the server's procedures only: the settings
 // but the numbering editor's, the prices, the operators and rights, stock,
 // balances, ledgers and the header of posted documents (its corrections
-// are P_JXC_DJ_UpHeader's). Rules a column list cannot express are the
-// triggers below.
+// are P_JXC_DJ_UpHeader's). A table whose rows are of several kinds, each
+// kept by a page of its own, names its kind column: its n-th right is then
+// the right of the rows of kind n only (a row of another kind is refused
+// row by row). Rules a column list cannot express are the triggers below.
 struct WriteRule {
   const char* table;
   const char* what;
   const char* who;
+  const char* kind = nullptr;
 };
 
 const WriteRule kRules[] = {
@@ -51,7 +54,8 @@ const WriteRule kRules[] = {
     {"syspurview", "isCYGN openCount", "5013"},             // 常用功能设置: the operator's own rows
     {"syslog", "-", "admin"},
     {"qelbDbLog", "-", "admin"},
-    {"baseCwDZB", "+ -", "202301|202302|202303|202304"},  // 标准财务接口对应关系设置
+    // 标准财务接口对应关系设置: 会计科目, 往来单位, 部门, 职员 (itype 1..4)
+    {"baseCwDZB", "+ -", "202301|202302|202303|202304", "itype"},
     {"basetcIndex", "del", "40070103"},                   // 提成方案管理 删除
     {"baseCuXiao", "isStop", "401502"},                   // 促销协议管理 停用
     // the client's own working tables: stock-taking sheets, query groups
@@ -298,6 +302,45 @@ QString SizeTriggers(sqlite3* db) {
   return sql;
 }
 
+// Per table with kinds: one trigger for each way its rule writes (rows
+// added, removed, changed) refusing a row whose kind's right the operator
+// lacks (the statement was let through on any of the table's rights).
+struct KindTrigger {
+  QString table, event, check;
+};
+
+std::vector<KindTrigger> KindTriggers() {
+  std::vector<KindTrigger> out;
+  for (const WriteRule& w : kRules) {
+    if (!w.kind) continue;
+    const QString table = QString::fromLatin1(w.table).toLower();
+    const QStringList rights = QString::fromLatin1(w.who).split(u'|');
+    auto mayKind = [&](const QString& row) {
+      QString c = QStringLiteral("ts_has_right(CASE %1.\"%2\"").arg(row, QString::fromLatin1(w.kind));
+      for (int i = 0; i < rights.size(); ++i) c += QStringLiteral(" WHEN %1 THEN '%2'").arg(i + 1).arg(rights[i]);
+      return c + QStringLiteral(" END)");
+    };
+    const QString what = QString::fromLatin1(w.what);
+    const QStringList parts = what.split(u' ', Qt::SkipEmptyParts);
+    if (parts.contains(QStringLiteral("+"))) out.push_back({table, QStringLiteral("INSERT"), mayKind(QStringLiteral("new"))});
+    if (parts.contains(QStringLiteral("-"))) out.push_back({table, QStringLiteral("DELETE"), mayKind(QStringLiteral("old"))});
+    if (parts.size() > parts.count(QStringLiteral("+")) + parts.count(QStringLiteral("-")))
+      out.push_back({table, QStringLiteral("UPDATE"),
+                     mayKind(QStringLiteral("old")) + QStringLiteral(" AND ") + mayKind(QStringLiteral("new"))});
+  }
+  return out;
+}
+
+QString KindTriggerSql() {
+  QString sql;
+  for (const KindTrigger& t : KindTriggers())
+    sql += QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS ts_guard_kind_%1_%2 BEFORE %3 ON main.%1 "
+                          "WHEN ts_client_sql() AND NOT (%4) "
+                          "BEGIN SELECT RAISE(ABORT, '您没有执行该操作的权限!'); END;")
+               .arg(t.table, t.event.toLower(), t.event, t.check);
+  return sql;
+}
+
 // The first column of the first row of a reading statement (-1 when none).
 int ReadsOne(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;
@@ -326,12 +369,13 @@ void Install(sqlite3* db) {
   // server runs a read again as a write when it sees one).
   if (ReadsOne(db, "SELECT query_only FROM pragma_query_only") == 1) return;
   if (ReadsOne(db, "SELECT count(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'ts_guard_%'") ==
-      kTriggerCount + SizeTriggerCount())
+      kTriggerCount + SizeTriggerCount() + int(KindTriggers().size()))
     return;
   // Fails only on a set without documents (before its migration): nothing
   // to guard then.
   sqlite3_exec(db, kTriggers, nullptr, nullptr, nullptr);
   sqlite3_exec(db, SizeTriggers(db).toUtf8().constData(), nullptr, nullptr, nullptr);
+  sqlite3_exec(db, KindTriggerSql().toUtf8().constData(), nullptr, nullptr, nullptr);
 }
 
 int Authorizer(void* self, int action, const char* a, const char* b, const char* database, const char* trigger) {

@@ -328,6 +328,56 @@ TEST_P(SqlGuardTest, WritesFollowTheRightsOfThePages) {
   revoke();
 }
 
+// The finance code mapping has one page per kind (accounts, partners,
+// departments, employees): the right of a kind's page saves that kind's
+// codes only, and a statement reaching rows of another kind is refused
+// whole.
+TEST_P(SqlGuardTest, FinanceCodesFollowTheRightOfTheirKind) {
+  tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO baseCwDZB(itype, id, code) VALUES(1, 1, 'A'), (2, 1, 'B'), "
+                                                   "(3, 1, 'C'), (4, 1, 'D')"));
+  auto codes = [this] {  // kind and code of every row, by kind
+    QString out = QStringLiteral("%1:").arg(One(QStringLiteral("SELECT count(*) FROM baseCwDZB")));
+    for (int kind = 1; kind <= 5; ++kind)
+      out += One(QStringLiteral("SELECT max(code) FROM baseCwDZB WHERE itype = %1").arg(kind)) + u',';
+    return out;
+  };
+  auto save = [](int kind) {  // the page's save of a kind
+    return QStringLiteral("delete  baseCwDZB where itype = %1\r\nINSERT INTO baseCwDZB(itype, id, code) \r\n VALUES(%1,1,'N')")
+        .arg(kind);
+  };
+  AppServerApi clerk(*clerk_);
+  const char* const rights[] = {"202301", "202302", "202303", "202304"};
+  for (int r = 0; r < 4; ++r) {
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("DELETE FROM syspurview WHERE userid = 2 AND menuid = 78"));
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("INSERT INTO syspurview(userid, menuid, code, isbj) VALUES(2, 78, '%1', 1)")
+                                          .arg(QLatin1String(rights[r])));
+    for (int kind = 1; kind <= 4; ++kind) {
+      SCOPED_TRACE(QStringLiteral("right %1, kind %2").arg(QLatin1String(rights[r])).arg(kind).toStdString());
+      const QString before = codes();
+      const Reply reply = clerk.execUpdate(save(kind));
+      if (kind == r + 1) {
+        EXPECT_TRUE(reply.ok()) << reply.error.toStdString();
+        EXPECT_EQ(One(QStringLiteral("SELECT code FROM baseCwDZB WHERE itype = %1").arg(kind)), "N");
+        tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE baseCwDZB SET code = '%1' WHERE itype = %2")
+                                              .arg(QChar(u'A' + kind - 1)).arg(kind));
+      } else {
+        EXPECT_FALSE(reply.ok());
+        EXPECT_TRUE(reply.error.contains(QStringLiteral("您没有执行该操作的权限"))) << reply.error.toStdString();
+        EXPECT_EQ(codes(), before);
+      }
+    }
+  }
+  // the partners' right: statements that reach accounts rows besides its own
+  for (const char* sql : {"DELETE FROM baseCwDZB WHERE itype IN (1, 2)", "DELETE FROM baseCwDZB",
+                          "INSERT INTO baseCwDZB(itype, id, code) VALUES(2, 2, 'X'), (1, 2, 'Y')",
+                          "INSERT INTO baseCwDZB(itype, id, code) VALUES(5, 1, 'Z')"}) {
+    tovrin::test::FixtureSql(*admin_, QStringLiteral("UPDATE syspurview SET code = '202302' WHERE userid = 2 AND menuid = 78"));
+    const Reply reply = clerk.execUpdate(QString::fromUtf8(sql));
+    EXPECT_FALSE(reply.ok()) << sql;
+    EXPECT_EQ(codes(), "4:A,B,C,D,,") << sql;
+  }
+}
+
 // Saved selection groups: the clerk keeps his own as the group dialogs write
 // them, and touches none of the administrator's; rows too large, or too
 // many of them, are refused whole.

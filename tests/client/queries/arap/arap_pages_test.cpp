@@ -507,6 +507,24 @@ TEST_F(ArapPagesTest, OverdueAndSettlementPages) {
   EXPECT_EQ(dialogs.asked().size(), asked);
 }
 
+// The two combos of settlement by document ask again only once the page has
+// been activated; then each change sends its own selection.
+TEST_F(ArapPagesTest, SettlementCombosAskOnlyAfterActivation) {
+  TfrmQADJSCX settlement;
+  settlement.SetModuleCode("300608");
+  settlement.cbFilter()->SetItemIndex(2);
+  settlement.cbdjType()->SetItemIndex(1);
+  EXPECT_TRUE(settlement.SentText().isEmpty());
+  settlement.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(settlement.Activated());
+  settlement.cbFilter()->SetItemIndex(1);
+  EXPECT_TRUE(settlement.SentText().contains(";djFilter=1;djcode=")) << settlement.SentText().toStdString();
+  settlement.cbdjType()->SetItemIndex(0);
+  EXPECT_TRUE(settlement.SentText().contains("djStr=(5,6,7,1,2,3,40,37,44,46,29,28,30,31,18,19,23,25,55,66, 0)\r\n"));
+  EXPECT_EQ(settlement.GetCellValue("dj_Caption", settlement.RowCount() - 1).toString(), "合计");
+}
+
 TEST(ReconcileRules, RunningBalanceStartsFromZero) {
   // the period's rows alone; a sales-type row moves nothing; groups 0, 3, 3, 5
   const std::vector<ReconcileMove> moves = {
