@@ -77,6 +77,7 @@ struct HeaderEditor {
   std::function<void(TfrmBillAbstract&)> click;
   int accountType = 1;
   bool clearedOnNew = false;  // a picker without a role that a new document empties
+  bool tabStop = true;        // false: a click reaches the editor, Tab and Enter pass it
 };
 using HeaderTable = std::vector<HeaderEditor>;
 

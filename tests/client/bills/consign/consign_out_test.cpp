@@ -189,6 +189,12 @@ TEST_F(ConsignOut, SettlementTakesTheShipmentsDiscountAndSavesItsGiftLine) {
   ASSERT_NE(j->Roles().billDiscount, nullptr);
   EXPECT_EQ(j->Roles().billDiscount->Value(), 0.9);
   EXPECT_EQ(j->Lines().Number("discount", 0), 0.8);
+  // a default discount typed goes into the lines
+  for (double d : {0.7, 0.8}) {
+    j->Roles().billDiscount->SetValue(d);
+    EXPECT_EQ(j->Lines().Number("discount", 0), d);
+  }
+  EXPECT_FALSE(j->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);  // Tab passes it
   j->Lines().SetCell("qty", 0, 3);
   j->Lines().SetCell("Price", 0, 10);
   j->CalcRow("price", 0);
