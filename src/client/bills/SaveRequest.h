@@ -49,14 +49,16 @@ struct AccountSource {
   double amount = 0;     // the amount editor
   bool amountEnabled = true;  // false: the amount is split over the panel's rows
   std::vector<std::pair<qint64, double>> split;  // panel rows (account id, amount)
+  bool onlyWithAmount = false;  // the single account only while its amount is above 0
 };
 // Which column carries the money: the company pays (Lendtotal) or receives (dbtotal).
 enum class MoneySide { Pays, Receives };
 
 // The account rows in order: the type "1" source, then the type "2" one (the
 // freight payment of the purchase receipt). A single account is taken when
-// its id is above 0 and its amount editor enabled (amount rounded as money),
-// else one row per panel row with an amount above 0.
+// its id is above 0 and its amount editor enabled (amount rounded as money;
+// with onlyWithAmount also the amount above 0), else one row per panel row
+// with an amount above 0.
 void BuildAccountRows(DataSet& rows, const AccountSource& type1, const AccountSource* type2, MoneySide side);
 
 // The lines as a data packet: one text field per field of the table, rows

@@ -268,6 +268,17 @@ TEST(SaveRequest, AccountRowsInOrder) {
   EXPECT_EQ(rows.field(3).asString(), "0");
   BuildAccountRows(rows, AccountSource{7, 5, false, {}}, nullptr, MoneySide::Pays);
   EXPECT_EQ(rows.recordCount(), 0);
+  // a single account kept only with an amount: without one the panel's rows go
+  struct Case {
+    double amount;
+    const char* rows;
+  } cases[] = {{5, "7=5"}, {0, "3=2"}, {0.00004, "3=2"}};
+  for (const Case& c : cases) {
+    BuildAccountRows(rows, AccountSource{7, c.amount, true, {{3, 2}}, true}, nullptr, MoneySide::Receives);
+    QStringList got;
+    for (rows.first(); !rows.eof(); rows.next()) got << rows.field(0).asString() + "=" + rows.field(2).asString();
+    EXPECT_EQ(got.join("|"), c.rows) << c.amount;
+  }
 }
 
 TEST(SaveRequest, LinesPacketSkipsBlankRowsAndHiddenWarehousesAreReset) {

@@ -14,8 +14,12 @@ TfrmBillWTJSD::TfrmBillWTJSD(QWidget* parent) : TfrmBillAbstract(parent) {
 const BillFormDecl& TfrmBillWTJSD::Decl() const {
   static const BillFormDecl decl = [] {
     BillFormDecl s = SettlementDecl(kConsignOutSettlement, QStringLiteral("委托结算单"), false, kConsignedOut);
-    s.header = Join({CustodyHeader(QStringLiteral("结算单位"), QString()), SettlementBlock(false)});
+    HeaderEditor discount = BillDiscountEditor();
+    discount.tabStop = false;
+    s.header = Join({CustodyHeader(QStringLiteral("结算单位"), QString()), {discount}, SettlementBlock(false)});
     s.pulls = {HandoverPull(kConsignOutShipment, false)};
+    s.pulls[0].takeDiscount = true;  // 整单折扣 of the shipment
+    s.singleAccountOnlyWithAmount = true;
     s.prePost = PrePostCheck::SalePrices;
     s.checkBeforeDraft = true;  // a draft gets the warnings of option 2035
     s.printsAccountRows = true;

@@ -106,9 +106,11 @@ void TfrmBillAbstract::LoadSourceAccounts(const std::vector<qint64>& billIds, in
 
 void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
   auto source = [this](int type, ThjLabeledButtonEdit* account, ThjLabeledCurrencyEdit* amount) {
-    AccountSource s{KeyOf(account), AmountOf(amount), amount ? amount->isEnabled() : true, {}};
+    AccountSource s{KeyOf(account), AmountOf(amount), amount ? amount->isEnabled() : true, {},
+                    type == 1 && Decl().singleAccountOnlyWithAmount};
     // the panel's rows count only when the payment is not one account
-    if (s.accountId <= 0 || !s.amountEnabled) s.split = PanelRows(AccountPanel(type));
+    if (s.accountId <= 0 || !s.amountEnabled || (s.onlyWithAmount && RoundMoney(s.amount) <= 0))
+      s.split = PanelRows(AccountPanel(type));
     return s;
   };
   const AccountSource pay = source(1, roles_.payAccount, roles_.payAmount);

@@ -337,6 +337,9 @@ struct BillFormDecl {
   // The expense total (the editor of Role::FreightPayment) is deducted from
   // what the document moves on the partner's balance.
   bool expensesDeducted = false;
+  // The one receipt or payment account goes with the document only while its
+  // amount is above 0 (else the multi-account rows with amounts do).
+  bool singleAccountOnlyWithAmount = false;
   // Checks of the form's own header, after the template's (raise CheckFailure).
   std::vector<std::function<void(TfrmBillAbstract&)>> headerChecks;
   // The same between the template's header checks and the lines.

@@ -19,6 +19,8 @@ const BillFormDecl& TfrmBillWWJGTLD::Decl() const {
     s.lineRules.pricesOnPost = false;
     s.editingNeedsPriceRight = false;  // price and amount are closed anyway
     s.pulls[0].calcField = QStringLiteral("qty");  // the pulled lines are valued at what comes back
+    // the amount is asked on every change, the price follows it only with the quantity
+    s.lineSets[0].custodyPriceOnQtyOnly = true;
     return s;
   }();
   return decl;

@@ -2,6 +2,9 @@
 // sells them for us, settled and sent back in part through the pull of the
 // shipment; what the customer holds of ours, the stock and the receivable
 // after each step; taking back more than is outstanding refused.
+#include <QAction>
+#include <QMenu>
+
 #include "../purchase/PurchaseFixture.h"
 #include "client/bills/consign/fuBillWTFHD.h"
 #include "client/bills/consign/fuBillWTJSD.h"
@@ -9,6 +12,7 @@
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
 #include "client/common/core/CoreHelpers.h"
+#include "support/StandIn.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -163,6 +167,130 @@ TEST_F(ConsignOut, SettlementPrintsItsAccountRows) {
   EXPECT_EQ(rows(*sections[0].rows), QStringList{cashName + "=20"});
   EXPECT_EQ(sections[1].caption, "费用账户");
   EXPECT_EQ(rows(*sections[1].rows), QStringList{feesName + "=3"});
+}
+
+
+// A shipment saved with 整单折扣 0.9 and a line at 0.8: the settlement's pull
+// shows 0.9 and the line keeps its 0.8. Settling 3 at 10 at 0.8: 30, 24
+// after the discount, so expenses 6; a gift line of the goods at price 0
+// saves while an ordinary line at 0 is refused. A receipt account chosen with
+// nothing received books no account row; the receivable rises by 30 - 6 = 24.
+TEST_F(ConsignOut, SettlementTakesTheShipmentsDiscountAndSavesItsGiftLine) {
+  ScriptedDialogs dialogs;
+  const double ys = owed();
+  auto s = open<TfrmBillWTFHD>(0, "201805");
+  header(*s);
+  line(*s, 0, 5, 8);
+  s->SaveBill(true);
+  FixtureSql(QString("UPDATE djindex SET billDiscount = 0.9 WHERE id = %1").arg(s->BillId));
+  FixtureSql(QString("UPDATE djList SET discount = 0.8 WHERE id = %1 AND goodsid > 0").arg(s->BillId));
+
+  auto j = pulled<TfrmBillWTJSD>(s->BillId, "201807");
+  ASSERT_NE(j->Roles().billDiscount, nullptr);
+  EXPECT_EQ(j->Roles().billDiscount->Value(), 0.9);
+  EXPECT_EQ(j->Lines().Number("discount", 0), 0.8);
+  // a default discount typed goes into the lines
+  for (double d : {0.7, 0.8}) {
+    j->Roles().billDiscount->SetValue(d);
+    EXPECT_EQ(j->Lines().Number("discount", 0), d);
+  }
+  EXPECT_FALSE(j->Roles().billDiscount->editor()->focusPolicy() & Qt::TabFocus);  // Tab passes it
+  j->Lines().SetCell("qty", 0, 3);
+  j->Lines().SetCell("Price", 0, 10);
+  j->CalcRow("price", 0);
+  EXPECT_EQ(j->Lines().Number("discounttotal", 0), 24);
+  EXPECT_DOUBLE_EQ(j->Roles().freightPayment->Value(), 6);
+
+  line(*j, 1, 1, 0);
+  j->SetFocusedRow(1);
+  j->pmBillPopup();
+  QAction* gift = nullptr;
+  for (QAction* a : j->pmBill()->actions())
+    if (a->text() == "赠品(&F4)") gift = a;
+  ASSERT_NE(gift, nullptr);
+  gift->trigger();
+  EXPECT_EQ(j->Lines().Text("RowTypeName", 1), "赠品");
+
+  j->Lines().SetCell("Price", 0, 0);
+  j->CalcRow("price", 0);
+  try {
+    j->CheckBill(true);
+    ADD_FAILURE() << "checked";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "第 1 行输入错误:单价必须大于零！");
+  }
+  j->Lines().SetCell("Price", 0, 10);
+  j->CalcRow("price", 0);
+
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id, fullname FROM baseKM WHERE sonnum = 0 ORDER BY id", ds);
+  j->Roles().payAccount->SetRecord(ds.fieldByName("id").asString(), "", ds.fieldByName("fullname").asString());
+  j->Roles().payAmount->SetValue(0);
+  ds.next();
+  const QString fees = ds.fieldByName("id").asString();
+  j->Roles().freightAccount->SetRecord(fees, "", ds.fieldByName("fullname").asString());
+  EXPECT_NO_THROW(j->CheckBill(true));
+  j->SaveBill(true);
+  EXPECT_EQ(rows(QString("SELECT type, km_id, dbTotal, LendTotal FROM djKmDetail WHERE id = %1 ORDER BY type").arg(j->BillId)),
+            QStringList{"2/" + fees + "/6/0"});  // the expenses only
+  EXPECT_NEAR(owed(), ys + 24, 1e-9);
+}
+
+
+// A return from the customer: the picker looks at what the customer holds
+// on consignment, on the document date; a shipment line of 4 whose amount
+// is 100 comes back at 25 whatever price it carried; 180 days of shelf life
+// lie between the typed dates; a gift line saves at price 0 while an
+// ordinary line at 0 is refused.
+TEST_F(ConsignOut, ReturnPricesFromThePulledAmountAndDatesFollowTheShelfLife) {
+  ScriptedDialogs dialogs;
+  auto s = open<TfrmBillWTFHD>(0, "201805");
+  header(*s);
+  line(*s, 0, 4, 25);
+  s->SaveBill(true);
+  FixtureSql(QString("UPDATE djList SET Price = 99 WHERE id = %1 AND goodsid > 0").arg(s->BillId));
+
+  auto t = pulled<TfrmBillWTTHD>(s->BillId, "201806");
+  const TfrmBillAbstract::GoodsPickerPlace at = t->PickerPlace();
+  EXPECT_EQ(at.warehouse, -3);
+  EXPECT_EQ(at.partner, supplier);
+  GridLineTable& l = t->Lines();
+  EXPECT_EQ(l.Number("qty", 0), 4);
+  EXPECT_EQ(l.Number("Total", 0), 100);
+  EXPECT_EQ(l.Number("Price", 0), 25);
+
+  struct Dates {
+    const char* field;
+    const char* typed;
+    const char* outdate;
+    const char* yxqdate;
+  } dates[] = {{"outdate", "2026-01-01", "2026-01-01", "2026-06-30"}, {"yxqdate", "2026-12-31", "2026-07-04", "2026-12-31"}};
+  l.SetCell("sp_yxq", 0, 180);
+  for (const Dates& d : dates) {
+    l.SetCell(d.field, 0, d.typed);
+    t->CalcRow(d.field, 0);
+    EXPECT_EQ(l.Text("outdate", 0), d.outdate) << d.field;
+    EXPECT_EQ(l.Text("yxqdate", 0), d.yxqdate) << d.field;
+  }
+  EXPECT_EQ(l.Number("Price", 0), 25);
+
+  l.SetCell("Price", 0, 0);
+  t->CalcRow("price", 0);
+  auto failure = [&] {
+    try {
+      t->CheckBill(true);
+    } catch (const Error& e) {
+      return e.message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(failure(), "第 1 行输入错误:单价必须大于零！");
+  t->SetFocusedRow(0);
+  t->pmBillPopup();
+  for (QAction* a : t->pmBill()->actions())
+    if (a->text() == "赠品(&F4)") a->trigger();
+  EXPECT_EQ(l.Text("RowTypeName", 0), "赠品");
+  EXPECT_EQ(failure(), "");
 }
 
 }  // namespace

@@ -159,4 +159,31 @@ TEST(ShipmentCheck, CostsAskedWhileTheStockMayGoNegative) {
   EXPECT_FALSE(CheckOutgoingStock(Shipment(false, false, true), again, s.services()));
 }
 
+
+// A line taken from a sales order is not asked for its cost: the first line
+// of goods 7 comes from an order, so the second is asked and only it and
+// those after it get the price. A shipment of services only asks nothing,
+// whatever is switched on.
+TEST(ShipmentCheck, OrderLinesAndServicesAreNotAskedForCosts) {
+  MemoryLineTable t = Lines();
+  t.SetCell("s_orderid", 0, 55);
+  Server s;
+  EXPECT_TRUE(CheckOutgoingStock(Shipment(false, false, true), t, s.services()));
+  EXPECT_EQ(s.costsAsked, 1);
+  EXPECT_EQ(t.Number("costPrice", 0), 0);
+  EXPECT_EQ(t.Number("costPrice", 1), 4.5);
+
+  MemoryLineTable services({"goodsid", "qty", "rate", "sp_sptype", "IntoStock_id", "IntoStockCode", "IntoStockname",
+                            "costPrice", "s_orderid", "goodspc", "unitid"},
+                           2);
+  services.SetCell("goodsid", 0, 9);
+  services.SetCell("qty", 0, 100);
+  services.SetCell("sp_sptype", 0, 1);
+  Server none;
+  EXPECT_TRUE(CheckOutgoingStock(Shipment(true, true, true), services, none.services()));
+  EXPECT_TRUE(none.lists.isEmpty());
+  EXPECT_EQ(none.costsAsked, 0);
+  EXPECT_EQ(services.Number("costPrice", 0), 0);
+}
+
 }  // namespace

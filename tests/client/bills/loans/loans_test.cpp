@@ -22,6 +22,8 @@
 #include "client/common/shell/IBillForm.h"
 #include "client/common/core/CoreHelpers.h"
 #include "common/Numbers.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -558,6 +560,102 @@ TEST_F(Loans, LendToSalePriceWarningsByOptionAndRights) {
   Sys().SysOptions[2035] = false;
   Sys().RightFlags["6013"] = lowest;
   Sys().RightFlags["6017"] = cost;
+}
+
+}  // namespace
+
+namespace {
+
+bool CellEditable(BandedGrid* g, int row, const QString& field) {
+  GridModel* m = g->model();
+  return m->flags(m->index(row, m->columnIndex(field))) & Qt::ItemIsEditable;
+}
+
+// Material coming back from the processor: 3 issued and pulled back are
+// valued at what the processor holds of them (the issue's value), the price
+// the amount over 3; a line note asks the amount again and keeps the price;
+// the batch and its dates are typed (30 days of shelf life between them),
+// an expired batch may come back and a line without a cost saves; the
+// amount and price cannot be typed and there is no secondary-unit quantity.
+TEST_F(Loans, MaterialReturnValuesTheLinesAtWhatTheProcessorHolds) {
+  ScriptedDialogs dialogs;
+  const qint64 issue = post<TfrmBillWWJGLLD>(3, 0, "202101");
+  // the processor's average of all it holds of the goods, for 3
+  const auto [heldQty, heldValue] = held("委外", goods);
+  ASSERT_GE(heldQty, 3);
+  const double expected = RoundMoney(heldValue / heldQty * 3);
+
+  auto back = pulled<TfrmBillWWJGTLD>(issue, "202102");
+  GridLineTable& l = back->Lines();
+  EXPECT_EQ(l.Number("qty", 0), 3);
+  EXPECT_EQ(l.Number("Total", 0), expected);
+  EXPECT_EQ(l.Number("Price", 0), RoundPrice(l.Number("Total", 0) / 3));
+
+  l.SetCell("Price", 0, 7);
+  l.SetCell("Total", 0, 1);
+  l.SetCell("comment", 0, "余料");
+  back->CalcRow("comment", 0);
+  EXPECT_EQ(l.Number("Price", 0), 7);            // kept
+  EXPECT_EQ(l.Number("Total", 0), expected);     // asked again
+
+  struct Dates {
+    const char* field;
+    const char* typed;
+    const char* outdate;
+    const char* yxqdate;
+  } dates[] = {{"outdate", "2026-01-01", "2026-01-01", "2026-01-31"}, {"yxqdate", "2026-03-01", "2026-01-30", "2026-03-01"}};
+  l.SetCell("sp_yxq", 0, 30);
+  for (const Dates& d : dates) {
+    l.SetCell(d.field, 0, d.typed);
+    back->CalcRow(d.field, 0);
+    EXPECT_EQ(l.Text("outdate", 0), d.outdate) << d.field;
+    EXPECT_EQ(l.Text("yxqdate", 0), d.yxqdate) << d.field;
+  }
+
+  BandedGrid* grid = back->dbX();
+  for (const char* f : {"ph", "outdate", "yxqdate", "qty"}) EXPECT_TRUE(CellEditable(grid, 0, f)) << f;
+  for (const char* f : {"Price", "Total"}) EXPECT_FALSE(CellEditable(grid, 0, f)) << f;
+  EXPECT_EQ(grid->model()->columnIndex("fdwqty"), -1);
+
+  // an expired batch, and a line entered before the warehouse was chosen: no cost asked
+  l.SetCell("ph", 0, "B1");
+  l.SetCell("yxqdate", 0, "2020-01-01");
+  back->CalcRow("yxqdate", 0);
+  back->Roles().warehouse->Clear();
+  line(*back, 1, 1, 5, true);
+  EXPECT_EQ(l.Number("Total", 1), 0);
+  EXPECT_EQ(l.Number("Price", 1), 0);
+  back->Roles().warehouse->SetRecord(QString::number(warehouse), "", "仓库");
+  EXPECT_NO_THROW(back->CheckBill(true));
+}
+
+// The pull asks for the processor first and opens no picker without one;
+// a receiving warehouse chosen before the pull stays.
+TEST_F(Loans, MaterialReturnPullNeedsTheProcessorAndKeepsTheWarehouse) {
+  ScriptedDialogs dialogs;
+  auto none = open<TfrmBillWWJGTLD>(0, "202102");
+  none->Tool("btnjhdd")->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "请先选择加工单位");
+  EXPECT_EQ(none->Lines().GoodsRows().size(), 0u);
+
+  const qint64 issue = post<TfrmBillWWJGLLD>(1, 0, "202101");
+  const qint64 other = qint64(number(QString("SELECT id FROM baseCK WHERE sonnum = 0 AND id <> %1 ORDER BY id").arg(warehouse)));
+  ASSERT_GT(other, 0);
+  auto back = open<TfrmBillWWJGTLD>(0, "202102");
+  back->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
+  back->Roles().warehouse->SetRecord(QString::number(other), "", "仓库二");
+  back->SourceOrderId = issue;
+  back->Tool("btnjhdd")->trigger();
+  EXPECT_EQ(back->Lines().GoodsRows().size(), 1u);
+  EXPECT_EQ(back->Roles().warehouse->KeyText(), QString::number(other));
+
+  // the issuing warehouse when none was chosen
+  auto plain = open<TfrmBillWWJGTLD>(0, "202102");
+  plain->Roles().partner->SetRecord(QString::number(supplier), "", "单位");
+  plain->SourceOrderId = issue;
+  plain->Tool("btnjhdd")->trigger();
+  EXPECT_EQ(plain->Roles().warehouse->KeyText(), QString::number(warehouse));
 }
 
 }  // namespace
