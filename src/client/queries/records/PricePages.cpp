@@ -70,8 +70,10 @@ ListDecl::Combo UnitCombo() {
 // The request of a formula run: the dialog on its page, then one request over the listed rows.
 void RunFormula(TfrmQRecordList& page, int dialogPage, const QString& proc, const std::vector<FormulaTarget>& targets) {
   if (page.RowCount() == 0) return;
-  static TfrmBaseSet5* dialog = nullptr;  // the last choice shows again
-  if (!dialog) dialog = new TfrmBaseSet5;
+  // the page's own dialog, made at its first run and gone with the page: the
+  // last choice of this page shows again
+  auto* dialog = page.findChild<TfrmBaseSet5*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!dialog) dialog = new TfrmBaseSet5(&page);
   dialog->SetPage(dialogPage);
   if (!dialog->Execute(&page)) return;
   std::optional<ParamList> p = PriceFormulaParams(targets, dialog->Choices(), page.ListedIds());
