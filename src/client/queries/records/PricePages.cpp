@@ -246,6 +246,8 @@ const RecordListDecl& CashRewardPage() {
     s.features = FeaturesFromHalves(0x0402089F, 0);
     s.proc = QStringLiteral("PX_DINGZHI_Morveth_XJJL");
     s.filter = Filter(s.title, {406, 265}, {PartnerPicker(), GoodsPicker()});
+    // the dialog opens a new entry as 添加 does and closes unconfirmed
+    s.filter.newButton = {QStringLiteral("新单录入"), QStringLiteral("4089"), [] { OpenEntryEditor(CashRewardEntry()); }};
     s.grid = {Column(QStringLiteral("id"), "id", 0, 0),           Set(ColumnSet::Partner, 0),
               Set(ColumnSet::Goods, 0),                            Column(QStringLiteral("单位"), "unitname", 150, 0),
               Column(QStringLiteral("[%M%]奖励金额"), "Price", 100, 1), Column(QStringLiteral("备注"), "comment", 100, 1),

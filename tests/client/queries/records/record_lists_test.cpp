@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/entries/TfrmEntryEditor.h"
 #include "client/common/controls/NumberEdit.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
@@ -18,6 +22,7 @@
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/records/PricePages.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "client/queries/records/TfrmQRecordList.h"
 #include "common/SqlText.h"
 #include "platform/grid/BandedGrid.h"
@@ -223,6 +228,17 @@ TEST_F(RecordPages, CashRewardsCorrectedAtOnceAndSelectedRowsDeleted) {
   EXPECT_EQ(d.last("choice") ? d.last("choice")->text.toStdString() : std::string(), "您确定要删除选中的数据吗？");
   EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi"), 1);
   EXPECT_EQ(p->RowCount(), 1);
+  // 新单录入 of the filter dialog: a new entry opens, the dialog closes unconfirmed
+  auto* add = p->FilterDialog()->findChild<QPushButton*>("btnNew");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text(), "新单录入");
+  add->click();
+  EXPECT_FALSE(p->FilterDialog()->Confirmed());
+  TfrmEntryEditor* opened = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* e = qobject_cast<TfrmEntryEditor*>(w); e && e->GetPageTitle() == "现金奖励录入") opened = e;
+  ASSERT_NE(opened, nullptr);
+  delete opened;
 }
 
 // 生成 on the tracking page: each case a fresh pair of records of one goods,
