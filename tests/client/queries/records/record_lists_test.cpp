@@ -209,12 +209,14 @@ TEST_F(RecordPages, ToolsFollowTheSubRights) {
 
 TEST_F(RecordPages, CashRewardsCorrectedAtOnceAndSelectedRowsDeleted) {
   test::FixtureSql("DELETE FROM baseXianJinJiangLi");
-  for (const char* price : {"1", "2", "3", "4"})
+  // four rows of one partner, then a general row (partner 0): all five listed
+  for (const char* price : {"1", "2", "3", "4", "5"})
     test::FixtureSql("INSERT INTO baseXianJinJiangLi(wldwid, goodsid, unitid, Price, BeginDate, EndDate, comment, sdatetime) VALUES(" +
-                     SqlNum(partner) + "," + SqlNum(goods) + ", 0, " + price + ", '2026-01-01', '2026-03-01', '', '2000-01-01 00:00:00')");
+                     (QLatin1String(price) == QLatin1String("5") ? QStringLiteral("0") : SqlNum(partner)) + "," + SqlNum(goods) +
+                     ", 0, " + price + ", '2026-01-01', '2026-03-01', '', '2000-01-01 00:00:00')");
   ScriptedDialogs d;
   auto p = page(CashRewardPage());
-  ASSERT_EQ(p->RowCount(), 4);
+  ASSERT_EQ(p->RowCount(), 5);
   EXPECT_EQ(p->Tool("btnAdd")->text(), "添加");
   const QString id = p->GetCellValue("id", 0).toString();
   p->SetCellValue("Price", 0, Value(12.5));
@@ -226,8 +228,8 @@ TEST_F(RecordPages, CashRewardsCorrectedAtOnceAndSelectedRowsDeleted) {
   d.answer(1);
   p->Tool("btnDel")->trigger();
   EXPECT_EQ(d.last("choice") ? d.last("choice")->text.toStdString() : std::string(), "您确定要删除选中的数据吗？");
-  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi"), 1);
-  EXPECT_EQ(p->RowCount(), 1);
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi"), 2);
+  EXPECT_EQ(p->RowCount(), 2);
   // 新单录入 of the filter dialog: a new entry opens, the dialog closes unconfirmed
   auto* add = p->FilterDialog()->findChild<QPushButton*>("btnNew");
   ASSERT_NE(add, nullptr);
