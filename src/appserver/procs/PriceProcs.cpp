@@ -5,6 +5,7 @@
 // a formula run is one request over all the rows of the page's list, its
 // results rounded with the price decimals, a division by 0 refused.
 #include <QDateTime>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 #include "appserver/ClientValues.h"
@@ -112,13 +113,22 @@ void GetCuXiao(ProcContext& c) {
          w.binds());
 }
 
+// The general rows (partner 0, for every partner) are listed too while no
+// partner narrows the list.
 void GetXianJinJiangLi(ProcContext& c) {
-  Where w;
-  PartnerAndGoods(w, c);
+  Where w, partner;
+  const FilterString partners = Sub(c, QStringLiteral("wldwStr"));
+  TreeFilter(partner, partners, QStringLiteral("dw"), QStringLiteral("baseWLDW"), false);
+  const bool named = ToInt(partners.value(QStringLiteral("id"))) > 0 || !partners.value(QStringLiteral("allfilter")).trimmed().isEmpty();
+  // the partner conditions again with plain placeholders, bound in the same order
+  const QString partnerSql = partner.sql().mid(7).replace(QRegularExpression(QStringLiteral("\\?\\d+")), QStringLiteral("?"));
+  if (!partnerSql.isEmpty())
+    w.add(named ? partnerSql : QStringLiteral("r.wldwid = 0 OR (%1)").arg(partnerSql), partner.binds());
+  PartnerAndGoods(w, c, false);
   Answer(c,
-         QStringLiteral("SELECT r.id, dw.id AS dw_id, %1, sp.id AS sp_id, %2, ifnull(u.unit, sp.unit) AS unitname, r.Price, "
+         QStringLiteral("SELECT r.id, r.wldwid AS dw_id, %1, sp.id AS sp_id, %2, ifnull(u.unit, sp.unit) AS unitname, r.Price, "
                         "r.comment, r.BeginDate, r.EndDate, r.sdatetime FROM baseXianJinJiangLi AS r "
-                        "JOIN baseWLDW AS dw ON dw.id = r.wldwid JOIN basegoods AS sp ON sp.id = r.goodsid "
+                        "LEFT JOIN baseWLDW AS dw ON dw.id = r.wldwid JOIN basegoods AS sp ON sp.id = r.goodsid "
                         "LEFT JOIN baseGoodsUnit AS u ON u.id = r.unitid WHERE 1 = 1%3 ORDER BY r.id")
              .arg(QLatin1String(kPartnerFields), QLatin1String(kGoodsFields), And(w)),
          w.binds());

@@ -111,6 +111,19 @@ TEST_F(PricesTest, CashRewardWritesGeneralRowsAndEachPartnerOnce) {
   // the general rows (partner 0) first, then 11 once and 10: two lines each
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi")), 6);
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0")), 2);
+  // the settings list: every row, the general ones included, while no partner
+  // is chosen; a chosen partner lists its own rows only
+  const struct {
+    const char* partner;
+    const char* rows;
+  } lists[] = {{"0", "0 0.5 | 0 2 | 11 0.5 | 11 2 | 10 0.5 | 10 2"}, {"11", "11 0.5 | 11 2"}};
+  for (const auto& l : lists)
+    EXPECT_EQ(ProcRows(QStringLiteral("PX_DINGZHI_Morveth_XJJL"),
+                       QStringLiteral("wldwStr=;czy_id=1;id=%1;issub=1;Other=1\r\nGoodsStr=;czy_id=1;id=0;issub=1;Other=1")
+                           .arg(QLatin1String(l.partner)),
+                       {"dw_id", "Price"}),
+              l.rows)
+        << l.partner;
   // no partner listed: the lines once, as general rows
   ASSERT_TRUE(SaveEntry(*admin_, QStringLiteral("kind=XianJinJiangLi\r\nEntryKey=r2\r\nwldwList="), fields, {{"100", "0", "1"}}).ok());
   EXPECT_EQ(Number(QStringLiteral("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0")), 3);

@@ -431,10 +431,11 @@ void TfrmEntryEditor::AddPartners() {
   flags.add = true;
   if (!SelectBase(QStringLiteral("wldw"), info, QString(), flags, this)) return;
   DataSet ds;
-  dmMain().ExecQuery(QStringLiteral(" SELECT a.id,a.fullname FROM baseWLDW AS a,baseWLDW AS b WHERE a.del = 0 AND "
-                                    "a.sonnum = 0 AND (a.id = b.id OR (b.par_jl <> '' AND a.par_jl LIKE b.par_jl + '%')) "
+  // the chosen partner or class and everything below it in the partner tree
+  dmMain().ExecQuery(QStringLiteral(" SELECT a.id,a.fullname FROM baseWLDW AS a,baseWLDW AS b WHERE "
+                                    "(a.id = b.id OR (b.par_jl <> '' AND a.par_jl LIKE b.par_jl + '%')) "
                                     "AND b.id = ") +
-                         SqlNum(info.id.toLongLong()) + QStringLiteral(" ORDER BY a.id"),
+                         SqlNum(info.id.toLongLong()) + QStringLiteral(" ORDER BY a.par_jl, a.id"),
                      ds);
   for (ds.first(); !ds.eof(); ds.next())
     partners_.Add(ds.fieldByName(QStringLiteral("id")).asString().toLongLong(),

@@ -39,6 +39,9 @@ void TfrmFormulaDialog::SetRows(const QString& pageCaption, const std::vector<Fo
     grid_->addWidget(new QLabel(rows[i].caption, grid_->parentWidget()), r, 0);
     RowWidgets w{new QComboBox(grid_->parentWidget()), new QComboBox(grid_->parentWidget()),
                  new ThjLabeledCurrencyEdit(grid_->parentWidget())};
+    w.source->setObjectName(rows[i].sourceName);
+    w.op->setObjectName(rows[i].opName);
+    w.number->setObjectName(rows[i].numberName);
     w.source->addItems(rows[i].sources);
     w.op->addItems(kOperators);
     w.number->SetMaxValue(kMaxTypedNumber);
@@ -130,10 +133,18 @@ void TfrmBaseSet5::SetPage(int page) {
                                 QStringLiteral("预设售价2"),
                                 QStringLiteral("预设售价3")};
     SetRows(QStringLiteral("价格折扣跟踪公式设置"),
-            {{QStringLiteral("最近进价"), prices},
-             {QStringLiteral("最近售价"), prices},
-             {QStringLiteral("最近进价折扣"), {none, QStringLiteral("1"), QStringLiteral("最近进货折扣")}},
-             {QStringLiteral("最近销售折扣"), {none, QStringLiteral("1"), QStringLiteral("最近销售折扣")}}});
+            {{QStringLiteral("最近进价"), prices, QStringLiteral("cbzuijinjinjia"), QStringLiteral("cb1"), QStringLiteral("ed1")},
+             {QStringLiteral("最近售价"), prices, QStringLiteral("cbzuijinshoujia"), QStringLiteral("cb2"), QStringLiteral("ed2")},
+             {QStringLiteral("最近进价折扣"),
+              {none, QStringLiteral("1"), QStringLiteral("最近进货折扣")},
+              QStringLiteral("cbzuijinjinjiazhekou"),
+              QStringLiteral("cb3"),
+              QStringLiteral("ed3")},
+             {QStringLiteral("最近销售折扣"),
+              {none, QStringLiteral("1"), QStringLiteral("最近销售折扣")},
+              QStringLiteral("cbzuijinxiaoshouzhekou"),
+              QStringLiteral("cb4"),
+              QStringLiteral("ed4")}});
     resize(392, 295);
   } else {
     const QStringList sources = {none,
@@ -144,8 +155,12 @@ void TfrmBaseSet5::SetPage(int page) {
                                  QStringLiteral("预设售价2"),
                                  QStringLiteral("预设售价3")};
     std::vector<FormulaRow> rows;
-    for (const char* c : {"预设售价1", "预设售价2", "预设售价3", "零售价", "最低售价", "最近折后进价"})
-      rows.push_back({QString::fromUtf8(c), sources});
+    int n = 1;
+    for (const char* c : {"预设售价1", "预设售价2", "预设售价3", "零售价", "最低售价", "最近折后进价"}) {
+      const QString row = QStringLiteral("%1").arg(n++);
+      rows.push_back({QString::fromUtf8(c), sources, QStringLiteral("cb") + row + u'1', QStringLiteral("cb") + row + u'2',
+                      QStringLiteral("ed") + row + u'3'});
+    }
     SetRows(QStringLiteral("物价管理公式设置"), rows);
     resize(398, 333);
   }

@@ -29,6 +29,8 @@ class ThjLabeledCurrencyEdit;
 struct FormulaRow {
   QString caption;
   QStringList sources;  // "(无公式)" first
+  // the object names of the row's source list, operator list and number
+  QString sourceName, opName, numberName;
 };
 
 struct FormulaChoice {

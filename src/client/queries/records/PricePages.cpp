@@ -70,8 +70,10 @@ ListDecl::Combo UnitCombo() {
 // The request of a formula run: the dialog on its page, then one request over the listed rows.
 void RunFormula(TfrmQRecordList& page, int dialogPage, const QString& proc, const std::vector<FormulaTarget>& targets) {
   if (page.RowCount() == 0) return;
-  static TfrmBaseSet5* dialog = nullptr;  // the last choice shows again
-  if (!dialog) dialog = new TfrmBaseSet5;
+  // the page's own dialog, made at its first run and gone with the page: the
+  // last choice of this page shows again
+  auto* dialog = page.findChild<TfrmBaseSet5*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!dialog) dialog = new TfrmBaseSet5(&page);
   dialog->SetPage(dialogPage);
   if (!dialog->Execute(&page)) return;
   std::optional<ParamList> p = PriceFormulaParams(targets, dialog->Choices(), page.ListedIds());
@@ -244,6 +246,8 @@ const RecordListDecl& CashRewardPage() {
     s.features = FeaturesFromHalves(0x0402089F, 0);
     s.proc = QStringLiteral("PX_DINGZHI_Morveth_XJJL");
     s.filter = Filter(s.title, {406, 265}, {PartnerPicker(), GoodsPicker()});
+    // the dialog opens a new entry as 添加 does and closes unconfirmed
+    s.filter.newButton = {QStringLiteral("新单录入"), QStringLiteral("4089"), [] { OpenEntryEditor(CashRewardEntry()); }};
     s.grid = {Column(QStringLiteral("id"), "id", 0, 0),           Set(ColumnSet::Partner, 0),
               Set(ColumnSet::Goods, 0),                            Column(QStringLiteral("单位"), "unitname", 150, 0),
               Column(QStringLiteral("[%M%]奖励金额"), "Price", 100, 1), Column(QStringLiteral("备注"), "comment", 100, 1),

@@ -6,6 +6,7 @@
 #include "client/bills/purchase/PurchaseFixture.h"
 #include "client/common/core/CoreHelpers.h"
 #include <algorithm>
+#include <QAbstractButton>
 #include <QListWidget>
 #include "common/Numbers.h"
 #include "common/SqlText.h"
@@ -194,6 +195,31 @@ TEST_F(EntryEditorTest, CashRewardGeneralRowsAndEachPartnerOnce) {
   EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = " + SqlNum(customer)), 2);
   EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid = 0"), 3);
   EXPECT_EQ(number("SELECT Price FROM baseXianJinJiangLi WHERE wldwid = " + SqlNum(customer) + " ORDER BY Price LIMIT 1"), 0.5);
+}
+
+TEST_F(EntryEditorTest, CashRewardForAPartnerClassListsTheClassAndEveryPartnerBelowIt) {
+  // a class 9100 with a sub-class and two partners; a partner elsewhere in the tree
+  FixtureSql("INSERT INTO baseWLDW(id, code, fullname, name, par_id, par_jl, sonnum, del) VALUES "
+             "(9100, 'K1', '华东区', '华东区', 1, '0,1,9100,', 2, 0), (9101, 'K101', '甲商行', '甲商行', 9100, '0,1,9100,9101,', 0, 0), "
+             "(9102, 'K102', '浙江片', '浙江片', 9100, '0,1,9100,9102,', 1, 0), "
+             "(9103, 'K10201', '乙商行', '乙商行', 9102, '0,1,9100,9102,9103,', 0, 0), "
+             "(9104, 'K2', '丙商行', '丙商行', 1, '0,1,9104,', 0, 0)");
+  ScriptedDialogs d;
+  auto f = open(CashRewardEntry());
+  auto* choose = f->findChild<QAbstractButton*>("btnaddwldw");
+  ASSERT_NE(choose, nullptr);
+  d.push(DialogAnswer{QString(), 2, {"9100"}});
+  choose->click();
+  auto* memo = f->findChild<QListWidget*>("lmselectwldw");
+  QStringList shown;
+  for (int i = 0; i < memo->count(); ++i) shown << memo->item(i)->text();
+  EXPECT_EQ(shown.join(u'|'), "华东区|甲商行|浙江片|乙商行");
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "Price", 0.5);
+  f->Tool("btnBillSave")->trigger();
+  // the general row and one row per listed partner, each 0.5
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE Price = 0.5"), 5);
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE wldwid IN (0, 9100, 9101, 9102, 9103)"), 5);
 }
 
 TEST_F(EntryEditorTest, ImportAddsEachGoodsThroughThePickerAtTheFocusedLine) {

@@ -1,6 +1,8 @@
 // Message boxes, the small input dialogs and the progress window.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <array>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +21,8 @@
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/MessageBox.h"
 #include "client/common/dialogs/TfrmBaseDialog.h"
+#include "client/common/dialogs/TfrmFormulaDialog.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/dialogs/TfrmGetListType.h"
 #include "client/common/dialogs/TfrmGetValue.h"
 #include "client/common/dialogs/TfrmProgressor.h"
@@ -485,4 +489,58 @@ TEST(Screens, BoxesAndSmallDialogs) {
   QTest::qWait(100);
   EXPECT_TRUE(PageProgressor(&main)->grab().save(QDir(dir).filePath("dialog-progress.png")));
   HideProgress(&main);
+}
+
+// The formula dialog of the price pages: both pages' rows by their control
+// names; a source enables its operator and number, "(无公式)" disables them
+// again and keeps what they hold.
+TEST(FormulaDialog, SourceEnablesItsRowAndThePagesKeepTheirNames) {
+  TfrmBaseSet5 dialog;
+  struct Case {
+    int page;
+    const char* caption;
+    std::vector<std::array<const char*, 3>> rows;
+    int items;
+    QSize size;
+  };
+  const Case cases[] = {
+      {0, "价格折扣跟踪公式设置",
+       {{"cbzuijinjinjia", "cb1", "ed1"}, {"cbzuijinshoujia", "cb2", "ed2"},
+        {"cbzuijinjinjiazhekou", "cb3", "ed3"}, {"cbzuijinxiaoshouzhekou", "cb4", "ed4"}},
+       7, {392, 295}},
+      {1, "物价管理公式设置",
+       {{"cb11", "cb12", "ed13"}, {"cb21", "cb22", "ed23"}, {"cb31", "cb32", "ed33"},
+        {"cb41", "cb42", "ed43"}, {"cb51", "cb52", "ed53"}, {"cb61", "cb62", "ed63"}},
+       7, {398, 333}},
+  };
+  for (const Case& c : cases) {
+    dialog.SetPage(c.page);
+    EXPECT_EQ(dialog.windowTitle(), "公式设置");
+    EXPECT_EQ(dialog.size(), c.size) << c.caption;
+    EXPECT_EQ(int(dialog.Choices().size()), int(c.rows.size())) << c.caption;
+    for (const auto& [sourceName, opName, numberName] : c.rows) {
+      auto* source = dialog.findChild<QComboBox*>(sourceName);
+      auto* op = dialog.findChild<QComboBox*>(opName);
+      auto* number = dialog.findChild<ThjLabeledCurrencyEdit*>(numberName);
+      ASSERT_TRUE(source && op && number) << sourceName;
+      EXPECT_EQ(source->itemText(0), "(无公式)");
+      EXPECT_EQ(op->count(), 4);
+      EXPECT_EQ(op->itemText(3), "除");
+      EXPECT_FALSE(op->isEnabled());
+      EXPECT_FALSE(number->isEnabled());
+      source->setCurrentIndex(1);
+      EXPECT_TRUE(op->isEnabled() && number->isEnabled()) << sourceName;
+      op->setCurrentIndex(2);
+      number->SetValue(0.95);
+      source->setCurrentIndex(0);
+      EXPECT_FALSE(op->isEnabled() || number->isEnabled()) << sourceName;
+      EXPECT_EQ(op->currentIndex(), 2);
+      EXPECT_DOUBLE_EQ(number->Value(), 0.95);
+    }
+    EXPECT_FALSE(dialog.AnyFormula());
+  }
+  // the discount rows of the tracking page offer "1" and the unit's latest discount
+  dialog.SetPage(0);
+  EXPECT_EQ(dialog.findChild<QComboBox*>("cbzuijinjinjiazhekou")->count(), 3);
+  EXPECT_EQ(dialog.findChild<QComboBox*>("cbzuijinxiaoshouzhekou")->itemText(2), "最近销售折扣");
 }

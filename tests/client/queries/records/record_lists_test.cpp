@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include "client/base/TfrmBaseSet.h"
+#include "client/bills/entries/TfrmEntryEditor.h"
 #include "client/common/controls/NumberEdit.h"
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/Rights.h"
@@ -18,8 +22,10 @@
 #include "client/common/shell/ModuleRegistry.h"
 #include "client/queries/opening/TfrmClassList.h"
 #include "client/queries/records/PricePages.h"
+#include "client/queries/TfrmSelectItems.h"
 #include "client/queries/records/TfrmQRecordList.h"
 #include "common/SqlText.h"
+#include "platform/grid/BandedGrid.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -199,6 +205,83 @@ TEST_F(RecordPages, ToolsFollowTheSubRights) {
   login("78");
   auto rewards = page(CashRewardPage());
   for (const char* t : {"btnAdd", "btnDel", "btnPrint"}) EXPECT_TRUE(rewards->Tool(t)->isVisible()) << t;
+}
+
+TEST_F(RecordPages, CashRewardsCorrectedAtOnceAndSelectedRowsDeleted) {
+  test::FixtureSql("DELETE FROM baseXianJinJiangLi");
+  // four rows of one partner, then a general row (partner 0): all five listed
+  for (const char* price : {"1", "2", "3", "4", "5"})
+    test::FixtureSql("INSERT INTO baseXianJinJiangLi(wldwid, goodsid, unitid, Price, BeginDate, EndDate, comment, sdatetime) VALUES(" +
+                     (QLatin1String(price) == QLatin1String("5") ? QStringLiteral("0") : SqlNum(partner)) + "," + SqlNum(goods) +
+                     ", 0, " + price + ", '2026-01-01', '2026-03-01', '', '2000-01-01 00:00:00')");
+  ScriptedDialogs d;
+  auto p = page(CashRewardPage());
+  ASSERT_EQ(p->RowCount(), 5);
+  EXPECT_EQ(p->Tool("btnAdd")->text(), "添加");
+  const QString id = p->GetCellValue("id", 0).toString();
+  p->SetCellValue("Price", 0, Value(12.5));
+  p->SaveEditedRow(0, "Price");
+  EXPECT_DOUBLE_EQ(number("SELECT Price FROM baseXianJinJiangLi WHERE id = " + id), 12.5);
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi WHERE sdatetime > '2000-01-01 00:00:00' AND id = " + id), 1);
+  // three rows selected, 确定: three rows gone, the list queried again
+  p->CurrentGrid()->selectRows({3, 0, 2});
+  d.answer(1);
+  p->Tool("btnDel")->trigger();
+  EXPECT_EQ(d.last("choice") ? d.last("choice")->text.toStdString() : std::string(), "您确定要删除选中的数据吗？");
+  EXPECT_EQ(number("SELECT count(*) FROM baseXianJinJiangLi"), 2);
+  EXPECT_EQ(p->RowCount(), 2);
+  // 新单录入 of the filter dialog: a new entry opens, the dialog closes unconfirmed
+  auto* add = p->FilterDialog()->findChild<QPushButton*>("btnNew");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text(), "新单录入");
+  add->click();
+  EXPECT_FALSE(p->FilterDialog()->Confirmed());
+  TfrmEntryEditor* opened = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* e = qobject_cast<TfrmEntryEditor*>(w); e && e->GetPageTitle() == "现金奖励录入") opened = e;
+  ASSERT_NE(opened, nullptr);
+  delete opened;
+}
+
+// 生成 on the tracking page: each case a fresh pair of records of one goods,
+// one in a unit of that goods and one without a unit (unitid 0, never changed);
+// the unit holds 零售价 10, 最近折后进价 3, 预设售价1 8, discounts 0.9 and 0.8.
+TEST_F(RecordPages, TrackingFormulasTakeTheUnitPricesOfEveryListedRecord) {
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id FROM baseGoodsUnit WHERE Goodsid = " + SqlNum(goods) + " ORDER BY id", ds);
+  ASSERT_FALSE(ds.isEmpty());
+  const QString unit = ds.field(0).asString();
+  test::FixtureSql("UPDATE baseGoodsUnit SET price = 10, latestBuyPrice = 3, price1 = 8, latestBuyCount = 0.9, "
+                   "latestSaleCount = 0.8 WHERE id = " + unit);
+  struct Case {
+    QStringList rows;  // source,operator,number of 最近进价, 最近售价, 最近进价折扣, 最近销售折扣
+    const char* unitRecord;  // buyprice saleprice buydiscount salediscount afterwards
+  };
+  const Case cases[] = {
+      {{"1,0,2", "4,3,4", "1,2,0.95", "0,0,0"}, "12 2 0.95 0.5"},    // 10 + 2, 8 / 4, 1 * 0.95, unchanged
+      {{"2,1,0.5", "0,0,0", "0,0,0", "2,2,1.1"}, "2.5 1 0.5 0.88"},  // 3 - 0.5, unchanged, unchanged, 0.8 * 1.1
+      {{"0,2,5", "0,0,0", "0,0,0", "0,0,0"}, "1 1 0.5 0.5"},         // no source: nothing at all
+  };
+  for (const Case& c : cases) {
+    test::FixtureSql("DELETE FROM baseGoodsPrice");
+    test::FixtureSql("INSERT INTO baseGoodsPrice(wldw_id, goodsid, unitid, buyprice, saleprice, buydiscount, salediscount) "
+                     "VALUES(" + SqlNum(partner) + "," + SqlNum(goods) + "," + unit + ", 1, 1, 0.5, 0.5), (" + SqlNum(partner) +
+                     "," + SqlNum(goods) + ", 0, 1, 1, 0.5, 0.5)");
+    ScriptedDialogs d;
+    auto p = page(PriceTrackingPage());
+    ASSERT_EQ(p->RowCount(), 2);
+    d.answerTexts(c.rows);
+    p->Tool("btnBillSave")->trigger();
+    auto record = [&](const QString& unitId) {
+      DataSet r;
+      dmMain().ExecQuery("SELECT buyprice, saleprice, buydiscount, salediscount FROM baseGoodsPrice WHERE unitid = " + unitId, r);
+      QStringList v;
+      for (int i = 0; i < 4; ++i) v << QString::number(r.field(i).asFloat());
+      return v.join(u' ').toStdString();
+    };
+    EXPECT_EQ(record(unit), c.unitRecord) << c.rows.join(u'|').toStdString();
+    EXPECT_EQ(record("0"), "1 1 0.5 0.5");
+  }
 }
 
 TEST_F(RecordPages, APriceTheOperatorMayNotSeeIsMaskedAndWrittenBack) {
