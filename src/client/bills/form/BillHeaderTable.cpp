@@ -286,7 +286,6 @@ void TfrmBillAbstract::BuildHeader() {
       case HeaderEditor::Kind::Money: {
         auto* e = AddEditor<ThjLabeledCurrencyEdit>(h.name, h.caption, h.field, h.display, h.row, h.col, h.lower);
         e->SetMaxValue(kMaxTypedNumber);
-        if (!h.tabStop) e->editor()->setFocusPolicy(Qt::ClickFocus);
         w = e;
         break;
       }

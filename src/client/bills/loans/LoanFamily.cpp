@@ -61,7 +61,9 @@ BillFormDecl ConversionDecl(int billType, const QString& title, bool payable, co
       MoneyEditor(Role::PayAmount, "edfkje", QStringLiteral("实") + word + QStringLiteral("金额"), "sfkTotal", 0, 1, true),
       MultiAccountButton("btnfkje", 1)};
   HeaderTable header = CustodyHeader(partnerCaption, QString());
-  header.push_back(BillDiscountEditor());
+  HeaderEditor discount = BillDiscountEditor();
+  discount.tabStop = false;  // reached by a click; Tab passes it
+  header.push_back(discount);
   s.header = Join({header, payment});
   s.pulls = {HandoverPull(sourceType, false)};
   s.pulls[0].takeDiscount = true;  // 整单折扣 of the source
