@@ -144,6 +144,7 @@ BillFormDecl WarehouseDocumentDecl(int billType, const QString& title, const QSt
   BillFormDecl s = StockDecl(billType, title, lines, CalcFamily::Priced);
   // quantities, batch number and production date only
   s.lineSets[0].columns = [lines] { return WithoutColumns(StockLineColumns(lines), {"yxqdate", "fdwqty"}); };
+  s.lineSets[0].qtyDefault = false;  // a line keeps the quantity typed or pulled
   s.header = StockHeader({caption});
   s.features.push_back(PageFeature::Jhdd);
   s.pulls = {WarehousePull(sourceType)};

@@ -446,3 +446,25 @@ TEST_F(WarehouseDocuments, TransferMovesAtCostAndShowsTheReceivingStock) {
   EXPECT_EQ(held(w2), Held(4, 24));
   Sys().RightFlags.remove("6010");
 }
+
+// sysConf 2001 = 1 gives an empty quantity 1 on the transfer only (lsTotal
+// 2.5 × 1); the receipt and the issue keep the 0 typed.
+TEST_F(WarehouseDocuments, OnlyTheTransferDefaultsAnEmptyQuantity) {
+  ScriptedDialogs dialogs;
+  Sys().Option2001 = 1;
+  const std::pair<const char*, double> cases[] = {{"receipt", 0}, {"issue", 0}, {"transfer", 1}};
+  for (const auto& [form, qty] : cases) {
+    std::unique_ptr<TfrmBillAbstract> f;
+    if (QString(form) == "receipt") f = open<TfrmBillCKRKD>(0, "202201");
+    if (QString(form) == "issue") f = open<TfrmBillCKCKD>(0, "202202");
+    if (QString(form) == "transfer") f = open<TfrmBillCKDBD>(0, "202203");
+    if (f->Roles().outWarehouse) warehouse(f->Roles().outWarehouse, w3);
+    warehouse(f->Roles().warehouse, QString(form) == "transfer" ? w2 : w3);
+    plainLine(*f, 0, 0);
+    f->Lines().SetCell("lsPrice", 0, 2.5);
+    f->CalcRow("qty", 0);
+    EXPECT_EQ(f->Lines().Number("qty", 0), qty) << form;
+    if (qty > 0) EXPECT_EQ(f->Lines().Number("lsTotal", 0), 2.5) << form;
+  }
+  Sys().Option2001 = 0;
+}
