@@ -194,6 +194,7 @@ struct LineSetDecl {
   bool recalcOnWarehouse = false;
   // custody-cost lines: the price follows the cost on a quantity change only
   bool custodyPriceOnQtyOnly = false;
+  bool qtyDefault = true;  // option 2001 gives an empty quantity 1
   // A warehouse chosen on a line recomputes that line (its stock column,
   // its gift line).
   bool recalcOnLineWarehouse = false;

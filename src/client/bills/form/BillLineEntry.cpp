@@ -150,7 +150,7 @@ void TfrmBillAbstract::buildColumns(int grid, const std::vector<LineColumnDecl>&
 CalcContext TfrmBillAbstract::CalcContextNow() const {
   CalcContext c;
   c.readOnly = IsReadOnly();
-  c.option2001 = Sys().Option2001;
+  c.option2001 = LineSet().qtyDefault ? Sys().Option2001 : 0;
   c.option2048 = On(Option::LineTextFactors);
   if (ThjLabeledButtonEdit* w = GridWarehouse()) c.headerWarehouse = {KeyOf(w), w->Code(), w->DisplayText()};
   c.family = LineSet().calcFamily;

@@ -63,7 +63,7 @@ Cols StockLineColumns(const StockLineDecl& l, const QString& side) {
         c.editable = false;
       }
   return Join({goods, l.lineWarehouse ? LineWarehouseColumns() : Cols{}, batch, UnitQtyColumns(true),
-               l.prices ? prices : Cols{}, RetailColumns(), l.gifts ? GiftColumns(60) : Cols{}, LineTextColumns(),
+               l.prices ? prices : Cols{}, RetailColumns(), l.gifts ? GiftColumns(l.giftWidth) : Cols{}, LineTextColumns(),
                {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
                 Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100)},
                l.sourceKeysAfterName ? Cols{} : sourceKeys,
@@ -128,7 +128,8 @@ BillFormDecl TransferDecl(int billType, const QString& title, const StockLineDec
   s.lineSets[0].warehouse = Role::OutWarehouse;
   s.lineSets[0].recalcOnWarehouse = true;
   s.prePost = PrePostCheck::None;
-  s.headerChecks = {RequireTwoWarehouses};
+  // both warehouses are asked for before any line
+  s.beforeLineChecks = {RequireTwoWarehouses};
   return s;
 }
 
@@ -139,9 +140,11 @@ BillFormDecl WarehouseDocumentDecl(int billType, const QString& title, const QSt
   lines.costPrice = false;
   lines.prices = false;
   lines.gifts = true;
+  lines.giftWidth = 0;  // gift lines come only from pulled documents; the mark stays hidden
   BillFormDecl s = StockDecl(billType, title, lines, CalcFamily::Priced);
   // quantities, batch number and production date only
   s.lineSets[0].columns = [lines] { return WithoutColumns(StockLineColumns(lines), {"yxqdate", "fdwqty"}); };
+  s.lineSets[0].qtyDefault = false;  // a line keeps the quantity typed or pulled
   s.header = StockHeader({caption});
   s.features.push_back(PageFeature::Jhdd);
   s.pulls = {WarehousePull(sourceType)};

@@ -37,6 +37,7 @@ struct StockLineDecl {
   bool priceEditable = false;  // Price and Total typed by the user
   bool stockColumn = false;    // stockQty, shown with right 6010
   bool gifts = false;          // the gift columns
+  int giftWidth = 60;          // width of the gift mark (0: kept hidden)
   bool costPrice = true;       // the cost price column (filled before posting)
   bool prices = true;          // Price and Total (the warehouse documents have none)
   bool costTags = true;        // Price and Total masked for who does not see costs

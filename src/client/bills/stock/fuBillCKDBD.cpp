@@ -25,6 +25,7 @@ const BillFormDecl& TfrmBillCKDBD::Decl() const {
     s.lineSets[0].stockColumnRole = Role::Warehouse;
     s.lineRules.expiredBatches = false;
     s.totalColumn.clear();
+    s.numberRequiredOption = false;  // a transfer never asks for its number
     return s;
   }();
   return decl;

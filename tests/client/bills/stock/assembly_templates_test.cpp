@@ -94,3 +94,55 @@ TEST_F(Templates, ZeroRateAndCancelLoadNothing) {
   f->SelectGrid(0);
   EXPECT_TRUE(f->Lines().GoodsRows().empty());
 }
+
+// Through the tool buttons: a disassembly template (2 of the product give 6
+// parts, rate 3) chosen with 10 together with an assembly template: each
+// side in the order of the template rows; a disassembly alone balanced by
+// 自动找平 gives the 30 parts the 60 the 10 products cost (2 each).
+TEST_F(Templates, DisassemblyAndTwoTemplatesThroughTheButtons) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 40, 6, true);  // 40 of the product at 6
+  FixtureSql(QStringLiteral("INSERT INTO baseShengChanMoBan(billid, name, goodsid, qty, isbiaotou, mobanleixing, rate, isselect, "
+                            "zuzhuangchaifenshuliang) VALUES (601, '拆灯', %1, 2, 1, '拆分', 1, 0, 0), (601, '拆灯', %2, 6, 0, '拆分', 3, 0, 0)")
+                 .arg(plain2)
+                 .arg(plain));
+  assemblyTemplate(602, "装灯", "0.3333333333");
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  dialogs.answerTexts({"601=10", "602=4"});
+  f->Tool("btnAdd")->trigger();
+  const auto sideOf = [&](int g) {
+    f->SelectGrid(g);
+    QStringList out;
+    for (int r : f->Lines().GoodsRows())
+      out << QString("%1:%2").arg(f->Lines().Id("goodsid", r) == plain ? "part" : "product").arg(f->Lines().Number("qty", r));
+    return out;
+  };
+  EXPECT_EQ(sideOf(0), QStringList({"product:10", "part:12"}));
+  EXPECT_EQ(sideOf(1), QStringList({"part:30", "product:4"}));
+  f->Tool("btnQuery")->trigger();  // two product lines in: nothing
+  f->SelectGrid(1);
+  EXPECT_EQ(f->Lines().Number("Total", 0), 0);
+
+  auto d = open<TfrmBillSPCZD>(0, "201708");
+  warehouse(d->Roles().outWarehouse, w3);
+  warehouse(d->Roles().warehouse, w2);
+  dialogs.answerTexts({"601=10"});
+  d->Tool("btnAdd")->trigger();
+  d->SelectGrid(0);
+  EXPECT_EQ(d->Lines().Number("Total", 0), 60);
+  d->Tool("btnQuery")->trigger();
+  EXPECT_EQ(d->SelectedGrid(), 1);
+  EXPECT_EQ(d->Lines().Number("Total", 0), 60);
+  EXPECT_EQ(d->Lines().Number("Price", 0), 2);
+  EXPECT_EQ(d->Lines().Text("comment", 0), "模板--拆灯");
+  EXPECT_DOUBLE_EQ(d->DocumentTotal(), 0);
+
+  // who does not see costs has no 自动找平
+  Sys().RightFlags.insert("6003", false);
+  auto noCosts = open<TfrmBillSPCZD>(0, "201708");
+  EXPECT_FALSE(noCosts->Tool("btnQuery")->isVisible());
+  EXPECT_TRUE(noCosts->Tool("btnAdd")->isVisible());
+  Sys().RightFlags.remove("6003");
+}

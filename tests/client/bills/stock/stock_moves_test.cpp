@@ -9,6 +9,7 @@
 #include "common/IniFile.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
+#include "client/bills/purchase/fuBillJHD.h"
 #include "client/bills/stock/fuBillBJDBD.h"
 #include "platform/grid/BandedGrid.h"
 #include "client/bills/stock/fuBillCBTJD.h"
@@ -430,4 +431,152 @@ TEST_F(Assembly, ReversedCostAdjustmentAndAssemblyCountNothing) {
   EXPECT_EQ(cost.row, cost0.row);
   EXPECT_EQ(cost.row, cost.lines);
   EXPECT_EQ(held(w3), Held(10, 60));
+}
+
+// The save button stops each form at its first missing piece: the number
+// (option 2016) on the receipt and the issue only, then the warehouses, the
+// transfer's both before any line and never the same one twice.
+TEST_F(WarehouseDocuments, SaveStopsAtTheFirstMissingPiece) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2016] = true;
+  struct Case {
+    const char* form;
+    const char* code;
+    qint64 out, in;  // warehouses (out only on the transfer)
+    bool line;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"receipt", "", 0, 3, true, "单据编号不能为空！"},
+      {"receipt", "R1", 0, 0, true, "[入库仓库]不能为空，请重新输入"},
+      {"receipt", "R1", 0, 3, false, "必须录入明细数据！"},
+      {"issue", "", 0, 3, true, "单据编号不能为空！"},
+      {"issue", "I1", 0, 0, true, "[出库仓库]不能为空，请重新输入"},
+      {"transfer", "", 0, 2, false, "[出库仓库]不能为空，请重新输入"},
+      {"transfer", "", 3, 0, false, "[入库仓库]不能为空，请重新输入"},
+      {"transfer", "", 3, 3, false, "发货仓库和收货仓库不能为同一仓库，请重新输入"},
+      {"transfer", "", 3, 2, false, "必须录入明细数据！"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TfrmBillAbstract> f;
+    const QString form = c.form;
+    if (form == "receipt") f = open<TfrmBillCKRKD>(0, "202201");
+    if (form == "issue") f = open<TfrmBillCKCKD>(0, "202202");
+    if (form == "transfer") f = open<TfrmBillCKDBD>(0, "202203");
+    f->edBillCode()->SetText(c.code);
+    if (c.out) warehouse(f->Roles().outWarehouse, c.out);
+    if (c.in) warehouse(f->Roles().warehouse, c.in);
+    if (c.line) plainLine(*f, 0, 1);
+    dialogs.clear();
+    f->Tool("btnBillSave")->trigger();
+    EXPECT_EQ(dialogs.askedTexts().value(0), c.refusal) << c.form << " " << c.code << " " << c.out << "/" << c.in;
+    EXPECT_EQ(f->BillId, 0) << c.form;
+  }
+  Sys().SysOptions.remove(2016);
+  // the gift mark is a hidden column: gift lines come only from pulled documents
+  for (auto* f : std::initializer_list<TfrmBillAbstract*>{open<TfrmBillCKRKD>(0, "202201").release(),
+                                                          open<TfrmBillCKCKD>(0, "202202").release()}) {
+    std::unique_ptr<TfrmBillAbstract> owned(f);
+    BandedGrid* g = f->CurrentGrid();
+    for (const char* field : {"RowTypeName", "RowType"}) {
+      ASSERT_TRUE(g->hasColumn(field)) << field;
+      EXPECT_EQ(g->columnWidth(g->columnIndex(field)), 0) << field;
+    }
+  }
+}
+
+// Pulling posted purchase receipts: the first chosen document gives the
+// handler and the summary (marked as the original's, or emptied), its
+// warehouse only when none is chosen; the lines keep their source and go
+// without a line warehouse; the own number stays.
+TEST_F(WarehouseDocuments, PullTakesTheFirstDocumentsHeaderAndItsLines) {
+  ScriptedDialogs dialogs;
+  auto purchase = [&](const QString& summary, double qty) {
+    auto p = open<TfrmBillJHD>(0, "2004");
+    p->Roles().partner->SetRecord(QString::number(supplier), "", "供应商");
+    warehouse(p->Roles().warehouse, w3);
+    p->Roles().summary->SetText(summary);
+    p->Roles().handler->SetRecord("1", "", "经手");
+    plainLine(*p, 0, qty, 6, "Price");
+    p->SaveBill(true);
+    return p->BillId;
+  };
+  const qint64 withSummary = purchase("进十个", 10), without = purchase("", 4);
+
+  auto in = open<TfrmBillCKRKD>(0, "202201");
+  EXPECT_EQ(in->Tool("btnjhdd")->text(), "进货单");
+  const QString own = in->edBillCode()->Text();
+  in->Roles().summary->SetText("自己的");
+  pick(dialogs, code(withSummary));
+  in->Tool("btnjhdd")->trigger();
+  EXPECT_EQ(in->edBillCode()->Text(), own);
+  EXPECT_EQ(in->Roles().warehouse->KeyText(), QString::number(w3));
+  EXPECT_EQ(in->Roles().summary->Text(), "原摘要：进十个");
+  EXPECT_EQ(in->Roles().handler->KeyText(), "1");
+  ASSERT_EQ(in->Lines().GoodsRows(), std::vector<int>{0});
+  EXPECT_EQ(in->Lines().Number("qty", 0), 10);
+  EXPECT_EQ(in->Lines().Id("s_id", 0), withSummary);
+  EXPECT_EQ(in->Lines().Text("IntoStock_id", 0), "0");  // no line warehouse shown (option 2005 off)
+
+  // a warehouse already chosen stays; an empty summary empties the typed one
+  auto second = open<TfrmBillCKRKD>(0, "202201");
+  warehouse(second->Roles().warehouse, w2);
+  second->Roles().summary->SetText("自己的");
+  dialogs.cancel();  // the filter dialog cancelled: nothing
+  second->Tool("btnjhdd")->trigger();
+  EXPECT_TRUE(second->Lines().GoodsRows().empty());
+  EXPECT_EQ(second->Roles().summary->Text(), "自己的");
+  dialogs.clear();
+  pick(dialogs, code(without));
+  second->Tool("btnjhdd")->trigger();
+  EXPECT_EQ(second->Roles().warehouse->KeyText(), QString::number(w2));
+  EXPECT_EQ(second->Roles().summary->Text(), "");
+  EXPECT_EQ(second->Lines().Number("qty", 0), 4);
+}
+
+// The warehouse transfer moves the goods at their cost: 4 of 10 held at 6
+// leave warehouse 3 (6 left, 36) and enter warehouse 2 (4, 24); the stock
+// column shows what the receiving warehouse holds.
+TEST_F(WarehouseDocuments, TransferMovesAtCostAndShowsTheReceivingStock) {
+  ScriptedDialogs dialogs;
+  Sys().RightFlags.insert("6010", true);
+  receive();
+  auto t = open<TfrmBillCKDBD>(0, "202203");
+  EXPECT_FALSE(t->Tool("btnjhdd")->isVisible());
+  warehouse(t->Roles().outWarehouse, w3);
+  warehouse(t->Roles().warehouse, w3);
+  plainLine(*t, 0, 4);
+  EXPECT_EQ(t->Lines().Number("stockQty", 0), 10);
+  warehouse(t->Roles().warehouse, w2);
+  t->Lines().SetCell("lsPrice", 0, 2.5);
+  t->CalcRow("qty", 0);
+  EXPECT_EQ(t->Lines().Number("stockQty", 0), 0);
+  EXPECT_EQ(t->Lines().Number("lsTotal", 0), 10);
+  t->Tool("btnBillSave")->trigger();
+  ASSERT_TRUE(dialogs.askedTexts().contains("保存成功！")) << dialogs.askedTexts().join("|").toStdString();
+  EXPECT_EQ(held(w3), Held(6, 36));
+  EXPECT_EQ(held(w2), Held(4, 24));
+  Sys().RightFlags.remove("6010");
+}
+
+// sysConf 2001 = 1 gives an empty quantity 1 on the transfer only (lsTotal
+// 2.5 × 1); the receipt and the issue keep the 0 typed.
+TEST_F(WarehouseDocuments, OnlyTheTransferDefaultsAnEmptyQuantity) {
+  ScriptedDialogs dialogs;
+  Sys().Option2001 = 1;
+  const std::pair<const char*, double> cases[] = {{"receipt", 0}, {"issue", 0}, {"transfer", 1}};
+  for (const auto& [form, qty] : cases) {
+    std::unique_ptr<TfrmBillAbstract> f;
+    if (QString(form) == "receipt") f = open<TfrmBillCKRKD>(0, "202201");
+    if (QString(form) == "issue") f = open<TfrmBillCKCKD>(0, "202202");
+    if (QString(form) == "transfer") f = open<TfrmBillCKDBD>(0, "202203");
+    if (f->Roles().outWarehouse) warehouse(f->Roles().outWarehouse, w3);
+    warehouse(f->Roles().warehouse, QString(form) == "transfer" ? w2 : w3);
+    plainLine(*f, 0, 0);
+    f->Lines().SetCell("lsPrice", 0, 2.5);
+    f->CalcRow("qty", 0);
+    EXPECT_EQ(f->Lines().Number("qty", 0), qty) << form;
+    if (qty > 0) EXPECT_EQ(f->Lines().Number("lsTotal", 0), 2.5) << form;
+  }
+  Sys().Option2001 = 0;
 }

@@ -1,7 +1,9 @@
 // The stock-taking sheet and its list page against the stand-in: lines
 // computed from the book figures, stores under new ids, the list's merge,
 // posting and delete, and the files of the stock-taking terminal.
+#include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -335,4 +337,57 @@ TEST_F(SheetTest, ImportedLinesTakeTheirQuantityAsTheCount) {
   EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 1), 12);
   EXPECT_DOUBLE_EQ(f->Lines().Number("kcqty", 1), 10);
   EXPECT_DOUBLE_EQ(f->Lines().Number("ykTotal", 1), 12);  // 2 over at 6
+}
+
+// The list's buttons fired as the user does: direct posting of a sheet that
+// counts 4 where 10 are held at 6 gives a loss report of 6 at 6 (36) and
+// leaves 4 worth 24; the row then reads 已过账 and a second posting is
+// refused; "明细" opens it read-only without its save buttons.
+TEST_F(SheetTest, ListButtonsPostALossAndOpenThePostedSheetReadOnly) {
+  ScriptedDialogs dialogs;
+  receiveInto(w3, 10, 6, false);
+  const qint64 id = storedSheet("少了六个", w3);
+  queries::TfrmQKCPD2 page;
+  page.SetModuleCode("300512");
+  page.show();
+  ASSERT_TRUE(page.RunQuery());
+  EXPECT_EQ(page.PageTitle(), "库存盘点");
+  page.SetFocusedRow(rowOf(page, id));
+  page.Tool("btnBill")->trigger();
+  EXPECT_EQ(dialogs.askedTexts().value(0), "请选择你要合并的盘点");
+
+  dialogs.clear();
+  page.Tool("btnBillSave")->trigger();
+  const QString loss = text("SELECT code FROM djindex WHERE id = (SELECT max(id) FROM djindex)");
+  EXPECT_EQ(dialogs.askedTexts().value(0), "[保存报损] [" + loss + "] 保存成功");
+  EXPECT_EQ(held(w3), Held(4, 24));
+  EXPECT_EQ(rows("SELECT l.qty, l.price, l.total FROM djindex AS i JOIN djlist AS l ON l.id = i.id WHERE i.code = " + QuotedStr(loss)),
+            QStringList{"6/6/36"});
+  const int r = rowOf(page, id);
+  EXPECT_EQ(page.GetCellValue("shifouguozhang", r).toString(), "已过账");
+  dialogs.clear();
+  page.Tool("btnBillSave")->trigger();
+  EXPECT_EQ(dialogs.askedTexts().value(0), "你选择的盘点数据已过账,操作无效");
+
+  page.SetFocusedRow(r);
+  page.Tool("btnUpdate")->trigger();
+  TfrmBillPDD* sheet = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* s = dynamic_cast<TfrmBillPDD*>(w)) sheet = s;
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(sheet->IsReadOnly());
+  EXPECT_FALSE(sheet->Tool("btnBillSave")->isEnabled());
+  EXPECT_FALSE(sheet->Tool("btnBillSaveToDraft")->isEnabled());
+  delete sheet;
+
+  // the popup ends with 备注 and 打印 (F11); a cancelled delete keeps the sheet
+  page.pmBillPopup();
+  const QList<QAction*> items = page.pmBill()->actions();
+  ASSERT_GE(items.size(), 2);
+  EXPECT_EQ(items[items.size() - 2]->text(), "备注");
+  EXPECT_EQ(items.back()->text(), "打印");
+  EXPECT_EQ(items.back()->shortcut(), QKeySequence(Qt::Key_F11));
+  dialogs.cancel();
+  page.Tool("btnDel")->trigger();
+  EXPECT_EQ(number("SELECT count(*) FROM basePanDianIndex WHERE id = " + SqlNum(id)), 1);
 }
