@@ -105,12 +105,14 @@ void TfrmQDocList::FormCreate() {
   });
   PrepareGrid(true);
   if (!decl_.drafts) {
-    // the red-word copy in red, the document it reversed in the active caption colour
+    // the red-word copy in red, the document it reversed in the active
+    // caption colour; the copy is known by its isredword whether or not the
+    // answer marks it reversed as well
     GridModel* m = CurrentGrid()->model();
     CurrentGrid()->setRowStyle([m](int record) {
       const int red = m->columnIndex(QStringLiteral("isred")), word = m->columnIndex(QStringLiteral("isredword"));
-      if (red < 0 || m->value(record, red).toInt() <= 0) return GridRowStyle{};
       if (word >= 0 && m->value(record, word).toInt() > 0) return RedRowStyle();
+      if (red < 0 || m->value(record, red).toInt() <= 0) return GridRowStyle{};
       return GridRowStyle{QApplication::palette().color(QPalette::Active, QPalette::Highlight), QColor(), false};
     });
   }

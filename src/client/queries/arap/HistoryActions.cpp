@@ -40,9 +40,8 @@ QString TaxExportField(const QString& text) {
 
 QStringList TaxExportBlock(const TaxExportHeader& h, const std::vector<TaxExportLine>& lines) {
   auto f = TaxExportField;
-  QString address = f(h.address);
-  if (!address.isEmpty() && !h.tel.isEmpty()) address += u' ';
-  address += f(h.tel);
+  // the package reads the address and the telephone as one field
+  const QString address = f(h.address) + f(h.tel);
   QStringList out = {QString(), QStringLiteral("单据：")};
   out << QStringList{f(h.code), QString::number(lines.size()), f(h.partnerName), f(h.taxNo), address, f(h.bank),
                      QStringLiteral("\"\""), f(h.handler), f(h.handler)}

@@ -37,7 +37,7 @@ struct TaxExportLine {
 // A text field: "~" becomes "～", so no text can make a separator.
 QString TaxExportField(const QString& text);
 // One document's block: an empty line, "单据：", the header (the address
-// and the telephone separated by a blank) and a line per document line
+// with the telephone straight after it) and a line per document line
 // (the tax rate as a fraction, in decimals).
 QStringList TaxExportBlock(const TaxExportHeader& header, const std::vector<TaxExportLine>& lines);
 

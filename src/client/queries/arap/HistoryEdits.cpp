@@ -55,6 +55,22 @@ ParamList HeaderCorrectionParams(qint64 id, qint64 handler, const QString& depar
   return p;
 }
 
+namespace {
+bool Any(const QString& sql);
+}  // namespace
+
+QString PostedChangeRefusal(qint64 id, const QString& verb) {
+  if (Any(QStringLiteral("SELECT 1 FROM djindex AS a, sysperiod AS b WHERE a.id = %1 AND a.date < b.beginDate AND b.type = 0 "
+                         "AND b.id = fnGetSysData('JxcPeriodNow', 1)")
+              .arg(id)))
+    return QStringLiteral("本张单据已月结存，不能") + verb;
+  if (Any(QStringLiteral("SELECT 1 FROM djList AS b, baseGoods AS sp WHERE b.goodsid = sp.id AND sp.costmode <> 0 AND b.id = %1 "
+                         "LIMIT 1")
+              .arg(id)))
+    return QStringLiteral("本张单据包含非加权平均商品，不允许") + verb;
+  return {};
+}
+
 // ---------------------------------------------------------------- dialogs
 
 TfrmBaseSet4::TfrmBaseSet4(QWidget* parent) : TfrmBaseDialog(parent) {
@@ -185,14 +201,8 @@ void Modify(TfrmQDocList& page) {
   if (ds.field(2).asInteger() == 1) return Refuse(page, QStringLiteral("不能修改已对账的单据"));
   if (Sys().SysOption(kOptionReopenPosted)) {
     // reopened in its form: not before the current stock period, only weighted-average goods
-    if (Any(QStringLiteral("SELECT 1 FROM djindex AS a, sysperiod AS b WHERE a.id = %1 AND a.date < b.beginDate AND b.type = 0 "
-                           "AND b.id = fnGetSysData('JxcPeriodNow', 1)")
-                .arg(id)))
-      return Refuse(page, QStringLiteral("本张单据已月结存，不能修改"));
-    if (Any(QStringLiteral("SELECT 1 FROM djList AS b, baseGoods AS sp WHERE b.goodsid = sp.id AND sp.costmode <> 0 AND b.id = %1 "
-                           "LIMIT 1")
-                .arg(id)))
-      return Refuse(page, QStringLiteral("本张单据包含非加权平均商品，不允许修改"));
+    if (const QString refusal = PostedChangeRefusal(id, QStringLiteral("修改")); !refusal.isEmpty())
+      return Refuse(page, refusal);
     if (AskChoice(kTip, QStringLiteral("确定要修改这张单据吗？"), {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")}, 1,
                   &page) != 1)
       return;

@@ -22,6 +22,11 @@ class ThjLabeledTextEdit;
 namespace tovrin::queries {
 
 QString ReconcileMarkSql(qint64 id, bool reconciled, const QString& note);
+// Why a posted document may be neither reopened nor deleted (empty: it may):
+// it lies before the current stock period ("本张单据已月结存，不能" + verb)
+// or holds goods not costed by the moving average ("本张单据包含非加权平均
+// 商品，不允许" + verb). Asks the server.
+QString PostedChangeRefusal(qint64 id, const QString& verb);
 // The server's corrections of a posted document (P_JXC_DJ_UpHeader): the
 // ten custom texts in order (missing ones empty), or the header; a
 // department key that is no number sends 0. The date stays as it is.

@@ -9,6 +9,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "client/queries/TfrmQDocList.h"
 #include "client/queries/arap/HistoryActions.h"
+#include "client/queries/arap/HistoryEdits.h"
 #include "common/AppDir.h"
 #include "common/Error.h"
 #include "common/Gbk.h"
@@ -22,7 +23,7 @@ const QString kTip = QStringLiteral("提示");
 const QString kCopyRedProc = QStringLiteral("P_JXC_DJ_CopyRed");
 const QString kDeleteProc = QStringLiteral("PX_DEL_Bill");
 const QStringList kOkCancel = {QStringLiteral("确定(&O)"), QStringLiteral("取消(&C)")};
-constexpr int kSale = 1;
+constexpr int kSale = 1, kDelivery = 62;
 
 // The focused document as stored now.
 struct Row {
@@ -124,6 +125,15 @@ void Copy(TfrmQDocList& page, bool drafts) {
 void DeletePosted(TfrmQDocList& page) {
   const Row r = Focused(page);
   if (!r.found) return;
+  // refused before the question: a delivery already accepted, a document
+  // before the current stock period, goods not costed by the moving average
+  QString refusal;
+  if (r.type == kDelivery && r.isOver != 0) refusal = BillTypes().caption(r.type) + QStringLiteral(" 已经完成验收不能删除");
+  else refusal = PostedChangeRefusal(r.id, QStringLiteral("删除"));
+  if (!refusal.isEmpty()) {
+    ShowInfo(kTip, refusal, &page);
+    return;
+  }
   if (AskChoice(kTip, QStringLiteral("删除后无法恢复，确定要删除这张单据吗？"), kOkCancel, 1, &page) != 1) return;
   ParamList p;
   p.setValue(QStringLiteral("billid"), r.id);

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QPointer>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -227,6 +228,10 @@ void TfrmQLBBB::LoadAnalysisChart() {
 bool TfrmQLBBB::btnprintClick() {
   DataSet detail;
   if (cdsX_.isEmpty()) {
+    // kept in the error log as every print failure, and said: a print that does nothing must not pass unseen
+    ConfigIni().writeString(QStringLiteral("ErrorLog"),
+                            windowTitle() + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                            QStringLiteral("无数据"));
     ShowInfo(kFinanceTip, QStringLiteral("无数据"), this);
     return false;
   }

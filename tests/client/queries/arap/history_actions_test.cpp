@@ -15,6 +15,8 @@
 #include "client/queries/TfrmSelectItems_Other1.h"
 #include "client/queries/arap/HistoryActions.h"
 #include "client/queries/arap/HistoryEdits.h"
+#include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "common/AppDir.h"
 #include "common/Gbk.h"
 #include "support/StandIn.h"
@@ -45,13 +47,13 @@ TEST(HistoryRules, RedReversalRefusals) {
   EXPECT_EQ(CopyChooserTypes(true).size(), 19u);
 }
 
-// The address and the telephone apart, "~" in a text never a separator, the
+// The telephone straight after the address, "~" in a text never a separator, the
 // tax rate a decimal fraction, an empty tax number an empty field.
 TEST(HistoryRules, TaxExportBlock) {
   const TaxExportHeader h{"XS-1", "客户~~乙", "", "长沙路1号", "8888", "工行 123", "张丽"};
   const std::vector<TaxExportLine> lines = {{"矿泉水", "瓶", "500ml", 10, 30.5, 13}, {"可乐", "", "", 2.5, 7, 17.5}};
   EXPECT_EQ(TaxExportBlock(h, lines).join('|').toStdString(),
-            "|单据：|XS-1~~2~~客户～～乙~~~~长沙路1号 8888~~工行 123~~\"\"~~张丽~~张丽|"
+            "|单据：|XS-1~~2~~客户～～乙~~~~长沙路1号8888~~工行 123~~\"\"~~张丽~~张丽|"
             "矿泉水~~瓶~~500ml~~10~~30.5~~0.13~~1510~~0|可乐~~~~~~2.5~~7~~0.175~~1510~~0");
 }
 
@@ -121,6 +123,27 @@ TEST_F(HistoryActionsTest, RedReversalAndCopy) {
   EXPECT_EQ(Sys().SavedBillCount, 0);  // counted, then the list queried again
   // reversed documents are no longer listed ("不显示红冲单据")
   for (int r = 0; r < page->RowCount(); ++r) EXPECT_NE(page->GetCellValue("id", r).toInt(), sale);
+  // "全部显示": the reversed sale in the active caption colour, its red-word copy in red, the others plain
+  page->Combo()->SetItemIndex(0);
+  ASSERT_TRUE(page->RunQuery(false));
+  const QString word = test::FirstValue(QString("SELECT id FROM djindex WHERE isredword = 1 AND code = "
+                                                "(SELECT code FROM djindex WHERE id = %1) ORDER BY id DESC LIMIT 1").arg(sale));
+  const QColor caption = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  int styled = 0;
+  for (int r = 0; r < page->RowCount(); ++r) {
+    const qint64 id = page->GetCellValue("id", r).toInt();
+    if (id != sale && QString::number(id) != word && page->GetCellValue("isred", r).toInt() == 0 &&
+        page->GetCellValue("isredword", r).toInt() == 0) {
+      EXPECT_FALSE(page->CurrentGrid()->model()->data(page->CurrentGrid()->model()->index(r, 5), Qt::ForegroundRole).isValid());
+      continue;
+    }
+    if (id != sale && QString::number(id) != word) continue;
+    const QVariant fg = page->CurrentGrid()->model()->data(page->CurrentGrid()->model()->index(r, 5), Qt::ForegroundRole);
+    EXPECT_EQ(fg.value<QColor>(), id == sale ? caption : QColor(Qt::red)) << id;
+    ++styled;
+  }
+  EXPECT_EQ(styled, 2);
+  page->Combo()->SetItemIndex(1);
 
   // a receipt copied as a sales return chosen in the type list
   const qint64 receipt = focus(5);
@@ -212,6 +235,67 @@ TEST_F(HistoryActionsTest, MarkCustomTextsAndHeaderCorrection) {
   EXPECT_EQ(ds.field(2).asInteger(), handler);
   EXPECT_EQ(ds.field(3).asString(), date);
   Sys().SysOptions.remove(2021);
+}
+
+// 删除单据 (posted documents reopened): a document the server would refuse
+// is refused before the question is asked; a cancelled question deletes
+// nothing; the answered one deletes and lists again.
+TEST_F(HistoryActionsTest, DeletionRefusedBeforeTheQuestion) {
+  Sys().SysOptions[2031] = true;
+  test::FixtureSql("UPDATE sysConf SET sysValue = 1 WHERE id = 2031");
+  TfrmQDocList history(HistoryPage());
+  history.SetModuleCode("2002");
+  history.show();
+  dialogs.answerTexts({begin, end});
+  ASSERT_TRUE(history.RunQuery(true));
+  QAction* del = history.Tool("btnDel");
+  ASSERT_TRUE(del->isVisible());
+  EXPECT_EQ(del->text(), "删除单据");
+  qint64 sale = 0;
+  for (int r = 0; r < history.RowCount() && !sale; ++r)
+    if (history.GetCellValue("djType", r).toInt() == 1 && history.GetCellValue("isred", r).toInt() == 0 &&
+        Number(QString("SELECT count(*) FROM djList AS b JOIN djindex AS c ON c.id = b.id WHERE c.djType IN (21, 22) "
+                       "AND b.s_id = %1").arg(history.GetCellValue("id", r).toInt())) == 0) {
+      history.SetFocusedRow(r);
+      sale = history.GetCellValue("id", r).toInt();
+    }
+  ASSERT_GT(sale, 0);
+  const QString goods = test::FirstValue(QString("SELECT goodsid FROM djList WHERE id = %1 LIMIT 1").arg(sale));
+  struct Case {
+    const char* fixture;
+    const char* undo;
+    const char* refusal;
+  };
+  const std::string costmode = "UPDATE basegoods SET costmode = 1 WHERE id = " + goods.toStdString();
+  const std::string costUndo = "UPDATE basegoods SET costmode = 0 WHERE id = " + goods.toStdString();
+  const Case cases[] = {
+      {costmode.c_str(), costUndo.c_str(), "本张单据包含非加权平均商品，不允许删除"},
+      // the current stock period (JxcPeriodNow 1) begins after the document
+      {"INSERT INTO sysperiod(id, type, name, beginDate, EndDate) VALUES (1, 0, '2099年1月', '2099-01-01', '2099-01-31')",
+       "DELETE FROM sysperiod WHERE type = 0 AND id = 1", "本张单据已月结存，不能删除"},
+  };
+  for (const Case& c : cases) {
+    test::FixtureSql(QString::fromUtf8(c.fixture));
+    dialogs.clear();
+    dialogs.answer(2);  // were the question asked: 取消(&C)
+    del->trigger();
+    ASSERT_EQ(dialogs.asked().size(), 1u) << c.refusal;
+    EXPECT_EQ(dialogs.asked()[0].text.toStdString(), c.refusal);
+    EXPECT_EQ(Number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(sale)), 2);
+    test::FixtureSql(QString::fromUtf8(c.undo));
+  }
+  dialogs.clear();
+  dialogs.answer(2);  // 取消(&C)
+  del->trigger();
+  EXPECT_EQ(dialogs.askedTexts(), QStringList{"删除后无法恢复，确定要删除这张单据吗？"});
+  EXPECT_EQ(Number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(sale)), 2);
+  dialogs.clear();
+  dialogs.answer(1);
+  del->trigger();
+  EXPECT_EQ(dialogs.askedTexts(), (QStringList{"删除后无法恢复，确定要删除这张单据吗？", "删除成功，请确认继续！"}));
+  EXPECT_EQ(Number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(sale)), 0);
+  for (int r = 0; r < history.RowCount(); ++r) EXPECT_NE(history.GetCellValue("id", r).toInt(), sale);
+  Sys().SysOptions.remove(2031);
 }
 
 TEST_F(HistoryActionsTest, TaxExportAppendsToBillTxtOfTheProgramFolder) {

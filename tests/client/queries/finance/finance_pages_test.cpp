@@ -367,8 +367,15 @@ TEST_F(FinancePagesTest, OwnerChartPage) {
   page.edEndDate()->SetDate(QDate(2020, 1, 1));
   page.LoadFigures();
   page.cdsX().emptyDataSet();
+  const QStringList logged = ConfigIni().sectionKeys("ErrorLog");
   EXPECT_FALSE(page.btnprintClick());
   EXPECT_EQ(dialogs.last("info")->text, "无数据");
+  // and an entry under the page's caption and the time
+  QStringList added = ConfigIni().sectionKeys("ErrorLog");
+  for (const QString& k : logged) added.removeOne(k);
+  ASSERT_EQ(added.size(), 1);
+  EXPECT_TRUE(added[0].startsWith("老板报表" + QDate::currentDate().toString("yyyy-MM-dd") + " ")) << added[0].toStdString();
+  EXPECT_EQ(ConfigIni().readString("ErrorLog", added[0]), "无数据");
 }
 
 // Every page opens from its menu number; the report pages with a dialog close again when it is cancelled.
