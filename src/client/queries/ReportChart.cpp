@@ -133,7 +133,10 @@ bool ReportChart::Draw(const ChartDecl& decl, const ChartData& data, ChartKind k
     return false;
   }
   auto* x = new QBarCategoryAxis;
-  x->append(drawnLabels_);
+  // the axis writes its labels as rich text: a wrapped label keeps its lines
+  QStringList axisLabels;
+  for (const QString& l : drawnLabels_) axisLabels << QString(l).toHtmlEscaped().replace(u'\n', QStringLiteral("<br>"));
+  x->append(axisLabels);
   auto* y = new QValueAxis;
   c->addAxis(x, Qt::AlignBottom);
   c->addAxis(y, Qt::AlignLeft);

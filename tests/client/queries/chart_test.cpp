@@ -1,6 +1,8 @@
 // The framework's chart and the chart comparison dialog.
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
+#include <QChart>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -72,6 +74,11 @@ TEST(Chart, ColourTableBarsLinesAndWrappedLabels) {
 
   ASSERT_TRUE(chart.Draw(bars, ChartLines({"一二三四五六七八=1", "一二三四五六七八九十=2"}), ChartKind::Line));
   EXPECT_EQ(chart.DrawnLabels(), QStringList({"一二三四五\n六七八", "一二三四五\n六七八九十"}));
+  // the axis shows the two lines (it writes rich text)
+  QStringList axis;
+  for (QAbstractAxis* a : chart.chart()->axes(Qt::Horizontal))
+    if (auto* c = qobject_cast<QBarCategoryAxis*>(a)) axis = c->categories();
+  EXPECT_EQ(axis, QStringList({"一二三四五<br>六七八", "一二三四五<br>六七八九十"}));
   for (const QColor& c : chart.PointColours()) EXPECT_EQ(c, QColor(255, 0, 0));
   EXPECT_FALSE(chart.NoteShown());
 
