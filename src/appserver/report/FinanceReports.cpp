@@ -187,11 +187,14 @@ QString Figures(bool profitBooked) {
            sum("m.k IN ('xj', 'yh') AND m.p = 1", "m.q"), sum("m.k IN ('xj', 'yh') AND m.p = 1", "m.t"));
 }
 
-// Whether a row has any movement (";isnull=1" hides the others).
+// Whether a row has any movement (";isnull=1" hides the others): a
+// document that only gained or lost (stock found, a revaluation) moved the
+// profit and the income, so its row stays and the rows shown add up to the
+// period's.
 const char* kMoved =
     " (xsqty <> 0 OR xstotal <> 0 OR xsthQty <> 0 OR xsthTotal <> 0 OR jhQty <> 0 OR jhTotal <> 0 OR jhthQty <> 0 OR "
     "jhthTotal <> 0 OR xjsk <> 0 OR xjfk <> 0 OR yhsk <> 0 OR yhfk <> 0 OR yszk <> 0 OR yfzk <> 0 OR fyTotal <> 0 OR "
-    "qtsr <> 0) ";
+    "qtsr <> 0 OR xsCostTotal <> 0 OR zsr <> 0 OR zzc <> 0 OR jlr <> 0) ";
 
 int YearOf(const FilterString& f) {
   const int y = int(ToInt(f.value(QStringLiteral("year"))));

@@ -450,3 +450,34 @@ TEST(FinanceDemo, BusinessStatusCarriesCashAndBank) {
   }
   test::LogOut();
 }
+
+// "无发生额不显示" hides only rows without any figure: on the demonstration
+// set the days a month shows add up to that month's row of the year (a day
+// whose documents only gained or lost stays, with its profit).
+TEST(FinanceDemo, MovedDaysAddUpToTheirMonth) {
+  ScriptedDialogs dialogs;
+  auto core = test::NewAccountSet("findemo2", "演示账套", true);
+  ASSERT_TRUE(test::LogInTo(core, "findemo2"));
+  ASSERT_TRUE(LoadSysConfig());
+  {
+    TfrmQBusinessStatus year(StatusKind::Year);
+    year.FilterDialog()->SetNoEmpty(true);
+    year.show();
+    ASSERT_TRUE(year.RunQuery(false));
+    ASSERT_GT(year.RowCount(), 1);
+    for (int r = 1; r < year.RowCount(); ++r) {
+      SCOPED_TRACE(year.GetCellValue("Month", r).toString().toStdString());
+      year.SetFocusedRow(r);
+      TfrmQBusinessStatus* month = year.btnQListClick();
+      ASSERT_NE(month, nullptr);
+      EXPECT_TRUE(month->SentText().contains(";isnull=1;"));
+      for (const char* f : {"zsr", "zzc", "jlr", "xstotal", "xjsk", "yhfk"})
+        EXPECT_EQ(Money::fromDouble(month->SumColumn(f)), year.GetCellValue(f, r).toMoney()) << f;
+      month->ClosePage();
+    }
+  }
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<TfrmBase*>(w)) w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  test::LogOut();
+}
