@@ -191,8 +191,9 @@ bool RunHeaderDialog(TfrmBaseSet& d) {
 void Modify(TfrmQDocList& page) {
   const qint64 id = FocusedId(page);
   DataSet ds;
-  dmMain().ExecQuery(QStringLiteral("SELECT djType, isred, isDuiZhang, jsr_id, dep_id, code, date, summery FROM djindex "
-                                    "WHERE id = ") +
+  // a red-word copy counts as reversed
+  dmMain().ExecQuery(QStringLiteral("SELECT djType, CASE WHEN isred <> 0 OR isredword <> 0 THEN 1 ELSE 0 END, isDuiZhang, "
+                                    "jsr_id, dep_id, code, date, summery FROM djindex WHERE id = ") +
                          SqlNum(id),
                      ds);
   if (ds.isEmpty()) return Refuse(page, QStringLiteral("单据无效"));

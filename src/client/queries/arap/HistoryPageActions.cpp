@@ -45,8 +45,9 @@ Row Focused(TfrmQDocList& page) {
   r.found = true;
   r.type = int(ds.field(0).asInteger());
   r.isOver = int(ds.field(1).asInteger());
-  r.isred = int(ds.field(2).asInteger());
   r.isredword = int(ds.field(3).asInteger());
+  // a red-word copy is as reversed as the document it reverses (the books keep its own mark 0)
+  r.isred = ds.field(2).asInteger() != 0 || r.isredword != 0 ? 1 : 0;
   r.sfkTotal = ds.field(4).asFloat();
   return r;
 }

@@ -298,6 +298,74 @@ TEST_F(HistoryActionsTest, DeletionRefusedBeforeTheQuestion) {
   Sys().SysOptions.remove(2031);
 }
 
+// 修改单据 and 复制单据 on the reversed pair of the demonstration set and on
+// plain documents: each refusal before anything is written; a reopened
+// document is asked for first; a 销售换货单 is copied as itself after the
+// question.
+TEST_F(HistoryActionsTest, ModifyAndCopyRefusals) {
+  Sys().SysOptions[2031] = true;
+  page->Combo()->SetItemIndex(0);  // 全部显示
+  ASSERT_TRUE(page->RunQuery(false));
+  auto focusWhere = [&](auto match) -> qint64 {
+    for (int r = 0; r < page->RowCount(); ++r)
+      if (match(r)) {
+        page->SetFocusedRow(r);
+        return page->GetCellValue("id", r).toInt();
+      }
+    return qint64(0);
+  };
+  auto cell = [&](int r, const char* f) { return page->GetCellValue(f, r).toInt(); };
+  const qint64 reversed = focusWhere([&](int r) { return cell(r, "isred") == 1 && cell(r, "isredword") == 0; });
+  ASSERT_GT(reversed, 0);
+  const qint64 word = test::FirstValue(QString("SELECT id FROM djindex WHERE isredword = 1 AND code = (SELECT code FROM "
+                                               "djindex WHERE id = %1)").arg(reversed)).toLongLong();
+  ASSERT_GT(word, 0);
+  const qint64 exchange = test::FirstValue("SELECT id FROM djindex WHERE djType = 3 AND dj_state = 2 AND isred = 0 AND "
+                                           "isredword = 0 LIMIT 1").toLongLong();
+  ASSERT_GT(exchange, 0);
+  const qint64 sale = test::FirstValue("SELECT id FROM djindex WHERE djType = 1 AND dj_state = 2 AND isred = 0 AND "
+                                       "isredword = 0 ORDER BY id LIMIT 1").toLongLong();
+  const double drafts = Number("SELECT count(*) FROM djindex WHERE dj_state = 1");
+  struct Case {
+    const char* name;
+    qint64 id;
+    const char* tool;
+    const char* fixture;  // run before, its undo after
+    const char* undo;
+    QStringList asked;
+  };
+  const Case cases[] = {
+      {"modify a reversed document", reversed, "btnUpdate", "", "", {"不能修改已红冲的单据"}},
+      {"copy a red-word document", word, "btncopyBill", "", "", {"不能复制红字单据！"}},
+      {"modify a red-word document", word, "btnUpdate", "", "", {"不能修改已红冲的单据"}},
+      {"reverse a red-word document", word, "btnHongChongPingZheng", "", "", {"不能对已红冲单据再次红冲操作！"}},
+      {"modify before the stock period", sale, "btnUpdate",
+       "INSERT INTO sysperiod(id, type, name, beginDate, EndDate) VALUES (1, 0, '2099年1月', '2099-01-01', '2099-01-31')",
+       "DELETE FROM sysperiod WHERE type = 0 AND id = 1", {"本张单据已月结存，不能修改"}},
+      {"modify, cancelled", sale, "btnUpdate", "", "", {"确定要修改这张单据吗？"}},
+      {"copy an exchange, cancelled", exchange, "btncopyBill", "", "", {"是否将选中的单据复制到草稿中去？"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.fixture) test::FixtureSql(QString::fromUtf8(c.fixture));
+    ASSERT_GT(focusWhere([&](int r) { return page->GetCellValue("id", r).toInt() == c.id; }), 0);
+    dialogs.clear();
+    dialogs.answer(2);  // a question: 取消(&C)
+    page->Tool(c.tool)->trigger();
+    EXPECT_EQ(dialogs.askedTexts(), c.asked);
+    if (*c.undo) test::FixtureSql(QString::fromUtf8(c.undo));
+  }
+  EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE dj_state = 1"), drafts);
+  // the exchange copied after the question keeps its own type
+  ASSERT_GT(focusWhere([&](int r) { return page->GetCellValue("id", r).toInt() == exchange; }), 0);
+  dialogs.clear();
+  dialogs.answer(1);
+  page->Tool("btncopyBill")->trigger();
+  EXPECT_EQ(Number("SELECT count(*) FROM djindex WHERE dj_state = 1"), drafts + 1);
+  EXPECT_EQ(Number("SELECT djType FROM djindex WHERE dj_state = 1 ORDER BY id DESC LIMIT 1"), 3);
+  Sys().SysOptions.remove(2031);
+}
+
 TEST_F(HistoryActionsTest, TaxExportAppendsToBillTxtOfTheProgramFolder) {
   QAction* exportTool = page->Tool("btnSelecAll_");
   ASSERT_TRUE(exportTool->isVisible());
