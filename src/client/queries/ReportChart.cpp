@@ -1,6 +1,7 @@
 #include "client/queries/ReportChart.h"
 
 #include <QBarCategoryAxis>
+#include <algorithm>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -192,13 +193,37 @@ bool ReportChart::Draw(const ChartDecl& decl, const ChartData& data, ChartKind k
       series->attachAxis(y);
       for (int i = 0; i < data.points(); ++i) colours_.push_back(series->color());
     }
+    if (decl.legendValues && decl.series.size() == 1) {
+      // the legend lists every point "label  value" in the line's colour, as the bars do
+      auto* line = static_cast<QLineSeries*>(c->series().constLast());
+      const QColor colour = line->color();
+      for (QLegendMarker* m : c->legend()->markers(line)) m->setVisible(false);
+      line->setProperty("legendHidden", true);
+      for (int i = 0; i < data.points(); ++i) {
+        auto* entry = new QLineSeries;
+        entry->setName(data.labels[i] + QStringLiteral("  ") + ValueText(data.values[0][size_t(i)]));
+        entry->setColor(colour);
+        entry->setProperty("legendOnly", true);
+        c->addSeries(entry);
+      }
+    }
   }
   c->legend()->setVisible(true);
   c->legend()->setAlignment(Qt::AlignRight);
   return true;
 }
 
-int ReportChart::SeriesCount() const { return int(chart()->series().size()); }
+int ReportChart::SeriesCount() const {
+  const QList<QAbstractSeries*> all = chart()->series();
+  return int(std::count_if(all.begin(), all.end(), [](const QAbstractSeries* s) { return !s->property("legendOnly").toBool(); }));
+}
+
+QStringList ReportChart::LegendTexts() const {
+  QStringList out;
+  for (QLegendMarker* m : chart()->legend()->markers())
+    if (!m->series()->property("legendHidden").toBool()) out << m->label();
+  return out;
+}
 
 bool ReportChart::NoteShown() const { return !note_->isHidden(); }
 

@@ -89,6 +89,8 @@ class ReportChart : public QChartView {
   QString Title() const;
 
   int SeriesCount() const;
+  // The texts the legend shows, in its order.
+  QStringList LegendTexts() const;
   // The colours of the drawn bars or line points, in point order.
   std::vector<QColor> PointColours() const { return colours_; }
   // The labels as drawn (wrapped).

@@ -81,6 +81,15 @@ TEST(Chart, ColourTableBarsLinesAndWrappedLabels) {
   EXPECT_EQ(axis, QStringList({"一二三四五<br>六七八", "一二三四五<br>六七八九十"}));
   for (const QColor& c : chart.PointColours()) EXPECT_EQ(c, QColor(255, 0, 0));
   EXPECT_FALSE(chart.NoteShown());
+  EXPECT_EQ(chart.LegendTexts(), QStringList{QString()});  // without values in the legend: the line, unnamed
+  // with values in the legend: each point with its value, bars and line alike
+  bars.legendValues = true;
+  for (ChartKind kind : {ChartKind::Bar, ChartKind::Line}) {
+    ASSERT_TRUE(chart.Draw(bars, ChartLines({"一月=12", "二月=-3.5"}), kind));
+    EXPECT_EQ(chart.LegendTexts(), QStringList({"一月  12", "二月  -3.5"})) << int(kind);
+    EXPECT_EQ(chart.SeriesCount(), 1);
+  }
+  bars.legendValues = false;
 
   EXPECT_FALSE(chart.Draw(bars, ChartLines({"一月=1"}), ChartKind::Line));  // a line needs two points
   EXPECT_EQ(chart.SeriesCount(), 0);
