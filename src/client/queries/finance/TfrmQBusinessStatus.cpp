@@ -145,7 +145,9 @@ bool TfrmQBusinessStatus::RunQuery(bool showDialog) {
       bank = cdsBaseTemp().fieldByName(QStringLiteral("yhtotal")).asMoney();
     }
   } catch (const Error& e) {
+    // without the opening balances no balance is run forward: the rows stay as the server sent them
     ShowInfo(kFinanceTip, e.message(), this);
+    return true;
   }
   std::vector<StatusRow> rows;
   auto money = [this](const char* f, int r) { return GetCellValue(QLatin1String(f), r).toMoney(); };

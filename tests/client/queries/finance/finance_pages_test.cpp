@@ -24,6 +24,8 @@
 #include "common/AppDir.h"
 #include "common/IniFile.h"
 #include "client/common/core/SysSettings.h"
+#include "appserver/ServerCore.h"
+#include "appserver/SqlUtil.h"
 #include "support/FinanceBooks.h"
 #include "support/StandIn.h"
 
@@ -256,6 +258,29 @@ TEST_F(FinancePagesTest, BusinessStatusYearMonthDayChain) {
   EXPECT_EQ(Column(*day, "yhTotal"), "4850 5090 0");
   EXPECT_EQ(Column(*day, "xjTotal"), "1200 0 1140");
   EXPECT_EQ(Column(*day, "mll"), "0 50 50");  // 120 / 240, -30 / -60
+}
+
+// A failed read of the opening balances is shown and runs nothing forward:
+// the carried-forward row and the balances stay as the server sent them.
+TEST_F(FinancePagesTest, BusinessStatusWithoutOpeningBalances) {
+  {
+    // the bank-account rights gone from the set itself, behind the server's back
+    server::ProfileInfo p;
+    ASSERT_TRUE(core->findProfile("finrep", &p));
+    QString e;
+    sqlite3* db = server::OpenDatabase(core->profilePath(p), false, &e);
+    ASSERT_TRUE(db) << e.toStdString();
+    EXPECT_TRUE(server::Exec(db, "DROP TABLE baseYHZHPurview", &e)) << e.toStdString();
+    sqlite3_close(db);
+  }
+  TfrmQBusinessStatus year(StatusKind::Year);
+  year.FilterDialog()->SetYear(2026);
+  year.FilterDialog()->SetNoEmpty(true);
+  ASSERT_TRUE(year.RunQuery(false));
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(Column(year, "Month"), "上期结余 11 12");
+  EXPECT_EQ(Column(year, "xjTotal"), "0 0 0");
+  EXPECT_EQ(Column(year, "yhTotal"), "0 0 0");
 }
 
 // The operating result: the statement lines, the chart of a row's months and
