@@ -61,6 +61,10 @@ bool InstallSqliteCharging() {
     charged.xFree = ChargedFree;
     charged.xRealloc = ChargedRealloc;
     installed = sqlite3_config(SQLITE_CONFIG_MALLOC, &charged) == SQLITE_OK;
+    // SQLite's own count of its memory takes one lock for the whole
+    // process on every allocation, which parallel reads of one request
+    // wait on; the charges above count what matters here
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   });
   return installed;
 }

@@ -388,16 +388,36 @@ class ByGoods {
     }
     ids_.shrink_to_fit();
     values_.shrink_to_fit();
+    // ids close together (as a set's own goods are) are found by their
+    // place in the range, one look each instead of a search through the
+    // whole array
+    slots_.clear();
+    if (!ids_.empty()) {
+      const uint64_t span = uint64_t(ids_.back()) - uint64_t(ids_.front());
+      if (span < uint64_t(ids_.size()) * 4 + 1024) {
+        base_ = ids_.front();
+        slots_.assign(size_t(span) + 1, kNone);
+        for (uint32_t i = 0; i < ids_.size(); ++i) slots_[size_t(uint64_t(ids_[i]) - uint64_t(base_))] = i;
+      }
+    }
   }
   const T* find(int64_t id) const {
+    if (!slots_.empty()) {
+      const uint64_t at = uint64_t(id) - uint64_t(base_);
+      if (at >= slots_.size() || slots_[size_t(at)] == kNone) return nullptr;
+      return &values_[slots_[size_t(at)]];
+    }
     const auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
     return it == ids_.end() || *it != id ? nullptr : &values_[size_t(it - ids_.begin())];
   }
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
   std::vector<int64_t> ids_;
   std::vector<T> values_;
   bool sorted_ = true;
+  int64_t base_ = 0;
+  std::vector<uint32_t> slots_;  // place of id base_ + k in ids_, or kNone
 };
 
 struct StockFigures {
@@ -409,11 +429,24 @@ struct StockFigures {
   ByGoods<std::pair<uint32_t, uint32_t>> unitsOf;  // goods -> [begin, end)
 };
 
+// The stock figures of a list: the held stock and the units in one or more
+// slices of the id range (read side by side), the open orders whole.
+struct ListFigures {
+  std::vector<StockFigures> slices;
+  std::vector<int64_t> starts;  // the first id of each slice after the first
+  ByGoods<double> open;
+
+  const StockFigures& sliceOf(int64_t id) const {
+    return slices[size_t(std::upper_bound(starts.begin(), starts.end(), id) - starts.begin())];
+  }
+};
+
 // The goods whose stock figures a list needs: the list's own goods (their
 // ids bound as one JSON array, so that the statements' texts stay the same
 // from one request to the next), or all of them when the list is most of
 // the set.
 struct GoodsCondition {
+  GoodsCondition() = default;
   QString sql;  // on an alias-free goodsid; empty when the list holds no goods
   QString ids;  // the JSON array bound as :goods, when sql names it
 
@@ -443,6 +476,14 @@ struct GoodsCondition {
     sql = QStringLiteral("goodsid IN (SELECT value FROM json_each(:goods))");
     ids = IdArray(list);
   }
+
+  // The goods of ids from..to (numbers only).
+  static GoodsCondition Between(int64_t from, int64_t to) {
+    GoodsCondition g;
+    g.sql = QStringLiteral("goodsid BETWEEN %1 AND %2").arg(from).arg(to);
+    return g;
+  }
+  bool everyGoods() const { return ids.isEmpty() && !sql.isEmpty(); }
 
   // Binds the ids to st, a statement of text.arg(sql).
   void bind(Statement& st) const {
@@ -508,7 +549,7 @@ void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
 }
 
 constexpr uint32_t kRowsPerRun = 25000;  // rows of a list that make a run of their own
-constexpr size_t kRunThreads = 4;
+constexpr size_t kRunThreads = 6;
 constexpr uint64_t kGiveBackRows = 250000;  // lists from this long give freed memory back as they are encoded
 
 // Writes the stock columns of the goods rows of a list, given in one or
@@ -516,7 +557,7 @@ constexpr uint64_t kGiveBackRows = 250000;  // lists from this long give freed m
 // quantity in the row's unit, its cost total, the average cost per unit,
 // the virtual stock and the quantity in all units. A column is money when
 // its figures are amounts in every piece.
-void WriteStockColumns(std::vector<data::Table>& tables, const StockFigures& f) {
+void WriteStockColumns(std::vector<data::Table>& tables, const ListFigures& figures) {
   struct Run {
     size_t table;
     uint32_t from, to;
@@ -546,9 +587,10 @@ void WriteStockColumns(std::vector<data::Table>& tables, const StockFigures& f) 
       continue;
     }
     const int64_t g = t.cols[size_t(idCol)].ints[r];
+    const StockFigures& f = figures.sliceOf(g);
     const auto* held = f.held.find(g);
     const double qty = held ? held->first : 0, total = held ? held->second : 0;
-    const double* open = f.open.find(g);
+    const double* open = figures.open.find(g);
     const double virtualQty = qty + (open ? *open : 0);
     const double rate = rates.isNull(r) ? 1 : rates.value(r).toDouble();
     if (rate == 0) {  // as the division in SQL: no figure
@@ -596,12 +638,14 @@ void WriteStockColumns(std::vector<data::Table>& tables, const StockFigures& f) 
 // The packet of a list read whole, with its stock columns.
 QByteArray ListPacket(sqlite3* db, const ColumnQuery& q, data::Table&& t, const Held& h) {
   q.addFilled(t);
-  StockFigures f;
+  ListFigures f;
+  StockFigures& all = f.slices.emplace_back();
   const GoodsCondition goods(t);
   if (!goods.sql.isEmpty()) {
-    ReadHeld(db, h, goods, &f);
-    ReadUnits(db, goods, &f);
+    ReadHeld(db, h, goods, &all);
+    ReadUnits(db, goods, &all);
   }
+  f.open = std::move(all.open);
   std::vector<data::Table> one;
   one.push_back(std::move(t));
   WriteStockColumns(one, f);
@@ -626,6 +670,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   constexpr qint64 kShortList = 2000;  // rows read on the request's connection, with the stock of their goods alone
   constexpr int kPeers = 5;
   constexpr size_t kRunsPerConnection = 2;
+  constexpr size_t kStockSlices = 3;
   // the goods in the order of the ids bound as a JSON array (the array is
   // the outer loop, so the rows come in its order)
   const QString byIds = q.select() + QStringLiteral(" FROM json_each(?1) AS j CROSS JOIN basegoods AS a ON a.id = j.value") + joins;
@@ -661,7 +706,6 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   // the work, taken by the connections as they come free: the stock
   // figures of the listed goods first, then runs of ids, a few for each
   // connection
-  StockFigures held, units, orders;
   qint64 setSize = 0;
   {
     Statement count = c.statement(QStringLiteral("SELECT count(*) FROM basegoods"));
@@ -674,9 +718,42 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   Held stockOnly = h, openOnly = h;
   stockOnly.openSql.clear();
   openOnly.stockSql.clear();
+  std::vector<uint32_t> byId;  // places in the list, in the order of their ids
+  // where the ids lie close together (as a set's own goods do) each one's
+  // place is kept at its offset in the range, so that nothing is searched
+  constexpr uint32_t kNoPlace = UINT32_MAX;
+  std::vector<uint32_t> placeAt;
+  const int64_t firstId = *std::min_element(ids.begin(), ids.end());
+  const uint64_t span = uint64_t(*std::max_element(ids.begin(), ids.end())) - uint64_t(firstId);
+  if (span < uint64_t(ids.size()) * 4 + 1024) {
+    placeAt.assign(size_t(span) + 1, kNoPlace);
+    for (uint32_t k = 0; k < ids.size(); ++k) placeAt[size_t(uint64_t(ids[k]) - uint64_t(firstId))] = k;
+    byId.reserve(ids.size());
+    for (const uint32_t k : placeAt)
+      if (k != kNoPlace) byId.push_back(k);
+  } else {
+    byId.resize(ids.size());
+    for (uint32_t k = 0; k < byId.size(); ++k) byId[k] = k;
+    std::sort(byId.begin(), byId.end(), [&](uint32_t x, uint32_t y) { return ids[x] < ids[y]; });
+  }
+  // the stock and units of most of the set in a few slices of the listed
+  // ids' range, each a task of its own
+  std::vector<GoodsCondition> sliceOf;
+  ListFigures figures;
+  if (!listed.everyGoods()) sliceOf.push_back(listed);
+  else
+    for (size_t i = 0; i < kStockSlices; ++i) {
+      const int64_t first = ids[byId[ids.size() * i / kStockSlices]];
+      sliceOf.push_back(GoodsCondition::Between(first, ids[byId[ids.size() * (i + 1) / kStockSlices - 1]]));
+      if (i > 0) figures.starts.push_back(first);
+    }
+  figures.slices.resize(sliceOf.size());
   std::vector<std::function<void(sqlite3*)>> tasks;
-  tasks.push_back([&](sqlite3* db) { ReadHeld(db, stockOnly, listed, &held); });
-  tasks.push_back([&](sqlite3* db) { ReadUnits(db, listed, &units); });
+  for (size_t i = 0; i < sliceOf.size(); ++i)
+    tasks.push_back([&, i](sqlite3* db) { ReadHeld(db, stockOnly, sliceOf[i], &figures.slices[i]); });
+  for (size_t i = 0; i < sliceOf.size(); ++i)
+    tasks.push_back([&, i](sqlite3* db) { ReadUnits(db, sliceOf[i], &figures.slices[i]); });
+  StockFigures orders;
   if (!h.openSql.isEmpty()) tasks.push_back([&](sqlite3* db) { ReadHeld(db, openOnly, listed, &orders); });
   const int lanes = peers.size() + 1;
   const size_t runs = size_t(lanes) * kRunsPerConnection;
@@ -685,9 +762,6 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
   // the runs are of neighbouring ids, each reading its stretch of the goods
   // table forward whatever order the codes give the list; they are put in
   // the list's order once read (see below)
-  std::vector<uint32_t> byId(ids.size());  // places in the list, in the order of their ids
-  for (uint32_t k = 0; k < byId.size(); ++k) byId[k] = k;
-  std::sort(byId.begin(), byId.end(), [&](uint32_t x, uint32_t y) { return ids[x] < ids[y]; });
   for (size_t i = 0; i < runs; ++i) {
     const size_t from = ids.size() * i / runs, to = ids.size() * (i + 1) / runs;
     runIds[i].resize(to - from);
@@ -733,8 +807,14 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
         const size_t base = ids.size() * i / runs;
         placeOf[i].resize(parts[i].rows);
         for (uint32_t r = 0; r < parts[i].rows; ++r) {
-          const size_t k = size_t(std::lower_bound(run.begin(), run.end(), goodsIds.ints[r]) - run.begin());
-          placeOf[i][r] = k < run.size() && run[k] == goodsIds.ints[r] ? byId[base + k] : uint32_t(ids.size());
+          const int64_t g = goodsIds.ints[r];
+          if (!placeAt.empty()) {
+            const uint64_t at = uint64_t(g) - uint64_t(firstId);
+            placeOf[i][r] = at < placeAt.size() && placeAt[size_t(at)] != kNoPlace ? placeAt[size_t(at)] : uint32_t(ids.size());
+          } else {
+            const size_t k = size_t(std::lower_bound(run.begin(), run.end(), g) - run.begin());
+            placeOf[i][r] = k < run.size() && run[k] == g ? byId[base + k] : uint32_t(ids.size());
+          }
           ++next[placeOf[i][r] + 1];
         }
       }
@@ -748,13 +828,12 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
     parts = data::Rearranged(std::move(parts), order, sizes, kRunThreads);
   }
   ids = {};
+  placeAt = {};
   runIds = {};
   for (data::Table& part : parts) q.addFilled(part);
-  held.open = std::move(orders.open);
-  held.units = std::move(units.units);
-  held.unitsOf = std::move(units.unitsOf);
-  WriteStockColumns(parts, held);
-  held = StockFigures();
+  figures.open = std::move(orders.open);
+  WriteStockColumns(parts, figures);
+  figures = ListFigures();
   // each piece encoded straight at the end of the packet, its rows freed
   // at once
   QByteArray packet;

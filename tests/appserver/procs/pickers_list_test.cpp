@@ -48,19 +48,21 @@ void FillGoods(sqlite3* db) {
     }
   }
   // a third class many times larger: a long list of the first two is a
-  // small part of the set, whose stock figures are found goods by goods
+  // small part of the set, whose stock figures are found goods by goods;
+  // its ids far apart, so that the ids of the whole set are not close
+  // together as those of the first two classes are
   ExecOrThrow(db, QStringLiteral("INSERT INTO basegoods(id, code, fullname, name, par_id, par_jl, leveal, sonnum) VALUES"
                                  " (3, 'L3', '杂货', '杂货', 0, '0,3,', 1, 1);"
                                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                                  "INSERT INTO basegoods(id, code, fullname, name, unit, par_id, par_jl, leveal, price1, CostPrice) "
-                                 "SELECT 20000 + i, 'ZH' || i, '杂货' || i, '杂货' || i, '个', 3, '0,3,' || (20000 + i) || ',', 2, 1, 1 "
+                                 "SELECT 20000 + 10 * i, 'ZH' || i, '杂货' || i, '杂货' || i, '个', 3, '0,3,' || (20000 + 10 * i) || ',', 2, 1, 1 "
                                  "FROM n;"
                                  "INSERT INTO baseGoodsStock(goodsid, stockid, Qty, price, Total) SELECT id, 1, 2, 1, 2 FROM basegoods "
                                  "WHERE par_id = 3;"
                                  // a cost no amount can hold, and costs with cents among whole ones: each
                                  // in one piece, the column's type that of the whole
                                  "UPDATE basegoods SET CostPrice = 1.0 / 3 WHERE id = 17;"
-                                 "UPDATE basegoods SET CostPrice = 5.25 WHERE id IN (2000, 20000 + %1);")
+                                 "UPDATE basegoods SET CostPrice = 5.25 WHERE id IN (2000, 20000 + 10 * %1);")
                       .arg(kMore));
   tr.commit();
 }
