@@ -267,4 +267,35 @@ TEST_F(Shipment, ALineWarehouseRecomputesTheLine) {
   EXPECT_EQ(f->Lines().Number("qty", 1), 2);
 }
 
+// Where the gift line goes and what the quantity is: between the line and
+// an ordinary line below it (which moves down), after the last row of the
+// grid, and an empty quantity taken as 1 under option 2001.
+TEST_F(Shipment, GiftLinePlacesAndTheDefaultQuantity) {
+  ScriptedDialogs dialogs;
+  promote(supplier, 10, 1, "买10赠1");
+  auto f = shipment();
+  GridLineTable& l = f->Lines();
+  line(*f, 0, 5, 8);
+  line(*f, 1, 3, 5, true);
+  qty(*f, 0, 30);
+  ASSERT_TRUE(l.IsGift(1));
+  EXPECT_EQ(l.Number("qty", 1), 3);
+  EXPECT_EQ(l.Id("goodsid", 2), goods2);
+  EXPECT_EQ(l.Number("Total", 2), 15);
+
+  const int last = l.RowCount() - 1;
+  line(*f, last, 10, 8);
+  ASSERT_EQ(l.RowCount(), last + 2);
+  EXPECT_TRUE(l.IsGift(last + 1));
+  EXPECT_EQ(l.Number("qty", last + 1), 1);
+
+  const int option = Sys().Option2001;
+  Sys().Option2001 = 1;
+  auto g = shipment();
+  line(*g, 0, 0, 8);
+  EXPECT_EQ(g->Lines().Number("qty", 0), 1);
+  EXPECT_EQ(g->Lines().Number("Total", 0), 8);
+  Sys().Option2001 = option;
+}
+
 }  // namespace
