@@ -197,8 +197,9 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
   }
   bool giftMade = false;
   try {
-    // a stock column shows the stock of the line's cost warehouse
-    // (none without a warehouse)
+    // a stock column shows the stock of the line's cost warehouse; the
+    // query asks it also without a warehouse (as warehouse 0), and the
+    // column then shows 0
     qint64 stockAt = -1;
     if (HasColumn(QStringLiteral("stockQty"))) {
       stockAt = LineSet().stockColumnRole != Role::None
@@ -206,12 +207,16 @@ void TfrmBillAbstract::CalcRow(const QString& field, int row) {
                     : CostWarehouse(lines_, row, CalcContextNow());
       if (stockAt <= 0) lines_.SetCell(QStringLiteral("stockQty"), row, Value(0.0));
     }
-    const QString sql = AuxQtySql(lines_, row, stockAt > 0 ? stockAt : -1);
+    const bool stockShown = stockAt > 0;
+    const QString sql =
+        AuxQtySql(lines_, row, HasColumn(QStringLiteral("stockQty")) ? std::max<qint64>(stockAt, 0) : qint64(-1));
     if (!sql.isEmpty() && HasColumn(QStringLiteral("fzqty"))) {
       dmMain().ExecQuery(sql, cdsBaseTemp());
       if (!cdsBaseTemp().isEmpty())
-        for (const char* f : {"fzqty", "fzqty1", "fzqty2", "jbdwqty", "stockQty"})
+        for (const char* f : {"fzqty", "fzqty1", "fzqty2", "jbdwqty", "stockQty"}) {
+          if (!stockShown && qstrcmp(f, "stockQty") == 0) continue;
           if (Field* fd = cdsBaseTemp().findField(QLatin1String(f))) lines_.SetCell(QLatin1String(f), row, Value(fd->asString()));
+        }
     }
     if (LineSet().giftPromotions && Sys().PromotionsActive && field.compare(line::Qty, Qt::CaseInsensitive) == 0 &&
         !lines_.IsGift(row)) {

@@ -293,4 +293,68 @@ TEST_F(ConsignOut, ReturnPricesFromThePulledAmountAndDatesFollowTheShelfLife) {
   EXPECT_EQ(failure(), "");
 }
 
+// The pull fired by its menu entry through the picker: without a customer
+// "请先选择" + the partner's label; a cancelled filter dialog changes
+// nothing; a pull takes the shipment's handler, department and (the form's
+// being empty) warehouse, its summary and note with their prefixes, keeps
+// the number and date typed, leaves a line typed by hand where it was and
+// appends the shipment's two lines after it; a second pull appends again.
+TEST_F(ConsignOut, PullFiredByItsMenuEntry) {
+  ScriptedDialogs dialogs;
+  auto s = open<TfrmBillWTFHD>(0, "201805");
+  header(*s);
+  s->Roles().summary->SetText("发货十个");
+  s->Roles().note->SetDisplayText("加急");
+  s->Roles().handler->SetRecord("2", "", "职员");
+  s->Roles().department->SetRecord("1", "", "部门");
+  line(*s, 0, 5, 8);
+  line(*s, 1, 2, 6, true);
+  s->SaveBill(true);
+  const qint64 shipment = qint64(number("SELECT max(id) FROM djindex WHERE djType = 43"));
+
+  auto t = open<TfrmBillWTTHD>(0, "201806");
+  QAction* pull = t->Tool(bills::tool::Pull);
+  EXPECT_EQ(pull->text(), "委托发货单");
+  EXPECT_TRUE(pull->isEnabled());
+  pull->trigger();
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "请先选择" + t->Roles().partner->Caption());
+  t->Roles().partner->SetRecord(QString::number(supplier), "", "代销单位");
+  t->edBillDate()->SetDate(QDate(2026, 12, 20));
+  t->edBillCode()->SetText("HAND-1");
+  line(*t, 0, 1, 3, true);
+  dialogs.cancel();
+  pull->trigger();
+  EXPECT_EQ(t->Lines().GoodsRows().size(), 1u);
+
+  pick(dialogs, code(shipment));
+  pull->trigger();
+  EXPECT_EQ(t->edBillCode()->Text(), "HAND-1");
+  EXPECT_EQ(t->edBillDate()->Date(), QDate(2026, 12, 20));
+  EXPECT_EQ(t->Roles().handler->KeyText(), "2");
+  EXPECT_EQ(t->Roles().department->KeyText(), "1");
+  EXPECT_EQ(t->Roles().warehouse->KeyText(), QString::number(warehouse));
+  EXPECT_EQ(t->Roles().summary->Text(), "原摘要：发货十个");
+  EXPECT_EQ(t->Roles().note->DisplayText(), "原说明：加急");
+  GridLineTable& l = t->Lines();
+  ASSERT_EQ(l.GoodsRows(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(l.Id("goodsid", 0), goods2);  // the typed line
+  EXPECT_EQ(l.Id("s_id", 0), 0);
+  EXPECT_EQ(l.Number("qty", 0), 1);
+  EXPECT_EQ(l.Id("goodsid", 1), goods);
+  EXPECT_EQ(l.Number("qty", 1), 5);
+  EXPECT_EQ(l.Number("Total", 1), 40);
+  EXPECT_EQ(l.Id("s_id", 1), shipment);
+  EXPECT_EQ(l.Id("s_id", 2), shipment);
+  for (int r : {1, 2}) EXPECT_EQ(l.Id("IntoStock_id", r), 0);  // the line warehouse columns are hidden
+  pick(dialogs, code(shipment));
+  pull->trigger();
+  EXPECT_EQ(l.GoodsRows(), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(l.Id("s_id", 4), shipment);
+
+  // a posted document offers no pull
+  auto posted = open<TfrmBillWTFHD>(shipment, "201805");
+  EXPECT_FALSE(posted->Tool(bills::tool::Pull)->isEnabled());
+}
+
 }  // namespace

@@ -267,4 +267,88 @@ TEST_F(Shipment, ALineWarehouseRecomputesTheLine) {
   EXPECT_EQ(f->Lines().Number("qty", 1), 2);
 }
 
+// Where the gift line goes and what the quantity is: between the line and
+// an ordinary line below it (which moves down), after the last row of the
+// grid, and an empty quantity taken as 1 under option 2001.
+TEST_F(Shipment, GiftLinePlacesAndTheDefaultQuantity) {
+  ScriptedDialogs dialogs;
+  promote(supplier, 10, 1, "买10赠1");
+  auto f = shipment();
+  GridLineTable& l = f->Lines();
+  line(*f, 0, 5, 8);
+  line(*f, 1, 3, 5, true);
+  qty(*f, 0, 30);
+  ASSERT_TRUE(l.IsGift(1));
+  EXPECT_EQ(l.Number("qty", 1), 3);
+  EXPECT_EQ(l.Id("goodsid", 2), goods2);
+  EXPECT_EQ(l.Number("Total", 2), 15);
+
+  const int last = l.RowCount() - 1;
+  line(*f, last, 10, 8);
+  ASSERT_EQ(l.RowCount(), last + 2);
+  EXPECT_TRUE(l.IsGift(last + 1));
+  EXPECT_EQ(l.Number("qty", last + 1), 1);
+
+  const int option = Sys().Option2001;
+  Sys().Option2001 = 1;
+  auto g = shipment();
+  line(*g, 0, 0, 8);
+  EXPECT_EQ(g->Lines().Number("qty", 0), 1);
+  EXPECT_EQ(g->Lines().Number("Total", 0), 8);
+  Sys().Option2001 = option;
+}
+
+// The SQL the stand-in is sent, recorded on the way.
+struct RecordingServer : link::IAppServer {
+  std::shared_ptr<link::IAppServer> server;
+  QStringList* sql = nullptr;
+  link::Reply call(const link::Request& r) override {
+    if (r.method == QLatin1String("ExecQuery")) *sql << r.name;
+    return server->call(r);
+  }
+  bool connected() const override { return true; }
+  QString address() const override { return server->address(); }
+};
+
+// The auxiliary-quantity query asks the stock of the shipping warehouse
+// between fzQty2 and jbdwqty; without a warehouse it asks warehouse 0 and
+// the stock column shows 0.
+TEST_F(Shipment, StockItemOfTheAuxiliaryQuery) {
+  ScriptedDialogs dialogs;
+  static QStringList sent;
+  dmMain().Disconnect();
+  SetServerFactory([](const QString&) {
+    auto r = std::make_shared<RecordingServer>();
+    r->server = std::make_shared<server::InProcessServer>(core);
+    r->sql = &sent;
+    return r;
+  });
+  CurrentUser().clear();
+  TLoginInput in;
+  in.ServerAddress = kEmbeddedServer;
+  in.Profile = "purchase";
+  in.UserId = "1";
+  in.UserName = "1";
+  in.LoginDate = QDate::currentDate();
+  ASSERT_TRUE(TSysLogin::Login(in));
+  ASSERT_TRUE(LoadSysConfig());
+  Sys().PromotionsActive = false;
+  for (const bool withWarehouse : {true, false}) {
+    SCOPED_TRACE(withWarehouse);
+    auto f = open<TfrmBillWTFHD>(0, "201805");
+    f->Roles().partner->SetRecord(QString::number(supplier), "", "客户");
+    if (withWarehouse) f->Roles().warehouse->SetRecord(QString::number(warehouse), "", "仓库");
+    sent.clear();
+    line(*f, 0, 3, 8);
+    const QString w = QString::number(withWarehouse ? warehouse : 0);
+    const QString g = QString::number(goods), u = QString::number(unit);
+    auto aux = [&](const char* kind) { return "dbo.fnGetBaseGoodsFZQty(" + g + "," + u + ",3," + kind + ")"; };
+    EXPECT_TRUE(sent.contains("select " + aux("0") + " fzQty ," + aux("1") + " fzQty1 ," + aux("2") + " fzQty2 ,dbo.fnGetStockQty(" + g +
+                              "," + w + ",0) stockQty ," + aux("-1") + " jbdwqty "))
+        << sent.join("\n").toStdString();
+    if (withWarehouse) EXPECT_EQ(f->Lines().Number("stockQty", 0), stock(goods));
+    else EXPECT_EQ(f->Lines().Number("stockQty", 0), 0);
+  }
+}
+
 }  // namespace

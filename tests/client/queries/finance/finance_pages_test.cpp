@@ -9,6 +9,7 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysConfig.h"
+#include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/shell/Dispatcher.h"
 #include "client/common/shell/ModuleRegistry.h"
@@ -504,5 +505,51 @@ TEST(FinanceDemo, MovedDaysAddUpToTheirMonth) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (qobject_cast<TfrmBase*>(w)) w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  test::LogOut();
+}
+
+// On the demonstration set the sheet balances in both modes, and each line
+// of an interface account is its ledger: 应收账款, 应付账款, 预收账款 and
+// 预付账款 the partners' balances summed, 库存商品 the stock value.
+TEST(FinanceDemo, BalanceSheetBalancesOnTheLedgers) {
+  auto core = test::NewAccountSet("sheetdemo", "演示账套", true);
+  ASSERT_TRUE(test::LogInTo(core, "sheetdemo"));
+  ASSERT_TRUE(LoadSysConfig());
+  auto number = [](const char* sql) {
+    DataSet ds;
+    dmMain().ExecQuery(QString::fromUtf8(sql), ds);
+    return ds.field(0).asMoney();
+  };
+  auto line = [](TfrmQCWZCFZB& sheet, const char* name) {
+    for (int r = 0; r < sheet.RowCount(); ++r) {
+      if (sheet.GetCellValue("zcl", r).toString() == QString::fromUtf8(name)) return sheet.GetCellValue("zcllj", r).toMoney();
+      if (sheet.GetCellValue("fzl", r).toString() == QString::fromUtf8(name)) return sheet.GetCellValue("fzllj", r).toMoney();
+    }
+    ADD_FAILURE() << name;
+    return Money();
+  };
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    TfrmQCWZCFZB sheet(mode);
+    sheet.show();
+    QApplication::processEvents();
+    const int last = sheet.RowCount() - 1;
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(sheet.GetCellValue("zcl", last).toString(), "资产合计：");
+    EXPECT_NE(sheet.GetCellValue("zcllj", last).toMoney(), Money());
+    EXPECT_EQ(sheet.GetCellValue("zcllj", last).toMoney(), sheet.GetCellValue("fzllj", last).toMoney());
+    if (mode == 0) continue;
+    struct Case {
+      const char* line;
+      const char* ledger;
+    } const cases[] = {
+        {"应收账款", "SELECT sum(ystotal) FROM baseWLDW WHERE sonnum = 0"},
+        {"应付账款", "SELECT sum(yftotal) FROM baseWLDW WHERE sonnum = 0"},
+        {"预收账款", "SELECT sum(yushoutotal) FROM baseWLDW WHERE sonnum = 0"},
+        {"预付账款", "SELECT sum(yufutotal) FROM baseWLDW WHERE sonnum = 0"},
+        {"库存商品", "SELECT sum(Total) FROM baseGoodsStock"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(line(sheet, c.line), number(c.ledger)) << c.line;
+  }
   test::LogOut();
 }
