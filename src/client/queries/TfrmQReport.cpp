@@ -52,6 +52,10 @@ void TfrmQReport::FormCreate() {
   SetStripHeight(decl_.stripHeight);
   SetZerosShown(this, decl_.zerosShown);
   if (decl_.levelRows) RememberLevelRows();
+  for (const StatsDecl::FixedLabel& l : decl_.fixedLabels) {
+    AddStripLabel(l.name, l.caption);
+    SetLabelText(l.name, l.text);
+  }
   if (decl_.dateRange.on()) {
     const QString login = CurrentQueryDateStore().loginDate().toString(QStringLiteral("yyyy-MM-dd"));
     dates_.begin = dates_.end = login;

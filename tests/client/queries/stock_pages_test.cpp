@@ -642,6 +642,11 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   QStringList bands;
   for (int b = 0; b < g->model()->bandCount(); ++b) bands << g->model()->band(b).caption;
   EXPECT_EQ(bands.join(", ").toStdString(), "商品信息, 总仓, 委托库存, 合计");
+  // the strip names the valuation, not the goods asked
+  ASSERT_NE(page->Label("lbDate"), nullptr);
+  EXPECT_EQ(page->Label("lbDate")->Caption(), "价格方式：");
+  EXPECT_EQ(page->LabelText("lbDate"), "库存成本价");
+  EXPECT_TRUE(page->Label("lbsp") == nullptr || !page->Label("lbsp")->isVisibleTo(page));
   EXPECT_TRUE(page->SentText().contains("selectid=(1,-3,0)"));
   EXPECT_EQ(Rows(*page, {"id", "Qty1", "Total1", "wtQty", "wtTotal", "SumQty", "SumTotal"}),
             "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
@@ -682,6 +687,9 @@ TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
     }
     EXPECT_EQ(shown.join(", ").toStdString(), "入库仓库编号(hidden), 入库仓库全名, 出库仓库编号(hidden), 出库仓库全名");
     EXPECT_FALSE(g->column(g->columnIndex("summery")).visible);
+    // the transfers' lines carry their two warehouses only, no key of a single one
+    if (page->module != 30051408)
+      for (const char* f : {"ck_id", "sp_id"}) EXPECT_LT(g->columnIndex(f), 0) << f;
   }
 }
 
