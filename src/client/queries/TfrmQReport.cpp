@@ -218,6 +218,7 @@ void TfrmQReport::BuildBands() {
   g->beginUpdate();
   AddBand(QStringLiteral("商品信息"), 1, true);
   g->setBandsShown(true);
+  g->setColumnMoving(false);  // each member's two columns stay under its band
   AddDimensionColumns(0);
   auto memberBand = [this](const QString& caption, const QString& qty, const QString& total) {
     const int band = AddBand(caption, 140);

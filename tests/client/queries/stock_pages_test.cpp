@@ -647,6 +647,7 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   EXPECT_EQ(page->Label("lbDate")->Caption(), "价格方式：");
   EXPECT_EQ(page->LabelText("lbDate"), "库存成本价");
   EXPECT_TRUE(page->Label("lbsp") == nullptr || !page->Label("lbsp")->isVisibleTo(page));
+  EXPECT_FALSE(g->columnMoving());  // a member's columns stay under its band
   EXPECT_TRUE(page->SentText().contains("selectid=(1,-3,0)"));
   EXPECT_EQ(Rows(*page, {"id", "Qty1", "Total1", "wtQty", "wtTotal", "SumQty", "SumTotal"}),
             "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
