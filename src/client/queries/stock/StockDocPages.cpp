@@ -210,6 +210,7 @@ const StatsDecl& StockDistributionPage() {
     s.fixedLabels = {{QStringLiteral("lbDate"), QStringLiteral("价格方式："), QStringLiteral("库存成本价")}};
     s.hiddenLabels = {QStringLiteral("lbsp")};
     s.group = &group;
+    s.load = kQuietKeepingRows;  // no progress window; the answer replaces the rows
     s.order = ReportOrder::QueryFirst;
     // a goods row's ledger at a warehouse asked for first
     s.openMember = [](qint64 id, const QString& name) {

@@ -163,30 +163,36 @@ class PageDialog : public TfrmBaseDialog {
 };
 }  // namespace
 
-// A page asks its conditions before it is shown; a second dialog right after a
+// A page asks before it is shown (its conditions through the checked run, a
+// ledger its dates through a plain modal run); a second dialog right after a
 // first one closed, with no window active yet, still comes up over the main
-// window rather than at the screen's corner.
+// window rather than over the hidden page at the screen's corner.
 TEST(BaseDialog, AskedForAHiddenPageComesUpOverTheMainWindow) {
   QMainWindow main;
   main.setGeometry(300, 200, 900, 600);
   main.show();
-  QWidget first;  // the dialog that just closed took the activation with it
-  first.show();
-  first.activateWindow();
-  QApplication::processEvents();
-  first.close();
-  QApplication::processEvents();
-  QWidget page;  // not shown yet
-  PageDialog dlg;
-  dlg.resize(300, 200);
-  QPoint centre;
-  QTimer::singleShot(30, &dlg, [&] {
-    centre = dlg.frameGeometry().center();
-    dlg.btnExit()->click();
-  });
-  dlg.Run(&page);
-  EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 4)
-      << "active: " << (QApplication::activeWindow() ? "some" : "none");
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked ? "checked run" : "plain modal run");
+    QWidget first;  // the dialog that just closed took the activation with it
+    first.show();
+    first.activateWindow();
+    QApplication::processEvents();
+    first.close();
+    QApplication::processEvents();
+    QWidget page;  // not shown yet
+    auto* dlg = new PageDialog;
+    if (!checked) dlg->setParent(&page, dlg->windowFlags() | Qt::Dialog);
+    dlg->resize(300, 200);
+    QPoint centre;
+    QTimer::singleShot(30, dlg, [&] {
+      centre = dlg->frameGeometry().center();
+      dlg->btnExit()->click();
+    });
+    if (checked) dlg->Run(&page);
+    else dlg->exec();
+    EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 4);
+    delete dlg;
+  }
 }
 
 // A dialog opens with the keys in its first editor (not on a check box or a
