@@ -668,6 +668,37 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   EXPECT_TRUE(ledger->SentText().contains("ckStr=;czy_id=1;id=2;issub=1\r\n"));
 }
 
+// Each warehouse combination of the stock distribution keeps its own column
+// layout: widths set under 总仓 + 委托库存 come back with that combination,
+// not with 门店 alone.
+TEST_F(StockPagesTest, DistributionKeepsALayoutPerWarehouseCombination) {
+  dialogs.answerTexts({"1", "-3"});
+  ASSERT_TRUE(OpenModule(StockDistributionPage().module));
+  TfrmQReport* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockDistributionPage()) page = p;
+  ASSERT_NE(page, nullptr);
+  BandedGrid* g = page->CurrentGrid();
+  auto width = [g](const char* field) { return g->columnIndex(field) < 0 ? -1 : g->column(g->columnIndex(field)).width; };
+  g->setColumnWidth(g->columnIndex("Qty1"), 155);
+  g->setColumnWidth(g->columnIndex("SumQty"), 133);
+  page->SaveGridLayout();
+  dialogs.answerTexts({"2"});
+  page->Tool("btnQuery")->trigger();
+  ASSERT_GE(g->columnIndex("Qty2"), 0);
+  EXPECT_LT(g->columnIndex("Qty1"), 0);
+  EXPECT_EQ(width("SumQty"), 70);  // this combination has no layout of its own yet
+  g->setColumnWidth(g->columnIndex("SumQty"), 91);
+  page->SaveGridLayout();
+  dialogs.answerTexts({"1", "-3"});
+  page->Tool("btnQuery")->trigger();
+  EXPECT_EQ(width("Qty1"), 155);
+  EXPECT_EQ(width("SumQty"), 133);
+  dialogs.answerTexts({"2"});
+  page->Tool("btnQuery")->trigger();
+  EXPECT_EQ(width("SumQty"), 91);
+}
+
 // The transfer and assembly ledgers show each line's receiving and issuing
 // warehouse in columns of their own; the code columns start hidden.
 TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
