@@ -607,6 +607,11 @@ struct StatsDecl {
   std::vector<std::pair<Dim, QString>> ledgerKeys;
   // Title-strip labels kept hidden: still filled by every query and handed to the ledger ("lbbm").
   QStringList hiddenLabels;
+  // Title-strip labels of a fixed text, first on the strip (库存状况分布's "价格方式：" 库存成本价).
+  struct FixedLabel {
+    QString name, caption, text;
+  };
+  std::vector<FixedLabel> fixedLabels;
   ExitRule exit = ExitRule::ResultRow;  // how 退出/返回 chooses between up and close
 };
 

@@ -52,6 +52,10 @@ void TfrmQReport::FormCreate() {
   SetStripHeight(decl_.stripHeight);
   SetZerosShown(this, decl_.zerosShown);
   if (decl_.levelRows) RememberLevelRows();
+  for (const StatsDecl::FixedLabel& l : decl_.fixedLabels) {
+    AddStripLabel(l.name, l.caption);
+    SetLabelText(l.name, l.text);
+  }
   if (decl_.dateRange.on()) {
     const QString login = CurrentQueryDateStore().loginDate().toString(QStringLiteral("yyyy-MM-dd"));
     dates_.begin = dates_.end = login;
@@ -214,6 +218,7 @@ void TfrmQReport::BuildBands() {
   g->beginUpdate();
   AddBand(QStringLiteral("商品信息"), 1, true);
   g->setBandsShown(true);
+  g->setColumnMoving(false);  // each member's two columns stay under its band
   AddDimensionColumns(0);
   auto memberBand = [this](const QString& caption, const QString& qty, const QString& total) {
     const int band = AddBand(caption, 140);

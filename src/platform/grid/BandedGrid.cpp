@@ -262,6 +262,9 @@ int BandedGrid::addColumn(const QString& taggedCaption, const QString& fieldName
   return index;
 }
 
+void BandedGrid::setColumnMoving(bool on) { header_->setSectionsMovable(on); }
+bool BandedGrid::columnMoving() const { return header_->sectionsMovable(); }
+
 QString BandedGrid::columnFieldName(int index) const {
   return index >= 0 && index < model_->columnCount() ? model_->column(index).fieldName : QString();
 }

@@ -136,6 +136,11 @@ class BandedGrid : public QWidget {
   void sortByColumn(int index, Qt::SortOrder order) { model_->sortBy(index, order); }
   // Whether a header click sorts (off where the row order carries a grouping).
   void setHeaderSorting(bool on) { headerSorting_ = on; }
+  bool headerSorting() const { return headerSorting_; }
+  // Whether a column's header can be dragged to another place (the column
+  // dialog and saved layouts still order the columns).
+  void setColumnMoving(bool on);
+  bool columnMoving() const;
   void setCostVisible(bool on) { model_->setCostVisible(on); }  // false masks "Cost" columns
   void setReadOnly(bool on) { model_->setReadOnly(on); }
   void setRowStyle(std::function<GridRowStyle(int record)> f) { model_->setRowStyle(std::move(f)); }

@@ -473,6 +473,7 @@ TEST(ReportParams, PagesDeclareHowTheirQueryShows) {
       {BookDifferencePage().title, BookDifferencePage().load, kQuietKeepingRows},
       {WarehouseBalancePage().title, WarehouseBalancePage().load, kQuietKeepingRows},
       {WarehouseDistributionPage().title, WarehouseDistributionPage().load, kQuietKeepingRows},
+      {StockDistributionPage().title, StockDistributionPage().load, kQuietKeepingRows},
       {OtherReceiptAnalysisPage().title, OtherReceiptAnalysisPage().load, kQuietKeepingRows},
       {RegionRanking().title, RegionRanking().load, kQuietKeepingRows},
       {InvoiceQuery().title, InvoiceQuery().load, kProgressEmptied},

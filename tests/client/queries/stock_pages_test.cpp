@@ -642,6 +642,12 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   QStringList bands;
   for (int b = 0; b < g->model()->bandCount(); ++b) bands << g->model()->band(b).caption;
   EXPECT_EQ(bands.join(", ").toStdString(), "商品信息, 总仓, 委托库存, 合计");
+  // the strip names the valuation, not the goods asked
+  ASSERT_NE(page->Label("lbDate"), nullptr);
+  EXPECT_EQ(page->Label("lbDate")->Caption(), "价格方式：");
+  EXPECT_EQ(page->LabelText("lbDate"), "库存成本价");
+  EXPECT_TRUE(page->Label("lbsp") == nullptr || !page->Label("lbsp")->isVisibleTo(page));
+  EXPECT_FALSE(g->columnMoving());  // a member's columns stay under its band
   EXPECT_TRUE(page->SentText().contains("selectid=(1,-3,0)"));
   EXPECT_EQ(Rows(*page, {"id", "Qty1", "Total1", "wtQty", "wtTotal", "SumQty", "SumTotal"}),
             "1 12 46 3 10.5 15 56.5 | 2 3 12 0 0 3 12");
@@ -660,6 +666,37 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
   EXPECT_EQ(ledger->LabelText("lbck"), "门店");
   EXPECT_EQ(ledger->LabelText("lbsp"), "矿泉水");
   EXPECT_TRUE(ledger->SentText().contains("ckStr=;czy_id=1;id=2;issub=1\r\n"));
+}
+
+// Each warehouse combination of the stock distribution keeps its own column
+// layout: widths set under 总仓 + 委托库存 come back with that combination,
+// not with 门店 alone.
+TEST_F(StockPagesTest, DistributionKeepsALayoutPerWarehouseCombination) {
+  dialogs.answerTexts({"1", "-3"});
+  ASSERT_TRUE(OpenModule(StockDistributionPage().module));
+  TfrmQReport* page = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockDistributionPage()) page = p;
+  ASSERT_NE(page, nullptr);
+  BandedGrid* g = page->CurrentGrid();
+  auto width = [g](const char* field) { return g->columnIndex(field) < 0 ? -1 : g->column(g->columnIndex(field)).width; };
+  g->setColumnWidth(g->columnIndex("Qty1"), 155);
+  g->setColumnWidth(g->columnIndex("SumQty"), 133);
+  page->SaveGridLayout();
+  dialogs.answerTexts({"2"});
+  page->Tool("btnQuery")->trigger();
+  ASSERT_GE(g->columnIndex("Qty2"), 0);
+  EXPECT_LT(g->columnIndex("Qty1"), 0);
+  EXPECT_EQ(width("SumQty"), 70);  // this combination has no layout of its own yet
+  g->setColumnWidth(g->columnIndex("SumQty"), 91);
+  page->SaveGridLayout();
+  dialogs.answerTexts({"1", "-3"});
+  page->Tool("btnQuery")->trigger();
+  EXPECT_EQ(width("Qty1"), 155);
+  EXPECT_EQ(width("SumQty"), 133);
+  dialogs.answerTexts({"2"});
+  page->Tool("btnQuery")->trigger();
+  EXPECT_EQ(width("SumQty"), 91);
 }
 
 // The transfer and assembly ledgers show each line's receiving and issuing
@@ -682,6 +719,9 @@ TEST_F(StockPagesTest, TransferLedgersShowBothWarehouses) {
     }
     EXPECT_EQ(shown.join(", ").toStdString(), "入库仓库编号(hidden), 入库仓库全名, 出库仓库编号(hidden), 出库仓库全名");
     EXPECT_FALSE(g->column(g->columnIndex("summery")).visible);
+    // the transfers' lines carry their two warehouses only, no key of a single one
+    if (page->module != 30051408)
+      for (const char* f : {"ck_id", "sp_id"}) EXPECT_LT(g->columnIndex(f), 0) << f;
   }
 }
 

@@ -125,6 +125,22 @@ void TfrmBaseDialog::setVisible(bool visible) {
       }
     setFixedSize(given);
   }
+  // a page asks before it is shown (its conditions, a ledger its dates): the
+  // dialog comes up over the window in use, not over the hidden page at the
+  // screen's corner; right after another dialog closed no window is active
+  // yet: then over the shown main window
+  if (visible && parentWidget() && !parentWidget()->isVisible()) {
+    QWidget* over = QApplication::activeWindow();
+    if (!over || over == this || !over->isVisible()) {
+      over = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t != this && t->isVisible() && t->windowType() == Qt::Window) {
+          over = t;
+          break;
+        }
+    }
+    if (over) move(over->frameGeometry().center() - QRect(QPoint(), size()).center());
+  }
   QDialog::setVisible(visible);
 }
 
@@ -167,10 +183,6 @@ bool TfrmBaseDialog::ExecuteChecked(QWidget* parent, bool showFirst, const std::
                                     const std::function<bool()>& confirm) {
   if (!HasDialogAnswerer()) {
     if (parent) setParent(parent, windowFlags() | Qt::Dialog);
-    // a page asked before it is shown: the dialog comes up over the window in use, not at its corner
-    if (parent && !parent->isVisible())
-      if (QWidget* over = QApplication::activeWindow())
-        move(over->frameGeometry().center() - QRect(QPoint(), size()).center());
     exec();
     return Confirmed();
   }

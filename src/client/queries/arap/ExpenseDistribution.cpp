@@ -184,6 +184,9 @@ void TfrmQFYFBB::SetupColumns() {
   g->beginUpdate();
   AddBand(QString(), 1, true);
   const int band = AddBand(QStringLiteral("band2"), 500);
+  // the accounts keep the order of their classes, the columns their places
+  g->setHeaderSorting(false);
+  g->setColumnMoving(false);
   for (const char* key : {"sonnum", "id", "par_id", "par_jl", "fullname"})
     AddColumn(QLatin1String(key), QLatin1String(key), false, 0, 0);
   // the account columns under the configured captions

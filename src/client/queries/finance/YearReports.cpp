@@ -109,6 +109,7 @@ void TfrmQLRB::BuildColumns() {
   AddBand(QString(), 500, true);
   AddBand(QStringLiteral("band2"), 500);
   g->setHeaderSorting(false);
+  g->setColumnMoving(false);
   AddColumn(QStringLiteral("sonnum"), QStringLiteral("sonnum"), false, 0, 0);
   AddAccountNameColumns(*this);
   AddColumn(QStringLiteral("本月发生额"), QStringLiteral("fsTotal"), false, 120, 0);

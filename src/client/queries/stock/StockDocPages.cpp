@@ -68,7 +68,11 @@ LedgerDecl TransferLedger(const char* title, const char* proc) {
                     {"[%SUM%M%Cost%]入库金额", "total"}, {"[%SUM%Q%]出库数量", "Qty_"},
                     {"[%F%]出库辅助数量", "fzqty_"}, {"[%P%Cost%]出库单价", "price_"},
                     {"[%SUM%M%Cost%]出库金额", "total_"}});
-  // the receiving and the issuing warehouse of each line, each in columns of its own
+  // the receiving and the issuing warehouse of each line, each in columns of its own, and no
+  // other goods or warehouse key
+  std::erase_if(l.grid, [](const LedgerItem& i) {
+    return i.set == ColumnSet::None && (i.column.field == QLatin1String("sp_id") || i.column.field == QLatin1String("ck_id"));
+  });
   for (LedgerItem& item : l.grid)
     if (item.set == ColumnSet::Warehouse) item = {ColumnSet::WarehouseSide, {"入库", "rk_"}, 1};
   const auto received = std::find_if(l.grid.begin(), l.grid.end(), [](const LedgerItem& i) { return i.set == ColumnSet::WarehouseSide; });
@@ -202,7 +206,11 @@ const StatsDecl& StockDistributionPage() {
     s.filter.pickers = {{QStringLiteral("edsp3"), QStringLiteral("商品全名"), Dim::Goods}};
     s.filter.noDates = true;  // the stock at present
     s.pageConditions = true;  // no filter dialog: the group dialog asks the goods
+    // the stock is valued at its cost price; the goods asked narrows the rows, no label of its own
+    s.fixedLabels = {{QStringLiteral("lbDate"), QStringLiteral("价格方式："), QStringLiteral("库存成本价")}};
+    s.hiddenLabels = {QStringLiteral("lbsp")};
     s.group = &group;
+    s.load = kQuietKeepingRows;  // no progress window; the answer replaces the rows
     s.order = ReportOrder::QueryFirst;
     // a goods row's ledger at a warehouse asked for first
     s.openMember = [](qint64 id, const QString& name) {

@@ -153,6 +153,48 @@ TEST(BaseDialog, ConfirmedOnlyAfterOkAndClearedAtEveryShow) {
   EXPECT_FALSE(dlg.Confirmed());
 }
 
+namespace {
+// The execution a page uses for its conditions, without an answerer: shown modally.
+class PageDialog : public TfrmBaseDialog {
+ public:
+  bool Run(QWidget* parent) {
+    return ExecuteChecked(parent, true, [] { return AskedDialog{}; }, [](const DialogAnswer&) {}, [] { return true; });
+  }
+};
+}  // namespace
+
+// A page asks before it is shown (its conditions through the checked run, a
+// ledger its dates through a plain modal run); a second dialog right after a
+// first one closed, with no window active yet, still comes up over the main
+// window rather than over the hidden page at the screen's corner.
+TEST(BaseDialog, AskedForAHiddenPageComesUpOverTheMainWindow) {
+  QMainWindow main;
+  main.setGeometry(300, 200, 900, 600);
+  main.show();
+  for (const bool checked : {true, false}) {
+    SCOPED_TRACE(checked ? "checked run" : "plain modal run");
+    QWidget first;  // the dialog that just closed took the activation with it
+    first.show();
+    first.activateWindow();
+    QApplication::processEvents();
+    first.close();
+    QApplication::processEvents();
+    QWidget page;  // not shown yet
+    auto* dlg = new PageDialog;
+    if (!checked) dlg->setParent(&page, dlg->windowFlags() | Qt::Dialog);
+    dlg->resize(300, 200);
+    QPoint centre;
+    QTimer::singleShot(30, dlg, [&] {
+      centre = dlg->frameGeometry().center();
+      dlg->btnExit()->click();
+    });
+    if (checked) dlg->Run(&page);
+    else dlg->exec();
+    EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 4);
+    delete dlg;
+  }
+}
+
 // A dialog opens with the keys in its first editor (not on a check box or a
 // button before it), Enter confirms it, Esc cancels it; the document's close
 // question starts on the button that keeps the work.

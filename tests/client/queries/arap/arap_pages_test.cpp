@@ -766,6 +766,9 @@ TEST_F(ArapPagesTest, ExpenseDistributionByDepartment) {
   EXPECT_EQ(Column(page, "sumtotal"), "180 150 30");
   EXPECT_EQ(Column(page, "Total1"), "130 100 30");
   EXPECT_EQ(Column(page, "Total2"), "50 50 0");
+  // the accounts stay in their classes' order, the member columns in their places
+  EXPECT_FALSE(page.CurrentGrid()->headerSorting());
+  EXPECT_FALSE(page.CurrentGrid()->columnMoving());
   dialogs.push({"groups", 1, {"2"}});
   page.Tool("btnAdd")->trigger();
   EXPECT_TRUE(page.SentText().startsWith("zyStr=;czy_id=1;Other=1\r\nbmStr=;czy_id=1;selectid=(2,-1);isSub=1\r\n"));

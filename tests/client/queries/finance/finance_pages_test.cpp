@@ -294,6 +294,8 @@ TEST_F(FinancePagesTest, OperatingResultChartAndLedger) {
   ASSERT_EQ(page.RowCount(), 9);
   EXPECT_EQ(Column(page, "kmname"), "销售收入 销售成本 销售毛利 收入类 利息收入 费用类 房租 水电费 净利润");
   EXPECT_EQ(Column(page, "Total"), "680 390 290 50 50 300 300 0 40");
+  EXPECT_FALSE(page.CurrentGrid()->headerSorting());
+  EXPECT_FALSE(page.CurrentGrid()->columnMoving());
   // opened without the dialog: its creation fragments
   EXPECT_EQ(page.Params().text().toStdString(),
             Lines({"filter=;year=2026;itype=1", "wldwStr=;czy_id=1", "zyStr=;czy_id=1", "ckStr=;czy_id=1",
