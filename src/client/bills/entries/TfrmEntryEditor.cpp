@@ -48,8 +48,15 @@ BillFormDecl TfrmEntryEditor::MakeDecl(const EntryDecl& e) {
   s.prePost = PrePostCheck::None;
   s.checkBeforeDraft = false;
   s.discountCeiling = false;
+  // a unit chosen keeps the prices typed; F5 opens nothing (the archive's
+  // quantity page is its quantity cell's double click)
+  s.unitReprices = false;
+  s.auxQtyKey = false;
   LineSetDecl lines;
   lines.layoutKey = QString();
+  // goods are picked as for a purchase receipt, for the entry's partner
+  lines.pickerType = 5;
+  lines.pickerPartnerFrom = QStringLiteral("eddw");
   s.lineSets = {lines};
   return s;
 }

@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include "appserver/InProcessServer.h"
+#include "link/AppServer.h"
+#include "platform/grid/BandedGrid.h"
+#include "support/Keys.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "support/StandIn.h"
@@ -283,6 +289,108 @@ TEST_F(EntryEditorTest, PromotionFormulaFromTheReferencePrices) {
   f->btnBillSaveToDraftClick();
   EXPECT_DOUBLE_EQ(f->Lines().Number("cxPrice", 0), 4.1667);
   EXPECT_DOUBLE_EQ(f->Lines().Number("cxDiscount", 0), 0.8);
+}
+
+
+// A double click on a line cell, as the user gives it (coming from another
+// line, so no editor opens).
+void DoubleClick(TfrmEntryEditor& f, const char* field) {
+  BandedGrid* g = f.CurrentGrid();
+  QTableView* v = g->tableView();
+  const QModelIndex at = v->model()->index(0, g->columnIndex(field));
+  v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));
+  v->scrollTo(at);
+  const QPoint point = v->visualRect(at).center();
+  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// The archive's line of 4 @ 7 (28): another unit keeps the price and the
+// amount typed; the quantity cell's double click opens the quantity page
+// (8: amount 56); F5 opens nothing in any entry editor.
+TEST_F(EntryEditorTest, ArchiveUnitKeepsThePriceAndOnlyTheQuantityCellOpensTheQuantityPage) {
+  for (const EntryDecl* e : {&ContractPriceEntry(), &ContractArchiveEntry(), &PromotionEntry()}) {
+    ScriptedDialogs d;
+    auto f = open(*e);
+    goodsLine(*f, 0, false);
+    f->SetFocusedRow(0);
+    f->CurrentGrid()->tableView()->setFocus();
+    PressKey(Qt::Key_F5);
+    EXPECT_TRUE(d.asked().empty()) << e->title.toStdString();
+  }
+  ScriptedDialogs d;
+  auto f = open(ContractArchiveEntry());
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "qty", 4);
+  typed(*f, 0, "price", 7);
+  ASSERT_DOUBLE_EQ(f->Lines().Number("total", 0), 28);
+  d.answer(1);  // the goods' first unit
+  DoubleClick(*f, "unitName");
+  ASSERT_NE(d.last("fzxx"), nullptr);
+  EXPECT_EQ(f->Lines().Id("unitid", 0), unit);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("price", 0), 7);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("total", 0), 28);
+  d.clear();
+  d.answerTexts({"8"});
+  DoubleClick(*f, "qty");
+  ASSERT_NE(d.last("fzxx"), nullptr);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("qty", 0), 8);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("total", 0), 56);
+}
+
+// The requests the client sends, passed on to the stand-in.
+struct RecordingServer : link::IAppServer {
+  std::shared_ptr<link::IAppServer> inner;
+  std::vector<link::Request> sent;
+  link::Reply call(const link::Request& r) override {
+    sent.push_back(r);
+    return inner->call(r);
+  }
+  bool connected() const override { return inner->connected(); }
+  QString address() const override { return inner->address(); }
+};
+
+// The goods cell of an entry editor lists goods as the purchase receipt
+// does (";djtype=5") for the entry's partner: the contract's partner and
+// the promotion's customer (or class) reach the picker (with option 2061
+// its search also looks in the partner's own goods codes).
+TEST_F(EntryEditorTest, GoodsAreListedAsForAPurchaseReceiptForTheEntrysPartner) {
+  auto recording = std::make_shared<RecordingServer>();
+  recording->inner = std::make_shared<server::InProcessServer>(core);
+  dmMain().Disconnect();
+  SetServerFactory([recording](const QString&) { return recording; });
+  TLoginInput in;
+  in.ServerAddress = kEmbeddedServer;
+  in.Profile = "purchase";
+  in.UserId = "1";
+  in.UserName = "1";
+  in.LoginDate = QDate::currentDate();
+  ASSERT_TRUE(TSysLogin::Login(in));
+  ASSERT_TRUE(LoadSysConfig());
+  Sys().SysOptions[2061] = true;
+  for (const EntryDecl* e : {&ContractPriceEntry(), &ContractArchiveEntry(), &PromotionEntry()}) {
+    SCOPED_TRACE(e->title.toStdString());
+    ScriptedDialogs d;
+    auto f = open(*e);
+    picker(*f, "eddw")->SetRecord(QString::number(customer), "", "客户");
+    recording->sent.clear();
+    f->SetFocusedRow(0);
+    f->FocusColumn("goodsname");
+    d.cancel();
+    TypeKeys("zzz");
+    PressKey(Qt::Key_Return);
+    ASSERT_NE(d.last("selectgoods"), nullptr);
+    const auto asked = std::find_if(recording->sent.begin(), recording->sent.end(),
+                                    [](const link::Request& r) { return r.name == "PX_Get_Goods"; });
+    ASSERT_NE(asked, recording->sent.end());
+    ParamList p;
+    p.setText(asked->params);
+    EXPECT_TRUE(unescapeValue(p.value("Filter")).contains(";djtype=5")) << p.value("Filter").toStdString();
+    EXPECT_TRUE(unescapeValue(p.value("goodsStr")).contains(";duifangbianhao=" + QString::number(customer)))
+        << p.value("goodsStr").toStdString();
+  }
+  Sys().SysOptions[2061] = false;
 }
 
 }  // namespace
