@@ -393,4 +393,36 @@ TEST_F(EntryEditorTest, GoodsAreListedAsForAPurchaseReceiptForTheEntrysPartner) 
   Sys().SysOptions[2061] = false;
 }
 
+
+// The promotion keeps a layout of its lines per mode: 促销折扣 hidden in
+// price mode stays hidden there in the next entry, while gift mode keeps
+// its own columns; a mode's columns come as the grid builds them.
+TEST_F(EntryEditorTest, PromotionKeepsALayoutPerMode) {
+  ScriptedDialogs d;
+  {
+    auto f = open(PromotionEntry());
+    f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);
+    BandedGrid* g = f->CurrentGrid();
+    ASSERT_TRUE(g->isColumnVisible("cxDiscount"));
+    // the reference prices: 零售价 shown, the "[%F%]" ones offered but hidden at first
+    EXPECT_TRUE(g->isColumnVisible("sp_lsj"));
+    for (const char* hidden : {"sp_lsj1", "latestBuyPrice", "CostPrice"}) {
+      EXPECT_FALSE(g->isColumnVisible(hidden)) << hidden;
+      EXPECT_NE(g->column(g->columnIndex(hidden)).tag, -1) << hidden;
+    }
+    g->setColumnVisible(g->columnIndex("cxDiscount"), false);
+    f->SaveGridLayout();
+  }
+  auto f = open(PromotionEntry());
+  BandedGrid* g = f->CurrentGrid();
+  EXPECT_TRUE(g->isColumnVisible("gmsl"));
+  f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);
+  EXPECT_TRUE(g->isColumnVisible("cxPrice"));
+  EXPECT_FALSE(g->isColumnVisible("cxDiscount"));
+  f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(0);
+  EXPECT_TRUE(g->isColumnVisible("gmsl"));
+  EXPECT_TRUE(g->isColumnVisible("zssp_fullname"));
+  EXPECT_FALSE(g->isColumnVisible("cxPrice"));
+}
+
 }  // namespace
