@@ -7,6 +7,7 @@
 #include "client/common/core/CoreHelpers.h"
 #include <algorithm>
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
@@ -423,6 +424,56 @@ TEST_F(EntryEditorTest, PromotionKeepsALayoutPerMode) {
   EXPECT_TRUE(g->isColumnVisible("gmsl"));
   EXPECT_TRUE(g->isColumnVisible("zssp_fullname"));
   EXPECT_FALSE(g->isColumnVisible("cxPrice"));
+}
+
+
+// The promotion mode: changed with lines entered it asks first (否 keeps
+// mode, columns and lines; 是 starts the new mode's empty lines and enables
+// 生成). A gift goods is chosen by its cell (the code typed and Enter) and
+// dropped by blanking the cell and leaving the line.
+TEST_F(EntryEditorTest, PromotionModeAsksBeforeDroppingLinesAndGiftGoodsFollowTheirCell) {
+  ScriptedDialogs d;
+  auto f = open(PromotionEntry());
+  auto* mode = f->findChild<ThjLabeledComboBox*>("cbCXFS");
+  goodsLine(*f, 0, false);
+  f->GridEditValueChanged(0, QString());
+  const QString giftCode = text("SELECT code FROM basegoods WHERE id = " + SqlNum(goods2));
+  f->SetFocusedRow(0);
+  f->FocusColumn("zssp_fullname");
+  TypeKeys(giftCode);
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(f->Lines().Id("zssp_id", 0), goods2);
+  EXPECT_EQ(f->Lines().Text("zssp_Code", 0), giftCode);
+  // blanked and left: the line keeps its goods, the gift is gone
+  f->SetFocusedRow(0);
+  f->FocusColumn("zssp_fullname");
+  QWidget* cell = FocusedWidget();
+  ASSERT_NE(cell, nullptr);
+  auto* editor = qobject_cast<QLineEdit*>(cell) ? qobject_cast<QLineEdit*>(cell) : cell->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << cell->metaObject()->className();
+  editor->clear();
+  PressKey(Qt::Key_Down);
+  ASSERT_EQ(f->GetFocusedRow(), 1);
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);
+  EXPECT_EQ(f->Lines().Text("zssp_id", 0), "0");
+  EXPECT_EQ(f->Lines().Text("zssp_Code", 0), "");
+  struct Case {
+    int answer;
+    int mode;
+    bool linesKept;
+  };
+  for (const Case& c : {Case{2, 0, true}, Case{1, 1, false}}) {
+    d.clear();
+    d.answer(c.answer);
+    mode->SetItemIndex(1);
+    ASSERT_NE(d.last("choice"), nullptr);
+    EXPECT_EQ(d.last("choice")->text, "改变促销方式会清除你之前录入的商品信息，是否继续？");
+    EXPECT_EQ(f->Mode(), c.mode);
+    EXPECT_EQ(mode->ItemIndex(), c.mode);
+    EXPECT_EQ(f->Lines().GoodsRows().size(), c.linesKept ? 1u : 0u);
+    EXPECT_EQ(f->CurrentGrid()->isColumnVisible("gmsl"), c.mode == 0);
+    EXPECT_EQ(f->Tool("btnBillSaveToDraft")->isEnabled(), c.mode == 1);
+  }
 }
 
 }  // namespace
