@@ -26,6 +26,7 @@
 #include "client/queries/records/TfrmQRecordList.h"
 #include "common/SqlText.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -246,7 +247,8 @@ TEST_F(RecordPages, CashRewardsCorrectedAtOnceAndSelectedRowsDeleted) {
 
 // The archive page's filter: 新合同录入 (with the page's 添加 right) opens a
 // new archive entry and closes the dialog unconfirmed; the number typed
-// finds its contract (it travels after a blank, trimmed by the server).
+// finds its contract (it travels after a blank, trimmed by the server);
+// the row notes are corrected in place only with 修改.
 TEST_F(RecordPages, ArchiveFilterOpensANewArchiveEntryAndFindsTheNumber) {
   test::FixtureSql("DELETE FROM baseDangAn");
   for (const char* code : {"HT-01", "HT-02"})
@@ -275,10 +277,17 @@ TEST_F(RecordPages, ArchiveFilterOpensANewArchiveEntryAndFindsTheNumber) {
     if (auto* e = qobject_cast<TfrmEntryEditor*>(w); e && e->GetPageTitle() == "合同档案录入") opened = e;
   ASSERT_NE(opened, nullptr);
   delete opened;
-  // without the page's 添加 right the button is not shown
+  // the row notes are corrected in place with 修改
+  GridModel* m = p->CurrentGrid()->model();
+  EXPECT_TRUE(m->flags(m->index(0, m->columnIndex("rowbeizhu"))) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->flags(m->index(0, m->columnIndex("name"))) & Qt::ItemIsEditable);
+  // without the page's 添加 right the button is not shown; without 修改 no cell is edited
   test::LogOut();
   login("80");
   auto q = page(ContractArchivePage());
+  ASSERT_EQ(q->RowCount(), 2);
+  GridModel* qm = q->CurrentGrid()->model();
+  EXPECT_FALSE(qm->flags(qm->index(0, qm->columnIndex("rowbeizhu"))) & Qt::ItemIsEditable);
   q->FilterDialog()->show();
   EXPECT_FALSE(q->FilterDialog()->findChild<QPushButton*>("btnNew")->isVisible());
   q->FilterDialog()->hide();
