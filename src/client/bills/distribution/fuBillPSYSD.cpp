@@ -21,6 +21,9 @@ const BillFormDecl& TfrmBillPSYSD::Decl() const {
     lines.calcFamily = CalcFamily::NoFreight;
     lines.zeroPriceFromDiscounted = true;
     lines.goodsTool = tool::Pull;  // lines come from the notes only
+    // a double click on the batch of goods kept by batch picks one of the
+    // line's warehouse, else of the receiving warehouse
+    lines.pickBatch = true;
     s.lineSets = {lines};
     s.pulls = {NotePull()};
     return s;

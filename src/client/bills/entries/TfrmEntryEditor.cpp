@@ -23,6 +23,8 @@
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridLayout.h"
+#include "platform/grid/GridModel.h"
 #include "platform/xlsx/XlsxExport.h"
 
 namespace tovrin {
@@ -48,8 +50,15 @@ BillFormDecl TfrmEntryEditor::MakeDecl(const EntryDecl& e) {
   s.prePost = PrePostCheck::None;
   s.checkBeforeDraft = false;
   s.discountCeiling = false;
+  // a unit chosen keeps the prices typed; F5 opens nothing (the archive's
+  // quantity page is its quantity cell's double click)
+  s.unitReprices = false;
+  s.auxQtyKey = false;
   LineSetDecl lines;
   lines.layoutKey = QString();
+  // goods are picked as for a purchase receipt, for the entry's partner
+  lines.pickerType = 5;
+  lines.pickerPartnerFrom = QStringLiteral("eddw");
   s.lineSets = {lines};
   return s;
 }
@@ -156,13 +165,34 @@ void TfrmEntryEditor::rebuildColumns() {
   for (const LineColumnDecl& c : entry_.columns(mode_)) {
     const int i = g->columnIndex(c.field);
     if (c.field.isEmpty() || i < 0) continue;
-    g->column(i).editable = c.editable;
-    g->setColumnVisible(i, c.width > 0);
-    if (c.width > 0) g->setColumnWidth(i, c.width);
+    GridColumn& col = g->column(i);
+    col.editable = c.editable;
+    // as the grid builds a column: one of width 0 is out of the mode (not
+    // offered by the column configuration, left alone by a layout), a
+    // "[%F%]" one starts hidden
+    if (c.width > 0) {
+      col.tag = col.tags.hiddenAtStart ? 110 : 111;
+      g->setColumnVisible(i, !col.tags.hiddenAtStart);
+      g->setColumnWidth(i, c.width);
+    } else {
+      g->setColumnVisible(i, false);
+      col.tag = -1;
+    }
   }
+  LoadGridLayout();
   SetRowCount(0);
   SetRowCount(Sys().DefaultBillRows);
   SetFocusedRow(0);
+}
+
+bool TfrmEntryEditor::LoadGridLayout() {
+  if (entry_.modeCombo.isEmpty()) return TfrmBillAbstract::LoadGridLayout();
+  return LoadAutoColWidth(dbX(), entry_.title + QString::number(mode_));
+}
+
+void TfrmEntryEditor::SaveGridLayout() {
+  if (entry_.modeCombo.isEmpty()) return TfrmBillAbstract::SaveGridLayout();
+  if (dbX()->columnCount() > 0) SaveAutoColWidth(dbX(), entry_.title + QString::number(mode_));
 }
 
 void TfrmEntryEditor::ModeChanged(int index) {

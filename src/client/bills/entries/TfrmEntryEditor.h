@@ -91,6 +91,10 @@ class TfrmEntryEditor : public TfrmBillAbstract {
   bool GridEditing(int row, const QString& field) const override;
   void pmBillPopup() override;
   void btnBillSaveToDraftClick() override;
+  // An editor with modes keeps a layout of the lines per mode (the title
+  // followed by the mode's index).
+  bool LoadGridLayout() override;
+  void SaveGridLayout() override;
 
   // The entry's key until a save succeeded.
   QString CurrentKey() const { return entryKey_; }

@@ -242,6 +242,13 @@ struct LineSetDecl {
   // The goods picker is given the partner (off: partner 0, goods handed
   // out from the stock whoever the partner).
   bool pickerPartner = true;
+  // The header picker whose record is the goods picker's partner in place
+  // of the partner role's (the promotion's customer or customer class).
+  QString pickerPartnerFrom;
+  // The document type the goods picker lists and prices goods for (0: the
+  // form's own; the entry editors, which have none, pick as the purchase
+  // receipt does).
+  int pickerType = 0;
   // The cell whose button opens the batch picker (the batch adjustment's
   // old batch "ph_") and the cells a pick leaves as they were (its new
   // batch values, typed before the old batch was corrected).
@@ -292,6 +299,7 @@ struct BillFormDecl {
   bool giftLinesTakeUnits = false;       // the unit and quantity choosers open on gift lines too (the orders)
   bool barcodeEntry = true;              // the barcode box (F7, option 2067)
   bool priceKey = false;                 // F6 opens the focused line's price page (right 6009)
+  bool auxQtyKey = true;                 // F5 opens the focused line's quantity page
   bool handlerPickSkipsDepartment = false;  // a handler picked takes the department out of the Tab order
   bool numberRequiredOption = true;      // option 2016 requires a document number
   bool presetsSingleWarehouse = true;    // the only warehouse the operator may use is preset into the header's

@@ -251,7 +251,8 @@ void TfrmBillAbstract::FormKeyDown(QKeyEvent* e) {
     return;
   }
   // F5: the focused line's quantity in its other units
-  if (!IsReadOnly() && e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F5 && lines_.HasGoods(GetFocusedRow())) {
+  if (!IsReadOnly() && Decl().auxQtyKey && e->modifiers() == Qt::NoModifier && e->key() == Qt::Key_F5 &&
+      lines_.HasGoods(GetFocusedRow())) {
     e->accept();
     EnterAuxQty(GetFocusedRow());
     return;

@@ -21,11 +21,12 @@ bool Pick(TfrmBillAbstract& f, const QString& text, bool barcode) {
                                [&f] { f.GridEditValueChanged(f.GetFocusedRow(), QString()); });
   const BillHeaderRoles& r = f.Roles();
   const TfrmBillAbstract::GoodsPickerPlace at = f.PickerPlace();
+  const int type = f.LineSet().pickerType > 0 ? f.LineSet().pickerType : f.BillType;
   if (barcode)
-    return bills::SelectGoodsByCode(options, f.BillType, at.warehouse, &lines, text, at.partner, true,
+    return bills::SelectGoodsByCode(options, type, at.warehouse, &lines, text, at.partner, true,
                                     f.edBillDate()->DateText());
   const double discount = r.billDiscount ? r.billDiscount->Value() : 0;
-  return bills::SelectGoods(options, f.BillType, at.warehouse, &lines, text, at.partner, f.LineSet().batchOnAdd,
+  return bills::SelectGoods(options, type, at.warehouse, &lines, text, at.partner, f.LineSet().batchOnAdd,
                             f.LineSet().pickerBillDate ? f.edBillDate()->DateText() : QString(),
                             Money::fromDouble(discount), true);
 }
@@ -40,7 +41,9 @@ const ModuleRegistration kInstall([] {
 TfrmBillAbstract::GoodsPickerPlace TfrmBillAbstract::PickerPlace() const {
   GoodsPickerPlace at;
   at.warehouse = LineSet().pickerWarehouse ? LineSet().pickerWarehouse : KeyOf(GridWarehouse());
-  at.partner = LineSet().pickerPartner ? KeyOf(Roles().partner) : 0;
+  ThjLabeledButtonEdit* partner = Roles().partner;
+  if (!LineSet().pickerPartnerFrom.isEmpty()) partner = findChild<ThjLabeledButtonEdit*>(LineSet().pickerPartnerFrom);
+  at.partner = LineSet().pickerPartner ? KeyOf(partner) : 0;
   return at;
 }
 

@@ -180,7 +180,8 @@ TfrmBaseSet10::TfrmBaseSet10(QWidget* parent) : TfrmFormulaDialog(parent) {
   for (const char* s : {"零售价", "预设售价1", "预设售价2", "预设售价3", "预设售价4", "预设售价5", "最近折后进价", "最低售价",
                         "成本均价"})
     sources << QString::fromUtf8(s);
-  SetRows(QStringLiteral("促销公式设置"), {{QStringLiteral("促销价格"), sources}});
+  SetRows(QStringLiteral("促销公式设置"), {{QStringLiteral("促销价格"), sources, QStringLiteral("cbcuxiaojia"), QStringLiteral("cb1"),
+                                            QStringLiteral("ed1")}});
   discount_ = new ThjLabeledCurrencyEdit(clientArea());
   discount_->setObjectName(QStringLiteral("edcuxiaozhekou"));
   discount_->SetCaption(QStringLiteral("促销折扣"));

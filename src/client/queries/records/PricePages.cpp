@@ -159,9 +159,12 @@ const RecordListDecl& ContractArchivePage() {
     s.module = 4021;
     s.features = FeaturesFromHalves(0x0402089F, 0);
     s.proc = QStringLiteral("PX_Get_DangAn");
-    s.filter = Filter(s.title, {406, 265},
+    s.filter = Filter(QStringLiteral("合同档案"), {406, 265},
                       {PartnerPicker(), GoodsPicker(), {QStringLiteral("edzy0"), QStringLiteral("职员全名"), Dim::Employee}});
-    s.filter.texts = {{QStringLiteral("edcode0"), QStringLiteral("合同编号"), QStringLiteral(";code=")}};
+    // the number travels after a blank, also when none is typed
+    s.filter.texts = {{QStringLiteral("edcode0"), QStringLiteral("合同编号"), QStringLiteral(";code= ")}};
+    s.filter.newButton = {QStringLiteral("新合同录入"), QStringLiteral("4021"), [] { OpenEntryEditor(ContractArchiveEntry()); },
+                          QStringLiteral("01")};
     s.grid = {Column(QStringLiteral("id"), "id", 0, 0),          Column(QStringLiteral("编号"), "code", 100, 0),
               Column(QStringLiteral("合同名称"), "name", 100, 1),   Column(QStringLiteral("签约时间"), "billdate", 80, 1),
               Column(QStringLiteral("备注"), "beizhu", 50, 1),       Set(ColumnSet::Partner, 1),

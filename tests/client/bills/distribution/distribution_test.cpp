@@ -6,6 +6,8 @@
 #include "../outsource/OutsourceFixture.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTableView>
+#include <QTest>
 
 #include "client/bills/FormOfModule.h"
 #include "client/bills/distribution/DistributionFamily.h"
@@ -255,6 +257,66 @@ TEST_F(Distribution, ALineWithoutPriceTakesItFromTheDiscountedValues) {
   }
 }
 
+
+// A double click on the batch of an accepted line of goods kept by batch
+// picks a batch of the line's warehouse, else of the receiving warehouse;
+// goods not kept by batch open no picker. Cloth bought as batch M-1 into
+// the main warehouse and S-1 into the shop.
+TEST_F(Distribution, AcceptanceBatchPickedFromTheReceivingWarehouse) {
+  FixtureSql("UPDATE basegoods SET costmode = 1, isPici = 1 WHERE id = 51");
+  for (const auto& [warehouse, ph] : {std::pair<qint64, const char*>{kMain, "M-1"}, {kShop, "S-1"}}) {
+    DataSet ds;
+    for (const char* f : {"goodsid", "unitid", "qty", "Price", "Total", "taxTotalSum", "ph"})
+      ds.addFieldDef(QString::fromUtf8(f), FieldType::String, 60);
+    ds.createDataSet();
+    ds.appendRecord({Value("51"), Value("510"), Value("3"), Value("2"), Value("6"), Value("6"), Value(ph)});
+    ParamList p;
+    p.setValue("wldw_id", kProcessor);
+    p.setValue("IntoStock_id", warehouse);
+    p.setValue("date", QDate::currentDate().toString("yyyy-MM-dd"));
+    p.setValue("djType", 5);
+    p.setValue("OldBillid", 0);
+    ASSERT_GT(dmMain().ExecService("THJService", "SaveToDB", p, Value::packet(ds.toPacket())), 0);
+  }
+  auto a = open<TfrmBillPSYSD>(0, "4503");
+  warehouses(*a);  // receiving the shop
+  line(*a, 0, kCloth, 1, 2);
+  BandedGrid* g = a->CurrentGrid();
+  const auto doubleClick = [g](const char* field) {
+    g->setColumnVisible(g->columnIndex(field), true);
+    QTableView* v = g->tableView();
+    const QModelIndex at = v->model()->index(0, g->columnIndex(field));
+    v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));
+    v->scrollTo(at);
+    const QPoint point = v->visualRect(at).center();
+    QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  };
+  struct Case {
+    double costmode;
+    qint64 lineWarehouse;
+    QStringList offered;  // empty: no picker
+  };
+  const Case cases[] = {{0, 0, {}}, {1, 0, {"S-1"}}, {1, kMain, {"M-1"}}};
+  for (const Case& c : cases) {
+    ScriptedDialogs dialogs;
+    a->Lines().SetCell("costmode", 0, c.costmode);
+    a->Lines().SetCell("IntoStock_id", 0, c.lineWarehouse);
+    a->Lines().SetCell("ph", 0, "");
+    dialogs.answer(1);
+    doubleClick("ph");
+    const AskedDialog* picker = dialogs.last("selectbatch");
+    if (c.offered.isEmpty()) {
+      EXPECT_EQ(picker, nullptr);
+      continue;
+    }
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->buttons, c.offered);
+    EXPECT_EQ(a->Lines().Text("ph", 0), c.offered[0]);
+    EXPECT_EQ(a->Lines().Number("Total", 0), 2);  // the line computed again: 1 @ 2
+  }
+}
 }  // namespace
 
 // The pulls' filters: the receiving warehouse first, the shipping one when

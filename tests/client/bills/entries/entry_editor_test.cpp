@@ -7,7 +7,14 @@
 #include "client/common/core/CoreHelpers.h"
 #include <algorithm>
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include "appserver/InProcessServer.h"
+#include "link/AppServer.h"
+#include "platform/grid/BandedGrid.h"
+#include "support/Keys.h"
 #include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "support/StandIn.h"
@@ -283,6 +290,190 @@ TEST_F(EntryEditorTest, PromotionFormulaFromTheReferencePrices) {
   f->btnBillSaveToDraftClick();
   EXPECT_DOUBLE_EQ(f->Lines().Number("cxPrice", 0), 4.1667);
   EXPECT_DOUBLE_EQ(f->Lines().Number("cxDiscount", 0), 0.8);
+}
+
+
+// A double click on a line cell, as the user gives it (coming from another
+// line, so no editor opens).
+void DoubleClick(TfrmEntryEditor& f, const char* field) {
+  BandedGrid* g = f.CurrentGrid();
+  QTableView* v = g->tableView();
+  const QModelIndex at = v->model()->index(0, g->columnIndex(field));
+  v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));
+  v->scrollTo(at);
+  const QPoint point = v->visualRect(at).center();
+  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// The archive's line of 4 @ 7 (28): another unit keeps the price and the
+// amount typed; the quantity cell's double click opens the quantity page
+// (8: amount 56); F5 opens nothing in any entry editor.
+TEST_F(EntryEditorTest, ArchiveUnitKeepsThePriceAndOnlyTheQuantityCellOpensTheQuantityPage) {
+  for (const EntryDecl* e : {&ContractPriceEntry(), &ContractArchiveEntry(), &PromotionEntry()}) {
+    ScriptedDialogs d;
+    auto f = open(*e);
+    goodsLine(*f, 0, false);
+    f->SetFocusedRow(0);
+    f->CurrentGrid()->tableView()->setFocus();
+    PressKey(Qt::Key_F5);
+    EXPECT_TRUE(d.asked().empty()) << e->title.toStdString();
+  }
+  ScriptedDialogs d;
+  auto f = open(ContractArchiveEntry());
+  goodsLine(*f, 0, false);
+  typed(*f, 0, "qty", 4);
+  typed(*f, 0, "price", 7);
+  ASSERT_DOUBLE_EQ(f->Lines().Number("total", 0), 28);
+  d.answer(1);  // the goods' first unit
+  DoubleClick(*f, "unitName");
+  ASSERT_NE(d.last("fzxx"), nullptr);
+  EXPECT_EQ(f->Lines().Id("unitid", 0), unit);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("price", 0), 7);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("total", 0), 28);
+  d.clear();
+  d.answerTexts({"8"});
+  DoubleClick(*f, "qty");
+  ASSERT_NE(d.last("fzxx"), nullptr);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("qty", 0), 8);
+  EXPECT_DOUBLE_EQ(f->Lines().Number("total", 0), 56);
+}
+
+// The requests the client sends, passed on to the stand-in.
+struct RecordingServer : link::IAppServer {
+  std::shared_ptr<link::IAppServer> inner;
+  std::vector<link::Request> sent;
+  link::Reply call(const link::Request& r) override {
+    sent.push_back(r);
+    return inner->call(r);
+  }
+  bool connected() const override { return inner->connected(); }
+  QString address() const override { return inner->address(); }
+};
+
+// The goods cell of an entry editor lists goods as the purchase receipt
+// does (";djtype=5") for the entry's partner: the contract's partner and
+// the promotion's customer (or class) reach the picker (with option 2061
+// its search also looks in the partner's own goods codes).
+TEST_F(EntryEditorTest, GoodsAreListedAsForAPurchaseReceiptForTheEntrysPartner) {
+  auto recording = std::make_shared<RecordingServer>();
+  recording->inner = std::make_shared<server::InProcessServer>(core);
+  dmMain().Disconnect();
+  SetServerFactory([recording](const QString&) { return recording; });
+  TLoginInput in;
+  in.ServerAddress = kEmbeddedServer;
+  in.Profile = "purchase";
+  in.UserId = "1";
+  in.UserName = "1";
+  in.LoginDate = QDate::currentDate();
+  ASSERT_TRUE(TSysLogin::Login(in));
+  ASSERT_TRUE(LoadSysConfig());
+  Sys().SysOptions[2061] = true;
+  for (const EntryDecl* e : {&ContractPriceEntry(), &ContractArchiveEntry(), &PromotionEntry()}) {
+    SCOPED_TRACE(e->title.toStdString());
+    ScriptedDialogs d;
+    auto f = open(*e);
+    picker(*f, "eddw")->SetRecord(QString::number(customer), "", "客户");
+    recording->sent.clear();
+    f->SetFocusedRow(0);
+    f->FocusColumn("goodsname");
+    d.cancel();
+    TypeKeys("zzz");
+    PressKey(Qt::Key_Return);
+    ASSERT_NE(d.last("selectgoods"), nullptr);
+    const auto asked = std::find_if(recording->sent.begin(), recording->sent.end(),
+                                    [](const link::Request& r) { return r.name == "PX_Get_Goods"; });
+    ASSERT_NE(asked, recording->sent.end());
+    ParamList p;
+    p.setText(asked->params);
+    EXPECT_TRUE(unescapeValue(p.value("Filter")).contains(";djtype=5")) << p.value("Filter").toStdString();
+    EXPECT_TRUE(unescapeValue(p.value("goodsStr")).contains(";duifangbianhao=" + QString::number(customer)))
+        << p.value("goodsStr").toStdString();
+  }
+  Sys().SysOptions[2061] = false;
+}
+
+
+// The promotion keeps a layout of its lines per mode: 促销折扣 hidden in
+// price mode stays hidden there in the next entry, while gift mode keeps
+// its own columns; a mode's columns come as the grid builds them.
+TEST_F(EntryEditorTest, PromotionKeepsALayoutPerMode) {
+  ScriptedDialogs d;
+  {
+    auto f = open(PromotionEntry());
+    f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);
+    BandedGrid* g = f->CurrentGrid();
+    ASSERT_TRUE(g->isColumnVisible("cxDiscount"));
+    // the reference prices: 零售价 shown, the "[%F%]" ones offered but hidden at first
+    EXPECT_TRUE(g->isColumnVisible("sp_lsj"));
+    for (const char* hidden : {"sp_lsj1", "latestBuyPrice", "CostPrice"}) {
+      EXPECT_FALSE(g->isColumnVisible(hidden)) << hidden;
+      EXPECT_NE(g->column(g->columnIndex(hidden)).tag, -1) << hidden;
+    }
+    g->setColumnVisible(g->columnIndex("cxDiscount"), false);
+    f->SaveGridLayout();
+  }
+  auto f = open(PromotionEntry());
+  BandedGrid* g = f->CurrentGrid();
+  EXPECT_TRUE(g->isColumnVisible("gmsl"));
+  f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(1);
+  EXPECT_TRUE(g->isColumnVisible("cxPrice"));
+  EXPECT_FALSE(g->isColumnVisible("cxDiscount"));
+  f->findChild<ThjLabeledComboBox*>("cbCXFS")->SetItemIndex(0);
+  EXPECT_TRUE(g->isColumnVisible("gmsl"));
+  EXPECT_TRUE(g->isColumnVisible("zssp_fullname"));
+  EXPECT_FALSE(g->isColumnVisible("cxPrice"));
+}
+
+
+// The promotion mode: changed with lines entered it asks first (否 keeps
+// mode, columns and lines; 是 starts the new mode's empty lines and enables
+// 生成). A gift goods is chosen by its cell (the code typed and Enter) and
+// dropped by blanking the cell and leaving the line.
+TEST_F(EntryEditorTest, PromotionModeAsksBeforeDroppingLinesAndGiftGoodsFollowTheirCell) {
+  ScriptedDialogs d;
+  auto f = open(PromotionEntry());
+  auto* mode = f->findChild<ThjLabeledComboBox*>("cbCXFS");
+  goodsLine(*f, 0, false);
+  f->GridEditValueChanged(0, QString());
+  const QString giftCode = text("SELECT code FROM basegoods WHERE id = " + SqlNum(goods2));
+  f->SetFocusedRow(0);
+  f->FocusColumn("zssp_fullname");
+  TypeKeys(giftCode);
+  PressKey(Qt::Key_Return);
+  EXPECT_EQ(f->Lines().Id("zssp_id", 0), goods2);
+  EXPECT_EQ(f->Lines().Text("zssp_Code", 0), giftCode);
+  // blanked and left: the line keeps its goods, the gift is gone
+  f->SetFocusedRow(0);
+  f->FocusColumn("zssp_fullname");
+  QWidget* cell = FocusedWidget();
+  ASSERT_NE(cell, nullptr);
+  auto* editor = qobject_cast<QLineEdit*>(cell) ? qobject_cast<QLineEdit*>(cell) : cell->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr) << cell->metaObject()->className();
+  editor->clear();
+  PressKey(Qt::Key_Down);
+  ASSERT_EQ(f->GetFocusedRow(), 1);
+  EXPECT_EQ(f->Lines().Id("goodsid", 0), goods);
+  EXPECT_EQ(f->Lines().Text("zssp_id", 0), "0");
+  EXPECT_EQ(f->Lines().Text("zssp_Code", 0), "");
+  struct Case {
+    int answer;
+    int mode;
+    bool linesKept;
+  };
+  for (const Case& c : {Case{2, 0, true}, Case{1, 1, false}}) {
+    d.clear();
+    d.answer(c.answer);
+    mode->SetItemIndex(1);
+    ASSERT_NE(d.last("choice"), nullptr);
+    EXPECT_EQ(d.last("choice")->text, "改变促销方式会清除你之前录入的商品信息，是否继续？");
+    EXPECT_EQ(f->Mode(), c.mode);
+    EXPECT_EQ(mode->ItemIndex(), c.mode);
+    EXPECT_EQ(f->Lines().GoodsRows().size(), c.linesKept ? 1u : 0u);
+    EXPECT_EQ(f->CurrentGrid()->isColumnVisible("gmsl"), c.mode == 0);
+    EXPECT_EQ(f->Tool("btnBillSaveToDraft")->isEnabled(), c.mode == 1);
+  }
 }
 
 }  // namespace

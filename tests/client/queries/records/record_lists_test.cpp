@@ -26,6 +26,7 @@
 #include "client/queries/records/TfrmQRecordList.h"
 #include "common/SqlText.h"
 #include "platform/grid/BandedGrid.h"
+#include "platform/grid/GridModel.h"
 #include "support/StandIn.h"
 
 using namespace tovrin;
@@ -48,7 +49,7 @@ TEST(RecordListParams, TypedTextTravelsEscaped) {
   };
   const Case cases[] = {
       {&ContractArchivePage(), 0, false, std::nullopt, {},
-       "filter=;code=HT%3Bid%3D1\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common + "GoodsStr=;czy_id=1"},
+       "filter=;code= HT%3Bid%3D1\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common + "GoodsStr=;czy_id=1"},
       {&ContractPricePage(), 0, false, std::nullopt, {},
        "QueryType=HeTong\r\nwldwStr=;czy_id=1;id=5;issub=1;Other=1\r\n" + common + "GoodsStr=;czy_id=1"},
       {&PromotionPage(), 0, true, std::nullopt, {},
@@ -133,6 +134,7 @@ struct RecordPages : ::testing::Test {
     core = test::NewAccountSet("records", "记录测试", true);
     test::AddOperator(core, "records", 77, {"4016", "401602"});
     test::AddOperator(core, "records", 78, {"4089"});
+    test::AddOperator(core, "records", 80, {"4021"});
     // every price right of the goods but 预设售价1 (37)
     test::AddOperator(core, "records", 79, {"4001", "400102", "1001", "100136", "100138", "100139", "100157", "100158"});
   }
@@ -241,6 +243,54 @@ TEST_F(RecordPages, CashRewardsCorrectedAtOnceAndSelectedRowsDeleted) {
     if (auto* e = qobject_cast<TfrmEntryEditor*>(w); e && e->GetPageTitle() == "现金奖励录入") opened = e;
   ASSERT_NE(opened, nullptr);
   delete opened;
+}
+
+// The archive page's filter: 新合同录入 (with the page's 添加 right) opens a
+// new archive entry and closes the dialog unconfirmed; the number typed
+// finds its contract (it travels after a blank, trimmed by the server);
+// the row notes are corrected in place only with 修改.
+TEST_F(RecordPages, ArchiveFilterOpensANewArchiveEntryAndFindsTheNumber) {
+  test::FixtureSql("DELETE FROM baseDangAn");
+  for (const char* code : {"HT-01", "HT-02"})
+    test::FixtureSql(QStringLiteral("INSERT INTO baseDangAn(code, name, billdate, wldw_id, jsr_id, sp_id, unitid, qty, price, total) "
+                                    "VALUES('") + code + "', '合同', '2026-01-05', " + SqlNum(partner) + ", 1, " + SqlNum(goods) +
+                     ", 0, 2, 3, 6)");
+  ScriptedDialogs d;
+  auto p = page(ContractArchivePage());
+  EXPECT_EQ(p->RowCount(), 2);
+  auto* code = p->FilterDialog()->findChild<ThjLabeledTextEdit*>("edcode0");
+  ASSERT_NE(code, nullptr);
+  code->SetText("HT-02");
+  p->FilterDialog()->btnOKClick();
+  p->RunQuery(false);
+  ASSERT_EQ(p->RowCount(), 1);
+  EXPECT_EQ(p->GetCellValue("code", 0).toString(), "HT-02");
+  auto* add = p->FilterDialog()->findChild<QPushButton*>("btnNew");
+  ASSERT_NE(add, nullptr);
+  EXPECT_EQ(add->text(), "新合同录入");
+  p->FilterDialog()->show();
+  EXPECT_TRUE(add->isVisible());
+  add->click();
+  EXPECT_FALSE(p->FilterDialog()->Confirmed());
+  TfrmEntryEditor* opened = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* e = qobject_cast<TfrmEntryEditor*>(w); e && e->GetPageTitle() == "合同档案录入") opened = e;
+  ASSERT_NE(opened, nullptr);
+  delete opened;
+  // the row notes are corrected in place with 修改
+  GridModel* m = p->CurrentGrid()->model();
+  EXPECT_TRUE(m->flags(m->index(0, m->columnIndex("rowbeizhu"))) & Qt::ItemIsEditable);
+  EXPECT_FALSE(m->flags(m->index(0, m->columnIndex("name"))) & Qt::ItemIsEditable);
+  // without the page's 添加 right the button is not shown; without 修改 no cell is edited
+  test::LogOut();
+  login("80");
+  auto q = page(ContractArchivePage());
+  ASSERT_EQ(q->RowCount(), 2);
+  GridModel* qm = q->CurrentGrid()->model();
+  EXPECT_FALSE(qm->flags(qm->index(0, qm->columnIndex("rowbeizhu"))) & Qt::ItemIsEditable);
+  q->FilterDialog()->show();
+  EXPECT_FALSE(q->FilterDialog()->findChild<QPushButton*>("btnNew")->isVisible());
+  q->FilterDialog()->hide();
 }
 
 // 生成 on the tracking page: each case a fresh pair of records of one goods,
