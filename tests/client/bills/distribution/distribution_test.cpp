@@ -289,3 +289,37 @@ TEST_F(Distribution, MenuEntriesOpenTheForms) {
   const Case cases[] = {{202103, 55, "委外加工完工单"}, {4501, 61, "配送申请单"}, {4502, 62, "配送单"}, {4503, 63, "配送验收单"}};
   for (const Case& c : cases) EXPECT_NE(FormOfModule(c.module, c.type, c.title), nullptr);
 }
+
+// The three documents keep the source keys beside the goods, the barcode
+// and the stock at the end; the note and the acceptance follow the quantity
+// with the secondary-unit quantity, the request and
+// the note show what the next step has done.
+TEST_F(Distribution, ColumnOrderOfTheThreeDocuments) {
+  auto r = open<TfrmBillPSSQD>(0, "4501");
+  auto n = open<TfrmBillPSD>(0, "4502");
+  auto a = open<TfrmBillPSYSD>(0, "4503");
+  const QStringList head = {"goodsid", "orderid", "code", "fullname", "s_id", "s_orderid", "goodsCode", "goodsname"};
+  const QStringList tail = {"comment", "rowbeizhu1", "rowbeizhu2", "rowbeizhu3", "rowbeizhu4", "rowbeizhu5",
+                            "barcode", "UnitRate",   "stockQty"};
+  struct Case {
+    TfrmBillAbstract* form;
+    const char* done;  // caption of toQty, "" none
+    bool secondUnit;  // fdwqty right after qty (the note's and the acceptance's)
+  };
+  const Case cases[] = {{r.get(), "配送数量", false}, {n.get(), "验收数量", true}, {a.get(), "", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.form->PageTitle().toStdString());
+    const QStringList f = k.form->FieldList();
+    EXPECT_EQ(f.mid(0, 8), head);
+    EXPECT_EQ(f.mid(f.size() - tail.size()), tail);
+    EXPECT_EQ(f.count("s_id"), 1);
+    const qsizetype qty = f.indexOf("qty");
+    if (k.secondUnit) EXPECT_EQ(f.mid(qty + 1, 2), QStringList({"fdwqty", "Price"}));
+    if (*k.done) {
+      EXPECT_EQ(f.at(f.indexOf("RowType") + 1), "toQty");
+      EXPECT_EQ(k.form->GetColumnCaption("toQty"), QString::fromUtf8(k.done));
+    } else {
+      EXPECT_FALSE(f.contains("toQty"));
+    }
+  }
+}
