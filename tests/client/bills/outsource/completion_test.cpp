@@ -4,6 +4,7 @@
 // share of the materials' value plus their share of the processing fee,
 // which the processing unit is owed less what is paid at once.
 #include <QLabel>
+#include <QPushButton>
 
 #include "OutsourceFixture.h"
 #include "client/bills/StockLineRules.h"
@@ -268,6 +269,56 @@ TEST_F(Completion, ThisDocumentsPayableFromTheLines) {
   EXPECT_EQ(fee(*c)->Value(), 10);
   EXPECT_EQ(c->StatusPanel(3)->text(), "4");
   EXPECT_EQ(StrToFloatDef(c->StatusPanel(5)->text(), 0), StrToFloatDef(c->StatusPanel(1)->text(), 0) + 4);
+}
+
+// "调用模板" with an assembly template (1 shirt from 2 of cloth: the cloth
+// row's rate 0.5) chosen for 3: the materials get 3 / 0.5 = 6 of cloth at
+// the processor's cost of 6 (36), the finished goods 3 / 1 = 3 shirts,
+// both noted with the template's name; the shared template table keeps no
+// choice. The shirts carrying the 36 and a fee of 9 spread onto them come
+// in worth 45 (15 each); the processor keeps 4 worth 24 and is owed 9.
+TEST_F(Completion, TemplateLinesPostedWithTheirFee) {
+  ScriptedDialogs dialogs;
+  FixtureSql("INSERT INTO baseShengChanMoBan(billid, name, goodsid, qty, isbiaotou, mobanleixing, rate, isselect, "
+             "zuzhuangchaifenshuliang) VALUES (701, '衬衫模板', 52, 1, 1, '组装', 1, 0, 0), "
+             "(701, '衬衫模板', 51, 2, 0, '组装', 0.5, 0, 0)");
+  const double owed = payable();
+  auto c = form();
+  dialogs.answerTexts({"701=3"});
+  c->Tool("btnAdd")->trigger();
+  EXPECT_EQ(c->SelectedGrid(), 0);
+  ASSERT_EQ(c->Lines().GoodsRows(), std::vector<int>{0});
+  EXPECT_EQ(c->Lines().Id("goodsid", 0), kCloth);
+  EXPECT_EQ(c->Lines().Number("qty", 0), 6);
+  EXPECT_EQ(c->Lines().Number("Price", 0), 6);
+  EXPECT_EQ(c->Lines().Number("Total", 0), 36);
+  EXPECT_EQ(c->Lines().Text("comment", 0), "模板--衬衫模板");
+  c->SelectGrid(1);
+  ASSERT_EQ(c->Lines().GoodsRows(), std::vector<int>{0});
+  EXPECT_EQ(c->Lines().Id("goodsid", 0), kShirt);
+  EXPECT_EQ(c->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(c->Lines().Text("comment", 0), "模板--衬衫模板");
+  EXPECT_EQ(number("SELECT count(*) FROM baseShengChanMoBan WHERE isselect <> 0 OR zuzhuangchaifenshuliang <> 0"), 0);
+  EXPECT_TRUE(c->Modified);
+
+  c->Lines().SetCell("Total", 0, 36);
+  c->CalcRow("total", 0);
+  EXPECT_EQ(c->Lines().Number("Price", 0), 12);
+  fee(*c)->SetValue(9);
+  auto* spread = c->findChild<QPushButton*>("btnzdfp");
+  ASSERT_NE(spread, nullptr);
+  EXPECT_EQ(spread->text(), "自动分配");
+  spread->click();
+  c->SelectGrid(1);
+  EXPECT_EQ(c->Lines().Number("yfTotal", 0), 9);
+  EXPECT_EQ(c->Lines().Number("costTotal", 0), 45);
+  EXPECT_EQ(c->Lines().Number("costPrice", 0), 15);
+  c->CheckBill(true);
+  c->SaveBill(true);
+  ASSERT_GT(c->BillId, 0);
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(3.0, 45.0));
+  EXPECT_EQ(held(kCloth), std::make_pair(4.0, 24.0));
+  EXPECT_NEAR(payable(), owed + 9, 1e-9);
 }
 
 // The print detail: the materials numbered from 1 with 0 for the fee and
