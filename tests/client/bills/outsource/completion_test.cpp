@@ -225,6 +225,38 @@ TEST_F(Completion, FeeAmountAndPaymentChecks) {
   EXPECT_EQ(dialogs.last()->text, "第 1 行 您确定要 0 单价入库吗？");
 }
 
+// The payment before the lines: an amount below 0 is refused, an amount
+// above 0 needs its account; an account with nothing paid passes.
+TEST_F(Completion, PaymentAmountAndAccountChecks) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    double paid;
+    bool account;
+    const char* refusal;  // "" passes
+  };
+  const Case cases[] = {{-1, true, "[付款金额]不能为负数，请重新输入"},
+                        {2, false, "请输入付款账户"},
+                        {0, true, ""},
+                        {0, false, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.paid);
+    auto c = form();
+    enter(*c, 4, {24});
+    c->SelectGrid(1);
+    c->Lines().SetCell("yfTotal", 0, 2);
+    c->CalcRow("yftotal", 0);
+    c->SelectGrid(0);
+    if (k.account) c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
+    c->Roles().payAmount->SetValue(k.paid);
+    try {
+      c->CheckBill(true);
+      EXPECT_STREQ(k.refusal, "");
+    } catch (const bills::CheckFailure& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(k.refusal));
+    }
+  }
+}
+
 // 自动分配 by quantity, in money: the rate 100 / 3 = 33.3333333333 gives
 // 33.33 twice and the last line the rest; a line of quantity 0 gets 0 and
 // the rest still goes to the last goods line; no quantity, no change.
