@@ -19,7 +19,7 @@ using namespace tovrin::test;
 
 namespace {
 
-struct ShipmentPosting : OutsourceFixture {
+struct ShipmentForm : OutsourceFixture {
   static constexpr qint64 kCustomer = kProcessor;
   // Quantity and value the customer holds of a goods on consignment.
   static std::pair<double, double> consigned(qint64 goods) {
@@ -54,7 +54,7 @@ struct ShipmentPosting : OutsourceFixture {
 // 4 @ 8 (amount 32) and 1 more as a gift at price 0: 5 leave worth 37.5
 // (30 and 7.5 on the lines), 15 stay worth 112.5, the customer holds 5
 // worth 37.5; the document's total is 32 and the receivable does not move.
-TEST_F(ShipmentPosting, GoodsLeaveAtTheAverageAndAreHeldAtIt) {
+TEST_F(ShipmentForm, GoodsLeaveAtTheAverageAndAreHeldAtIt) {
   ScriptedDialogs dialogs;
   Buy(kCloth, 10, 6);
   Buy(kCloth, 10, 9);
@@ -83,7 +83,7 @@ TEST_F(ShipmentPosting, GoodsLeaveAtTheAverageAndAreHeldAtIt) {
 // over, 2 for an amount of 20: they leave at no value and the partner
 // holds them at 0, not at the amount typed, for the shipment, the lend-out
 // and the material issue alike.
-TEST_F(ShipmentPosting, GoodsOfNoValueAreHeldAtNoValue) {
+TEST_F(ShipmentForm, GoodsOfNoValueAreHeldAtNoValue) {
   ScriptedDialogs dialogs;
   struct Case {
     int type;
@@ -114,7 +114,7 @@ TEST_F(ShipmentPosting, GoodsOfNoValueAreHeldAtNoValue) {
 // before it: partner, handler (option 2027), warehouse, then each line by
 // its number: quantity, an expired batch (without right 6018), price and
 // amount of an ordinary line; a gift line passes at 0; no lines at all.
-TEST_F(ShipmentPosting, ChecksInTheirOrder) {
+TEST_F(ShipmentForm, ChecksInTheirOrder) {
   ScriptedDialogs dialogs;
   const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
   struct Case {
@@ -176,9 +176,10 @@ TEST_F(ShipmentPosting, ChecksInTheirOrder) {
 }
 
 // A gift line (made with F4) keeps only its quantity, line warehouse and
-// note editable and ignores a double click on its unit; an ordinary line
-// opens the unit page. F4 again makes it ordinary at its old price.
-TEST_F(ShipmentPosting, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
+// note editable and ignores a double click on its unit, while its batch
+// cell still opens the batch picker; an ordinary line opens the unit page.
+// F4 again makes it ordinary at its old price.
+TEST_F(ShipmentForm, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
   ScriptedDialogs dialogs;
   Sys().RightFlags["6009"] = true;  // prices may be typed
   auto f = shipment();
@@ -196,6 +197,12 @@ TEST_F(ShipmentPosting, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
   ASSERT_EQ(f->GetFocusedRow(), 0);
   f->CellButtonClick(0, "unitName");
   EXPECT_TRUE(dialogs.asked().empty());
+  // the batch cell of goods kept by batch still opens the batch picker
+  f->Lines().SetCell("costmode", 0, 1);
+  f->CellButtonClick(0, "ph");
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.asked().front().kind, "selectbatch");
+  dialogs.clear();
   PressKey(Qt::Key_F4);
   ASSERT_FALSE(f->Lines().IsGift(0));
   EXPECT_EQ(f->Lines().Number("Price", 0), 8);
@@ -211,7 +218,7 @@ TEST_F(ShipmentPosting, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
 // received and 10 paid: 累计应收 400 and 累计预收 20 when chosen, the same
 // from the stored balance when the posted shipment is opened again (a
 // shipment moves no balance).
-TEST_F(ShipmentPosting, BalanceBarShowsTheReceivableSide) {
+TEST_F(ShipmentForm, BalanceBarShowsTheReceivableSide) {
   ScriptedDialogs dialogs;
   Buy(kCloth, 10, 6);
   FixtureSql(QString("UPDATE baseWLDW SET ystotal = 500, yftotal = 100, yushoutotal = 30, yufutotal = 10 WHERE id = %1").arg(kCustomer));
@@ -239,7 +246,7 @@ TEST_F(ShipmentPosting, BalanceBarShowsTheReceivableSide) {
 // With the stock check on, posting 12 of the 10 in stock shows the
 // negative-stock list; declined, nothing is saved and the form stays
 // editable; saved as a draft, no list is shown.
-TEST_F(ShipmentPosting, DeclinedStockCheckSavesNothing) {
+TEST_F(ShipmentForm, DeclinedStockCheckSavesNothing) {
   ScriptedDialogs dialogs;
   Buy(kCloth, 10, 6);
   Sys().SysOptions[2012] = true;

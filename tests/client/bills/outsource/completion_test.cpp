@@ -11,6 +11,8 @@
 #include "client/bills/form/Vocabulary.h"
 #include "client/bills/outsource/fuBillWWJGWGD.h"
 #include "common/Numbers.h"
+#include "client/common/controls/NumberEdit.h"
+#include "support/Keys.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -110,6 +112,10 @@ TEST_F(Completion, MaterialsUsedAtTheProcessorsCostGoodsInAtCostPlusFee) {
   EXPECT_EQ(r->Lines().GoodsRows().size(), 3u);
   EXPECT_DOUBLE_EQ(r->Lines().Number("yfTotal", 2), 3.34);
   EXPECT_EQ(fee(*r)->Value(), 10);
+  // posted: 本次应付 the fee less the payment, 累计应付 the stored balance that holds it
+  EXPECT_EQ(r->StatusPanel(1)->text(), "");
+  EXPECT_EQ(r->StatusPanel(3)->text(), "6");
+  EXPECT_EQ(StrToFloatDef(r->StatusPanel(5)->text(), -1), payable());
 }
 
 // The totals sit in the header, under its editors: 4 of cloth used worth
@@ -351,6 +357,23 @@ TEST_F(Completion, TemplateLinesPostedWithTheirFee) {
   EXPECT_EQ(stock(kShirt, kMain), std::make_pair(3.0, 45.0));
   EXPECT_EQ(held(kCloth), std::make_pair(4.0, 24.0));
   EXPECT_NEAR(payable(), owed + 9, 1e-9);
+}
+
+// 付款金额 typed into its editor: 本次应付 follows at once, 10 − 3 = 7
+// (materials 24, finished 24 with a fee of 10).
+TEST_F(Completion, TypedPaymentRefreshesThisDocumentsPayable) {
+  ScriptedDialogs dialogs;
+  auto c = form();
+  enter(*c, 4, {24});
+  c->SelectGrid(1);
+  c->Lines().SetCell("yfTotal", 0, 10);
+  c->CalcRow("yftotal", 0);
+  EXPECT_EQ(c->StatusPanel(3)->text(), "10");
+  c->activateWindow();
+  c->Roles().payAmount->numberEdit()->setFocus();
+  c->Roles().payAmount->numberEdit()->selectAll();
+  TypeKeys("3");
+  EXPECT_EQ(c->StatusPanel(3)->text(), "7");
 }
 
 // The print detail: the materials numbered from 1 with 0 for the fee and
