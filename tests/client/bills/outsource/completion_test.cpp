@@ -263,6 +263,32 @@ TEST_F(Completion, PaymentAmountAndAccountChecks) {
   }
 }
 
+// The account rows sent with the save: one row for the one account, also
+// when nothing is paid (a fee of 0); none without an account.
+TEST_F(Completion, AccountRowsOfTheOnePaymentAccount) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    bool account;
+    double paid;
+    QStringList rows;  // km_id/type/dbtotal/Lendtotal
+  };
+  const Case cases[] = {{true, 0, {"901/1/0/0"}}, {true, 4, {"901/1/0/4"}}, {false, 0, {}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.paid);
+    auto c = form();
+    if (k.account) c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
+    c->Roles().payAmount->SetValue(k.paid);
+    DataSet rows;
+    c->SaveAccounts(rows);
+    QStringList got;
+    for (rows.first(); !rows.eof(); rows.next())
+      got << QStringList{rows.fieldByName("km_id").asString(), rows.fieldByName("type").asString(),
+                         rows.fieldByName("dbtotal").asString(), rows.fieldByName("Lendtotal").asString()}
+                 .join('/');
+    EXPECT_EQ(got, k.rows);
+  }
+}
+
 // 自动分配 by quantity, in money: the rate 100 / 3 = 33.3333333333 gives
 // 33.33 twice and the last line the rest; a line of quantity 0 gets 0 and
 // the rest still goes to the last goods line; no quantity, no change.
