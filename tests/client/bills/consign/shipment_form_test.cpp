@@ -175,15 +175,20 @@ TEST_F(ShipmentForm, ChecksInTheirOrder) {
   Sys().RightFlags["6018"] = true;
 }
 
-// A gift line (made with F4) keeps only its quantity, line warehouse and
-// note editable and ignores a double click on its unit, while its batch
-// cell still opens the batch picker; an ordinary line opens the unit page.
-// F4 again makes it ordinary at its old price.
+// The popup offers 赠品(&F4) on goods lines only. A gift line (made with
+// F4) keeps only its quantity, line warehouse and note editable and
+// ignores a double click on its unit, while its batch cell still opens the
+// batch picker; an ordinary line opens the unit page. F4 again makes it
+// ordinary at its old price.
 TEST_F(ShipmentForm, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
   ScriptedDialogs dialogs;
   Sys().RightFlags["6009"] = true;  // prices may be typed
   auto f = shipment();
   line(*f, 0, kCloth, 4, 8);
+  // an empty line offers no gift entry
+  f->SetFocusedRow(1);
+  f->pmBillPopup();
+  for (QAction* a : f->pmBill()->actions()) EXPECT_NE(a->text(), "赠品(&F4)");
   f->SetFocusedRow(0);
   f->CurrentView()->setFocus();
   PressKey(Qt::Key_F4);
