@@ -178,11 +178,12 @@ TEST_F(ShipmentForm, ChecksInTheirOrder) {
 // The popup offers 赠品(&F4) on goods lines only. A gift line (made with
 // F4) keeps only its quantity, line warehouse and note editable and
 // ignores a double click on its unit, while its batch cell still opens the
-// batch picker; an ordinary line opens the unit page. F4 again makes it
-// ordinary at its old price.
+// batch picker. F4 again makes it ordinary at its old price, and another
+// unit then takes the server's sale price of that unit.
 TEST_F(ShipmentForm, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
   ScriptedDialogs dialogs;
   Sys().RightFlags["6009"] = true;  // prices may be typed
+  FixtureSql("INSERT INTO baseGoodsUnit(id, Goodsid, unit, rate, fzdwid, price1) VALUES (511, 51, '箱', 10, 1, 75)");
   auto f = shipment();
   line(*f, 0, kCloth, 4, 8);
   // an empty line offers no gift entry
@@ -213,10 +214,15 @@ TEST_F(ShipmentForm, GiftLinesKeepOnlyQuantityWarehouseAndNote) {
   EXPECT_EQ(f->Lines().Number("Price", 0), 8);
   EXPECT_EQ(f->Lines().Number("Total", 0), 32);
   EXPECT_TRUE(f->GridEditing(0, "Price"));
+  // the box of 10 at the sale price 75: the 4 lines become 4 boxes at 75, 300
   ASSERT_EQ(f->GetFocusedRow(), 0);
-  dialogs.answer(1);
+  dialogs.answer(2);
   f->CellButtonClick(0, "unitName");
-  EXPECT_NE(dialogs.last("fzxx"), nullptr);
+  ASSERT_NE(dialogs.last("fzxx"), nullptr);
+  EXPECT_EQ(f->Lines().Id("unitid", 0), 511);
+  EXPECT_EQ(f->Lines().Number("rate", 0), 10);
+  EXPECT_EQ(f->Lines().Number("Price", 0), 75);
+  EXPECT_EQ(f->Lines().Number("Total", 0), 300);
 }
 
 // The bar of a customer with receivable 500, payable 100, advances 30
