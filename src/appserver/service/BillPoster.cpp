@@ -652,9 +652,14 @@ class Poster {
                       .arg(-delta));
     double value = 0;
     if (delta > 0) {
+      // goods received from the partner are held at their line amount; goods
+      // handed over out of a warehouse at the cost they left it at, nothing
+      // for goods of no value
+      const bool fromPartner = h.type == kBorrowIn || h.type == kConsignInReceiving;
       Statement cost = ServerStatement(db_, QStringLiteral("SELECT costtotal, Total FROM djList WHERE orderid = ?1"));
       cost.bind(1, V(l.orderid));
-      if (cost.step()) value = std::fabs(cost.real(0)) > kEps ? std::fabs(cost.real(0)) : std::fabs(cost.real(1));
+      if (cost.step())
+        value = !fromPartner || std::fabs(cost.real(0)) > kEps ? std::fabs(cost.real(0)) : std::fabs(cost.real(1));
     } else if (std::fabs(qty) > kEps) {
       value = std::fabs(-delta) >= std::fabs(qty) - kEps ? -total : total / qty * delta;
     }

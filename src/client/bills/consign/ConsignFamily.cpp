@@ -31,14 +31,8 @@ Cols CustodyLineColumns(const CustodyLineDecl& l) {
   const int stockWidth = Sys().RightFlag(right::GoodsDistribution) ? 80 : 0;
   const Cols stock =
       l.stockColumn ? Cols{Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, stockWidth)} : Cols{};
-  Cols goods = GoodsColumns();
-  Cols keys = SourceKeyColumns();
-  if (l.keysWithGoods) {
-    // s_id and s_orderid (the last two) after code and fullname
-    for (auto c = keys.end() - 2; c != keys.end(); ++c) c->band = 0;
-    goods.insert(goods.begin() + 4, keys.end() - 2, keys.end());
-    keys.resize(keys.size() - 2);
-  }
+  const Cols goods = l.keysWithGoods ? GoodsColumnsWithSourceKeys() : GoodsColumns();
+  const Cols keys = l.keysWithGoods ? BarcodeColumns() : SourceKeyColumns();
   // goods picked from stock come with their batch, which is not typed
   Cols batch = BatchColumns(l.batch, l.batch == BatchEntry::Typed, l.costPrice);
   for (LineColumnDecl& c : batch)

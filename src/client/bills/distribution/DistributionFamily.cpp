@@ -41,7 +41,7 @@ HeaderTable DistributionHeader(const DistributionHeaderDecl& h) {
 
 Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pulledOnly, bool pricesAtCost) {
   const QString cost = pricesAtCost ? QStringLiteral("Cost%") : QString();
-  Cols c = Join({GoodsColumns(), HiddenFor(LineWarehouseColumns(), {"IntoStockCode", "IntoStockname"}),
+  Cols c = Join({GoodsColumnsWithSourceKeys(), HiddenFor(LineWarehouseColumns(), {"IntoStockCode", "IntoStockname"}),
                  BatchColumns(pickBatch ? BatchEntry::Picked : BatchEntry::Fixed, false, true), UnitQtyColumns(true),
                  {Col(QStringLiteral("[%NUM%P%") + cost + QStringLiteral("]单价"), "Price", 1, true, 100),
                   Col(QStringLiteral("[%NUM%SUM%M%") + cost + QStringLiteral("]金额"), "Total", 1, true, 100),
@@ -56,8 +56,8 @@ Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pu
                  RetailColumns(),
                  {Col(QStringLiteral("[%NUM%SUM%M%]开票金额"), "kpTotal", 1, true, 0)}, GiftColumns(0),
                  doneCaption.isEmpty() ? Cols{} : Cols{Col(QStringLiteral("[%NUM%SUM%Q%]") + doneCaption, "toQty", 1, false, 120)},
-                 LineTextColumns(),
-                 SourceKeyColumns(), {Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, 0)}});
+                 LineTextColumns(), BarcodeColumns(),
+                 {Col(QStringLiteral("[%NUM%SUM%Q%F%]库存数量"), "stockQty", 1, false, 0)}});
   if (pulledOnly)
     for (LineColumnDecl& col : c)
       if (col.field != line::GoodsCode && col.field != line::GoodsName && col.field != line::Comment) col.editable = false;

@@ -30,10 +30,11 @@ struct DistributionHeaderDecl {
 };
 HeaderTable DistributionHeader(const DistributionHeaderDecl& h);
 
-// The line grid: goods, batch (picked from the shipping warehouse with
-// `pickBatch`), units and quantities, price and amount (the discount and
-// tax columns kept hidden), retail, the quantity the next step has done
-// under `doneCaption` (read-only; none when empty), line texts, source keys. With
+// The line grid: goods with the source keys beside them, batch (picked from
+// the shipping warehouse with `pickBatch`), units and quantities, price and
+// amount (the discount and tax columns kept hidden), retail, the quantity
+// the next step has done under `doneCaption` (read-only; none when empty),
+// line texts, barcode, the stock. With
 // `pulledOnly` every cell but the goods cells and the line note is read-only;
 // with `pricesAtCost` price and amount are masked without the cost right.
 Cols DistributionLineColumns(const QString& doneCaption, bool pickBatch, bool pulledOnly, bool pricesAtCost);

@@ -71,11 +71,26 @@ Cols OrderWeightColumns() {
           PartnerCodeColumn()};
 }
 
-Cols SourceKeyColumns() {
+namespace {
+Cols SourceKeys(int band) {
+  return {Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", band, false, 0),
+          Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", band, false, 0)};
+}
+}  // namespace
+
+Cols BarcodeColumns() {
   return {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
-          Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100),
-          Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
-          Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)};
+          Col(QStringLiteral("[%F%]辅助单位"), "UnitRate", 1, false, 100)};
+}
+
+Cols SourceKeyColumns() { return Join({BarcodeColumns(), SourceKeys(1)}); }
+
+Cols GoodsColumnsWithSourceKeys(const QString& side, bool codeShown) {
+  Cols goods = GoodsColumns(side, codeShown);
+  const Cols keys = SourceKeys(0);
+  // after goodsid, orderid, code and fullname
+  goods.insert(goods.begin() + 4, keys.begin(), keys.end());
+  return goods;
 }
 
 Cols LineWarehouseColumns() {

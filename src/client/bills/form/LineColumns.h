@@ -42,6 +42,12 @@ Cols GiftColumns(int giftWidth);
 Cols LineTextColumns(int commentWidth = 150);
 // barcode, UnitRate, s_id, s_orderid
 Cols SourceKeyColumns();
+// The goods columns with the source keys s_id and s_orderid in the goods
+// band right after the stored code and name, for lines that keep their
+// source beside the goods; barcode and UnitRate then come from BarcodeColumns.
+Cols GoodsColumnsWithSourceKeys(const QString& side = QString(), bool codeShown = false);
+// barcode, UnitRate
+Cols BarcodeColumns();
 // the partner's own goods code (duifangbianhao, shown with option 2061)
 LineColumnDecl PartnerCodeColumn();
 // YuanDingDanHao (option 2030)

@@ -16,7 +16,9 @@
 #include "client/bills/distribution/fuBillPSYSD.h"
 #include "client/bills/quotes/fuBillZPHTD.h"
 #include "client/bills/form/FormEditors.h"
+#include "client/common/core/BillTypes.h"
 #include "client/common/core/Rights.h"
+#include "client/common/core/SysSettings.h"
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridModel.h"
 #include "client/bills/form/Vocabulary.h"
@@ -350,4 +352,153 @@ TEST_F(Distribution, MenuEntriesOpenTheForms) {
   };
   const Case cases[] = {{202103, 55, "委外加工完工单"}, {4501, 61, "配送申请单"}, {4502, 62, "配送单"}, {4503, 63, "配送验收单"}};
   for (const Case& c : cases) EXPECT_NE(FormOfModule(c.module, c.type, c.title), nullptr);
+}
+
+// The three documents keep the source keys beside the goods, the barcode
+// and the stock at the end; the note and the acceptance follow the quantity
+// with the secondary-unit quantity, the request and
+// the note show what the next step has done.
+TEST_F(Distribution, ColumnOrderOfTheThreeDocuments) {
+  auto r = open<TfrmBillPSSQD>(0, "4501");
+  auto n = open<TfrmBillPSD>(0, "4502");
+  auto a = open<TfrmBillPSYSD>(0, "4503");
+  const QStringList head = {"goodsid", "orderid", "code", "fullname", "s_id", "s_orderid", "goodsCode", "goodsname"};
+  const QStringList tail = {"comment", "rowbeizhu1", "rowbeizhu2", "rowbeizhu3", "rowbeizhu4", "rowbeizhu5",
+                            "barcode", "UnitRate",   "stockQty"};
+  struct Case {
+    TfrmBillAbstract* form;
+    const char* done;  // caption of toQty, "" none
+    bool secondUnit;  // fdwqty right after qty (the note's and the acceptance's)
+  };
+  const Case cases[] = {{r.get(), "配送数量", false}, {n.get(), "验收数量", true}, {a.get(), "", true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.form->PageTitle().toStdString());
+    const QStringList f = k.form->FieldList();
+    EXPECT_EQ(f.mid(0, 8), head);
+    EXPECT_EQ(f.mid(f.size() - tail.size()), tail);
+    EXPECT_EQ(f.count("s_id"), 1);
+    const qsizetype qty = f.indexOf("qty");
+    if (k.secondUnit) EXPECT_EQ(f.mid(qty + 1, 2), QStringList({"fdwqty", "Price"}));
+    if (*k.done) {
+      EXPECT_EQ(f.at(f.indexOf("RowType") + 1), "toQty");
+      EXPECT_EQ(k.form->GetColumnCaption("toQty"), QString::fromUtf8(k.done));
+    } else {
+      EXPECT_FALSE(f.contains("toQty"));
+    }
+  }
+}
+
+// The note's lines in the order of their checks: quantity, an expired
+// batch (without right 6018; expiring today or without a date passes),
+// then price, amount and discount each above 0, a draft as a posting.
+TEST_F(Distribution, NoteLineChecksInTheirOrder) {
+  ScriptedDialogs dialogs;
+  const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+  const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+  struct Case {
+    const char* what;
+    std::function<void(GridLineTable&)> change;
+    const char* refusal;  // "" passes
+  };
+  const Case cases[] = {
+      {"as entered", [](GridLineTable&) {}, ""},
+      {"quantity 0 before price 0",
+       [](GridLineTable& l) {
+         l.SetCell("qty", 0, 0);
+         l.SetCell("Price", 0, 0);
+       },
+       "第 1 行输入错误:数量必须大于零！"},
+      {"expired batch before price 0",
+       [&](GridLineTable& l) {
+         l.SetCell("costmode", 0, 1);
+         l.SetCell("yxqdate", 0, yesterday);
+         l.SetCell("Price", 0, 0);
+       },
+       "第 1 行商品[衬衫] 已过保值期，不允许出入库"},
+      {"batch expiring today",
+       [&](GridLineTable& l) {
+         l.SetCell("costmode", 0, 1);
+         l.SetCell("yxqdate", 0, today);
+       },
+       ""},
+      {"batch without an expiry date", [](GridLineTable& l) { l.SetCell("costmode", 0, 1); }, ""},
+      {"price 0 before amount 0",
+       [](GridLineTable& l) {
+         l.SetCell("Price", 0, 0);
+         l.SetCell("Total", 0, 0);
+       },
+       "第 1 行输入错误:单价必须大于零！"},
+      {"amount 0", [](GridLineTable& l) { l.SetCell("Total", 0, 0); }, "第 1 行输入错误:金额必须大于零！"},
+      {"discount 0", [](GridLineTable& l) { l.SetCell("discount", 0, 0); }, "第 1 行输入错误:折扣必须大于零！"},
+      {"no lines", [](GridLineTable& l) { l.SetCell("goodsid", 0, 0); }, "必须录入明细数据！"},
+  };
+  Sys().RightFlags["6018"] = false;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto n = open<TfrmBillPSD>(0, "4502");
+    warehouses(*n);
+    line(*n, 0, kShirt, 2, 8);
+    k.change(n->Lines());
+    for (bool posting : {false, true}) try {
+        n->CheckBill(posting);
+        EXPECT_STREQ(k.refusal, "") << posting;
+      } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8(k.refusal)) << posting;
+      }
+  }
+}
+
+// The pull tool without a receiving warehouse names it and opens no
+// picker; with it, the picker asks for its query range first.
+TEST_F(Distribution, NotePullNeedsTheReceivingWarehouse) {
+  ScriptedDialogs dialogs;
+  auto n = open<TfrmBillPSD>(0, "4502");
+  n->Tool(bills::tool::Pull)->trigger();
+  ASSERT_EQ(dialogs.asked().size(), 1u);
+  EXPECT_EQ(dialogs.asked().front().text, "请先选择收货仓库");
+  n->Roles().outWarehouse->SetRecord(QString::number(kShop), "", "门店仓");
+  dialogs.clear();
+  n->Tool(bills::tool::Pull)->trigger();  // cancelled at its query range
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_NE(dialogs.asked().front().text, "请先选择收货仓库");
+  EXPECT_TRUE(n->Lines().GoodsRows().empty());
+}
+
+// Two approval levels on the note: a draft cannot be posted before level 2
+// is approved; approved, it opens read-only and then posts, moving the 3
+// shirts out of the main warehouse (10 @ 8 → 7 worth 56).
+TEST_F(Distribution, NoteApprovedLevelByLevelBeforePosting) {
+  ScriptedDialogs dialogs;
+  // the small set keeps no type rows of its own: the note's row with its levels
+  FixtureSql("INSERT INTO sysdjb(id, name, fullname, orderly, module, inputnum, InputID2) "
+             "VALUES (62, '配送单', '配送单', 62, '4502', 2, ',1,')");
+  TBillTypeInfo* t = BillTypes().find(62);
+  ASSERT_NE(t, nullptr);
+  const TBillTypeInfo saved = *t;
+  t->AuditLevels = 2;
+  t->AuditorIds = {",1,", "", "", ""};
+  auto n = open<TfrmBillPSD>(0, "4502");
+  warehouses(*n);
+  line(*n, 0, kShirt, 3, 8);
+  n->Tool("btnBillSaveToDraft")->trigger();
+  const qint64 id = qint64(number("SELECT max(id) FROM djindex WHERE djType = 62"));
+  ASSERT_GT(id, 0);
+  auto d = open<TfrmBillPSD>(id, "4502");
+  ASSERT_EQ(d->PageMode(), 1);
+  EXPECT_FALSE(d->edInput(2)->isHidden());
+  EXPECT_TRUE(d->edInput(3)->isHidden());
+  dialogs.clear();
+  d->Tool("btnBillSave")->trigger();
+  ASSERT_FALSE(dialogs.asked().empty());
+  EXPECT_EQ(dialogs.asked().back().text, "这张单据采用分级审核，现在还没有审核完，不能过账！");
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(10.0, 80.0));
+  d->SetAuditLevel(2);
+  EXPECT_EQ(d->edInput(2)->KeyText(), "1");
+  auto approved = open<TfrmBillPSD>(id, "4502");
+  EXPECT_TRUE(approved->IsReadOnly());
+  approved->SaveBill(true);
+  EXPECT_EQ(open<TfrmBillPSD>(id, "4502")->PageMode(), 2);
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(7.0, 56.0));
+  *t = saved;
+  FixtureSql("DELETE FROM sysdjb WHERE id = 62");
 }

@@ -4,12 +4,15 @@
 // share of the materials' value plus their share of the processing fee,
 // which the processing unit is owed less what is paid at once.
 #include <QLabel>
+#include <QPushButton>
 
 #include "OutsourceFixture.h"
 #include "client/bills/StockLineRules.h"
 #include "client/bills/form/Vocabulary.h"
 #include "client/bills/outsource/fuBillWWJGWGD.h"
 #include "common/Numbers.h"
+#include "client/common/controls/NumberEdit.h"
+#include "support/Keys.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -109,6 +112,10 @@ TEST_F(Completion, MaterialsUsedAtTheProcessorsCostGoodsInAtCostPlusFee) {
   EXPECT_EQ(r->Lines().GoodsRows().size(), 3u);
   EXPECT_DOUBLE_EQ(r->Lines().Number("yfTotal", 2), 3.34);
   EXPECT_EQ(fee(*r)->Value(), 10);
+  // posted: 本次应付 the fee less the payment, 累计应付 the stored balance that holds it
+  EXPECT_EQ(r->StatusPanel(1)->text(), "");
+  EXPECT_EQ(r->StatusPanel(3)->text(), "6");
+  EXPECT_EQ(StrToFloatDef(r->StatusPanel(5)->text(), -1), payable());
 }
 
 // The totals sit in the header, under its editors: 4 of cloth used worth
@@ -224,6 +231,64 @@ TEST_F(Completion, FeeAmountAndPaymentChecks) {
   EXPECT_EQ(dialogs.last()->text, "第 1 行 您确定要 0 单价入库吗？");
 }
 
+// The payment before the lines: an amount below 0 is refused, an amount
+// above 0 needs its account; an account with nothing paid passes.
+TEST_F(Completion, PaymentAmountAndAccountChecks) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    double paid;
+    bool account;
+    const char* refusal;  // "" passes
+  };
+  const Case cases[] = {{-1, true, "[付款金额]不能为负数，请重新输入"},
+                        {2, false, "请输入付款账户"},
+                        {0, true, ""},
+                        {0, false, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.paid);
+    auto c = form();
+    enter(*c, 4, {24});
+    c->SelectGrid(1);
+    c->Lines().SetCell("yfTotal", 0, 2);
+    c->CalcRow("yftotal", 0);
+    c->SelectGrid(0);
+    if (k.account) c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
+    c->Roles().payAmount->SetValue(k.paid);
+    try {
+      c->CheckBill(true);
+      EXPECT_STREQ(k.refusal, "");
+    } catch (const bills::CheckFailure& e) {
+      EXPECT_EQ(e.message(), QString::fromUtf8(k.refusal));
+    }
+  }
+}
+
+// The account rows sent with the save: one row for the one account, also
+// when nothing is paid (a fee of 0); none without an account.
+TEST_F(Completion, AccountRowsOfTheOnePaymentAccount) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    bool account;
+    double paid;
+    QStringList rows;  // km_id/type/dbtotal/Lendtotal
+  };
+  const Case cases[] = {{true, 0, {"901/1/0/0"}}, {true, 4, {"901/1/0/4"}}, {false, 0, {}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.paid);
+    auto c = form();
+    if (k.account) c->Roles().payAccount->SetRecord(QString::number(cashAccount()), "", "现金");
+    c->Roles().payAmount->SetValue(k.paid);
+    DataSet rows;
+    c->SaveAccounts(rows);
+    QStringList got;
+    for (rows.first(); !rows.eof(); rows.next())
+      got << QStringList{rows.fieldByName("km_id").asString(), rows.fieldByName("type").asString(),
+                         rows.fieldByName("dbtotal").asString(), rows.fieldByName("Lendtotal").asString()}
+                 .join('/');
+    EXPECT_EQ(got, k.rows);
+  }
+}
+
 // 自动分配 by quantity, in money: the rate 100 / 3 = 33.3333333333 gives
 // 33.33 twice and the last line the rest; a line of quantity 0 gets 0 and
 // the rest still goes to the last goods line; no quantity, no change.
@@ -268,6 +333,73 @@ TEST_F(Completion, ThisDocumentsPayableFromTheLines) {
   EXPECT_EQ(fee(*c)->Value(), 10);
   EXPECT_EQ(c->StatusPanel(3)->text(), "4");
   EXPECT_EQ(StrToFloatDef(c->StatusPanel(5)->text(), 0), StrToFloatDef(c->StatusPanel(1)->text(), 0) + 4);
+}
+
+// "调用模板" with an assembly template (1 shirt from 2 of cloth: the cloth
+// row's rate 0.5) chosen for 3: the materials get 3 / 0.5 = 6 of cloth at
+// the processor's cost of 6 (36), the finished goods 3 / 1 = 3 shirts,
+// both noted with the template's name; the shared template table keeps no
+// choice. The shirts carrying the 36 and a fee of 9 spread onto them come
+// in worth 45 (15 each); the processor keeps 4 worth 24 and is owed 9.
+TEST_F(Completion, TemplateLinesPostedWithTheirFee) {
+  ScriptedDialogs dialogs;
+  FixtureSql("INSERT INTO baseShengChanMoBan(billid, name, goodsid, qty, isbiaotou, mobanleixing, rate, isselect, "
+             "zuzhuangchaifenshuliang) VALUES (701, '衬衫模板', 52, 1, 1, '组装', 1, 0, 0), "
+             "(701, '衬衫模板', 51, 2, 0, '组装', 0.5, 0, 0)");
+  const double owed = payable();
+  auto c = form();
+  dialogs.answerTexts({"701=3"});
+  c->Tool("btnAdd")->trigger();
+  EXPECT_EQ(c->SelectedGrid(), 0);
+  ASSERT_EQ(c->Lines().GoodsRows(), std::vector<int>{0});
+  EXPECT_EQ(c->Lines().Id("goodsid", 0), kCloth);
+  EXPECT_EQ(c->Lines().Number("qty", 0), 6);
+  EXPECT_EQ(c->Lines().Number("Price", 0), 6);
+  EXPECT_EQ(c->Lines().Number("Total", 0), 36);
+  EXPECT_EQ(c->Lines().Text("comment", 0), "模板--衬衫模板");
+  c->SelectGrid(1);
+  ASSERT_EQ(c->Lines().GoodsRows(), std::vector<int>{0});
+  EXPECT_EQ(c->Lines().Id("goodsid", 0), kShirt);
+  EXPECT_EQ(c->Lines().Number("qty", 0), 3);
+  EXPECT_EQ(c->Lines().Text("comment", 0), "模板--衬衫模板");
+  EXPECT_EQ(number("SELECT count(*) FROM baseShengChanMoBan WHERE isselect <> 0 OR zuzhuangchaifenshuliang <> 0"), 0);
+  EXPECT_TRUE(c->Modified);
+
+  c->Lines().SetCell("Total", 0, 36);
+  c->CalcRow("total", 0);
+  EXPECT_EQ(c->Lines().Number("Price", 0), 12);
+  fee(*c)->SetValue(9);
+  auto* spread = c->findChild<QPushButton*>("btnzdfp");
+  ASSERT_NE(spread, nullptr);
+  EXPECT_EQ(spread->text(), "自动分配");
+  spread->click();
+  c->SelectGrid(1);
+  EXPECT_EQ(c->Lines().Number("yfTotal", 0), 9);
+  EXPECT_EQ(c->Lines().Number("costTotal", 0), 45);
+  EXPECT_EQ(c->Lines().Number("costPrice", 0), 15);
+  c->CheckBill(true);
+  c->SaveBill(true);
+  ASSERT_GT(c->BillId, 0);
+  EXPECT_EQ(stock(kShirt, kMain), std::make_pair(3.0, 45.0));
+  EXPECT_EQ(held(kCloth), std::make_pair(4.0, 24.0));
+  EXPECT_NEAR(payable(), owed + 9, 1e-9);
+}
+
+// 付款金额 typed into its editor: 本次应付 follows at once, 10 − 3 = 7
+// (materials 24, finished 24 with a fee of 10).
+TEST_F(Completion, TypedPaymentRefreshesThisDocumentsPayable) {
+  ScriptedDialogs dialogs;
+  auto c = form();
+  enter(*c, 4, {24});
+  c->SelectGrid(1);
+  c->Lines().SetCell("yfTotal", 0, 10);
+  c->CalcRow("yftotal", 0);
+  EXPECT_EQ(c->StatusPanel(3)->text(), "10");
+  c->activateWindow();
+  c->Roles().payAmount->numberEdit()->setFocus();
+  c->Roles().payAmount->numberEdit()->selectAll();
+  TypeKeys("3");
+  EXPECT_EQ(c->StatusPanel(3)->text(), "7");
 }
 
 // The print detail: the materials numbered from 1 with 0 for the fee and
