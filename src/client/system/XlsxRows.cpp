@@ -3,16 +3,11 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
-#include "common/Zlib.h"
+#include "common/ZipArchive.h"
 
 namespace tovrin::sysadmin {
 
 namespace {
-
-quint32 U16(const QByteArray& b, qsizetype at) {
-  return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8);
-}
-quint32 U32(const QByteArray& b, qsizetype at) { return U16(b, at) | (U16(b, at + 2) << 16); }
 
 // "B12" -> 2 (0 when the reference has no column letters or is too wide)
 int ColumnOf(QStringView ref) {
@@ -87,44 +82,7 @@ QString SheetPart(const QByteArray& zip, int n, qsizetype maxBytes) {
 }  // namespace
 
 std::optional<QByteArray> ZipMember(const QByteArray& zip, const QString& name, qsizetype maxBytes) {
-  const qsizetype n = zip.size();
-  if (n < 22) return std::nullopt;
-  // the end-of-central-directory record, within the last 64 KB + 22 bytes
-  qsizetype eocd = -1;
-  for (qsizetype at = n - 22; at >= 0 && at >= n - 22 - 65535; --at)
-    if (U32(zip, at) == 0x06054b50u) {
-      eocd = at;
-      break;
-    }
-  if (eocd < 0) return std::nullopt;
-  const quint32 entries = U16(zip, eocd + 10);
-  const qint64 cdSize = U32(zip, eocd + 12);
-  const qint64 cdOffset = U32(zip, eocd + 16);
-  if (cdOffset + cdSize > eocd) return std::nullopt;
-  const QByteArray wanted = name.toUtf8();
-  qint64 at = cdOffset;
-  for (quint32 i = 0; i < entries; ++i) {
-    if (at + 46 > eocd || U32(zip, at) != 0x02014b50u) return std::nullopt;
-    const quint32 method = U16(zip, at + 10);
-    const qint64 packed = U32(zip, at + 20);
-    const qint64 size = U32(zip, at + 24);
-    const qint64 nameLen = U16(zip, at + 28), extraLen = U16(zip, at + 30), commentLen = U16(zip, at + 32);
-    const qint64 local = U32(zip, at + 42);
-    if (at + 46 + nameLen > eocd) return std::nullopt;
-    const QByteArray entryName = zip.mid(at + 46, nameLen);
-    at += 46 + nameLen + extraLen + commentLen;
-    if (entryName != wanted) continue;
-    if (local + 30 > n || U32(zip, local) != 0x04034b50u) return std::nullopt;
-    const qint64 data = local + 30 + U16(zip, local + 26) + U16(zip, local + 28);
-    if (data + packed > n || size > maxBytes) return std::nullopt;
-    const QByteArray raw = zip.mid(data, packed);
-    if (method == 0) return packed == size ? std::optional<QByteArray>(raw) : std::nullopt;
-    if (method != 8) return std::nullopt;
-    auto out = InflateRaw(raw, maxBytes);
-    if (!out || out->size() != size) return std::nullopt;
-    return out;
-  }
-  return std::nullopt;
+  return tovrin::zip::ReadMember(zip, name.toUtf8(), maxBytes);
 }
 
 std::optional<std::vector<QStringList>> ReadXlsxRows(const QString& path, QString* error, const XlsxLimits& limits) {

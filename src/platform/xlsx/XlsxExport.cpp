@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +15,7 @@
 #include "common/Error.h"
 #include "common/Money.h"
 #include "common/Numbers.h"
+#include "common/ZipArchive.h"
 #include "common/Zlib.h"
 #include "platform/data/DataSet.h"
 
@@ -61,11 +61,6 @@ void check(lxw_error err, const char* what) {
 // (80.76 as 80.76000000000001). The sheets of the finished archive get the
 // shortest text of each value that reads back as the same number.
 
-quint32 le16(const QByteArray& b, qsizetype at) { return quint32(quint8(b[at])) | (quint32(quint8(b[at + 1])) << 8); }
-quint32 le32(const QByteArray& b, qsizetype at) { return le16(b, at) | (le16(b, at + 2) << 16); }
-void put16(QByteArray& b, quint32 v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
-void put32(QByteArray& b, quint32 v) { put16(b, v & 0xffff), put16(b, v >> 16); }
-
 // The XML with every <v> number in its shortest form.
 QByteArray shortestNumbers(const QByteArray& xml) {
   QByteArray out;
@@ -97,52 +92,28 @@ QByteArray shortestNumbers(const QByteArray& xml) {
 bool cleanSheetNumbers(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray zip = f.readAll();
+  const QByteArray archive = f.readAll();
   f.close();
-  qsizetype end = zip.size() - 22;
-  while (end >= 0 && le32(zip, end) != 0x06054b50u) --end;
-  if (end < 0) return false;
-  const quint32 entries = le16(zip, end + 10);
-  qsizetype cd = le32(zip, end + 16);
-  QByteArray body, dir;
-  for (quint32 i = 0; i < entries; ++i) {
-    if (cd + 46 > zip.size() || le32(zip, cd) != 0x02014b50u) return false;
-    const quint32 method = le16(zip, cd + 10), time = le16(zip, cd + 12), date = le16(zip, cd + 14);
-    quint32 crc = le32(zip, cd + 16), csize = le32(zip, cd + 20), usize = le32(zip, cd + 24);
-    const quint32 nameLen = le16(zip, cd + 28), extraLen = le16(zip, cd + 30), commentLen = le16(zip, cd + 32);
-    const qsizetype local = le32(zip, cd + 42);
-    const QByteArray name = zip.mid(cd + 46, nameLen);
-    cd += 46 + nameLen + extraLen + commentLen;
-    if (local + 30 > zip.size() || le32(zip, local) != 0x04034b50u) return false;
-    const qsizetype data = local + 30 + le16(zip, local + 26) + le16(zip, local + 28);
-    if (data + qsizetype(csize) > zip.size()) return false;
-    QByteArray bytes = zip.mid(data, csize);
-    if (name.startsWith("xl/worksheets/") && name.endsWith(".xml") && (method == 8 || method == 0)) {
-      const std::optional<QByteArray> xml = method == 8 ? InflateRaw(bytes) : std::optional<QByteArray>(bytes);
-      if (!xml || quint32(xml->size()) != usize) return false;
+  const std::optional<std::vector<zip::Member>> members = zip::ListMembers(archive);
+  if (!members) return false;
+  zip::Writer writer;
+  for (zip::Member m : *members) {
+    QByteArray bytes = zip::PackedData(archive, m);
+    if (m.name.startsWith("xl/worksheets/") && m.name.endsWith(".xml") && (m.method == 8 || m.method == 0)) {
+      const std::optional<QByteArray> xml = zip::ReadMember(archive, m, qsizetype(256) << 20);
+      if (!xml) return false;
       const QByteArray clean = shortestNumbers(*xml);
       if (clean != *xml) {
         const QByteArray z = Deflate(clean);
         if (z.size() < 6) return false;
-        bytes = method == 8 ? z.mid(2, z.size() - 6) : clean;  // the raw data inside the zlib frame
-        crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(clean.constData()), uInt(clean.size())));
-        csize = quint32(bytes.size());
-        usize = quint32(clean.size());
+        bytes = m.method == 8 ? z.mid(2, z.size() - 6) : clean;  // the raw data inside the zlib frame
+        m.crc = zip::Crc32(clean);
+        m.size = clean.size();
       }
     }
-    const quint32 offset = quint32(body.size());
-    put32(body, 0x04034b50u), put16(body, 20), put16(body, 0), put16(body, method), put16(body, time), put16(body, date);
-    put32(body, crc), put32(body, csize), put32(body, usize), put16(body, nameLen), put16(body, 0);
-    body.append(name).append(bytes);
-    put32(dir, 0x02014b50u), put16(dir, 20), put16(dir, 20), put16(dir, 0), put16(dir, method), put16(dir, time);
-    put16(dir, date), put32(dir, crc), put32(dir, csize), put32(dir, usize), put16(dir, nameLen), put16(dir, 0);
-    put16(dir, 0), put16(dir, 0), put16(dir, 0), put32(dir, 0), put32(dir, offset);
-    dir.append(name);
+    writer.add(m, bytes);
   }
-  const quint32 dirAt = quint32(body.size());
-  body.append(dir);
-  put32(body, 0x06054b50u), put16(body, 0), put16(body, 0), put16(body, entries), put16(body, entries);
-  put32(body, quint32(dir.size())), put32(body, dirAt), put16(body, 0);
+  const QByteArray body = writer.finish();
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   return out.write(body) == body.size() && out.flush();
