@@ -142,7 +142,7 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
   if (ctx.family == CalcFamily::AtCost || ctx.family == CalcFamily::AtCostPrice || ctx.family == CalcFamily::Priced ||
       ctx.family == CalcFamily::CostAdjustment || ctx.family == CalcFamily::BatchAdjustment ||
       ctx.family == CalcFamily::AtCustodyCost || ctx.family == CalcFamily::ProcessedGoods ||
-      ctx.family == CalcFamily::PricedOrCost)
+      ctx.family == CalcFamily::PricedOrCost || ctx.family == CalcFamily::StockGoodsAtCost)
     return CalcStockRow(t, fieldName, row, ctx);
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();
@@ -329,6 +329,8 @@ bool EditAllowed(const EditContext& c) {
     if (!onGift.contains(col)) allow = allow && !c.rowIsGift;
     if (!allow) return false;
   }
+  if (c.stockGoodsAtCost && c.goodsType == 0 && (col == QLatin1String("price") || col == QLatin1String("total")))
+    return false;
   if (c.readOnly) return col == QLatin1String("comment") && c.pageMode == 1 && c.right6006;
   if (!c.right6009) {
     static const QSet<QString> plain = {

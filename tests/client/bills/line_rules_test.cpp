@@ -281,6 +281,20 @@ TEST(EditingRules, Table) {
     EXPECT_EQ(EditAllowed(e), c.allowed) << c.column << " goods " << c.goods << " gift " << c.gift << " ro "
                                          << c.readOnly << " mode " << c.mode;
   }
+  // lines that value stock goods at their cost: their price and amount are not typed
+  const struct {
+    const char* column;
+    qint64 type;
+    bool allowed;
+  } byType[] = {{"Price", 0, false}, {"total", 0, false}, {"qty", 0, true}, {"price", 2, true}, {"Total", 1, true}};
+  for (const auto& c : byType) {
+    EditContext e{c.column, true, false, false, 0, false, true};
+    e.stockGoodsAtCost = true;
+    e.goodsType = c.type;
+    EXPECT_EQ(EditAllowed(e), c.allowed) << c.column << " type " << c.type;
+    e.stockGoodsAtCost = false;
+    EXPECT_TRUE(EditAllowed(e)) << c.column;
+  }
 }
 
 // ---- abandoned line clean-up

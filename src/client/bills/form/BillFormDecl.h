@@ -251,6 +251,9 @@ struct LineSetDecl {
   // line's cost warehouse).
   Role stockColumnRole = Role::None;
   bool zeroPriceFromDiscounted = false;  // a line without a price takes it from its discounted price or amount
+  // The line popup offers "赠品(&F4)" while this grid is in use (off: only
+  // F4 and the gift cell make a gift line here).
+  bool giftInPopup = true;
 };
 
 // What the checks before posting look at.

@@ -270,6 +270,8 @@ bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
   c.pageMode = PageMode();
   c.right6006 = Sys().RightFlag(right::EditDraftLineNote);
   c.right6009 = !Decl().editingNeedsPriceRight || Sys().RightFlag(right::EditPrices);
+  c.stockGoodsAtCost = LineSet().calcFamily == CalcFamily::StockGoodsAtCost;
+  c.goodsType = lines_.Id(QStringLiteral("sp_sptype"), row);
   return EditAllowed(c);
 }
 

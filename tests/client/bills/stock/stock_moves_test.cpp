@@ -1,6 +1,10 @@
 // Transfers, the cost adjustment and the batch adjustment against the
 // stand-in: what each posting moves, by hand-computed figures, and what the
 // red reversal takes back.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
 #include <cmath>
 #include <map>
 
@@ -579,4 +583,64 @@ TEST_F(WarehouseDocuments, OnlyTheTransferDefaultsAnEmptyQuantity) {
     if (qty > 0) EXPECT_EQ(f->Lines().Number("lsTotal", 0), 2.5) << form;
   }
   Sys().Option2001 = 0;
+}
+
+TEST_F(Assembly, OutgoingGiftsCostNothingAndOnlyTheIncomingGridOffersGifts) {
+  ScriptedDialogs dialogs;
+  receive();  // 10 at 6 in warehouse 3
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->show();
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  f->SelectGrid(0);
+  f->Lines().SetCell("sp_sptype", 0, 0);
+  plainLine(*f, 0, 3);
+  ASSERT_EQ(f->Lines().Number("Total", 0), 18);
+  EXPECT_FALSE(f->GridEditing(0, "price"));  // stock goods leave at their cost
+  EXPECT_FALSE(f->GridEditing(0, "total"));
+  f->SelectGrid(1);
+  plainLine(*f, 0, 2, 12.5, "price", true);
+  ASSERT_EQ(f->Lines().Number("Total", 0), 25);
+
+  auto popup = [&](int grid) {
+    f->SelectGrid(grid);
+    f->SetFocusedRow(0);
+    f->pmBillPopup();
+    QStringList items;
+    for (QAction* a : f->pmBill()->actions()) items << a->text();
+    return items.contains("赠品(&F4)");
+  };
+  EXPECT_FALSE(popup(0));
+  EXPECT_TRUE(popup(1));
+
+  // F4 in the outgoing grid: the part becomes a gift and leaves at no cost, and back at its cost
+  auto f4 = [&](int grid) {
+    f->SelectGrid(grid);
+    (grid == 0 ? f->dbX() : f->dbX2())->setFocus();
+    f->SetFocusedRow(0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &key);
+    f->SelectGrid(grid);
+  };
+  f4(0);
+  EXPECT_EQ(f->Lines().Text("RowTypeName", 0), "赠品");
+  EXPECT_EQ(f->Lines().Number("Total", 0), 0);
+  EXPECT_EQ(f->DocumentTotal(), 25);
+  f4(0);
+  EXPECT_EQ(f->Lines().Text("RowTypeName", 0), "");
+  EXPECT_EQ(f->Lines().Number("Total", 0), 18);
+
+  // a part of another goods type is priced as typed
+  f->SelectGrid(0);
+  f->Lines().SetCell("sp_sptype", 1, 2);
+  plainLine(*f, 1, 2, 4.5, "qty", true);
+  EXPECT_EQ(f->Lines().Number("Total", 1), 9);
+  EXPECT_TRUE(f->GridEditing(1, "price"));
+  f->ShowPartnerBalance();
+  EXPECT_EQ(f->findChild<QLabel*>("lbhcTotal")->text(), "换出金额：27");
+
+  // the next document starts with empty totals
+  f->NewBill();
+  for (const char* l : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal"})
+    EXPECT_FALSE(f->findChild<QLabel*>(l)->text().contains(QRegularExpression("[0-9]"))) << l;
 }
