@@ -77,6 +77,7 @@ const BillFormDecl& TfrmBillSPCZD::Decl() const {
     s.lineSets = {out, in};
     s.prePost = PrePostCheck::StockThenCostsIfNegative;
     s.editingNeedsPriceRight = true;
+    s.singleWarehouseBothSides = true;  // the only warehouse gives and takes
     return s;
   }();
   return decl;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "StockFixture.h"
+#include "client/common/core/LocalCache.h"
 #include "common/AppDir.h"
 #include "common/IniFile.h"
 #include "common/Money.h"
@@ -643,4 +644,23 @@ TEST_F(Assembly, OutgoingGiftsCostNothingAndOnlyTheIncomingGridOffersGifts) {
   f->NewBill();
   for (const char* l : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal"})
     EXPECT_FALSE(f->findChild<QLabel*>(l)->text().contains(QRegularExpression("[0-9]"))) << l;
+}
+
+TEST_F(Assembly, TheOnlyWarehouseGivesAndTakes) {
+  ScriptedDialogs dialogs;
+  // the operator may use one warehouse only
+  DataSet& ws = GetWarehouseList();
+  ASSERT_GE(ws.recordCount(), 2);
+  ws.first();
+  const QString only = ws.fieldByName("ck_id").asString();
+  ws.next();
+  while (!ws.eof()) ws.deleteRecord();
+  ASSERT_EQ(ws.recordCount(), 1);
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->show();
+  for (ThjLabeledButtonEdit* w : {f->Roles().outWarehouse, f->Roles().warehouse}) {
+    EXPECT_EQ(w->KeyText(), only) << w->objectName().toStdString();
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+  }
+  LocalCache().MarkBaseListsStale();
 }
