@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <map>
 
@@ -663,4 +665,58 @@ TEST_F(Assembly, TheOnlyWarehouseGivesAndTakes) {
     EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
   }
   LocalCache().MarkBaseListsStale();
+}
+
+namespace {
+// What a double click on line 1 of a grid opens: the title of the line
+// dialog's page, "" when nothing opens; on the cell or inside its editor.
+QString AssemblyDoubleClick(TfrmBillAbstract& f, int grid, const char* field, bool insideEditor) {
+  ScriptedDialogs d;
+  f.SelectGrid(grid);
+  QTableView* v = f.CurrentGrid()->tableView();
+  const QModelIndex at = v->model()->index(0, f.CurrentGrid()->columnIndex(QLatin1String(field)));
+  v->scrollTo(at);
+  QWidget* target = v->viewport();
+  QPoint point = v->visualRect(at).center();
+  if (insideEditor) {
+    v->setFocus();
+    v->setCurrentIndex(at);
+    v->edit(at);
+    target = v->indexWidget(at);
+    if (!target) return QStringLiteral("no editor");
+    point = target->rect().center();
+  }
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+  const AskedDialog* page = d.last("fzxx");
+  return page ? page->title : QString();
+}
+}  // namespace
+
+// The price is chosen only for what comes in, from inside its editor; the
+// quantity in other units from inside the quantity editor of either grid.
+TEST_F(Assembly, PriceChoiceOnlyInTheIncomingPriceEditor) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->resize(1600, 900);
+  f->show();
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  f->SelectGrid(0);
+  f->Lines().SetCell("sp_sptype", 0, 2);  // a part priced by hand, so its price has an editor
+  plainLine(*f, 0, 2, 4, "qty");
+  f->SelectGrid(1);
+  plainLine(*f, 0, 1, 30, "price", true);
+  const QString qty = "商品多单位录入", price = "请选择单价";
+  const struct {
+    int grid;
+    const char* field;
+    bool editor;
+    QString opens;
+  } cases[] = {{0, "price", true, ""}, {0, "price", false, ""}, {0, "qty", true, qty}, {0, "qty", false, ""},
+               {1, "price", true, price}, {1, "price", false, ""}, {1, "qty", true, qty}, {1, "qty", false, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(AssemblyDoubleClick(*f, c.grid, c.field, c.editor), c.opens)
+        << "grid " << c.grid << " " << c.field << (c.editor ? " editor" : " cell");
 }
