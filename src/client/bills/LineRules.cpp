@@ -346,7 +346,7 @@ bool EditAllowed(const EditContext& c) {
 
 // ------------------------------------------------------------ clean-up
 
-CleanUpOutcome CleanUpRow(ILineTable& t, int row) {
+CleanUpOutcome CleanUpRow(ILineTable& t, int row, const WarehouseRef* fallback) {
   CleanUpOutcome out;
   if (row < 0 || row >= t.RowCount()) return out;
   const bool goods = t.HasGoods(row);
@@ -357,6 +357,10 @@ CleanUpOutcome CleanUpRow(ILineTable& t, int row) {
   if ((!stockCode.isEmpty() && !stockName.isEmpty()) || !goods) {
     t.SetCell(QStringLiteral("IntoStockCode"), row, t.Cell(QStringLiteral("IntoStock_code"), row));
     t.SetCell(QStringLiteral("IntoStockname"), row, t.Cell(QStringLiteral("IntoStock_name"), row));
+  } else if (fallback) {
+    t.SetCell(QStringLiteral("IntoStock_id"), row, Value(QString::number(fallback->id)));
+    for (const char* f : {"IntoStock_code", "IntoStockCode"}) t.SetCell(QLatin1String(f), row, Value(fallback->code));
+    for (const char* f : {"IntoStock_name", "IntoStockname"}) t.SetCell(QLatin1String(f), row, Value(fallback->name));
   } else {
     t.SetCell(QStringLiteral("IntoStock_id"), row, Value(QStringLiteral("0")));
     for (const char* f : {"IntoStock_code", "IntoStock_name", "IntoStockCode", "IntoStockname"})

@@ -218,7 +218,9 @@ struct CleanUpOutcome {
 // one warehouse cell was emptied, the line loses its own warehouse; a
 // half-typed goods text reverts or, when the goods code or name was emptied,
 // the row is deleted.
-CleanUpOutcome CleanUpRow(ILineTable& lines, int row);
+// With `fallback`, a line whose warehouse cell was emptied takes that
+// warehouse (the grid's header warehouse) instead of losing its own.
+CleanUpOutcome CleanUpRow(ILineTable& lines, int row, const WarehouseRef* fallback = nullptr);
 
 // ---- gift toggle
 

@@ -318,6 +318,14 @@ TEST(CleanUp, Rules) {
   EXPECT_EQ(t.Text("IntoStock_id", 0), "0");
   EXPECT_EQ(t.Text("IntoStockCode", 0), "");
   EXPECT_EQ(t.Text("goodsname", 0), "螺丝");
+  // ... or takes the warehouse given instead
+  t = row();
+  t.SetCell("IntoStockCode", 0, "");
+  const WarehouseRef header{5, "C5", "五号仓"};
+  EXPECT_FALSE(CleanUpRow(t, 0, &header).rowDeleted);
+  EXPECT_EQ(t.Text("IntoStock_id", 0), "5");
+  for (const char* f : {"IntoStock_code", "IntoStockCode"}) EXPECT_EQ(t.Text(f, 0), "C5") << f;
+  for (const char* f : {"IntoStock_name", "IntoStockname"}) EXPECT_EQ(t.Text(f, 0), "五号仓") << f;
   // an emptied goods code deletes the row
   t = row();
   t.SetCell("goodsCode", 0, "");

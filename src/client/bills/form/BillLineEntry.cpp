@@ -281,8 +281,14 @@ void TfrmBillAbstract::GridFocusedRowChanged(int row) {
   lastFocusedRow_ = row;
   if (IsReadOnly() || left < 0 || left >= RowCount() || left == row) return;
   cleaning_ = true;
-  const bool deleted =
-      LineSet().kind == LineKind::Accounts ? CleanUpAccountRow(lines_, left) : CleanUpRow(lines_, left).rowDeleted;
+  WarehouseRef header;
+  const WarehouseRef* fallback = nullptr;
+  if (ThjLabeledButtonEdit* w = GridWarehouse(); w && LineSet().blankedWarehouseTakesHeader) {
+    header = {KeyOf(w), w->Code(), w->DisplayText()};
+    fallback = &header;
+  }
+  const bool deleted = LineSet().kind == LineKind::Accounts ? CleanUpAccountRow(lines_, left)
+                                                            : CleanUpRow(lines_, left, fallback).rowDeleted;
   cleaning_ = false;
   if (deleted) {
     lastFocusedRow_ = GetFocusedRow();

@@ -64,6 +64,7 @@ const BillFormDecl& TfrmBillSPCZD::Decl() const {
     // stock goods leave at their cost; goods of other types at the price typed
     out.calcFamily = CalcFamily::StockGoodsAtCost;
     out.giftInPopup = false;
+    out.blankedWarehouseTakesHeader = true;
     out.choosePrice = false;  // only what comes in has its price chosen
     out.auxQtyOnDoubleClick = false;
     LineSetDecl in;
@@ -74,6 +75,7 @@ const BillFormDecl& TfrmBillSPCZD::Decl() const {
     in.pricesOnPost = true;  // what comes in needs its price (gift lines aside)
     in.priceCellDoubleClick = false;  // the price choice opens from inside the price's editor
     in.auxQtyOnDoubleClick = false;
+    in.blankedWarehouseTakesHeader = true;
     s.lineSets = {out, in};
     s.prePost = PrePostCheck::StockThenCostsIfNegative;
     s.editingNeedsPriceRight = true;

@@ -720,3 +720,25 @@ TEST_F(Assembly, PriceChoiceOnlyInTheIncomingPriceEditor) {
     EXPECT_EQ(AssemblyDoubleClick(*f, c.grid, c.field, c.editor), c.opens)
         << "grid " << c.grid << " " << c.field << (c.editor ? " editor" : " cell");
 }
+
+// A line whose warehouse the user empties goes back to its grid's warehouse.
+TEST_F(Assembly, AnEmptiedLineWarehouseIsTheGridsWarehouse) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->show();
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  for (int grid : {0, 1}) {
+    f->SelectGrid(grid);
+    plainLine(*f, 0, 1, 5, "qty", grid == 1);
+    GridLineTable& l = f->Lines();
+    l.SetCell("IntoStock_id", 0, 9);
+    l.SetCell("IntoStock_name", 0, "九号仓");
+    f->SetFocusedRow(0);
+    l.SetCell("IntoStockname", 0, "");
+    f->SetFocusedRow(1);
+    f->SelectGrid(grid);
+    EXPECT_EQ(l.Id("IntoStock_id", 0), grid == 0 ? w3 : w2) << grid;
+    EXPECT_EQ(l.Text("IntoStockname", 0), QString("仓%1").arg(grid == 0 ? w3 : w2)) << grid;
+  }
+}
