@@ -142,7 +142,7 @@ CalcOutcome CalcRow(ILineTable& t, const QString& fieldName, int row, const Calc
   if (ctx.family == CalcFamily::AtCost || ctx.family == CalcFamily::AtCostPrice || ctx.family == CalcFamily::Priced ||
       ctx.family == CalcFamily::CostAdjustment || ctx.family == CalcFamily::BatchAdjustment ||
       ctx.family == CalcFamily::AtCustodyCost || ctx.family == CalcFamily::ProcessedGoods ||
-      ctx.family == CalcFamily::PricedOrCost)
+      ctx.family == CalcFamily::PricedOrCost || ctx.family == CalcFamily::StockGoodsAtCost)
     return CalcStockRow(t, fieldName, row, ctx);
   if (row < 0 || row >= t.RowCount() || !t.HasGoods(row)) return out;
   QString f = fieldName.toLower();
@@ -329,6 +329,8 @@ bool EditAllowed(const EditContext& c) {
     if (!onGift.contains(col)) allow = allow && !c.rowIsGift;
     if (!allow) return false;
   }
+  if (c.stockGoodsAtCost && c.goodsType == 0 && (col == QLatin1String("price") || col == QLatin1String("total")))
+    return false;
   if (c.readOnly) return col == QLatin1String("comment") && c.pageMode == 1 && c.right6006;
   if (!c.right6009) {
     static const QSet<QString> plain = {
@@ -344,7 +346,7 @@ bool EditAllowed(const EditContext& c) {
 
 // ------------------------------------------------------------ clean-up
 
-CleanUpOutcome CleanUpRow(ILineTable& t, int row) {
+CleanUpOutcome CleanUpRow(ILineTable& t, int row, const WarehouseRef* fallback) {
   CleanUpOutcome out;
   if (row < 0 || row >= t.RowCount()) return out;
   const bool goods = t.HasGoods(row);
@@ -355,6 +357,10 @@ CleanUpOutcome CleanUpRow(ILineTable& t, int row) {
   if ((!stockCode.isEmpty() && !stockName.isEmpty()) || !goods) {
     t.SetCell(QStringLiteral("IntoStockCode"), row, t.Cell(QStringLiteral("IntoStock_code"), row));
     t.SetCell(QStringLiteral("IntoStockname"), row, t.Cell(QStringLiteral("IntoStock_name"), row));
+  } else if (fallback) {
+    t.SetCell(QStringLiteral("IntoStock_id"), row, Value(QString::number(fallback->id)));
+    for (const char* f : {"IntoStock_code", "IntoStockCode"}) t.SetCell(QLatin1String(f), row, Value(fallback->code));
+    for (const char* f : {"IntoStock_name", "IntoStockname"}) t.SetCell(QLatin1String(f), row, Value(fallback->name));
   } else {
     t.SetCell(QStringLiteral("IntoStock_id"), row, Value(QStringLiteral("0")));
     for (const char* f : {"IntoStock_code", "IntoStock_name", "IntoStockCode", "IntoStockname"})

@@ -99,6 +99,10 @@ enum class CalcFamily {
   // Stock documents (StockLineRules.h): the amount is the stock cost of the
   // quantity (costTotal); the price follows from it.
   AtCost,
+  // Goods that leave the stock by their type (sp_sptype): stock goods (type
+  // 0) as AtCost, a gift line of them at no cost; goods of any other type
+  // as Priced.
+  StockGoodsAtCost,
   // The price is the current cost price (costPrice); a new quantity gives
   // the amount.
   AtCostPrice,
@@ -197,6 +201,10 @@ struct EditContext {
   int pageMode = 0;      // 0 new, 1 draft, 2 posted
   bool right6006 = false;  // may edit the line note of a read-only draft
   bool right6009 = false;  // may edit prices and amounts
+  // The line set values stock goods (goods type 0) at their cost: their
+  // price and amount cannot be typed.
+  bool stockGoodsAtCost = false;
+  qint64 goodsType = 0;  // sp_sptype of the row
 };
 // Whether the cell may be edited (the column's own editing flag applies besides).
 bool EditAllowed(const EditContext& c);
@@ -210,7 +218,9 @@ struct CleanUpOutcome {
 // one warehouse cell was emptied, the line loses its own warehouse; a
 // half-typed goods text reverts or, when the goods code or name was emptied,
 // the row is deleted.
-CleanUpOutcome CleanUpRow(ILineTable& lines, int row);
+// With `fallback`, a line whose warehouse cell was emptied takes that
+// warehouse (the grid's header warehouse) instead of losing its own.
+CleanUpOutcome CleanUpRow(ILineTable& lines, int row, const WarehouseRef* fallback = nullptr);
 
 // ---- gift toggle
 

@@ -105,6 +105,19 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
       retail = lsPrice * q;
       break;
     }
+    case CalcFamily::StockGoodsAtCost:
+      if (t.Id(QStringLiteral("sp_sptype"), row) == 0) {
+        total = t.IsGift(row) ? 0.0 : costOfQty();
+        p = total / q;
+        retail = lsPrice * q;
+      } else if (f == QLatin1String("qty") || f == QLatin1String("price")) {
+        total = q * p;
+        retail = lsPrice * q;
+      } else if (f == QLatin1String("total")) {
+        p = total / q;
+        retail = lsPrice * q;
+      }
+      break;
     case CalcFamily::AtCustodyCost: {
       // the header warehouse decides only whether the cost is asked
       total = ctx.headerWarehouse.id >= 1 && ctx.custodyCost
@@ -153,7 +166,7 @@ CalcOutcome CalcStockRow(ILineTable& t, const QString& fieldName, int row, const
     }
     t.SetCell(QStringLiteral("yfTotal"), row, Value(RoundTax(fee)));
   }
-  if (ctx.family != CalcFamily::AtCost) FollowBatchDates(t, f, row, ctx.today);
+  if (ctx.family != CalcFamily::AtCost && ctx.family != CalcFamily::StockGoodsAtCost) FollowBatchDates(t, f, row, ctx.today);
   t.SetCell(QStringLiteral("Qty"), row, Value(RoundQty(q)));
   t.SetCell(QStringLiteral("Price"), row, Value(RoundPrice(p)));
   t.SetCell(QStringLiteral("Total"), row, Value(RoundMoney(total)));

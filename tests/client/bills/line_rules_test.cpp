@@ -281,6 +281,20 @@ TEST(EditingRules, Table) {
     EXPECT_EQ(EditAllowed(e), c.allowed) << c.column << " goods " << c.goods << " gift " << c.gift << " ro "
                                          << c.readOnly << " mode " << c.mode;
   }
+  // lines that value stock goods at their cost: their price and amount are not typed
+  const struct {
+    const char* column;
+    qint64 type;
+    bool allowed;
+  } byType[] = {{"Price", 0, false}, {"total", 0, false}, {"qty", 0, true}, {"price", 2, true}, {"Total", 1, true}};
+  for (const auto& c : byType) {
+    EditContext e{c.column, true, false, false, 0, false, true};
+    e.stockGoodsAtCost = true;
+    e.goodsType = c.type;
+    EXPECT_EQ(EditAllowed(e), c.allowed) << c.column << " type " << c.type;
+    e.stockGoodsAtCost = false;
+    EXPECT_TRUE(EditAllowed(e)) << c.column;
+  }
 }
 
 // ---- abandoned line clean-up
@@ -304,6 +318,14 @@ TEST(CleanUp, Rules) {
   EXPECT_EQ(t.Text("IntoStock_id", 0), "0");
   EXPECT_EQ(t.Text("IntoStockCode", 0), "");
   EXPECT_EQ(t.Text("goodsname", 0), "螺丝");
+  // ... or takes the warehouse given instead
+  t = row();
+  t.SetCell("IntoStockCode", 0, "");
+  const WarehouseRef header{5, "C5", "五号仓"};
+  EXPECT_FALSE(CleanUpRow(t, 0, &header).rowDeleted);
+  EXPECT_EQ(t.Text("IntoStock_id", 0), "5");
+  for (const char* f : {"IntoStock_code", "IntoStockCode"}) EXPECT_EQ(t.Text(f, 0), "C5") << f;
+  for (const char* f : {"IntoStock_name", "IntoStockname"}) EXPECT_EQ(t.Text(f, 0), "五号仓") << f;
   // an emptied goods code deletes the row
   t = row();
   t.SetCell("goodsCode", 0, "");

@@ -258,6 +258,12 @@ struct LineSetDecl {
   // line's cost warehouse).
   Role stockColumnRole = Role::None;
   bool zeroPriceFromDiscounted = false;  // a line without a price takes it from its discounted price or amount
+  // The line popup offers "赠品(&F4)" while this grid is in use (off: only
+  // F4 and the gift cell make a gift line here).
+  bool giftInPopup = true;
+  // A line whose warehouse cell the user emptied takes the grid's header
+  // warehouse when the focus leaves it (off: it loses its own warehouse).
+  bool blankedWarehouseTakesHeader = false;
 };
 
 // What the checks before posting look at.

@@ -145,7 +145,7 @@ void TfrmBillAbstract::pmBillPopup() {
     m->addAction(QStringLiteral("插入一行"), this, [this] { InsertLine(); });
     m->addAction(QStringLiteral("删除一行"), this, [this] { DeleteLine(); });
   }
-  if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(line::RowTypeName))
+  if (editable && row >= 0 && lines_.HasGoods(row) && IsColumnVisible(line::RowTypeName) && LineSet().giftInPopup)
     m->addAction(QStringLiteral("赠品(&F4)"), this, [this] { ToggleGiftRow(); });
   if (row >= 0 && lines_.HasGoods(row)) m->addAction(QStringLiteral("商品信息(&J)"), this, [this] { ShowLineGoods(); });
   // the small buttons of the title bar, left to right, but those the menu

@@ -275,6 +275,8 @@ bool TfrmBillAbstract::GridEditing(int row, const QString& field) const {
   c.pageMode = PageMode();
   c.right6006 = Sys().RightFlag(right::EditDraftLineNote);
   c.right6009 = !Decl().editingNeedsPriceRight || Sys().RightFlag(right::EditPrices);
+  c.stockGoodsAtCost = LineSet().calcFamily == CalcFamily::StockGoodsAtCost;
+  c.goodsType = lines_.Id(QStringLiteral("sp_sptype"), row);
   return EditAllowed(c);
 }
 
@@ -284,8 +286,14 @@ void TfrmBillAbstract::GridFocusedRowChanged(int row) {
   lastFocusedRow_ = row;
   if (IsReadOnly() || left < 0 || left >= RowCount() || left == row) return;
   cleaning_ = true;
-  const bool deleted =
-      LineSet().kind == LineKind::Accounts ? CleanUpAccountRow(lines_, left) : CleanUpRow(lines_, left).rowDeleted;
+  WarehouseRef header;
+  const WarehouseRef* fallback = nullptr;
+  if (ThjLabeledButtonEdit* w = GridWarehouse(); w && LineSet().blankedWarehouseTakesHeader) {
+    header = {KeyOf(w), w->Code(), w->DisplayText()};
+    fallback = &header;
+  }
+  const bool deleted = LineSet().kind == LineKind::Accounts ? CleanUpAccountRow(lines_, left)
+                                                            : CleanUpRow(lines_, left, fallback).rowDeleted;
   cleaning_ = false;
   if (deleted) {
     lastFocusedRow_ = GetFocusedRow();

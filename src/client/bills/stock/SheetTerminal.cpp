@@ -13,6 +13,7 @@
 #include "client/common/dialogs/MessageBox.h"
 #include "common/Error.h"
 #include "common/Gbk.h"
+#include "common/Numbers.h"
 #include "common/SqlText.h"
 #include "platform/data/DataSet.h"
 
@@ -84,6 +85,9 @@ bool TfrmBillPDD::ExportTerminalFiles() {
                         "UNION ALL SELECT DISTINCT b.Barcode, b.Barcode, CAST(b.rate AS TEXT) FROM baseGoodsUnit AS b "
                         "WHERE b.fzdwid = 0 AND b.Barcode <> '') AS t ORDER BY 条码"),
                     3);
+  // the rate as the number it is (12, 1.5), not as the stored real's text (12.0)
+  for (QStringList& r : codes.rows)
+    if (r.size() > 2) r[2] = FloatToStr(StrToFloatDef(r[2], 0));
   WriteTable(folder.filePath(QStringLiteral("aimasen.dbf")), goods);
   WriteTable(folder.filePath(QStringLiteral("barcode.dbf")), codes);
   StepProgress(100);

@@ -1,6 +1,8 @@
 #include "client/bills/stock/fuBillPDD.h"
 
 #include <QAction>
+#include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QToolButton>
@@ -8,6 +10,7 @@
 #include "client/bills/form/FormEditors.h"
 #include "client/bills/form/LineColumns.h"
 #include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/core/AppFiles.h"
 #include "client/common/core/Rights.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
@@ -178,7 +181,6 @@ const BillFormDecl& TfrmBillPDD::Decl() const {
                     Col(QStringLiteral("[%F%]辅助盈亏数量"), "fzykqty", 1, false, 100),
                     Col(QStringLiteral("[%NUM%SUM%M%Cost%]盈亏金额"), "ykTotal", 1, false, 100)}});
     };
-    lines.layoutKey = QStringLiteral("PanDian");
     lines.batchOnAdd = true;
     s.lineSets = {lines};
     s.balance = BalanceMode::None;
@@ -223,15 +225,16 @@ void TfrmBillPDD::setupSheetButtons() {
   struct Button {
     const char* name;
     const char* hint;
+    const char* glyph;
     std::function<void()> click;
   };
   const Button buttons[] = {
-      {"btnliepeizhi", "列配置", [this] { btnColConfigureClick(); }},
-      {"btnExportTerminal", "导出盘点机", [this] { ExportTerminalFiles(); }},
-      {"btnImportTerminal", "导入盘点机", [this] { ImportTerminalText(); }},
-      {"btnImportExcel", "Excel导入", [this] { ImportExcel(); }},
-      {"btnClearSheet", "清空", [this] { btnHongChongPingZhengClick(); }},
-      {"btnRefreshSheet", "刷新数量", [this] { btnQueryClick(); }}};
+      {"btnliepeizhi", "列配置", "列配置", [this] { btnColConfigureClick(); }},
+      {"btnExportTerminal", "导出盘点机", "导出盘点机", [this] { ExportTerminalFiles(); }},
+      {"btnImportTerminal", "导入盘点机", "导入盘点机", [this] { ImportTerminalText(); }},
+      {"btnImportExcel", "Excel导入", "单据导入", [this] { ImportExcel(); }},
+      {"btnClearSheet", "清空", "清空", [this] { btnHongChongPingZhengClick(); }},
+      {"btnRefreshSheet", "刷新数量", "刷新", [this] { btnQueryClick(); }}};
   QStringList order;
   for (const Button& b : buttons) {
     const QString name = QLatin1String(b.name);
@@ -241,8 +244,12 @@ void TfrmBillPDD::setupSheetButtons() {
   }
   PlaceTitleButtons(order);
   for (const Button& b : buttons)
-    if (QToolButton* t = TitleButton(QLatin1String(b.name)); t && t->isVisible())
+    if (QToolButton* t = TitleButton(QLatin1String(b.name)); t && t->isVisible()) {
+      // two of them show a glyph named otherwise than their hint
+      const QString glyph = AppSubDir(QStringLiteral("images")) + QString::fromUtf8(b.glyph) + QStringLiteral(".bmp");
+      if (QFile::exists(glyph)) t->setIcon(QIcon(glyph));
       connect(t, &QToolButton::clicked, this, b.click);
+    }
 }
 
 void TfrmBillPDD::LoadBill() {

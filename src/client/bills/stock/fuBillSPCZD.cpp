@@ -5,6 +5,7 @@
 #include "client/bills/form/TwoGrids.h"
 #include "client/bills/stock/AssemblyTemplates.h"
 #include "client/bills/stock/StockFamily.h"
+#include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
 #include "client/common/core/duMain.h"
 #include "client/common/dialogs/MessageBox.h"
@@ -60,15 +61,25 @@ const BillFormDecl& TfrmBillSPCZD::Decl() const {
     out.negated = true;
     out.layoutKey = QStringLiteral("Up");
     out.pricesOnPost = false;
+    // stock goods leave at their cost; goods of other types at the price typed
+    out.calcFamily = CalcFamily::StockGoodsAtCost;
+    out.giftInPopup = false;
+    out.blankedWarehouseTakesHeader = true;
+    out.choosePrice = false;  // only what comes in has its price chosen
+    out.auxQtyOnDoubleClick = false;
     LineSetDecl in;
     in.columns = [] { return AssemblyColumns(false); };
     in.queryType = QStringLiteral("SPCZD_RuKu");
     in.layoutKey = QStringLiteral("Down");
     in.calcFamily = CalcFamily::Priced;
     in.pricesOnPost = true;  // what comes in needs its price (gift lines aside)
+    in.priceCellDoubleClick = false;  // the price choice opens from inside the price's editor
+    in.auxQtyOnDoubleClick = false;
+    in.blankedWarehouseTakesHeader = true;
     s.lineSets = {out, in};
     s.prePost = PrePostCheck::StockThenCostsIfNegative;
     s.editingNeedsPriceRight = true;
+    s.singleWarehouseBothSides = true;  // the only warehouse gives and takes
     return s;
   }();
   return decl;
@@ -100,6 +111,13 @@ void TfrmBillSPCZD::BuildPrintDetail(DataSet& detail) {
 void TfrmBillSPCZD::ShowPartnerBalance() { ShowTwoGridTotals(*this, SumTwoGrids(*this, line::Total), kLabels); }
 
 double TfrmBillSPCZD::DocumentTotal() { return SumTwoGrids(*this, line::Total).difference.toDouble(); }
+
+void TfrmBillSPCZD::NewBill() {
+  TfrmBillAbstract::NewBill();
+  // the totals of the document left start again from nothing
+  for (const TotalLabel& l : kLabels)
+    if (auto* label = findChild<ThjCaptionLabel*>(QLatin1String(l.name)); label && *l.name) label->ShowValue(QString());
+}
 
 void TfrmBillSPCZD::FormShow() {
   TfrmBillAbstract::FormShow();

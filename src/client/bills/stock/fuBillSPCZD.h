@@ -28,6 +28,7 @@ class TfrmBillSPCZD : public TfrmBillAbstract {
   void ShowPartnerBalance() override;
   double DocumentTotal() override;
   void FormShow() override;
+  void NewBill() override;
 
   // "调用模板": the lines of the production templates the operator chooses,
   // parts and products into their grids from the focused row on, computed.

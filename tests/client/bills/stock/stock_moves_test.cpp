@@ -1,10 +1,17 @@
 // Transfers, the cost adjustment and the batch adjustment against the
 // stand-in: what each posting moves, by hand-computed figures, and what the
 // red reversal takes back.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
 #include <cmath>
 #include <map>
 
 #include "StockFixture.h"
+#include "client/common/core/LocalCache.h"
 #include "common/AppDir.h"
 #include "common/IniFile.h"
 #include "common/Money.h"
@@ -579,4 +586,159 @@ TEST_F(WarehouseDocuments, OnlyTheTransferDefaultsAnEmptyQuantity) {
     if (qty > 0) EXPECT_EQ(f->Lines().Number("lsTotal", 0), 2.5) << form;
   }
   Sys().Option2001 = 0;
+}
+
+TEST_F(Assembly, OutgoingGiftsCostNothingAndOnlyTheIncomingGridOffersGifts) {
+  ScriptedDialogs dialogs;
+  receive();  // 10 at 6 in warehouse 3
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->show();
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  f->SelectGrid(0);
+  f->Lines().SetCell("sp_sptype", 0, 0);
+  plainLine(*f, 0, 3);
+  ASSERT_EQ(f->Lines().Number("Total", 0), 18);
+  EXPECT_FALSE(f->GridEditing(0, "price"));  // stock goods leave at their cost
+  EXPECT_FALSE(f->GridEditing(0, "total"));
+  f->SelectGrid(1);
+  plainLine(*f, 0, 2, 12.5, "price", true);
+  ASSERT_EQ(f->Lines().Number("Total", 0), 25);
+
+  auto popup = [&](int grid) {
+    f->SelectGrid(grid);
+    f->SetFocusedRow(0);
+    f->pmBillPopup();
+    QStringList items;
+    for (QAction* a : f->pmBill()->actions()) items << a->text();
+    return items.contains("赠品(&F4)");
+  };
+  EXPECT_FALSE(popup(0));
+  EXPECT_TRUE(popup(1));
+
+  // F4 in the outgoing grid: the part becomes a gift and leaves at no cost, and back at its cost
+  auto f4 = [&](int grid) {
+    f->SelectGrid(grid);
+    (grid == 0 ? f->dbX() : f->dbX2())->setFocus();
+    f->SetFocusedRow(0);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(f.get(), &key);
+    f->SelectGrid(grid);
+  };
+  f4(0);
+  EXPECT_EQ(f->Lines().Text("RowTypeName", 0), "赠品");
+  EXPECT_EQ(f->Lines().Number("Total", 0), 0);
+  EXPECT_EQ(f->DocumentTotal(), 25);
+  f4(0);
+  EXPECT_EQ(f->Lines().Text("RowTypeName", 0), "");
+  EXPECT_EQ(f->Lines().Number("Total", 0), 18);
+
+  // a part of another goods type is priced as typed
+  f->SelectGrid(0);
+  f->Lines().SetCell("sp_sptype", 1, 2);
+  plainLine(*f, 1, 2, 4.5, "qty", true);
+  EXPECT_EQ(f->Lines().Number("Total", 1), 9);
+  EXPECT_TRUE(f->GridEditing(1, "price"));
+  f->ShowPartnerBalance();
+  EXPECT_EQ(f->findChild<QLabel*>("lbhcTotal")->text(), "换出金额：27");
+
+  // the next document starts with empty totals
+  f->NewBill();
+  for (const char* l : {"lbhcQty", "lbhcTotal", "lbhrqty", "lbhrTotal"})
+    EXPECT_FALSE(f->findChild<QLabel*>(l)->text().contains(QRegularExpression("[0-9]"))) << l;
+}
+
+TEST_F(Assembly, TheOnlyWarehouseGivesAndTakes) {
+  ScriptedDialogs dialogs;
+  // the operator may use one warehouse only
+  DataSet& ws = GetWarehouseList();
+  ASSERT_GE(ws.recordCount(), 2);
+  ws.first();
+  const QString only = ws.fieldByName("ck_id").asString();
+  ws.next();
+  while (!ws.eof()) ws.deleteRecord();
+  ASSERT_EQ(ws.recordCount(), 1);
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->show();
+  for (ThjLabeledButtonEdit* w : {f->Roles().outWarehouse, f->Roles().warehouse}) {
+    EXPECT_EQ(w->KeyText(), only) << w->objectName().toStdString();
+    EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << w->objectName().toStdString();
+  }
+  LocalCache().MarkBaseListsStale();
+}
+
+namespace {
+// What a double click on line 1 of a grid opens: the title of the line
+// dialog's page, "" when nothing opens; on the cell or inside its editor.
+QString AssemblyDoubleClick(TfrmBillAbstract& f, int grid, const char* field, bool insideEditor) {
+  ScriptedDialogs d;
+  f.SelectGrid(grid);
+  QTableView* v = f.CurrentGrid()->tableView();
+  const QModelIndex at = v->model()->index(0, f.CurrentGrid()->columnIndex(QLatin1String(field)));
+  v->scrollTo(at);
+  QWidget* target = v->viewport();
+  QPoint point = v->visualRect(at).center();
+  if (insideEditor) {
+    v->setFocus();
+    v->setCurrentIndex(at);
+    v->edit(at);
+    target = v->indexWidget(at);
+    if (!target) return QStringLiteral("no editor");
+    point = target->rect().center();
+  }
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+  const AskedDialog* page = d.last("fzxx");
+  return page ? page->title : QString();
+}
+}  // namespace
+
+// The price is chosen only for what comes in, from inside its editor; the
+// quantity in other units from inside the quantity editor of either grid.
+TEST_F(Assembly, PriceChoiceOnlyInTheIncomingPriceEditor) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->resize(1600, 900);
+  f->show();
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  f->SelectGrid(0);
+  f->Lines().SetCell("sp_sptype", 0, 2);  // a part priced by hand, so its price has an editor
+  plainLine(*f, 0, 2, 4, "qty");
+  f->SelectGrid(1);
+  plainLine(*f, 0, 1, 30, "price", true);
+  const QString qty = "商品多单位录入", price = "请选择单价";
+  const struct {
+    int grid;
+    const char* field;
+    bool editor;
+    QString opens;
+  } cases[] = {{0, "price", true, ""}, {0, "price", false, ""}, {0, "qty", true, qty}, {0, "qty", false, ""},
+               {1, "price", true, price}, {1, "price", false, ""}, {1, "qty", true, qty}, {1, "qty", false, ""}};
+  for (const auto& c : cases)
+    EXPECT_EQ(AssemblyDoubleClick(*f, c.grid, c.field, c.editor), c.opens)
+        << "grid " << c.grid << " " << c.field << (c.editor ? " editor" : " cell");
+}
+
+// A line whose warehouse the user empties goes back to its grid's warehouse.
+TEST_F(Assembly, AnEmptiedLineWarehouseIsTheGridsWarehouse) {
+  ScriptedDialogs dialogs;
+  auto f = open<TfrmBillSPCZD>(0, "201708");
+  f->show();
+  warehouse(f->Roles().outWarehouse, w3);
+  warehouse(f->Roles().warehouse, w2);
+  for (int grid : {0, 1}) {
+    f->SelectGrid(grid);
+    plainLine(*f, 0, 1, 5, "qty", grid == 1);
+    GridLineTable& l = f->Lines();
+    l.SetCell("IntoStock_id", 0, 9);
+    l.SetCell("IntoStock_name", 0, "九号仓");
+    f->SetFocusedRow(0);
+    l.SetCell("IntoStockname", 0, "");
+    f->SetFocusedRow(1);
+    f->SelectGrid(grid);
+    EXPECT_EQ(l.Id("IntoStock_id", 0), grid == 0 ? w3 : w2) << grid;
+    EXPECT_EQ(l.Text("IntoStockname", 0), QString("仓%1").arg(grid == 0 ? w3 : w2)) << grid;
+  }
 }

@@ -111,6 +111,45 @@ TEST(StockRows, PricedAtTheCostPriceOrByTheUser) {
   }
 }
 
+TEST(StockRows, PartsLeaveAtCostByTheirGoodsType) {
+  // stock goods (type 0) at 2.5 a base unit of the header warehouse, a gift
+  // of them at nothing; other goods as typed
+  struct Case {
+    qint64 type;
+    bool gift;
+    qint64 header;
+    const char* field;
+    double qty, price, total;     // before
+    double wantPrice, wantTotal;  // after
+  } cases[] = {
+      {0, false, 3, "qty", 4, 9, 0, 2.5, 10},
+      {0, false, 3, "price", 4, 9, 0, 2.5, 10},  // a typed price gives way to the cost
+      {0, true, 3, "price", 4, 0, 10, 0, 0},
+      {0, false, 0, "qty", 4, 9, 10, 0, 0},      // no outgoing warehouse: no cost
+      {2, false, 3, "qty", 2, 4.5, 0, 4.5, 9},
+      {2, false, 3, "total", 2, 4.5, 10, 5, 10},
+      {2, false, 3, "comment", 2, 4.5, 7, 4.5, 7},
+      {2, true, 3, "price", 2, 0, 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryLineTable t{{"goodsid", "unitid", "rate", "qty", "Price", "Total", "lsPrice", "lsTotal", "sp_sptype",
+                       "RowTypeName", "outdate", "yxqdate", "sp_yxq"},
+                      1};
+    t.SetCell("goodsid", 0, 7);
+    t.SetCell("unitid", 0, 12);
+    t.SetCell("rate", 0, 1);
+    t.SetCell("sp_sptype", 0, c.type);
+    if (c.gift) t.SetCell("RowTypeName", 0, "赠品");
+    t.SetCell("qty", 0, c.qty);
+    t.SetCell("Price", 0, c.price);
+    t.SetCell("Total", 0, c.total);
+    Asked asked;
+    CalcStockRow(t, c.field, 0, Context(CalcFamily::StockGoodsAtCost, asked, c.header));
+    EXPECT_EQ(t.Number("Price", 0), c.wantPrice) << c.type << c.gift << c.field;
+    EXPECT_EQ(t.Number("Total", 0), c.wantTotal) << c.type << c.gift << c.field;
+  }
+}
+
 TEST(StockRows, BatchDatesFollowTheShelfLife) {
   struct Case {
     const char* field;

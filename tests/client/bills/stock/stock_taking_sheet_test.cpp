@@ -298,6 +298,34 @@ TEST_F(SheetTest, TerminalFilesWrittenAndCountsReadBack) {
   EXPECT_DOUBLE_EQ(f->Lines().Number("pdqty", 1), 1.5);
 }
 
+// A goods whose base unit has barcode B and whose unit of kind 1 (rate r)
+// has barcode C gives the translation rows C, B, r and B, B, 1.
+TEST_F(SheetTest, BarcodesTranslateToTheBaseUnitWithTheRate) {
+  ScriptedDialogs dialogs;
+  const QStringList units = rows(
+      "SELECT x.Barcode, b.Barcode, x.rate FROM baseGoodsUnit AS x JOIN baseGoodsUnit AS b ON b.Goodsid = x.Goodsid "
+      "AND b.fzdwid = 0 AND b.Barcode <> '' WHERE x.fzdwid = 1 AND x.Barcode <> '' AND x.rate = 12 AND "
+      "(SELECT count(*) FROM baseGoodsUnit AS v WHERE v.Barcode IN (x.Barcode, b.Barcode)) = 2 ORDER BY x.id LIMIT 1");
+  ASSERT_EQ(units.size(), 1);
+  const QStringList u = units[0].split('/');
+  const QString c = u[0], b = u[1];
+  QTemporaryDir dir;
+  auto f = sheetForm();
+  dialogs.answerText(dir.filePath("aimasen.dbf"));
+  ASSERT_TRUE(f->ExportTerminalFiles());
+  QFile file(dir.filePath("barcode.dbf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  DbfTable t;
+  ASSERT_TRUE(ReadDbf(file.readAll(), &t));
+  QStringList mine;
+  for (const QStringList& r : t.rows)
+    if (r.value(0) == c || r.value(0) == b) mine << r.join('|');
+  mine.sort();
+  QStringList expected{c + "|" + b + "|12", b + "|" + b + "|1"};
+  expected.sort();
+  EXPECT_EQ(mine, expected);
+}
+
 // Only 删除 of the list has a right of its own: the list's right opens the
 // other actions, and exactly 删除 more opens it.
 TEST_F(SheetTest, OnlyDeleteHasARightOfItsOwn) {
