@@ -16,6 +16,7 @@
 #include "client/bills/consign/fuBillWTTHD.h"
 #include "client/bills/loans/fuBillJJD.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
+#include "client/common/core/LocalCache.h"
 #include "client/common/shell/IBillForm.h"
 #include "common/Numbers.h"
 #include "platform/grid/BandedGrid.h"
@@ -434,6 +435,53 @@ TEST_F(CustodyTemplate, F4MakesAGiftLineAndBack) {
   PressKey(Qt::Key_F4);
   EXPECT_TRUE(l.Text("RowTypeName", 0).isEmpty());
   EXPECT_EQ(l.Number("Price", 0), 8);
+}
+
+
+// An operator bound to being the handler (right 6016 stored negated, not
+// the administrator): a new document shows him as handler and his
+// department, both locked and out of the Tab order, and the next document
+// after a save keeps them. Where the operator is no employee the
+// department stays empty but is locked all the same.
+TEST_F(CustodyTemplate, AnOperatorBoundToBeTheHandler) {
+  ScriptedDialogs dialogs;
+  dmMain().Disconnect();
+  CurrentUser().clear();
+  TLoginInput in;
+  in.ServerAddress = kEmbeddedServer;
+  in.Profile = "purchase";
+  in.UserId = "2";
+  in.UserName = "2";
+  in.LoginDate = QDate::currentDate();
+  TSysLogin::Login(in);  // the clerk of the demonstration set
+  ASSERT_EQ(CurrentUser().UserId, "2");
+  ASSERT_TRUE(LoadSysConfig());
+  Sys().RightFlags[bills::right::OwnHandlerOnly] = true;
+  DataSet ds;
+  dmMain().ExecQuery("SELECT z.name, z.dep_id, b.name AS bm FROM baseZY AS z JOIN baseBM AS b ON b.id = z.dep_id WHERE z.id = 2", ds);
+  for (bool employee : {true, false}) {
+    SCOPED_TRACE(employee);
+    if (!employee) {
+      DataSet& zy = GetEmployeeList();
+      ASSERT_TRUE(zy.locate("zy_id", {Value(2)}));
+      zy.deleteRecord();
+    }
+    auto f = form(45, "201801");
+    ThjLabeledButtonEdit* h = f->Roles().handler;
+    ThjLabeledButtonEdit* d = f->Roles().department;
+    EXPECT_EQ(h->KeyText(), "2");
+    EXPECT_EQ(h->DisplayText(), ds.fieldByName("name").asString());
+    EXPECT_EQ(d->KeyText(), employee ? ds.fieldByName("dep_id").asString() : QString("0"));
+    if (employee) EXPECT_EQ(d->DisplayText(), ds.fieldByName("bm").asString());
+    for (ThjLabeledButtonEdit* e : {h, d}) {
+      EXPECT_TRUE(e->ReadOnly()) << e->objectName().toStdString();
+      EXPECT_FALSE(e->focusPolicy() & Qt::TabFocus) << e->objectName().toStdString();
+    }
+    f->NewBill();
+    EXPECT_EQ(h->KeyText(), "2");
+    EXPECT_TRUE(h->ReadOnly());
+    EXPECT_TRUE(d->ReadOnly());
+  }
 }
 
 }  // namespace
