@@ -135,7 +135,10 @@ TEST_F(CustodyTemplate, SavedDocumentLoadsLockedAndTheNextStartsClean) {
   EXPECT_EQ(f->RowCount(), 50);
   EXPECT_EQ(f->Lines().GoodsRows().size(), 0u);
 
+  // the consignor's net payable 35.5 - 10 = 25.5 shows as the cumulative balance
+  FixtureSql(QString("UPDATE baseWLDW SET ystotal = 10, yftotal = 35.5, yushoutotal = 3, yufutotal = 7 WHERE id = %1").arg(supplier));
   auto g = form(45, "201801", posted);
+  EXPECT_EQ(g->StatusPanel(5)->text(), "25.5");
   EXPECT_EQ(g->PageMode(), 2);
   EXPECT_TRUE(g->IsReadOnly());
   EXPECT_EQ(g->RowCount(), 50);
@@ -482,6 +485,41 @@ TEST_F(CustodyTemplate, AnOperatorBoundToBeTheHandler) {
     EXPECT_TRUE(h->ReadOnly());
     EXPECT_TRUE(d->ReadOnly());
   }
+}
+
+
+// Goods typed into the name cell of an empty line and Enter: the one goods
+// the text finds is added without the picker's window, and with the line
+// warehouse shown (option 2005) the line takes the header warehouse. Enter
+// again on the line's own name opens the picker without a filter.
+TEST_F(CustodyTemplate, GoodsTypedIntoAnEmptyLine) {
+  ScriptedDialogs dialogs;
+  const bool shown = Sys().SysOptions.value(2005);
+  Sys().SysOptions[2005] = true;
+  DataSet ds;
+  dmMain().ExecQuery(QString("SELECT code FROM basegoods WHERE id = %1").arg(goods), ds);
+  const QString code = ds.field(0).asString();
+  auto f = form(35, "202001");
+  header(*f);
+  f->SetFocusedRow(0);
+  f->FocusColumn("goodsname");
+  TypeKeys(code);
+  PressKey(Qt::Key_Return);
+  GridLineTable& l = f->Lines();
+  EXPECT_EQ(l.Id("goodsid", 0), goods);
+  EXPECT_TRUE(f->Modified);
+  EXPECT_EQ(l.Id("IntoStock_id", 0), warehouse);
+  EXPECT_FALSE(l.Text("IntoStockname", 0).isEmpty());
+  EXPECT_EQ(dialogs.last("selectgoods"), nullptr);  // no window shown
+
+  dialogs.cancel();
+  f->SetFocusedRow(0);
+  f->FocusColumn("goodsname");
+  PressKey(Qt::Key_Return);
+  ASSERT_NE(dialogs.last("selectgoods"), nullptr);
+  EXPECT_TRUE(dialogs.last("selectgoods")->text.isEmpty()) << dialogs.last("selectgoods")->text.toStdString();
+  EXPECT_EQ(l.Id("goodsid", 0), goods);  // cancelled: the line stays
+  Sys().SysOptions[2005] = shown;
 }
 
 }  // namespace
