@@ -194,7 +194,16 @@ class TfrmBaseCuXiaoSet : public TfrmBaseDialog {
 
   bool Execute(QWidget* parent) {
     return ExecuteChecked(
-        parent, false, [this] { return AskedDialog{QStringLiteral("cuxiao"), windowTitle(), edname->Text(), {}, 0, {}}; },
+        parent, false,
+        [this] {
+          // what the editor opens with, in the order of the answer's texts
+          const Agreement a = Current();
+          const QStringList values = {a.name, FormatDate(a.begin), FormatDate(a.end), QString::number(a.partner),
+                                      QString::number(a.goods), QLatin1String(a.gift ? "1" : "0"), QString::number(a.buy),
+                                      QString::number(a.free), QLatin1String(a.price ? "1" : "0"),
+                                      QString::number(a.cxPrice, 'g', 15), QString::number(a.cxDiscount, 'g', 15)};
+          return AskedDialog{QStringLiteral("cuxiao"), windowTitle(), edname->Text(), {}, 0, values};
+        },
         [this](const DialogAnswer& a) {
           // texts: name, begin, end, partner id, goods id, gift "1"/"0", buy, free, price "1"/"0", price, discount
           auto t = [&a](int i) { return a.texts.value(i); };
