@@ -7,7 +7,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QItemSelectionModel>
+#include <QApplication>
 #include <QLabel>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "client/common/controls/hjCommonCtrls.h"
+#include "client/common/dialogs/TfrmBaseDialog.h"
 
 #include "client/common/core/SysConfig.h"
 #include "client/common/core/duMain.h"
@@ -78,6 +84,23 @@ TEST_F(PromotionPageTest, ToolsCaptionsAndTheFilterLabels) {
   EXPECT_TRUE(labels.contains("全部单位")) << labels.join("|").toStdString();
   EXPECT_TRUE(labels.contains("全部商品")) << labels.join("|").toStdString();
   EXPECT_EQ(p->GetCellValue("stopName", p->GetCellValue("id", 0).toString() == active ? 0 : 1).toString(), "正常");
+  // the columns after the partner and goods ones: caption, width, shown
+  BandedGrid* g = p->CurrentGrid();
+  const struct {
+    const char* field;
+    const char* caption;
+    int width;
+    bool shown;
+  } columns[] = {{"name", "促销协议名称", 150, true}, {"BeginDate", "开始日期", 100, true}, {"EndDate", "结束日期", 100, true},
+                 {"mzsm", "买赠促销", 100, true},      {"cxPrice", "促销价格", 100, true},  {"cxDiscount", "促销折扣", 100, true},
+                 {"comment", "备注", 100, true},       {"stopName", "状态", 100, true},     {"zssp_fullname", "赠送商品", 100, false}};
+  EXPECT_FALSE(g->isColumnVisible("id"));
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(g->columnCaption(c.field), c.caption);
+    EXPECT_EQ(g->columnWidth(g->columnIndex(c.field)), c.width);
+    EXPECT_EQ(g->isColumnVisible(c.field), c.shown);
+  }
 }
 
 // 停用 with both rows selected toggles each: the stopped one becomes
@@ -171,6 +194,59 @@ TEST_F(PromotionPageTest, SelectedRowsDeleted) {
   EXPECT_EQ(d.last("choice")->title, "确定");
   EXPECT_EQ(test::FirstValue("SELECT count(*) FROM baseCuXiao WHERE del = 0"), "0");
   EXPECT_EQ(p->RowCount(), 0);
+}
+
+
+// The editor as shown, opened by 修改 on the stopped row's neighbour (a gift
+// promotion of 3 and 1 without a price): the name has the focus; 买, 赠
+// and 赠送商品 are open, 促销价 and 促销折扣 closed; unchecking 买赠促销
+// closes the first three and empties the gift goods, checking it again
+// with 赠 at 0 sets 赠 to 1; 价格促销 opens the price pair and moves the
+// focus to 促销价. Cancel stores nothing.
+TEST_F(PromotionPageTest, TheEditorsSwitches) {
+  test::FixtureSql("UPDATE baseCuXiao SET zssp_id = " + QString::number(goods) + " WHERE id = " + active);
+  auto p = page();
+  const int row = p->GetCellValue("id", 0).toString() == active ? 0 : 1;
+  p->SetFocusedRow(row);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<TfrmBaseDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    seen = true;
+    auto* name = dlg->findChild<ThjLabeledTextEdit*>("edname");
+    auto* gift = dlg->findChild<QCheckBox*>("cbmzcx");
+    auto* price = dlg->findChild<QCheckBox*>("cbjecx");
+    auto* buy = dlg->findChild<QSpinBox*>("edgmsl");
+    auto* free = dlg->findChild<QSpinBox*>("edzssl");
+    auto* giftGoods = dlg->findChild<ThjLabeledButtonEdit*>("edzssp");
+    auto* cx = dlg->findChild<ThjLabeledCurrencyEdit*>("edcxj");
+    auto* discount = dlg->findChild<ThjLabeledCurrencyEdit*>("edcxDiscount");
+    ASSERT_TRUE(name && gift && price && buy && free && giftGoods && cx && discount);
+    QApplication::processEvents();
+    EXPECT_TRUE(name->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(name->Text(), "协议0");
+    EXPECT_EQ(buy->value(), 3);
+    EXPECT_EQ(free->value(), 1);
+    EXPECT_EQ(giftGoods->KeyText(), QString::number(goods));
+    EXPECT_EQ(buy->minimum(), 1);
+    for (QWidget* w : std::initializer_list<QWidget*>{buy, free, giftGoods}) EXPECT_TRUE(w->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{cx, discount}) EXPECT_FALSE(w->isEnabled());
+    gift->setChecked(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{buy, free, giftGoods}) EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(giftGoods->KeyText(), "0");
+    EXPECT_TRUE(giftGoods->DisplayText().isEmpty());
+    free->setValue(0);
+    gift->setChecked(true);
+    EXPECT_EQ(free->value(), 1);
+    price->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(cx->isEnabled() && discount->isEnabled());
+    EXPECT_TRUE(cx->isAncestorOf(QApplication::focusWidget()));
+    static_cast<QDialog*>(dlg)->reject();
+  });
+  p->Tool("btnUpdate")->trigger();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(test::FirstValue("SELECT zssp_id FROM baseCuXiao WHERE id = " + active), QString::number(goods));
 }
 
 }  // namespace
