@@ -30,6 +30,20 @@ using namespace tovrin::test;
 namespace {
 
 struct CustodyTemplate : PurchaseFixture {
+  // The clerk of the demonstration set logged in instead.
+  void asClerk() {
+    dmMain().Disconnect();
+    CurrentUser().clear();
+    TLoginInput in;
+    in.ServerAddress = kEmbeddedServer;
+    in.Profile = "purchase";
+    in.UserId = "2";
+    in.UserName = "2";
+    in.LoginDate = QDate::currentDate();
+    TSysLogin::Login(in);
+    ASSERT_EQ(CurrentUser().UserId, "2");
+    ASSERT_TRUE(LoadSysConfig());
+  }
   std::unique_ptr<TfrmBillAbstract> form(int type, const char* module, qint64 id = 0) {
     std::unique_ptr<TfrmBillAbstract> f(qobject_cast<TfrmBillAbstract*>(FindBillForm(type)()->widget()));
     f->BillId = id;
@@ -245,6 +259,14 @@ TEST_F(CustodyTemplate, WhichLineCellsOpen) {
     Sys().RightFlags[bills::right::EditPrices] = c.priceRight;
     EXPECT_EQ(f->GridEditing(c.row, QLatin1String(c.field)), c.open);
   }
+  // nor does the price choice open without it
+  f->SetFocusedRow(0);
+  for (bool priceRight : {false, true}) {
+    Sys().RightFlags[bills::right::EditPrices] = priceRight;
+    dialogs.clear();
+    f->CellButtonClick(0, "Price");
+    EXPECT_EQ(dialogs.asked().size(), priceRight ? 1u : 0u) << priceRight;
+  }
   Sys().RightFlags[bills::right::EditPrices] = true;
 }
 
@@ -448,17 +470,7 @@ TEST_F(CustodyTemplate, F4MakesAGiftLineAndBack) {
 // department stays empty but is locked all the same.
 TEST_F(CustodyTemplate, AnOperatorBoundToBeTheHandler) {
   ScriptedDialogs dialogs;
-  dmMain().Disconnect();
-  CurrentUser().clear();
-  TLoginInput in;
-  in.ServerAddress = kEmbeddedServer;
-  in.Profile = "purchase";
-  in.UserId = "2";
-  in.UserName = "2";
-  in.LoginDate = QDate::currentDate();
-  TSysLogin::Login(in);  // the clerk of the demonstration set
-  ASSERT_EQ(CurrentUser().UserId, "2");
-  ASSERT_TRUE(LoadSysConfig());
+  asClerk();
   Sys().RightFlags[bills::right::OwnHandlerOnly] = true;
   DataSet ds;
   dmMain().ExecQuery("SELECT z.name, z.dep_id, b.name AS bm FROM baseZY AS z JOIN baseBM AS b ON b.id = z.dep_id WHERE z.id = 2", ds);
@@ -520,6 +532,36 @@ TEST_F(CustodyTemplate, GoodsTypedIntoAnEmptyLine) {
   EXPECT_TRUE(dialogs.last("selectgoods")->text.isEmpty()) << dialogs.last("selectgoods")->text.toStdString();
   EXPECT_EQ(l.Id("goodsid", 0), goods);  // cancelled: the line stays
   Sys().SysOptions[2005] = shown;
+}
+
+
+// The administrator's draft opened by the clerk: read-only without right
+// 6004, where right 6006 opens the line note alone; with 6004 the draft is
+// the clerk's to edit.
+TEST_F(CustodyTemplate, AnotherOperatorsDraft) {
+  ScriptedDialogs dialogs;
+  {
+    auto f = form(35, "202001");
+    header(*f);
+    line(*f, 0, 2, 5);
+    f->SaveBill(false);
+  }
+  const qint64 draft = qint64(number("SELECT max(id) FROM djindex WHERE djType = 35 AND dj_state = 1"));
+  asClerk();
+  const struct {
+    bool others, note;
+    bool readOnly, commentOpen, qtyOpen;
+  } cases[] = {{false, true, true, true, false}, {false, false, true, false, false}, {true, false, false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString("%1 %2").arg(c.others).arg(c.note).toStdString());
+    Sys().RightFlags[bills::right::EditOthersDrafts] = c.others;
+    Sys().RightFlags[bills::right::EditDraftLineNote] = c.note;
+    auto f = form(35, "202001", draft);
+    EXPECT_EQ(f->PageMode(), 1);
+    EXPECT_EQ(f->IsReadOnly(), c.readOnly);
+    EXPECT_EQ(f->GridEditing(0, "comment"), c.commentOpen);
+    EXPECT_EQ(f->GridEditing(0, "qty"), c.qtyOpen);
+  }
 }
 
 }  // namespace
