@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QApplication>
 #include <QLabel>
@@ -229,6 +230,11 @@ TEST_F(PromotionPageTest, TheEditorsSwitches) {
     EXPECT_EQ(free->value(), 1);
     EXPECT_EQ(giftGoods->KeyText(), QString::number(goods));
     EXPECT_EQ(buy->minimum(), 1);
+    auto* period = dlg->findChild<QGroupBox*>("gbPeriod");
+    ASSERT_NE(period, nullptr);
+    EXPECT_EQ(period->title(), "促销时段");
+    EXPECT_TRUE(period->isAncestorOf(dlg->findChild<QWidget*>("edBeginDate")));
+    EXPECT_TRUE(period->isAncestorOf(dlg->findChild<QWidget*>("edEndDate")));
     for (QWidget* w : std::initializer_list<QWidget*>{buy, free, giftGoods}) EXPECT_TRUE(w->isEnabled());
     for (QWidget* w : std::initializer_list<QWidget*>{cx, discount}) EXPECT_FALSE(w->isEnabled());
     gift->setChecked(false);
