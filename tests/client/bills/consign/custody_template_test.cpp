@@ -564,4 +564,35 @@ TEST_F(CustodyTemplate, AnotherOperatorsDraft) {
   }
 }
 
+
+// A clerk allowed one warehouse finds it preset as the receiving warehouse,
+// which leaves the Tab order; a new document after a save keeps it. With
+// two warehouses allowed nothing is preset.
+TEST_F(CustodyTemplate, TheOnlyWarehouseIsPreset) {
+  ScriptedDialogs dialogs;
+  DataSet ds;
+  dmMain().ExecQuery("SELECT id FROM baseCK WHERE sonnum = 0 ORDER BY id", ds);
+  ASSERT_GE(ds.recordCount(), 3);
+  std::vector<qint64> ids;
+  for (ds.first(); !ds.eof(); ds.next()) ids.push_back(ds.field(0).asInteger());
+  for (int allowed : {1, 2}) {
+    SCOPED_TRACE(allowed);
+    FixtureSql("DELETE FROM baseCKPurview WHERE czy_id = 2");
+    for (size_t i = size_t(allowed); i < ids.size(); ++i)
+      FixtureSql(QString("INSERT INTO baseCKPurview(id, czy_id, isbj) VALUES(%1, 2, 0)").arg(ids[i]));
+    asClerk();
+    auto f = form(45, "201801");
+    ThjLabeledButtonEdit* w = f->Roles().warehouse;
+    if (allowed == 1) {
+      EXPECT_EQ(w->KeyText(), QString::number(ids[0]));
+      EXPECT_FALSE(w->DisplayText().isEmpty());
+      EXPECT_FALSE(w->focusPolicy() & Qt::TabFocus);
+      f->NewBill();
+      EXPECT_EQ(w->KeyText(), QString::number(ids[0]));
+    } else {
+      EXPECT_EQ(w->KeyText(), "0");
+    }
+  }
+}
+
 }  // namespace
