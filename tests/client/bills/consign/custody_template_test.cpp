@@ -102,6 +102,7 @@ TEST_F(CustodyTemplate, ANewDocumentOfEachForm) {
       ASSERT_NE(z, nullptr) << i;
       EXPECT_TRUE(z->isHidden()) << i;
     }
+    EXPECT_EQ(quint64(f->GetPageFeatures()), c.pulls ? 0x1040000000018808ull : 0x0040000000018808ull);
     QAction* pull = f->Tool(QStringLiteral("btnjhdd"));
     EXPECT_EQ(pull && pull->isVisible(), c.pulls);
     for (int p : {0, 1, 2, 3, 6, 7, 8, 9}) EXPECT_TRUE(f->StatusPanel(p)->isHidden()) << p;
@@ -593,6 +594,35 @@ TEST_F(CustodyTemplate, TheOnlyWarehouseIsPreset) {
       EXPECT_EQ(w->KeyText(), "0");
     }
   }
+}
+
+
+// A note typed by hand stays when the note editor is left; picking the
+// handler puts that employee's department in, over one chosen before.
+TEST_F(CustodyTemplate, TypedNoteStaysAndTheHandlersDepartmentFollows) {
+  ScriptedDialogs dialogs;
+  auto f = form(45, "201801");
+  ThjLabeledButtonEdit* note = f->Roles().note;
+  for (int leave : {int(Qt::Key_Tab), int(Qt::Key_Return)}) {
+    SCOPED_TRACE(leave);
+    dialogs.clear();
+    note->lineEdit()->setFocus();
+    note->lineEdit()->clear();
+    TypeKeys("pay on arrival");
+    PressKey(leave);
+    EXPECT_EQ(note->lineEdit()->text(), "pay on arrival");
+    EXPECT_EQ(note->DisplayText(), "pay on arrival");
+    EXPECT_TRUE(dialogs.asked().empty()) << dialogs.askedTexts().join("|").toStdString();  // no look-up
+  }
+  DataSet ds;
+  dmMain().ExecQuery("SELECT z.code, z.dep_id, b.name AS bm FROM baseZY AS z JOIN baseBM AS b ON b.id = z.dep_id "
+                     "WHERE z.sonnum = 0 AND z.id > 1 ORDER BY z.id",
+                     ds);
+  f->Roles().department->SetRecord("999", "", "别的部门");
+  dialogs.answerText(ds.fieldByName("code").asString());
+  f->edjsrPropertiesButtonClick();
+  EXPECT_EQ(f->Roles().department->KeyText(), ds.fieldByName("dep_id").asString());
+  EXPECT_EQ(f->Roles().department->DisplayText(), ds.fieldByName("bm").asString());
 }
 
 }  // namespace
