@@ -206,14 +206,14 @@ void TfrmBillAbstract::lockOwnHandler() {
   if (!roles_.department) return;
   try {
     DataSet& es = GetEmployeeList();
-    if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())})) {
+    if (es.active() && es.locate(QStringLiteral("zy_id"), {Value(GetOperatorId())}))
       roles_.department->SetRecord(es.fieldByName(QStringLiteral("zy_zybmid")).asString(), QString(),
                                    es.fieldByName(QStringLiteral("zy_zybm")).asString());
-      roles_.department->SetReadOnly(true);
-      roles_.department->setFocusPolicy(Qt::NoFocus);
-    }
   } catch (const Error&) {
   }
+  // the department follows the handler: locked also when the operator is no employee
+  roles_.department->SetReadOnly(true);
+  roles_.department->setFocusPolicy(Qt::NoFocus);
 }
 
 void TfrmBillAbstract::focusFirstEditor() {

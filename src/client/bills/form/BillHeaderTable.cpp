@@ -252,7 +252,10 @@ void TfrmBillAbstract::setRole(Role role, QWidget* w) {
     case Role::Department: r.department = b; break;
     case Role::Warehouse: r.warehouse = b; break;
     case Role::OutWarehouse: r.outWarehouse = b; break;
-    case Role::Note: r.note = b; break;
+    case Role::Note:
+      r.note = b;
+      if (b) b->SetKeepsTypedText(true);  // a note typed by hand stays as typed
+      break;
     case Role::Summary: r.summary = qobject_cast<ThjLabeledTextEdit*>(w); break;
     case Role::PayAccount: r.payAccount = b; break;
     case Role::PayAmount: r.payAmount = m; break;

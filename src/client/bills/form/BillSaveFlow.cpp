@@ -30,7 +30,8 @@ ParamList TfrmBillAbstract::SaveHeader() {
   CollectEditorValues(Params());
   SaveHeaderInput in;
   in.editors = Params();
-  in.note = roles_.note ? roles_.note->DisplayText() : Params().escaped(line::Comment);
+  // the note as the editor shows it: a text typed by hand counts before the editor is left
+  in.note = roles_.note ? roles_.note->Text() : Params().escaped(line::Comment);
   in.title = PageTitle();
   in.billType = BillType;
   in.oldBillId = BillId;

@@ -180,6 +180,10 @@ void ThjLabeledButtonEdit::textEdited(const QString& text) {
 }
 
 void ThjLabeledButtonEdit::leaveEditor() {
+  if (keepsTyped_) {
+    display_ = edit_->text();
+    return;
+  }
   if (key_ != QLatin1String("0") || flags_.all) edit_->setText(display_);
   else edit_->clear();
 }
@@ -201,7 +205,7 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
         // record with the text unchanged
         const bool holds = key_ != QLatin1String("0") && !key_.isEmpty() && edit_->text() == display_ &&
                            !display_.isEmpty();
-        if (!holds) ClickButton(0);
+        if (!holds && !keepsTyped_) ClickButton(0);
         // a look-up that moved the keys elsewhere (a page that queried) keeps
         // them there, also while its window waits to be active again after a
         // progress window
@@ -209,7 +213,7 @@ bool ThjLabeledButtonEdit::eventFilter(QObject* watched, QEvent* event) {
         if (!f || f == edit_) focusNextChild();
         return true;
       }
-      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !edit_->isReadOnly() &&
+      if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !edit_->isReadOnly() && !keepsTyped_ &&
           !edit_->text().trimmed().isEmpty() && edit_->text() != display_) {
         // typed text is looked up before leaving, as with Enter, not thrown away
         ClickButton(0);

@@ -149,6 +149,11 @@ class ThjLabeledButtonEdit : public ThjLabeledControl {
   void SetRecord(const QString& key, const QString& code, const QString& name);
   void Clear() { SetRecord(QStringLiteral("0"), QString(), QString()); }
   const TSelectInfo& LastPick() const { return lastPick_; }  // the record of the last pick
+  // A free-text editor with a picker of texts (the note): typed text is no
+  // search, neither Tab nor Enter looks it up, and leaving the editor keeps
+  // it as the display text.
+  bool KeepsTypedText() const { return keepsTyped_; }
+  void SetKeepsTypedText(bool on) { keepsTyped_ = on; }
 
   QString Text() const;  // what the editor shows (typed text included)
   void SetText(const QString& text);
@@ -183,6 +188,7 @@ class ThjLabeledButtonEdit : public ThjLabeledControl {
   QToolButton* button_;
   QString kind_;
   SelectBaseFlags flags_;
+  bool keepsTyped_ = false;
   QString key_ = QStringLiteral("0");
   QString display_;
   QString code_;

@@ -216,9 +216,10 @@ const RecordListDecl& PromotionPage() {
          }},
         {QStringLiteral("btncopyAdd"), QString(), QStringLiteral("01"),
          [](TfrmQRecordList& p) {
-           // a series of copies of the current row, until the editor is cancelled
+           // a series of copies of the current row, after each the filter
+           // dialog again; only cancelling the editor ends it
            while (p.RowCount() > 0 && EditPromotionAgreement(0, p.FocusedText(QStringLiteral("id")).toLongLong(), &p))
-             if (!p.RunQuery(true)) break;
+             p.RunQuery(true);
          }},
         {QStringLiteral("btnHongChongPingZheng"), QStringLiteral("停用"), QStringLiteral("02"),
          [](TfrmQRecordList& p) {

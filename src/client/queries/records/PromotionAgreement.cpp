@@ -2,6 +2,7 @@
 // promotion agreements page: one promotion changed, or copied into a new one.
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QSpinBox>
 
 #include "client/common/controls/hjCommonCtrls.h"
@@ -78,8 +79,20 @@ class TfrmBaseCuXiaoSet : public TfrmBaseDialog {
       return w;
     };
     edname = add(new ThjLabeledTextEdit(box), "edname", QStringLiteral("促销协议名称"), 0, 0);
-    edBeginDate = add(new ThjLabeledDateEdit(box), "edBeginDate", QStringLiteral("开始日期"), 1, 0);
-    edEndDate = add(new ThjLabeledDateEdit(box), "edEndDate", QStringLiteral("结束日期"), 1, 1);
+    // the two dates in the group 促销时段
+    auto* period = new QGroupBox(QStringLiteral("促销时段"), box);
+    period->setObjectName(QStringLiteral("gbPeriod"));
+    auto* pl = new QHBoxLayout(period);
+    g->addWidget(period, 1, 0, 1, 2);
+    auto date = [&](const char* name, const QString& caption) {
+      auto* d = new ThjLabeledDateEdit(period);
+      d->setObjectName(QLatin1String(name));
+      d->SetCaption(caption);
+      pl->addWidget(d);
+      return d;
+    };
+    edBeginDate = date("edBeginDate", QStringLiteral("开始日期"));
+    edEndDate = date("edEndDate", QStringLiteral("结束日期"));
     edkh = add(new ThjLabeledButtonEdit(box), "edkh", QStringLiteral("促销客户"), 2, 0);
     edkh->SetUProperties(QStringLiteral("wldw"));
     edkh->SetUbtnClass(true);
@@ -194,7 +207,16 @@ class TfrmBaseCuXiaoSet : public TfrmBaseDialog {
 
   bool Execute(QWidget* parent) {
     return ExecuteChecked(
-        parent, false, [this] { return AskedDialog{QStringLiteral("cuxiao"), windowTitle(), edname->Text(), {}, 0, {}}; },
+        parent, false,
+        [this] {
+          // what the editor opens with, in the order of the answer's texts
+          const Agreement a = Current();
+          const QStringList values = {a.name, FormatDate(a.begin), FormatDate(a.end), QString::number(a.partner),
+                                      QString::number(a.goods), QLatin1String(a.gift ? "1" : "0"), QString::number(a.buy),
+                                      QString::number(a.free), QLatin1String(a.price ? "1" : "0"),
+                                      QString::number(a.cxPrice, 'g', 15), QString::number(a.cxDiscount, 'g', 15)};
+          return AskedDialog{QStringLiteral("cuxiao"), windowTitle(), edname->Text(), {}, 0, values};
+        },
         [this](const DialogAnswer& a) {
           // texts: name, begin, end, partner id, goods id, gift "1"/"0", buy, free, price "1"/"0", price, discount
           auto t = [&a](int i) { return a.texts.value(i); };
