@@ -166,7 +166,18 @@ BillFormDecl SettlementDecl(int billType, const QString& title, bool payable, in
   s.remainingCaption = payable ? QStringLiteral("应付金额：") : QStringLiteral("应收金额：");
   s.lineSets[0].pickerWarehouse = custody;
   s.afterCalc = [](TfrmBillAbstract& f) {
-    if (f.Roles().freightPayment) f.Roles().freightPayment->SetValue(ExpenseTotal(f.Lines()));
+    // the expense total follows the lines again: a split over several
+    // expense accounts is given up, one chosen account stays
+    ThjLabeledButtonEdit* account = f.Roles().freightAccount;
+    ThjLabeledCurrencyEdit* expenses = f.Roles().freightPayment;
+    if (!expenses) return;
+    expenses->SetValue(ExpenseTotal(f.Lines()));
+    f.ClearAccountPanel(2);
+    expenses->setEnabled(true);
+    if (account) {
+      account->setEnabled(true);
+      if (StrToIntDef(account->KeyText(), 0) == 0) account->SetRecord(QStringLiteral("0"), QString(), QString());
+    }
   };
   return s;
 }
