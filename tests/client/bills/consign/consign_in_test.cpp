@@ -12,6 +12,7 @@
 #include "common/Numbers.h"
 #include "support/StandIn.h"
 
+#include <QMenu>
 #include <QPushButton>
 
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
@@ -515,6 +516,11 @@ TEST_F(ConsignIn, ASettlementWithExpensesAndASplitPaymentPostsItsFigures) {
   EXPECT_EQ(p->StatusPanel(3)->text(), "12");
   EXPECT_EQ(p->StatusPanel(5)->text(), FloatToStr(number(QString("SELECT yftotal - ystotal FROM baseWLDW WHERE id = %1").arg(consignor))));
   EXPECT_TRUE(p->findChild<QPushButton*>("btnzdfp")->isHidden());
+  // read-only: the split is shown, not taken over
+  dialogs.answerTexts({"1"});
+  click(*p, "btnfkje");
+  EXPECT_EQ(p->Roles().payAmount->Value(), 8);
+  EXPECT_FALSE(p->Roles().payAmount->isEnabled());
   // the three pairs shown are the print variables
   QStringList vars;
   p->AddPrintVariables(vars);
@@ -683,6 +689,49 @@ TEST_F(ConsignIn, ThePullNeedsTheConsignorAndReplacesTypedExpenses) {
   EXPECT_EQ(s->Lines().Id("s_id", 0), r);
   EXPECT_EQ(s->Roles().freightPayment->Value(), 0);
   EXPECT_EQ(s->Roles().remainingLabel->text(), "应付金额：12");
+}
+
+// Another unit chosen on a line takes the server's price of that unit for
+// the consignor and the bill date, and the amount follows; the line menu
+// offers 商品信息(&J) on a line with goods only.
+TEST_F(ConsignIn, AUnitChosenTakesItsPriceAndTheLineMenuOffersTheGoods) {
+  ScriptedDialogs dialogs;
+  DataSet u;
+  dmMain().ExecQuery("SELECT goodsid, id, unit FROM baseGoodsUnit WHERE goodsid IN (SELECT goodsid FROM baseGoodsUnit GROUP BY "
+                     "goodsid HAVING count(*) > 1) ORDER BY goodsid, rate, id",
+                     u);
+  ASSERT_GE(u.recordCount(), 2);
+  const qint64 g = u.fieldByName("goodsid").asInteger(), base = u.fieldByName("id").asInteger();
+  u.next();
+  const qint64 other = u.fieldByName("id").asInteger();
+  const QString otherName = u.fieldByName("unit").asString();
+  auto s = open<TfrmBillSTJSD>(0, "201803");
+  header(*s);
+  line(*s, 0, 3, 1);
+  s->Lines().SetCell("goodsid", 0, g);
+  s->Lines().SetCell("unitid", 0, base);
+  s->SetFocusedRow(0);
+  dialogs.answer(2);  // the second unit of the list
+  s->CellButtonClick(0, "unitName");
+  ASSERT_EQ(s->Lines().Id("unitid", 0), other);
+  EXPECT_EQ(s->Lines().Text("unitName", 0), otherName);
+  const double price = number(QString("SELECT dbo.fnGetGoodsPrice(0, 46, %1, %2, %3, '%4')")
+                                  .arg(g)
+                                  .arg(consignor)
+                                  .arg(other)
+                                  .arg(s->edBillDate()->DateText()));
+  EXPECT_EQ(s->Lines().Number("Price", 0), RoundPrice(price));
+  EXPECT_EQ(s->Lines().Number("Total", 0), RoundMoney(3 * RoundPrice(price)));
+
+  auto items = [&] {
+    s->pmBillPopup();
+    QStringList out;
+    for (QAction* a : s->pmBill()->actions()) out << a->text();
+    return out;
+  };
+  EXPECT_TRUE(items().contains("商品信息(&J)"));
+  s->SetFocusedRow(1);
+  EXPECT_FALSE(items().contains("商品信息(&J)"));
 }
 
 }  // namespace
