@@ -734,4 +734,45 @@ TEST_F(ConsignIn, AUnitChosenTakesItsPriceAndTheLineMenuOffersTheGoods) {
   EXPECT_FALSE(items().contains("商品信息(&J)"));
 }
 
+// The header of the save request: every editor under its field names (the
+// settlement block's among them; a name=value list keeps no empty value),
+// then 标题, type, the document's id, the money-rounded total of 结算金额
+// and the trimmed note, in this order.
+TEST_F(ConsignIn, TheSaveRequestsHeader) {
+  ScriptedDialogs dialogs;
+  const qint64 cash = twoAccounts("").first, fee = twoAccounts("AND kmtype = 3").first;
+  auto s = open<TfrmBillSTJSD>(0, "201803");
+  header(*s);
+  line(*s, 0, 1, 2.5);
+  line(*s, 1, 1, 1.25);
+  s->Lines().SetCell("discount", 1, 0.8);
+  s->CalcRow("discount", 1);
+  s->Roles().payAccount->SetRecord(QString::number(cash), "", "现金");
+  s->Roles().payAmount->SetValue(2);
+  s->Roles().freightAccount->SetRecord(QString::number(fee), "", "费用");
+  s->Roles().summary->SetText("月结");
+  s->Roles().note->SetRecord("0", "", "  付清 ");
+  const ParamList p = s->SaveHeader();
+  QStringList names;
+  for (const QString& line : p.lines()) names << line.section('=', 0, 0);
+  for (const char* key : {"date", "code", "wldw_id", "wldw_Name", "jsr_id", "dep_id", "summery", "sfkKm_id", "sfkKm_Name",
+                          "sfkTotal", "yfKm_id", "yfKm_Name", "yfTotal"})
+    EXPECT_TRUE(names.contains(key)) << key;
+  EXPECT_FALSE(names.contains("IntoStock_id"));
+  EXPECT_EQ(p.value("wldw_id"), QString::number(supplier));
+  EXPECT_EQ(p.value("sfkKm_id"), QString::number(cash));
+  EXPECT_EQ(StrToFloatDef(p.value("sfkTotal"), -1), 2);
+  EXPECT_EQ(p.value("yfKm_id"), QString::number(fee));
+  EXPECT_EQ(StrToFloatDef(p.value("yfTotal"), -1), 0.25);
+  EXPECT_EQ(p.value("summery"), "月结");
+  EXPECT_EQ(p.value("dj_Caption"), "受托结算单");
+  EXPECT_EQ(p.value("djType"), "46");
+  EXPECT_EQ(p.value("OldBillid"), "0");
+  EXPECT_EQ(p.value("total"), "3.75");
+  EXPECT_EQ(p.value("comment"), "付清");
+  const qsizetype at = names.indexOf("dj_Caption");
+  EXPECT_EQ(names.mid(at, 4), QStringList({"dj_Caption", "djType", "OldBillid", "total"}));
+  EXPECT_LT(names.indexOf("comment"), at);  // the note editor's own line, replaced in place
+}
+
 }  // namespace
