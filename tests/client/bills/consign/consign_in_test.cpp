@@ -14,6 +14,7 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
@@ -489,7 +490,18 @@ TEST_F(ConsignIn, ASettlementWithExpensesAndASplitPaymentPostsItsFigures) {
   EXPECT_EQ(s->StatusPanel(3)->text(), "12");
   s->Tool("btnBillSaveToDraft")->trigger();
   const qint64 id = lastSettlement();
-  EXPECT_EQ(s->BillId, 0);  // a new document after the save
+  // a new document after the save: the settlement block empty and open again
+  EXPECT_EQ(s->BillId, 0);
+  EXPECT_EQ(s->Roles().payAccount->KeyText(), "0");
+  EXPECT_EQ(s->Roles().payAccount->DisplayText(), "");
+  EXPECT_TRUE(s->Roles().payAccount->isEnabled());
+  EXPECT_TRUE(s->Roles().payAmount->isEnabled());
+  EXPECT_EQ(s->Roles().payAmount->Value(), 0);
+  EXPECT_EQ(s->Roles().freightAccount->KeyText(), "0");
+  EXPECT_EQ(s->Roles().freightPayment->Value(), 0);
+  for (int panel : {1, 3, 5}) EXPECT_EQ(s->StatusPanel(panel)->text(), "") << panel;
+  BandedGrid* fresh = s->AccountPanel(1)->gridAccounts();
+  for (int r = 0; r < fresh->rowCount(); ++r) EXPECT_EQ(fresh->cellValue("total", r).toDouble(), 0) << r;
 
   auto d = open<TfrmBillSTJSD>(id, "201803");
   ASSERT_EQ(d->PageMode(), 1);
@@ -649,6 +661,19 @@ TEST_F(ConsignIn, PrintingAnUnpostedSettlementPostsItFirst) {
   EXPECT_TRUE(f.Lines().HasGoods(0));
   EXPECT_EQ(number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(f.BillId)), 2);
   Sys().SysOptions.remove(2010);
+  // 过账打印 on a new settlement: checked, posted, then printed
+  f.NewBill();
+  f.Tool("btnSavePrint")->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, "[受托单位]不能为空，请重新输入");
+  f.Roles().partner->SetRecord(QString::number(consignor), "", "受托单位");
+  f.SourceOrderId = receive(2, 6);  // the first receiving is settled in full
+  ASSERT_TRUE(f.RunPull(bills::tool::Pull));
+  f.Lines().SetCell("qty", 0, 1);
+  f.CalcRow("qty", 0);
+  const qint64 first = f.BillId;
+  f.Tool("btnSavePrint")->trigger();
+  EXPECT_GT(lastSettlement(), first);
+  EXPECT_EQ(f.idWhenPrinted, lastSettlement());
 }
 
 // A line whose goods name is blanked goes when the focus leaves it, and
@@ -689,6 +714,17 @@ TEST_F(ConsignIn, ThePullNeedsTheConsignorAndReplacesTypedExpenses) {
   EXPECT_EQ(s->Lines().Id("s_id", 0), r);
   EXPECT_EQ(s->Roles().freightPayment->Value(), 0);
   EXPECT_EQ(s->Roles().remainingLabel->text(), "应付金额：12");
+  // the goods picker lists what the consignor holds on consignment with us
+  EXPECT_EQ(s->PickerPlace().warehouse, bills::kConsignedIn);
+  EXPECT_EQ(s->PickerPlace().partner, consignor);
+  // no gift lines here: F4 changes nothing
+  s->SetFocusedRow(0);
+  QTest::keyClick(s.get(), Qt::Key_F4);
+  EXPECT_EQ(s->Lines().Number("Price", 0), 6);
+  EXPECT_FALSE(s->HasColumn("RowTypeName"));
+  // the accounts of a document not saved yet
+  s->Tool("btnkmxq")->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, "只有保存后才能查看科目详情！");
 }
 
 // Another unit chosen on a line takes the server's price of that unit for
