@@ -216,7 +216,8 @@ void AllocateExpenses(TfrmBillAbstract& f) {
     qty.push_back(goods.back() ? l.Number(line::Qty, r) : 0.0);
   }
   const double expenses = f.Roles().freightPayment->Value();
-  const std::vector<double> shares = FreightShares(qty, goods, expenses);
+  // shares in money: what each line's discounted amount gives up
+  const std::vector<double> shares = FreightShares(qty, goods, expenses, true);
   for (size_t r = 0; r < shares.size(); ++r) {
     if (!goods[r]) continue;
     l.SetCell(line::DiscountTotal, int(r), Value(RoundMoney(l.Number(line::Total, int(r)) - shares[r])));

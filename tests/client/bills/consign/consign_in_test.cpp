@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
@@ -809,6 +810,80 @@ TEST_F(ConsignIn, TheSaveRequestsHeader) {
   const qsizetype at = names.indexOf("dj_Caption");
   EXPECT_EQ(names.mid(at, 4), QStringList({"dj_Caption", "djType", "OldBillid", "total"}));
   EXPECT_LT(names.indexOf("comment"), at);  // the note editor's own line, replaced in place
+}
+
+// Three approval levels: a new settlement cannot be posted, its draft can;
+// level 3 may be approved before level 2; with both the draft posts; the
+// approval buttons do nothing on a new or a posted document.
+TEST_F(ConsignIn, ASettlementWithApprovalLevelsPostsOnceApproved) {
+  ScriptedDialogs dialogs;
+  FixtureSql("UPDATE sysdjb SET inputnum = 3, InputID2 = ',1,', InputID3 = ',1,' WHERE id = 46");
+  TBillTypeInfo* t = BillTypes().find(46);
+  const TBillTypeInfo saved = *t;
+  t->AuditLevels = 3;
+  t->AuditorIds = {",1,", ",1,", "", ""};
+  const QString refused = "这张单据采用分级审核，现在还没有审核完，不能过账！";
+  auto s = settlement(receive(3, 6));
+  const qint64 before = lastSettlement();
+  s->Tool("btnBillSave")->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, refused);
+  EXPECT_EQ(lastSettlement(), before);
+  s->edInput(2)->button()->click();  // not saved yet: nothing
+  EXPECT_EQ(s->edInput(2)->KeyText(), "0");
+  s->Tool("btnBillSaveToDraft")->trigger();
+  const qint64 id = lastSettlement();
+  ASSERT_GT(id, before);
+
+  auto d = open<TfrmBillSTJSD>(id, "201803");
+  ASSERT_EQ(d->PageMode(), 1);
+  d->edInput(3)->button()->click();
+  EXPECT_EQ(d->edInput(3)->KeyText(), "1");
+  d->Tool("btnBillSave")->trigger();
+  EXPECT_EQ(dialogs.last("info")->text, refused);
+  EXPECT_EQ(number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(id)), 1);
+  d->edInput(2)->button()->click();
+  EXPECT_EQ(d->edInput(2)->KeyText(), "1");
+  d->Tool("btnBillSave")->trigger();
+  EXPECT_EQ(dialogs.last("notice")->text, "保存成功！");
+  EXPECT_EQ(number(QString("SELECT dj_state FROM djindex WHERE id = %1").arg(id)), 2);
+
+  auto p = open<TfrmBillSTJSD>(id, "201803");
+  ASSERT_EQ(p->PageMode(), 2);
+  const size_t asked = dialogs.asked().size();
+  p->edInput(2)->button()->click();
+  EXPECT_EQ(p->edInput(2)->KeyText(), "1");
+  EXPECT_EQ(dialogs.asked().size(), asked);
+  EXPECT_EQ(number(QString("SELECT inputid2 FROM djindex WHERE id = %1").arg(id)), 1);
+  *t = saved;
+  FixtureSql("UPDATE sysdjb SET inputnum = 1, InputID2 = '', InputID3 = '' WHERE id = 46");
+}
+
+// 自动分配 shares the expenses in money whatever the tax decimals: 10.00
+// over three lines of 1 at 10 are 3.33, 3.33 and 3.34 also with four tax
+// decimals; with no quantity nothing changes.
+TEST_F(ConsignIn, ExpenseSharesAreMoney) {
+  ScriptedDialogs dialogs;
+  const int taxDot = Decimals().TaxDot;
+  Decimals().TaxDot = 4;
+  auto s = open<TfrmBillSTJSD>(0, "201803");
+  header(*s);
+  for (int row : {0, 1, 2}) line(*s, row, 1, 10);
+  s->Roles().freightPayment->SetValue(10);
+  click(*s, "btnzdfp");
+  EXPECT_EQ(QStringList({s->Lines().Text("discounttotal", 0), s->Lines().Text("discounttotal", 1),
+                         s->Lines().Text("discounttotal", 2)}),
+            QStringList({"6.67", "6.67", "6.66"}));
+  EXPECT_DOUBLE_EQ(bills::ExpenseTotal(s->Lines()), 10);
+  Decimals().TaxDot = taxDot;
+
+  auto z = open<TfrmBillSTJSD>(0, "201803");
+  header(*z);
+  line(*z, 0, 0, 10);
+  z->Lines().SetCell("discounttotal", 0, 4);
+  z->Roles().freightPayment->SetValue(3);
+  click(*z, "btnzdfp");
+  EXPECT_EQ(z->Lines().Number("discounttotal", 0), 4);
+  EXPECT_EQ(z->Roles().freightPayment->Value(), 3);
 }
 
 }  // namespace
