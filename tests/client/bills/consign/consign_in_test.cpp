@@ -529,6 +529,7 @@ TEST_F(ConsignIn, ASettlementWithExpensesAndASplitPaymentPostsItsFigures) {
   EXPECT_EQ(p->StatusPanel(3)->text(), "12");
   EXPECT_EQ(p->StatusPanel(5)->text(), FloatToStr(number(QString("SELECT yftotal - ystotal FROM baseWLDW WHERE id = %1").arg(consignor))));
   EXPECT_TRUE(p->findChild<QPushButton*>("btnzdfp")->isHidden());
+  EXPECT_FALSE(p->Tool("btnjhdd")->isEnabled());
   // read-only: the split is shown, not taken over
   dialogs.answerTexts({"1"});
   click(*p, "btnfkje");
