@@ -28,7 +28,8 @@ void AddRows(DataSet& ds, const AccountSource& src, const QString& type, MoneySi
     ds.appendRecord({QString::number(id), type, side == MoneySide::Receives ? amount : zero,
                      side == MoneySide::Pays ? amount : zero});
   };
-  if (src.accountId > 0 && src.amountEnabled && (!src.onlyWithAmount || RoundMoney(src.amount) > 0)) {
+  if (src.accountId > 0 && src.amountEnabled && (!src.onlyWithAmount || RoundMoney(src.amount) > 0) &&
+      (!src.onlyNonZero || src.amount != 0)) {
     add(src.accountId, FloatToStr(RoundMoney(src.amount)));
     return;
   }

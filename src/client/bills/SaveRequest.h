@@ -50,6 +50,7 @@ struct AccountSource {
   bool amountEnabled = true;  // false: the amount is split over the panel's rows
   std::vector<std::pair<qint64, double>> split;  // panel rows (account id, amount)
   bool onlyWithAmount = false;  // the single account only while its amount is above 0
+  bool onlyNonZero = false;     // the single account only while its amount is not 0
 };
 // Which column carries the money: the company pays (Lendtotal) or receives (dbtotal).
 enum class MoneySide { Pays, Receives };

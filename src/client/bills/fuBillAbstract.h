@@ -354,6 +354,8 @@ class TfrmBillAbstract : public TfrmXAbstract {
   // The account and amount editors of `type` from its panel's rows: one
   // account as it is, several as "多账户" with the editors disabled.
   void ApplyAccountPanel(int type);
+  // Every amount of the panel of `type` back to 0 (the accounts stay listed).
+  void ClearAccountPanel(int type);
   // The account rows of `type` stored with source documents, summed per
   // account, into its panel; a non-zero total goes into the editors too
   // (a save takes the editors, and the panel only when they are disabled).

@@ -279,6 +279,17 @@ TEST(SaveRequest, AccountRowsInOrder) {
     for (rows.first(); !rows.eof(); rows.next()) got << rows.field(0).asString() + "=" + rows.field(2).asString();
     EXPECT_EQ(got.join("|"), c.rows) << c.amount;
   }
+  // a settlement's expense account goes only with expenses of either sign
+  // (without any, only the panel's positive rows, here none)
+  const Case expenses[] = {{1.5, "9=1.5"}, {-2, "9=-2"}, {0, ""}};
+  for (const Case& c : expenses) {
+    AccountSource fee{9, c.amount, true, {{4, 0}}};
+    fee.onlyNonZero = true;
+    BuildAccountRows(rows, AccountSource{}, &fee, MoneySide::Pays);
+    QStringList got;
+    for (rows.first(); !rows.eof(); rows.next()) got << rows.field(0).asString() + "=" + rows.field(3).asString();
+    EXPECT_EQ(got.join("|"), c.rows) << c.amount;
+  }
 }
 
 TEST(SaveRequest, LinesPacketSkipsBlankRowsAndHiddenWarehousesAreReset) {

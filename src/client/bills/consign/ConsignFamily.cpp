@@ -160,7 +160,18 @@ BillFormDecl SettlementDecl(int billType, const QString& title, bool payable, in
   s.remainingCaption = payable ? QStringLiteral("应付金额：") : QStringLiteral("应收金额：");
   s.lineSets[0].pickerWarehouse = custody;
   s.afterCalc = [](TfrmBillAbstract& f) {
-    if (f.Roles().freightPayment) f.Roles().freightPayment->SetValue(ExpenseTotal(f.Lines()));
+    // the expense total follows the lines again: a split over several
+    // expense accounts is given up, one chosen account stays
+    ThjLabeledButtonEdit* account = f.Roles().freightAccount;
+    ThjLabeledCurrencyEdit* expenses = f.Roles().freightPayment;
+    if (!expenses) return;
+    expenses->SetValue(ExpenseTotal(f.Lines()));
+    f.ClearAccountPanel(2);
+    expenses->setEnabled(true);
+    if (account) {
+      account->setEnabled(true);
+      if (StrToIntDef(account->KeyText(), 0) == 0) account->SetRecord(QStringLiteral("0"), QString(), QString());
+    }
   };
   return s;
 }
@@ -199,7 +210,8 @@ void AllocateExpenses(TfrmBillAbstract& f) {
     qty.push_back(goods.back() ? l.Number(line::Qty, r) : 0.0);
   }
   const double expenses = f.Roles().freightPayment->Value();
-  const std::vector<double> shares = FreightShares(qty, goods, expenses);
+  // shares in money: what each line's discounted amount gives up
+  const std::vector<double> shares = FreightShares(qty, goods, expenses, true);
   for (size_t r = 0; r < shares.size(); ++r) {
     if (!goods[r]) continue;
     l.SetCell(line::DiscountTotal, int(r), Value(RoundMoney(l.Number(line::Total, int(r)) - shares[r])));

@@ -49,8 +49,9 @@ PrintFacts FactsOf(IBillHost& host, const PrintOptions& o) {
   return f;
 }
 
-int PrintBill(IBillHost& host, const PrintOptions& o) {
+int PrintBill(IBillHost& host, const PrintOptions& o, bool* failed) {
   TfrmXAbstract& page = host.BillPage();
+  if (failed) *failed = false;
   // the posting test comes before the counters are read
   PrintFacts f = FactsOf(host, o);
   PrintDecision d = DecidePrint(f);
@@ -79,6 +80,7 @@ int PrintBill(IBillHost& host, const PrintOptions& o) {
   }
   const print::PrintResult r = page.PrintPage(d.mode);
   if (!r.ok && !r.shown && !r.error.isEmpty()) ShowInfo(kTip, r.error, &page);
+  if (failed) *failed = !r.ok;
   const int copies = CopiesToCount(d, r.copies);
   if (!o.exportOnly) UpdatePrintCount(host, copies);
   return copies;

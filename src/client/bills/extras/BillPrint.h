@@ -30,7 +30,8 @@ bool CheckPrintPassword(int billType, qint64 billId, const QString& password);
 PrintFacts FactsOf(IBillHost& host, const PrintOptions& options);
 // The whole print. Refusals are shown under "提示"; a cancelled password
 // stops silently. Returns the copies added to the counter.
-int PrintBill(IBillHost& host, const PrintOptions& options = {});
+// `failed` (when given) tells whether the print itself failed.
+int PrintBill(IBillHost& host, const PrintOptions& options = {}, bool* failed = nullptr);
 // Adds the copies to djindex.printNum of a saved document (nothing for 0
 // copies or an unsaved document) and leaves PRINTNUM at "0".
 void UpdatePrintCount(IBillHost& host, int copies);

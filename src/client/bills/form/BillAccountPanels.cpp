@@ -70,6 +70,11 @@ void TfrmBillAbstract::MultiAccountClick(int type) {
   ThjLabeledButtonEdit* account = type == 2 ? roles_.freightAccount : roles_.payAccount;
   ThjLabeledCurrencyEdit* amount = type == 2 ? roles_.freightPayment : roles_.payAmount;
   if (!d || !account || !amount) return;
+  // the expenses of a settlement are spread over accounts only while they are not negative
+  if (type == 2 && Decl().expensesDeducted && amount->Value() < 0) {
+    ShowInfo(QStringLiteral("提示"), amount->Caption() + QStringLiteral("为负时,不能使用多账户"), this);
+    return;
+  }
   d->Page = int(PickerPage::Accounts);
   if (IsReadOnly()) {
     // a posted or read-only document shows its accounts without changing them
@@ -96,6 +101,13 @@ void TfrmBillAbstract::ApplyAccountPanel(int type) {
   ShowPartnerBalance();
 }
 
+void TfrmBillAbstract::ClearAccountPanel(int type) {
+  TfrmSelectGoodsFZXX* d = AccountPanel(type);
+  if (!d) return;
+  BandedGrid* g = d->gridAccounts();
+  for (int r = 0; r < g->rowCount(); ++r) g->setCellValue(QStringLiteral("total"), r, Value(0.0));
+}
+
 void TfrmBillAbstract::LoadSourceAccounts(const std::vector<qint64>& billIds, int type) {
   TfrmSelectGoodsFZXX* d = accountDialog(type);
   if (!d) return;
@@ -108,8 +120,11 @@ void TfrmBillAbstract::SaveAccounts(DataSet& rows) {
   auto source = [this](int type, ThjLabeledButtonEdit* account, ThjLabeledCurrencyEdit* amount) {
     AccountSource s{KeyOf(account), AmountOf(amount), amount ? amount->isEnabled() : true, {},
                     type == 1 && Decl().singleAccountOnlyWithAmount};
+    // a settlement's expense account goes with the document only with expenses
+    s.onlyNonZero = type == 2 && Decl().expensesDeducted;
     // the panel's rows count only when the payment is not one account
-    if (s.accountId <= 0 || !s.amountEnabled || (s.onlyWithAmount && RoundMoney(s.amount) <= 0))
+    if (s.accountId <= 0 || !s.amountEnabled || (s.onlyWithAmount && RoundMoney(s.amount) <= 0) ||
+        (s.onlyNonZero && s.amount == 0))
       s.split = PanelRows(AccountPanel(type));
     return s;
   };

@@ -377,7 +377,9 @@ void TfrmBillAbstract::connectRoles() {
     connect(r.billDiscount, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { BillDiscountChanged(); });
   if (r.discountRate)
     connect(r.discountRate, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { DiscountRateChanged(); });
-  for (ThjLabeledCurrencyEdit* e : {r.payAmount, r.discountAmount})
+  // a settlement's expense total is deducted from what is due
+  ThjLabeledCurrencyEdit* expenses = Decl().expensesDeducted ? r.freightPayment : nullptr;
+  for (ThjLabeledCurrencyEdit* e : {r.payAmount, r.discountAmount, expenses})
     if (e) connect(e, &ThjLabeledCurrencyEdit::valueChanged, this, [this] { ShowPartnerBalance(); });
   // a new document's freight total is never negative
   if (r.freightTotal)

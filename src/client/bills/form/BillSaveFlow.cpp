@@ -165,8 +165,10 @@ void TfrmBillAbstract::btnSavePrintClick() {
   saveChecked(true, true, [this] {
     billprint::PrintOptions o;
     o.justPosted = true;
-    billprint::PrintBill(host_, o);
-    closeOrNew();
+    bool failed = false;
+    billprint::PrintBill(host_, o, &failed);
+    // a print that failed leaves the posted document in the form
+    if (!failed) closeOrNew();
   });
 }
 

@@ -142,12 +142,14 @@ void TfrmBillAbstract::ShowPartnerBalance() {
 void TfrmBillAbstract::AddPrintVariables(QStringList& lines) {
   TfrmXAbstract::AddPrintVariables(lines);
   billprint::AddPrintVariables(host_, lines);
-  // the total the header shows after the discount, where it is shown
-  if (roles_.remainingLabel && roles_.remainingLabel->isVisibleTo(this)) {
+  // the total the header shows after the discount, where it is shown (a
+  // settlement's label is the amount due, which it does not print)
+  if (roles_.remainingLabel && roles_.remainingLabel->isVisibleTo(this) && !Decl().expensesDeducted) {
     lines << QStringLiteral("优惠后金额=") + roles_.remainingLabel->Value();
   }
+  // a panel counts by its own visibility, also while the bar is not shown
   for (int i = 1; i <= 11; i += 2)
-    if (panels_[size_t(i)]->isVisible())
+    if (!panels_[size_t(i)]->isHidden())
       lines << panels_[size_t(i - 1)]->text() + QStringLiteral("=") + panels_[size_t(i)]->text();
 }
 

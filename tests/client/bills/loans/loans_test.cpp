@@ -658,4 +658,40 @@ TEST_F(Loans, MaterialReturnPullNeedsTheProcessorAndKeepsTheWarehouse) {
   EXPECT_EQ(plain->Roles().warehouse->KeyText(), QString::number(warehouse));
 }
 
+// The material issue's post button checks, in order, the processor, the
+// handler (option 2027), the department (option 2028) and the warehouse,
+// each as "[label]不能为空，请重新输入", before its lines; nothing is sent.
+TEST_F(Loans, TheMaterialIssueChecksItsHeaderInOrder) {
+  ScriptedDialogs dialogs;
+  Sys().SysOptions[2027] = true;
+  Sys().SysOptions[2028] = true;
+  const QString handler = QString::number(qint64(number("SELECT min(id) FROM baseZY")));
+  const QString department = QString::number(qint64(number("SELECT min(id) FROM baseBM")));
+  const QString stock = QString::number(warehouse), partner = QString::number(supplier);
+  struct Case {
+    QStringList keys;  // partner, handler, department, warehouse
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"0", handler, department, stock}, "[加工单位]不能为空，请重新输入"},
+      {{partner, "0", department, stock}, "[经手人]不能为空，请重新输入"},
+      {{partner, handler, "0", stock}, "[部门]不能为空，请重新输入"},
+      {{partner, handler, department, "0"}, "[发货仓库]不能为空，请重新输入"},
+      {{partner, handler, department, stock}, "必须录入明细数据！"},
+  };
+  const double before = number("SELECT count(*) FROM djindex WHERE djType = 53");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    auto f = open<TfrmBillWWJGLLD>(0, "202101");
+    ThjLabeledButtonEdit* editors[] = {f->Roles().partner, f->Roles().handler, f->Roles().department, f->Roles().warehouse};
+    for (int i = 0; i < 4; ++i) editors[i]->SetRecord(c.keys[i], "", c.keys[i] == "0" ? "" : "x");
+    f->Tool("btnBillSave")->trigger();
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, c.message);
+  }
+  EXPECT_EQ(number("SELECT count(*) FROM djindex WHERE djType = 53"), before);
+  Sys().SysOptions.remove(2027);
+  Sys().SysOptions.remove(2028);
+}
+
 }  // namespace
