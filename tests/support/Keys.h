@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableView>
 #include <QTest>
 
 namespace tovrin::test {
@@ -31,6 +32,22 @@ inline void TypeKeys(const QString& text) {
     QTest::keyClicks(w, QString(c));
   }
   QApplication::processEvents();
+}
+
+// A double click as the user gives it: press, release, then the double
+// click, at `point` of `target`.
+inline void DoubleClickAt(QWidget* target, QPoint point) {
+  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+// A double click on the cell `at` of a grid, coming from the next line (so
+// that no editor opens on the first click).
+inline void DoubleClickCellFromAnotherLine(QTableView* v, const QModelIndex& at) {
+  v->setCurrentIndex(v->model()->index(at.row() + 1, at.column()));
+  v->scrollTo(at);
+  DoubleClickAt(v->viewport(), v->visualRect(at).center());
 }
 
 }  // namespace tovrin::test

@@ -53,12 +53,10 @@ inline void AddOperator(const std::shared_ptr<server::ServerCore>& core, const Q
   sqlite3_close(db);
 }
 
-// Routes the client to the core and logs the operator in (raises the
-// server's refusal). Returns what TSysLogin::Login returns.
-inline bool LogInTo(const std::shared_ptr<server::ServerCore>& core, const QString& profile,
-                    const QString& userId = QStringLiteral("1"), const QString& password = QString(),
+// Logs the operator in over the server the client is routed to (raises
+// the server's refusal). Returns what TSysLogin::Login returns.
+inline bool LogInAs(const QString& profile, const QString& userId = QStringLiteral("1"), const QString& password = QString(),
                     const QDate& date = QDate::currentDate()) {
-  SetServerFactory([core](const QString&) { return std::make_shared<server::InProcessServer>(core); });
   CurrentUser().clear();
   TLoginInput in;
   in.ServerAddress = kEmbeddedServer;
@@ -68,6 +66,14 @@ inline bool LogInTo(const std::shared_ptr<server::ServerCore>& core, const QStri
   in.Password = password;
   in.LoginDate = date;
   return TSysLogin::Login(in);
+}
+
+// Routes the client to the core and logs the operator in, as LogInAs.
+inline bool LogInTo(const std::shared_ptr<server::ServerCore>& core, const QString& profile,
+                    const QString& userId = QStringLiteral("1"), const QString& password = QString(),
+                    const QDate& date = QDate::currentDate()) {
+  SetServerFactory([core](const QString&) { return std::make_shared<server::InProcessServer>(core); });
+  return LogInAs(profile, userId, password, date);
 }
 
 // Test data written past the guard over client SQL, on the session of the

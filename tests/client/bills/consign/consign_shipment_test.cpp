@@ -323,14 +323,7 @@ TEST_F(Shipment, StockItemOfTheAuxiliaryQuery) {
     r->sql = &sent;
     return r;
   });
-  CurrentUser().clear();
-  TLoginInput in;
-  in.ServerAddress = kEmbeddedServer;
-  in.Profile = "purchase";
-  in.UserId = "1";
-  in.UserName = "1";
-  in.LoginDate = QDate::currentDate();
-  ASSERT_TRUE(TSysLogin::Login(in));
+  ASSERT_TRUE(LogInAs(QStringLiteral("purchase")));
   ASSERT_TRUE(LoadSysConfig());
   Sys().PromotionsActive = false;
   for (const bool withWarehouse : {true, false}) {

@@ -33,14 +33,7 @@ struct CustodyTemplate : PurchaseFixture {
   // The clerk of the demonstration set logged in instead.
   void asClerk() {
     dmMain().Disconnect();
-    CurrentUser().clear();
-    TLoginInput in;
-    in.ServerAddress = kEmbeddedServer;
-    in.Profile = "purchase";
-    in.UserId = "2";
-    in.UserName = "2";
-    in.LoginDate = QDate::currentDate();
-    TSysLogin::Login(in);
+    LogInAs(QStringLiteral("purchase"), QStringLiteral("2"));
     ASSERT_EQ(CurrentUser().UserId, "2");
     ASSERT_TRUE(LoadSysConfig());
   }

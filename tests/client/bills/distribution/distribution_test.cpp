@@ -22,6 +22,7 @@
 #include "platform/grid/BandedGrid.h"
 #include "platform/grid/GridModel.h"
 #include "client/bills/form/Vocabulary.h"
+#include "support/Keys.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -287,13 +288,7 @@ TEST_F(Distribution, AcceptanceBatchPickedFromTheReceivingWarehouse) {
   const auto doubleClick = [g](const char* field) {
     g->setColumnVisible(g->columnIndex(field), true);
     QTableView* v = g->tableView();
-    const QModelIndex at = v->model()->index(0, g->columnIndex(field));
-    v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));
-    v->scrollTo(at);
-    const QPoint point = v->visualRect(at).center();
-    QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-    QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-    QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    test::DoubleClickCellFromAnotherLine(v, v->model()->index(0, g->columnIndex(field)));
   };
   struct Case {
     double costmode;

@@ -298,13 +298,7 @@ TEST_F(EntryEditorTest, PromotionFormulaFromTheReferencePrices) {
 void DoubleClick(TfrmEntryEditor& f, const char* field) {
   BandedGrid* g = f.CurrentGrid();
   QTableView* v = g->tableView();
-  const QModelIndex at = v->model()->index(0, g->columnIndex(field));
-  v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));
-  v->scrollTo(at);
-  const QPoint point = v->visualRect(at).center();
-  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  test::DoubleClickCellFromAnotherLine(v, v->model()->index(0, g->columnIndex(field)));
 }
 
 // The archive's line of 4 @ 7 (28): another unit keeps the price and the
@@ -361,13 +355,7 @@ TEST_F(EntryEditorTest, GoodsAreListedAsForAPurchaseReceiptForTheEntrysPartner) 
   recording->inner = std::make_shared<server::InProcessServer>(core);
   dmMain().Disconnect();
   SetServerFactory([recording](const QString&) { return recording; });
-  TLoginInput in;
-  in.ServerAddress = kEmbeddedServer;
-  in.Profile = "purchase";
-  in.UserId = "1";
-  in.UserName = "1";
-  in.LoginDate = QDate::currentDate();
-  ASSERT_TRUE(TSysLogin::Login(in));
+  ASSERT_TRUE(LogInAs(QStringLiteral("purchase")));
   ASSERT_TRUE(LoadSysConfig());
   Sys().SysOptions[2061] = true;
   for (const EntryDecl* e : {&ContractPriceEntry(), &ContractArchiveEntry(), &PromotionEntry()}) {

@@ -5,6 +5,7 @@
 #include "client/bills/finance/ExpenseForms.h"
 #include "client/bills/pickers/TfrmSelectGoodsFZXX.h"
 #include "platform/grid/BandedGrid.h"
+#include "support/StandIn.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -232,13 +233,7 @@ TEST_F(ExpenseForm, OperatorWithoutTheHandlerRightStaysHandlerAfterANewDocument)
   ScriptedDialogs dialogs;
   // the clerk of the demonstration set
   dmMain().Disconnect();
-  TLoginInput in;
-  in.ServerAddress = kEmbeddedServer;
-  in.Profile = "purchase";
-  in.UserId = "2";
-  in.UserName = "2";
-  in.LoginDate = QDate::currentDate();
-  TSysLogin::Login(in);
+  LogInAs(QStringLiteral("purchase"), QStringLiteral("2"));
   ASSERT_EQ(CurrentUser().UserId, "2");
   ASSERT_TRUE(LoadSysConfig());
   Sys().RightFlags["6016"] = true;  // lacking 6016

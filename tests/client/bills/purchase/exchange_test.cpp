@@ -386,9 +386,7 @@ TEST_F(ExchangeChecks, OutgoingBatchIsPickedByADoubleClickIncomingTyped) {
   v->scrollTo(at);
   const QPoint point = v->visualRect(at).center();
   dialogs.cancel();
-  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  test::DoubleClickAt(v->viewport(), point);
   EXPECT_EQ(v->indexWidget(at), nullptr);  // no editor opened on the batch
   ASSERT_NE(dialogs.last("selectbatch"), nullptr);
 }

@@ -365,9 +365,7 @@ QString DoubleClicked(TfrmBillAbstract& f, const char* field, bool insideEditor)
     if (!target) return QStringLiteral("no editor");
     point = target->rect().center();
   }
-  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+  test::DoubleClickAt(target, point);
   const AskedDialog* page = d.last("fzxx");
   return page ? page->title : QString();
 }

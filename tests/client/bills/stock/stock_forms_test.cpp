@@ -10,6 +10,7 @@
 #include "client/bills/stock/fuBillQTRKD.h"
 #include "client/bills/FormOfModule.h"
 #include "platform/grid/BandedGrid.h"
+#include "support/Keys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -176,13 +177,7 @@ void DoubleClick(TfrmBillAbstract& f, const QString& field) {
   BandedGrid* g = f.CurrentGrid();
   g->setColumnVisible(g->columnIndex(field), true);
   QTableView* v = g->tableView();
-  const QModelIndex at = v->model()->index(0, g->columnIndex(field));
-  v->setCurrentIndex(v->model()->index(1, g->columnIndex(field)));  // coming from another line, so no editor opens
-  v->scrollTo(at);
-  const QPoint point = v->visualRect(at).center();
-  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  test::DoubleClickCellFromAnotherLine(v, v->model()->index(0, g->columnIndex(field)));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "client/bills/stock/fuBillQTRKD.h"
 #include "client/bills/stock/fuBillSPCZD.h"
 #include "client/bills/stock/fuBillTJDBD.h"
+#include "support/Keys.h"
 
 using namespace tovrin;
 using namespace tovrin::test;
@@ -686,9 +687,7 @@ QString AssemblyDoubleClick(TfrmBillAbstract& f, int grid, const char* field, bo
     if (!target) return QStringLiteral("no editor");
     point = target->rect().center();
   }
-  QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, point);
-  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, point);
+  test::DoubleClickAt(target, point);
   const AskedDialog* page = d.last("fzxx");
   return page ? page->title : QString();
 }
