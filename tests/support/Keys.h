@@ -50,4 +50,21 @@ inline void DoubleClickCellFromAnotherLine(QTableView* v, const QModelIndex& at)
   DoubleClickAt(v->viewport(), v->visualRect(at).center());
 }
 
+// A double click on the cell `at` of a grid, or inside the editor opened
+// on it (false when no editor opens there).
+inline bool DoubleClickCellOrItsEditor(QTableView* v, const QModelIndex& at, bool insideEditor) {
+  v->scrollTo(at);
+  if (!insideEditor) {
+    DoubleClickAt(v->viewport(), v->visualRect(at).center());
+    return true;
+  }
+  v->setFocus();
+  v->setCurrentIndex(at);
+  v->edit(at);
+  QWidget* editor = v->indexWidget(at);
+  if (!editor) return false;
+  DoubleClickAt(editor, editor->rect().center());
+  return true;
+}
+
 }  // namespace tovrin::test

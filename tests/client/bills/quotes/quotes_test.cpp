@@ -355,17 +355,7 @@ QString DoubleClicked(TfrmBillAbstract& f, const char* field, bool insideEditor)
   ScriptedDialogs d;
   QTableView* v = f.dbX()->tableView();
   const QModelIndex at = v->model()->index(0, f.dbX()->columnIndex(QLatin1String(field)));
-  v->scrollTo(at);
-  QWidget* target = v->viewport();
-  QPoint point = v->visualRect(at).center();
-  if (insideEditor) {
-    v->setCurrentIndex(at);
-    v->edit(at);
-    target = v->indexWidget(at);
-    if (!target) return QStringLiteral("no editor");
-    point = target->rect().center();
-  }
-  test::DoubleClickAt(target, point);
+  if (!test::DoubleClickCellOrItsEditor(v, at, insideEditor)) return QStringLiteral("no editor");
   const AskedDialog* page = d.last("fzxx");
   return page ? page->title : QString();
 }

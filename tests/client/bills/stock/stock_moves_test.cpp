@@ -676,18 +676,7 @@ QString AssemblyDoubleClick(TfrmBillAbstract& f, int grid, const char* field, bo
   f.SelectGrid(grid);
   QTableView* v = f.CurrentGrid()->tableView();
   const QModelIndex at = v->model()->index(0, f.CurrentGrid()->columnIndex(QLatin1String(field)));
-  v->scrollTo(at);
-  QWidget* target = v->viewport();
-  QPoint point = v->visualRect(at).center();
-  if (insideEditor) {
-    v->setFocus();
-    v->setCurrentIndex(at);
-    v->edit(at);
-    target = v->indexWidget(at);
-    if (!target) return QStringLiteral("no editor");
-    point = target->rect().center();
-  }
-  test::DoubleClickAt(target, point);
+  if (!test::DoubleClickCellOrItsEditor(v, at, insideEditor)) return QStringLiteral("no editor");
   const AskedDialog* page = d.last("fzxx");
   return page ? page->title : QString();
 }
