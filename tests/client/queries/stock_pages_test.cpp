@@ -119,6 +119,13 @@ TEST(StockLedgerBase, ListOfTheGoodsLedger) {
 // 饼干 +5 = 20; sale 01-10 矿泉水 -6 = -21; transfer 01-12 矿泉水 4 = 14 from
 // 1 to 2; loss 01-15 可乐 @2 -1 = -5; cost adjustment 01-20 矿泉水 @1 +3;
 // assembly 01-25 饼干 -2 = -8 into 可乐 +2 = +8.
+// The shown report page of `decl` (nullptr: none).
+TfrmQReport* ShownPage(const StatsDecl& decl) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &decl) return p;
+  return nullptr;
+}
+
 struct StockPagesTest : ::testing::Test {
   static inline std::shared_ptr<server::ServerCore> core;
   ScriptedDialogs dialogs;
@@ -348,9 +355,7 @@ TEST_F(StockPagesTest, SecondUnitBalanceTakesBothQuantitiesOfALine) {
 TEST_F(StockPagesTest, MovementTableKindsAndBalances) {
   dialogs.answerTexts({"2020-01-06", "2020-01-31"});
   ASSERT_TRUE(OpenModule(StockMovementPage().module));
-  TfrmQReport* page = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockMovementPage()) page = p;
+  TfrmQReport* page = ShownPage(StockMovementPage());
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->SentText().contains("filter=;totalType=0"));
   for (const BandDecl& b : StockMovementPage().bands)
@@ -373,9 +378,7 @@ TEST_F(StockPagesTest, MovementTableGoodsColumnsFollowTheFieldRights) {
   auto columns = [&] {
     dialogs.answerTexts({"2020-01-01", "2020-01-31"});
     EXPECT_TRUE(OpenModule(StockMovementPage().module));
-    TfrmQReport* page = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockMovementPage()) page = p;
+    TfrmQReport* page = ShownPage(StockMovementPage());
     if (!page) return std::string("no page");
     BandedGrid* g = page->CurrentGrid();
     QStringList out;
@@ -447,9 +450,7 @@ TEST_F(StockPagesTest, AdjustmentPagesTreeClassListAndLedgers) {
     trees.clear();
     dialogs.answerTexts({"2020-01-01", "2020-01-31"});
     ASSERT_TRUE(OpenModule(c.page->module));
-    TfrmQReport* page = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == c.page) page = p;
+    TfrmQReport* page = ShownPage(*c.page);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(trees.join(" | ").toStdString(), c.tree);
     ASSERT_GT(page->RowCount(), 0);
@@ -634,9 +635,7 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
                    "INSERT INTO baseOtherStock(itype, wldw_id, goodsid, qty, total, costtotal) VALUES('委托', 10, 11, 3, 10.5, 10.5);");
   dialogs.answerTexts({"1", "-3"});  // the one dialog: the group's warehouses (and a goods)
   ASSERT_TRUE(OpenModule(StockDistributionPage().module));
-  TfrmQReport* page = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockDistributionPage()) page = p;
+  TfrmQReport* page = ShownPage(StockDistributionPage());
   ASSERT_NE(page, nullptr);
   BandedGrid* g = page->CurrentGrid();
   QStringList bands;
@@ -674,9 +673,7 @@ TEST_F(StockPagesTest, DistributionWithTheConsignedStock) {
 TEST_F(StockPagesTest, DistributionKeepsALayoutPerWarehouseCombination) {
   dialogs.answerTexts({"1", "-3"});
   ASSERT_TRUE(OpenModule(StockDistributionPage().module));
-  TfrmQReport* page = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* p = qobject_cast<TfrmQReport*>(w); p && p->isVisible() && &p->Decl() == &StockDistributionPage()) page = p;
+  TfrmQReport* page = ShownPage(StockDistributionPage());
   ASSERT_NE(page, nullptr);
   BandedGrid* g = page->CurrentGrid();
   auto width = [g](const char* field) { return g->columnIndex(field) < 0 ? -1 : g->column(g->columnIndex(field)).width; };
