@@ -298,6 +298,7 @@ void TfrmSelectGoods::PrepareQuery(bool intoClass) {
 void TfrmSelectGoods::RunQuery(bool intoClass) {
   PrepareQuery(intoClass);
   grid_->setRowCount(0);
+  result_.setFiltered(false);  // the exact-code filter holds for the first query only
   dmMain().ExecProcQuery(kGoodsProc, params_, result_);
   const QString search = edSearch_->text().trimmed();
   if (!shownOnce_ && !search.isEmpty() && args_.barcode.isEmpty() && result_.recordCount() > 1) {
