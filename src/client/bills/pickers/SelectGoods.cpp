@@ -1,6 +1,7 @@
 #include "client/bills/pickers/SelectGoods.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -167,6 +168,13 @@ void TfrmSelectGoods::buildUi() {
   connect(btnAll, &QPushButton::clicked, this, [this] {
     for (int r = 0; r < grid_->rowCount(); ++r) TickRow(r, true);
   });
+  // the buttons sit beside the query button, the visible ones left to right
+  // at 70-pixel steps; the bottom bar of the dialog is not used
+  top->addWidget(btnOK());
+  top->addWidget(btnExit());
+  top->setSpacing(2);
+  for (QPushButton* b : {btnQuery_, btnAdd_, btnClass_, btnAll, btnOK(), btnExit()}) b->setFixedWidth(68);
+  if (auto* bar = findChild<QFrame*>(QStringLiteral("panButtons"))) bar->hide();
   clientLayout()->addLayout(top);
   grid_ = new BandedGrid(clientArea());
   grid_->setObjectName(QStringLiteral("cxGridDBVi"));

@@ -199,6 +199,32 @@ TEST_F(PickersTest, ExactCodeWinsOnlyBeforeTheDialogAndExpiredApprovalIsRefused)
   EXPECT_EQ(g2.cellValue("goodsid", 0).toInt(), 0);
 }
 
+// The visible buttons follow the query button at 70-pixel steps; a button
+// switched off leaves no gap.
+TEST_F(PickersTest, ButtonsFollowTheQueryButtonAtSeventyPixelSteps) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  for (bool add : {true, false}) {
+    GoodsPickArgs a = ReceiptPick();
+    a.options = add ? Options() : MakeFeatures({9, 55, 57});
+    TfrmSelectGoods dlg(a, &lines);
+    dlg.resize(760, 480);
+    dlg.show();
+    QApplication::processEvents();
+    const int x0 = dlg.btnQuery()->x();
+    std::vector<QPushButton*> shown;
+    if (add) shown.push_back(dlg.btnAdd());
+    shown.push_back(dlg.btnOK());
+    shown.push_back(dlg.btnExit());
+    EXPECT_EQ(dlg.btnAdd()->isVisible(), add);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i]->y(), dlg.btnQuery()->y());
+      EXPECT_EQ(shown[i]->x() - x0, 70 * int(i + 1)) << shown[i]->text().toStdString();
+    }
+  }
+}
+
 TEST_F(PickersTest, SeveralHitsOpenTheDialogAndTheAnswerPicks) {
   ScriptedDialogs dialogs;
   dialogs.answerTexts({"SP0103"});
