@@ -225,6 +225,59 @@ TEST_F(PickersTest, ButtonsFollowTheQueryButtonAtSeventyPixelSteps) {
   }
 }
 
+// "列表显示" from the popup: cancelled nothing, the whole list, one class, a
+// goods row refused; "层级显示" goes back to the classes.
+TEST_F(PickersTest, ListDisplayFromThePopup) {
+  ScriptedDialogs dialogs;
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a = ReceiptPick();
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.RunQuery();
+  auto* menu = dlg.findChild<QMenu*>("pmGoods");
+  ASSERT_NE(menu, nullptr);
+  auto action = [menu](const QString& text) -> QAction* {
+    for (QAction* x : menu->actions())
+      if (x->text() == text) return x;
+    return nullptr;
+  };
+  ASSERT_NE(action("列表显示"), nullptr);
+  dlg.grid()->setFocusedRow(0);  // the class 食品饮料 (id 1)
+  dialogs.cancel();
+  action("列表显示")->trigger();
+  EXPECT_FALSE(dlg.ListMode());
+  EXPECT_EQ(dialogs.last("listtype")->buttons.value(1), "部分列表(食品饮料)");
+
+  dialogs.answer(2);
+  action("列表显示")->trigger();
+  EXPECT_TRUE(dlg.ListMode());
+  EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("isList"), "1");
+  EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("par_id"), "1");
+  const int inClass = dlg.grid()->rowCount();
+  EXPECT_GT(inClass, 20);
+  ASSERT_NE(action("层级显示"), nullptr);
+  action("层级显示")->trigger();
+  EXPECT_FALSE(dlg.ListMode());
+  EXPECT_EQ(dlg.grid()->rowCount(), 5);  // the top classes again
+
+  dialogs.answer(1);
+  action("列表显示")->trigger();
+  EXPECT_TRUE(dlg.ListMode());
+  EXPECT_FALSE(FilterString(dlg.Params().value("goodsStr")).contains("par_id"));
+  EXPECT_GT(dlg.grid()->rowCount(), inClass);
+
+  dialogs.answer(2);  // a goods row cannot be listed alone
+  action("层级显示")->trigger();
+  dlg.EnterRow(0);
+  dlg.EnterRow(0);  // 饮料: its goods
+  ASSERT_EQ(dlg.grid()->cellValue("sonnum", 0).toInt(), 0);
+  action("列表显示")->trigger();
+  EXPECT_FALSE(dlg.ListMode());
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, kListOnlyClass);
+}
+
 TEST_F(PickersTest, SeveralHitsOpenTheDialogAndTheAnswerPicks) {
   ScriptedDialogs dialogs;
   dialogs.answerTexts({"SP0103"});
