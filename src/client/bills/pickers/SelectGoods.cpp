@@ -244,6 +244,8 @@ void TfrmSelectGoods::buildColumns() {
     if (c.option && !Sys().SysOption(c.option)) width = 0;
     const bool editable = QLatin1String(c.field) == QLatin1String("selected");
     const int col = grid_->addColumn(caption, QLatin1String(c.field), editable, width, c.band);
+    // the current cell stays in the tick column; the goods fields only show
+    grid_->column(col).focusable = col <= 3;  // sonnum, par_id, goodsid, selected
     if (c.offered && width > 0) {
       grid_->column(col).tag = 110;
       grid_->setColumnVisible(col, false);

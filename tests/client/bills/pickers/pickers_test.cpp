@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -276,6 +277,29 @@ TEST_F(PickersTest, ListDisplayFromThePopup) {
   EXPECT_FALSE(dlg.ListMode());
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, kListOnlyClass);
+}
+
+// The current cell stays in the tick column: Right and a click on a goods
+// field leave it there.
+TEST_F(PickersTest, OnlyTheTickColumnTakesTheCurrentCell) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a = ReceiptPick();
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.resize(760, 480);
+  dlg.show();
+  dlg.RunQuery();
+  QTableView* v = dlg.grid()->tableView();
+  const int tick = dlg.grid()->columnIndex("selected");
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(0, tick));
+  QTest::keyClick(v, Qt::Key_Right);
+  EXPECT_EQ(v->currentIndex().column(), tick);
+  const QModelIndex code = v->model()->index(1, dlg.grid()->columnIndex("code"));
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(code).center());
+  EXPECT_EQ(v->currentIndex().column(), tick);
+  EXPECT_EQ(v->currentIndex().row(), 1);
 }
 
 TEST_F(PickersTest, SeveralHitsOpenTheDialogAndTheAnswerPicks) {
