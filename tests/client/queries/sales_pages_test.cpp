@@ -16,6 +16,7 @@
 
 #include "client/common/controls/hjCommonCtrls.h"
 #include "client/common/core/SysSettings.h"
+#include "client/common/core/duMain.h"
 #include "client/common/dialogs/DialogHook.h"
 #include "client/common/dialogs/TfrmSelectDate.h"
 #include "client/common/shell/Dispatcher.h"
@@ -29,6 +30,9 @@
 #include "common/AppDir.h"
 #include "common/IniFile.h"
 #include "support/StandIn.h"
+#include "platform/grid/BandedGrid.h"
+#include <QTableView>
+#include <QTest>
 
 using namespace tovrin;
 using namespace tovrin::queries;
@@ -337,3 +341,114 @@ TEST_F(SalesPagesTest, Screenshots) {
 }
 
 }  // namespace
+
+namespace {
+// A double click on a row of the page's grid, as the user gives it.
+void DoubleClickRow(TfrmQReport& page, int row, const char* field) {
+  BandedGrid* g = page.CurrentGrid();
+  QTableView* v = g->tableView();
+  const QModelIndex at = v->model()->index(row, g->columnIndex(field));
+  v->scrollTo(at);
+  const QPoint point = v->visualRect(at).center();
+  QTest::mousePress(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+}  // namespace
+
+// The two comparison pages: their figure columns, the second date label and
+// the header labels; a double click goes down into a class and does nothing
+// on a goods or partner; the list display refuses a leaf row with the page's
+// own noun; 返回 goes up again. No detail ledger is offered.
+TEST_F(SalesPagesTest, ComparisonPagesColumnsLabelsAndLeafRows) {
+  struct Case {
+    const StatsDecl* decl;
+    const char* nameField;
+    const char* figures;
+    const char* labels;
+    const char* refusal;
+  } cases[] = {
+      {&GoodsSalesComparison(), "sp_spqm",
+       "fzqty [%F%]辅助销售数量, Qty [%SUM%Q%]销售数量, fzqty_ [%F%]对比辅助销售数量, Qty_ [%SUM%Q%]对比销售数量, "
+       "QtyTax [%T%]数量比(%), discounttotal [%SUM%M%]销售折后金额, discounttotal_ [%SUM%M%]对比销售折后金额, "
+       "TotalTax [%T%]金额比(%), costTotal [%SUM%M%Cost%]销售成本, costTotal_ [%SUM%M%Cost%]对比销售成本, "
+       "CostTax [%T%Cost%]成本比(%), ml [%SUM%M%Cost%]销售毛利, ml_ [%SUM%M%Cost%]对比销售毛利, mlTax [%T%Cost%]毛利比(%)",
+       "lbDate 查询时间：, lbDate_ 对比时间：, lbbm 部门：, lbck 仓库：, lbwldw 往来单位：, lbzy 内部职员：",
+       "只能对一类商品进行列表！"},
+      {&CustomerSalesComparison(), "dw_dwqm",
+       "Qty [%SUM%Q%]销售数量, Qty_ [%SUM%Q%]对比销售数量, "
+       "QtyTax [%T%]数量比(%), discounttotal [%SUM%M%]销售折后金额, discounttotal_ [%SUM%M%]对比销售折后金额, "
+       "TotalTax [%T%]金额比(%), costTotal [%SUM%M%Cost%]销售成本, costTotal_ [%SUM%M%Cost%]对比销售成本, "
+       "CostTax [%T%Cost%]成本比(%), ml [%SUM%M%Cost%]销售毛利, ml_ [%SUM%M%Cost%]对比销售毛利, mlTax [%T%Cost%]毛利比(%)",
+       "lbDate 查询时间：, lbDate_ 对比时间：, lbbm 部门：, lbck 仓库：, lbsp 商品：, lbzy 内部职员：",
+       "只能对一类单位进行列表！"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decl->title.toStdString());
+    const QString b = QDate::currentDate().addDays(-30).toString("yyyy-MM-dd"), e = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString b2 = QDate::currentDate().addDays(-90).toString("yyyy-MM-dd"), e2 = QDate::currentDate().addDays(-31).toString("yyyy-MM-dd");
+    auto page = opened(*c.decl, {b, e, "0", "0", b2, e2});
+    BandedGrid* g = page->CurrentGrid();
+    QStringList figures;
+    for (int i = g->columnIndex("Qty") - (c.decl->dim == Dim::Goods ? 1 : 0); i < g->columnCount(); ++i)
+      figures << g->column(i).fieldName + " " + g->column(i).taggedCaption;
+    EXPECT_EQ(figures.join(", ").toStdString(), c.figures);
+    EXPECT_EQ(g->columnIndex("fzqty") >= 0, c.decl->dim == Dim::Goods);
+    QStringList labels = page->LabelNames();
+    labels.sort();
+    for (QString& n : labels) n += " " + page->Label(n)->Caption();
+    EXPECT_EQ(labels.join(", ").toStdString(), c.labels);
+    for (QAction* a : page->findChildren<QAction*>()) EXPECT_FALSE(a->isVisible() && a->text() == "明细账本");
+
+    ASSERT_GT(page->RowCount(), 0);
+    ASSERT_GT(page->GetCellValue("sonnum", 0).toInt(), 0);
+    EXPECT_EQ(page->Tool("btnExit")->text(), "退出(&C)");
+    int leaf = -1;
+    bool down = false;
+    for (int depth = 0; depth < 4 && leaf < 0; ++depth) {
+      int cls = -1;
+      for (int r = 0; r < page->RowCount(); ++r) {
+        if (page->GetCellValue("sonnum", r).toInt() == 0 && leaf < 0) leaf = r;
+        if (page->GetCellValue("sonnum", r).toInt() > 0 && cls < 0) cls = r;
+      }
+      if (leaf >= 0 || cls < 0) break;
+      DoubleClickRow(*page, cls, c.nameField);
+      down = true;
+      EXPECT_EQ(page->Tool("btnExit")->text(), "返回(&C)");
+    }
+    ASSERT_GE(leaf, 0);
+    const QString params = page->Params().text();
+    const int tops = int(QApplication::topLevelWidgets().size());
+    DoubleClickRow(*page, leaf, c.nameField);  // nothing: no ledger, no new level
+    EXPECT_EQ(page->Params().text(), params);
+    EXPECT_EQ(int(QApplication::topLevelWidgets().size()), tops);
+
+    page->SetFocusedRow(leaf);
+    dialogs.answer(2);  // 部分列表(...)
+    page->Tool("btnList")->trigger();
+    ASSERT_NE(dialogs.last("info"), nullptr);
+    EXPECT_EQ(dialogs.last("info")->text, c.refusal);
+
+    // up one level below the top; at the top (a partner with no class) the page closes
+    dmMain().ExitBusy = false;  // the exit pause of the page before
+    page->Tool("btnExit")->trigger();
+    EXPECT_EQ(page->isVisible(), down);
+    if (down) EXPECT_NE(page->Params().text(), params);
+  }
+}
+
+// Only the period is checked: a period ending before it begins is refused
+// and the dialog stays; a reversed comparison period goes to the server as
+// it was typed.
+TEST_F(SalesPagesTest, ComparisonDialogChecksOnlyThePeriod) {
+  TfrmQReport page(GoodsSalesComparison());
+  dialogs.answerTexts({"2026-11-30", "2026-11-01", "0", "0", "2026-10-01", "2026-10-31"}).cancel();
+  EXPECT_FALSE(page.RunQuery(true));
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "开始日期不能大于结束日期！");
+  dialogs.clear();
+  dialogs.answerTexts({"2026-11-01", "2026-11-30", "0", "0", "2026-10-31", "2026-10-01"});
+  ASSERT_TRUE(page.RunQuery(true));
+  EXPECT_EQ(dialogs.last("info"), nullptr);
+  EXPECT_EQ(page.Params().value("filter"), ";qty=0;BeginDate_=2026-10-31;EndDate_=2026-10-01");
+  EXPECT_EQ(page.LabelText("lbDate_"), "2026-10-31 至 2026-10-01");
+}

@@ -1,6 +1,7 @@
 #include "client/bills/pickers/SelectGoods.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -167,6 +168,13 @@ void TfrmSelectGoods::buildUi() {
   connect(btnAll, &QPushButton::clicked, this, [this] {
     for (int r = 0; r < grid_->rowCount(); ++r) TickRow(r, true);
   });
+  // the buttons sit beside the query button, the visible ones left to right
+  // at 70-pixel steps; the bottom bar of the dialog is not used
+  top->addWidget(btnOK());
+  top->addWidget(btnExit());
+  top->setSpacing(2);
+  for (QPushButton* b : {btnQuery_, btnAdd_, btnClass_, btnAll, btnOK(), btnExit()}) b->setFixedWidth(68);
+  if (auto* bar = findChild<QFrame*>(QStringLiteral("panButtons"))) bar->hide();
   clientLayout()->addLayout(top);
   grid_ = new BandedGrid(clientArea());
   grid_->setObjectName(QStringLiteral("cxGridDBVi"));
@@ -236,6 +244,8 @@ void TfrmSelectGoods::buildColumns() {
     if (c.option && !Sys().SysOption(c.option)) width = 0;
     const bool editable = QLatin1String(c.field) == QLatin1String("selected");
     const int col = grid_->addColumn(caption, QLatin1String(c.field), editable, width, c.band);
+    // the current cell stays in the tick column; the goods fields only show
+    grid_->column(col).focusable = col <= 3;  // sonnum, par_id, goodsid, selected
     if (c.offered && width > 0) {
       grid_->column(col).tag = 110;
       grid_->setColumnVisible(col, false);
@@ -298,6 +308,7 @@ void TfrmSelectGoods::PrepareQuery(bool intoClass) {
 void TfrmSelectGoods::RunQuery(bool intoClass) {
   PrepareQuery(intoClass);
   grid_->setRowCount(0);
+  result_.setFiltered(false);  // the exact-code filter holds for the first query only
   dmMain().ExecProcQuery(kGoodsProc, params_, result_);
   const QString search = edSearch_->text().trimmed();
   if (!shownOnce_ && !search.isEmpty() && args_.barcode.isEmpty() && result_.recordCount() > 1) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -112,6 +113,193 @@ TEST_F(PickersTest, SearchWithOneLeafHitWritesTheGoodsWithoutTheDialog) {
   EXPECT_DOUBLE_EQ(g.cellValue("Price", 0).toDouble(), price);
   EXPECT_EQ(g.rowCount(), 2);  // the last row was written: one empty row added
   EXPECT_EQ(g.focusedRow(), 0);
+}
+
+// The discount written into the line: an empty cell takes the document's
+// default when it lies in (0, 1], else the looked-up discount while the
+// column shows and 1 while it is hidden; a filled cell takes the detail
+// record's (1 for SP0105 on the stand-in). Type 14 takes the price of the
+// detail record (the latest purchase price 2.5) instead of the price lookup.
+TEST_F(PickersTest, DiscountAndPriceWrittenByDocumentTypeAndCell) {
+  ScriptedDialogs dialogs;
+  struct Case {
+    int type;
+    double defaultDiscount;
+    bool discountShown;
+    double before;  // < 0: empty cell
+    double discount;
+  } cases[] = {{5, 0.95, true, -1, 0.95}, {5, 1.0, false, -1, 1.0},  {5, 0, false, -1, 1.0},
+               {5, 1.2, false, -1, 1.0},   {5, 0, true, -1, 1.0},    {5, 0.95, true, 0.8, 1.0},
+               {14, 0.9, true, -1, 0.9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.defaultDiscount << " " << c.discountShown << " " << c.before);
+    BandedGrid g;
+    BuildLines(g);
+    g.setCellValue("Total", 0, Value(7.0));
+    if (c.before >= 0) g.setCellValue("discount", 0, Value(c.before));
+    g.setColumnVisible(g.columnIndex("discount"), c.discountShown);
+    GridPickerLines lines(g);
+    PageFeatureSet opt = Options();
+    ASSERT_TRUE(SelectGoods(opt, c.type, 1, &lines, "SP0105", 0, false, "2026-01-05",
+                            Money::fromDouble(c.defaultDiscount), false));
+    EXPECT_DOUBLE_EQ(g.cellValue("discount", 0).toDouble(), c.discount);
+    const double looked = GetGoodsPrice(0, c.type, 105, 0, g.cellValue("unitid", 0).toInt(), "2026-01-05");
+    EXPECT_DOUBLE_EQ(g.cellValue("Price", 0).toDouble(), c.type == 14 ? 2.5 : looked);
+    EXPECT_DOUBLE_EQ(g.cellValue("Total", 0).toDouble(), 7.0);  // no total in the detail record
+  }
+}
+
+// Among several search hits the exact code wins before the dialog is first
+// shown; once shown, the same text lists every hit. A goods whose approval
+// number has expired is refused with option 2046 and nothing is written.
+TEST_F(PickersTest, ExactCodeWinsOnlyBeforeTheDialogAndExpiredApprovalIsRefused) {
+  auto& reg = server::ProcRegistry::instance();
+  const server::ProcHandler original = reg.find("PX_Get_Goods");
+  reg.replace("PX_Get_Goods", [original](server::ProcContext& c) {
+    if (c.param("QueryType") == "XZSPALL" && FilterString(c.param("goodsStr")).value("allfilter") == "X1") {
+      DataSet ds;
+      for (const char* f : {"goodsid", "sonnum", "par_id", "code", "fullName", "ispizhunwenhaoyouxiaoqi", "pizhunwenhaoyouxiaoqizhi"})
+        ds.addFieldDef(f, FieldType::String, 20);
+      ds.createDataSet();
+      ds.appendRecord({Value("101"), Value("0"), Value("6"), Value("X10"), Value("甲"), Value("0"), Value("")});
+      ds.appendRecord({Value("102"), Value("0"), Value("6"), Value("X1"), Value("乙"), Value("1"), Value("2000-01-01")});
+      ds.appendRecord({Value("103"), Value("0"), Value("6"), Value("X11"), Value("丙"), Value("0"), Value("")});
+      c.setDataSet(ds);
+      return;
+    }
+    original(c);
+  });
+  ScriptedDialogs dialogs;
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  PageFeatureSet opt = Options();
+  EXPECT_TRUE(SelectGoods(opt, 5, 1, &lines, "X1", 0, false, QString(), Money(), false));
+  EXPECT_FALSE(Asked(dialogs, "selectgoods"));
+  EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 102);
+
+  GoodsPickArgs a = ReceiptPick();
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.edSearch()->setText("X1");
+  dlg.RunQuery();
+  EXPECT_EQ(dlg.grid()->rowCount(), 1);
+  dialogs.cancel();
+  EXPECT_FALSE(dlg.Execute());  // shown once
+  dlg.RunQuery();
+  EXPECT_EQ(dlg.grid()->rowCount(), 3);
+
+  Sys().SysOptions[2046] = true;
+  BandedGrid g2;
+  BuildLines(g2);
+  GridPickerLines lines2(g2);
+  EXPECT_TRUE(SelectGoods(opt, 5, 1, &lines2, "X1", 0, false, QString(), Money(), false));
+  Sys().SysOptions[2046] = false;
+  reg.replace("PX_Get_Goods", original);
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, "商品[ 乙 ]已过批准文号有效期，不能录入该商品。");
+  EXPECT_EQ(g2.cellValue("goodsid", 0).toInt(), 0);
+}
+
+// The visible buttons follow the query button at 70-pixel steps; a button
+// switched off leaves no gap.
+TEST_F(PickersTest, ButtonsFollowTheQueryButtonAtSeventyPixelSteps) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  for (bool add : {true, false}) {
+    GoodsPickArgs a = ReceiptPick();
+    a.options = add ? Options() : MakeFeatures({9, 55, 57});
+    TfrmSelectGoods dlg(a, &lines);
+    dlg.resize(760, 480);
+    dlg.show();
+    QApplication::processEvents();
+    const int x0 = dlg.btnQuery()->x();
+    std::vector<QPushButton*> shown;
+    if (add) shown.push_back(dlg.btnAdd());
+    shown.push_back(dlg.btnOK());
+    shown.push_back(dlg.btnExit());
+    EXPECT_EQ(dlg.btnAdd()->isVisible(), add);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i]->y(), dlg.btnQuery()->y());
+      EXPECT_EQ(shown[i]->x() - x0, 70 * int(i + 1)) << shown[i]->text().toStdString();
+    }
+  }
+}
+
+// "列表显示" from the popup: cancelled nothing, the whole list, one class, a
+// goods row refused; "层级显示" goes back to the classes.
+TEST_F(PickersTest, ListDisplayFromThePopup) {
+  ScriptedDialogs dialogs;
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a = ReceiptPick();
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.RunQuery();
+  auto* menu = dlg.findChild<QMenu*>("pmGoods");
+  ASSERT_NE(menu, nullptr);
+  auto action = [menu](const QString& text) -> QAction* {
+    for (QAction* x : menu->actions())
+      if (x->text() == text) return x;
+    return nullptr;
+  };
+  ASSERT_NE(action("列表显示"), nullptr);
+  dlg.grid()->setFocusedRow(0);  // the class 食品饮料 (id 1)
+  dialogs.cancel();
+  action("列表显示")->trigger();
+  EXPECT_FALSE(dlg.ListMode());
+  EXPECT_EQ(dialogs.last("listtype")->buttons.value(1), "部分列表(食品饮料)");
+
+  dialogs.answer(2);
+  action("列表显示")->trigger();
+  EXPECT_TRUE(dlg.ListMode());
+  EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("isList"), "1");
+  EXPECT_EQ(FilterString(dlg.Params().value("goodsStr")).value("par_id"), "1");
+  const int inClass = dlg.grid()->rowCount();
+  EXPECT_GT(inClass, 20);
+  ASSERT_NE(action("层级显示"), nullptr);
+  action("层级显示")->trigger();
+  EXPECT_FALSE(dlg.ListMode());
+  EXPECT_EQ(dlg.grid()->rowCount(), 5);  // the top classes again
+
+  dialogs.answer(1);
+  action("列表显示")->trigger();
+  EXPECT_TRUE(dlg.ListMode());
+  EXPECT_FALSE(FilterString(dlg.Params().value("goodsStr")).contains("par_id"));
+  EXPECT_GT(dlg.grid()->rowCount(), inClass);
+
+  dialogs.answer(2);  // a goods row cannot be listed alone
+  action("层级显示")->trigger();
+  dlg.EnterRow(0);
+  dlg.EnterRow(0);  // 饮料: its goods
+  ASSERT_EQ(dlg.grid()->cellValue("sonnum", 0).toInt(), 0);
+  action("列表显示")->trigger();
+  EXPECT_FALSE(dlg.ListMode());
+  ASSERT_NE(dialogs.last("info"), nullptr);
+  EXPECT_EQ(dialogs.last("info")->text, kListOnlyClass);
+}
+
+// The current cell stays in the tick column: Right and a click on a goods
+// field leave it there.
+TEST_F(PickersTest, OnlyTheTickColumnTakesTheCurrentCell) {
+  BandedGrid g;
+  BuildLines(g);
+  GridPickerLines lines(g);
+  GoodsPickArgs a = ReceiptPick();
+  TfrmSelectGoods dlg(a, &lines);
+  dlg.resize(760, 480);
+  dlg.show();
+  dlg.RunQuery();
+  QTableView* v = dlg.grid()->tableView();
+  const int tick = dlg.grid()->columnIndex("selected");
+  v->setFocus();
+  v->setCurrentIndex(v->model()->index(0, tick));
+  QTest::keyClick(v, Qt::Key_Right);
+  EXPECT_EQ(v->currentIndex().column(), tick);
+  const QModelIndex code = v->model()->index(1, dlg.grid()->columnIndex("code"));
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::NoModifier, v->visualRect(code).center());
+  EXPECT_EQ(v->currentIndex().column(), tick);
+  EXPECT_EQ(v->currentIndex().row(), 1);
 }
 
 TEST_F(PickersTest, SeveralHitsOpenTheDialogAndTheAnswerPicks) {
