@@ -142,6 +142,47 @@ TEST_F(StockMoves, TransfersAndACostAdjustment) {
   EXPECT_EQ(held(w3), Held(5, 30.5));
 }
 
+// One cost adjustment line of warehouse 3 (10 at 6) edited field after field:
+// the current cost comes from the warehouse on every change, the new amount
+// follows the new unit cost or gives it, and the adjustment is new - current.
+TEST_F(StockMoves, CostAdjustmentLineFollowsTheEditedField) {
+  ScriptedDialogs dialogs;
+  receive();
+  auto c = open<TfrmBillCBTJD>(0, "201707");
+  for (const auto& col : c->Decl().lineSets[0].columns())
+    if (QStringList{"discountprice", "discounttotal", "Taxtotal", "lsPrice", "lsTotal"}.contains(col.field))
+      EXPECT_EQ(col.width, 60) << col.field.toStdString();
+  plainLine(*c, 0, 4);
+  struct Step {
+    const char* field;
+    double value;  // typed into the field (a line note takes text)
+    double price, total, newPrice, newTotal, adjustment;
+  } steps[] = {
+      {"discountprice", 5, 0, 0, 5, 20, 20},   // no warehouse yet: no current cost
+      {"comment", 0, 0, 24, 5, 20, -4},        // warehouse 3 chosen, a note refreshes the current cost
+      {"discounttotal", 30, 0, 24, 7.5, 30, 6},  // 30 / 4
+      {"qty", 5, 6, 30, 7.5, 37.5, 7.5},       // the new unit cost kept
+      {"discountprice", 6, 6, 30, 6, 30, 0},   // equal to the current one
+      {"discountprice", 5, 6, 30, 5, 25, -5},  // below it
+  };
+  for (const Step& s : steps) {
+    if (QString(s.field) == "comment") {
+      warehouse(c->Roles().warehouse, w3);
+      c->Lines().SetCell("comment", 0, "重估");
+    } else {
+      c->Lines().SetCell(s.field, 0, s.value);
+    }
+    c->CalcRow(s.field, 0);
+    GridLineTable& l = c->Lines();
+    EXPECT_EQ(l.Number("Price", 0), s.price) << s.field << s.value;
+    EXPECT_EQ(l.Number("Total", 0), s.total) << s.field << s.value;
+    EXPECT_EQ(l.Number("discountprice", 0), s.newPrice) << s.field << s.value;
+    EXPECT_EQ(l.Number("discounttotal", 0), s.newTotal) << s.field << s.value;
+    EXPECT_EQ(l.Number("Taxtotal", 0), s.adjustment) << s.field << s.value;
+  }
+  EXPECT_EQ(c->DocumentTotal(), 25);  // the new amounts, not the adjustments
+}
+
 TEST_F(StockMoves, BatchAdjustmentMovesTheQuantityIntoTheNewBatch) {
   ScriptedDialogs dialogs;
   DataSet row;
