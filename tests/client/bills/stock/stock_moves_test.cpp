@@ -783,3 +783,33 @@ TEST_F(Assembly, AnEmptiedLineWarehouseIsTheGridsWarehouse) {
     EXPECT_EQ(l.Text("IntoStockname", 0), QString("仓%1").arg(grid == 0 ? w3 : w2)) << grid;
   }
 }
+
+// Only the price-change transfer chooses a price, from inside its price
+// editor; a double click on a price cell opens nothing, and the costs of the
+// same-price transfer and of the cost adjustment are never chosen.
+TEST_F(StockMoves, OnlyAPriceTypedByHandIsChosenFromItsEditor) {
+  ScriptedDialogs dialogs;
+  receive();
+  auto t = open<TfrmBillTJDBD>(0, "201705");
+  auto b = open<TfrmBillBJDBD>(0, "201706");
+  auto c = open<TfrmBillCBTJD>(0, "201707");
+  for (TfrmBillAbstract* f : {(TfrmBillAbstract*)t.get(), (TfrmBillAbstract*)b.get(), (TfrmBillAbstract*)c.get()}) {
+    f->resize(1600, 900);
+    f->show();
+    if (f->Roles().outWarehouse) warehouse(f->Roles().outWarehouse, w3);
+    warehouse(f->Roles().warehouse, f->Roles().outWarehouse ? w2 : w3);
+    plainLine(*f, 0, 2, f == b.get() ? 7.5 : 0, f == b.get() ? "price" : "qty");
+  }
+  const QString price = "请选择单价";
+  const struct {
+    TfrmBillAbstract* form;
+    const char* field;
+    bool editor;
+    QString opens;
+  } cases[] = {{b.get(), "Price", true, price}, {b.get(), "Price", false, ""}, {t.get(), "Price", false, ""},
+               {t.get(), "Price", true, "no editor"}, {c.get(), "Price", false, ""}, {c.get(), "discountprice", false, ""}};
+  for (const auto& k : cases)
+    EXPECT_EQ(AssemblyDoubleClick(*k.form, 0, k.field, k.editor), k.opens)
+        << k.form->objectName().toStdString() << " " << k.field << (k.editor ? " editor" : " cell");
+  EXPECT_EQ(t->Lines().Number("Price", 0), 6);  // the cost stays
+}
