@@ -103,6 +103,10 @@ BillFormDecl StockDecl(int billType, const QString& title, const StockLineDecl& 
   set.batchOnAdd = lines.batch == BatchEntry::Picked;
   set.pickBatch = lines.batch == BatchEntry::Picked;
   set.auxQtyOnDoubleClick = false;  // the quantity page opens from inside the quantity editor
+  // a price typed by hand may be chosen from inside its editor; a double click
+  // on a price cell opens nothing (a cost is never chosen)
+  set.choosePrice = lines.priceEditable;
+  set.priceCellDoubleClick = false;
   s.lineSets = {set};
   return s;
 }

@@ -143,6 +143,47 @@ TEST_F(StockMoves, TransfersAndACostAdjustment) {
   EXPECT_EQ(held(w3), Held(5, 30.5));
 }
 
+// One cost adjustment line of warehouse 3 (10 at 6) edited field after field:
+// the current cost comes from the warehouse on every change, the new amount
+// follows the new unit cost or gives it, and the adjustment is new - current.
+TEST_F(StockMoves, CostAdjustmentLineFollowsTheEditedField) {
+  ScriptedDialogs dialogs;
+  receive();
+  auto c = open<TfrmBillCBTJD>(0, "201707");
+  for (const auto& col : c->Decl().lineSets[0].columns())
+    if (QStringList{"discountprice", "discounttotal", "Taxtotal", "lsPrice", "lsTotal"}.contains(col.field))
+      EXPECT_EQ(col.width, 60) << col.field.toStdString();
+  plainLine(*c, 0, 4);
+  struct Step {
+    const char* field;
+    double value;  // typed into the field (a line note takes text)
+    double price, total, newPrice, newTotal, adjustment;
+  } steps[] = {
+      {"discountprice", 5, 0, 0, 5, 20, 20},   // no warehouse yet: no current cost
+      {"comment", 0, 0, 24, 5, 20, -4},        // warehouse 3 chosen, a note refreshes the current cost
+      {"discounttotal", 30, 0, 24, 7.5, 30, 6},  // 30 / 4
+      {"qty", 5, 6, 30, 7.5, 37.5, 7.5},       // the new unit cost kept
+      {"discountprice", 6, 6, 30, 6, 30, 0},   // equal to the current one
+      {"discountprice", 5, 6, 30, 5, 25, -5},  // below it
+  };
+  for (const Step& s : steps) {
+    if (QString(s.field) == "comment") {
+      warehouse(c->Roles().warehouse, w3);
+      c->Lines().SetCell("comment", 0, "重估");
+    } else {
+      c->Lines().SetCell(s.field, 0, s.value);
+    }
+    c->CalcRow(s.field, 0);
+    GridLineTable& l = c->Lines();
+    EXPECT_EQ(l.Number("Price", 0), s.price) << s.field << s.value;
+    EXPECT_EQ(l.Number("Total", 0), s.total) << s.field << s.value;
+    EXPECT_EQ(l.Number("discountprice", 0), s.newPrice) << s.field << s.value;
+    EXPECT_EQ(l.Number("discounttotal", 0), s.newTotal) << s.field << s.value;
+    EXPECT_EQ(l.Number("Taxtotal", 0), s.adjustment) << s.field << s.value;
+  }
+  EXPECT_EQ(c->DocumentTotal(), 25);  // the new amounts, not the adjustments
+}
+
 TEST_F(StockMoves, BatchAdjustmentMovesTheQuantityIntoTheNewBatch) {
   ScriptedDialogs dialogs;
   DataSet row;
@@ -729,4 +770,34 @@ TEST_F(Assembly, AnEmptiedLineWarehouseIsTheGridsWarehouse) {
     EXPECT_EQ(l.Id("IntoStock_id", 0), grid == 0 ? w3 : w2) << grid;
     EXPECT_EQ(l.Text("IntoStockname", 0), QString("仓%1").arg(grid == 0 ? w3 : w2)) << grid;
   }
+}
+
+// Only the price-change transfer chooses a price, from inside its price
+// editor; a double click on a price cell opens nothing, and the costs of the
+// same-price transfer and of the cost adjustment are never chosen.
+TEST_F(StockMoves, OnlyAPriceTypedByHandIsChosenFromItsEditor) {
+  ScriptedDialogs dialogs;
+  receive();
+  auto t = open<TfrmBillTJDBD>(0, "201705");
+  auto b = open<TfrmBillBJDBD>(0, "201706");
+  auto c = open<TfrmBillCBTJD>(0, "201707");
+  for (TfrmBillAbstract* f : {(TfrmBillAbstract*)t.get(), (TfrmBillAbstract*)b.get(), (TfrmBillAbstract*)c.get()}) {
+    f->resize(1600, 900);
+    f->show();
+    if (f->Roles().outWarehouse) warehouse(f->Roles().outWarehouse, w3);
+    warehouse(f->Roles().warehouse, f->Roles().outWarehouse ? w2 : w3);
+    plainLine(*f, 0, 2, f == b.get() ? 7.5 : 0, f == b.get() ? "price" : "qty");
+  }
+  const QString price = "请选择单价";
+  const struct {
+    TfrmBillAbstract* form;
+    const char* field;
+    bool editor;
+    QString opens;
+  } cases[] = {{b.get(), "Price", true, price}, {b.get(), "Price", false, ""}, {t.get(), "Price", false, ""},
+               {t.get(), "Price", true, "no editor"}, {c.get(), "Price", false, ""}, {c.get(), "discountprice", false, ""}};
+  for (const auto& k : cases)
+    EXPECT_EQ(AssemblyDoubleClick(*k.form, 0, k.field, k.editor), k.opens)
+        << k.form->objectName().toStdString() << " " << k.field << (k.editor ? " editor" : " cell");
+  EXPECT_EQ(t->Lines().Number("Price", 0), 6);  // the cost stays
 }
