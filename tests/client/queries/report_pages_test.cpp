@@ -731,6 +731,47 @@ TEST_F(ReportPagesTest, SelectionGroupsAreSavedAndRememberedByPosition) {
   }
 }
 
+// "新增组" fired on the dialog: the purchase distributions take the name as
+// typed, an empty one too, and make the new group current; the sales
+// distribution asks again for an empty name.
+TEST_F(ReportPagesTest, NewGroupTakesItsNameAsTyped) {
+  struct Case {
+    const GroupDecl* kind;
+    QStringList typed;  // each an OK of the name dialog
+    const char* refusal;  // shown for the first name, "" when none
+    QString caption;      // of the new group
+  };
+  const Case cases[] = {{PartnerPurchaseDistribution().group, {""}, "", ""},
+                        {WarehousePurchaseDistribution().group, {"", "x"}, "", ""},
+                        {PartnerSalesDistribution().group, {"", "甲"}, "请输入新增组名", "甲"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind->iniKey.toStdString());
+    TfrmSelectGroup dlg(*c.kind);
+    dialogs.cancel();
+    EXPECT_FALSE(dlg.Execute());
+    const int before = dlg.tvGroup()->count();
+    QPushButton* add = nullptr;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("新增组")) add = b;
+    ASSERT_NE(add, nullptr);
+    dialogs.clear();
+    for (const QString& t : c.typed) dialogs.answerText(t);
+    add->click();
+    const AskedDialog* info = dialogs.last("info");
+    EXPECT_EQ(info ? info->text.toStdString() : std::string(), c.refusal);
+    ASSERT_EQ(dlg.tvGroup()->count(), before + 1);
+    EXPECT_EQ(dlg.tvGroup()->currentRow(), before);
+    EXPECT_EQ(dlg.tvGroup()->currentItem()->text(), c.caption);
+    DataSet ds;
+    dmMain().ExecQuery(GroupsSql(*c.kind, "1"), ds);
+    ASSERT_EQ(ds.recordCount(), before + 1);
+    EXPECT_EQ(ds.cellText(before, ds.fieldIndex("name")), c.caption);
+    EXPECT_EQ(dlg.GroupId(), ds.cell(before, ds.fieldIndex("id")).toInt());
+    // the left-over answer of a name taken at once is not asked for
+    dialogs.clear();
+  }
+}
+
 TEST_F(ReportPagesTest, GroupMembersAreReplacedInOneTransaction) {
   // the members' DELETE and INSERTs travel as one text: when a later
   // statement fails, the stored members stay as they were
