@@ -1082,6 +1082,28 @@ TEST_F(ReportPagesTest, FreightColumnFollowsItsOption) {
   Sys().SysOptions.insert(kOptionFreight, was);
 }
 
+// The goods purchase statistics keep the freight and second-unit columns
+// whatever the options say; each shows at its width only with its option on.
+TEST_F(ReportPagesTest, GoodsPurchaseOptionalColumnsFollowTheirOptions) {
+  const bool freight = Sys().SysOption(kOptionFreight), second = Sys().SysOption(kOptionSecondUnit);
+  struct Case {
+    int option;
+    const char* field;
+    int width;
+  };
+  for (const Case& c : {Case{kOptionFreight, "yunfeiTotal", 100}, Case{kOptionSecondUnit, "fdwqty", 120}})
+    for (const bool on : {false, true}) {
+      SCOPED_TRACE(std::string(c.field) + (on ? " on" : " off"));
+      Sys().SysOptions.insert(c.option, on);
+      TfrmQReport page(PurchaseGoodsStats());
+      ASSERT_TRUE(page.HasColumn(c.field));
+      EXPECT_EQ(page.IsColumnVisible(c.field), on);
+      EXPECT_EQ(page.CurrentGrid()->columnWidth(page.CurrentGrid()->columnIndex(c.field)), on ? c.width : 0);
+    }
+  Sys().SysOptions.insert(kOptionFreight, freight);
+  Sys().SysOptions.insert(kOptionSecondUnit, second);
+}
+
 // The exchange ledgers of both sides: the warehouse columns under the
 // account set's captions, the codes hidden at first and offered in the
 // column dialog (the code right held).
