@@ -64,6 +64,9 @@ struct GroupDecl {
   // group buttons and the dialog's client size.
   QString messageNoun;
   QString memberBoxCaption;
+  // "新增组" takes the name as typed, an empty one too (a group with an
+  // empty caption); otherwise the name may not be empty.
+  bool blankGroupName = false;
   QString addGroupCaption = QStringLiteral("新增组");
   QString deleteGroupCaption = QStringLiteral("删除组");
   QSize size = QSize(477, 384);

@@ -162,8 +162,9 @@ bool TfrmSelectGroup::AddGroup(const QString& name) {
 
 void TfrmSelectGroup::cxButton5Click() {
   QString name;
-  // a name that may not be empty
-  if (InputValue(name, 1, QStringLiteral("请输入"), QStringLiteral("新增组名"), this)) AddGroup(name);
+  // a name that may not be empty, unless the kind takes an empty one
+  if (InputValue(name, decl_.blankGroupName ? 3 : 1, QStringLiteral("请输入"), QStringLiteral("新增组名"), this))
+    AddGroup(name);
 }
 
 void TfrmSelectGroup::cxButton6Click() {

@@ -731,6 +731,47 @@ TEST_F(ReportPagesTest, SelectionGroupsAreSavedAndRememberedByPosition) {
   }
 }
 
+// "新增组" fired on the dialog: the purchase distributions take the name as
+// typed, an empty one too, and make the new group current; the sales
+// distribution asks again for an empty name.
+TEST_F(ReportPagesTest, NewGroupTakesItsNameAsTyped) {
+  struct Case {
+    const GroupDecl* kind;
+    QStringList typed;  // each an OK of the name dialog
+    const char* refusal;  // shown for the first name, "" when none
+    QString caption;      // of the new group
+  };
+  const Case cases[] = {{PartnerPurchaseDistribution().group, {""}, "", ""},
+                        {WarehousePurchaseDistribution().group, {"", "x"}, "", ""},
+                        {PartnerSalesDistribution().group, {"", "甲"}, "请输入新增组名", "甲"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind->iniKey.toStdString());
+    TfrmSelectGroup dlg(*c.kind);
+    dialogs.cancel();
+    EXPECT_FALSE(dlg.Execute());
+    const int before = dlg.tvGroup()->count();
+    QPushButton* add = nullptr;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("新增组")) add = b;
+    ASSERT_NE(add, nullptr);
+    dialogs.clear();
+    for (const QString& t : c.typed) dialogs.answerText(t);
+    add->click();
+    const AskedDialog* info = dialogs.last("info");
+    EXPECT_EQ(info ? info->text.toStdString() : std::string(), c.refusal);
+    ASSERT_EQ(dlg.tvGroup()->count(), before + 1);
+    EXPECT_EQ(dlg.tvGroup()->currentRow(), before);
+    EXPECT_EQ(dlg.tvGroup()->currentItem()->text(), c.caption);
+    DataSet ds;
+    dmMain().ExecQuery(GroupsSql(*c.kind, "1"), ds);
+    ASSERT_EQ(ds.recordCount(), before + 1);
+    EXPECT_EQ(ds.cellText(before, ds.fieldIndex("name")), c.caption);
+    EXPECT_EQ(dlg.GroupId(), ds.cell(before, ds.fieldIndex("id")).toInt());
+    // the left-over answer of a name taken at once is not asked for
+    dialogs.clear();
+  }
+}
+
 TEST_F(ReportPagesTest, GroupMembersAreReplacedInOneTransaction) {
   // the members' DELETE and INSERTs travel as one text: when a later
   // statement fails, the stored members stay as they were
@@ -1039,6 +1080,28 @@ TEST_F(ReportPagesTest, FreightColumnFollowsItsOption) {
     EXPECT_FALSE(returns.HasColumn("yunfeiTotal"));
   }
   Sys().SysOptions.insert(kOptionFreight, was);
+}
+
+// The goods purchase statistics keep the freight and second-unit columns
+// whatever the options say; each shows at its width only with its option on.
+TEST_F(ReportPagesTest, GoodsPurchaseOptionalColumnsFollowTheirOptions) {
+  const bool freight = Sys().SysOption(kOptionFreight), second = Sys().SysOption(kOptionSecondUnit);
+  struct Case {
+    int option;
+    const char* field;
+    int width;
+  };
+  for (const Case& c : {Case{kOptionFreight, "yunfeiTotal", 100}, Case{kOptionSecondUnit, "fdwqty", 120}})
+    for (const bool on : {false, true}) {
+      SCOPED_TRACE(std::string(c.field) + (on ? " on" : " off"));
+      Sys().SysOptions.insert(c.option, on);
+      TfrmQReport page(PurchaseGoodsStats());
+      ASSERT_TRUE(page.HasColumn(c.field));
+      EXPECT_EQ(page.IsColumnVisible(c.field), on);
+      EXPECT_EQ(page.CurrentGrid()->columnWidth(page.CurrentGrid()->columnIndex(c.field)), on ? c.width : 0);
+    }
+  Sys().SysOptions.insert(kOptionFreight, freight);
+  Sys().SysOptions.insert(kOptionSecondUnit, second);
 }
 
 // The exchange ledgers of both sides: the warehouse columns under the

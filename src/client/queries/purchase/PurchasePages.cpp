@@ -316,6 +316,14 @@ const StatsDecl& GoodsMonthlyStats() {
 }
 
 namespace {
+// The saved groups of a purchase distribution; a new group takes its name as
+// typed, an empty one too.
+GroupDecl PurchaseGroup(int kind, const QString& iniKey, Dim members) {
+  GroupDecl g{kind, iniKey, members};
+  g.blankGroupName = true;
+  return g;
+}
+
 // A distribution page: the goods rows spread over the members of a saved group.
 StatsDecl Distribution(const char* title, int module, const char* proc, const char* queryType, const GroupDecl& group) {
   StatsDecl s = Page(title, module, proc, queryType, Dim::Goods);
@@ -331,7 +339,7 @@ StatsDecl Distribution(const char* title, int module, const char* proc, const ch
 }  // namespace
 
 const StatsDecl& PartnerPurchaseDistribution() {
-  static const GroupDecl group{1, QStringLiteral("单位进货分布选择组"), Dim::Partner};
+  static const GroupDecl group = PurchaseGroup(1, QStringLiteral("单位进货分布选择组"), Dim::Partner);
   static const StatsDecl d = [] {
     StatsDecl s = Distribution("单位进货分布", 300305, "PX_Get_DWJHFB", "DWJHFB", group);
     s.filter.pickers = {{QStringLiteral("edzy0"), QStringLiteral("职员全名"), Dim::Employee},
@@ -343,7 +351,7 @@ const StatsDecl& PartnerPurchaseDistribution() {
 }
 
 const StatsDecl& WarehousePurchaseDistribution() {
-  static const GroupDecl group{2, QStringLiteral("仓库进货分布选择组"), Dim::Warehouse};
+  static const GroupDecl group = PurchaseGroup(2, QStringLiteral("仓库进货分布选择组"), Dim::Warehouse);
   static const StatsDecl d = [] {
     StatsDecl s = Distribution("仓库进货分布", 300306, "PX_Get_CKJHFB", "CKJHFB", group);
     s.dimPrefix = QStringLiteral(";sptype=0");
