@@ -241,6 +241,11 @@ ParamList StatsParams(const StatsDecl& page, const FilterResult& dialog, const N
       return op + QStringLiteral(";id=") + escapeValue(SentKey(dialog.keys[int(d)], page.filter.blankKeys)) + QStringLiteral(";issub=1");
     return op + filter.fragment(d);
   };
+  if (page.pageConditions && page.pageKeysOnly) {
+    p.setValue(Info(page.dim).key, dimKey(page.dim));
+    if (page.stripPicker.on()) p.setValue(Info(page.stripPicker.dim).key, dimKey(page.stripPicker.dim));
+    return p;
+  }
   for (Dim d : {Dim::Partner, Dim::Employee, Dim::Warehouse, Dim::Department}) p.setValue(Info(d).key, dimKey(d));
   p.setValue(QStringLiteral("kmStr"), op);
   p.setValue(Info(Dim::Goods).key, dimKey(Dim::Goods));

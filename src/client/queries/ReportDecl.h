@@ -506,6 +506,10 @@ struct StatsDecl {
   // Conditions on the page only (the balances): no filter dialog, no dates,
   // no document types; the other keys carry the operator alone.
   bool pageConditions = false;
+  // With pageConditions: the request carries QueryType, filter, the
+  // dimension's key and the strip picker's key alone, in that order (no
+  // other scopes, no kmStr).
+  bool pageKeysOnly = false;
   // Each level remembers its focused row; going back to it focuses that row.
   bool levelRows = false;
   QString quickFindCaption;     // empty: "快速查找" + the dimension's noun + "(Tab)"

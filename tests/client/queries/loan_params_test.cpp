@@ -44,9 +44,12 @@ TEST(LoanParams, HoldingsPagesSendThePartnerOfTheStrip) {
            "GoodsStr=;sptype=0;czy_id=1;par_id=0"},
       {&LentGoodsPage(), "8", Level(5), 1,
        "filter=;qty=1\r\nwldwStr=;czy_id=1;id=8;issub=1\r\n" + kOthers + "GoodsStr=;sptype=0;czy_id=1;par_id=5"},
+      // the processor page sends the goods and the processor alone
       {&ProcessorStockPage(), "", Find("布"), 2,
-       "QueryType=WWKCCX\r\nfilter=;qty=2\r\nwldwStr=;czy_id=1;id=;issub=1\r\n" + kOthers +
-           "GoodsStr=;sptype=0;czy_id=1;allfilter=" + escapeValue("布").toStdString()},
+       "QueryType=WWKCCX\r\nfilter=;qty=2\r\nGoodsStr=;sptype=0;czy_id=1;allfilter=" + escapeValue("布").toStdString() +
+           "\r\nwldwStr=;czy_id=1;id=;issub=1"},
+      {&ProcessorStockPage(), "22", Level(3), 1,
+       "QueryType=WWKCCX\r\nfilter=;qty=1\r\nGoodsStr=;sptype=0;czy_id=1;par_id=3\r\nwldwStr=;czy_id=1;id=22;issub=1"},
   };
   for (const Case& c : cases) {
     FilterResult strip;
@@ -75,8 +78,8 @@ TEST(LoanParams, LoanLedgersKeepTheirOpenersConditions) {
        "filter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=8\r\n" + others +
            "GoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr=(35,36,37)\r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31"},
       {&ProcessorStockPage(), FilterResult{},
-       "QueryType=WWKCMX\r\nfilter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=\r\n" + kOthers +
-           "GoodsStr=;czy_id=1;isSub=1;id=11\r\ndjStr=(53,54,55)\r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31"},
+       "QueryType=WWKCMX\r\nfilter=;isred=1\r\nGoodsStr=;czy_id=1;isSub=1;id=11\r\nwldwStr=;czy_id=1;isSub=1;id=\r\n"
+       "djStr=(53,54,55)\r\nBeginDate=2026-12-01\r\nEndDate=2026-12-31"},
       {&returns, Dialog(returns, {"8", "0", "0", "0"}, {}),
        "filter=;isred=1\r\nwldwStr=;czy_id=1;isSub=1;id=8\r\nzyStr=;czy_id=1;id=;issub=1;Other=1\r\n"
        "ckStr=;czy_id=1;id=;issub=1;Other=1\r\nbmStr=;czy_id=1;id=;issub=1;Other=1\r\nkmStr=;czy_id=1\r\n"

@@ -200,6 +200,7 @@ const StatsDecl& ProcessorStockPage() {
   static const StatsDecl d = [] {
     StatsDecl s = HeldPage("委外库存查询", 301001, "P_JXC_Get_WWJG", "WWKCCX", HeldColumns("委外库存", 80), &ProcessorLedger(), false);
     s.quickFindCaption = QStringLiteral("快速查找商品");
+    s.pageKeysOnly = true;  // the goods and the processor, nothing else
     s.rowFigures.figures = {UnitPrice(QStringLiteral("Price"), QStringLiteral("Total"), {QStringLiteral("qty")})};
     s.rowFigures.fixedPoint = true;
     s.ledgerKeys = {{Dim::Partner, QStringLiteral(";isSub=1;id=%key")}};
