@@ -1,5 +1,6 @@
 #include "appserver/MemoryBudget.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -49,6 +50,12 @@ void* ChargedRealloc(void* p, int n) {
 
 // at the program's start, before anything opens a database
 [[maybe_unused]] const bool kSqliteCharged = InstallSqliteCharging();
+// Blocks of a megabyte and more are mapped and unmapped one by one, in
+// every program that holds the server: what a large request freed goes back
+// to the system at once, instead of staying in the heap of whichever thread
+// made it (a long list is read on a dozen) while the next request, on
+// another thread, takes as much again.
+[[maybe_unused]] const bool kLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
 }  // namespace
 
 bool InstallSqliteCharging() {

@@ -39,8 +39,9 @@ struct ServerSettings {
   unsigned long long pwhashOpsLimit = 0;  // 0 = crypto_pwhash_OPSLIMIT_INTERACTIVE
   size_t pwhashMemLimit = 0;              // 0 = crypto_pwhash_MEMLIMIT_INTERACTIVE
   // Reading connections of one account set (reads of that many clients run
-  // at once; more wait for one to be free).
-  int readConnections = 8;
+  // at once; more wait for one to be free). A long goods list reads on up
+  // to twelve of them at once while two stay free.
+  int readConnections = 16;
   // Time limits of a request's SQL: a write holds the writers' gate, so its
   // limit is short; a read keeps nobody waiting. The wait for the gate or a
   // reading connection is bounded by the same figure. 0 = no limit.

@@ -7,7 +7,6 @@
 // DIR/server.key; its fingerprint is printed at every start for the clients
 // to check); ends quickly on SIGTERM or SIGINT (running requests are stopped
 // and rolled back).
-#include <malloc.h>
 #include <signal.h>
 
 #include <QDir>
@@ -48,11 +47,6 @@ void Usage(FILE* out) {
 
 int main(int argc, char** argv) {
   using namespace tovrin::server;
-  // blocks of a megabyte and more are mapped and unmapped one by one: what a
-  // large request freed goes back to the system at once, instead of staying
-  // in the heap of whichever thread ran it while the next request, on
-  // another thread, takes as much again
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   net::TcpServerOptions opt;
   QString dataDir = QStringLiteral("data");
   QString passwordFile;

@@ -549,7 +549,12 @@ void ReadUnits(sqlite3* db, const GoodsCondition& goods, StockFigures* f) {
 }
 
 constexpr uint32_t kRowsPerRun = 25000;  // rows of a list that make a run of their own
-constexpr size_t kRunThreads = 6;
+// The threads a long list is read and made on: the machine's cores but
+// three (left to other requests and to the program itself), 2 to 12.
+size_t ListThreads() {
+  static const size_t n = std::clamp<size_t>(size_t(std::thread::hardware_concurrency()), 5, 15) - 3;
+  return n;
+}
 constexpr uint64_t kGiveBackRows = 250000;  // lists from this long give freed memory back as they are encoded
 
 // Writes the stock columns of the goods rows of a list, given in one or
@@ -569,11 +574,12 @@ void WriteStockColumns(std::vector<data::Table>& tables, const ListFigures& figu
   for (size_t i = 0; i < tables.size(); ++i) {
     const uint32_t rows = tables[i].rows;
     // (enough tables are runs of their own)
-    const size_t runs = tables.size() < kRunThreads && rows >= kRowsPerRun * 2 ? std::min<size_t>(kRunThreads, rows / kRowsPerRun) : 1;
+    const size_t threads = ListThreads();
+    const size_t runs = tables.size() < threads && rows >= kRowsPerRun * 2 ? std::min<size_t>(threads, rows / kRowsPerRun) : 1;
     for (size_t run = 0; run < runs; ++run)
       out.push_back({i, uint32_t(uint64_t(rows) * run / runs), uint32_t(uint64_t(rows) * (run + 1) / runs)});
   }
-  ParallelFor(out.size(), kRunThreads, [&](size_t k) {
+  ParallelFor(out.size(), ListThreads(), [&](size_t k) {
   Run& o = out[k];
   const data::Table& t = tables[o.table];
   const int idCol = ColumnOf(t, "goodsid"), sonCol = ColumnOf(t, "sonnum"), rateCol = ColumnOf(t, "rate");
@@ -668,7 +674,6 @@ const char kListOrder[] = " ORDER BY a.sonnum DESC, a.ordercode, a.code, a.id";
 // is read by the one query. The packet holds the columns of q.
 QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& joins, const Where& w, const Held& h) {
   constexpr qint64 kShortList = 2000;  // rows read on the request's connection, with the stock of their goods alone
-  constexpr int kPeers = 5;
   constexpr size_t kRunsPerConnection = 2;
   constexpr size_t kStockSlices = 3;
   // the goods in the order of the ids bound as a JSON array (the array is
@@ -701,7 +706,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
     read(c.db(), ids, one, 0);
     return ListPacket(c.db(), q, one.table(), h);
   }
-  SnapshotPeers peers(c.session().connection(), kPeers);
+  SnapshotPeers peers(c.session().connection(), int(ListThreads()) - 1);
   if (peers.size() == 0) return alone(w);
   // the work, taken by the connections as they come free: the stock
   // figures of the listed goods first, then runs of ids, a few for each
@@ -825,7 +830,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
     }
     std::vector<size_t> sizes(parts.size());
     for (size_t i = 0; i < sizes.size(); ++i) sizes[i] = order.size() * (i + 1) / sizes.size() - order.size() * i / sizes.size();
-    parts = data::Rearranged(std::move(parts), order, sizes, kRunThreads);
+    parts = data::Rearranged(std::move(parts), order, sizes, ListThreads());
   }
   ids = {};
   placeAt = {};
@@ -842,7 +847,7 @@ QByteArray ReadGoodsList(ProcContext& c, const ColumnQuery& q, const QString& jo
     parts[i] = data::Table();
     // (the pieces' rows were made on the reading threads: what they held
     // goes back every few pieces, before the packet grows over it)
-    if (giveBack && i % kRunThreads == kRunThreads - 1) malloc_trim(0);
+    if (giveBack && i % ListThreads() == ListThreads() - 1) malloc_trim(0);
   }
   return packet;
 }
