@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "appserver/InProcessServer.h"
+#include "appserver/ProcRegistry.h"
 #include "appserver/ServerCore.h"
 #include "appserver/SqlUtil.h"
 #include "client/common/core/duMain.h"
@@ -20,6 +21,31 @@
 #include "support/TestSupport.h"
 
 namespace tovrin::test {
+
+// A server procedure answered by another handler until restore() or the
+// end of the scope, also when a failed assertion leaves the test early (a
+// handler left in place would outlive what it captured and answer the next
+// tests).
+class ReplacedProc {
+ public:
+  ReplacedProc(const QString& name, server::ProcHandler handler)
+      : name_(name), real_(server::ProcRegistry::instance().find(name)) {
+    server::ProcRegistry::instance().replace(name_, std::move(handler));
+  }
+  ~ReplacedProc() { restore(); }
+  ReplacedProc(const ReplacedProc&) = delete;
+  ReplacedProc& operator=(const ReplacedProc&) = delete;
+  void restore() {
+    if (restored_) return;
+    restored_ = true;
+    server::ProcRegistry::instance().replace(name_, real_);
+  }
+
+ private:
+  QString name_;
+  server::ProcHandler real_;
+  bool restored_ = false;
+};
 
 // Password hashing cheap enough for tests.
 inline server::ServerSettings CheapServerSettings() {

@@ -57,6 +57,7 @@
 #include "platform/grid/GridModel.h"
 #include "PageRows.h"
 #include "support/FixtureSql.h"
+#include "support/StandIn.h"
 #include "support/TestSupport.h"
 
 using namespace tovrin;
@@ -400,8 +401,6 @@ TEST_F(ReportPagesTest, KeptDatesFollowEachDialogsBox) {
 // progress window is up or not and the grid emptied or not; a failure is
 // shown, and the grid stays empty or keeps the rows it showed.
 TEST_F(ReportPagesTest, QueriesShowAsTheirPageDeclares) {
-  server::ProcRegistry& procs = server::ProcRegistry::instance();
-  const server::ProcHandler real = procs.find("PX_Get_SPJHTJ");
   for (const QueryLoad load : {kProgressEmptied, kQuietKeepingRows, kQuietEmptied, kProgressKeepingRows}) {
     SCOPED_TRACE(std::string(load.progress ? "progress" : "quiet") + (load.emptiesGrid ? " emptied" : " kept"));
     StatsDecl decl = PurchaseGoodsStats();
@@ -412,7 +411,7 @@ TEST_F(ReportPagesTest, QueriesShowAsTheirPageDeclares) {
     bool progress = false;
     int rowsAtCall = -1;
     TfrmQReport* shown = page.get();
-    procs.replace("PX_Get_SPJHTJ", [&](server::ProcContext&) {
+    test::ReplacedProc failing("PX_Get_SPJHTJ", [&](server::ProcContext&) {
       TfrmProgressor* window = PageProgressor(shown);
       progress = window && window->Running();
       rowsAtCall = shown->RowCount();
@@ -420,7 +419,7 @@ TEST_F(ReportPagesTest, QueriesShowAsTheirPageDeclares) {
     });
     dialogs.clear();
     page->Tool("btnRefurbish")->trigger();
-    procs.replace("PX_Get_SPJHTJ", real);
+    failing.restore();
     EXPECT_EQ(progress, load.progress);
     EXPECT_EQ(rowsAtCall, load.emptiesGrid ? 0 : rows);
     EXPECT_EQ(page->RowCount(), load.emptiesGrid ? 0 : rows);
@@ -1041,12 +1040,10 @@ TEST_F(ReportPagesTest, ExchangeLedgerKeepsItsLinesWhenARefreshFails) {
   ASSERT_NE(ledger, nullptr);
   const int rows = ledger->RowCount();
   ASSERT_GT(rows, 0);
-  server::ProcRegistry& procs = server::ProcRegistry::instance();
-  const server::ProcHandler real = procs.find("PX_Get_JHHHMXZB");
   bool progress = false;
   int rowsAtCall = -1;
   TfrmQLedger* shown = ledger.get();
-  procs.replace("PX_Get_JHHHMXZB", [&](server::ProcContext&) {
+  test::ReplacedProc failing("PX_Get_JHHHMXZB", [&](server::ProcContext&) {
     TfrmProgressor* window = PageProgressor(shown);
     progress = window && window->Running();
     rowsAtCall = shown->RowCount();
@@ -1054,7 +1051,7 @@ TEST_F(ReportPagesTest, ExchangeLedgerKeepsItsLinesWhenARefreshFails) {
   });
   dialogs.clear();
   ledger->Tool("btnRefurbish")->trigger();
-  procs.replace("PX_Get_JHHHMXZB", real);
+  failing.restore();
   EXPECT_TRUE(progress);
   EXPECT_EQ(rowsAtCall, rows);
   EXPECT_EQ(ledger->RowCount(), rows);

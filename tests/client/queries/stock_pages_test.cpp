@@ -432,7 +432,7 @@ TEST_F(StockPagesTest, AdjustmentPagesTreeClassListAndLedgers) {
   server::ProcRegistry& procs = server::ProcRegistry::instance();
   const server::ProcHandler tree = procs.find("PX_Get_TreeView");
   QStringList trees;
-  procs.replace("PX_Get_TreeView", [&](server::ProcContext& c) {
+  test::ReplacedProc treeView("PX_Get_TreeView", [&](server::ProcContext& c) {
     trees << c.input().value("GoodsStr");
     tree(c);
   });
@@ -467,7 +467,7 @@ TEST_F(StockPagesTest, AdjustmentPagesTreeClassListAndLedgers) {
     const server::ProcHandler real = procs.find(proc);
     bool progress = false;
     int rowsAtCall = -1;
-    procs.replace(proc, [&](server::ProcContext& ctx) {
+    test::ReplacedProc watched(proc, [&](server::ProcContext& ctx) {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* l = qobject_cast<TfrmQLedger*>(w); l && l->GetPageTitle() == c.page->ledger->title) {
           progress = PageProgressor(l) && PageProgressor(l)->Running();
@@ -485,13 +485,12 @@ TEST_F(StockPagesTest, AdjustmentPagesTreeClassListAndLedgers) {
     ASSERT_GT(rows, 0);
     progress = false;
     ledger->Tool("btnRefurbish")->trigger();
-    procs.replace(proc, real);
+    watched.restore();
     EXPECT_TRUE(progress) << "refresh";
     EXPECT_EQ(rowsAtCall, c.emptied ? 0 : rows);
     EXPECT_EQ(PageProgressor(ledger), nullptr);
     test::CloseReportPages();
   }
-  procs.replace("PX_Get_TreeView", tree);
 }
 
 // 商品质保期查询 of the menu: its exit reads "退出(&C)", and the unit cost
@@ -500,17 +499,15 @@ TEST_F(StockPagesTest, ShelfLifeMenuEntryExitAndUnitCostSum) {
   const std::optional<ModuleInfo> m = FindModule(kShelfLifeModule);
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ(m->caption, "商品质保期查询");
-  server::ProcRegistry& procs = server::ProcRegistry::instance();
-  const server::ProcHandler real = procs.find("PX_Get_SPBZQCX");
   QString sent;
-  procs.replace("PX_Get_SPBZQCX", [&](server::ProcContext& c) {
+  test::ReplacedProc answered("PX_Get_SPBZQCX", [&](server::ProcContext& c) {
     sent = c.input().text();
     server::procs::Answer(c, "SELECT 11 AS sp_id, 1 AS ck_id, 2 AS qty, 2.5 AS Price, 5 AS Total "
                              "UNION ALL SELECT 12, 1, 1, 4.12, 4.12");
   });
   dialogs.answerTexts({});
   const bool opened = OpenModule(kShelfLifeModule);
-  procs.replace("PX_Get_SPBZQCX", real);
+  answered.restore();
   ASSERT_TRUE(opened);
   TfrmQSPBZQCX* page = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())

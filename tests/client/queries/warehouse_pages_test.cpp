@@ -192,11 +192,9 @@ TEST_F(WarehousePagesTest, JournalCombosStoreTheRedIndexAndAFailureKeepsTheRows)
   EXPECT_EQ(ConfigIni().readString("仓库流水账", "cbredItemIndex"), "1");
   page->SecondCombo()->SetItemIndex(0);
   ASSERT_EQ(Rows(*page, {"code"}), "D11");
-  server::ProcRegistry& procs = server::ProcRegistry::instance();
-  const server::ProcHandler real = procs.find("PX_Get_CKLSZ");
-  procs.replace("PX_Get_CKLSZ", [](server::ProcContext&) { throw Error(QStringLiteral("连接中断")); });
+  test::ReplacedProc failing("PX_Get_CKLSZ", [](server::ProcContext&) { throw Error(QStringLiteral("连接中断")); });
   page->RunQuery(false);
-  procs.replace("PX_Get_CKLSZ", real);
+  failing.restore();
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_TRUE(dialogs.last("info")->text.contains("连接中断"));
   EXPECT_EQ(Rows(*page, {"code", "lrtotal"}), "D11 -8");

@@ -44,9 +44,9 @@ Cols BatchColumns(BatchEntry batch, bool datesEditable, bool costPrice) {
                 Col(QStringLiteral("[%NUM%Q%]批次"), "goodspc", 1, false, 0)}});
 }
 
-Cols RetailColumns() {
-  return {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 100),
-          Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 100)};
+Cols RetailColumns(int width) {
+  return {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, width),
+          Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, width)};
 }
 
 Cols GiftColumns(int giftWidth) {

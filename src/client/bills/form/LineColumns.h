@@ -35,7 +35,7 @@ enum class BatchEntry { Fixed, Typed, Picked };
 // outdate and yxqdate (editable with `datesEditable`), goodspc
 Cols BatchColumns(BatchEntry batch, bool datesEditable, bool costPrice);
 // lsPrice, lsTotal
-Cols RetailColumns();
+Cols RetailColumns(int width = 100);
 // RowTypeName (of the width given), RowType
 Cols GiftColumns(int giftWidth);
 // comment (of the width given), rowbeizhu1 .. rowbeizhu5

@@ -27,9 +27,7 @@ const BillFormDecl& TfrmBillCBTJD::Decl() const {
                     Col(QStringLiteral("[%NUM%P%Cost%]调整后单价"), "discountprice", 1, true, 60),
                     Col(QStringLiteral("[%NUM%SUM%M%Cost%]调整后金额"), "discounttotal", 1, true, 60),
                     Col(QStringLiteral("[%NUM%SUM%M%Cost%]调整金额"), "Taxtotal", 1, false, 60)},
-                   {Col(QStringLiteral("[%NUM%P%F%]零售价"), "lsPrice", 1, false, 60),
-                    Col(QStringLiteral("[%NUM%SUM%M%F%]零售金额"), "lsTotal", 1, false, 60)},
-                   LineTextColumns(),
+                   RetailColumns(60), LineTextColumns(),
                    {Col(QStringLiteral("[%F%]条码"), "barcode", 1, false, 150),
                     Col(QStringLiteral("[%NUM%M%]s_id"), "s_id", 1, false, 0),
                     Col(QStringLiteral("[%NUM%M%]s_orderid"), "s_orderid", 1, false, 0)}});

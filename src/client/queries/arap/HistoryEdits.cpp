@@ -55,22 +55,6 @@ ParamList HeaderCorrectionParams(qint64 id, qint64 handler, const QString& depar
   return p;
 }
 
-namespace {
-bool Any(const QString& sql);
-}  // namespace
-
-QString PostedChangeRefusal(qint64 id, const QString& verb) {
-  if (Any(QStringLiteral("SELECT 1 FROM djindex AS a, sysperiod AS b WHERE a.id = %1 AND a.date < b.beginDate AND b.type = 0 "
-                         "AND b.id = fnGetSysData('JxcPeriodNow', 1)")
-              .arg(id)))
-    return QStringLiteral("本张单据已月结存，不能") + verb;
-  if (Any(QStringLiteral("SELECT 1 FROM djList AS b, baseGoods AS sp WHERE b.goodsid = sp.id AND sp.costmode <> 0 AND b.id = %1 "
-                         "LIMIT 1")
-              .arg(id)))
-    return QStringLiteral("本张单据包含非加权平均商品，不允许") + verb;
-  return {};
-}
-
 // ---------------------------------------------------------------- dialogs
 
 TfrmBaseSet4::TfrmBaseSet4(QWidget* parent) : TfrmBaseDialog(parent) {
@@ -277,5 +261,17 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+QString PostedChangeRefusal(qint64 id, const QString& verb) {
+  if (Any(QStringLiteral("SELECT 1 FROM djindex AS a, sysperiod AS b WHERE a.id = %1 AND a.date < b.beginDate AND b.type = 0 "
+                         "AND b.id = fnGetSysData('JxcPeriodNow', 1)")
+              .arg(id)))
+    return QStringLiteral("本张单据已月结存，不能") + verb;
+  if (Any(QStringLiteral("SELECT 1 FROM djList AS b, baseGoods AS sp WHERE b.goodsid = sp.id AND sp.costmode <> 0 AND b.id = %1 "
+                         "LIMIT 1")
+              .arg(id)))
+    return QStringLiteral("本张单据包含非加权平均商品，不允许") + verb;
+  return {};
+}
 
 }  // namespace tovrin::queries

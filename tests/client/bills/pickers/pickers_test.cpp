@@ -153,9 +153,8 @@ TEST_F(PickersTest, DiscountAndPriceWrittenByDocumentTypeAndCell) {
 // shown; once shown, the same text lists every hit. A goods whose approval
 // number has expired is refused with option 2046 and nothing is written.
 TEST_F(PickersTest, ExactCodeWinsOnlyBeforeTheDialogAndExpiredApprovalIsRefused) {
-  auto& reg = server::ProcRegistry::instance();
-  const server::ProcHandler original = reg.find("PX_Get_Goods");
-  reg.replace("PX_Get_Goods", [original](server::ProcContext& c) {
+  const server::ProcHandler original = server::ProcRegistry::instance().find("PX_Get_Goods");
+  test::ReplacedProc goods("PX_Get_Goods", [original](server::ProcContext& c) {
     if (c.param("QueryType") == "XZSPALL" && FilterString(c.param("goodsStr")).value("allfilter") == "X1") {
       DataSet ds;
       for (const char* f : {"goodsid", "sonnum", "par_id", "code", "fullName", "ispizhunwenhaoyouxiaoqi", "pizhunwenhaoyouxiaoqizhi"})
@@ -194,7 +193,7 @@ TEST_F(PickersTest, ExactCodeWinsOnlyBeforeTheDialogAndExpiredApprovalIsRefused)
   GridPickerLines lines2(g2);
   EXPECT_TRUE(SelectGoods(opt, 5, 1, &lines2, "X1", 0, false, QString(), Money(), false));
   Sys().SysOptions[2046] = false;
-  reg.replace("PX_Get_Goods", original);
+  goods.restore();
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, "商品[ 乙 ]已过批准文号有效期，不能录入该商品。");
   EXPECT_EQ(g2.cellValue("goodsid", 0).toInt(), 0);
@@ -417,9 +416,8 @@ TEST_F(PickersTest, DuplicateGoodsAskedAndRefusedWithOption2049) {
 
 TEST_F(PickersTest, BarcodeOfAClassIsRefused) {
   // the stand-in never names a class by a barcode; a server that does is refused
-  auto& reg = server::ProcRegistry::instance();
-  const server::ProcHandler original = reg.find("PX_Get_Goods");
-  reg.replace("PX_Get_Goods", [original](server::ProcContext& c) {
+  const server::ProcHandler original = server::ProcRegistry::instance().find("PX_Get_Goods");
+  test::ReplacedProc goods("PX_Get_Goods", [original](server::ProcContext& c) {
     if (FilterString(c.param("goodsStr")).value("barcode") == "CLASS-6") {
       DataSet ds;
       for (const char* f : {"goodsid", "sonnum", "code", "fullname"}) ds.addFieldDef(f, FieldType::String, 20);
@@ -436,7 +434,7 @@ TEST_F(PickersTest, BarcodeOfAClassIsRefused) {
   GridPickerLines lines(g);
   PageFeatureSet opt = Options();
   EXPECT_FALSE(SelectGoodsByCode(opt, 5, 1, &lines, "CLASS-6", 0, false, QString()));
-  reg.replace("PX_Get_Goods", original);
+  goods.restore();
   ASSERT_NE(dialogs.last("info"), nullptr);
   EXPECT_EQ(dialogs.last("info")->text, kBarcodeIsClass);
   EXPECT_EQ(g.cellValue("goodsid", 0).toInt(), 0);
